@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Shared.h"
+
+/// Sound data in memory: interleaved 16-bit PCM, mono or stereo, any sample rate. Loaded from
+/// WAV files (8, 16, 24 or 32-bit integer PCM or 32-bit float; converted to 16-bit) or made from
+/// samples. Shared by every source that plays it; the mixer uploads it to the device once.
+class AudioClip {
+  public:
+    /// Reads a WAV file. Throws FileNotFoundException, or ContentException naming the reason.
+    static Shared<AudioClip> Load(const std::string& path);
+    /// Parses WAV bytes; `name` is used in errors. Throws ContentException.
+    static Shared<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string name);
+    /// A clip from 16-bit interleaved samples. Throws ArgumentException for 0 channels or rate.
+    static Shared<AudioClip> Create(std::string name, std::vector<int16_t> interleaved, int channels, int frequency);
+    /// A clip from floats in [-1, 1] (clamped), interleaved.
+    static Shared<AudioClip> CreateFloat(std::string name, std::span<const float> interleaved, int channels,
+                                         int frequency);
+
+    const std::string& name() const { return name_; }
+    int channels() const { return channels_; }
+    int frequency() const { return frequency_; }
+    /// Sample frames (one sample per channel each).
+    int samples() const { return channels_ ? static_cast<int>(data_.size() / channels_) : 0; }
+    /// Seconds.
+    float length() const { return frequency_ ? static_cast<float>(samples()) / frequency_ : 0.0f; }
+    const std::vector<int16_t>& data() const { return data_; }
+    /// Copies floats in [-1, 1] starting at frame `offsetFrames`; answers the frames copied.
+    int GetData(std::span<float> out, int offsetFrames) const;
+    /// Writes WAV bytes (16-bit PCM).
+    std::vector<uint8_t> ToWav() const;
+
+    /// The device buffer, 0 until the mixer uploads it (or with no device).
+    uint32_t deviceBuffer = 0;
+
+    AudioClip(std::string name, std::vector<int16_t> data, int channels, int frequency);
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+  private:
+    std::string name_;
+    std::vector<int16_t> data_;
+    int channels_ = 1;
+    int frequency_ = 44100;
+};

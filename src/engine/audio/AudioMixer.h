@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+
+#include "engine/base/Ref.h"
+
+class AudioSource;
+class AudioClip;
+
+/// The audio output and the audio clock. With a device (OpenAL Soft) sources are heard; with no
+/// device, or ALSOFT_DRIVERS=null, everything runs the same but silent: a source's state (time,
+/// isPlaying, scheduled starts, loops) follows the engine's clock through `Update`, never the
+/// device, so tests and the driver see exactly what a player would.
+class AudioMixer {
+  public:
+    /// Opens the default device when there is one; answers whether sound will be heard. Safe to
+    /// call again; a failure is logged as a warning and leaves the mixer silent.
+    static bool Open();
+    /// Stops every source and closes the device.
+    static void Close();
+    static bool hasDevice();
+
+    /// Advances the audio clock and every source by `deltaSeconds` of unscaled time. Called once
+    /// a frame by the engine loop.
+    static void Update(double deltaSeconds);
+    /// Seconds of audio time since the mixer started; the time base of `AudioSource::PlayScheduled`.
+    static double dspTime();
+
+    static float masterVolume();
+    static void setMasterVolume(float volume);
+    /// Pausing stops the clock's sources (as when the app is in the background).
+    static bool paused();
+    static void setPaused(bool paused);
+
+    /// Position of the listener for spatial sources (usually the main camera).
+    static Vector3 listenerPosition();
+    static void setListenerPosition(Vector3 position);
+
+    /// Sources registered while enabled; read by tests.
+    static const std::vector<AudioSource*>& sources();
+    /// Stops everything, empties the clock (between runs of the app in one process).
+    static void Reset();
+
+    // Used by AudioSource.
+    static void Register(AudioSource* source);
+    static void Unregister(AudioSource* source);
+    /// Device-side calls; each does nothing without a device.
+    static uint32_t DeviceSourceFor(AudioSource* source);
+    static void DeviceRelease(AudioSource* source);
+    static void DeviceStart(AudioSource* source, float offsetSeconds);
+    static void DeviceStop(AudioSource* source);
+    static void DevicePause(AudioSource* source, bool pause);
+    static void DeviceApply(AudioSource* source);
+};
