@@ -1,0 +1,124 @@
+#pragma once
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Shared.h"
+
+enum class TextureFormat : uint8_t {
+    RGBA32,  // 8 bits a channel
+    RGB24,
+    R8,
+    RG16,  // two 8-bit channels
+    Alpha8,
+    RGBAHalf,  // four 16-bit floats (render targets only)
+    RGHalf,    // two 16-bit floats (render targets only)
+};
+enum class FilterMode : uint8_t { Point, Bilinear, Trilinear };
+enum class WrapMode : uint8_t { Clamp, Repeat, Mirror };
+
+/// A GPU texture with an optional CPU copy of its pixels. Pixel rows run from the bottom up
+/// (row 0 is the bottom edge, as GL and UV coordinates have it); image files are flipped on
+/// load and save. CPU changes (`SetPixel...`) reach the GPU at `Apply`; without a GL context
+/// the upload waits for the first draw that uses the texture, so textures can be made and
+/// inspected anywhere. A texture made non-readable drops its CPU copy after upload.
+class Texture {
+  public:
+    /// A blank (transparent black) texture; throws ArgumentException on a size outside
+    /// 1..maxSize().
+    static Shared<Texture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32,
+                                  bool mipmaps = false);
+    /// From RGBA pixels, bottom row first; throws ArgumentException on a size mismatch.
+    static Shared<Texture> FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps = false);
+    /// Decodes a PNG or JPEG file; null (logged) when it cannot be read.
+    static Shared<Texture> Load(const std::string& path, bool mipmaps = false);
+    /// Decodes PNG or JPEG bytes; null (logged) when they are not an image.
+    static Shared<Texture> Decode(std::span<const uint8_t> bytes, bool mipmaps = false);
+    /// A shared 1x1 texture of that colour ("white", "black", "clear" defaults of shaders).
+    static const Shared<Texture>& White();
+    static const Shared<Texture>& Black();
+    static const Shared<Texture>& Clear();
+    /// The largest side the device allows (a GL query once a context exists; 4096 before).
+    static int maxSize();
+
+    Texture(int width, int height, TextureFormat format, bool mipmaps);
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    std::string name;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Vector2 size() const { return {float(width_), float(height_)}; }
+    /// (1/width, 1/height, width, height), as shaders get it in `<name>_TexelSize`.
+    Vector4 texelSize() const;
+    TextureFormat format() const { return format_; }
+    bool hasMipmaps() const { return mipmaps_; }
+    FilterMode filterMode() const { return filter_; }
+    void setFilterMode(FilterMode mode);
+    WrapMode wrapMode() const { return wrap_; }
+    void setWrapMode(WrapMode mode);
+    /// The CPU copy exists (GetPixel and encoding work).
+    bool isReadable() const { return readable_; }
+
+    // CPU pixels (RGBA; other formats are converted). Coordinates outside the texture throw
+    // ArgumentOutOfRangeException.
+    Color32 GetPixel32(int x, int y) const;
+    Color GetPixel(int x, int y) const { return GetPixel32(x, y); }
+    /// Bilinear sample at UV (0..1), clamped.
+    Color GetPixelBilinear(float u, float v) const;
+    std::vector<Color32> GetPixels32() const;
+    void SetPixel(int x, int y, Color32 c);
+    void SetPixel(int x, int y, const Color& c) { SetPixel(x, y, Color32(c)); }
+    /// All pixels, bottom row first.
+    void SetPixels32(std::span<const Color32> pixels);
+    /// A block of pixels at (x, y).
+    void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
+    /// Raw bytes in the texture's format, bottom row first.
+    void LoadRawData(std::span<const uint8_t> data);
+    const std::vector<uint8_t>& rawData() const { return pixels_; }
+
+    /// Uploads the CPU copy; with `makeNoLongerReadable` the copy is freed afterwards.
+    void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
+    /// Changes size (and format), discarding the pixels.
+    void Reinitialize(int width, int height, TextureFormat format, bool mipmaps);
+
+    /// Encodes the CPU copy; throws InvalidOperationException when not readable.
+    std::vector<uint8_t> EncodeToPNG() const;
+    std::vector<uint8_t> EncodeToJPG(int quality = 90) const;
+    /// Writes atomically; false (logged) on failure.
+    bool SavePNG(const std::string& path) const;
+    bool SaveJPG(const std::string& path, int quality = 90) const;
+
+    // The renderer's side.
+    /// The GL name, uploading pending pixels first; 0 without a GL context.
+    unsigned Bind();
+    unsigned glName() const { return gl_; }
+    /// Adopts the storage of a render target's colour buffer (no CPU copy).
+    static Shared<Texture> WrapRenderTarget(unsigned glName, int width, int height, TextureFormat format);
+    /// Frees GPU objects of every texture (the context is about to go).
+    static void ReleaseAllGpu();
+    static size_t BytesPerPixel(TextureFormat format);
+
+  private:
+    void Upload();
+    void ApplySampler();
+    void Require(int x, int y) const;
+
+    int width_, height_;
+    TextureFormat format_;
+    bool mipmaps_;
+    FilterMode filter_ = FilterMode::Bilinear;
+    WrapMode wrap_ = WrapMode::Clamp;
+    bool readable_ = true;
+    bool dirty_ = true;
+    bool samplerDirty_ = true;
+    bool wrapsTarget_ = false;
+    bool freeAfterUpload_ = false;
+    unsigned gl_ = 0;
+    std::vector<uint8_t> pixels_;
+};
