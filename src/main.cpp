@@ -1,6 +1,117 @@
-// The game's entry point.
+// The game's executable: reads the command line, opens the window and runs the app until it quits.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/Exception.h"
+#include "engine/base/Log.h"
+#include "engine/host/Files.h"
+#include "engine/host/Host.h"
+
+#ifndef CORVANE_VERSION
+#define CORVANE_VERSION "0.1.0"
+#endif
+
+namespace {
+
+struct LaunchOptions {
+    std::string dataDir;
+    std::string settingsFile;
+    std::string window = "540x960";
+    bool tablet = false;
+    std::string link;
+    std::string contentDir;
+    std::string bakedDir;
+    int width = 540, height = 960;
+};
+
+/// "WxH" with both sides in a size a window can have; false otherwise.
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 240 || h < 240 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+/// The content folder beside the executable's tree, for a build run from anywhere.
+std::string FindFolder(const std::string& given, const char* exe, const std::string& relative) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / relative, ec)) return (dir / relative).string();
+    }
+    return relative;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    (void)argc;
-    (void)argv;
-    return 0;
+    LaunchOptions o;
+    CLI::App cli{"Corvane: a partnership card game for four.", "corvane"};
+    cli.set_version_flag("--version", "Corvane " CORVANE_VERSION);
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: $XDG_DATA_HOME/corvane)");
+    cli.add_option("--settings", o.settingsFile, "A settings file laid over the shipped one")
+        ->check(CLI::ExistingFile);
+    cli.add_option("--window", o.window, "Window size in pixels, WxH")
+        ->check(CLI::Validator(
+            [&o](std::string& v) {
+                return ParseWindowSize(v, o.width, o.height) ? std::string()
+                                                             : "expected WxH with sides from 240 to 8192, not " + v;
+            },
+            "WxH"));
+    cli.add_flag("--tablet", o.tablet, "Behave as a tablet in place of a phone");
+    cli.add_option("--content", o.contentDir, "The content folder (default: found beside the executable)");
+    cli.add_option("--baked", o.bakedDir, "The baked art and sounds (default: found beside the executable)");
+    cli.add_option("link", o.link, "A launch link, corvane://...")
+        ->check(CLI::Validator(
+            [](std::string& v) {
+                return v.rfind("corvane://", 0) == 0 ? std::string() : "a launch link starts with corvane://, not " + v;
+            },
+            "LINK"));
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        // One clear line, not a page of help.
+        std::fprintf(stderr, "corvane: %s (see corvane --help)\n", e.what());
+        return 2;
+    }
+    o.contentDir = FindFolder(o.contentDir, argv[0], "content");
+    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content");
+    if (o.dataDir.empty()) o.dataDir = Files::DefaultRoot();
+
+    int sink = Log::AddSink([](const LogEntry& e) {
+        if (e.level != LogLevel::Info) std::fprintf(stderr, "%s\n", e.message.c_str());
+    });
+    int status = 0;
+    try {
+        Files files(o.dataDir);
+        Files::SetCurrent(&files);
+        Host host;
+        HostOptions ho;
+        ho.width = o.width;
+        ho.height = o.height;
+        ho.tablet = o.tablet;
+        if (!host.Start(ho)) {
+            std::fprintf(stderr, "corvane: no OpenGL ES 3 display could be opened\n");
+            status = 1;
+        } else {
+            // TODO(core): start the app through its bootstrap (settings, link, first scene) once it exists
+            // TODO(engine): run the frame loop over the kit scene once the loop and scene manager exist
+            host.Shutdown();
+        }
+        Files::SetCurrent(nullptr);
+    } catch (const IOException& e) {
+        std::fprintf(stderr, "corvane: %s\n", e.what());
+        status = 1;
+    }
+    Log::RemoveSink(sink);
+    return status;
 }

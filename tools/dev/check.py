@@ -51,7 +51,7 @@ def check(path):
             cleaned.append(out[i])
             i += 1
         out = cleaned + ["-Wno-pragma-once-outside-header", "-x", "c++"]
-    r = subprocess.run(out + ["-fsyntax-only", real], cwd=e["directory"], capture_output=True, text=True)
+    r = subprocess.run(out + ["-fsyntax-only", real], cwd=e["directory"], capture_output=True, text=True, errors="replace")
     return path, r.returncode, r.stdout + r.stderr
 
 
