@@ -1,0 +1,97 @@
+// corvane-drive: the app headless on a virtual clock, driven by a script of commands.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "Driver.h"
+#include "engine/host/Files.h"
+
+namespace {
+
+bool ParseWindowSize(const std::string& text, int& width, int& height) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 240 || h < 240 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+std::string FindFolder(const std::string& given, const char* exe, const std::string& relative) {
+    if (!given.empty()) return given;
+    std::error_code ec;
+    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
+    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
+        if (std::filesystem::is_directory(dir / relative, ec)) return (dir / relative).string();
+    }
+    return relative;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    DriveOptions o;
+    std::string window = "540x960", script;
+    CLI::App cli{"Runs Corvane headless on a virtual clock, one command a line, one JSON answer a line.",
+                 "corvane-drive"};
+    cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: a fresh temporary one)");
+    cli.add_option("--settings", o.settingsFile, "A settings file laid over the shipped one")->check(CLI::ExistingFile);
+    cli.add_option("--window", window, "Screen size in pixels, WxH")
+        ->check(CLI::Validator(
+            [&o](std::string& v) {
+                return ParseWindowSize(v, o.width, o.height) ? std::string()
+                                                             : "expected WxH with sides from 240 to 8192, not " + v;
+            },
+            "WxH"));
+    cli.add_flag("--tablet", o.tablet, "Behave as a tablet in place of a phone");
+    cli.add_option("--seed", o.seed, "Seed of every random choice");
+    cli.add_option("--date", o.date, "UTC start of the virtual clock, 2026-01-31T12:00:00");
+    cli.add_option("--content", o.contentDir, "The content folder");
+    cli.add_option("--baked", o.bakedDir, "The baked art and sounds");
+    cli.add_flag("-v,--verbose", o.verbose, "Echo each command to stderr");
+    cli.add_option("script", script, "A file of commands (default: standard input)")->check(CLI::ExistingFile);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::Success& e) {
+        return cli.exit(e);
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "corvane-drive: %s (see corvane-drive --help)\n", e.what());
+        return 2;
+    }
+    o.contentDir = FindFolder(o.contentDir, argv[0], "content");
+    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content");
+    std::string tempData;
+    if (o.dataDir.empty()) {
+        // A fresh folder each run, so that scripts never share a save.
+        auto base = std::filesystem::temp_directory_path() / "corvane-drive-XXXXXX";
+        std::string pattern = base.string();
+        if (!::mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "corvane-drive: cannot make a temporary data folder\n");
+            return 2;
+        }
+        o.dataDir = tempData = pattern;
+    }
+    int status;
+    {
+        Driver driver(o);
+        std::string error;
+        if (!driver.Start(error)) {
+            std::fprintf(stderr, "corvane-drive: %s\n", error.c_str());
+            status = 2;
+        } else if (script.empty()) {
+            status = driver.Run(std::cin, std::cout);
+        } else {
+            std::ifstream in(script);
+            status = driver.Run(in, std::cout);
+        }
+    }
+    if (!tempData.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(tempData, ec);
+    }
+    return status;
+}

@@ -1,0 +1,417 @@
+#include "Driver.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/base/Clock.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Exception.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/host/Files.h"
+#include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerDispatcher.h"
+
+struct Driver::Reply {
+    nlohmann::ordered_json json = nlohmann::ordered_json::object();
+    std::string error;
+    bool Fail(std::string why) {
+        error = std::move(why);
+        return false;
+    }
+};
+
+namespace {
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    auto at = static_cast<size_t>(std::ceil(p * static_cast<double>(v.size()))) - 1;
+    return v[std::min(at, v.size() - 1)];
+}
+
+}  // namespace
+
+Driver::Driver(DriveOptions options) : options_(std::move(options)) {}
+
+Driver::~Driver() {
+    if (running_) StopApp(true);
+    if (logSink_ >= 0) Log::RemoveSink(logSink_);
+    Clock::Set(nullptr);
+}
+
+bool Driver::Start(std::string& error) {
+    auto start = DateTime::TryParse(options_.date, DateTimeStyles::AssumeUniversal | DateTimeStyles::AdjustToUniversal);
+    if (!start) {
+        error = "--date must look like 2026-01-31T12:00:00, not " + options_.date;
+        return false;
+    }
+    clock_ = std::make_shared<ManualClock>(*start);
+    Clock::Set(clock_);
+    Random::SetShared(options_.seed);
+    logSink_ = Log::AddSink([this](const LogEntry& e) {
+        if (e.level == LogLevel::Error || e.level == LogLevel::Exception) errors_.push_back(e.message);
+    });
+    return StartApp(error);
+}
+
+bool Driver::StartApp(std::string& error) {
+    try {
+        files_ = std::make_unique<Files>(options_.dataDir);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return false;
+    }
+    Files::SetCurrent(files_.get());
+    Input::Reset();
+    PointerDispatcher::Reset();
+    host_ = std::make_unique<Host>();
+    HostOptions ho;
+    ho.width = options_.width;
+    ho.height = options_.height;
+    ho.tablet = options_.tablet;
+    ho.headless = true;
+    if (!host_->Start(ho)) {
+        error = "no OpenGL ES 3 context could be made headless";
+        host_.reset();
+        return false;
+    }
+    // TODO(core): start the app through its bootstrap (settings, launch link, first scene) once it exists
+    // TODO(engine): load the kit scene into the frame loop once the loop and scene manager exist
+    running_ = true;
+    Step();
+    return true;
+}
+
+void Driver::StopApp(bool quit) {
+    if (!running_) return;
+    running_ = false;
+    if (quit) {
+        // TODO(engine): run the quit hooks and the end of the frame loop
+    }
+    // TODO(engine): unload every scene and reset class-wide state so the app can start again
+    host_->Shutdown();
+    host_.reset();
+    Input::Reset();
+    PointerDispatcher::Reset();
+    Files::SetCurrent(nullptr);
+    files_.reset();
+}
+
+void Driver::Step() {
+    auto begin = std::chrono::steady_clock::now();
+    clock_->AdvanceSeconds(kFrameSeconds);
+    if (!host_->PumpEvents()) {
+        // The app asked to quit by itself; the driver stays, the app is started again on demand.
+    }
+    Input::BeginFrame(clock_->RealtimeSeconds());
+    PointerDispatcher::Process();
+    // TODO(engine): run one frame of the loop (update, routines, animation, late update, layout) without drawing
+    auto end = std::chrono::steady_clock::now();
+    frameMs_.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    ++frames_;
+}
+
+void Driver::Frames(int count) {
+    for (int i = 0; i < count; ++i) Step();
+}
+
+int Driver::Run(std::istream& in, std::ostream& out) {
+    int status = 0;
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n) {
+        auto answer = Execute(line, n);
+        if (!answer) continue;
+        if (!lastOk_) status = 1;
+        out << *answer << '\n' << std::flush;
+    }
+    if (running_) StopApp(true);
+    return status;
+}
+
+std::optional<std::string> Driver::Execute(const std::string& line, int lineNumber) {
+    auto parsed = ParseDriveLine(line, lineNumber);
+    Reply reply;
+    nlohmann::ordered_json head = {{"ok", false}};
+    if (!parsed.command && parsed.error.empty()) return std::nullopt;
+    bool ok = false;
+    if (parsed.command) {
+        head["cmd"] = parsed.command->name;
+        if (!running_) {
+            std::string error;
+            if (!StartApp(error)) reply.Fail("the app could not start again: " + error);
+        }
+        if (running_) {
+            try {
+                ok = Dispatch(*parsed.command, reply);
+            } catch (const std::exception& e) {
+                ok = reply.Fail(std::string("the command threw: ") + e.what());
+            }
+        }
+    } else {
+        reply.error = parsed.error;
+    }
+    head["ok"] = lastOk_ = ok;
+    head["line"] = lineNumber;
+    if (!ok) head["error"] = reply.error.empty() ? "failed" : reply.error;
+    for (auto& [key, value] : reply.json.items()) head[key] = value;
+    return head.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
+    const auto& n = c.name;
+    if (n == "wait") return Wait(c, r);
+    if (n == "tap") return Tap(c, r);
+    if (n == "hold") return Hold(c, r);
+    if (n == "drag") return Drag(c, r);
+    if (n == "type") return Type(c, r);
+    if (n == "back") return Back(r);
+    if (n == "ui") return Ui(r);
+    if (n == "resize") return Resize(c, r);
+    if (n == "pause") return Pause(true, r);
+    if (n == "resume") return Pause(false, r);
+    if (n == "clock") return ClockShift(c, r);
+    if (n == "link") return Link(c, r);
+    if (n == "restart") return Restart(true, r);
+    if (n == "crash") return Restart(false, r);
+    if (n == "shot") return Shot(c, r);
+    if (n == "errors") return Errors(r);
+    if (n == "stats") return Stats(r);
+    if (n == "monkey") return Monkey(c, r);
+    return r.Fail("unknown command '" + n + "'");
+}
+
+bool Driver::Wait(const DriveCommand& c, Reply& r) {
+    auto seconds = ParseDriveNumber(c.args[0]);
+    if (!seconds || *seconds < 0 || *seconds > 3600) return r.Fail("wait takes seconds from 0 to 3600");
+    int frames = static_cast<int>(std::lround(*seconds / kFrameSeconds));
+    Frames(frames);
+    r.json["frames"] = frames;
+    return true;
+}
+
+bool Driver::Locate(const std::string& arg, bool quoted, float& x, float& y, std::string& error) {
+    auto target = ParseDriveTarget(arg, quoted);
+    if (target.kind == DriveTarget::Kind::Point) {
+        if (target.x < 0 || target.y < 0 || target.x >= host_->width() || target.y >= host_->height()) {
+            error = "the point " + arg + " is outside the window";
+            return false;
+        }
+        x = target.x;
+        y = static_cast<float>(host_->height()) - target.y;
+        return true;
+    }
+    // TODO(engine): find the node by name or visible text, check it is shown and on top, answer its centre
+    error = std::string(target.kind == DriveTarget::Kind::Text ? "no visible text " : "no node ") + "'" + target.text +
+            "' on screen";
+    return false;
+}
+
+void Driver::Press(float x, float y) {
+    Input::FeedMouseMove({x, y});
+    Input::FeedMouseButton(0, true, {x, y});
+    Step();
+}
+
+void Driver::Move(float x, float y) {
+    Input::FeedMouseMove({x, y});
+    Step();
+}
+
+void Driver::Release(float x, float y) {
+    Input::FeedMouseButton(0, false, {x, y});
+    Step();
+}
+
+bool Driver::Tap(const DriveCommand& c, Reply& r) {
+    float x, y;
+    std::string error;
+    if (!Locate(c.args[0], c.quoted[0], x, y, error)) return r.Fail(error);
+    Press(x, y);
+    Release(x, y);
+    r.json["at"] = {x, host_->height() - y};
+    return true;
+}
+
+bool Driver::Hold(const DriveCommand& c, Reply& r) {
+    float x, y;
+    std::string error;
+    if (!Locate(c.args[0], c.quoted[0], x, y, error)) return r.Fail(error);
+    auto seconds = ParseDriveNumber(c.args[1]);
+    if (!seconds || *seconds < 0 || *seconds > 60) return r.Fail("hold takes seconds from 0 to 60");
+    Press(x, y);
+    Frames(static_cast<int>(std::lround(*seconds / kFrameSeconds)));
+    Release(x, y);
+    r.json["at"] = {x, host_->height() - y};
+    return true;
+}
+
+bool Driver::Drag(const DriveCommand& c, Reply& r) {
+    float x0, y0, x1, y1;
+    std::string error;
+    if (!Locate(c.args[0], c.quoted[0], x0, y0, error)) return r.Fail(error);
+    // The end may be covered by what is dragged, so only its place is needed.
+    auto end = ParseDriveTarget(c.args[1], c.quoted[1]);
+    if (end.kind == DriveTarget::Kind::Point) {
+        x1 = end.x;
+        y1 = static_cast<float>(host_->height()) - end.y;
+    } else if (!Locate(c.args[1], c.quoted[1], x1, y1, error)) {
+        return r.Fail(error);
+    }
+    Press(x0, y0);
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i) {
+        float t = static_cast<float>(i) / kSteps;
+        Move(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
+    }
+    Release(x1, y1);
+    r.json["from"] = {x0, host_->height() - y0};
+    r.json["to"] = {x1, host_->height() - y1};
+    return true;
+}
+
+bool Driver::Type(const DriveCommand& c, Reply& r) {
+    Input::FeedText(c.args[0]);
+    Step();
+    return true;
+}
+
+bool Driver::Back(Reply& r) {
+    Input::FeedKey(KeyCode::Escape, true);
+    Step();
+    Input::FeedKey(KeyCode::Escape, false);
+    Step();
+    return true;
+}
+
+bool Driver::Ui(Reply& r) {
+    // TODO(engine): list the views (bottom first), visible texts and buttons with their rectangles
+    r.json["views"] = nlohmann::ordered_json::array();
+    r.json["texts"] = nlohmann::ordered_json::array();
+    r.json["buttons"] = nlohmann::ordered_json::array();
+    return true;
+}
+
+bool Driver::Resize(const DriveCommand& c, Reply& r) {
+    auto w = ParseDriveNumber(c.args[0]), h = ParseDriveNumber(c.args[1]);
+    if (!w || !h || *w < 240 || *h < 240 || *w > 8192 || *h > 8192 || *w != std::floor(*w) || *h != std::floor(*h))
+        return r.Fail("resize takes a width and a height in whole pixels from 240 to 8192");
+    host_->SetSize(static_cast<int>(*w), static_cast<int>(*h));
+    Step();
+    r.json["size"] = {host_->width(), host_->height()};
+    return true;
+}
+
+bool Driver::Pause(bool paused, Reply& r) {
+    if (host_->isPaused() == paused) return r.Fail(paused ? "the app is already paused" : "the app is not paused");
+    host_->SetPaused(paused);
+    Step();
+    return true;
+}
+
+bool Driver::ClockShift(const DriveCommand& c, Reply& r) {
+    auto seconds = ParseDriveNumber(c.args[0]);
+    if (!seconds || std::fabs(*seconds) > 400.0 * 86400)
+        return r.Fail("clock takes seconds, at most 400 days either way");
+    clock_->ShiftWallClock(TimeSpan::FromSeconds(*seconds));
+    Step();
+    r.json["date"] = clock_->UtcNow().ToString("yyyy-MM-ddTHH:mm:ss");
+    return true;
+}
+
+bool Driver::Link(const DriveCommand& c, Reply& r) {
+    if (c.args[0].rfind("corvane://", 0) != 0) return r.Fail("a launch link starts with corvane://");
+    // TODO(core): hand the launch link to the app, as the device does when it opens one
+    return r.Fail("nothing in the app opens launch links yet");
+}
+
+bool Driver::Restart(bool quit, Reply& r) {
+    StopApp(quit);
+    std::string error;
+    if (!StartApp(error)) return r.Fail("the app could not start again: " + error);
+    return true;
+}
+
+bool Driver::Shot(const DriveCommand& c, Reply& r) {
+    // TODO(engine): draw the current frame, read it back and write it as a PNG
+    return r.Fail("nothing draws yet");
+}
+
+bool Driver::Errors(Reply& r) {
+    r.json["errors"] = errors_;
+    return true;
+}
+
+bool Driver::Stats(Reply& r) {
+    r.json["frames"] = frameMs_.size();
+    r.json["frameMsMedian"] = Median(frameMs_);
+    r.json["frameMsP99"] = Percentile(frameMs_, 0.99);
+    // TODO(engine): draw a frame now and count its draw calls and the scene's nodes
+    r.json["drawCalls"] = 0;
+    r.json["nodes"] = 0;
+    frameMs_.clear();
+    return true;
+}
+
+bool Driver::Monkey(const DriveCommand& c, Reply& r) {
+    auto steps = ParseDriveNumber(c.args[0]);
+    if (!steps || *steps < 1 || *steps > 100000 || *steps != std::floor(*steps))
+        return r.Fail("monkey takes a whole number of steps from 1 to 100000");
+    Random rng(options_.seed ^ static_cast<uint64_t>(frames_));
+    int restarts = 0;
+    for (int i = 0; i < static_cast<int>(*steps); ++i) {
+        if (!running_) {
+            std::string error;
+            if (!StartApp(error)) return r.Fail("the app could not start again: " + error);
+            ++restarts;
+        }
+        float w = static_cast<float>(host_->width()), h = static_cast<float>(host_->height());
+        int roll = rng.Range(0, 100);
+        if (roll < 55) {
+            float x = rng.Range(0.0f, w - 1), y = rng.Range(0.0f, h - 1);
+            Press(x, y);
+            Release(x, y);
+        } else if (roll < 70) {
+            float x0 = rng.Range(0.0f, w - 1), y0 = rng.Range(0.0f, h - 1);
+            float x1 = rng.Range(0.0f, w - 1), y1 = rng.Range(0.0f, h - 1);
+            Press(x0, y0);
+            for (int s = 1; s <= 6; ++s) Move(x0 + (x1 - x0) * s / 6, y0 + (y1 - y0) * s / 6);
+            Release(x1, y1);
+        } else if (roll < 85) {
+            Frames(rng.Range(1, 90));
+        } else if (roll < 90) {
+            Input::FeedKey(KeyCode::Escape, true);
+            Step();
+            Input::FeedKey(KeyCode::Escape, false);
+            Step();
+        } else if (roll < 95) {
+            // Turn the device: portrait and landscape swap.
+            host_->SetSize(host_->height(), host_->width());
+            Step();
+        } else if (roll < 98) {
+            host_->SetPaused(true);
+            Frames(rng.Range(1, 30));
+            host_->SetPaused(false);
+            Step();
+        } else {
+            StopApp(rng.NextBool());
+            ++restarts;
+            std::string error;
+            if (!StartApp(error)) return r.Fail("the app could not start again: " + error);
+        }
+    }
+    r.json["steps"] = static_cast<int>(*steps);
+    r.json["restarts"] = restarts;
+    r.json["errors"] = errors_.size();
+    return true;
+}

@@ -1,0 +1,97 @@
+#pragma once
+#include <cstdint>
+#include <istream>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "DriveScript.h"
+
+class Host;
+class Files;
+class ManualClock;
+
+/// How the driver starts the app: the app's own options plus a seed and a start date.
+struct DriveOptions {
+    std::string dataDir;
+    std::string settingsFile;
+    std::string contentDir;
+    std::string bakedDir;
+    int width = 540, height = 960;
+    bool tablet = false;
+    uint64_t seed = 1;
+    /// UTC start of the virtual clock, "2026-01-31T12:00:00".
+    std::string date = "2026-01-31T12:00:00";
+    /// Echo each command line to stderr before its answer.
+    bool verbose = false;
+};
+
+/// Runs the real app headless on a virtual clock and feeds it a script, one command a line,
+/// answering each with one JSON line. Draws only when a command needs a picture.
+class Driver {
+  public:
+    explicit Driver(DriveOptions options);
+    ~Driver();
+    Driver(const Driver&) = delete;
+    Driver& operator=(const Driver&) = delete;
+
+    /// Starts the app; false (with a reason on `error`) when it cannot.
+    bool Start(std::string& error);
+    /// Runs every line of `in`, then quits as a user would. Answers the exit status: 1 when any
+    /// command failed.
+    int Run(std::istream& in, std::ostream& out);
+    /// One command line; the JSON answer, or nothing for a blank or comment line.
+    std::optional<std::string> Execute(const std::string& line, int lineNumber);
+
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+  private:
+    struct Reply;
+    struct Screen;
+    struct Hit;
+
+    bool StartApp(std::string& error);
+    /// Ends the app; with `quit` its quit hooks run and it saves, without it simply stops (a crash).
+    void StopApp(bool quit);
+    /// One frame of 1/60 s on the virtual clock.
+    void Step();
+    void Frames(int count);
+
+    bool Dispatch(const DriveCommand& cmd, Reply& reply);
+    bool Wait(const DriveCommand& cmd, Reply& reply);
+    bool Tap(const DriveCommand& cmd, Reply& reply);
+    bool Hold(const DriveCommand& cmd, Reply& reply);
+    bool Drag(const DriveCommand& cmd, Reply& reply);
+    bool Type(const DriveCommand& cmd, Reply& reply);
+    bool Back(Reply& reply);
+    bool Ui(Reply& reply);
+    bool Resize(const DriveCommand& cmd, Reply& reply);
+    bool Pause(bool paused, Reply& reply);
+    bool ClockShift(const DriveCommand& cmd, Reply& reply);
+    bool Link(const DriveCommand& cmd, Reply& reply);
+    bool Restart(bool quit, Reply& reply);
+    bool Shot(const DriveCommand& cmd, Reply& reply);
+    bool Errors(Reply& reply);
+    bool Stats(Reply& reply);
+    bool Monkey(const DriveCommand& cmd, Reply& reply);
+
+    /// Where a target is on screen, in input coordinates (bottom-left origin); fails with a reason
+    /// when it is missing, hidden or covered.
+    bool Locate(const std::string& arg, bool quoted, float& x, float& y, std::string& error);
+    void Press(float x, float y);
+    void Move(float x, float y);
+    void Release(float x, float y);
+
+    DriveOptions options_;
+    std::unique_ptr<Files> files_;
+    std::unique_ptr<Host> host_;
+    std::shared_ptr<ManualClock> clock_;
+    int logSink_ = -1;
+    std::vector<std::string> errors_;
+    std::vector<double> frameMs_;
+    int64_t frames_ = 0;
+    bool running_ = false;
+    bool lastOk_ = true;
+};
