@@ -1,16 +1,24 @@
 #pragma once
 // The one precompiled header: the standard library and engine/base. Nothing heavy (JSON, XML,
-// regex, SDL, GL) belongs here.
+// regex, SDL, GL) belongs here; their wrappers are included where used.
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <coroutine>
 #include <cstdint>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -20,9 +28,24 @@
 #include <variant>
 #include <vector>
 
+#include "engine/base/Clock.h"
+#include "engine/base/Culture.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Exception.h"
+#include "engine/base/Format.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/base/OrderedSet.h"
+#include "engine/base/Parse.h"
+#include "engine/base/Random.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
+#include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/Task.h"
+#include "engine/base/TimeSpan.h"
+#include "engine/base/Utf8.h"

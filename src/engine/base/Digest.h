@@ -1,0 +1,44 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class DigestAlgorithm { Md5, Sha1, Sha256 };
+
+// Message digests over bytes (strings are taken as their UTF-8 bytes).
+std::array<uint8_t, 16> Md5(std::string_view data);
+std::array<uint8_t, 20> Sha1(std::string_view data);
+std::array<uint8_t, 32> Sha256(std::string_view data);
+/// Lower-case hex, two digits a byte.
+std::string Md5Hex(std::string_view data);
+std::string Sha1Hex(std::string_view data);
+std::string Sha256Hex(std::string_view data);
+std::array<uint8_t, 32> HmacSha256(std::string_view key, std::string_view data);
+std::string HmacSha256Hex(std::string_view key, std::string_view data);
+/// The raw digest bytes of any algorithm.
+std::string DigestBytes(DigestAlgorithm algorithm, std::string_view data);
+std::string Hmac(DigestAlgorithm algorithm, std::string_view key, std::string_view data);
+std::string ToHex(std::span<const uint8_t> bytes);
+inline std::string ToHex(std::string_view bytes) {
+    return ToHex(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+}
+
+/// A digest fed in pieces, for files and streams.
+class DigestHasher {
+  public:
+    explicit DigestHasher(DigestAlgorithm algorithm);
+    ~DigestHasher();
+    DigestHasher(const DigestHasher&) = delete;
+    DigestHasher& operator=(const DigestHasher&) = delete;
+    void Update(std::string_view data);
+    /// The digest bytes; the hasher is then spent.
+    std::string Finish();
+    std::string FinishHex() { return ToHex(Finish()); }
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
