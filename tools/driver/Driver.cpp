@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "engine/base/Clock.h"
@@ -11,10 +10,12 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
+#include "engine/render/Graphics.h"
 
 struct Driver::Reply {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -96,9 +97,7 @@ bool Driver::StartApp(std::string& error) {
 void Driver::StopApp(bool quit) {
     if (!running_) return;
     running_ = false;
-    if (quit) {
-        // TODO(engine): run the quit hooks and the end of the frame loop
-    }
+    if (quit) EngineLoop::instance().Quit();
     // TODO(engine): unload every scene and reset class-wide state so the app can start again
     host_->Shutdown();
     host_.reset();
@@ -109,17 +108,16 @@ void Driver::StopApp(bool quit) {
 }
 
 void Driver::Step() {
-    auto begin = std::chrono::steady_clock::now();
     clock_->AdvanceSeconds(kFrameSeconds);
-    if (!host_->PumpEvents()) {
-        // The app asked to quit by itself; the driver stays, the app is started again on demand.
-    }
-    Input::BeginFrame(clock_->RealtimeSeconds());
-    PointerDispatcher::Process();
-    // TODO(engine): run one frame of the loop (update, routines, animation, late update, layout) without drawing
-    auto end = std::chrono::steady_clock::now();
-    frameMs_.push_back(std::chrono::duration<double, std::milli>(end - begin).count());
+    host_->PumpEvents();
+    auto& loop = EngineLoop::instance();
+    loop.Tick(kFrameSeconds);
+    frameMs_.push_back(loop.lastFrameMs());
     ++frames_;
+    if (host_->quitRequested()) {
+        // The app quit by itself; the next command starts it again, as a user would.
+        StopApp(true);
+    }
 }
 
 void Driver::Frames(int count) {
@@ -343,8 +341,11 @@ bool Driver::Restart(bool quit, Reply& r) {
 }
 
 bool Driver::Shot(const DriveCommand& c, Reply& r) {
-    // TODO(engine): draw the current frame, read it back and write it as a PNG
-    return r.Fail("nothing draws yet");
+    Graphics::RenderFrame(host_->width(), host_->height());
+    if (!Graphics::Screenshot(c.args[0])) return r.Fail("could not write " + c.args[0]);
+    r.json["file"] = c.args[0];
+    r.json["size"] = {host_->width(), host_->height()};
+    return true;
 }
 
 bool Driver::Errors(Reply& r) {
@@ -356,8 +357,9 @@ bool Driver::Stats(Reply& r) {
     r.json["frames"] = frameMs_.size();
     r.json["frameMsMedian"] = Median(frameMs_);
     r.json["frameMsP99"] = Percentile(frameMs_, 0.99);
-    // TODO(engine): draw a frame now and count its draw calls and the scene's nodes
-    r.json["drawCalls"] = 0;
+    Graphics::RenderFrame(host_->width(), host_->height());
+    r.json["drawCalls"] = Graphics::drawCalls();
+    // TODO(engine): count the live nodes of every loaded scene
     r.json["nodes"] = 0;
     frameMs_.clear();
     return true;
