@@ -1,0 +1,203 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflect.h"
+
+class Scene;
+class Transform;
+
+/// A node of the scene tree: a name, an active flag, a layer, a Transform (or a subclass such as
+/// RectTransform), components and ordered children. Nodes in a loaded template (or a tree being
+/// built by content) belong to no scene: they are never active and run no hooks.
+///
+/// Queries skip objects that were destroyed this frame, though they are freed only at its end.
+class Node : public Object {
+    CORVANE_OBJECT(Node, Object)
+  public:
+    /// A new active node with a Transform of the given class (Transform when null): under `parent`
+    /// at zero local values, or at the root of the active scene.
+    static Node* Create(std::string name = "Node", Node* parent = nullptr, const TypeInfo* transformType = nullptr);
+    /// A node that belongs to no scene, for building trees (content, cloning); runs no hooks until
+    /// it is adopted by a scene node or a scene.
+    static std::unique_ptr<Node> CreateDetached(std::string name, const TypeInfo* transformType = nullptr);
+    ~Node() override;
+
+    Transform& transform() const { return *transform_; }
+    /// The transform as its subclass, or null when it is another class.
+    template <class T>
+    T* transformAs() const {
+        return dynamic_cast<T*>(transform_);
+    }
+    /// Replaces the Transform by one of another class, keeping local position, rotation and scale
+    /// and the children. Components that held the old Transform must look it up again.
+    Transform& ReplaceTransform(const TypeInfo& transformType);
+
+    Node* parent() const { return parent_; }
+    /// The scene it lives in; null for templates and detached trees.
+    Scene* scene() const { return scene_; }
+    bool isDetached() const { return scene_ == nullptr; }
+    Node* root() const;
+
+    /// Re-parents (null: to the root of its scene). With worldPositionStays the world position,
+    /// rotation and scale are kept; else the local ones. A move under itself is refused.
+    void SetParent(Node* parent, bool worldPositionStays = true);
+    /// Adopts a detached tree as the last child; the tree activates as due.
+    Node* AddChild(std::unique_ptr<Node> child);
+
+    size_t childCount() const;
+    /// The i-th live child; throws IndexOutOfRangeException.
+    Node* child(size_t i) const;
+    std::vector<Node*> children() const;
+    int siblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+
+    bool activeSelf() const { return activeSelf_; }
+    /// Active itself and all its parents, in a scene (template nodes are never active).
+    bool activeInHierarchy() const { return activeChain_ && scene_ != nullptr; }
+    void SetActive(bool active);
+
+    int layer() const { return layer_; }
+    /// 0 to 31; throws ArgumentOutOfRangeException otherwise.
+    void setLayer(int layer);
+    /// Bit of the layer, for camera and ray-cast masks.
+    uint32_t layerMask() const { return 1u << layer_; }
+
+    /// A child by path: names joined by '/', first match at each step; null when missing.
+    Node* Find(std::string_view path) const;
+    /// Any descendant of that name, depth first.
+    Node* FindDeep(std::string_view name) const;
+    /// Names from the root, joined by '/'.
+    std::string path() const;
+    /// This node or one under `ancestor`.
+    bool IsChildOf(const Node& ancestor) const;
+
+    Component* AddComponent(const TypeInfo& type);
+    template <class T>
+    T* AddComponent() {
+        return static_cast<T*>(AddComponent(T::StaticType()));
+    }
+    /// The first live component of that class (or a subclass).
+    Component* GetComponent(const TypeInfo& type) const;
+    template <class T>
+    T* GetComponent() const {
+        return FindComponent<T>();
+    }
+    template <class T>
+    bool TryGetComponent(T*& out) const {
+        out = GetComponent<T>();
+        return out != nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        CollectComponents(out);
+        return out;
+    }
+    /// This node's components first, then depth first through the children; inactive nodes only
+    /// with includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        return static_cast<T*>(
+            SearchDown(includeInactive, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectDown(includeInactive, [&out](Component* c) {
+            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        });
+        return out;
+    }
+    /// This node's components first, then its parents' upwards.
+    template <class T>
+    T* GetComponentInParent(bool includeInactive = false) const {
+        for (const Node* n = this; n; n = n->parent_) {
+            if (!includeInactive && !n->activeChain_) continue;
+            if (auto* c = n->FindComponent<T>()) return c;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInParent(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (const Node* n = this; n; n = n->parent_) {
+            if (!includeInactive && !n->activeChain_) continue;
+            n->CollectComponents(out);
+        }
+        return out;
+    }
+    /// Live components in order (the Transform first).
+    std::vector<Component*> components() const;
+    size_t componentCount() const;
+
+    /// Tells the behaviours of this node that its rectangle changed size.
+    void SendRectResized();
+
+  private:
+    friend class Scene;
+    friend class SceneManager;
+    friend class Transform;
+    friend class ObjectAccess;
+    friend struct NodeAccess;
+
+    Node() = default;
+    void DestroyObject(bool immediate) override;
+    void OnNameChanged() override;
+
+    template <class T>
+    T* FindComponent() const {
+        for (auto& c : components_)
+            if (c->isAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    void CollectComponents(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (c->isAlive())
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    }
+    Component* SearchDown(bool includeInactive, bool (*match)(Component*)) const;
+    void CollectDown(bool includeInactive, const std::function<void(Component*)>& visit) const;
+
+    Component* Attach(std::unique_ptr<Component> c);
+    std::unique_ptr<Node> DetachFromParent();
+    void InsertChild(std::unique_ptr<Node> child, size_t at);
+    void SetSceneRecursive(Scene* scene);
+    void RefreshActive();
+    void CollectBehaviours(std::vector<Ref<class Behaviour>>& out) const;
+    void NotifyParentChanged();
+
+    Transform* transform_ = nullptr;
+    Node* parent_ = nullptr;
+    Scene* scene_ = nullptr;
+    std::vector<std::unique_ptr<Node>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeChain_ = true;  // active itself and all parents; queries in templates use it
+    int layer_ = 0;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return node_->GetComponent<T>();
+}
+template <class T>
+std::vector<T*> Component::GetComponents() const {
+    return node_->GetComponents<T>();
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return node_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent(bool includeInactive) const {
+    return node_->GetComponentInParent<T>(includeInactive);
+}
