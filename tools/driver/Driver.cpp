@@ -215,6 +215,13 @@ bool Driver::Locate(const std::string& arg, bool quoted, float& x, float& y, std
     return false;
 }
 
+void Driver::SetSize(int width, int height) {
+    // Kept for restarts: the device does not turn back when the app starts again.
+    options_.width = width;
+    options_.height = height;
+    host_->SetSize(width, height);
+}
+
 void Driver::Press(float x, float y) {
     Input::FeedMouseMove({x, y});
     Input::FeedMouseButton(0, true, {x, y});
@@ -304,7 +311,7 @@ bool Driver::Resize(const DriveCommand& c, Reply& r) {
     auto w = ParseDriveNumber(c.args[0]), h = ParseDriveNumber(c.args[1]);
     if (!w || !h || *w < 240 || *h < 240 || *w > 8192 || *h > 8192 || *w != std::floor(*w) || *h != std::floor(*h))
         return r.Fail("resize takes a width and a height in whole pixels from 240 to 8192");
-    host_->SetSize(static_cast<int>(*w), static_cast<int>(*h));
+    SetSize(static_cast<int>(*w), static_cast<int>(*h));
     Step();
     r.json["size"] = {host_->width(), host_->height()};
     return true;
@@ -398,7 +405,7 @@ bool Driver::Monkey(const DriveCommand& c, Reply& r) {
             Step();
         } else if (roll < 95) {
             // Turn the device: portrait and landscape swap.
-            host_->SetSize(host_->height(), host_->width());
+            SetSize(host_->height(), host_->width());
             Step();
         } else if (roll < 98) {
             host_->SetPaused(true);

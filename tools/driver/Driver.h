@@ -80,6 +80,7 @@ class Driver {
     /// Where a target is on screen, in input coordinates (bottom-left origin); fails with a reason
     /// when it is missing, hidden or covered.
     bool Locate(const std::string& arg, bool quoted, float& x, float& y, std::string& error);
+    void SetSize(int width, int height);
     void Press(float x, float y);
     void Move(float x, float y);
     void Release(float x, float y);

@@ -1,0 +1,156 @@
+// The driver as scripts use it: one JSON answer a command, failures that say why, and runs that
+// repeat exactly for the same seed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct DriveResult {
+    int status = -1;
+    std::vector<json> answers;
+    std::string raw;
+};
+
+fs::path DriverPath() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+class DriverFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-drive-test-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    DriveResult Drive(const std::string& script, const std::string& options = "") {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = DriverPath().string() +
+                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                          "/build/content' " +
+                          options + " '" + (dir / "script.txt").string() + "' 2>/dev/null";
+        DriveResult out;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) out.raw += buf.data();
+        int status = pipe ? ::pclose(pipe) : -1;
+        out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::istringstream lines(out.raw);
+        std::string line;
+        while (std::getline(lines, line)) out.answers.push_back(json::parse(line));
+        return out;
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(DriverFixture, ScriptErrorsAreAnsweredAndFailTheRun) {
+    auto run = Drive(
+        "# a comment, then a blank line\n\n"
+        "bogus 1\n"
+        "wait\n"
+        "tap \"unclosed\n"
+        "wait soon\n"
+        "tap 5000,10\n"
+        "resize 100 100\n"
+        "resume\n"
+        "link https://example.org\n"
+        "wait 0.5\n");
+    EXPECT_EQ(run.status, 1);
+    ASSERT_EQ(run.answers.size(), 9u) << run.raw;
+    struct Expect {
+        int line;
+        const char* error;
+    };
+    const Expect expected[] = {
+        {3, "unknown command 'bogus'"},
+        {4, "usage: wait SECONDS"},
+        {5, "a quoted text is not closed"},
+        {6, "wait takes seconds from 0 to 3600"},
+        {7, "the point 5000,10 is outside the window"},
+        {8, "resize takes a width and a height in whole pixels from 240 to 8192"},
+        {9, "the app is not paused"},
+        {10, "a launch link starts with corvane://"},
+    };
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_FALSE(run.answers[i]["ok"].get<bool>());
+        EXPECT_EQ(run.answers[i]["line"], expected[i].line);
+        EXPECT_EQ(run.answers[i]["error"], expected[i].error);
+    }
+    // A failure leaves the app running: the last command still works.
+    EXPECT_TRUE(run.answers[8]["ok"].get<bool>());
+    EXPECT_EQ(run.answers[8]["frames"], 30);
+}
+
+TEST_F(DriverFixture, DeviceCommandsAct) {
+    auto shot = (dir / "shot.png").string();
+    auto run = Drive(
+        "wait 1\n"
+        "stats\n"
+        "resize 960 540\n"
+        "tap 900,500\n"
+        "pause\n"
+        "pause\n"
+        "resume\n"
+        "clock 86400\n"
+        "back\n"
+        "type hello there\n"
+        "restart\n"
+        "crash\n"
+        "shot " +
+            shot +
+            "\n"
+            "errors\n",
+        "--date 2026-01-31T12:00:00");
+    ASSERT_EQ(run.answers.size(), 14u) << run.raw;
+    EXPECT_EQ(run.status, 1);  // the second pause
+    EXPECT_EQ(run.answers[0]["frames"], 60);
+    EXPECT_GE(run.answers[1]["frames"].get<int>(), 60);
+    EXPECT_EQ(run.answers[2]["size"], json::array({960, 540}));
+    EXPECT_EQ(run.answers[3]["at"], json::array({900, 500}));
+    EXPECT_TRUE(run.answers[4]["ok"].get<bool>());
+    EXPECT_EQ(run.answers[5]["error"], "the app is already paused");
+    EXPECT_EQ(run.answers[7]["date"], "2026-02-01T12:00:00");
+    for (size_t i : {6u, 8u, 9u, 10u, 11u, 12u, 13u}) EXPECT_TRUE(run.answers[i]["ok"].get<bool>()) << run.answers[i];
+    EXPECT_EQ(run.answers[13]["errors"], json::array());
+
+    std::ifstream png(shot, std::ios::binary);
+    std::string head(24, '\0');
+    ASSERT_TRUE(png.read(head.data(), head.size()));
+    EXPECT_EQ(head.substr(1, 3), "PNG");
+    auto be = [&](size_t at) {
+        uint32_t v = 0;
+        for (size_t i = 0; i < 4; ++i) v = v << 8 | uint8_t(head[at + i]);
+        return v;
+    };
+    // The restart keeps the window's size, as a device would.
+    EXPECT_EQ(be(16), 960u);
+    EXPECT_EQ(be(20), 540u);
+}
+
+TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
+    auto a = Drive("monkey 60\nerrors\nui\n", "--seed 7");
+    auto b = Drive("monkey 60\nerrors\nui\n", "--seed 7");
+    ASSERT_EQ(a.answers.size(), 3u) << a.raw;
+    EXPECT_EQ(a.status, 0) << a.raw;
+    EXPECT_EQ(a.answers[1]["errors"], json::array());
+    EXPECT_EQ(a.answers[0], b.answers[0]);
+    EXPECT_EQ(a.answers[2], b.answers[2]);
+}
