@@ -19,6 +19,8 @@ find_package(Threads REQUIRED)
 add_library(corvane_deps_headers INTERFACE)
 target_link_libraries(corvane_deps_headers INTERFACE fmt::fmt glm::glm)
 target_compile_definitions(corvane_deps_headers INTERFACE GLM_FORCE_XYZW_ONLY)
+# FreeType and HarfBuzz keep their headers in their own folders; only text sources include them.
+target_include_directories(corvane_deps_headers SYSTEM INTERFACE ${FREETYPE_INCLUDE_DIRS})
 
 add_library(corvane_deps INTERFACE)
 target_link_libraries(corvane_deps INTERFACE corvane_deps_headers

@@ -1,0 +1,192 @@
+#include "engine/text/Font.h"
+
+#include <mutex>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include <hb-ft.h>
+#include <hb.h>
+
+#include "engine/base/StaticReset.h"
+#include "engine/base/Utf8.h"
+#include "engine/text/FontFaceData.h"
+
+namespace {
+
+FT_Library Library() {
+    static FT_Library lib = [] {
+        FT_Library l = nullptr;
+        if (FT_Init_FreeType(&l) != 0) throw InvalidOperationException("FreeType could not start");
+        return l;
+    }();
+    return lib;
+}
+
+uint32_t NextFaceId() {
+    static uint32_t next = 1;
+    return next++;
+}
+
+bool FileExists(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    std::fclose(f);
+    return true;
+}
+
+}  // namespace
+
+FontFace::~FontFace() {
+    if (data_) {
+        if (data_->hb) hb_font_destroy(data_->hb);
+        if (data_->face) FT_Done_Face(data_->face);
+    }
+}
+
+Shared<FontFace> FontFace::Open(const std::string& path) {
+    if (!FileExists(path)) throw FileNotFoundException("Font file not found: " + path);
+    FT_Face face = nullptr;
+    if (FT_New_Face(Library(), path.c_str(), 0, &face) != 0 || !face)
+        throw ContentException("Not a font file: " + path);
+    auto f = Shared<FontFace>(std::shared_ptr<FontFace>(new FontFace()));
+    f->path_ = path;
+    f->id_ = NextFaceId();
+    f->data_ = std::make_unique<FontFaceData>();
+    f->data_->face = face;
+    f->unitsPerEm_ = face->units_per_EM ? face->units_per_EM : 1000;
+    f->bold_ = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+    f->italic_ = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    float upem = static_cast<float>(f->unitsPerEm_);
+    FontMetrics& m = f->metrics_;
+    m.ascender = face->ascender / upem;
+    m.descender = -face->descender / upem;
+    m.lineGap = std::max(0.0f, face->height / upem - m.ascender - m.descender);
+    if (face->underline_thickness > 0) {
+        m.underlinePosition = face->underline_position / upem;
+        m.underlineThickness = face->underline_thickness / upem;
+    }
+    // Shaping in design units keeps layout independent of the pixel size drawn at.
+    FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(f->unitsPerEm_) * 64, 72, 72);
+    f->data_->hb = hb_ft_font_create_referenced(face);
+    hb_ft_font_set_load_flags(f->data_->hb, FT_LOAD_NO_HINTING);
+    hb_font_set_scale(f->data_->hb, static_cast<int>(f->unitsPerEm_) * 64, static_cast<int>(f->unitsPerEm_) * 64);
+    return f;
+}
+
+bool FontFace::HasGlyph(char32_t c) const { return GlyphIndex(c) != 0; }
+
+uint32_t FontFace::GlyphIndex(char32_t c) const { return FT_Get_Char_Index(data_->face, c); }
+
+// ---------------------------------------------------------------------------------------------
+
+struct FontRegistry {
+    struct Entry {
+        std::string files[4];
+        Shared<Font> font;
+    };
+    std::mutex mutex;
+    std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, Shared<Font>> byPath;
+
+    static FontRegistry& instance() {
+        static FontRegistry r;
+        return r;
+    }
+
+    FontRegistry() {
+        RegisterDefaults();
+        StaticReset::Register([] {
+            auto& r = instance();
+            std::lock_guard lock(r.mutex);
+            for (auto& [name, e] : r.entries) e.font.reset();
+            r.byPath.clear();
+        });
+    }
+
+    void RegisterDefaults() {
+        const std::string tt = "/usr/share/fonts/truetype/", ot = "/usr/share/fonts/opentype/";
+        entries["Quicksand Bold"] = {{tt + "quicksand/Quicksand-Bold.ttf", "", "", ""}, {}};
+        entries["Inter"] = {{ot + "inter/Inter-Regular.otf", ot + "inter/Inter-Bold.otf", ot + "inter/Inter-Italic.otf",
+                             ot + "inter/Inter-BoldItalic.otf"},
+                            {}};
+        entries["Roboto Slab"] = {
+            {ot + "roboto/slab/RobotoSlab-Regular.otf", ot + "roboto/slab/RobotoSlab-Bold.otf", "", ""}, {}};
+        entries["DejaVu Sans"] = {{tt + "dejavu/DejaVuSans.ttf", tt + "dejavu/DejaVuSans-Bold.ttf",
+                                   tt + "dejavu/DejaVuSans-Oblique.ttf", tt + "dejavu/DejaVuSans-BoldOblique.ttf"},
+                                  {}};
+    }
+
+    static Shared<Font> Build(const std::string& name, const std::string (&files)[4]) {
+        auto font = Shared<Font>(std::make_shared<Font>());
+        font->name_ = name;
+        font->faces_[0] = FontFace::Open(files[0]);
+        for (int s = 1; s < 4; ++s) {
+            if (files[s].empty() || !FileExists(files[s])) continue;
+            try {
+                font->faces_[s] = FontFace::Open(files[s]);
+            } catch (const std::exception& e) {
+                Log::Warning(std::string("Font style skipped: ") + e.what());
+            }
+        }
+        return font;
+    }
+
+    void AddSymbolFallback(const Shared<Font>& font) {
+        if (font->name() == "DejaVu Sans") return;
+        auto it = entries.find("DejaVu Sans");
+        if (it == entries.end()) return;
+        if (!it->second.font) it->second.font = Build("DejaVu Sans", it->second.files);
+        font->fallbacks.push_back(it->second.font);
+    }
+
+    Shared<Font> Get(std::string_view nameOrPath) {
+        std::lock_guard lock(mutex);
+        std::string key(nameOrPath);
+        if (auto it = entries.find(key); it != entries.end()) {
+            if (!it->second.font) {
+                it->second.font = Build(key, it->second.files);
+                AddSymbolFallback(it->second.font);
+            }
+            return it->second.font;
+        }
+        if (auto it = byPath.find(key); it != byPath.end()) return it->second;
+        if (!FileExists(key)) throw KeyNotFoundException("Unknown font: " + key);
+        std::string files[4] = {key, "", "", ""};
+        auto font = Build(key, files);
+        AddSymbolFallback(font);
+        byPath[key] = font;
+        return font;
+    }
+};
+
+Shared<Font> Font::Get(std::string_view nameOrPath) { return FontRegistry::instance().Get(nameOrPath); }
+
+Shared<Font> Font::Default() { return Get("Inter"); }
+
+void Font::Register(const std::string& name, const std::string& regular, const std::string& bold,
+                    const std::string& italic, const std::string& boldItalic) {
+    auto& r = FontRegistry::instance();
+    std::lock_guard lock(r.mutex);
+    r.entries[name] = {{regular, bold, italic, boldItalic}, {}};
+}
+
+const Shared<FontFace>& Font::Face(FontStyle style) const {
+    int s = static_cast<int>(style);
+    if (faces_[s]) return faces_[s];
+    // Bold italic without its file: prefer the bold face (slanted) over the italic (emboldened).
+    if (s == 3 && faces_[1]) return faces_[1];
+    if (s == 3 && faces_[2]) return faces_[2];
+    return faces_[0];
+}
+
+const Shared<FontFace>& Font::FaceFor(char32_t c, FontStyle style) const {
+    const Shared<FontFace>& own = Face(style);
+    if (own->HasGlyph(c)) return own;
+    if (faces_[0]->HasGlyph(c)) return faces_[0];
+    for (auto& fb : fallbacks) {
+        const Shared<FontFace>& f = fb->Face(style);
+        if (f->HasGlyph(c)) return f;
+        if (fb->faces_[0]->HasGlyph(c)) return fb->faces_[0];
+    }
+    return own;
+}

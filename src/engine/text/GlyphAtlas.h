@@ -1,0 +1,65 @@
+#pragma once
+#include <cstdint>
+#include <unordered_map>
+
+#include <vector>
+#include "engine/base/Math.h"
+
+class FontFace;
+
+/// Where a rasterised glyph sits in the atlas, and how to place it: `offset` is from the pen
+/// to the bitmap's top-left corner, in pixels, y up; `size` in pixels.
+struct AtlasGlyph {
+    Vector2 uvMin{0, 0}, uvMax{0, 0};
+    Vector2 offset{0, 0};
+    Vector2 size{0, 0};
+    bool empty = true;  // a space: nothing to draw
+};
+
+/// One atlas of glyph coverage for all fonts, as white RGBA pixels whose alpha is the coverage,
+/// so that text batches with the same shader as images. Glyphs are rasterised at the real pixel
+/// size they are drawn at (outlined ones with their stroke) and kept; when the atlas is full it
+/// grows, and when it can grow no further it is cleared and `generation()` changes, so that
+/// text meshes rebuild.
+class GlyphAtlas {
+  public:
+    static GlyphAtlas& instance();
+    /// Clears everything (tests; a new app start).
+    static void Reset();
+
+    /// The glyph of `face` at `pixelSize` (whole pixels per em), with an outline of
+    /// `outlinePixels` (0: the plain glyph) and synthetic bold when asked.
+    const AtlasGlyph& Get(const FontFace& face, uint32_t glyph, int pixelSize, int outlinePixels = 0,
+                          bool synthBold = false);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }  // RGBA8, rows from the top
+    /// Changes with every glyph added (the renderer re-uploads when it differs).
+    uint64_t version() const { return version_; }
+    /// Changes when the atlas was cleared and every glyph's place may have moved.
+    uint64_t generation() const { return generation_; }
+    /// The renderer keeps its texture handle here.
+    void* textureSlot = nullptr;
+
+  private:
+    GlyphAtlas();
+    bool Place(int w, int h, int& x, int& y);
+    void Grow();
+    void Clear();
+
+    struct Key {
+        uint32_t face, glyph;
+        int32_t size, outline;
+        bool bold;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const;
+    };
+    std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
+    std::vector<uint8_t> pixels_;
+    int width_ = 1024, height_ = 1024;
+    int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+    uint64_t version_ = 1, generation_ = 1;
+};

@@ -1,0 +1,128 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/ui/UIMesh.h"
+
+class Camera;
+class Graphic;
+class Material;
+class RectTransform;
+class Texture;
+struct RaycastResult;
+
+enum class CanvasRenderMode : uint8_t {
+    ScreenSpaceOverlay,  // over everything, in screen pixels
+    ScreenSpaceCamera,   // in front of `worldCamera` at `planeDistance`
+    WorldSpace,          // a rectangle in the world, seen through the cameras
+};
+
+/// One draw of UI geometry: a range of the canvas's index buffer that shares a texture, a
+/// material, a clip and a stencil state (the render layer's DrawState).
+struct UIBatch {
+    Shared<Texture> texture;
+    Shared<Material> material;  // null: the default UI material
+    DrawState state;            // pointers into texture and material above
+    uint32_t firstIndex = 0, indexCount = 0;
+};
+
+/// The root of a UI tree. Every frame's layout step sizes the root canvases to the screen (their
+/// scalers choose the scale), rebuilds the layouts marked dirty, and, when anything beneath
+/// changed, collects the graphics in hierarchy order into one vertex buffer in canvas space and
+/// splits it into as few batches as the textures, materials, clips and masks allow (a graphic
+/// moves into an earlier batch when nothing between overlaps it). A canvas under another is
+/// nested: it draws with its root unless it overrides sorting.
+class Canvas : public Behaviour, public DrawSource {
+    CORVANE_OBJECT(Canvas, Behaviour)
+  public:
+    CanvasRenderMode renderMode() const { return renderMode_; }
+    void setRenderMode(CanvasRenderMode m);
+    Ref<Camera> worldCamera;
+    float planeDistance = 100;
+    /// Order among canvases (and cameras' draw order for camera canvases): higher on top.
+    int sortingOrder() const { return sortingOrder_; }
+    void setSortingOrder(int order);
+    /// A nested canvas with its own sort order (drawn separately from its root).
+    bool overrideSorting = false;
+    /// Snapping vertices to pixels is off: moving UI stays smooth.
+    bool pixelPerfect = false;
+    float referencePixelsPerUnit = 100;
+
+    /// Screen pixels per canvas unit (set by a CanvasScaler; 1 without one).
+    float scaleFactor() const { return scaleFactor_; }
+    void setScaleFactor(float f);
+    /// Pixels per unit as the screen sees it: text is rasterised at this scale.
+    float pixelScale() const;
+
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    RectTransform* rectTransform() const;
+    /// The order in which canvases draw (root canvases by sorting order, then creation).
+    int renderOrder() const { return renderOrder_; }
+
+    /// Marks the geometry for rebuilding before the next draw.
+    void SetDirty();
+    bool isDirty() const { return dirty_; }
+    /// Changes every time the geometry was rebuilt.
+    uint64_t version() const { return version_; }
+
+    // The renderer's side.
+    Space drawSpace() const override;
+    int drawLayer() const override;
+    const Camera* drawCamera() const override;
+    int drawOrder() const override { return renderOrder_; }
+    void Draw(DrawContext& context) override;
+    const std::vector<UIVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<UIBatch>& batches() const { return batches_; }
+    /// Canvas space to world space (the root's node matrix).
+    Matrix4x4 canvasToWorld() const;
+    /// Rebuilds the geometry now when dirty.
+    void Rebuild();
+
+    // The frame's side.
+    /// The screen in pixels (the cameras' screen size) and its DPI (set by the host).
+    static Vector2 screenSize();
+    static float screenDpi();
+    static void SetScreenDpi(float dpi);
+    /// The layout step: sizes root canvases, runs scalers, layout rebuilds, rect-size reports,
+    /// cross-fades and geometry rebuilds.
+    static void UpdateAll(float deltaTime, float unscaledDeltaTime);
+    /// The same at once, from anywhere (a view reads its sizes right after changing them).
+    static void ForceUpdateCanvases();
+    /// Enabled canvases, in render order (bottom first).
+    static std::vector<Canvas*> AllCanvases();
+    /// Every ray-cast target under a screen point, on every canvas, top first; the pointer
+    /// dispatcher merges them with its colliders.
+    static void RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results);
+    /// Whether anything on any canvas changed since the last draw.
+    static bool anyDirty();
+    /// Forgets class-wide state (between runs of the app).
+    static void ResetStatics();
+
+  protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+    void OnParentChanged() override;
+    void OnDestroyed() override;
+
+  private:
+    void FitToScreen();
+    void CollectAndBatch();
+
+    CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
+    int sortingOrder_ = 0;
+    float scaleFactor_ = 1;
+    int renderOrder_ = 0;
+    int64_t creationOrder_ = 0;
+    bool dirty_ = true;
+    uint64_t version_ = 0;
+    std::vector<UIVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<UIBatch> batches_;
+};

@@ -1,0 +1,228 @@
+#include "engine/ui/RectTransform.h"
+
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+
+REFLECT(RectTransform) {
+    r.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
+    r.Property("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax);
+    r.Property("pivot", &RectTransform::pivot, &RectTransform::setPivot);
+    r.Property("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
+    r.Property("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition);
+    r.Property("offsetMin", &RectTransform::offsetMin, &RectTransform::setOffsetMin);
+    r.Property("offsetMax", &RectTransform::offsetMax, &RectTransform::setOffsetMax);
+}
+
+namespace {
+Vector2 Lerp2(Vector2 a, Vector2 b, Vector2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+}  // namespace
+
+RectTransform* RectTransform::parentRect_() const { return dynamic_cast<RectTransform*>(parent()); }
+
+Rect RectTransform::parentRect() const {
+    auto* p = parentRect_();
+    return p ? p->rect() : Rect{};
+}
+
+Rect RectTransform::rect() const {
+    Rect pr = parentRect();
+    Vector2 size{pr.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                 pr.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+    return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+}
+
+Vector2 RectTransform::AnchorReference(const Rect& parent) const {
+    // The point between the anchors that the pivot is measured from.
+    Vector2 aMin{parent.x + parent.width * anchorMin_.x, parent.y + parent.height * anchorMin_.y};
+    Vector2 aMax{parent.x + parent.width * anchorMax_.x, parent.y + parent.height * anchorMax_.y};
+    return Lerp2(aMin, aMax, pivot_);
+}
+
+Vector2 RectTransform::anchoredPosition() const { return localPosition().xy() - AnchorReference(parentRect()); }
+
+Vector3 RectTransform::anchoredPosition3D() const {
+    Vector2 a = anchoredPosition();
+    return {a.x, a.y, localPosition().z};
+}
+
+Vector2 RectTransform::offsetMin() const { return anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_); }
+
+Vector2 RectTransform::offsetMax() const {
+    return anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2{1 - pivot_.x, 1 - pivot_.y});
+}
+
+void RectTransform::ApplyPosition(const Rect& parent, Vector2 anchored) {
+    Vector2 p = AnchorReference(parent) + anchored;
+    Vector3 lp = localPosition();
+    if (lp.x != p.x || lp.y != p.y) setLocalPosition({p.x, p.y, lp.z});
+}
+
+void RectTransform::setAnchoredPosition(Vector2 v) { ApplyPosition(parentRect(), v); }
+
+void RectTransform::setAnchoredPosition3D(Vector3 v) {
+    Vector2 p = AnchorReference(parentRect()) + v.xy();
+    setLocalPosition({p.x, p.y, v.z});
+}
+
+void RectTransform::setAnchorMin(Vector2 v) { setAnchors(v, anchorMax_); }
+void RectTransform::setAnchorMax(Vector2 v) { setAnchors(anchorMin_, v); }
+
+void RectTransform::setAnchors(Vector2 min, Vector2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    Rect parent = parentRect();
+    Rect old = rect();
+    Vector2 anchored = anchoredPosition();
+    anchorMin_ = min;
+    anchorMax_ = max;
+    ApplyPosition(parent, anchored);
+    RectChanged(old);
+}
+
+void RectTransform::setPivot(Vector2 v) {
+    if (v == pivot_) return;
+    Rect parent = parentRect();
+    Rect old = rect();
+    Vector2 anchored = anchoredPosition();
+    pivot_ = v;
+    ApplyPosition(parent, anchored);
+    RectChanged(old);
+}
+
+void RectTransform::setSizeDelta(Vector2 v) {
+    if (v == sizeDelta_) return;
+    Rect old = rect();
+    sizeDelta_ = v;
+    RectChanged(old);
+}
+
+void RectTransform::setOffsetMin(Vector2 v) {
+    Vector2 offset = v - (anchoredPosition() - Vector2::Scale(sizeDelta_, pivot_));
+    Vector2 sd = sizeDelta_ - offset;
+    Vector2 ap = anchoredPosition() + Vector2::Scale(offset, Vector2{1 - pivot_.x, 1 - pivot_.y});
+    setSizeDelta(sd);
+    setAnchoredPosition(ap);
+}
+
+void RectTransform::setOffsetMax(Vector2 v) {
+    Vector2 offset = v - (anchoredPosition() + Vector2::Scale(sizeDelta_, Vector2{1 - pivot_.x, 1 - pivot_.y}));
+    Vector2 sd = sizeDelta_ + offset;
+    Vector2 ap = anchoredPosition() + Vector2::Scale(offset, pivot_);
+    setSizeDelta(sd);
+    setAnchoredPosition(ap);
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(RectAxis axis, float size) {
+    int i = static_cast<int>(axis);
+    Vector2 sd = sizeDelta_;
+    Vector2 parentSize = parentRect().size();
+    sd[i] = size - parentSize[i] * (anchorMax_[i] - anchorMin_[i]);
+    setSizeDelta(sd);
+}
+
+void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, float size) {
+    int axis = (edge == RectEdge::Top || edge == RectEdge::Bottom) ? 1 : 0;
+    bool end = edge == RectEdge::Top || edge == RectEdge::Right;
+    float anchorValue = end ? 1.0f : 0.0f;
+    Vector2 aMin = anchorMin_, aMax = anchorMax_;
+    aMin[axis] = anchorValue;
+    aMax[axis] = anchorValue;
+    setAnchors(aMin, aMax);
+    Vector2 sd = sizeDelta_;
+    sd[axis] = size;
+    setSizeDelta(sd);
+    Vector2 ap = anchoredPosition();
+    ap[axis] = end ? -inset - size * (1 - pivot_[axis]) : inset + size * pivot_[axis];
+    setAnchoredPosition(ap);
+}
+
+std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
+    Rect r = rect();
+    return {Vector3{r.xMin(), r.yMin(), 0}, Vector3{r.xMin(), r.yMax(), 0}, Vector3{r.xMax(), r.yMax(), 0},
+            Vector3{r.xMax(), r.yMin(), 0}};
+}
+
+std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
+    auto c = GetLocalCorners();
+    const Matrix4x4& m = localToWorldMatrix();
+    for (auto& p : c) p = m.MultiplyPoint3x4(p);
+    return c;
+}
+
+bool RectTransform::ScreenPointToLocalPoint(Vector2 screenPoint, const Camera* camera, Vector2& local) const {
+    Ray ray = camera ? camera->ScreenPointToRay(screenPoint)
+                     : Ray(Vector3{screenPoint.x, screenPoint.y, position().z - 1000.0f}, Vector3::forward());
+    Plane plane(rotation() * Vector3::back(), position());
+    float enter = 0;
+    if (!plane.Raycast(ray, enter)) {
+        // A ray lying in the plane or pointing away: only an overlay ray straight down z counts.
+        float d = plane.GetDistanceToPoint(ray.origin);
+        float denom = Vector3::Dot(plane.normal, ray.direction);
+        if (denom == 0) return false;
+        enter = -d / denom;
+        if (enter < 0) return false;
+    }
+    Vector3 p = InverseTransformPoint(ray.GetPoint(enter));
+    local = p.xy();
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camera) const {
+    Vector2 local;
+    if (!ScreenPointToLocalPoint(screenPoint, camera, local)) return false;
+    Rect r = rect();
+    return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
+}
+
+Canvas* RectTransform::canvas() const { return node().GetComponentInParent<Canvas>(true); }
+
+void RectTransform::RectChanged(const Rect& oldRect) {
+    Rect now = rect();
+    if (!(now == oldRect)) {
+        for (size_t i = 0, n = childCount(); i < n; ++i)
+            if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->ParentRectChanged(oldRect);
+    }
+    ReportSize();
+    MarkCanvas();
+}
+
+void RectTransform::ParentRectChanged(const Rect& oldParent) {
+    Rect oldRect;
+    {
+        Vector2 size{oldParent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+                     oldParent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+        oldRect = {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
+    }
+    Vector2 anchored = localPosition().xy() - AnchorReference(oldParent);
+    ApplyPosition(parentRect(), anchored);
+    RectChanged(oldRect);
+}
+
+void RectTransform::ReportSize() {
+    Vector2 size = rect().size();
+    if (size == reportedSize_) return;
+    reportedSize_ = size;
+    node().SendRectResized();
+}
+
+void RectTransform::MarkCanvas() {
+    if (auto* c = canvas()) c->SetDirty();
+}
+
+void RectTransform::OnParentChanged() {
+    // The node keeps its world place; the size follows the new parent's rectangle.
+    ReportSize();
+    MarkCanvas();
+}
+
+void RectTransform::OnLocalChanged() { MarkCanvas(); }
+
+void RectTransform::CopyLocalFrom(const Transform& other) {
+    Transform::CopyLocalFrom(other);
+    if (auto* o = dynamic_cast<const RectTransform*>(&other)) {
+        anchorMin_ = o->anchorMin_;
+        anchorMax_ = o->anchorMax_;
+        pivot_ = o->pivot_;
+        sizeDelta_ = o->sizeDelta_;
+    }
+}
