@@ -7,8 +7,11 @@
 
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.1.0"
@@ -56,8 +59,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Corvane: a partnership card game for four.", "corvane"};
     cli.set_version_flag("--version", "Corvane " CORVANE_VERSION);
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: $XDG_DATA_HOME/corvane)");
-    cli.add_option("--settings", o.settingsFile, "A settings file laid over the shipped one")
-        ->check(CLI::ExistingFile);
+    cli.add_option("--settings", o.settingsFile, "A settings file laid over the shipped one")->check(CLI::ExistingFile);
     cli.add_option("--window", o.window, "Window size in pixels, WxH")
         ->check(CLI::Validator(
             [&o](std::string& v) {
@@ -103,8 +105,15 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "corvane: no OpenGL ES 3 display could be opened\n");
             status = 1;
         } else {
-            // TODO(core): start the app through its bootstrap (settings, link, first scene) once it exists
-            // TODO(engine): run the frame loop over the kit scene once the loop and scene manager exist
+            Resources::SetRoots({o.contentDir, o.bakedDir});
+            // TODO(core): start the app through its bootstrap (settings, launch link, first scene) once it exists
+            if (SceneManager::instance().LoadScene("scenes/Kit")) {
+                EngineLoop::instance().Run();
+            } else {
+                std::fprintf(stderr, "corvane: the first scene could not be loaded\n");
+                status = 1;
+            }
+            SceneManager::instance().Reset();
             host.Shutdown();
         }
         Files::SetCurrent(nullptr);

@@ -1,5 +1,7 @@
 #include "Driver.h"
 
+#include "DriveScreen.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -10,12 +12,15 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 
 struct Driver::Reply {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -87,8 +92,16 @@ bool Driver::StartApp(std::string& error) {
         host_.reset();
         return false;
     }
+    Resources::SetRoots({options_.contentDir, options_.bakedDir});
     // TODO(core): start the app through its bootstrap (settings, launch link, first scene) once it exists
-    // TODO(engine): load the kit scene into the frame loop once the loop and scene manager exist
+    if (!SceneManager::instance().LoadScene(kFirstScene)) {
+        error = "the first scene could not be loaded";
+        host_->Shutdown();
+        host_.reset();
+        Files::SetCurrent(nullptr);
+        files_.reset();
+        return false;
+    }
     running_ = true;
     Step();
     return true;
@@ -98,11 +111,13 @@ void Driver::StopApp(bool quit) {
     if (!running_) return;
     running_ = false;
     if (quit) EngineLoop::instance().Quit();
-    // TODO(engine): unload every scene and reset class-wide state so the app can start again
+    SceneManager::instance().Reset();
+    Resources::ClearCache();
     host_->Shutdown();
     host_.reset();
     Input::Reset();
     PointerDispatcher::Reset();
+    StaticReset::RunAll();
     Files::SetCurrent(nullptr);
     files_.reset();
 }
@@ -300,10 +315,23 @@ bool Driver::Back(Reply& r) {
 }
 
 bool Driver::Ui(Reply& r) {
-    // TODO(engine): list the views (bottom first), visible texts and buttons with their rectangles
-    r.json["views"] = nlohmann::ordered_json::array();
-    r.json["texts"] = nlohmann::ordered_json::array();
-    r.json["buttons"] = nlohmann::ordered_json::array();
+    auto screen = ReadScreen(host_->width(), host_->height());
+    auto items = [](const std::vector<ScreenItem>& list, bool withState) {
+        auto out = nlohmann::ordered_json::array();
+        for (const auto& i : list) {
+            nlohmann::ordered_json j = {
+                {"text", i.text},
+                {"node", i.node},
+                {"rect",
+                 {std::lround(i.box.x), std::lround(i.box.y), std::lround(i.box.width), std::lround(i.box.height)}}};
+            if (withState) j["interactable"] = i.interactable;
+            out.push_back(std::move(j));
+        }
+        return out;
+    };
+    r.json["views"] = screen.views;
+    r.json["texts"] = items(screen.texts, false);
+    r.json["buttons"] = items(screen.buttons, true);
     return true;
 }
 
@@ -366,8 +394,7 @@ bool Driver::Stats(Reply& r) {
     r.json["frameMsP99"] = Percentile(frameMs_, 0.99);
     Graphics::RenderFrame(host_->width(), host_->height());
     r.json["drawCalls"] = Graphics::drawCalls();
-    // TODO(engine): count the live nodes of every loaded scene
-    r.json["nodes"] = 0;
+    r.json["nodes"] = LiveNodeCount();
     frameMs_.clear();
     return true;
 }

@@ -46,6 +46,8 @@ class Driver {
     std::optional<std::string> Execute(const std::string& line, int lineNumber);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
+    /// What the app shows first.
+    static constexpr const char* kFirstScene = "scenes/Kit";
 
   private:
     struct Reply;

@@ -1,0 +1,183 @@
+#include "DriveScreen.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/TypeInfo.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+
+namespace {
+
+std::vector<Node*> Roots() {
+    std::vector<Node*> out;
+    auto& sm = SceneManager::instance();
+    for (size_t i = 0; i < sm.sceneCount(); ++i)
+        for (auto* n : sm.GetSceneAt(i).rootNodes()) out.push_back(n);
+    return out;
+}
+
+void Walk(Node* n, std::vector<Node*>& out) {
+    if (!n->activeInHierarchy()) return;
+    out.push_back(n);
+    for (auto* c : n->children()) Walk(c, out);
+}
+
+/// Active nodes in draw order: canvases bottom first, each in hierarchy order; then the rest.
+std::vector<Node*> ShownNodes() {
+    std::vector<Node*> out;
+    for (auto* canvas : Canvas::AllCanvases())
+        if (canvas->isRootCanvas()) Walk(&canvas->node(), out);
+    return out;
+}
+
+bool ToScreen(RectTransform& rt, int height, ScreenBox& box) {
+    auto corners = rt.GetWorldCorners();
+    Canvas* canvas = rt.canvas();
+    if (!canvas) return false;
+    canvas = canvas->rootCanvas();
+    const Camera* camera = nullptr;
+    if (canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay)
+        camera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+    float minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (auto& c : corners) {
+        Vector3 p = camera ? camera->WorldToScreenPoint(c) : c;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    if (!std::isfinite(minX) || !std::isfinite(maxY)) return false;
+    box = {minX, static_cast<float>(height) - maxY, maxX - minX, maxY - minY};
+    return true;
+}
+
+bool OnWindow(const ScreenBox& b, int width, int height) {
+    return b.width > 0.5f && b.height > 0.5f && b.x < width && b.y < height && b.x + b.width > 0 && b.y + b.height > 0;
+}
+
+/// Shown, not transparent, with some area inside the window.
+bool Visible(Node& n, int width, int height, ScreenBox& box) {
+    if (!n.activeInHierarchy()) return false;
+    auto* rt = n.transformAs<RectTransform>();
+    if (!rt || !ToScreen(*rt, height, box) || !OnWindow(box, width, height)) return false;
+    if (CanvasGroup::EffectiveAlpha(&n) <= 0.01f) return false;
+    if (auto* g = n.GetComponent<Graphic>()) {
+        if (!g->isActiveAndEnabled() || g->color().a * g->tint().a <= 0.01f) return false;
+    }
+    return true;
+}
+
+bool IsRelated(Node* a, Node* b) {
+    for (Node* n = a; n; n = n->parent())
+        if (n == b) return true;
+    for (Node* n = b; n; n = n->parent())
+        if (n == a) return true;
+    return false;
+}
+
+/// The node hit at the centre of the box when that is neither the node nor one of its own.
+Node* CoveredBy(Node& n, const ScreenBox& box, int height) {
+    Vector2 p{box.centerX(), static_cast<float>(height) - box.centerY()};
+    auto hit = PointerDispatcher::RaycastTop(p);
+    if (!hit.isValid()) return nullptr;
+    Node* top = hit.node.get();
+    return IsRelated(top, &n) ? nullptr : top;
+}
+
+std::string PlainText(const Label& label) {
+    const std::string& s = label.text();
+    if (!label.richText()) return s;
+    std::string out;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '<') {
+            auto close = s.find('>', i);
+            if (close != std::string::npos) {
+                i = close;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+    return out;
+}
+
+bool IsButton(Node& n) {
+    for (auto* c : n.GetComponents<Component>()) {
+        for (const TypeInfo* t = &c->typeInfo(); t; t = t->base())
+            if (t->name() == "Selectable" || t->name() == "Button") return true;
+    }
+    return false;
+}
+
+bool IsSystemClass(const std::string& name) {
+    return name.rfind("Kivo", 0) == 0 || name.rfind("Tavo", 0) == 0 || name.rfind("Corvane", 0) == 0;
+}
+
+}  // namespace
+
+ScreenReport ReadScreen(int width, int height) {
+    ScreenReport out;
+    for (auto* n : ShownNodes()) {
+        for (auto* c : n->GetComponents<Component>()) {
+            const auto& type = c->typeInfo().name();
+            if (IsSystemClass(type) && std::find(out.views.begin(), out.views.end(), type) == out.views.end())
+                out.views.push_back(type);
+        }
+        ScreenBox box;
+        if (!Visible(*n, width, height, box)) continue;
+        if (auto* label = n->GetComponent<Label>()) out.texts.push_back({n->name(), PlainText(*label), box, true, n});
+        if (IsButton(*n)) {
+            std::string text;
+            if (auto* label = n->GetComponentInChildren<Label>()) text = PlainText(*label);
+            out.buttons.push_back({n->name(), text, box, CanvasGroup::IsInteractable(n), n});
+        }
+    }
+    return out;
+}
+
+bool FindOnScreen(const std::string& nameOrText, bool isText, int width, int height, ScreenBox& box,
+                  std::string& error) {
+    std::vector<Node*> candidates;
+    if (isText) {
+        for (auto& t : ReadScreen(width, height).texts)
+            if (t.text == nameOrText) candidates.push_back(t.target);
+    } else {
+        for (auto* root : Roots()) {
+            std::vector<Node*> all;
+            Walk(root, all);
+            for (auto* n : all)
+                if (n->name() == nameOrText) candidates.push_back(n);
+        }
+    }
+    const char* what = isText ? "visible text" : "node";
+    if (candidates.empty()) {
+        error = std::string("no ") + what + " '" + nameOrText + "' is shown";
+        return false;
+    }
+    // The last drawn is on top: try from there.
+    std::string reason;
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        ScreenBox b;
+        if (!Visible(**it, width, height, b)) {
+            reason = std::string("the ") + what + " '" + nameOrText + "' is hidden";
+            continue;
+        }
+        if (Node* over = CoveredBy(**it, b, height)) {
+            reason = std::string("the ") + what + " '" + nameOrText + "' is covered by '" + over->name() + "'";
+            continue;
+        }
+        box = b;
+        return true;
+    }
+    error = reason;
+    return false;
+}
+
+size_t LiveNodeCount() { return SceneManager::instance().nodeCount(); }
