@@ -1,0 +1,87 @@
+#pragma once
+#include <exception>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/storage/KivoDictionaryStorage.h"
+
+class KivoSaveLoadChain;
+
+/// The app's one save store: notes whether it changed since the last save, turns the map into
+/// one line of text and back, enciphers that text, and saves and loads it through the chain of
+/// save files and the engine's preference store.
+class KivoPlayerPrefs : public KivoDictionaryStorage {
+  public:
+    static constexpr char PARAMETERS_SEPERATOR = ';';
+    static constexpr char KEY_VALUE_SEPERATOR = ':';
+    static constexpr std::string_view SEPERATORS = ";:";
+    static constexpr std::string_view LAST_SAVE_METHOD_KEY = "Kivo_LastSaveMethod";
+    static constexpr std::string_view FAILED_TYPE_KEY = "load_save_fail_type";
+    static constexpr std::string_view FAILED_DESC_KEY = "load_save_fail_desc";
+
+    /// Whether a full-disk failure goes to the crash reporter as an exception.
+    static bool logDiskFullExceptionsToCrashlytics;
+
+    explicit KivoPlayerPrefs(std::string defaultDirectory);
+
+    bool dictionaryChanged = false;
+    const std::string& defaultDirectory() const { return defaultDirectory_; }
+
+    bool SetValue(std::string_view key, KivoStorageValue value) override;
+    void DeleteKey(std::string_view key) override;
+    void DeleteAll() override;
+
+    /// "key : value : tag" entries joined by " ; ", keys and values escaped. Throws when the map
+    /// holds an empty entry.
+    std::string Serialize() const;
+    /// Adds the text's entries without marking the store changed. A duplicate key or an
+    /// unreadable value throws; a malformed entry is skipped and reported.
+    void Deserialize(std::string_view text);
+    /// DES-CBC (PKCS7, the key as IV) over UTF-8, as Base64. Throws while no key is configured.
+    static std::string Encrypt(std::string_view text);
+    /// The plain text, or none (logged) for input that is not Base64. A bad cipher text throws.
+    static std::optional<std::string> Decrypt(std::string_view text);
+    std::string SerializeAndEncrypt() const { return Encrypt(Serialize()); }
+    bool DecryptAndDeserialize(std::string_view text);
+    /// GZip over UTF-8, as Base64.
+    static std::string Compress(std::string_view text);
+    static std::string Decompress(std::string_view text);
+    std::string SerializeAndCompress() const { return Compress(Serialize()); }
+    bool DecompressAndDeserialize(std::string_view text);
+
+    static std::string EscapeNonSeperators(std::string_view text, std::string_view seperators);
+    static std::string DeEscapeNonSeperators(std::string_view text, std::string_view seperators);
+    static void SafeSplit(std::string_view text, std::string_view seperator, std::vector<std::string_view>& list,
+                          bool removeEmptyEntries);
+    /// The typed value of a tagged text; none (logged) for an unknown tag. Unreadable text throws.
+    static std::optional<KivoStorageValue> GetTypeValue(std::string_view type, std::string_view value);
+    /// The text form a value is saved as ("System.Single" is always invariant).
+    static std::string ValueText(const KivoStorageValue& value);
+    static std::string_view TypeTag(const KivoStorageValue& value);
+
+    /// Reports a failing save or load step to the log, the crash reporter and analytics.
+    static void LogFailure(std::string_view failType, std::string_view description, const std::exception* error);
+
+    static bool DoesPlayerPrefsDataExist(const std::string& directory);
+    static void ClearAllPlayerPrefsSaveData(const std::string& directory);
+    static void DeleteAllFilesOnDisk(const std::string& directory);
+
+    /// Saves when changed: serialise, encipher, then the save chain; clears the change flag.
+    void SavePrefs();
+    /// Replaces the contents with the first source of the load chain that loads.
+    void LoadPrefs();
+    std::unique_ptr<KivoSaveLoadChain> GetSaveChain() const;
+    std::unique_ptr<KivoSaveLoadChain> GetLoadChain() const;
+
+    /// The save cipher's key, which also serves as IV: exactly 8 ASCII characters, the same on
+    /// every device. It comes from the settings (`saveCipherKey`); files written with another key
+    /// cannot be read. Throws ArgumentException for a key of another form.
+    static void SetCipherKey(std::string_view key);
+    static bool HasCipherKey();
+
+  private:
+    std::string defaultDirectory_;
+};
