@@ -21,7 +21,8 @@ static_assert(sizeof(DrawVertex) == 24);
 /// masks around the geometry: it draws only where the stencil equals `level` (no test at 0).
 /// A mask's own shape is drawn with `Push` at the level outside it (raising the stencil to
 /// level + 1 where it covers) and, after its children, with `Pop` at level + 1 (lowering it).
-enum class StencilOp : uint8_t { Keep, Push, Pop };
+/// `NotEqual` draws only where the stencil differs from `level` (outside a mask).
+enum class StencilOp : uint8_t { Keep, Push, Pop, NotEqual };
 
 /// Everything that must match for two runs of geometry to share a draw call.
 struct DrawState {
@@ -57,7 +58,10 @@ class DrawList {
     bool empty() const { return groups_.empty(); }
 
     /// Starts a group; `depth` is the distance along the camera's view (larger is farther).
-    void BeginGroup(int queue, int order, float depth);
+    /// With `toWorld`, the group's geometry is in a space of its own (a canvas's) that the
+    /// matrix takes to the list's space; without, it is already there (and may batch with
+    /// neighbouring groups).
+    void BeginGroup(int queue, int order, float depth, const Matrix4x4* toWorld = nullptr);
     void EndGroup();
 
     /// Room for `quadCount` quads (four vertices each: bottom-left, top-left, top-right,
@@ -69,6 +73,10 @@ class DrawList {
     /// Room for `vertexCount` vertices and `indexCount` indices relative to them. The returned
     /// index pointer must be filled with values below `vertexCount`.
     DrawVertex* AddGeometry(const DrawState& state, int vertexCount, int indexCount, uint32_t** indicesOut);
+    /// Shared vertices for several indexed runs (a canvas's buffer with its batches): answers
+    /// the base to pass to `AddIndexedRun`.
+    uint32_t AddVertices(std::span<const DrawVertex> vertices);
+    void AddIndexedRun(const DrawState& state, uint32_t baseVertex, std::span<const uint32_t> indices);
     /// A mesh's submesh with its own vertex buffer and transform; breaks the batch.
     void AddMesh(const DrawState& state, Mesh& mesh, const Matrix4x4& localToWorld, int submesh = 0);
 
@@ -85,6 +93,8 @@ class DrawList {
         float depth = 0;
         uint32_t firstRun = 0, runCount = 0;
         uint32_t sequence = 0;
+        bool hasMatrix = false;
+        Matrix4x4 toWorld;
     };
     const std::vector<DrawVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
@@ -93,8 +103,16 @@ class DrawList {
     /// Groups in drawing order.
     std::vector<uint32_t> SortedGroups() const;
 
+    /// Turns indices written through AddGeometry into absolute ones (the batcher calls it).
+    void ResolvePending();
+
   private:
     Run& RunFor(const DrawState& state);
+    struct Pending {
+        size_t first, count;
+        uint32_t base;
+    };
+    std::vector<Pending> pendingBase_;
     std::vector<DrawVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<Run> runs_;

@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/Delegate.h"
+
+class Clock;
+
+/// One frame of the engine, in a fixed order: input, update, routines, animation, late update,
+/// layout, drawing, frees. A frame in which nothing marked the picture changed is not drawn
+/// (and nothing is presented), so an idle app costs almost nothing. The host's window loop and
+/// the driver both call `Tick`; the driver passes its virtual frame time.
+class EngineLoop {
+  public:
+    static EngineLoop& instance();
+
+    /// Runs one frame of `deltaSeconds` (unscaled; the scene's clock applies its time scale
+    /// and cap). Answers whether the frame was drawn.
+    bool Tick(double deltaSeconds);
+    /// Runs the window's loop until the host quits: pumps events, ticks with the real frame
+    /// time, presents drawn frames, paces to the host's frame rate, and pauses while minimised.
+    /// Runs the quit hooks at the end.
+    void Run();
+
+    /// Draw the next frame even if nothing changed.
+    void RequestRedraw();
+    /// Draw every frame (benchmarks, screen recordings).
+    bool alwaysDraw = false;
+
+    uint64_t frameCount() const { return frames_; }
+    uint64_t framesDrawn() const { return drawn_; }
+    /// CPU time of the last frame, in milliseconds (GL driver time excluded as far as possible).
+    double lastFrameMs() const { return lastMs_; }
+
+    /// Before and after each frame's scene work (the app's own managers hook here when they are
+    /// not scene objects).
+    Multicast<void()> onBeforeFrame;
+    Multicast<void()> onAfterFrame;
+
+    /// Sends pause/focus/quit to the scene (the host calls these as the window changes).
+    void Pause(bool paused);
+    void Focus(bool focused);
+    void Quit();
+
+  private:
+    uint64_t frames_ = 0, drawn_ = 0;
+    double lastMs_ = 0;
+    double realtime_ = 0;
+    bool redraw_ = true;
+    bool quitSent_ = false;
+};

@@ -1,0 +1,83 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/base/EnumNames.h"
+#include "engine/base/Math.h"
+#include "engine/base/Shared.h"
+#include "engine/scene/Behaviour.h"
+
+class RenderTarget;
+
+enum class CameraClear : uint8_t {
+    Color,      // colour, depth and stencil
+    DepthOnly,  // keeps what earlier cameras drew
+    Nothing,
+};
+ENUM_NAMES(CameraClear, Color, DepthOnly, Nothing)
+
+/// Looks along its node's +z (y up) and draws the sources whose layers are in its culling mask,
+/// into its target or the screen, after every camera of lower depth. Orthographic cameras with
+/// `pixelPerfect` make one world unit one pixel of their target. Screen points are pixels from
+/// the bottom-left of the whole screen (or target), as input reports them.
+class Camera : public Behaviour {
+    CORVANE_OBJECT(Camera, Behaviour)
+  public:
+    /// The active camera of lowest depth that draws to the screen (else any active one); null
+    /// when there is none.
+    static Camera* main();
+
+    float depth = 0;
+    uint32_t cullingMask = 0xFFFFFFFFu;
+    CameraClear clearFlags = CameraClear::Color;
+    Color backgroundColor{0.0784f, 0.3765f, 0.2902f, 1};
+    bool orthographic = false;
+    /// Half the view's height in world units (orthographic).
+    float orthographicSize = 5;
+    /// Orthographic size follows the target's height so that 1 unit = 1 pixel.
+    bool pixelPerfect = false;
+    /// Vertical, in degrees (perspective).
+    float fieldOfView = 60;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000;
+    /// The part of the target drawn into, in 0..1 of its size.
+    Rect rect{0, 0, 1, 1};
+    /// Draw into this instead of the screen.
+    Shared<RenderTarget> targetTexture;
+    /// Also draws canvases in camera space that name it (set by the canvas).
+    bool allowCanvases = true;
+
+    /// The target's size (the screen's when there is no target).
+    int targetWidth() const;
+    int targetHeight() const;
+    /// The viewport in target pixels.
+    Rect pixelRect() const;
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+    float effectiveOrthographicSize() const;
+
+    Matrix4x4 worldToCameraMatrix() const;
+    Matrix4x4 projectionMatrix() const;
+    Matrix4x4 viewProjectionMatrix() const;
+
+    /// A screen point (pixels; z = distance from the camera in world units) to the world.
+    Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
+    /// A world point to pixels; z is its distance along the view.
+    Vector3 WorldToScreenPoint(Vector3 worldPoint) const;
+    Vector3 ViewportToWorldPoint(Vector3 viewportPoint) const;
+    Vector3 WorldToViewportPoint(Vector3 worldPoint) const;
+    /// The ray from the camera through a screen point, for picking.
+    Ray ScreenPointToRay(Vector2 screenPoint) const;
+
+    /// Draws this camera now, outside the frame (into its target).
+    void Render();
+
+    /// The screen size the frame is drawn at (set by the loop; cameras without a target use it).
+    static void SetScreenSize(int width, int height);
+    static int screenWidth();
+    static int screenHeight();
+
+  protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
+};

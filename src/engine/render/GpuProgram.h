@@ -1,0 +1,30 @@
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/render/Shader.h"
+
+class Material;
+class Texture;
+
+/// The renderer's use of shader programs and GL state (cached, so that repeated states cost
+/// nothing). Engine-internal: only render sources include it.
+namespace GpuProgram {
+/// Compiles the pass if needed; false (logged once) when it does not compile.
+bool Compile(Shader& shader, ShaderPass& pass);
+/// Makes the pass current with its GL state and every uniform set from the material, the
+/// globals and the shader's defaults; `mainTexture` (when set) replaces `_MainTex`.
+bool Use(Shader& shader, int pass, const Material* material, Texture* mainTexture, const Matrix4x4& viewProjection,
+         const Matrix4x4& objectToWorld, bool colorWrite);
+/// Sets only the object matrix of the current program.
+void SetObjectToWorld(const Matrix4x4& m);
+/// Forgets cached GL state (after others touched GL, or a new context).
+void InvalidateState();
+/// Deletes every compiled program.
+void ReleaseAll(Shader& shader);
+/// The viewport's size, for `corvane_ScreenParams`.
+void SetScreenParams(int width, int height);
+void SetTime(float seconds);
+/// Fallback shader for a material whose shader is missing or broken ("Hidden/Error").
+Shader* ErrorShader();
+/// "UI/Default", used by runs without a material.
+Material* DefaultUIMaterial();
+}  // namespace GpuProgram
