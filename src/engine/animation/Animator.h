@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 
@@ -12,6 +13,7 @@ class AnimatorController;
 class AnimationBinding;
 class StateBehaviour;
 struct AnimatorLayer;
+struct AnimatorCondition;
 
 /// A layer's state as callers see it.
 struct AnimatorStateInfo {
@@ -28,6 +30,7 @@ struct AnimatorStateInfo {
 };
 
 enum class AnimatorUpdateMode : uint8_t { Normal, UnscaledTime };
+ENUM_NAMES(AnimatorUpdateMode, Normal, UnscaledTime)
 
 /// Runs an AnimatorController on its node: each layer is in one state (or fading from one to the
 /// next), states sample their clips into the node's tree, and parameters drive the transitions.
@@ -117,7 +120,23 @@ class Animator : public Behaviour {
 
   private:
     struct Runtime;
-    void EnsureRuntime();
+    struct LayerRuntime;
+    Runtime& EnsureRuntime();
+    void EnterDefaultStates();
+    void StepLayer(int layer, float deltaSeconds);
+    void Enter(int layer, int state, float normalizedTime);
+    void Exit(int layer, int state);
+    void StartTransition(int layer, int state, float duration, float normalizedTime);
+    bool ConditionsHold(const std::vector<AnimatorCondition>& conditions) const;
+    void ConsumeTriggers(const std::vector<AnimatorCondition>& conditions);
+    void Notify(int layer, int state, int kind);
+    AnimatorStateInfo InfoOf(int layer, int state, float time) const;
+    float StateLength(int layer, int state) const;
+    float StateSpeed(int layer, int state) const;
+    bool StateLoops(int layer, int state) const;
+    int ParameterIndex(int hash, int kind, const char* what) const;
+    int FindLayerOf(int stateHash, int layer) const;
+    void WritePose();
     std::unique_ptr<Runtime> rt_;
     Shared<AnimatorController> controller_;
 };

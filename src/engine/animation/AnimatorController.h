@@ -5,38 +5,50 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/base/Lifetime.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Shared.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflect.h"
 
 class AnimationClip;
 class Animator;
 struct AnimatorStateInfo;
 
 enum class AnimatorParameterType : uint8_t { Float, Int, Bool, Trigger };
+ENUM_NAMES(AnimatorParameterType, Float, Int, Bool, Trigger)
 
 struct AnimatorParameter {
+    CORVANE_STRUCT(AnimatorParameter)
+  public:
     std::string name;
     AnimatorParameterType type = AnimatorParameterType::Bool;
     float defaultFloat = 0;
     int defaultInt = 0;
     bool defaultBool = false;
-    int nameHash = 0;
+    bool operator==(const AnimatorParameter&) const = default;
 };
 
 /// If/IfNot test bools and triggers; the others compare a float or int with the threshold.
 enum class ConditionMode : uint8_t { If, IfNot, Greater, Less, Equals, NotEqual };
+ENUM_NAMES(ConditionMode, If, IfNot, Greater, Less, Equals, NotEqual)
 
 struct AnimatorCondition {
+    CORVANE_STRUCT(AnimatorCondition)
+  public:
     ConditionMode mode = ConditionMode::If;
     std::string parameter;
     float threshold = 0;
+    bool operator==(const AnimatorCondition&) const = default;
 };
 
-/// A way out of a state (or out of any state of the layer, with `from` "*"). It is taken when all
-/// conditions hold and, with `hasExitTime`, once the state's normalised time reaches `exitTime`
-/// (below 1 on a looping state: at that point of every loop). Triggers it tests are consumed.
+/// A way out of a state (or, in a layer's `anyStateTransitions`, out of whatever state it is in).
+/// It is taken when all conditions hold and, with `hasExitTime`, once the state's normalised time
+/// reaches `exitTime` (below 1 on a looping state: at that point of every loop). A transition with
+/// neither conditions nor exit time is never taken. Triggers it tests are consumed.
 struct AnimatorTransition {
-    std::string from;
+    CORVANE_STRUCT(AnimatorTransition)
+  public:
     std::string to;
     bool hasExitTime = false;
     float exitTime = 1;
@@ -48,21 +60,23 @@ struct AnimatorTransition {
     /// An any-state transition may lead to the state the layer is already in.
     bool canTransitionToSelf = false;
     std::vector<AnimatorCondition> conditions;
+    bool operator==(const AnimatorTransition&) const = default;
 };
 
-/// A script attached to a state of a controller. Every animator gets its own copy of each; the
-/// copy is told when its state is entered, each frame it runs, and when it is left.
-class StateBehaviour : public Lifetime {
+/// A script attached to a state of a controller, named there by its registered class. Every
+/// animator makes its own instance of each; the instance is told when its state is entered, each
+/// step it runs, and when it is left.
+class StateBehaviour : public Object {
+    CORVANE_OBJECT(StateBehaviour, Object)
   public:
-    ~StateBehaviour() override = default;
     virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& state, int layer);
     virtual void OnStateUpdate(Animator& animator, const AnimatorStateInfo& state, int layer);
     virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& state, int layer);
-    /// A fresh copy for one animator.
-    virtual std::unique_ptr<StateBehaviour> Clone() const = 0;
 };
 
 struct AnimatorState {
+    CORVANE_STRUCT(AnimatorState)
+  public:
     std::string name;
     /// May be empty: the state then lasts one second and animates nothing.
     Shared<AnimationClip> clip;
@@ -70,11 +84,14 @@ struct AnimatorState {
     /// A float parameter multiplying `speed`, when named.
     std::string speedParameter;
     std::vector<AnimatorTransition> transitions;
-    std::vector<Shared<StateBehaviour>> behaviours;
-    int nameHash = 0;
+    /// Registered classes derived from StateBehaviour.
+    std::vector<std::string> behaviours;
+    bool operator==(const AnimatorState&) const = default;
 };
 
 struct AnimatorLayer {
+    CORVANE_STRUCT(AnimatorLayer)
+  public:
     std::string name;
     float defaultWeight = 1;
     /// Added to the layers below instead of replacing them.
@@ -82,8 +99,9 @@ struct AnimatorLayer {
     std::vector<AnimatorState> states;
     /// Empty: the first state.
     std::string defaultState;
-    /// Transitions from any state of this layer ("*"), checked before the current state's own.
+    /// Transitions from any state of this layer, checked before the current state's own.
     std::vector<AnimatorTransition> anyStateTransitions;
+    bool operator==(const AnimatorLayer&) const = default;
 
     int FindState(int nameHash) const;
     int FindState(std::string_view name) const;
@@ -92,20 +110,17 @@ struct AnimatorLayer {
 
 /// The state machine an Animator runs: parameters, layers of states with clips, transitions.
 /// Shared data, read from content; many animators use one controller.
-class AnimatorController {
+class AnimatorController : public DataAsset {
+    CORVANE_OBJECT(AnimatorController, DataAsset)
   public:
-    std::string name;
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
 
-    /// Fills the name hashes and checks the machine: every transition's states and parameters
-    /// must exist. Throws ContentException naming what is missing.
-    void Validate();
+    /// Problems of the machine as sentences: transitions to missing states, conditions on
+    /// missing parameters or of the wrong kind, unknown behaviour classes, duplicate names.
+    std::vector<std::string> Problems() const;
     int FindParameter(int nameHash) const;
     int FindParameter(std::string_view name) const;
     /// Clips used by the states, each once.
     std::vector<Shared<AnimationClip>> animationClips() const;
-
-    /// A controller read from content; throws ContentException naming file, line and reason.
-    static Shared<AnimatorController> Load(const std::string& resourcePath);
 };

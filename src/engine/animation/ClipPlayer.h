@@ -20,6 +20,9 @@ struct ClipState {
     float weight = 0;
     bool enabled = false;
     WrapMode wrapMode = WrapMode::Default;  // Default = the clip's own
+    bool fresh = false;                     // started and not stepped yet: events at its start time still fire
+
+    WrapMode effectiveWrapMode() const;
 
     float length() const;
     /// time / length: 1 at the end of a first pass, 2.5 halfway through a third loop.
@@ -56,8 +59,7 @@ class ClipPlayer : public Behaviour {
     /// (and logs a warning) when there is no such clip.
     bool Play();
     bool Play(const std::string& name);
-    /// Plays after what is playing ends (CompleteOthers) or at once (PlayNow); a clip already
-    /// queued is queued again as a copy.
+    /// Plays after what is playing ends (CompleteOthers) or at once (PlayNow).
     bool PlayQueued(const std::string& name, QueueMode mode = QueueMode::CompleteOthers);
     /// Fades the named clip in and the others out over `fadeLength` seconds.
     bool CrossFade(const std::string& name, float fadeLength = 0.3f);
@@ -87,19 +89,18 @@ class ClipPlayer : public Behaviour {
     void OnDisabled() override;
 
   private:
-    struct Queued {
-        std::string name;
-    };
-    ClipState* EnsureState(const std::string& name);
-    void StopAllBut(ClipState* keep);
-
-    std::vector<std::unique_ptr<ClipState>> states_;
-    std::vector<std::unique_ptr<ClipState>> queuedCopies_;
-    std::vector<std::string> queue_;
     struct Fade {
         ClipState* state;
         float from, to, duration, elapsed;
     };
+    void StopAllBut(ClipState* keep);
+    void StartState(ClipState& s);
+    void WritePose();
+    AnimationBinding& binding();
+
+    std::vector<std::unique_ptr<ClipState>> states_;
+    std::vector<std::string> queue_;
     std::vector<Fade> fades_;
     std::unique_ptr<AnimationBinding> binding_;
+    std::vector<float> sum_, weight_;
 };

@@ -1,0 +1,286 @@
+#include "engine/animation/AnimationClip.h"
+
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/base/Math.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/TypeInfo.h"
+
+REFLECT_STRUCT(AnimationTrack) {
+    r.Field("path", &AnimationTrack::path);
+    r.Field("type", &AnimationTrack::type);
+    r.Field("field", &AnimationTrack::field);
+    r.Property("curve", &AnimationTrack::curveText, &AnimationTrack::setCurveText);
+}
+
+REFLECT_STRUCT(AnimationReferenceKey) {
+    r.Field("time", &AnimationReferenceKey::time);
+    r.Field("value", &AnimationReferenceKey::value);
+}
+
+REFLECT_STRUCT(AnimationReferenceTrack) {
+    r.Field("path", &AnimationReferenceTrack::path);
+    r.Field("type", &AnimationReferenceTrack::type);
+    r.Field("field", &AnimationReferenceTrack::field);
+    r.Field("keys", &AnimationReferenceTrack::keys);
+}
+
+REFLECT_STRUCT(AnimationEvent) {
+    r.Field("time", &AnimationEvent::time);
+    r.Field("function", &AnimationEvent::function);
+    r.Field("stringParameter", &AnimationEvent::stringParameter);
+    r.Field("floatParameter", &AnimationEvent::floatParameter);
+    r.Field("intParameter", &AnimationEvent::intParameter);
+}
+
+REFLECT(AnimationClip) {
+    r.Field("tracks", &AnimationClip::tracks);
+    r.Field("referenceTracks", &AnimationClip::referenceTracks);
+    r.Field("events", &AnimationClip::events);
+    r.Field("wrapMode", &AnimationClip::wrapMode);
+    r.Field("frameRate", &AnimationClip::frameRate);
+    r.Property("length", &AnimationClip::length, &AnimationClip::setLength);
+}
+
+AnimationClip::AnimationClip() = default;
+AnimationClip::~AnimationClip() = default;
+
+float AnimationClip::length() const {
+    if (length_ >= 0) return length_;
+    float end = 0;
+    for (const auto& t : tracks) end = std::max(end, t.curve.endTime());
+    for (const auto& t : referenceTracks)
+        for (const auto& k : t.keys) end = std::max(end, k.time);
+    for (const auto& e : events) end = std::max(end, e.time);
+    return end;
+}
+
+void AnimationClip::AddTrack(std::string path, std::string type, std::string field, AnimationCurve curve) {
+    tracks.push_back({std::move(path), std::move(type), std::move(field), std::move(curve)});
+}
+
+void AnimationClip::AddEvent(AnimationEvent e) {
+    auto at = std::upper_bound(events.begin(), events.end(), e.time,
+                               [](float t, const AnimationEvent& x) { return t < x.time; });
+    events.insert(at, std::move(e));
+}
+
+void AnimationClip::SortEvents() {
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+}
+
+bool AnimationClip::Animates(const std::string& path, const std::string& type, const std::string& field) const {
+    for (const auto& t : tracks)
+        if (t.path == path && t.type == type && t.field == field) return true;
+    return false;
+}
+
+float AnimationClip::WrapTime(float time, float length, WrapMode mode) {
+    if (length <= 0) return 0;
+    switch (mode) {
+        case WrapMode::Loop:
+            return Mathf::Repeat(time, length);
+        case WrapMode::PingPong:
+            return Mathf::PingPong(time, length);
+        default:
+            return Mathf::Clamp(time, 0.0f, length);
+    }
+}
+
+void AnimationClip::SampleAnimation(Node& root, float time) const {
+    AnimationBinding binding(root);
+    binding.Sample(*this, WrapTime(time, length(), wrapMode));
+}
+
+namespace {
+void CallEvent(Node& root, const AnimationEvent& e) {
+    for (Component* c : root.components()) {
+        const OpInfo* op = c->typeInfo().FindOp(e.function);
+        if (!op) continue;
+        Guarded(e.function, [&] {
+            if (!op->argument) {
+                InvokeOp(*c, e.function);
+            } else if (op->argument->kind == FieldKind::String) {
+                BoxedValue v = BoxedValue::Of(e.stringParameter);
+                InvokeOp(*c, e.function, &v);
+            } else if (op->argument->kind == FieldKind::Float || op->argument->kind == FieldKind::Double) {
+                BoxedValue v = BoxedValue::Of(e.floatParameter);
+                InvokeOp(*c, e.function, &v);
+            } else {
+                BoxedValue v = BoxedValue::Of(e.intParameter);
+                InvokeOp(*c, e.function, &v);
+            }
+        });
+        if (!root.isAlive()) return;  // an event may destroy the animated tree
+    }
+}
+}  // namespace
+
+void AnimationClip::FireEvents(Node& root, float from, float to, bool includeStart) const {
+    if (events.empty() || to < from || (to == from && !includeStart)) return;
+    float len = length();
+    Ref<Node> alive(root);
+    // Copy: an event may edit the clip.
+    std::vector<AnimationEvent> list = events;
+    auto fireRange = [&](float a, float b, bool withStart) {
+        for (const auto& e : list) {
+            if (!alive) return;
+            bool after = withStart ? e.time >= a : e.time > a;
+            if (after && e.time <= b) CallEvent(root, e);
+        }
+    };
+    if (!isLooping() || len <= 0) {
+        fireRange(from, to, includeStart);
+        return;
+    }
+    // Walk the passes from `from` to `to`, each pass the clip's range in its own time.
+    double passStart = std::floor(static_cast<double>(from) / len) * len;
+    bool first = true;
+    while (passStart <= to && alive) {
+        float a = static_cast<float>(std::max<double>(from, passStart) - passStart);
+        float b = static_cast<float>(std::min<double>(to, passStart + len) - passStart);
+        bool withStart = first ? includeStart : true;
+        if (first && from > passStart) withStart = includeStart;
+        if (!first) a = 0;
+        if (wrapMode == WrapMode::PingPong && static_cast<int64_t>(passStart / len) % 2 == 1) {
+            // Backwards pass: times run from the end down.
+            fireRange(len - b, len - a, true);
+        } else {
+            fireRange(a, b, withStart);
+        }
+        first = false;
+        passStart += len;
+        if (passStart == to) break;  // an event at the very end belongs to the pass that ended
+    }
+}
+
+// ---- binding ----
+
+namespace {
+struct Property {
+    std::string key;
+    FieldBinding field;
+    Ref<Node> activeNode;  // for "Node"/"active"
+    float defaultValue = 0;
+};
+}  // namespace
+
+struct AnimationBinding::Impl {
+    Ref<Node> root;
+    std::vector<Property> props;
+    std::unordered_map<std::string, int> byKey;
+    std::unordered_map<const AnimationClip*, std::vector<int>> floatTracks;
+    std::unordered_map<const AnimationClip*, std::vector<int>> refTracks;
+
+    int Resolve(const std::string& path, const std::string& type, const std::string& field) {
+        std::string key = path + '|' + type + '|' + field;
+        if (auto it = byKey.find(key); it != byKey.end()) return it->second;
+        int index = -1;
+        Node* r = root.get();
+        Node* n = r ? (path.empty() ? r : r->Find(path)) : nullptr;
+        Property p;
+        p.key = key;
+        if (n && type == "Node" && (field == "active" || field == "activeSelf")) {
+            p.activeNode = Ref<Node>(n);
+            p.defaultValue = n->activeSelf() ? 1.0f : 0.0f;
+            index = static_cast<int>(props.size());
+            props.push_back(std::move(p));
+        } else if (n) {
+            const TypeInfo* t = TypeInfo::Find(type);
+            Object* target = nullptr;
+            if (t && t->IsA(Node::StaticType()))
+                target = n;
+            else if (t)
+                target = n->GetComponent(*t);
+            if (target) p.field = FieldBinding::Bind(*target, field);
+            if (p.field) {
+                p.defaultValue = p.field.GetFloat();
+                index = static_cast<int>(props.size());
+                props.push_back(std::move(p));
+            }
+        }
+        if (index < 0 && r)
+            Log::Warning("Animation of '" + r->name() + "': cannot bind " + (path.empty() ? "." : path) + " " + type +
+                         "." + field);
+        byKey.emplace(std::move(key), index);
+        return index;
+    }
+};
+
+AnimationBinding::AnimationBinding(Node& root) : impl_(std::make_unique<Impl>()) { impl_->root = Ref<Node>(root); }
+AnimationBinding::~AnimationBinding() = default;
+
+Node* AnimationBinding::root() const { return impl_->root.get(); }
+
+void AnimationBinding::Clear() {
+    Ref<Node> r = impl_->root;
+    impl_ = std::make_unique<Impl>();
+    impl_->root = r;
+}
+
+const std::vector<int>& AnimationBinding::TracksOf(const AnimationClip& clip) {
+    auto it = impl_->floatTracks.find(&clip);
+    if (it != impl_->floatTracks.end() && it->second.size() == clip.tracks.size()) return it->second;
+    std::vector<int> ids;
+    ids.reserve(clip.tracks.size());
+    for (const auto& t : clip.tracks) ids.push_back(impl_->Resolve(t.path, t.type, t.field));
+    return impl_->floatTracks[&clip] = std::move(ids);
+}
+
+const std::vector<int>& AnimationBinding::ReferenceTracksOf(const AnimationClip& clip) {
+    auto it = impl_->refTracks.find(&clip);
+    if (it != impl_->refTracks.end() && it->second.size() == clip.referenceTracks.size()) return it->second;
+    std::vector<int> ids;
+    for (const auto& t : clip.referenceTracks) ids.push_back(impl_->Resolve(t.path, t.type, t.field));
+    return impl_->refTracks[&clip] = std::move(ids);
+}
+
+int AnimationBinding::propertyCount() const { return static_cast<int>(impl_->props.size()); }
+
+float AnimationBinding::Read(int property) const {
+    if (property < 0 || property >= propertyCount()) return 0;
+    const Property& p = impl_->props[static_cast<size_t>(property)];
+    if (p.activeNode) return p.activeNode->activeSelf() ? 1.0f : 0.0f;
+    return p.field ? p.field.GetFloat() : 0.0f;
+}
+
+void AnimationBinding::Write(int property, float value) const {
+    if (property < 0 || property >= propertyCount()) return;
+    const Property& p = impl_->props[static_cast<size_t>(property)];
+    if (p.activeNode) {
+        bool on = value > 0.5f;
+        if (p.activeNode->activeSelf() != on) p.activeNode->SetActive(on);
+        return;
+    }
+    if (p.field) p.field.SetFloat(value);
+}
+
+float AnimationBinding::DefaultValue(int property) const {
+    if (property < 0 || property >= propertyCount()) return 0;
+    return impl_->props[static_cast<size_t>(property)].defaultValue;
+}
+
+void AnimationBinding::WriteText(int property, const std::string& text) const {
+    if (property < 0 || property >= propertyCount()) return;
+    const Property& p = impl_->props[static_cast<size_t>(property)];
+    if (!p.field) return;
+    std::string error;
+    if (!p.field.SetText(text, &error)) Log::Warning("Animation: cannot set '" + text + "': " + error);
+}
+
+void AnimationBinding::Sample(const AnimationClip& clip, float clipTime) {
+    const auto& ids = TracksOf(clip);
+    for (size_t i = 0; i < ids.size(); ++i)
+        if (ids[i] >= 0) Write(ids[i], clip.tracks[i].curve.Evaluate(clipTime));
+    const auto& refs = ReferenceTracksOf(clip);
+    for (size_t i = 0; i < refs.size(); ++i) {
+        if (refs[i] < 0) continue;
+        const auto& keys = clip.referenceTracks[i].keys;
+        const AnimationReferenceKey* current = nullptr;
+        for (const auto& k : keys)
+            if (k.time <= clipTime) current = &k;
+        if (!current && !keys.empty()) current = &keys.front();
+        if (current) WriteText(refs[i], current->value);
+    }
+}

@@ -1,0 +1,153 @@
+#include "engine/audio/AudioClip.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Exception.h"
+
+namespace {
+uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+[[noreturn]] void Fail(const std::string& name, const std::string& why) { throw ContentException(name + ": " + why); }
+
+int16_t FromFloat(float v) {
+    if (!(v == v)) return 0;  // NaN
+    v = std::clamp(v, -1.0f, 1.0f);
+    return static_cast<int16_t>(std::lround(v * 32767.0f));
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+void PutU16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+}  // namespace
+
+AudioClip::AudioClip(std::string name, std::vector<int16_t> data, int channels, int frequency)
+    : name_(std::move(name)), data_(std::move(data)), channels_(channels), frequency_(frequency) {}
+
+AudioClip::~AudioClip() {
+    // TODO(audio): release through the mixer once buffers are shared across contexts
+}
+
+Shared<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> interleaved, int channels, int frequency) {
+    if (channels < 1 || channels > 2) throw ArgumentException("An audio clip has one or two channels");
+    if (frequency <= 0) throw ArgumentException("An audio clip needs a positive sample rate");
+    interleaved.resize(interleaved.size() - interleaved.size() % static_cast<size_t>(channels));
+    return MakeShared<AudioClip>(std::move(name), std::move(interleaved), channels, frequency);
+}
+
+Shared<AudioClip> AudioClip::CreateFloat(std::string name, std::span<const float> interleaved, int channels,
+                                         int frequency) {
+    std::vector<int16_t> data(interleaved.size());
+    for (size_t i = 0; i < interleaved.size(); ++i) data[i] = FromFloat(interleaved[i]);
+    return Create(std::move(name), std::move(data), channels, frequency);
+}
+
+Shared<AudioClip> AudioClip::Load(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw FileNotFoundException("Sound file not found: " + path);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
+    try {
+        return FromWav(bytes, name);
+    } catch (const ContentException& e) {
+        throw ContentException(path + ": " + e.message().substr(name.size() + 2));
+    }
+}
+
+Shared<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        Fail(name, "not a WAV file");
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    const uint8_t* data = nullptr;
+    size_t dataSize = 0;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const uint8_t* chunk = bytes.data() + pos;
+        uint32_t size = U32(chunk + 4);
+        size_t bodyAt = pos + 8;
+        size_t available = bytes.size() - bodyAt;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > available) Fail(name, "bad format chunk");
+            const uint8_t* f = chunk + 8;
+            format = U16(f);
+            channels = U16(f + 2);
+            rate = U32(f + 4);
+            bits = U16(f + 14);
+            if (format == 0xFFFE && size >= 26) format = U16(f + 24);  // extensible: the sub-format's tag
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            data = chunk + 8;
+            // A truncated file keeps what it has, whole frames only.
+            dataSize = std::min<size_t>(size, available);
+        }
+        if (size > available) break;
+        pos = bodyAt + size + (size & 1);
+    }
+    if (!channels) Fail(name, "no format chunk");
+    if (!data) Fail(name, "no data chunk");
+    if (channels > 2) Fail(name, "more than two channels");
+    if (rate == 0 || rate > 384000) Fail(name, "bad sample rate");
+    bool isFloat = format == 3;
+    if (format != 1 && !isFloat) Fail(name, "not PCM");
+    if (isFloat && bits != 32) Fail(name, "float samples must be 32-bit");
+    if (!isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32) Fail(name, "unsupported sample size");
+    size_t bytesPerSample = bits / 8;
+    size_t count = dataSize / bytesPerSample;
+    count -= count % channels;
+    std::vector<int16_t> samples(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* p = data + i * bytesPerSample;
+        int16_t s = 0;
+        if (isFloat) {
+            float f;
+            std::memcpy(&f, p, 4);
+            s = FromFloat(f);
+        } else if (bits == 8) {
+            s = static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
+        } else if (bits == 16) {
+            s = static_cast<int16_t>(U16(p));
+        } else if (bits == 24) {
+            s = static_cast<int16_t>(U16(p + 1));
+        } else {
+            s = static_cast<int16_t>(U16(p + 2));
+        }
+        samples[i] = s;
+    }
+    return Create(std::move(name), std::move(samples), channels, static_cast<int>(rate));
+}
+
+int AudioClip::GetData(std::span<float> out, int offsetFrames) const {
+    if (offsetFrames < 0 || offsetFrames >= samples()) return 0;
+    size_t start = static_cast<size_t>(offsetFrames) * static_cast<size_t>(channels_);
+    size_t n = std::min(out.size() - out.size() % static_cast<size_t>(channels_), data_.size() - start);
+    for (size_t i = 0; i < n; ++i) out[i] = data_[start + i] / 32768.0f;
+    return static_cast<int>(n / static_cast<size_t>(channels_));
+}
+
+std::vector<uint8_t> AudioClip::ToWav() const {
+    std::vector<uint8_t> out;
+    uint32_t dataBytes = static_cast<uint32_t>(data_.size() * 2);
+    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutU32(out, 36 + dataBytes);
+    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutU32(out, 16);
+    PutU16(out, 1);
+    PutU16(out, static_cast<uint16_t>(channels_));
+    PutU32(out, static_cast<uint32_t>(frequency_));
+    PutU32(out, static_cast<uint32_t>(frequency_ * channels_ * 2));
+    PutU16(out, static_cast<uint16_t>(channels_ * 2));
+    PutU16(out, 16);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutU32(out, dataBytes);
+    for (int16_t s : data_) PutU16(out, static_cast<uint16_t>(s));
+    return out;
+}
