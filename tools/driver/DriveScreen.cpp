@@ -14,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Selectable.h"
 
 namespace {
 
@@ -108,14 +109,6 @@ std::string PlainText(const Label& label) {
     return out;
 }
 
-bool IsButton(Node& n) {
-    for (auto* c : n.GetComponents<Component>()) {
-        for (const TypeInfo* t = &c->typeInfo(); t; t = t->base())
-            if (t->name() == "Selectable" || t->name() == "Button") return true;
-    }
-    return false;
-}
-
 bool IsSystemClass(const std::string& name) {
     return name.rfind("Kivo", 0) == 0 || name.rfind("Tavo", 0) == 0 || name.rfind("Corvane", 0) == 0;
 }
@@ -133,10 +126,11 @@ ScreenReport ReadScreen(int width, int height) {
         ScreenBox box;
         if (!Visible(*n, width, height, box)) continue;
         if (auto* label = n->GetComponent<Label>()) out.texts.push_back({n->name(), PlainText(*label), box, true, n});
-        if (IsButton(*n)) {
+        auto* control = n->GetComponent<Selectable>();
+        if (control && control->isActiveAndEnabled()) {
             std::string text;
             if (auto* label = n->GetComponentInChildren<Label>()) text = PlainText(*label);
-            out.buttons.push_back({n->name(), text, box, CanvasGroup::IsInteractable(n), n});
+            out.buttons.push_back({n->name(), text, box, control->IsInteractable(), n});
         }
     }
     return out;
