@@ -76,12 +76,12 @@ bool AnimationClip::Animates(const std::string& path, const std::string& type, c
     return false;
 }
 
-float AnimationClip::WrapTime(float time, float length, WrapMode mode) {
+float AnimationClip::WrapTime(float time, float length, AnimationWrapMode mode) {
     if (length <= 0) return 0;
     switch (mode) {
-        case WrapMode::Loop:
+        case AnimationWrapMode::Loop:
             return Mathf::Repeat(time, length);
-        case WrapMode::PingPong:
+        case AnimationWrapMode::PingPong:
             return Mathf::PingPong(time, length);
         default:
             return Mathf::Clamp(time, 0.0f, length);
@@ -143,7 +143,7 @@ void AnimationClip::FireEvents(Node& root, float from, float to, bool includeSta
         bool withStart = first ? includeStart : true;
         if (first && from > passStart) withStart = includeStart;
         if (!first) a = 0;
-        if (wrapMode == WrapMode::PingPong && static_cast<int64_t>(passStart / len) % 2 == 1) {
+        if (wrapMode == AnimationWrapMode::PingPong && static_cast<int64_t>(passStart / len) % 2 == 1) {
             // Backwards pass: times run from the end down.
             fireRange(len - b, len - a, true);
         } else {

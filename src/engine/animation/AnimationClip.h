@@ -12,7 +12,7 @@
 class Node;
 class Component;
 
-ENUM_NAMES(WrapMode, Default, Once, Loop, PingPong, ClampForever)
+ENUM_NAMES(AnimationWrapMode, Default, Once, Loop, PingPong, ClampForever)
 
 /// A float track: one registered field of one component (or of the node itself) somewhere under
 /// the animated root. Integer and bool fields take the rounded value and "value > 0.5".
@@ -81,13 +81,13 @@ class AnimationClip : public DataAsset {
     std::vector<AnimationReferenceTrack> referenceTracks;
     /// Sorted by time by AddEvent and by `SortEvents` (content calls it after loading).
     std::vector<AnimationEvent> events;
-    WrapMode wrapMode = WrapMode::Once;
+    AnimationWrapMode wrapMode = AnimationWrapMode::Once;
     float frameRate = 60;
 
     /// The last key or event time, unless set explicitly (a held pose can outlast its keys).
     float length() const;
     void setLength(float seconds) { length_ = seconds; }
-    bool isLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
+    bool isLooping() const { return wrapMode == AnimationWrapMode::Loop || wrapMode == AnimationWrapMode::PingPong; }
 
     void AddTrack(std::string path, std::string type, std::string field, AnimationCurve curve);
     void AddEvent(AnimationEvent e);
@@ -106,7 +106,7 @@ class AnimationClip : public DataAsset {
     void FireEvents(Node& root, float from, float to, bool includeStart) const;
 
     /// Maps a time onto a clip of that length under a wrap mode.
-    static float WrapTime(float time, float length, WrapMode mode);
+    static float WrapTime(float time, float length, AnimationWrapMode mode);
 
   private:
     float length_ = -1;

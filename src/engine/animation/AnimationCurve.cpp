@@ -118,11 +118,11 @@ float AnimationCurve::Evaluate(float time) const {
     if (keys_.size() == 1 || std::isnan(time)) return keys_.front().value;
     float start = keys_.front().time, end = keys_.back().time, len = end - start;
     if (len <= 0) return keys_.back().value;
-    auto wrap = [&](WrapMode mode) {
+    auto wrap = [&](AnimationWrapMode mode) {
         switch (mode) {
-            case WrapMode::Loop:
+            case AnimationWrapMode::Loop:
                 return start + Mathf::Repeat(time - start, len);
-            case WrapMode::PingPong:
+            case AnimationWrapMode::PingPong:
                 return start + Mathf::PingPong(time - start, len);
             default:
                 return Mathf::Clamp(time, start, end);

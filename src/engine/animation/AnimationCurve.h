@@ -5,7 +5,7 @@
 #include <vector>
 
 /// What a curve or a clip does outside its keyed range.
-enum class WrapMode : uint8_t { Default, Once, Loop, PingPong, ClampForever };
+enum class AnimationWrapMode : uint8_t { Default, Once, Loop, PingPong, ClampForever };
 
 /// One key of a curve. Tangents are slopes (value per second) on either side of the key; an
 /// infinite tangent makes the segment a step.
@@ -45,8 +45,8 @@ class AnimationCurve {
     float startTime() const { return keys_.empty() ? 0 : keys_.front().time; }
     float endTime() const { return keys_.empty() ? 0 : keys_.back().time; }
 
-    WrapMode preWrapMode = WrapMode::ClampForever;
-    WrapMode postWrapMode = WrapMode::ClampForever;
+    AnimationWrapMode preWrapMode = AnimationWrapMode::ClampForever;
+    AnimationWrapMode postWrapMode = AnimationWrapMode::ClampForever;
 
     static AnimationCurve Constant(float timeStart, float timeEnd, float value);
     static AnimationCurve Linear(float timeStart, float valueStart, float timeEnd, float valueEnd);

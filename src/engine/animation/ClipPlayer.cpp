@@ -12,9 +12,9 @@ REFLECT(ClipPlayer) {
     r.Field("useUnscaledTime", &ClipPlayer::useUnscaledTime);
 }
 
-WrapMode ClipState::effectiveWrapMode() const {
-    if (wrapMode != WrapMode::Default) return wrapMode;
-    return clip ? clip->wrapMode : WrapMode::Once;
+AnimationWrapMode ClipState::effectiveWrapMode() const {
+    if (wrapMode != AnimationWrapMode::Default) return wrapMode;
+    return clip ? clip->wrapMode : AnimationWrapMode::Once;
 }
 
 float ClipState::length() const { return clip ? clip->length() : 0.0f; }
@@ -240,8 +240,8 @@ void ClipPlayer::Step(float deltaSeconds) {
         float before = s.time;
         s.time += deltaSeconds * s.speed;
         float len = s.length();
-        WrapMode mode = s.effectiveWrapMode();
-        bool once = mode == WrapMode::Once || mode == WrapMode::Default;
+        AnimationWrapMode mode = s.effectiveWrapMode();
+        bool once = mode == AnimationWrapMode::Once || mode == AnimationWrapMode::Default;
         if (once && s.time >= len) s.time = len;
         if (s.clip && s.weight > 0) {
             Shared<AnimationClip> clipRef = s.clip;  // an event may replace the state's clip

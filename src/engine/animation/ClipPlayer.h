@@ -19,10 +19,10 @@ struct ClipState {
     float speed = 1;
     float weight = 0;
     bool enabled = false;
-    WrapMode wrapMode = WrapMode::Default;  // Default = the clip's own
-    bool fresh = false;                     // started and not stepped yet: events at its start time still fire
+    AnimationWrapMode wrapMode = AnimationWrapMode::Default;  // Default = the clip's own
+    bool fresh = false;  // started and not stepped yet: events at its start time still fire
 
-    WrapMode effectiveWrapMode() const;
+    AnimationWrapMode effectiveWrapMode() const;
 
     float length() const;
     /// time / length: 1 at the end of a first pass, 2.5 halfway through a third loop.

@@ -4,8 +4,12 @@
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/animation/Gradient.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
+#include "engine/base/Random.h"
 #include "engine/base/Shared.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Behaviour.h"
 
 class Sprite;
@@ -33,6 +37,8 @@ struct ParticleColorRange {
 };
 
 struct ParticleBurst {
+    CORVANE_STRUCT(ParticleBurst)
+  public:
     float time = 0;
     /// Particles per burst (picked in the range each time).
     ParticleRange count{10};
@@ -42,6 +48,8 @@ struct ParticleBurst {
     /// Chance in [0, 1] that a cycle fires.
     float probability = 1;
     bool operator==(const ParticleBurst&) const = default;
+    std::string countText() const;
+    void setCountText(const std::string& text);
 };
 
 enum class ParticleShape : uint8_t { None, Cone, Circle, Box, Edge, Sphere };
@@ -49,6 +57,10 @@ enum class ParticleShape : uint8_t { None, Cone, Circle, Box, Edge, Sphere };
 enum class ParticleSpace : uint8_t { Local, World };
 enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
 enum class ParticleSortMode : uint8_t { None, OldestInFront, YoungestInFront };
+ENUM_NAMES(ParticleShape, None, Cone, Circle, Box, Edge, Sphere)
+ENUM_NAMES(ParticleSpace, Local, World)
+ENUM_NAMES(ParticleStopBehavior, StopEmitting, StopEmittingAndClear)
+ENUM_NAMES(ParticleSortMode, None, OldestInFront, YoungestInFront)
 
 /// One live particle.
 struct Particle {
@@ -77,7 +89,7 @@ struct ParticleQuad {
 /// Emits, moves and draws particles on its node, in the world (as camera-facing quads) or under a
 /// canvas (as a UI graphic in canvas units). Deterministic: the same `randomSeed` and the same
 /// frame times give the same particles. Steps in the update phase on game time (or unscaled).
-class ParticleSystem : public Behaviour {
+class ParticleSystem : public Behaviour, public DrawSource {
     CORVANE_OBJECT(ParticleSystem, Behaviour)
   public:
     ParticleSystem();
@@ -116,7 +128,9 @@ class ParticleSystem : public Behaviour {
     float rateOverDistance = 0;
     std::vector<ParticleBurst> bursts;
 
-    // Shape (in the node's space; the cone and circle open along +y for UI, +z for world).
+    // Shape, in the node's space. Shapes lie in the x-y plane, the view plane of the table and of
+    // the UI: the cone opens along +y from a base in the x-z plane, the circle emits outwards, the
+    // box and edge emit along +y.
     ParticleShape shape = ParticleShape::Cone;
     float shapeAngle = 25;  // cone half-angle, degrees
     float shapeRadius = 1;
@@ -128,7 +142,7 @@ class ParticleSystem : public Behaviour {
     Vector3 shapeRotation;  // degrees
     /// Emit from the surface only (box edges, circle rim).
     bool shapeEmitFromEdge = false;
-    /// Cone/circle directions follow the shape; else everything moves along +y (UI) or +z.
+    /// Directions follow the shape; else everything moves along +y.
     bool shapeAlignDirection = true;
     /// Up to 1: how much the direction is randomised.
     float shapeRandomizeDirection = 0;
@@ -151,6 +165,9 @@ class ParticleSystem : public Behaviour {
 
     // Control. `withChildren` also drives the systems on child nodes.
     void Play(bool withChildren = true);
+    /// Play and Stop with children, as operations that content and clip events can call.
+    void PlayOp();
+    void StopOp();
     void Stop(bool withChildren = true, ParticleStopBehavior behavior = ParticleStopBehavior::StopEmitting);
     void Pause(bool withChildren = true);
     void Clear(bool withChildren = true);
@@ -179,6 +196,19 @@ class ParticleSystem : public Behaviour {
     float CurrentSize(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;
 
+    // Text forms of the ranges and curves, as content writes them: "5" or "1,3"; "#FFFFFF" or
+    // "#FFFFFF,#FFD070"; gradients and curves in their own text forms.
+    static ParticleRange ParseRange(std::string_view text);
+    static std::string RangeText(const ParticleRange& r);
+    static ParticleColorRange ParseColorRange(std::string_view text);
+    static std::string ColorRangeText(const ParticleColorRange& r);
+
+    int drawLayer() const override;
+    void Draw(DrawContext& context) override;
+    /// Adds the quads as camera-facing squares (right and up are the view's axes) to a list.
+    void AppendVertices(const std::vector<ParticleQuad>& quads, Vector3 right, Vector3 up,
+                        std::vector<DrawVertex>& out) const;
+
   protected:
     void OnEnabled() override;
     void OnDisabled() override;
@@ -188,10 +218,12 @@ class ParticleSystem : public Behaviour {
     enum class State : uint8_t { Stopped, Playing, Paused };
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
-    void EmitOne(Vector3 origin, const Quaternion& rotation);
+    void EmitOne();
     void EmitMany(int count);
-    float NextFloat();
     float Pick(const ParticleRange& r);
+    Color Pick(const ParticleColorRange& r);
+    void ResetCycle();
+    void Advance(float dt);
     template <class F>
     void ForEachSystem(bool withChildren, F&& fn);
 
@@ -207,5 +239,5 @@ class ParticleSystem : public Behaviour {
     std::vector<int> burstCyclesDone_;
     std::vector<float> burstNextTime_;
     std::vector<Particle> particles_;
-    uint64_t rng_ = 0;
+    Random rng_{0};
 };
