@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Exception.h"
+#include "engine/scene/Resources.h"
 
 namespace {
 uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
@@ -32,7 +33,7 @@ AudioClip::AudioClip(std::string name, std::vector<int16_t> data, int channels, 
     : name_(std::move(name)), data_(std::move(data)), channels_(channels), frequency_(frequency) {}
 
 AudioClip::~AudioClip() {
-    // TODO(audio): release through the mixer once buffers are shared across contexts
+    if (deviceBuffer) AudioMixer::DeviceReleaseBuffer(deviceBuffer);
 }
 
 Shared<AudioClip> AudioClip::Create(std::string name, std::vector<int16_t> interleaved, int channels, int frequency) {
@@ -151,3 +152,13 @@ std::vector<uint8_t> AudioClip::ToWav() const {
     for (int16_t s : data_) PutU16(out, static_cast<uint16_t>(s));
     return out;
 }
+
+namespace {
+const bool wavLoader = [] {
+    Resources::RegisterLoader<AudioClip>({".wav"}, [](const Resources::Request& r) {
+        Shared<AudioClip> clip = AudioClip::Load(r.file);
+        return clip;
+    });
+    return true;
+}();
+}  // namespace

@@ -54,4 +54,9 @@ class AudioMixer {
     static void DeviceStop(AudioSource* source);
     static void DevicePause(AudioSource* source, bool pause);
     static void DeviceApply(AudioSource* source);
+    /// A voice for a one-shot, started at once; 0 without a device.
+    static uint32_t DeviceStartOneShot(AudioSource* source, const AudioClip& clip, float volume);
+    static void DeviceStopVoice(uint32_t voice);
+    /// Frees a clip's device buffer (when the clip goes).
+    static void DeviceReleaseBuffer(uint32_t buffer);
 };

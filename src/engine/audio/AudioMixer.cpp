@@ -1,0 +1,263 @@
+#include "engine/audio/AudioMixer.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+struct MixerState {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    double dsp = 0;
+    float master = 1;
+    bool paused = false;
+    Vector3 listener;
+    std::vector<AudioSource*> sources;
+};
+
+MixerState& M() {
+    static MixerState m;
+    return m;
+}
+
+bool On() { return M().context != nullptr; }
+
+float Gain(const AudioSource& s, float scale = 1) {
+    return s.mute ? 0.0f : std::max(0.0f, s.volume() * scale * M().master);
+}
+
+ALuint BufferFor(AudioClip& clip) {
+    if (clip.deviceBuffer) return clip.deviceBuffer;
+    ALuint b = 0;
+    alGenBuffers(1, &b);
+    if (alGetError() != AL_NO_ERROR || !b) return 0;
+    const auto& d = clip.data();
+    alBufferData(b, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, d.data(),
+                 static_cast<ALsizei>(d.size() * sizeof(int16_t)), clip.frequency());
+    clip.deviceBuffer = b;
+    return b;
+}
+
+void PlaceVoice(ALuint voice, const AudioSource& s) {
+    if (s.spatialBlend <= 0) {
+        alSourcei(voice, AL_SOURCE_RELATIVE, AL_TRUE);
+        alSource3f(voice, AL_POSITION, 0, 0, 0);
+        return;
+    }
+    Vector3 p = s.transform().position();
+    alSourcei(voice, AL_SOURCE_RELATIVE, AL_FALSE);
+    alSource3f(voice, AL_POSITION, p.x, p.y, p.z);
+    alSourcef(voice, AL_REFERENCE_DISTANCE, s.minDistance);
+    alSourcef(voice, AL_MAX_DISTANCE, s.maxDistance);
+}
+
+const bool registered = [] {
+    StaticReset::Register([] { AudioMixer::Reset(); });
+    return true;
+}();
+}  // namespace
+
+bool AudioMixer::Open() {
+    auto& m = M();
+    if (m.context) return true;
+    m.device = alcOpenDevice(nullptr);
+    if (!m.device) {
+        Log::Warning("No sound device; sound is silent");
+        return false;
+    }
+    m.context = alcCreateContext(m.device, nullptr);
+    if (!m.context || !alcMakeContextCurrent(m.context)) {
+        Log::Warning("Sound device would not start; sound is silent");
+        if (m.context) alcDestroyContext(m.context);
+        alcCloseDevice(m.device);
+        m.context = nullptr;
+        m.device = nullptr;
+        return false;
+    }
+    alListener3f(AL_POSITION, m.listener.x, m.listener.y, m.listener.z);
+    alListenerf(AL_GAIN, 1.0f);
+    return true;
+}
+
+void AudioMixer::Close() {
+    auto& m = M();
+    for (AudioSource* s : m.sources) DeviceRelease(s);
+    if (m.context) {
+        alcMakeContextCurrent(nullptr);
+        alcDestroyContext(m.context);
+    }
+    if (m.device) alcCloseDevice(m.device);
+    m.context = nullptr;
+    m.device = nullptr;
+}
+
+bool AudioMixer::hasDevice() { return On(); }
+
+void AudioMixer::Update(double deltaSeconds) {
+    auto& m = M();
+    if (m.paused || deltaSeconds <= 0) return;
+    m.dsp += deltaSeconds;
+    // A source may stop or destroy another inside its step (end callbacks); walk a copy.
+    std::vector<Ref<AudioSource>> list;
+    list.reserve(m.sources.size());
+    for (AudioSource* s : m.sources) list.emplace_back(s);
+    for (auto& s : list)
+        if (s) s->Advance(deltaSeconds, m.dsp);
+}
+
+double AudioMixer::dspTime() { return M().dsp; }
+float AudioMixer::masterVolume() { return M().master; }
+
+void AudioMixer::setMasterVolume(float volume) {
+    M().master = std::clamp(volume, 0.0f, 1.0f);
+    for (AudioSource* s : M().sources) DeviceApply(s);
+}
+
+bool AudioMixer::paused() { return M().paused; }
+
+void AudioMixer::setPaused(bool paused) {
+    auto& m = M();
+    if (m.paused == paused) return;
+    m.paused = paused;
+    if (!On()) return;
+    for (AudioSource* s : m.sources) {
+        if (s->deviceSource && s->state_ == AudioSource::State::Playing) {
+            if (paused)
+                alSourcePause(s->deviceSource);
+            else
+                alSourcePlay(s->deviceSource);
+        }
+        for (uint32_t v : s->deviceOneShots) {
+            if (paused)
+                alSourcePause(v);
+            else
+                alSourcePlay(v);
+        }
+    }
+}
+
+Vector3 AudioMixer::listenerPosition() { return M().listener; }
+
+void AudioMixer::setListenerPosition(Vector3 p) {
+    M().listener = p;
+    if (On()) alListener3f(AL_POSITION, p.x, p.y, p.z);
+}
+
+const std::vector<AudioSource*>& AudioMixer::sources() { return M().sources; }
+
+void AudioMixer::Reset() {
+    auto& m = M();
+    for (AudioSource* s : m.sources) DeviceRelease(s);
+    m.sources.clear();
+    m.dsp = 0;
+    m.master = 1;
+    m.paused = false;
+    m.listener = {};
+}
+
+void AudioMixer::Register(AudioSource* s) {
+    auto& list = M().sources;
+    if (std::find(list.begin(), list.end(), s) == list.end()) list.push_back(s);
+}
+
+void AudioMixer::Unregister(AudioSource* s) {
+    DeviceRelease(s);
+    std::erase(M().sources, s);
+}
+
+uint32_t AudioMixer::DeviceSourceFor(AudioSource* s) {
+    if (!On()) return 0;
+    if (!s->deviceSource) {
+        ALuint v = 0;
+        alGenSources(1, &v);
+        if (alGetError() != AL_NO_ERROR) return 0;
+        s->deviceSource = v;
+    }
+    return s->deviceSource;
+}
+
+void AudioMixer::DeviceRelease(AudioSource* s) {
+    if (!On()) {
+        s->deviceSource = 0;
+        s->deviceOneShots.clear();
+        return;
+    }
+    if (s->deviceSource) {
+        ALuint v = s->deviceSource;
+        alSourceStop(v);
+        alDeleteSources(1, &v);
+        s->deviceSource = 0;
+    }
+    for (uint32_t v : s->deviceOneShots) DeviceStopVoice(v);
+    s->deviceOneShots.clear();
+}
+
+void AudioMixer::DeviceStart(AudioSource* s, float offsetSeconds) {
+    if (!On() || !s->clip) return;
+    ALuint buffer = BufferFor(*s->clip);
+    ALuint v = DeviceSourceFor(s);
+    if (!buffer || !v) return;
+    alSourceStop(v);
+    alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+    alSourcef(v, AL_GAIN, Gain(*s));
+    alSourcef(v, AL_PITCH, s->pitch());
+    PlaceVoice(v, *s);
+    alSourcef(v, AL_SEC_OFFSET, std::max(0.0f, offsetSeconds));
+    if (!M().paused) alSourcePlay(v);
+}
+
+void AudioMixer::DeviceStop(AudioSource* s) {
+    if (On() && s->deviceSource) alSourceStop(s->deviceSource);
+}
+
+void AudioMixer::DevicePause(AudioSource* s, bool pause) {
+    if (!On() || !s->deviceSource) return;
+    if (pause)
+        alSourcePause(s->deviceSource);
+    else if (!M().paused)
+        alSourcePlay(s->deviceSource);
+}
+
+void AudioMixer::DeviceApply(AudioSource* s) {
+    if (!On()) return;
+    if (s->deviceSource) {
+        alSourcef(s->deviceSource, AL_GAIN, Gain(*s));
+        alSourcef(s->deviceSource, AL_PITCH, s->pitch());
+        alSourcei(s->deviceSource, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
+        PlaceVoice(s->deviceSource, *s);
+    }
+}
+
+uint32_t AudioMixer::DeviceStartOneShot(AudioSource* s, const AudioClip& clip, float volume) {
+    if (!On()) return 0;
+    ALuint buffer = BufferFor(const_cast<AudioClip&>(clip));
+    ALuint v = 0;
+    alGenSources(1, &v);
+    if (!buffer || alGetError() != AL_NO_ERROR || !v) return 0;
+    alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcef(v, AL_GAIN, Gain(*s, volume));
+    alSourcef(v, AL_PITCH, s->pitch());
+    PlaceVoice(v, *s);
+    if (!M().paused) alSourcePlay(v);
+    return v;
+}
+
+void AudioMixer::DeviceStopVoice(uint32_t voice) {
+    if (!On() || !voice) return;
+    ALuint v = voice;
+    alSourceStop(v);
+    alDeleteSources(1, &v);
+}
+
+void AudioMixer::DeviceReleaseBuffer(uint32_t buffer) {
+    if (!On() || !buffer) return;
+    ALuint b = buffer;
+    alDeleteBuffers(1, &b);
+}
