@@ -83,13 +83,13 @@ class KivoFrameRateLimiter : public KivoIUpdatable, public KivoISaveable, public
     /// The screen's refresh rate in whole hertz, halves to even.
     static int RoundedRefreshRate(double numerator, double denominator);
 
-  protected:
-    KivoFrameRateLimiter() = default;
-    void Initialize(const std::vector<Step>* configuredSteps, int refreshRate);
-
     /// One frame into the rolling average; the first full window sets the baseline, a later
     /// average beyond it by the threshold sends the day's one report.
     void CheckDevicePerformance(KivoTimeVals timeVals);
+
+  protected:
+    KivoFrameRateLimiter() = default;
+    void Initialize(const std::vector<Step>* configuredSteps, int refreshRate);
 
   private:
     bool MayCheckPerformance() const;

@@ -1,5 +1,6 @@
 #pragma once
 #include <exception>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -96,12 +97,43 @@ class KivoLogger {
     static void FillListWithHistory(const A&...) {}
     static void ClearLog() {}
 
-    static void AddErrorLoggedListener(TextListener l);
-    static void RemoveErrorLoggedListener(const TextListener& l);
-    static void AddWarningLoggedListener(TextListener l);
-    static void RemoveWarningLoggedListener(const TextListener& l);
-    static void AddExceptionLoggedListener(ExceptionListener l);
-    static void RemoveExceptionLoggedListener(const ExceptionListener& l);
+    /// Listeners of logged texts or errors; safe to edit and raise from any thread.
+    template <class Signature>
+    class LoggedEvent;
+    template <class... A>
+    class LoggedEvent<void(A...)> {
+      public:
+        void Add(Delegate<void(A...)> listener) {
+            std::lock_guard lock(mutex_);
+            list_.Add(std::move(listener));
+        }
+        void Remove(const Delegate<void(A...)>& listener) {
+            std::lock_guard lock(mutex_);
+            list_.Remove(listener);
+        }
+        void RemoveAll() {
+            std::lock_guard lock(mutex_);
+            list_.RemoveAll();
+        }
+        /// Calls a snapshot, outside the lock, so listeners may log and edit the list.
+        void Raise(A... args) {
+            Multicast<void(A...)> copy;
+            {
+                std::lock_guard lock(mutex_);
+                if (list_.empty()) return;
+                copy = list_;
+            }
+            copy(args...);
+        }
+
+      private:
+        std::mutex mutex_;
+        Multicast<void(A...)> list_;
+    };
+
+    static LoggedEvent<void(const std::string&)> onErrorLogged;
+    static LoggedEvent<void(const std::string&)> onWarningLogged;
+    static LoggedEvent<void(const std::exception&)> onExceptionLogged;
 
     /// "Type", as logs print an error's type (ours name themselves).
     static std::string TypeNameOf(const std::exception& e);

@@ -19,8 +19,11 @@ class KivoPlayerIDManager : public KivoSingletonManagerBehaviour<KivoPlayerIDMan
     /// Signs the request; a secret from the settings, never logged.
     std::string hashSalt;
 
-    bool HasValidPlayerID() const { return playerIDSet_; }
-    int32_t GetPlayerID() const { return playerID_; }
+    bool playerIDSet = false;
+    int32_t playerID = 0;
+
+    bool HasValidPlayerID() const { return playerIDSet; }
+    int32_t GetPlayerID() const { return playerID; }
     /// The callback hears whether an id is set once the answer was handled.
     void GetPlayerIDForUsername(std::string_view userName, Delegate<void(bool)> onCompleted = nullptr);
     /// Takes in an answer: only a completed one with status 200 whose body is a 32-bit number
@@ -31,8 +34,4 @@ class KivoPlayerIDManager : public KivoSingletonManagerBehaviour<KivoPlayerIDMan
     void SaveMyData(KivoIStorageWriter& writer) override;
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}
-
-  private:
-    bool playerIDSet_ = false;
-    int32_t playerID_ = 0;
 };

@@ -34,6 +34,7 @@ class KivoServerTimeManager : public KivoSingletonManagerBehaviour<KivoServerTim
     const DateTime& serverTime() const { return serverTime_; }
     float lastServerRequestTime() const { return lastServerRequestTime_; }
     bool areThereActiveRequestForServerTime() const { return areThereActiveRequestForServerTime_; }
+    float lastKnownServerTimeRequestTimeThisSession() const { return lastKnownServerTimeRequestTimeThisSession_; }
 
     /// Takes in a response: only a completed one whose body holds "<string>seconds</string>"
     /// (Unix time) counts.
