@@ -29,8 +29,8 @@ class Component : public Object {
   protected:
     Component() = default;
 
-    /// The node was moved to another parent (or scene root). Called on every component of every
-    /// node of the moved subtree, transforms first.
+    /// The node was moved to another parent (or to a scene's roots), or a detached tree was adopted.
+    /// Called on the moved node's components, the transform first.
     virtual void OnParentChanged() {}
     /// Right after the component is attached, before any hook; the node is set.
     virtual void OnAttached() {}
@@ -39,5 +39,9 @@ class Component : public Object {
   private:
     friend class Node;
     friend class SceneManager;
+    friend class Behaviour;
+    friend class BehaviourAccess;
+    friend class Transform;
+    void DestroyObject(bool immediate) override;
     Node* node_ = nullptr;
 };

@@ -173,7 +173,8 @@ class Node : public Object {
     void SetSceneRecursive(Scene* scene);
     void RefreshActive();
     void CollectBehaviours(std::vector<Ref<class Behaviour>>& out) const;
-    void NotifyParentChanged();
+    void RefreshChain(std::vector<Ref<class Behaviour>>& out);
+    void NotifyParentChanged(bool transformOnly);
 
     Transform* transform_ = nullptr;
     Node* parent_ = nullptr;

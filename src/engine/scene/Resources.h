@@ -46,12 +46,12 @@ class Resources {
     /// logged error naming the path and reason when it is missing or fails to load.
     template <class T>
     static Shared<T> Load(std::string_view path) {
-        return Cast<T>(LoadErased(path, AssetTypeOf<T>(), true));
+        return Cast<T>(LoadErased(path, AssetTypeOf<T>(), Failure::Log));
     }
     /// As Load, but a missing file is quietly null (load failures are still logged).
     template <class T>
     static Shared<T> TryLoad(std::string_view path) {
-        return Cast<T>(LoadErased(path, AssetTypeOf<T>(), false));
+        return Cast<T>(LoadErased(path, AssetTypeOf<T>(), Failure::QuietIfMissing));
     }
     /// Whether a file for that path and class exists.
     template <class T>
@@ -63,7 +63,7 @@ class Resources {
     static std::vector<Shared<T>> LoadAll(std::string_view folder) {
         std::vector<Shared<T>> out;
         for (auto& p : ListPaths(folder, AssetTypeOf<T>()))
-            if (auto a = Cast<T>(LoadErased(p, AssetTypeOf<T>(), true))) out.push_back(a);
+            if (auto a = Cast<T>(LoadErased(p, AssetTypeOf<T>(), Failure::Log))) out.push_back(a);
         return out;
     }
 
@@ -76,6 +76,8 @@ class Resources {
 
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& roots();
+    /// The path a cached asset was loaded under; empty for one that is not cached.
+    static std::string PathOf(const void* asset);
     /// Drops cached assets that nobody else holds.
     static void UnloadUnusedAssets();
     /// Forgets the whole cache (holders keep their assets).
@@ -89,13 +91,15 @@ class Resources {
     // Type-erased entry points.
     using ErasedLoader = std::function<std::shared_ptr<void>(const Request&)>;
     static void RegisterErased(const AssetType& type, std::vector<std::string> extensions, ErasedLoader loader);
-    /// The loaded asset and the class it was loaded as (for polymorphic data assets, the class of
-    /// the object); null when `logMissing` is false and there is no file.
+    /// The loaded asset and its own class (for polymorphic data assets, the class of the object).
     struct Loaded {
         std::shared_ptr<void> asset;
         const AssetType* type = nullptr;
     };
-    static Loaded LoadErased(std::string_view path, const AssetType& type, bool logMissing);
+    /// What a failed load does: log and answer null; the same but quiet when there is no file;
+    /// or throw (ContentException, FileNotFoundException) for callers that report it themselves.
+    enum class Failure { Log, QuietIfMissing, Throw };
+    static Loaded LoadErased(std::string_view path, const AssetType& type, Failure failure);
     static void AddErased(std::string_view path, const AssetType& type, std::shared_ptr<void> asset);
     /// Whether any loader is registered for the class (or, for registered classes, a base).
     static bool HasLoader(const AssetType& type);

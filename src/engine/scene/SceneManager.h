@@ -124,6 +124,13 @@ class SceneManager {
   private:
     SceneManager();
     ~SceneManager();
+    void UnloadNow(Scene& scene, bool evenLast);
+    void RunOperations();
+    void RunStarts();
+    void Compact();
+    void FreeGraveyard();
+    template <class F>
+    void ForEachActive(F&& fn);
     struct State;
     std::unique_ptr<State> s_;
     uint64_t changeStamp_ = 1;

@@ -84,6 +84,8 @@ class Transform : public Component {
 
   private:
     friend class Node;
+    friend class Scene;
+    friend class SceneManager;
     void ChangedLocal();
     void UpdateWorld() const;
 

@@ -1,0 +1,172 @@
+#include "engine/scene/Instantiate.h"
+
+#include "engine/scene/Event.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+void CopyRemapped(const ValueType& t, void* dst, const void* src, const CloneMap& map);
+
+void CopyStructFields(const TypeInfo& type, void* dst, const void* src, const CloneMap& map) {
+    for (const FieldInfo* f : type.fields()) {
+        if (f->address) {
+            CopyRemapped(*f->type, f->Address(dst), f->Address(const_cast<void*>(src)), map);
+            if (f->changed) f->changed(dst);
+        } else {
+            BoxedValue in(*f->type), out(*f->type);
+            f->Read(src, in.data());
+            CopyRemapped(*f->type, out.data(), in.data(), map);
+            f->Write(dst, out.data());
+        }
+    }
+}
+
+Object* Remap(Object* o, const CloneMap& map) {
+    if (!o) return nullptr;
+    auto it = map.find(o);
+    return it == map.end() ? o : it->second;
+}
+
+void CopyRemapped(const ValueType& t, void* dst, const void* src, const CloneMap& map) {
+    switch (t.kind) {
+        case FieldKind::ObjectRef:
+            t.setRef(dst, Remap(t.getRef(src), map));
+            break;
+        case FieldKind::List: {
+            size_t n = t.listSize(src);
+            t.listResize(dst, n);
+            const ValueType& e = *t.element();
+            for (size_t i = 0; i < n; ++i) CopyRemapped(e, t.listAt(dst, i), t.listAt(const_cast<void*>(src), i), map);
+            break;
+        }
+        case FieldKind::Struct:
+            CopyStructFields(t.structType(), dst, src, map);
+            break;
+        case FieldKind::Event: {
+            EventBase* d = t.asEvent(dst);
+            const EventBase* s = t.asEvent(const_cast<void*>(src));
+            d->bindings() = s->bindings();
+            for (auto& b : d->bindings()) b.target = Ref<Object>(Remap(b.target.get(), map));
+            break;
+        }
+        default:
+            t.copy(dst, src);
+            break;
+    }
+}
+
+std::unique_ptr<Node> CloneShallow(const Node& src, CloneMap& map) {
+    auto n = Node::CreateDetached(src.name(), &src.transform().typeInfo());
+    map[&src] = n.get();
+    map[&src.transform()] = &n->transform();
+    for (Component* c : src.components()) {
+        if (c == &src.transform()) continue;
+        map[c] = n->AddComponent(c->typeInfo());
+    }
+    for (Node* child : src.children()) n->AddChild(CloneShallow(*child, map));
+    n->setLayer(src.layer());
+    n->SetActive(src.activeSelf());
+    return n;
+}
+
+void CopyTree(const Node& src, const CloneMap& map) {
+    auto* dst = static_cast<Node*>(map.at(&src));
+    for (Component* c : src.components()) CopyFields(*c, *map.at(c), map);
+    (void)dst;
+    for (Node* child : src.children()) CopyTree(*child, map);
+}
+}  // namespace
+
+void CopyFields(const Object& from, Object& to, const CloneMap& map) {
+    const TypeInfo& type = from.typeInfo();
+    for (const FieldInfo* f : type.fields()) {
+        void* src = f->owner->Cast(const_cast<Object*>(&from));
+        void* dst = f->owner->Cast(&to);
+        if (!src || !dst) continue;
+        if (f->address) {
+            CopyRemapped(*f->type, f->Address(dst), f->Address(src), map);
+            if (f->changed) f->changed(dst);
+        } else {
+            BoxedValue in(*f->type), out(*f->type);
+            f->Read(src, in.data());
+            CopyRemapped(*f->type, out.data(), in.data(), map);
+            f->Write(dst, out.data());
+        }
+    }
+}
+
+std::unique_ptr<Node> CloneDetached(const Node& original, CloneMap* mapOut) {
+    CloneMap local;
+    CloneMap& map = mapOut ? *mapOut : local;
+    auto root = CloneShallow(original, map);
+    CopyTree(original, map);
+    return root;
+}
+
+namespace {
+// Places a detached clone so that, once under `parent`, it has the given world values.
+void PlaceInWorld(Node& clone, Node* parent, Vector3 position, Quaternion rotation, Vector3 scale) {
+    Transform& t = clone.transform();
+    if (parent) {
+        Transform& p = parent->transform();
+        t.setLocalPosition(p.InverseTransformPoint(position));
+        t.setLocalRotation((Quaternion::Inverse(p.rotation()) * rotation).normalized());
+        Vector3 ps = p.lossyScale();
+        auto div = [](float w, float s) { return s != 0 ? w / s : w; };
+        t.setLocalScale({div(scale.x, ps.x), div(scale.y, ps.y), div(scale.z, ps.z)});
+    } else {
+        t.setLocalPosition(position);
+        t.setLocalRotation(rotation);
+        t.setLocalScale(scale);
+    }
+}
+
+Node* Adopt(std::unique_ptr<Node> clone, Node* parent) {
+    if (parent) return parent->AddChild(std::move(clone));
+    return SceneManager::instance().activeScene().AddRoot(std::move(clone));
+}
+}  // namespace
+
+Node* InstantiateMapped(const Node& original, Node* parent, bool worldPositionStays, CloneMap& map) {
+    if (original.isDestroyed()) throw ArgumentException("Cannot instantiate a destroyed node");
+    if (parent && parent->isDestroyed()) throw ArgumentException("Cannot instantiate under a destroyed node");
+    auto clone = CloneDetached(original, &map);
+    clone->setName(original.name() + "(Clone)");
+    // A live subtree keeps its place in the world unless asked to keep its local values.
+    bool keepWorld = !original.isDetached() && (worldPositionStays || !parent);
+    if (keepWorld) {
+        const Transform& o = original.transform();
+        PlaceInWorld(*clone, parent, o.position(), o.rotation(), o.lossyScale());
+    }
+    return Adopt(std::move(clone), parent);
+}
+
+Node* Instantiate(const Node& original, Node* parent, bool worldPositionStays) {
+    CloneMap map;
+    return InstantiateMapped(original, parent, worldPositionStays, map);
+}
+
+Node* Instantiate(const Node& original, Vector3 position, Quaternion rotation, Node* parent) {
+    if (original.isDestroyed()) throw ArgumentException("Cannot instantiate a destroyed node");
+    auto clone = CloneDetached(original);
+    clone->setName(original.name() + "(Clone)");
+    PlaceInWorld(*clone, parent, position, rotation, clone->transform().localScale());
+    return Adopt(std::move(clone), parent);
+}
+
+Node* Instantiate(const Template& original, Node* parent, bool worldPositionStays) {
+    if (original.empty()) {
+        Log::Error("Cannot instantiate the empty template " + original.path());
+        return nullptr;
+    }
+    return Instantiate(original.root(), parent, worldPositionStays);
+}
+
+Node* Instantiate(const Shared<Template>& original, Node* parent, bool worldPositionStays) {
+    if (!original) {
+        Log::Error("Cannot instantiate a missing template");
+        return nullptr;
+    }
+    return Instantiate(*original, parent, worldPositionStays);
+}

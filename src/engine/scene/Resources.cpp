@@ -1,0 +1,266 @@
+#include "engine/scene/Resources.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct LoaderEntry {
+    const AssetType* type = nullptr;
+    std::vector<std::string> extensions;
+    Resources::ErasedLoader load;
+};
+
+struct CacheEntry {
+    std::shared_ptr<void> asset;
+    const AssetType* type = nullptr;
+};
+
+struct State {
+    std::vector<std::string> roots{"content", "build/content"};
+    std::unordered_map<std::type_index, LoaderEntry> loaders;
+    std::map<std::string, CacheEntry> cache;  // "path|Type"
+    std::unordered_map<const void*, std::string> paths;
+};
+State& state() {
+    static State s;
+    return s;
+}
+StaticReset::Registration reset{[] { Resources::ClearCache(); }};
+
+const LoaderEntry* FindLoader(const AssetType& type) {
+    auto& loaders = state().loaders;
+    if (auto it = loaders.find(type.cppType); it != loaders.end()) return &it->second;
+    if (type.objectType) {
+        for (const TypeInfo* t = type.objectType->base(); t; t = t->base()) {
+            if (auto it = loaders.find(t->cppType()); it != loaders.end()) return &it->second;
+        }
+    }
+    return nullptr;
+}
+
+// Content paths are relative and stay inside the roots.
+bool SafePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.find('\\') != std::string_view::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find('/', start);
+        std::string_view part =
+            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start);
+        if (part == "..") return false;
+        if (slash == std::string_view::npos) break;
+        start = slash + 1;
+    }
+    return true;
+}
+
+bool HasExtension(std::string_view path, const std::vector<std::string>& exts) {
+    for (auto& e : exts)
+        if (path.size() > e.size() && path.ends_with(e)) return true;
+    return false;
+}
+
+std::string StripExtension(std::string_view path, const std::vector<std::string>& exts) {
+    for (auto& e : exts)
+        if (path.size() > e.size() && path.ends_with(e)) return std::string(path.substr(0, path.size() - e.size()));
+    return std::string(path);
+}
+
+bool IsFile(const std::string& p) {
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+}  // namespace
+
+void Resources::RegisterErased(const AssetType& type, std::vector<std::string> extensions, ErasedLoader loader) {
+    auto& entry = state().loaders[type.cppType];
+    entry.type = &type;
+    for (auto& e : extensions) {
+        if (!e.empty() && e.front() != '.') e.insert(e.begin(), '.');
+        std::erase(entry.extensions, e);
+        entry.extensions.push_back(e);
+    }
+    entry.load = std::move(loader);
+}
+
+bool Resources::HasLoader(const AssetType& type) { return FindLoader(type) != nullptr; }
+
+void Resources::SetRoots(std::vector<std::string> roots) { state().roots = std::move(roots); }
+const std::vector<std::string>& Resources::roots() { return state().roots; }
+
+std::optional<std::string> Resources::FindFileWithExtension(std::string_view path, std::string_view extension) {
+    if (!SafePath(path)) return std::nullopt;
+    std::string rel(path);
+    if (!extension.empty() && !rel.ends_with(extension)) rel += extension;
+    for (auto& root : state().roots) {
+        std::string candidate = root + "/" + rel;
+        if (IsFile(candidate)) return candidate;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Resources::FindFile(std::string_view path, const AssetType& type) {
+    const LoaderEntry* entry = FindLoader(type);
+    if (!entry || !SafePath(path)) return std::nullopt;
+    if (HasExtension(path, entry->extensions)) return FindFileWithExtension(path, {});
+    for (auto& root : state().roots)
+        for (auto& ext : entry->extensions) {
+            std::string candidate = root + "/" + std::string(path) + ext;
+            if (IsFile(candidate)) return candidate;
+        }
+    return std::nullopt;
+}
+
+std::vector<std::string> Resources::ListPaths(std::string_view folder, const AssetType& type) {
+    std::set<std::string> out;
+    const LoaderEntry* entry = FindLoader(type);
+    if (!entry || (!folder.empty() && !SafePath(folder))) return {};
+    for (auto& root : state().roots) {
+        fs::path dir = fs::path(root) / std::string(folder);
+        std::error_code ec;
+        if (!fs::is_directory(dir, ec)) continue;
+        for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            if (!it->is_regular_file(ec)) continue;
+            std::string rel = fs::relative(it->path(), root, ec).generic_string();
+            if (ec || !HasExtension(rel, entry->extensions)) continue;
+            out.insert(StripExtension(rel, entry->extensions));
+        }
+    }
+    return {out.begin(), out.end()};
+}
+
+Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& type, Failure failure) {
+    auto fail = [&](std::string reason, bool missing) -> Loaded {
+        if (failure == Failure::Throw) {
+            if (missing) throw FileNotFoundException(reason);
+            throw ContentException(reason);
+        }
+        if (failure == Failure::Log || !missing) Log::Error(reason);
+        return {};
+    };
+    const LoaderEntry* entry = FindLoader(type);
+    if (!entry) return fail("Nothing can load a " + type.name + " (\"" + std::string(path) + "\")", false);
+    std::string key = std::string(path) + "|" + entry->type->name;
+    auto& s = state();
+    if (auto it = s.cache.find(key); it != s.cache.end()) {
+        if (type.objectType && it->second.type->objectType && !it->second.type->objectType->IsA(*type.objectType))
+            return fail("\"" + std::string(path) + "\" is a " + it->second.type->name + ", not a " + type.name, false);
+        return {it->second.asset, it->second.type};
+    }
+    auto file = FindFile(path, *entry->type);
+    if (!file) return fail("Missing " + type.name + " \"" + std::string(path) + "\"", true);
+    std::shared_ptr<void> asset;
+    try {
+        asset = entry->load(Request{StripExtension(path, entry->extensions), *file});
+    } catch (const std::exception& e) {
+        return fail(std::string(e.what()), false);
+    }
+    if (!asset) return fail("Cannot load " + type.name + " \"" + std::string(path) + "\"", false);
+    const AssetType* actual = entry->type;
+    if (entry->type->objectType) {
+        const TypeInfo& t = static_cast<Object*>(asset.get())->typeInfo();
+        actual = &AssetTypeFor(t.cppType(), &t, {});
+        if (type.objectType && !t.IsA(*type.objectType))
+            return fail("\"" + std::string(path) + "\" is a " + t.name() + ", not a " + type.name, false);
+    }
+    s.cache[key] = {asset, actual};
+    s.paths[asset.get()] = StripExtension(path, entry->extensions);
+    return {asset, actual};
+}
+
+void Resources::AddErased(std::string_view path, const AssetType& type, std::shared_ptr<void> asset) {
+    if (!asset) return;
+    const LoaderEntry* entry = FindLoader(type);
+    std::string key = std::string(path) + "|" + (entry ? entry->type->name : type.name);
+    auto& s = state();
+    s.paths[asset.get()] = std::string(path);
+    s.cache[key] = {std::move(asset), &type};
+}
+
+std::string Resources::PathOf(const void* asset) {
+    auto& p = state().paths;
+    auto it = p.find(asset);
+    return it == p.end() ? std::string{} : it->second;
+}
+
+void Resources::UnloadUnusedAssets() {
+    auto& s = state();
+    // Dropping one asset may free the last holder of another: repeat until nothing changes.
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (auto it = s.cache.begin(); it != s.cache.end();) {
+            if (it->second.asset.use_count() == 1) {
+                s.paths.erase(it->second.asset.get());
+                it = s.cache.erase(it);
+                changed = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+void Resources::ClearCache() {
+    auto& s = state();
+    auto dropped = std::move(s.cache);
+    s.cache.clear();
+    s.paths.clear();
+}
+
+// ---- bundles
+
+Shared<AssetBundle> AssetBundle::LoadFromFolder(std::string_view folder) {
+    if (!SafePath(folder)) {
+        Log::Error("Not a content folder: \"" + std::string(folder) + "\"");
+        return {};
+    }
+    for (auto& root : Resources::roots()) {
+        std::error_code ec;
+        if (fs::is_directory(fs::path(root) / std::string(folder), ec)) {
+            auto b = MakeShared<AssetBundle>();
+            b->folder_ = std::string(folder);
+            return b;
+        }
+    }
+    Log::Error("Missing bundle folder \"" + std::string(folder) + "\"");
+    return {};
+}
+
+bool AssetBundle::Contains(std::string_view name) const {
+    std::string base = folder_ + "/" + std::string(name);
+    for (auto& root : Resources::roots()) {
+        std::error_code ec;
+        fs::path p = fs::path(root) / base;
+        fs::path dir = p.parent_path();
+        if (!fs::is_directory(dir, ec)) continue;
+        std::string stem = p.filename().string();
+        for (auto& e : fs::directory_iterator(dir, ec)) {
+            std::string f = e.path().filename().string();
+            if (f == stem || (f.starts_with(stem) && f.size() > stem.size() && f[stem.size()] == '.')) return true;
+        }
+    }
+    return false;
+}
+
+void AssetBundle::Unload(bool unloadAllLoadedObjects) {
+    held_.clear();
+    if (!unloadAllLoadedObjects) return;
+    auto& s = state();
+    std::string prefix = folder_ + "/";
+    for (auto it = s.cache.begin(); it != s.cache.end();) {
+        if (it->first.starts_with(prefix)) {
+            s.paths.erase(it->second.asset.get());
+            it = s.cache.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}

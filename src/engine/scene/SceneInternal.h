@@ -1,0 +1,61 @@
+#pragma once
+// Access between the scene's own classes; not for use outside src/engine/scene.
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Object.h"
+
+class ObjectAccess {
+  public:
+    static void EndLife(Object& o) { o.EndLife(); }
+    static void DestroyObject(Object& o, bool immediate) { o.DestroyObject(immediate); }
+};
+
+class BehaviourAccess {
+  public:
+    static void Sync(Behaviour& b) { b.Sync(); }
+    static void Retire(Behaviour& b) { b.Retire(); }
+    static bool started(const Behaviour& b) { return b.started_; }
+    static void setStarted(Behaviour& b) { b.started_ = true; }
+    static int32_t& listIndex(Behaviour& b) { return b.listIndex_; }
+    static void Start(Behaviour& b) {
+        Guarded(Where(b, "OnStart"), [&] { b.OnStart(); });
+    }
+    static void Update(Behaviour& b) {
+        Guarded(Where(b, "OnUpdate"), [&] { b.OnUpdate(); });
+    }
+    static void LateUpdate(Behaviour& b) {
+        Guarded(Where(b, "OnLateUpdate"), [&] { b.OnLateUpdate(); });
+    }
+    static void Pause(Behaviour& b, bool p) {
+        Guarded(Where(b, "OnPause"), [&] { b.OnPause(p); });
+    }
+    static void Focus(Behaviour& b, bool f) {
+        Guarded(Where(b, "OnFocus"), [&] { b.OnFocus(f); });
+    }
+    static void Quit(Behaviour& b) {
+        Guarded(Where(b, "OnQuit"), [&] { b.OnQuit(); });
+    }
+    static void BeforeRender(Behaviour& b, Camera& c) {
+        Guarded(Where(b, "OnBeforeRender"), [&] { b.OnBeforeRender(c); });
+    }
+    static void RectResized(Behaviour& b) {
+        Guarded(Where(b, "OnRectResized"), [&] { b.OnRectResized(); });
+    }
+    /// "Class.Hook on node", for the log.
+    static std::string Where(const Behaviour& b, const char* hook);
+};
+
+#include <memory>
+
+class Node;
+class Component;
+
+struct NodeAccess {
+    static std::unique_ptr<Object> DetachComponent(Node& node, Component& c);
+    /// Runs the disable and destroy hooks of every behaviour in the subtree (children first).
+    static void RetireSubtree(Node& node);
+    /// Takes a node out of its parent or scene, into the caller's hands.
+    static std::unique_ptr<Object> Detach(Node& node);
+    /// Frees a node's destroyed components (end of frame).
+    static void DropDeadComponents(Node& node, std::vector<std::unique_ptr<Object>>& into);
+    static void ActivateTree(Node& node);
+};

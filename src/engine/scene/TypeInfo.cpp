@@ -1,0 +1,593 @@
+#include "engine/scene/TypeInfo.h"
+
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/base/EnumNames.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/ValueText.h"
+
+namespace {
+struct Registry {
+    std::map<std::string, const TypeInfo*, std::less<>> byName;
+    std::unordered_map<std::type_index, const TypeInfo*> byType;
+    std::vector<const TypeInfo*> all;
+};
+Registry& registry() {
+    static Registry r;
+    return r;
+}
+std::recursive_mutex& reflectMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+}  // namespace
+
+// ---- value types of the engine's own values
+
+namespace {
+template <class T>
+ValueType Basic(FieldKind kind, std::string_view name) {
+    return reflect_detail::MakeBasic<T>(kind, name);
+}
+}  // namespace
+
+template <>
+const ValueType& ValueTypeOf<bool>() {
+    static const ValueType v = [] {
+        auto t = Basic<bool>(FieldKind::Bool, "bool");
+        t.toInt = [](const void* p) { return static_cast<int64_t>(*static_cast<const bool*>(p)); };
+        t.fromInt = [](void* p, int64_t x) { *static_cast<bool*>(p) = x != 0; };
+        return t;
+    }();
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<std::string>() {
+    static const ValueType v = Basic<std::string>(FieldKind::String, "string");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Vector2>() {
+    static const ValueType v = Basic<Vector2>(FieldKind::Vector2, "Vector2");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Vector2Int>() {
+    static const ValueType v = Basic<Vector2Int>(FieldKind::Vector2Int, "Vector2Int");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Vector3>() {
+    static const ValueType v = Basic<Vector3>(FieldKind::Vector3, "Vector3");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Vector4>() {
+    static const ValueType v = Basic<Vector4>(FieldKind::Vector4, "Vector4");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Quaternion>() {
+    static const ValueType v = Basic<Quaternion>(FieldKind::Quaternion, "Quaternion");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Color>() {
+    static const ValueType v = Basic<Color>(FieldKind::Color, "Color");
+    return v;
+}
+template <>
+const ValueType& ValueTypeOf<Rect>() {
+    static const ValueType v = Basic<Rect>(FieldKind::Rect, "Rect");
+    return v;
+}
+
+int ValueType::partCount() const {
+    switch (kind) {
+        case FieldKind::Vector2:
+        case FieldKind::Vector2Int:
+            return 2;
+        case FieldKind::Vector3:
+            return 3;
+        case FieldKind::Vector4:
+        case FieldKind::Quaternion:
+        case FieldKind::Color:
+        case FieldKind::Rect:
+            return 4;
+        default:
+            return isNumeric() || kind == FieldKind::Bool || kind == FieldKind::Enum ? 1 : 0;
+    }
+}
+
+// ---- assets
+
+const AssetType& AssetTypeFor(std::type_index cppType, const TypeInfo* objectType, std::string_view fallbackName) {
+    static std::mutex m;
+    static std::unordered_map<std::type_index, std::unique_ptr<AssetType>> types;
+    std::lock_guard lock(m);
+    auto& slot = types[cppType];
+    if (!slot) {
+        std::string name = objectType ? objectType->name() : std::string(fallbackName);
+        slot = std::make_unique<AssetType>(AssetType{cppType, objectType, std::move(name)});
+    }
+    return *slot;
+}
+
+namespace reflect_detail {
+bool SetObjectAsset(std::shared_ptr<Object>& slot, const std::shared_ptr<void>& value, const AssetType& type,
+                    const TypeInfo& target) {
+    // The type an asset was loaded as may be a base; the object itself decides.
+    if (!type.objectType) return false;
+    slot = std::static_pointer_cast<Object>(value);
+    return slot && slot->typeInfo().IsA(target);
+}
+}  // namespace reflect_detail
+
+// ---- boxed values
+
+BoxedValue::BoxedValue(const ValueType& type) : type_(&type) {
+    data_ = ::operator new(type.size, std::align_val_t(alignof(std::max_align_t)));
+    type.construct(data_);
+}
+BoxedValue::BoxedValue(const BoxedValue& o) : BoxedValue() {
+    if (o.type_) {
+        type_ = o.type_;
+        data_ = ::operator new(type_->size, std::align_val_t(alignof(std::max_align_t)));
+        type_->construct(data_);
+        type_->copy(data_, o.data_);
+    }
+}
+BoxedValue::BoxedValue(BoxedValue&& o) noexcept
+    : type_(std::exchange(o.type_, nullptr)), data_(std::exchange(o.data_, nullptr)) {}
+BoxedValue& BoxedValue::operator=(BoxedValue o) noexcept {
+    std::swap(type_, o.type_);
+    std::swap(data_, o.data_);
+    return *this;
+}
+BoxedValue::~BoxedValue() {
+    if (data_) {
+        type_->destroy(data_);
+        ::operator delete(data_, std::align_val_t(alignof(std::max_align_t)));
+    }
+}
+
+// ---- fields and operations
+
+void FieldInfo::Read(const void* owner, void* out) const {
+    if (address) {
+        type->copy(out, address(*this, const_cast<void*>(owner)));
+    } else if (get) {
+        get(owner, out);
+    }
+}
+
+void FieldInfo::Write(void* owner, const void* in) const {
+    if (address) {
+        type->copy(address(*this, owner), in);
+    } else if (set) {
+        set(owner, in);
+    } else {
+        return;
+    }
+    if (changed) changed(owner);
+}
+
+void OpInfo::Invoke(Object& target, const void* arg) const {
+    void* self = owner->Cast(&target);
+    if (!self) throw InvalidCastException(target.ToString() + " has no operation " + name);
+    invoke(self, arg);
+}
+
+// ---- types
+
+TypeInfo::TypeInfo(const Desc& d)
+    : name_(d.name),
+      base_(d.base),
+      cppType_(d.cppType),
+      create_(d.create),
+      fromObject_(d.fromObject),
+      structValue_(d.structValue),
+      reflect_(d.reflect) {
+    auto& r = registry();
+    if (!r.byName.emplace(name_, this).second) {
+        Log::Error("Two registered classes are named " + name_);
+    }
+    r.byType.emplace(cppType_, this);
+    r.all.push_back(this);
+}
+
+const TypeInfo* TypeInfo::base() const { return base_ ? &base_() : nullptr; }
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        if (t == &other) return true;
+    return false;
+}
+
+bool TypeInfo::isComponent() const { return IsA(Component::StaticType()); }
+
+std::unique_ptr<Object> TypeInfo::Create() const {
+    if (!create_) throw InvalidOperationException("Cannot create an instance of " + name_);
+    return create_();
+}
+
+void* TypeInfo::Cast(Object* obj) const { return obj && fromObject_ ? fromObject_(obj) : nullptr; }
+
+void TypeInfo::EnsureReflected() const {
+    if (reflected_) return;
+    std::lock_guard lock(reflectMutex());
+    if (reflected_ || reflecting_) return;
+    reflecting_ = true;
+    if (reflect_) {
+        Guarded("registering " + name_, [&] { reflect_(const_cast<TypeInfo&>(*this)); });
+    }
+    reflecting_ = false;
+    reflected_ = true;
+}
+
+const std::deque<FieldInfo>& TypeInfo::ownFields() const {
+    EnsureReflected();
+    return fields_;
+}
+
+std::vector<const FieldInfo*> TypeInfo::fields() const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
+    std::vector<const FieldInfo*> out;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (auto& f : (*it)->ownFields()) out.push_back(&f);
+    return out;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& f : t->ownFields())
+            if (f.name == name) return &f;
+    return nullptr;
+}
+
+const std::deque<OpInfo>& TypeInfo::ownOps() const {
+    EnsureReflected();
+    return ops_;
+}
+
+const OpInfo* TypeInfo::FindOp(std::string_view name) const {
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& o : t->ownOps())
+            if (o.name == name) return &o;
+    return nullptr;
+}
+
+void TypeInfo::Validate(const void* self, std::vector<std::string>& problems) const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        (*it)->EnsureReflected();
+        // Validators take a pointer to their own class.
+        const void* p = self;
+        if (!isStruct() && !(*it)->isStruct()) {
+            Object* obj = static_cast<Object*>(const_cast<void*>(self));
+            p = (*it)->Cast(obj);
+        }
+        for (auto& v : (*it)->validators_) v(p, problems);
+    }
+}
+
+bool TypeInfo::ownNode() const {
+    for (const TypeInfo* t = this; t; t = t->base()) {
+        t->EnsureReflected();
+        if (t->ownNode_ >= 0) return t->ownNode_ == 1;
+    }
+    return false;
+}
+
+const TypeInfo* TypeInfo::requiredTransform() const {
+    for (const TypeInfo* t = this; t; t = t->base()) {
+        t->EnsureReflected();
+        if (t->requiredTransform_) return &t->requiredTransform_();
+    }
+    return nullptr;
+}
+
+const TypeInfo* TypeInfo::Find(std::string_view name) {
+    auto& r = registry();
+    auto it = r.byName.find(name);
+    return it == r.byName.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeInfo::Find(std::type_index cppType) {
+    auto& r = registry();
+    auto it = r.byType.find(cppType);
+    return it == r.byType.end() ? nullptr : it->second;
+}
+
+std::vector<const TypeInfo*> TypeInfo::All() { return registry().all; }
+
+FieldInfo& TypeInfo::AddField(FieldInfo field) {
+    for (auto& f : fields_)
+        if (f.name == field.name) throw InvalidOperationException(name_ + " registers " + field.name + " twice");
+    fields_.push_back(std::move(field));
+    return fields_.back();
+}
+
+OpInfo& TypeInfo::AddOp(OpInfo op) {
+    ops_.push_back(std::move(op));
+    return ops_.back();
+}
+
+void TypeInfo::AddValidator(Validator v) { validators_.push_back(std::move(v)); }
+
+// ---- bindings
+
+namespace {
+float* FloatPart(const ValueType& t, void* value, int part) {
+    switch (t.kind) {
+        case FieldKind::Vector2:
+            return &(*static_cast<Vector2*>(value))[part];
+        case FieldKind::Vector3:
+            return &(&static_cast<Vector3*>(value)->x)[part];
+        case FieldKind::Vector4:
+            return &(&static_cast<Vector4*>(value)->x)[part];
+        case FieldKind::Quaternion:
+            return &(&static_cast<Quaternion*>(value)->x)[part];
+        case FieldKind::Color:
+            return &(&static_cast<Color*>(value)->r)[part];
+        case FieldKind::Rect:
+            return &(&static_cast<Rect*>(value)->x)[part];
+        default:
+            return nullptr;
+    }
+}
+
+int PartIndex(FieldKind kind, std::string_view name) {
+    static constexpr std::string_view xyzw[] = {"x", "y", "z", "w"};
+    static constexpr std::string_view rgba[] = {"r", "g", "b", "a"};
+    static constexpr std::string_view rect[] = {"x", "y", "width", "height"};
+    const std::string_view* names = kind == FieldKind::Color ? rgba : kind == FieldKind::Rect ? rect : xyzw;
+    for (int i = 0; i < 4; ++i)
+        if (names[i] == name) return i;
+    return -1;
+}
+
+double ToDouble(const ValueType& t, const void* v) {
+    switch (t.kind) {
+        case FieldKind::Bool:
+            return *static_cast<const bool*>(v) ? 1 : 0;
+        case FieldKind::Float:
+            return *static_cast<const float*>(v);
+        case FieldKind::Double:
+            return *static_cast<const double*>(v);
+        default:
+            return t.toInt ? static_cast<double>(t.toInt(v)) : 0;
+    }
+}
+
+void FromDouble(const ValueType& t, void* out, double d) {
+    switch (t.kind) {
+        case FieldKind::Bool:
+            *static_cast<bool*>(out) = d > 0.5;
+            break;
+        case FieldKind::Float:
+            *static_cast<float*>(out) = static_cast<float>(d);
+            break;
+        case FieldKind::Double:
+            *static_cast<double*>(out) = d;
+            break;
+        default:
+            if (t.fromInt) t.fromInt(out, std::isnan(d) ? 0 : static_cast<int64_t>(std::nearbyint(d)));
+            break;
+    }
+}
+}  // namespace
+
+FieldBinding FieldBinding::Bind(Object& obj, std::string_view path) {
+    FieldBinding b;
+    const TypeInfo* type = &obj.typeInfo();
+    void* owner = nullptr;
+    const FieldInfo* outer = nullptr;
+    void* outerOwner = nullptr;
+    std::string_view rest = path;
+    const FieldInfo* field = nullptr;
+    bool first = true;
+    while (!rest.empty()) {
+        size_t dot = rest.find('.');
+        std::string_view name = rest.substr(0, dot);
+        rest = dot == std::string_view::npos ? std::string_view{} : rest.substr(dot + 1);
+        if (field) {
+            // The previous name was a struct field or a vector/colour.
+            if (field->type->kind == FieldKind::Struct && !field->isProperty()) {
+                outer = field;
+                outerOwner = owner;
+                owner = field->Address(owner);
+                type = &field->type->structType();
+                field = nullptr;
+            } else {
+                int part = PartIndex(field->type->kind, name);
+                if (part < 0 || !rest.empty() || field->type->partCount() < 2) return {};
+                b.part_ = part;
+                break;
+            }
+        }
+        field = type->FindField(name);
+        if (!field) return {};
+        if (first) {
+            owner = field->owner->Cast(&obj);
+            if (!owner) return {};
+            first = false;
+        }
+    }
+    if (!field) return {};
+    b.target_ = Ref<Object>(&obj);
+    b.owner_ = owner;
+    b.field_ = field;
+    b.outer_ = outer;
+    b.outerOwner_ = outerOwner;
+    return b;
+}
+
+bool FieldBinding::SetFloat(float v) const {
+    if (!*this) return false;
+    const ValueType& t = *field_->type;
+    if (part_ < 0 && (t.isNumeric() || t.kind == FieldKind::Bool || t.kind == FieldKind::Enum)) {
+        if (void* addr = field_->Address(owner_)) {
+            FromDouble(t, addr, v);
+            if (field_->changed) field_->changed(owner_);
+        } else {
+            BoxedValue box(t);
+            FromDouble(t, box.data(), v);
+            field_->Write(owner_, box.data());
+        }
+    } else if (part_ >= 0) {
+        if (void* addr = field_->Address(owner_)) {
+            if (t.kind == FieldKind::Vector2Int) {
+                (&static_cast<Vector2Int*>(addr)->x)[part_] = Mathf::RoundToInt(v);
+            } else {
+                *FloatPart(t, addr, part_) = v;
+            }
+            if (field_->changed) field_->changed(owner_);
+        } else {
+            BoxedValue box(t);
+            field_->Read(owner_, box.data());
+            if (t.kind == FieldKind::Vector2Int) {
+                (&static_cast<Vector2Int*>(box.data())->x)[part_] = Mathf::RoundToInt(v);
+            } else {
+                *FloatPart(t, box.data(), part_) = v;
+            }
+            field_->Write(owner_, box.data());
+        }
+    } else {
+        return false;
+    }
+    if (outer_ && outer_->changed) outer_->changed(outerOwner_);
+    return true;
+}
+
+float FieldBinding::GetFloat() const {
+    if (!*this) return 0;
+    const ValueType& t = *field_->type;
+    BoxedValue box(t);
+    field_->Read(owner_, box.data());
+    if (part_ >= 0) {
+        if (t.kind == FieldKind::Vector2Int) return static_cast<float>((&box.as<Vector2Int>().x)[part_]);
+        float* p = FloatPart(t, box.data(), part_);
+        return p ? *p : 0;
+    }
+    return static_cast<float>(ToDouble(t, box.data()));
+}
+
+bool FieldBinding::SetValue(const void* in) const {
+    if (!*this) return false;
+    field_->Write(owner_, in);
+    if (outer_ && outer_->changed) outer_->changed(outerOwner_);
+    return true;
+}
+
+bool FieldBinding::GetValue(void* out) const {
+    if (!*this) return false;
+    field_->Read(owner_, out);
+    return true;
+}
+
+bool FieldBinding::SetText(std::string_view text, std::string* error) const {
+    if (!*this) return false;
+    std::string err;
+    if (part_ >= 0) {
+        float v;
+        if (!ParseValue(ValueTypeOf<float>(), text, &v, err)) {
+            if (error) *error = err;
+            return false;
+        }
+        return SetFloat(v);
+    }
+    BoxedValue box(*field_->type);
+    if (!ParseValue(*field_->type, text, box.data(), err)) {
+        if (error) *error = err;
+        return false;
+    }
+    return SetValue(box.data());
+}
+
+// ---- calling operations
+
+bool ConvertValue(const BoxedValue& from, const ValueType& to, void* out) {
+    if (!from) return false;
+    const ValueType& f = *from.type();
+    if (&f == &to) {
+        to.copy(out, from.data());
+        return true;
+    }
+    bool fromScalar = f.isNumeric() || f.kind == FieldKind::Bool || f.kind == FieldKind::Enum;
+    bool toScalar = to.isNumeric() || to.kind == FieldKind::Bool || to.kind == FieldKind::Enum;
+    if (fromScalar && toScalar) {
+        FromDouble(to, out, ToDouble(f, from.data()));
+        return true;
+    }
+    if (f.kind == FieldKind::String) {
+        std::string err;
+        return ParseValue(to, from.as<std::string>(), out, err);
+    }
+    if (to.kind == FieldKind::String) {
+        *static_cast<std::string*>(out) = FormatValue(f, from.data());
+        return true;
+    }
+    if (f.kind == FieldKind::ObjectRef && to.kind == FieldKind::ObjectRef) {
+        return to.setRef(out, f.getRef(from.data()));
+    }
+    return false;
+}
+
+bool InvokeOp(Object& target, std::string_view name, const BoxedValue* arg) {
+    const OpInfo* op = target.typeInfo().FindOp(name);
+    if (!op) return false;
+    if (!op->argument) {
+        op->Invoke(target, nullptr);
+        return true;
+    }
+    BoxedValue value(*op->argument);
+    if (arg && *arg && !ConvertValue(*arg, *op->argument, value.data())) {
+        throw ArgumentException("Cannot pass a " + std::string(arg->type()->name) + " to " + target.typeInfo().name() +
+                                "." + std::string(name));
+    }
+    op->Invoke(target, value.data());
+    return true;
+}
+
+// ---- events
+
+void EventBase::InvokeBindings(const void* eventArg) const {
+    if (bindings_.empty()) return;
+    auto copy = bindings_;  // a call may rebind or destroy the owner
+    const ValueType* argType = argumentType();
+    for (auto& b : copy) {
+        Object* target = b.target.get();
+        if (!target || !b.op) continue;
+        Guarded(b.op->name, [&] {
+            if (!b.op->argument) {
+                b.op->Invoke(*target, nullptr);
+            } else if (b.argument) {
+                BoxedValue v(*b.op->argument);
+                if (!ConvertValue(b.argument, *b.op->argument, v.data()))
+                    throw ArgumentException("Bad argument for " + b.op->name);
+                b.op->Invoke(*target, v.data());
+            } else if (argType && eventArg) {
+                if (argType == b.op->argument) {
+                    b.op->Invoke(*target, eventArg);
+                } else {
+                    BoxedValue in(*argType);
+                    argType->copy(in.data(), eventArg);
+                    BoxedValue v(*b.op->argument);
+                    if (!ConvertValue(in, *b.op->argument, v.data()))
+                        throw ArgumentException("Bad argument for " + b.op->name);
+                    b.op->Invoke(*target, v.data());
+                }
+            } else {
+                b.op->Invoke(*target, nullptr);
+            }
+        });
+    }
+}

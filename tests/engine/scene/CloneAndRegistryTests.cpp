@@ -1,0 +1,243 @@
+#include "SceneTestKit.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/ValueText.h"
+
+using ::testing::ElementsAre;
+
+namespace {
+/// A tree whose root Holder points into itself and out of it.
+struct Fixture {
+    Node* outside;
+    Node* root;
+    Holder* holder;
+    Node* row;
+    Recorder* rec;
+};
+Fixture Build() {
+    Fixture f;
+    f.outside = Node::Create("outside");
+    f.root = Node::Create("panel");
+    f.holder = f.root->AddComponent<Holder>();
+    f.row = Node::Create("row", f.root);
+    f.rec = Node::Create("rec", f.row)->AddComponent<Recorder>();
+    auto* h = f.holder;
+    h->count = 7;
+    h->label = "hello";
+    h->mood = Mood::Busy;
+    h->other = f.outside;
+    h->recorder = f.rec;
+    h->rows = {f.row, f.outside};
+    h->numbers = {1, 2, 3};
+    h->settings.speed = 3;
+    h->settings.target = f.row;
+    h->moreSettings = {Settings{2, f.root}};
+    h->setAlpha(0.5f);
+    h->pressed.AddBinding({Ref<Object>(h), Holder::StaticType().FindOp("Ping"), {}});
+    h->pressed.AddListener(Delegate<void()>::Unowned([] {}));
+    return f;
+}
+}  // namespace
+
+class CloneTest : public SceneTest {};
+
+TEST_F(CloneTest, InnerReferencesPointAtTheClone) {
+    Fixture f = Build();
+    TakeLog();
+    Holder* copy = Instantiate(*f.holder);
+    ASSERT_NE(copy, nullptr);
+    Node* clone = &copy->node();
+    EXPECT_EQ(clone->name(), "panel(Clone)");
+    Node* cloneRow = clone->Find("row");
+    ASSERT_NE(cloneRow, nullptr);
+    EXPECT_NE(cloneRow, f.row);
+    EXPECT_EQ(copy->other.get(), f.outside);  // outside the tree: kept
+    EXPECT_EQ(copy->recorder.get(), cloneRow->Find("rec")->GetComponent<Recorder>());
+    EXPECT_EQ(copy->rows[0].get(), cloneRow);
+    EXPECT_EQ(copy->rows[1].get(), f.outside);
+    EXPECT_EQ(copy->settings.target.get(), cloneRow);
+    EXPECT_EQ(copy->moreSettings.at(0).target.get(), clone);
+    EXPECT_EQ(copy->numbers, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(copy->mood, Mood::Busy);
+    EXPECT_FLOAT_EQ(copy->alpha(), 0.5f);
+    EXPECT_EQ(copy->changes, 1);  // the registry's write told it
+    // Bindings are copied and retargeted; run-time listeners stay with the original.
+    ASSERT_EQ(copy->pressed.bindingCount(), 1u);
+    EXPECT_EQ(copy->pressed.bindings()[0].target.get(), copy);
+    EXPECT_EQ(copy->pressed.listenerCount(), 0u);
+    copy->pressed.Invoke();
+    EXPECT_THAT(copy->calls, ElementsAre("Ping"));
+    EXPECT_TRUE(f.holder->calls.empty());
+    // OnCreated ran inside Instantiate.
+    EXPECT_THAT(TakeLog(), ElementsAre("rec.OnCreated", "rec.OnEnabled"));
+}
+
+TEST_F(CloneTest, TemplatesRunNoHooksAndCloneUnderAParent) {
+    auto tree = Node::CreateDetached("card");
+    tree->AddComponent<Recorder>();
+    tree->transform().setLocalPosition({5, 0, 0});
+    Template tpl(std::move(tree), "test/card");
+    EXPECT_TRUE(TakeLog().empty());
+    EXPECT_FALSE(tpl.root().activeInHierarchy());
+    Node* parent = Node::Create("table");
+    parent->transform().setLocalPosition({100, 0, 0});
+    Node* a = Instantiate(tpl, parent);
+    EXPECT_EQ(a->parent(), parent);
+    EXPECT_EQ(a->transform().localPosition(), Vector3(5, 0, 0));
+    EXPECT_THAT(TakeLog(), ElementsAre("card(Clone).OnCreated", "card(Clone).OnEnabled"));
+    // An inactive original gives an inactive clone whose hooks wait.
+    tpl.root().SetActive(false);
+    Node* b = Instantiate(tpl, parent);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(TakeLog().empty());
+}
+
+TEST_F(CloneTest, LiveSubtreeKeepsWorldPositionWithoutParent) {
+    Node* p = Node::Create("p");
+    p->transform().setLocalPosition({10, 0, 0});
+    Node* c = Node::Create("c", p);
+    c->transform().setLocalPosition({1, 0, 0});
+    Node* copy = Instantiate(*c);
+    EXPECT_EQ(copy->parent(), nullptr);
+    EXPECT_EQ(copy->transform().position(), Vector3(11, 0, 0));
+}
+
+class Tuning : public DataAsset {
+    CORVANE_OBJECT(Tuning, DataAsset)
+  public:
+    int level = 1;
+    std::vector<std::string> names;
+};
+REFLECT(Tuning) {
+    r.Field("level", &Tuning::level);
+    r.Field("names", &Tuning::names);
+}
+
+TEST_F(CloneTest, DataAssetsCloneTheirFields) {
+    auto t = DataAsset::Create<Tuning>();
+    t->level = 4;
+    t->names = {"a", "b"};
+    auto copy = t->CloneAs<Tuning>();
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.get(), t.get());
+    EXPECT_EQ(copy->level, 4);
+    EXPECT_EQ(copy->names, t->names);
+}
+
+class RegistryTest : public SceneTest {};
+
+TEST_F(RegistryTest, FieldsAndBasesAreRegistered) {
+    const TypeInfo* t = TypeInfo::Find("Holder");
+    ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->IsA(Behaviour::StaticType()));
+    EXPECT_TRUE(t->isComponent());
+    EXPECT_NE(t->FindField("enabled"), nullptr);  // from Behaviour
+    EXPECT_EQ(t->FindField("settings")->type->kind, FieldKind::Struct);
+    EXPECT_EQ(t->FindField("rows")->type->element()->kind, FieldKind::ObjectRef);
+    EXPECT_EQ(&t->FindField("recorder")->type->target(), &Recorder::StaticType());
+    EXPECT_EQ(TypeInfo::Find("Transform")->FindField("localPosition")->type->kind, FieldKind::Vector3);
+    EXPECT_TRUE(TypeInfo::Find("Behaviour")->isAbstract());
+}
+
+TEST_F(RegistryTest, BindingsWriteFieldsPartsAndProperties) {
+    Node* n = Node::Create("n");
+    auto* h = n->AddComponent<Holder>();
+    struct Case {
+        std::string path;
+        float value;
+        std::function<float()> read;
+    } cases[] = {
+        {"ratio", 0.25f, [h] { return h->ratio; }},
+        {"count", 2.6f, [h] { return static_cast<float>(h->count); }},
+        {"flag", 0.7f, [h] { return h->flag ? 1.0f : 0.0f; }},
+        {"offset.y", 9, [h] { return h->offset.y; }},
+        {"tint.a", 0.5f, [h] { return h->tint.a; }},
+        {"settings.speed", 4, [h] { return h->settings.speed; }},
+        {"alpha", 0.125f, [h] { return h->alpha(); }},
+        {"mood", 2, [h] { return static_cast<float>(h->mood); }},
+    };
+    for (auto& c : cases) {
+        FieldBinding b = FieldBinding::Bind(*h, c.path);
+        ASSERT_TRUE(b) << c.path;
+        EXPECT_TRUE(b.SetFloat(c.value));
+        float expected = c.path == "count" ? 3 : c.path == "flag" ? 1 : c.value;
+        EXPECT_FLOAT_EQ(c.read(), expected) << c.path;
+        EXPECT_FLOAT_EQ(b.GetFloat(), expected) << c.path;
+    }
+    EXPECT_EQ(h->changes, 1);
+    EXPECT_FALSE(FieldBinding::Bind(*h, "nope"));
+    EXPECT_FALSE(FieldBinding::Bind(*h, "offset.q"));
+    FieldBinding euler = FieldBinding::Bind(n->transform(), "localEulerAngles.z");
+    ASSERT_TRUE(euler);
+    euler.SetFloat(90);
+    EXPECT_NEAR(n->transform().localEulerAngles().z, 90, 1e-3);
+    FieldBinding active = FieldBinding::Bind(*n, "active");
+    active.SetFloat(0);
+    EXPECT_FALSE(n->activeSelf());
+    // A binding to a destroyed object does nothing.
+    FieldBinding ratio = FieldBinding::Bind(*h, "ratio");
+    DestroyImmediate(n);
+    EXPECT_FALSE(ratio.SetFloat(1));
+}
+
+TEST_F(RegistryTest, TextFormsParseAndFormat) {
+    Node* n = Node::Create("n");
+    auto* h = n->AddComponent<Holder>();
+    struct Case {
+        std::string path, text;
+        bool ok;
+    } cases[] = {
+        {"count", "12", true},       {"count", "1.5", false},     {"ratio", "0.5", true},   {"flag", "true", true},
+        {"flag", "maybe", false},    {"mood", "Cross", true},     {"mood", "Angry", false}, {"offset", "1,2,3", true},
+        {"offset", "1,2", false},    {"tint", "#FF000080", true}, {"tint", "teal", false},  {"numbers", "4;5;6", true},
+        {"label", " spaced ", true},
+    };
+    for (auto& c : cases) {
+        std::string error;
+        EXPECT_EQ(FieldBinding::Bind(*h, c.path).SetText(c.text, &error), c.ok)
+            << c.path << "=" << c.text << " " << error;
+        if (!c.ok) EXPECT_FALSE(error.empty()) << c.path;
+    }
+    EXPECT_EQ(h->count, 12);
+    EXPECT_EQ(h->mood, Mood::Cross);
+    EXPECT_EQ(h->offset, Vector3(1, 2, 3));
+    EXPECT_FLOAT_EQ(h->tint.a, 128 / 255.0f);
+    EXPECT_EQ(h->numbers, (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(h->label, " spaced ");
+    EXPECT_EQ(FormatValue(ValueTypeOf<Mood>(), &h->mood), "Cross");
+    EXPECT_EQ(FormatValue(ValueTypeOf<std::vector<int>>(), &h->numbers), "4;5;6");
+    ValueTextContext ctx;
+    ctx.colorToken = [](std::string_view name) -> std::optional<Color> {
+        if (name == "ink") return Color(0, 0, 1, 1);
+        return std::nullopt;
+    };
+    Color c;
+    std::string error;
+    ASSERT_TRUE(ParseValue(ValueTypeOf<Color>(), "ink/50", &c, error, &ctx)) << error;
+    EXPECT_EQ(c, Color(0, 0, 1, 0.5f));
+}
+
+TEST_F(RegistryTest, OperationsConvertArgumentsAndBindingsSurviveRemoveAll) {
+    Node* n = Node::Create("n");
+    auto* h = n->AddComponent<Holder>();
+    EXPECT_TRUE(InvokeOp(*h, "Ping"));
+    auto f = BoxedValue::Of(3.0f);
+    EXPECT_TRUE(InvokeOp(*h, "Take", &f));
+    auto s = BoxedValue::Of(std::string("hi"));
+    EXPECT_TRUE(InvokeOp(*h, "Say", &s));
+    EXPECT_FALSE(InvokeOp(*h, "Missing"));
+    EXPECT_THAT(h->calls, ElementsAre("Ping", "Take 3", "Say hi"));
+    h->calls.clear();
+
+    // Bound in content with the event's own argument, and with a fixed one.
+    h->valueChanged.AddBinding({Ref<Object>(h), Holder::StaticType().FindOp("Take"), {}});
+    h->valueChanged.AddBinding({Ref<Object>(h), Holder::StaticType().FindOp("Say"), BoxedValue::Of(std::string("x"))});
+    int runtime = 0;
+    h->valueChanged.AddListener(Delegate<void(int)>(h, [&runtime](int v) { runtime += v; }));
+    h->valueChanged.Invoke(5);
+    h->valueChanged.RemoveAllListeners();
+    h->valueChanged.Invoke(6);
+    EXPECT_THAT(h->calls, ElementsAre("Take 5", "Say x", "Take 6", "Say x"));
+    EXPECT_EQ(runtime, 5);
+}

@@ -1,0 +1,132 @@
+#include "SceneTestKit.h"
+#include "engine/scene/Scene.h"
+#include "support/Testing.h"
+
+using ::testing::ElementsAre;
+
+class HierarchyTest : public SceneTest {};
+
+TEST_F(HierarchyTest, HooksFollowActivationAndTheFrame) {
+    Node* root = Node::Create("root");
+    root->SetActive(false);
+    Node* child = Node::Create("child", root);
+    child->AddComponent<Recorder>();
+    root->AddComponent<Recorder>();
+    EXPECT_TRUE(TakeLog().empty());  // nothing runs under an inactive parent
+
+    root->SetActive(true);
+    EXPECT_THAT(TakeLog(), ElementsAre("root.OnCreated", "root.OnEnabled", "child.OnCreated", "child.OnEnabled"));
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("root.OnStart", "child.OnStart", "root.OnUpdate", "child.OnUpdate"));
+    child->SetActive(false);
+    child->SetActive(true);
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("child.OnDisabled", "child.OnEnabled", "root.OnUpdate", "child.OnUpdate"));
+}
+
+TEST_F(HierarchyTest, DisabledBehaviourIsCreatedButNotStarted) {
+    Node* n = Node::Create("n");
+    n->SetActive(false);
+    auto* r = n->AddComponent<Recorder>();
+    r->setEnabled(false);
+    n->SetActive(true);
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("n.OnCreated"));
+    r->setEnabled(true);
+    Frame();
+    EXPECT_THAT(TakeLog(), ElementsAre("n.OnEnabled", "n.OnStart", "n.OnUpdate"));
+}
+
+TEST_F(HierarchyTest, ActiveInHierarchyAndSearches) {
+    Node* a = Node::Create("a");
+    Node* b = Node::Create("b", a);
+    Node* c = Node::Create("c", b);
+    auto* rc = c->AddComponent<Recorder>();
+    auto* ra = a->AddComponent<Recorder>();
+    b->SetActive(false);
+    EXPECT_TRUE(c->activeSelf());
+    EXPECT_FALSE(c->activeInHierarchy());
+    EXPECT_EQ(a->GetComponentInChildren<Recorder>(), ra);
+    EXPECT_EQ(a->GetComponentsInChildren<Recorder>().size(), 1u);
+    EXPECT_EQ(a->GetComponentsInChildren<Recorder>(true).size(), 2u);
+    EXPECT_EQ(c->GetComponentInParent<Recorder>(), ra);  // skips the inactive nodes on the way
+    EXPECT_EQ(c->GetComponentInParent<Recorder>(true), rc);
+    EXPECT_EQ(c->GetComponentsInParent<Recorder>(true).size(), 2u);
+    EXPECT_EQ(a->Find("b/c"), c);
+    EXPECT_EQ(c->Find("../.."), a);
+    EXPECT_EQ(a->Find("b/x"), nullptr);
+    EXPECT_EQ(c->path(), "a/b/c");
+    EXPECT_EQ(SceneManager::instance().FindNode("a/b/c"), c);
+    EXPECT_TRUE(c->IsChildOf(*a));
+    EXPECT_FALSE(a->IsChildOf(*c));
+}
+
+TEST_F(HierarchyTest, SiblingOrder) {
+    Node* p = Node::Create("p");
+    for (auto n : {"a", "b", "c", "d"}) Node::Create(n, p);
+    auto names = [p] {
+        std::string s;
+        for (Node* c : p->children()) s += c->name();
+        return s;
+    };
+    p->child(3)->SetAsFirstSibling();
+    EXPECT_EQ(names(), "dabc");
+    p->child(0)->SetSiblingIndex(2);
+    EXPECT_EQ(names(), "abdc");
+    p->child(0)->SetAsLastSibling();
+    EXPECT_EQ(names(), "bdca");
+    EXPECT_EQ(p->Find("c")->siblingIndex(), 2);
+    EXPECT_THROW(p->child(4), IndexOutOfRangeException);
+}
+
+TEST_F(HierarchyTest, SetParentRefusesCyclesAndMovesBetweenScenes) {
+    Node* a = Node::Create("a");
+    Node* b = Node::Create("b", a);
+    {
+        ExpectErrors e("under itself");
+        a->SetParent(b);
+    }
+    EXPECT_EQ(b->parent(), a);
+    EXPECT_EQ(a->parent(), nullptr);
+
+    Scene& other = SceneManager::instance().CreateScene("other");
+    Node* c = Node::Create("c");
+    SceneManager::instance().MoveNodeToScene(*c, other);
+    b->SetParent(c);
+    EXPECT_EQ(b->scene(), &other);
+    b->SetParent(nullptr);
+    EXPECT_EQ(b->scene(), &other);  // becomes a root of the scene it is in
+    EXPECT_EQ(other.rootCount(), 2u);
+}
+
+TEST_F(HierarchyTest, ReplacingTheTransformKeepsLocalValuesAndChildren) {
+    Node* n = Node::Create("n");
+    Node::Create("kid", n);
+    n->transform().setLocalPosition({1, 2, 3});
+    // A subclass of Transform with nothing of its own stands in for a UI transform.
+    Transform& t = n->ReplaceTransform(Transform::StaticType());
+    EXPECT_EQ(&t, &n->transform());
+    EXPECT_EQ(n->transform().localPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(n->childCount(), 1u);
+}
+
+TEST_F(HierarchyTest, UnloadingAndResettingRunDestroyHooks) {
+    auto& m = SceneManager::instance();
+    Scene& extra = m.CreateScene("extra");
+    Node* n = Node::Create("n");
+    n->AddComponent<Recorder>();
+    m.MoveNodeToScene(*n, extra);
+    TakeLog();
+    EXPECT_TRUE(m.UnloadScene(extra));
+    EXPECT_THAT(TakeLog(), ElementsAre("n.OnDisabled", "n.OnDestroyed"));
+    EXPECT_EQ(m.sceneCount(), 1u);
+}
+
+TEST_F(HierarchyTest, DontDestroyOnLoadKeepsNodesAcrossSingleLoads) {
+    auto& m = SceneManager::instance();
+    Node* kept = Node::Create("kept");
+    m.DontDestroyOnLoad(*kept);
+    EXPECT_EQ(m.FindNode("kept"), kept);
+    m.Reset();
+    EXPECT_EQ(m.FindNode("kept"), nullptr);
+}
