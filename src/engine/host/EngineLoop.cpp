@@ -1,0 +1,111 @@
+#include "engine/host/EngineLoop.h"
+
+#include <chrono>
+
+#include "engine/animation/AnimationSystem.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/base/Log.h"
+#include "engine/host/Host.h"
+#include "engine/host/PreferenceStore.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/net/MainThread.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+uint64_t g_lastStamp = 0;
+}
+
+EngineLoop& EngineLoop::instance() {
+    static EngineLoop loop;
+    return loop;
+}
+
+void EngineLoop::RequestRedraw() { redraw_ = true; }
+
+bool EngineLoop::Tick(double deltaSeconds) {
+    auto started = std::chrono::steady_clock::now();
+    if (!(deltaSeconds >= 0)) deltaSeconds = 0;
+    realtime_ += deltaSeconds;
+    ++frames_;
+    auto& scenes = SceneManager::instance();
+
+    Time::BeginFrame(deltaSeconds, realtime_);
+    Guarded("onBeforeFrame", [&] { onBeforeFrame(); });
+    MainThread::RunPending();
+
+    Input::BeginFrame(realtime_);
+    Guarded("PointerDispatcher", [] { PointerDispatcher::Process(); });
+    scenes.Update();
+    scenes.RunRoutines();
+    Guarded("AnimationSystem", [] { AnimationSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    scenes.LateUpdate();
+    Guarded("Canvas", [] { Canvas::UpdateAll(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Guarded("AudioMixer", [&] { AudioMixer::Update(deltaSeconds); });
+
+    bool draw =
+        alwaysDraw || redraw_ || Graphics::isDirty() || scenes.changeStamp() != g_lastStamp || Canvas::anyDirty();
+    double drawMs = 0;
+    if (draw) {
+        redraw_ = false;
+        g_lastStamp = scenes.changeStamp();
+        Host* host = Host::instance();
+        int w = host ? host->width() : Camera::screenWidth(), h = host ? host->height() : Camera::screenHeight();
+        auto t0 = std::chrono::steady_clock::now();
+        Guarded("RenderFrame", [&] { Graphics::RenderFrame(w, h); });
+        drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++drawn_;
+        // A change made while drawing (a camera's OnBeforeRender) shows next frame.
+        g_lastStamp = scenes.changeStamp();
+    }
+    scenes.EndOfFrame();
+    Guarded("onAfterFrame", [&] { onAfterFrame(); });
+    // CPU time: the GL driver's share of the draw is not the app's.
+    lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    (void)drawMs;
+    return draw;
+}
+
+void EngineLoop::Run() {
+    Host* host = Host::instance();
+    if (!host) {
+        Log::Error("EngineLoop::Run needs a started host");
+        return;
+    }
+    quitSent_ = false;
+    double last = host->realtime();
+    while (host->PumpEvents()) {
+        if (host->isPaused()) {
+            host->WaitForNextFrame();
+            last = host->realtime();
+            continue;
+        }
+        double now = host->realtime();
+        bool drawn = Tick(now - last);
+        last = now;
+        if (drawn) host->Present();
+        host->WaitForNextFrame();
+    }
+    Quit();
+}
+
+void EngineLoop::Pause(bool paused) {
+    SceneManager::instance().SendPause(paused);
+    if (paused)
+        PreferenceStore::instance().Save();
+    else
+        redraw_ = true;
+}
+
+void EngineLoop::Focus(bool focused) { SceneManager::instance().SendFocus(focused); }
+
+void EngineLoop::Quit() {
+    if (quitSent_) return;
+    quitSent_ = true;
+    SceneManager::instance().SendQuit();
+    PreferenceStore::instance().Save();
+}

@@ -1,0 +1,314 @@
+#include "engine/host/Host.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/input/Input.h"
+#include "engine/net/MainThread.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
+#include "engine/ui/Canvas.h"
+
+namespace {
+Host* g_host = nullptr;
+std::atomic<bool> g_quit{false};
+// A resize is reported once the window has kept its size this long.
+constexpr double kSettleSeconds = 0.25;
+constexpr float kPhoneDpi = 220.0f;   // a 540x960 window is then a 5-inch phone
+constexpr float kTabletDpi = 132.0f;  // and 1024x768 a 9.7-inch tablet
+
+void OnSignal(int) { g_quit = true; }
+
+std::chrono::steady_clock::time_point StartTime() {
+    static const auto t = std::chrono::steady_clock::now();
+    return t;
+}
+
+KeyCode KeyOf(SDL_Keycode k) {
+    switch (k) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return KeyCode::Escape;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDLK_DELETE:
+            return KeyCode::Delete;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_SPACE:
+            return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::Left;
+        case SDLK_RIGHT:
+            return KeyCode::Right;
+        case SDLK_UP:
+            return KeyCode::Up;
+        case SDLK_DOWN:
+            return KeyCode::Down;
+        case SDLK_HOME:
+            return KeyCode::Home;
+        case SDLK_END:
+            return KeyCode::End;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        case SDLK_LCTRL:
+            return KeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return KeyCode::RightControl;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_c:
+            return KeyCode::C;
+        case SDLK_v:
+            return KeyCode::V;
+        case SDLK_x:
+            return KeyCode::X;
+        case SDLK_z:
+            return KeyCode::Z;
+        case SDLK_F1:
+            return KeyCode::F1;
+        case SDLK_F12:
+            return KeyCode::F12;
+        default:
+            return KeyCode::None;
+    }
+}
+}  // namespace
+
+Host* Host::instance() { return g_host; }
+
+Host::Host() { StartTime(); }
+Host::~Host() { Shutdown(); }
+
+double Host::realtime() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - StartTime()).count();
+}
+
+float Host::dpi() const { return options_.tablet ? kTabletDpi : kPhoneDpi; }
+
+bool Host::Start(const HostOptions& options) {
+    if (started_) return true;
+    if (g_host && g_host != this) {
+        Log::Error("A host is already running");
+        return false;
+    }
+    options_ = options;
+    options_.width = std::max(1, options_.width);
+    options_.height = std::max(1, options_.height);
+    if (options_.headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(std::string("Cannot start the video system: ") + SDL_GetError());
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the frame is drawn into the screen target
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | (options_.headless ? SDL_WINDOW_HIDDEN : 0);
+    SDL_Window* window = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options_.width, options_.height, flags);
+    if (!window) {
+        Log::Error(std::string("Cannot open a window: ") + SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error(std::string("Cannot create a GL ES 3 context: ") + SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    SDL_GL_SetSwapInterval(0);  // paced by WaitForNextFrame
+    window_ = window;
+    context_ = context;
+    g_host = this;
+    started_ = true;
+    g_quit = false;
+    MainThread::SetMainThread();
+    Graphics::SetContext(true);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    if (!options_.headless) SDL_StartTextInput();
+    width_ = height_ = 0;
+    ApplySize(options_.width, options_.height);
+    nextFrameAt_ = realtime();
+    return true;
+}
+
+void Host::Shutdown() {
+    if (!started_) return;
+    Graphics::Reset();
+    Shader::Reset();
+    Graphics::SetContext(false);
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    window_ = context_ = nullptr;
+    started_ = false;
+    if (g_host == this) g_host = nullptr;
+}
+
+void Host::ApplySize(int width, int height) {
+    if (width <= 0 || height <= 0) return;  // minimised or mid-drag: keep the last real size
+    if (width == width_ && height == height_) return;
+    width_ = width;
+    height_ = height;
+    try {
+        Graphics::SetScreenTarget(RenderTarget::Create(width_, height_, 24));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Cannot make the screen target: ") + e.what());
+    }
+    Camera::SetScreenSize(width_, height_);
+    Canvas::SetScreenDpi(dpi());
+    Graphics::SetDirty();
+    onResized(width_, height_);
+}
+
+void Host::SetSize(int width, int height) {
+    if (!started_) return;
+    if (window_ && !options_.headless) SDL_SetWindowSize(static_cast<SDL_Window*>(window_), width, height);
+    pendingSince_ = -1;
+    ApplySize(width, height);
+}
+
+void Host::SetPaused(bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    EngineLoop::instance().Pause(paused);
+    onPause(paused);
+    if (!paused) Graphics::SetDirty();
+}
+
+void Host::RequestQuit() { g_quit = true; }
+bool Host::quitRequested() const { return g_quit; }
+
+bool Host::PumpEvents() {
+    if (!started_) return false;
+    SDL_Event e;
+    auto up = [this](int y) { return float(height_ - y); };  // input's y runs up from the bottom
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                g_quit = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                        if (e.window.data1 > 0 && e.window.data2 > 0) {
+                            pendingWidth_ = e.window.data1;
+                            pendingHeight_ = e.window.data2;
+                            pendingSince_ = realtime();
+                        }
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        SetPaused(true);
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                        SetPaused(false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        EngineLoop::instance().Focus(true);
+                        onFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        Input::CancelAll();
+                        EngineLoop::instance().Focus(false);
+                        onFocus(false);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        Graphics::SetDirty();
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                Input::FeedMouseMove({float(e.motion.x), up(e.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                Input::FeedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, {float(e.button.x), up(e.button.y)});
+                break;
+            }
+            case SDL_MOUSEWHEEL: {
+                float dy = float(e.wheel.y), dx = float(e.wheel.x);
+                if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) dx = -dx, dy = -dy;
+                Input::FeedWheel({dx, dy});
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
+                break;
+            case SDL_TEXTINPUT:
+                Input::FeedText(e.text.text);
+                break;
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    std::string path = e.drop.file;
+                    SDL_free(e.drop.file);
+                    onFileDropped(path);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+    if (pendingSince_ >= 0 && realtime() - pendingSince_ >= kSettleSeconds) {
+        pendingSince_ = -1;
+        ApplySize(pendingWidth_, pendingHeight_);
+    }
+    return !g_quit;
+}
+
+void Host::Present() {
+    if (!started_ || options_.headless) return;
+    auto& screen = Graphics::screenTarget();
+    if (screen) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, screen->framebuffer());
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        int w = 0, h = 0;
+        SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+        glBlitFramebuffer(0, 0, screen->width(), screen->height(), 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_));
+    RenderTarget::SetActive(nullptr);
+}
+
+void Host::WaitForNextFrame() {
+    double step = 1.0 / std::max(1, options_.maxFramesPerSecond);
+    double now = realtime();
+    nextFrameAt_ += step;
+    if (nextFrameAt_ < now - step) nextFrameAt_ = now;  // fell behind: do not rush to catch up
+    double wait = nextFrameAt_ - now;
+    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}

@@ -1,0 +1,325 @@
+#include "engine/render/Graphics.h"
+
+#include <GLES3/gl3.h>
+
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/render/Camera.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/GpuProgram.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+struct GraphicsState {
+    bool dirty = true;
+    bool context = false;
+    std::vector<DrawSource*> sources;
+    std::vector<Camera*> cameras;
+    Shared<RenderTarget> screen;
+    std::vector<Matrix4x4> matrices;
+    int drawCalls = 0;
+    int frames = 0;
+    uint64_t vertices = 0;
+};
+GraphicsState& G() {
+    static GraphicsState g;
+    return g;
+}
+StaticReset::Registration reset{[] {
+    auto& g = G();
+    g.dirty = true;
+    g.matrices.clear();
+    g.drawCalls = 0;
+    g.frames = 0;
+    g.vertices = 0;
+}};
+
+DrawList& FrameList() {
+    static DrawList list;
+    return list;
+}
+
+Matrix4x4 PixelMatrix(float w, float h, bool yDown) {
+    Matrix4x4 ortho = yDown ? Matrix4x4::Ortho(0, w, h, 0, -10000, 10000) : Matrix4x4::Ortho(0, w, 0, h, -10000, 10000);
+    return ortho * Matrix4x4::Scale({1, 1, -1});
+}
+
+void BindScreen(int& w, int& h) {
+    RenderTarget::SetActive(nullptr);
+    auto& s = G().screen;
+    if (s) {
+        w = s->width();
+        h = s->height();
+    }
+    glViewport(0, 0, w, h);
+}
+
+void ClearViewport(const Rect& vp, bool color, bool depth, const Color& c) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(int(vp.x), int(vp.y), int(vp.width), int(vp.height));
+    GLbitfield bits = 0;
+    if (color) {
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(c.r, c.g, c.b, c.a);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (depth) {
+        glDepthMask(GL_TRUE);
+        glStencilMask(0xFF);
+        glClearDepthf(1);
+        glClearStencil(0);
+        bits |= GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+    }
+    if (bits) glClear(bits);
+    glDisable(GL_SCISSOR_TEST);
+    GpuProgram::InvalidateState();
+}
+}  // namespace
+
+DrawSource::~DrawSource() { UnregisterDrawSource(); }
+void DrawSource::RegisterDrawSource() {
+    if (registered_) return;
+    Graphics::Register(this);
+    registered_ = true;
+}
+void DrawSource::UnregisterDrawSource() {
+    if (!registered_) return;
+    Graphics::Unregister(this);
+    registered_ = false;
+}
+
+void Graphics::Register(DrawSource* s) {
+    G().sources.push_back(s);
+    SetDirty();
+}
+void Graphics::Unregister(DrawSource* s) {
+    std::erase(G().sources, s);
+    SetDirty();
+}
+const std::vector<DrawSource*>& Graphics::sources() { return G().sources; }
+
+void Graphics::RegisterCamera(Camera* c) {
+    if (std::find(G().cameras.begin(), G().cameras.end(), c) == G().cameras.end()) G().cameras.push_back(c);
+    SetDirty();
+}
+void Graphics::UnregisterCamera(Camera* c) {
+    std::erase(G().cameras, c);
+    SetDirty();
+}
+const std::vector<Camera*>& Graphics::cameras() { return G().cameras; }
+
+void Graphics::SetDirty() { G().dirty = true; }
+bool Graphics::isDirty() { return G().dirty; }
+bool Graphics::hasContext() { return G().context; }
+void Graphics::SetContext(bool present) {
+    G().context = present;
+    GpuProgram::InvalidateState();
+}
+
+const Shared<RenderTarget>& Graphics::screenTarget() { return G().screen; }
+void Graphics::SetScreenTarget(Shared<RenderTarget> target) {
+    G().screen = std::move(target);
+    SetDirty();
+}
+
+int Graphics::drawCalls() { return G().drawCalls; }
+int Graphics::framesDrawn() { return G().frames; }
+uint64_t Graphics::verticesLastFrame() { return G().vertices; }
+
+void Graphics::Reset() {
+    Batcher::ReleaseGpu();
+    Texture::ReleaseAllGpu();
+    RenderTarget::SetActive(nullptr);
+    G().screen.reset();
+    G().matrices.clear();
+    GpuProgram::InvalidateState();
+    SetDirty();
+}
+
+void Graphics::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
+    if (!hasContext()) return;
+    SceneManager::instance().SendBeforeRender(camera);
+    Shared<RenderTarget> previous = RenderTarget::active();
+    int w = screenWidth, h = screenHeight;
+    if (camera.targetTexture) {
+        RenderTarget::SetActive(camera.targetTexture);
+    } else {
+        BindScreen(w, h);
+    }
+    Rect vp = camera.pixelRect();
+    glViewport(int(vp.x), int(vp.y), int(vp.width), int(vp.height));
+    GpuProgram::SetScreenParams(int(vp.width), int(vp.height));
+    if (camera.clearFlags != CameraClear::Nothing)
+        ClearViewport(vp, camera.clearFlags == CameraClear::Color, true, camera.backgroundColor);
+
+    DrawList& list = FrameList();
+    list.Clear();
+    DrawContext ctx;
+    ctx.camera = &camera;
+    ctx.viewProjection = camera.viewProjectionMatrix();
+    ctx.cameraPosition = camera.transform().position();
+    ctx.cameraForward = camera.transform().forward();
+    ctx.pixelWidth = int(vp.width);
+    ctx.pixelHeight = int(vp.height);
+    ctx.list = &list;
+    auto sources = G().sources;  // a source may register others while drawing
+    for (DrawSource* s : sources) {
+        bool wanted = false;
+        switch (s->drawSpace()) {
+            case DrawSource::Space::World:
+                wanted = (camera.cullingMask >> (s->drawLayer() & 31)) & 1u;
+                break;
+            case DrawSource::Space::Camera:
+                wanted = s->drawCamera() == &camera;
+                break;
+            case DrawSource::Space::Overlay:
+                break;
+        }
+        if (wanted) Guarded("Draw", [&] { s->Draw(ctx); });
+        list.EndGroup();
+    }
+    G().vertices += list.vertices().size();
+    Batcher::Execute(list, ctx.viewProjection, vp);
+    list.Clear();
+    RenderTarget::SetActive(previous);
+}
+
+void Graphics::RenderFrame(int screenWidth, int screenHeight) {
+    auto& g = G();
+    g.dirty = false;
+    if (!hasContext()) return;
+    Batcher::ResetCounters();
+    g.vertices = 0;
+    GpuProgram::InvalidateState();
+    glFrontFace(GL_CW);  // cameras look along +z: clockwise as seen is the front
+
+    int w = screenWidth, h = screenHeight;
+    BindScreen(w, h);
+    auto cameras = g.cameras;
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    bool screenCleared = false;
+    for (Camera* c : cameras) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (!c->targetTexture && c->clearFlags == CameraClear::Color && c->rect == Rect(0, 0, 1, 1))
+            screenCleared = true;
+        Guarded("Camera", [&] { RenderCamera(*c, w, h); });
+    }
+    BindScreen(w, h);
+    Rect full(0, 0, float(w), float(h));
+    // The overlay draws over everything; with no camera, over black.
+    ClearViewport(full, !screenCleared && cameras.empty(), true, Color(0, 0, 0, 1));
+
+    DrawList& list = FrameList();
+    list.Clear();
+    DrawContext ctx;
+    ctx.viewProjection = PixelMatrix(float(w), float(h), false);
+    ctx.cameraPosition = {0, 0, -10000};
+    ctx.pixelWidth = w;
+    ctx.pixelHeight = h;
+    ctx.list = &list;
+    std::vector<DrawSource*> overlay;
+    for (DrawSource* s : g.sources)
+        if (s->drawSpace() == DrawSource::Space::Overlay) overlay.push_back(s);
+    std::stable_sort(overlay.begin(), overlay.end(),
+                     [](DrawSource* a, DrawSource* b) { return a->drawOrder() < b->drawOrder(); });
+    GpuProgram::SetScreenParams(w, h);
+    for (DrawSource* s : overlay) {
+        Guarded("Draw", [&] { s->Draw(ctx); });
+        list.EndGroup();
+    }
+    g.vertices += list.vertices().size();
+    Batcher::Execute(list, ctx.viewProjection, full);
+    list.Clear();
+    g.drawCalls = Batcher::drawCalls();
+    ++g.frames;
+    RenderTarget::TrimPool();
+    g.dirty = false;
+}
+
+bool Graphics::Screenshot(const std::string& path) {
+    auto& s = G().screen;
+    if (!hasContext() || !s) {
+        Log::Error("Cannot take a screenshot: nothing has been drawn");
+        return false;
+    }
+    return s->SavePNG(path);
+}
+
+void Graphics::PushPixelMatrix(int width, int height, bool yDown) {
+    G().matrices.push_back(PixelMatrix(float(std::max(1, width)), float(std::max(1, height)), yDown));
+}
+void Graphics::PopMatrix() {
+    if (!G().matrices.empty()) G().matrices.pop_back();
+}
+
+namespace {
+Matrix4x4 CurrentMatrix() { return G().matrices.empty() ? Matrix4x4() : G().matrices.back(); }
+Rect ActiveViewport() {
+    auto& t = RenderTarget::active();
+    if (t) return {0, 0, float(t->width()), float(t->height())};
+    if (auto& s = G().screen) return {0, 0, float(s->width()), float(s->height())};
+    return {0, 0, 1, 1};
+}
+Material* BlitMaterial() {
+    static Shared<Material> m;
+    static StaticReset::Registration r{[] { m.reset(); }};
+    if (!m) {
+        auto shader = Shader::Find("Hidden/BlitCopy");
+        if (!shader) return nullptr;
+        m = Material::Create(shader);
+    }
+    return m.get();
+}
+}  // namespace
+
+void Graphics::DrawTexture(const Rect& rect, const Shared<Texture>& texture, Material* material, int pass) {
+    if (!hasContext()) return;
+    Material* m = material ? material : BlitMaterial();
+    if (!m) return;
+    DrawList list;
+    DrawState st;
+    st.material = m;
+    st.texture = texture.get();
+    st.pass = pass;
+    list.BeginGroup(0, 0, 0);
+    DrawVertex* v = list.AddQuads(st, 1);
+    Color32 white(255, 255, 255, 255);
+    v[0] = {{rect.xMin(), rect.yMin(), 0}, white, {0, 0}};
+    v[1] = {{rect.xMin(), rect.yMax(), 0}, white, {0, 1}};
+    v[2] = {{rect.xMax(), rect.yMax(), 0}, white, {1, 1}};
+    v[3] = {{rect.xMax(), rect.yMin(), 0}, white, {1, 0}};
+    list.EndGroup();
+    Rect vp = ActiveViewport();
+    glViewport(int(vp.x), int(vp.y), int(vp.width), int(vp.height));
+    glFrontFace(GL_CW);
+    GpuProgram::InvalidateState();
+    Batcher::Execute(list, CurrentMatrix(), vp);
+    SetDirty();
+}
+
+void Graphics::DrawMesh(Mesh& mesh, const Matrix4x4& localToWorld, Material& material, int submesh, int pass) {
+    if (!hasContext()) return;
+    DrawList list;
+    DrawState st;
+    st.material = &material;
+    st.pass = pass;
+    list.BeginGroup(material.renderQueue(), 0, 0);
+    list.AddMesh(st, mesh, localToWorld, submesh);
+    list.EndGroup();
+    Rect vp = ActiveViewport();
+    glViewport(int(vp.x), int(vp.y), int(vp.width), int(vp.height));
+    glFrontFace(GL_CW);
+    GpuProgram::InvalidateState();
+    Batcher::Execute(list, CurrentMatrix(), vp);
+    SetDirty();
+}
+
+void Graphics::Clear(bool clearDepth, bool clearColor, const Color& color) {
+    if (!hasContext()) return;
+    ClearViewport(ActiveViewport(), clearColor, clearDepth, color);
+}

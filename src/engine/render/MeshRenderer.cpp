@@ -1,0 +1,80 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
+
+REFLECT(MeshRenderer) {
+    r.Field("mesh", &MeshRenderer::mesh);
+    r.Field("sharedMaterials", &MeshRenderer::sharedMaterials);
+    r.Field("sortingOrder", &MeshRenderer::sortingOrder);
+}
+
+const Shared<Material>& MeshRenderer::sharedMaterial() const {
+    static const Shared<Material> none;
+    return sharedMaterials.empty() ? none : sharedMaterials.front();
+}
+
+void MeshRenderer::setSharedMaterial(Shared<Material> m) {
+    if (sharedMaterials.empty())
+        sharedMaterials.push_back(std::move(m));
+    else
+        sharedMaterials.front() = std::move(m);
+    ownsMaterial_ = false;
+    Graphics::SetDirty();
+}
+
+const Shared<Material>& MeshRenderer::material() {
+    if (!sharedMaterials.empty() && sharedMaterials.front() && !ownsMaterial_) {
+        sharedMaterials.front() = Material::Copy(*sharedMaterials.front());
+        ownsMaterial_ = true;
+    }
+    return sharedMaterial();
+}
+
+Bounds MeshRenderer::bounds() const {
+    if (!mesh) return Bounds(transform().position(), Vector3::zero());
+    const Bounds& b = mesh->bounds();
+    const Matrix4x4& m = transform().localToWorldMatrix();
+    Bounds out(m.MultiplyPoint3x4(b.center), Vector3::zero());
+    for (int i = 0; i < 8; ++i) {
+        Vector3 c = b.center + Vector3((i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
+                                       (i & 4) ? b.extents.z : -b.extents.z);
+        out.Encapsulate(m.MultiplyPoint3x4(c));
+    }
+    return out;
+}
+
+int MeshRenderer::drawLayer() const { return node().layer(); }
+
+void MeshRenderer::OnEnabled() { RegisterDrawSource(); }
+void MeshRenderer::OnDisabled() { UnregisterDrawSource(); }
+
+void MeshRenderer::Draw(DrawContext& context) {
+    if (!mesh || sharedMaterials.empty() || mesh->vertexCount() == 0) return;
+    const Matrix4x4& m = transform().localToWorldMatrix();
+    float depth = context.DepthOf(bounds().center);
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+        Material* mat = sharedMaterials[size_t(std::min(sub, int(sharedMaterials.size()) - 1))].get();
+        if (!mat) continue;
+        DrawState st;
+        st.material = mat;
+        context.list->BeginGroup(mat->renderQueue(), sortingOrder, depth);
+        context.list->AddMesh(st, *mesh, m, sub);
+        context.list->EndGroup();
+    }
+}
+
+void MeshRenderer::AppendTo(DrawList& list, const Matrix4x4& toListSpace, uint8_t stencilLevel) {
+    if (!mesh || sharedMaterials.empty()) return;
+    Matrix4x4 m = toListSpace * transform().localToWorldMatrix();
+    for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
+        Material* mat = sharedMaterials[size_t(std::min(sub, int(sharedMaterials.size()) - 1))].get();
+        if (!mat) continue;
+        DrawState st;
+        st.material = mat;
+        st.stencilLevel = stencilLevel;
+        list.AddMesh(st, *mesh, m, sub);
+    }
+}

@@ -1,0 +1,531 @@
+#include "engine/render/Texture.h"
+
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/base/Log.h"
+#include "engine/render/FileIO.h"
+#include "engine/render/Graphics.h"
+
+namespace {
+struct GlFormat {
+    GLenum internal, format, type;
+};
+GlFormat GlFormatOf(TextureFormat f) {
+    switch (f) {
+        case TextureFormat::RGBA32:
+            return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+        case TextureFormat::RGB24:
+            return {GL_RGB8, GL_RGB, GL_UNSIGNED_BYTE};
+        case TextureFormat::R8:
+            return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+        case TextureFormat::RG16:
+            return {GL_RG8, GL_RG, GL_UNSIGNED_BYTE};
+        case TextureFormat::Alpha8:
+            return {GL_R8, GL_RED, GL_UNSIGNED_BYTE};
+        case TextureFormat::RGBAHalf:
+            return {GL_RGBA16F, GL_RGBA, GL_HALF_FLOAT};
+        case TextureFormat::RGHalf:
+            return {GL_RG16F, GL_RG, GL_HALF_FLOAT};
+    }
+    return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE};
+}
+
+float HalfToFloat(uint16_t h) {
+    uint32_t sign = uint32_t(h & 0x8000) << 16, exp = (h >> 10) & 0x1F, mant = h & 0x3FF, bits;
+    if (exp == 0) {
+        if (mant == 0)
+            bits = sign;
+        else {
+            exp = 127 - 15 + 1;
+            while (!(mant & 0x400)) mant <<= 1, --exp;
+            mant &= 0x3FF;
+            bits = sign | (exp << 23) | (mant << 13);
+        }
+    } else if (exp == 31)
+        bits = sign | 0x7F800000 | (mant << 13);
+    else
+        bits = sign | ((exp + 127 - 15) << 23) | (mant << 13);
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+}
+uint16_t FloatToHalf(float f) {
+    uint32_t x;
+    std::memcpy(&x, &f, 4);
+    uint32_t sign = (x >> 16) & 0x8000;
+    int exp = int((x >> 23) & 0xFF) - 127 + 15;
+    uint32_t mant = x & 0x7FFFFF;
+    if (((x >> 23) & 0xFF) == 0xFF) return uint16_t(sign | 0x7C00 | (mant ? 0x200 : 0));
+    if (exp >= 31) return uint16_t(sign | 0x7C00);
+    if (exp <= 0) {
+        if (exp < -10) return uint16_t(sign);
+        mant |= 0x800000;
+        return uint16_t(sign | (mant >> (14 - exp)));
+    }
+    return uint16_t(sign | (uint32_t(exp) << 10) | (mant >> 13));
+}
+uint8_t ToByte(float v) { return uint8_t(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+std::vector<Texture*>& LiveTextures() {
+    static std::vector<Texture*> list;
+    return list;
+}
+
+// Growing in-memory sink for SDL_image's encoders.
+struct MemorySink {
+    std::vector<uint8_t> bytes;
+    size_t pos = 0;
+};
+Sint64 SinkSize(SDL_RWops* rw) { return Sint64(static_cast<MemorySink*>(rw->hidden.unknown.data1)->bytes.size()); }
+Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+    auto* s = static_cast<MemorySink*>(rw->hidden.unknown.data1);
+    Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? Sint64(s->pos) : Sint64(s->bytes.size());
+    Sint64 p = base + offset;
+    if (p < 0) return -1;
+    s->pos = size_t(p);
+    return p;
+}
+size_t SinkRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
+size_t SinkWrite(SDL_RWops* rw, const void* data, size_t size, size_t n) {
+    auto* s = static_cast<MemorySink*>(rw->hidden.unknown.data1);
+    size_t len = size * n;
+    if (s->pos + len > s->bytes.size()) s->bytes.resize(s->pos + len);
+    std::memcpy(s->bytes.data() + s->pos, data, len);
+    s->pos += len;
+    return n;
+}
+int SinkClose(SDL_RWops* rw) {
+    SDL_FreeRW(rw);
+    return 0;
+}
+
+std::vector<uint8_t> Encode(const Texture& t, bool png, int quality) {
+    if (!t.isReadable()) throw InvalidOperationException("Texture '" + t.name + "' is not readable");
+    int w = t.width(), h = t.height();
+    std::vector<Color32> px = t.GetPixels32();
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) throw InvalidOperationException(std::string("Cannot encode texture: ") + SDL_GetError());
+    for (int y = 0; y < h; ++y)  // image files run top-down
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch,
+                    px.data() + size_t(h - 1 - y) * size_t(w), size_t(w) * 4);
+    MemorySink sink;
+    SDL_RWops* rw = SDL_AllocRW();
+    rw->size = SinkSize;
+    rw->seek = SinkSeek;
+    rw->read = SinkRead;
+    rw->write = SinkWrite;
+    rw->close = SinkClose;
+    rw->hidden.unknown.data1 = &sink;
+    int rc;
+    if (png) {
+        rc = IMG_SavePNG_RW(surface, rw, 1);
+    } else {
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB24, 0);
+        rc = rgb ? IMG_SaveJPG_RW(rgb, rw, 1, std::clamp(quality, 1, 100)) : -1;
+        if (rgb)
+            SDL_FreeSurface(rgb);
+        else
+            SDL_RWclose(rw);
+    }
+    SDL_FreeSurface(surface);
+    if (rc != 0) throw InvalidOperationException(std::string("Cannot encode texture: ") + IMG_GetError());
+    return std::move(sink.bytes);
+}
+}  // namespace
+
+Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
+    : width_(width), height_(height), format_(format), mipmaps_(mipmaps) {
+    if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
+    pixels_.assign(size_t(width) * size_t(height) * BytesPerPixel(format), 0);
+    LiveTextures().push_back(this);
+}
+
+Texture::~Texture() {
+    std::erase(LiveTextures(), this);
+    if (gl_ && Graphics::hasContext() && !wrapsTarget_) glDeleteTextures(1, &gl_);
+}
+
+Shared<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipmaps) {
+    return MakeShared<Texture>(width, height, format, mipmaps);
+}
+
+Shared<Texture> Texture::FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps) {
+    auto t = Create(width, height, TextureFormat::RGBA32, mipmaps);
+    t->SetPixels32(pixels);
+    return t;
+}
+
+Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) {
+        Log::Error(std::string("Cannot decode image: ") + IMG_GetError());
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) {
+        Log::Error(std::string("Cannot convert image: ") + SDL_GetError());
+        return nullptr;
+    }
+    Shared<Texture> t;
+    try {
+        t = Create(rgba->w, rgba->h, TextureFormat::RGBA32, mipmaps);
+        for (int y = 0; y < rgba->h; ++y)
+            std::memcpy(t->pixels_.data() + size_t(rgba->h - 1 - y) * size_t(rgba->w) * 4,
+                        static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
+        t->dirty_ = true;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Cannot load image: ") + e.what());
+        t.reset();
+    }
+    SDL_FreeSurface(rgba);
+    return t;
+}
+
+Shared<Texture> Texture::Load(const std::string& path, bool mipmaps) {
+    auto data = FileIO::Read(path);
+    if (!data) {
+        Log::Error("Cannot read image file " + path);
+        return nullptr;
+    }
+    auto t = Decode({reinterpret_cast<const uint8_t*>(data->data()), data->size()}, mipmaps);
+    if (t) {
+        auto slash = path.find_last_of('/');
+        auto base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+        t->name = base.substr(0, base.find_last_of('.'));
+    } else {
+        Log::Error("Cannot load image file " + path);
+    }
+    return t;
+}
+
+namespace {
+Shared<Texture> Solid(Color32 c, const char* name) {
+    auto t = Texture::Create(1, 1);
+    t->SetPixel(0, 0, c);
+    t->name = name;
+    return t;
+}
+}  // namespace
+const Shared<Texture>& Texture::White() {
+    static Shared<Texture> t = Solid({255, 255, 255, 255}, "white");
+    return t;
+}
+const Shared<Texture>& Texture::Black() {
+    static Shared<Texture> t = Solid({0, 0, 0, 255}, "black");
+    return t;
+}
+const Shared<Texture>& Texture::Clear() {
+    static Shared<Texture> t = Solid({0, 0, 0, 0}, "clear");
+    return t;
+}
+
+int Texture::maxSize() {
+    static int cached = 0;
+    if (cached) return cached;
+    if (!Graphics::hasContext()) return 4096;
+    GLint v = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &v);
+    cached = v > 0 ? v : 4096;
+    return cached;
+}
+
+size_t Texture::BytesPerPixel(TextureFormat f) {
+    switch (f) {
+        case TextureFormat::RGBA32:
+            return 4;
+        case TextureFormat::RGB24:
+            return 3;
+        case TextureFormat::R8:
+        case TextureFormat::Alpha8:
+            return 1;
+        case TextureFormat::RG16:
+            return 2;
+        case TextureFormat::RGBAHalf:
+            return 8;
+        case TextureFormat::RGHalf:
+            return 4;
+    }
+    return 4;
+}
+
+Vector4 Texture::texelSize() const {
+    return {1.0f / float(width_), 1.0f / float(height_), float(width_), float(height_)};
+}
+
+void Texture::setFilterMode(FilterMode mode) {
+    if (filter_ == mode) return;
+    filter_ = mode;
+    samplerDirty_ = true;
+    Graphics::SetDirty();
+}
+void Texture::setWrapMode(WrapMode mode) {
+    if (wrap_ == mode) return;
+    wrap_ = mode;
+    samplerDirty_ = true;
+    Graphics::SetDirty();
+}
+
+void Texture::Require(int x, int y) const {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        throw ArgumentOutOfRangeException("Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " +
+                                          std::to_string(width_) + "x" + std::to_string(height_));
+}
+
+Color32 Texture::GetPixel32(int x, int y) const {
+    Require(x, y);
+    const uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * BytesPerPixel(format_);
+    auto half = [p](int i) {
+        uint16_t h;
+        std::memcpy(&h, p + i * 2, 2);
+        return ToByte(HalfToFloat(h));
+    };
+    switch (format_) {
+        case TextureFormat::RGBA32:
+            return {p[0], p[1], p[2], p[3]};
+        case TextureFormat::RGB24:
+            return {p[0], p[1], p[2], 255};
+        case TextureFormat::R8:
+            return {p[0], 0, 0, 255};
+        case TextureFormat::RG16:
+            return {p[0], p[1], 0, 255};
+        case TextureFormat::Alpha8:
+            return {255, 255, 255, p[0]};
+        case TextureFormat::RGBAHalf:
+            return {half(0), half(1), half(2), half(3)};
+        case TextureFormat::RGHalf:
+            return {half(0), half(1), 0, 255};
+    }
+    return {};
+}
+
+void Texture::SetPixel(int x, int y, Color32 c) {
+    Require(x, y);
+    uint8_t* p = pixels_.data() + (size_t(y) * size_t(width_) + size_t(x)) * BytesPerPixel(format_);
+    auto half = [p](int i, uint8_t v) {
+        uint16_t h = FloatToHalf(v / 255.0f);
+        std::memcpy(p + i * 2, &h, 2);
+    };
+    switch (format_) {
+        case TextureFormat::RGBA32:
+            p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+            break;
+        case TextureFormat::RGB24:
+            p[0] = c.r, p[1] = c.g, p[2] = c.b;
+            break;
+        case TextureFormat::R8:
+            p[0] = c.r;
+            break;
+        case TextureFormat::RG16:
+            p[0] = c.r, p[1] = c.g;
+            break;
+        case TextureFormat::Alpha8:
+            p[0] = c.a;
+            break;
+        case TextureFormat::RGBAHalf:
+            half(0, c.r), half(1, c.g), half(2, c.b), half(3, c.a);
+            break;
+        case TextureFormat::RGHalf:
+            half(0, c.r), half(1, c.g);
+            break;
+    }
+    dirty_ = true;
+}
+
+Color Texture::GetPixelBilinear(float u, float v) const {
+    float fx = std::clamp(u, 0.0f, 1.0f) * float(width_) - 0.5f, fy = std::clamp(v, 0.0f, 1.0f) * float(height_) - 0.5f;
+    int x0 = std::clamp(int(std::floor(fx)), 0, width_ - 1), y0 = std::clamp(int(std::floor(fy)), 0, height_ - 1);
+    int x1 = std::min(x0 + 1, width_ - 1), y1 = std::min(y0 + 1, height_ - 1);
+    float tx = std::clamp(fx - float(x0), 0.0f, 1.0f), ty = std::clamp(fy - float(y0), 0.0f, 1.0f);
+    Color a = Color::LerpUnclamped(GetPixel(x0, y0), GetPixel(x1, y0), tx);
+    Color b = Color::LerpUnclamped(GetPixel(x0, y1), GetPixel(x1, y1), tx);
+    return Color::LerpUnclamped(a, b, ty);
+}
+
+std::vector<Color32> Texture::GetPixels32() const {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    std::vector<Color32> out(size_t(width_) * size_t(height_));
+    if (format_ == TextureFormat::RGBA32) {
+        std::memcpy(out.data(), pixels_.data(), pixels_.size());
+        return out;
+    }
+    for (int y = 0; y < height_; ++y)
+        for (int x = 0; x < width_; ++x) out[size_t(y) * size_t(width_) + size_t(x)] = GetPixel32(x, y);
+    return out;
+}
+
+void Texture::SetPixels32(std::span<const Color32> pixels) { SetPixels32(0, 0, width_, height_, pixels); }
+
+void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    if (w < 0 || h < 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_)
+        throw ArgumentException("Pixel block outside the texture");
+    if (pixels.size() != size_t(w) * size_t(h))
+        throw ArgumentException("SetPixels32 needs " + std::to_string(w * h) + " pixels, got " +
+                                std::to_string(pixels.size()));
+    if (format_ == TextureFormat::RGBA32) {
+        for (int row = 0; row < h; ++row)
+            std::memcpy(pixels_.data() + (size_t(y + row) * size_t(width_) + size_t(x)) * 4,
+                        pixels.data() + size_t(row) * size_t(w), size_t(w) * 4);
+    } else {
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col) SetPixel(x + col, y + row, pixels[size_t(row) * size_t(w) + size_t(col)]);
+    }
+    dirty_ = true;
+}
+
+void Texture::LoadRawData(std::span<const uint8_t> data) {
+    if (data.size() != pixels_.size())
+        throw ArgumentException("Raw data of " + std::to_string(data.size()) + " bytes for a texture of " +
+                                std::to_string(pixels_.size()));
+    std::memcpy(pixels_.data(), data.data(), data.size());
+    readable_ = true;
+    dirty_ = true;
+}
+
+void Texture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    (void)updateMipmaps;  // mip levels are always regenerated from level 0 on upload
+    dirty_ = true;
+    freeAfterUpload_ = makeNoLongerReadable;
+    if (Graphics::hasContext()) Upload();
+    if (makeNoLongerReadable) {
+        if (gl_) {
+            pixels_.clear();
+            pixels_.shrink_to_fit();
+            readable_ = false;
+        }
+    }
+    Graphics::SetDirty();
+}
+
+void Texture::Reinitialize(int width, int height, TextureFormat format, bool mipmaps) {
+    if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
+    width_ = width, height_ = height, format_ = format, mipmaps_ = mipmaps;
+    pixels_.assign(size_t(width) * size_t(height) * BytesPerPixel(format), 0);
+    readable_ = true;
+    dirty_ = true;
+    samplerDirty_ = true;
+    if (gl_ && Graphics::hasContext() && !wrapsTarget_) glDeleteTextures(1, &gl_);
+    gl_ = 0;
+    Graphics::SetDirty();
+}
+
+void Texture::Upload() {
+    if (!gl_) {
+        glGenTextures(1, &gl_);
+        samplerDirty_ = true;
+    }
+    glBindTexture(GL_TEXTURE_2D, gl_);
+    auto f = GlFormatOf(format_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GLint(f.internal), width_, height_, 0, f.format, f.type,
+                 pixels_.empty() ? nullptr : pixels_.data());
+    if (format_ == TextureFormat::Alpha8) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, GL_ONE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_RED);
+    }
+    if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
+    ApplySampler();
+    if (freeAfterUpload_) {
+        pixels_.clear();
+        pixels_.shrink_to_fit();
+        readable_ = false;
+        freeAfterUpload_ = false;
+    }
+}
+
+void Texture::ApplySampler() {
+    bool mips = mipmaps_ && !wrapsTarget_;
+    GLint mag = filter_ == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    GLint min = filter_ == FilterMode::Point      ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
+                : filter_ == FilterMode::Bilinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR)
+                                                  : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    bool isFloat = format_ == TextureFormat::RGBAHalf || format_ == TextureFormat::RGHalf;
+    (void)isFloat;  // half floats are filterable in GL ES 3
+    GLint wrap = wrap_ == WrapMode::Repeat   ? GL_REPEAT
+                 : wrap_ == WrapMode::Mirror ? GL_MIRRORED_REPEAT
+                                             : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    samplerDirty_ = false;
+}
+
+unsigned Texture::Bind() {
+    if (!Graphics::hasContext()) return 0;
+    if (!gl_ || (dirty_ && !wrapsTarget_)) {
+        if (!readable_ && !gl_) return 0;
+        Upload();
+        return gl_;
+    }
+    if (samplerDirty_) {
+        glBindTexture(GL_TEXTURE_2D, gl_);
+        ApplySampler();
+    }
+    return gl_;
+}
+
+Shared<Texture> Texture::WrapRenderTarget(unsigned glName, int width, int height, TextureFormat format) {
+    auto t = MakeShared<Texture>(1, 1, format, false);
+    t->width_ = width, t->height_ = height;
+    t->pixels_.clear();
+    t->readable_ = false;
+    t->dirty_ = false;
+    t->wrapsTarget_ = true;
+    t->gl_ = glName;
+    return t;
+}
+
+void Texture::ReleaseAllGpu() {
+    for (Texture* t : LiveTextures()) {
+        if (t->gl_ && !t->wrapsTarget_ && Graphics::hasContext()) glDeleteTextures(1, &t->gl_);
+        if (!t->wrapsTarget_) {
+            t->gl_ = 0;
+            t->dirty_ = true;
+        }
+    }
+}
+
+std::vector<uint8_t> Texture::EncodeToPNG() const { return Encode(*this, true, 0); }
+std::vector<uint8_t> Texture::EncodeToJPG(int quality) const { return Encode(*this, false, quality); }
+
+bool Texture::SavePNG(const std::string& path) const {
+    try {
+        auto bytes = EncodeToPNG();
+        std::string error;
+        if (FileIO::WriteAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error)) return true;
+        Log::Error(error);
+        return false;
+    } catch (const std::exception& e) {
+        Log::Error("Cannot save " + path + ": " + e.what());
+        return false;
+    }
+}
+bool Texture::SaveJPG(const std::string& path, int quality) const {
+    try {
+        auto bytes = EncodeToJPG(quality);
+        std::string error;
+        if (FileIO::WriteAtomic(path, {reinterpret_cast<const char*>(bytes.data()), bytes.size()}, &error)) return true;
+        Log::Error(error);
+        return false;
+    } catch (const std::exception& e) {
+        Log::Error("Cannot save " + path + ": " + e.what());
+        return false;
+    }
+}

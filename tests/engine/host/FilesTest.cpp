@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "engine/host/Files.h"
+#include "engine/host/PreferenceStore.h"
+#include "support/Testing.h"
+
+TEST(Files, WritesReadsListsAndDeletesInsideTheFolder) {
+    TempFolder dir;
+    Files files(dir.path().string());
+    EXPECT_FALSE(files.Read("save.txt"));
+    ASSERT_TRUE(files.Write("save.txt", "one"));
+    ASSERT_TRUE(files.Write("save.txt", "two"));
+    EXPECT_EQ(files.Read("save.txt"), "two");
+    ASSERT_TRUE(files.Write("photos/a.png", "x"));
+    ASSERT_TRUE(files.Append("log.txt", "a\n"));
+    ASSERT_TRUE(files.Append("log.txt", "b\n"));
+    EXPECT_EQ(files.Read("log.txt"), "a\nb\n");
+    EXPECT_EQ(files.List(), (std::vector<std::string>{"log.txt", "save.txt"}));
+    EXPECT_EQ(files.List({}, true), (std::vector<std::string>{"log.txt", "photos", "save.txt"}));
+    EXPECT_EQ(files.Size("photos/a.png"), 1);
+    EXPECT_TRUE(files.Delete("photos"));
+    EXPECT_FALSE(files.Exists("photos/a.png"));
+}
+
+TEST(Files, PathsThatLeaveTheFolderAreRefused) {
+    TempFolder dir;
+    Files files((dir.path() / "data").string());
+    for (const char* bad : {"../escape.txt", "/etc/passwd", "a/../../b", ".."}) {
+        EXPECT_THROW(files.Write(bad, "x"), ArgumentException) << bad;
+        EXPECT_THROW(files.Delete(bad), ArgumentException) << bad;
+    }
+    EXPECT_THROW(files.Delete("."), ArgumentException);
+    EXPECT_TRUE(files.Write("a/./b/../c.txt", "ok"));
+    EXPECT_EQ(files.Read("a/c.txt"), "ok");
+}
+
+TEST(Files, OneInstanceHoldsAFolder) {
+    TempFolder dir;
+    auto first = std::make_unique<Files>(dir.path().string());
+    EXPECT_THROW(Files second(dir.path().string()), IOException);
+    first.reset();
+    EXPECT_NO_THROW(Files again(dir.path().string()));
+}
+
+TEST(Files, AFailedWriteLeavesTheOldFileAndNoTemporary) {
+    TempFolder dir;
+    Files files(dir.path().string());
+    ASSERT_TRUE(files.Write("save.txt", "old contents"));
+    // A file-size limit stands in for a full disk: the write of the new copy fails midway.
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    auto previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit tiny = saved;
+    tiny.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    bool ok;
+    {
+        ExpectErrors expected("cannot write");
+        ok = files.Write("save.txt", std::string(10000, 'n'));
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(files.Read("save.txt"), "old contents");
+    size_t entries = 0;
+    for (auto& e : std::filesystem::directory_iterator(dir.path()))
+        if (e.path().filename() != ".lock") ++entries;
+    EXPECT_EQ(entries, 1u) << "a temporary file was left behind";
+}
+
+TEST(PreferenceStore, ValuesKeepTheirTypesAcrossASave) {
+    TempFolder dir;
+    Files files(dir.path().string());
+    {
+        PreferenceStore p(&files);
+        p.SetInt("Count", 3);
+        p.SetFloat("Volume", 2.0f);
+        p.SetString("Name", "Ada \"Lovelace\"\n");
+        EXPECT_TRUE(p.isDirty());
+        ASSERT_TRUE(p.Save());
+        EXPECT_FALSE(p.isDirty());
+    }
+    PreferenceStore p(&files);
+    EXPECT_EQ(p.GetInt("Count"), 3);
+    EXPECT_EQ(p.GetFloat("Volume"), 2.0f);
+    EXPECT_EQ(p.GetString("Name"), "Ada \"Lovelace\"\n");
+    // Another type, or no key, answers the default.
+    EXPECT_EQ(p.GetFloat("Count", -1), -1);
+    EXPECT_EQ(p.GetInt("Volume", -1), -1);
+    EXPECT_EQ(p.GetString("Missing", "d"), "d");
+    p.DeleteKey("Count");
+    EXPECT_FALSE(p.HasKey("Count"));
+}
+
+TEST(PreferenceStore, ADamagedFileStartsEmpty) {
+    TempFolder dir;
+    Files files(dir.path().string());
+    ASSERT_TRUE(files.Write(PreferenceStore::kFileName, "{not json"));
+    ExpectError("Damaged");
+    PreferenceStore p(&files);
+    EXPECT_FALSE(p.HasKey("anything"));
+    p.SetInt("a", 1);
+    EXPECT_TRUE(p.Save());
+}

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestHost.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "support/Testing.h"
+
+namespace {
+// A 9x9 picture: red corners (3x3), green edges, blue centre.
+Shared<Sprite> NineSlice() {
+    auto tex = Texture::Create(9, 9);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) {
+            bool ex = x < 3 || x >= 6, ey = y < 3 || y >= 6;
+            tex->SetPixel(x, y,
+                          ex && ey     ? Color32(255, 0, 0, 255)
+                          : (ex || ey) ? Color32(0, 255, 0, 255)
+                                       : Color32(0, 0, 255, 255));
+        }
+    tex->setFilterMode(FilterMode::Point);
+    tex->Apply();
+    return Sprite::Create(tex, Rect(0, 0, 9, 9), {0.5f, 0.5f}, 1.0f, {3, 3, 3, 3});
+}
+
+struct PixelCamera {
+    Node* node;
+    Camera* camera;
+    Shared<RenderTarget> target = RenderTarget::Create(32, 32, 24);
+    PixelCamera() {
+        node = Node::Create("Camera");
+        node->transform().setPosition({16, 16, -10});
+        camera = node->AddComponent<Camera>();
+        camera->orthographic = true;
+        camera->pixelPerfect = true;
+        camera->backgroundColor = Color(0, 0, 0, 1);
+        camera->targetTexture = target;
+    }
+    Color32 At(int x, int y) { return target->ToTexture()->GetPixel32(x, y); }
+};
+}  // namespace
+
+class SceneDrawingTest : public RenderTest {
+  protected:
+    void TearDown() override { SceneManager::instance().Reset(); }
+};
+
+TEST_F(SceneDrawingTest, SlicedSpriteKeepsItsCornersAndStretchesTheMiddle) {
+    PixelCamera cam;
+    Node* n = Node::Create("Panel");
+    n->transform().setPosition({16, 16, 0});
+    auto* sr = n->AddComponent<SpriteRenderer>();
+    sr->sprite = NineSlice();
+    sr->drawMode = SpriteDrawMode::Sliced;
+    sr->size = {30, 30};
+    cam.camera->Render();
+    // The panel covers x, y in [1, 31): 3-pixel corners, stretched edges, a stretched centre.
+    EXPECT_EQ(cam.At(2, 2), Color32(255, 0, 0, 255));
+    EXPECT_EQ(cam.At(29, 29), Color32(255, 0, 0, 255));
+    EXPECT_EQ(cam.At(5, 2), Color32(0, 255, 0, 255));
+    EXPECT_EQ(cam.At(16, 29), Color32(0, 255, 0, 255));
+    EXPECT_EQ(cam.At(16, 16), Color32(0, 0, 255, 255));
+    EXPECT_EQ(cam.At(0, 0), Color32(0, 0, 0, 255));
+
+    sr->drawMode = SpriteDrawMode::Simple;  // its own 9x9 size
+    cam.camera->Render();
+    EXPECT_EQ(cam.At(12, 12), Color32(255, 0, 0, 255));
+    EXPECT_EQ(cam.At(16, 16), Color32(0, 0, 255, 255));
+    EXPECT_EQ(cam.At(5, 5), Color32(0, 0, 0, 255));
+}
+
+TEST_F(SceneDrawingTest, SpriteMasksShowSpritesOnlyInsideThem) {
+    PixelCamera cam;
+    auto white = Sprite::Create(Texture::White(), Rect(0, 0, 1, 1), {0.5f, 0.5f}, 1.0f / 8);  // 8x8 units
+    Node* maskNode = Node::Create("Mask");
+    maskNode->transform().setPosition({8, 8, 0});
+    maskNode->AddComponent<SpriteMask>()->sprite = white;
+    Node* big = Node::Create("Masked");
+    big->transform().setPosition({16, 16, 0});
+    auto* sr = big->AddComponent<SpriteRenderer>();
+    sr->sprite = Sprite::Create(Texture::White(), Rect(0, 0, 1, 1), {0.5f, 0.5f}, 1.0f / 32);
+    sr->maskInteraction = SpriteMaskInteraction::VisibleInsideMask;
+    cam.camera->Render();
+    EXPECT_EQ(cam.At(8, 8), Color32(255, 255, 255, 255));
+    EXPECT_EQ(cam.At(24, 24), Color32(0, 0, 0, 255));
+    sr->maskInteraction = SpriteMaskInteraction::VisibleOutsideMask;
+    cam.camera->Render();
+    EXPECT_EQ(cam.At(8, 8), Color32(0, 0, 0, 255));
+    EXPECT_EQ(cam.At(24, 24), Color32(255, 255, 255, 255));
+}
+
+TEST_F(SceneDrawingTest, CamerasConvertBetweenScreenAndWorld) {
+    Node* n = Node::Create("Camera");
+    n->transform().setPosition({0, 0, -10});
+    auto* cam = n->AddComponent<Camera>();
+    cam->targetTexture = RenderTarget::Create(200, 100);
+    cam->fieldOfView = 90;
+    // The centre of the screen lies on the view axis; the top edge at 45 degrees.
+    Vector3 w = cam->ScreenToWorldPoint({100, 50, 10});
+    EXPECT_TRUE(w.Approximately({0, 0, 0}, 1e-4f)) << w.ToString();
+    Vector3 top = cam->ScreenToWorldPoint({100, 100, 10});
+    EXPECT_NEAR(top.y, 10, 1e-3f);
+    Vector3 s = cam->WorldToScreenPoint({5, 0, 0});
+    EXPECT_NEAR(s.x, 125, 1e-3f);
+    EXPECT_NEAR(s.z, 10, 1e-4f);
+    Ray r = cam->ScreenPointToRay({100, 100});
+    EXPECT_NEAR(r.direction.y, std::sqrt(0.5f), 1e-3f);
+
+    cam->orthographic = true;
+    cam->pixelPerfect = true;
+    Vector3 o = cam->ScreenToWorldPoint({200, 100, 5});
+    EXPECT_TRUE(o.Approximately({100, 50, -5}, 1e-3f)) << o.ToString();
+}
+
+TEST_F(SceneDrawingTest, FramesDrawCamerasByDepthAndScreenshotsArePng) {
+    Node* a = Node::Create("Back");
+    auto* back = a->AddComponent<Camera>();
+    back->backgroundColor = Color(1, 0, 0, 1);
+    back->depth = 0;
+    Node* b = Node::Create("Front");
+    auto* front = b->AddComponent<Camera>();
+    front->backgroundColor = Color(0, 1, 0, 1);
+    front->depth = 1;
+    front->rect = Rect(0.5f, 0, 0.5f, 1);  // the right half
+    EXPECT_EQ(Camera::main(), back);
+    Graphics::RenderFrame(64, 64);
+    EXPECT_FALSE(Graphics::isDirty());
+    TempFolder dir;
+    std::string path = (dir.path() / "shot.png").string();
+    ASSERT_TRUE(Graphics::Screenshot(path));
+    auto shot = Texture::Load(path);
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 64);
+    EXPECT_EQ(shot->GetPixel32(10, 10), Color32(255, 0, 0, 255));
+    EXPECT_EQ(shot->GetPixel32(50, 10), Color32(0, 255, 0, 255));
+}
