@@ -55,7 +55,8 @@ class CorvaneBotParameters : public KivoISaveable {
     double DealFilterHandScoreThreshold = 2.5;
     int DealFilterStreakTriggerKey = 2;
 
-    CorvaneBotParameters() { ResetToDefaultValues(); }
+    // The field initialisers are the defaults.
+    CorvaneBotParameters() = default;
 
     void ResetToDefaultValues();
     void CopyFrom(const CorvaneBotParameters& other) { *this = other; }

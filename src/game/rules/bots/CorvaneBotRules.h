@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/base/Random.h"
 #include "game/rules/bots/CorvaneBotBase.h"
 #include "game/rules/model/CorvaneCardList.h"
 
@@ -69,8 +70,8 @@ class CorvaneBotRules : public CorvaneBotBase {
     CorvaneCardSlot Pick(const CorvaneCardSlot& card, const char* reason);
     /// A rule that must find a card logs when it did not.
     CorvaneCardSlot Require(const CorvaneCardSlot& card, const char* reason);
-    void Context_(const std::string& text) { extraContextForPlay += text; }
+    void AddContext(const std::string& text) { extraContextForPlay += text; }
 
     int secondBestMoveTakenCounter_ = 0;
-    uint64_t drawState_ = 0;
+    Random draws_;
 };

@@ -1,0 +1,165 @@
+#include "game/rules/bots/CorvaneBotParameters.h"
+
+#include <charconv>
+
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+
+namespace {
+// The tuning values in their fixed order, with their keys.
+template <class P, class F>
+void ForEachTuning(P& p, F&& f) {
+    f("right_bower_hand_score", p.RightBowerHandScore);
+    f("left_bower_hand_score", p.LeftBowerHandScore);
+    f("any_non_bower_trump_hand_score", p.AnyNonBowerTrumpHandScore);
+    f("three_or_more_trumps_hand_score", p.ThreeOrMoreTrumpsHandScore);
+    f("any_non_trump_ace_hand_score", p.AnyNonTrumpAceHandScore);
+    f("only_two_suits_in_hand_score", p.OnlyTwoSuitsInHandScore);
+    f("only_three_suits_in_hand_score", p.OnlyThreeSuitsInHandScore);
+    f("four_suits_in_hand_score", p.FourSuitsInHandScore);
+    f("seat_1_round_1_bid_bonus", p.Seat1Round1BidBonus);
+    f("seat_2_round_1_bid_bonus", p.Seat2Round1BidBonus);
+    f("seat_3_round_1_bid_bonus", p.Seat3Round1BidBonus);
+    f("seat_4_round_1_bid_bonus", p.Seat4Round1BidBonus);
+    f("seat_1_round_2_bid_bonus", p.Seat1Round2BidBonus);
+    f("seat_1_round_2_bid_bonus_if_next", p.Seat1Round2BidBonusIfNext);
+    f("seat_2_round_2_bid_bonus", p.Seat2Round2BidBonus);
+    f("seat_3_round_2_bid_bonus", p.Seat3Round2BidBonus);
+    f("seat_4_round_2_bid_bonus", p.Seat4Round2BidBonus);
+    f("seat_1_bid_threshold_partner", p.Seat1BidThresholdPartner);
+    f("seat_2_bid_threshold_partner", p.Seat2BidThresholdPartner);
+    f("seat_3_bid_threshold_partner", p.Seat3BidThresholdPartner);
+    f("seat_4_bid_threshold_partner", p.Seat4BidThresholdPartner);
+    f("seat_1_bid_threshold_opponent", p.Seat1BidThresholdOpponent);
+    f("seat_2_bid_threshold_opponent", p.Seat2BidThresholdOpponent);
+    f("seat_3_bid_threshold_opponent", p.Seat3BidThresholdOpponent);
+    f("seat_4_bid_threshold_opponent", p.Seat4BidThresholdOpponent);
+    f("opponent_going_alone_threshold_low_score", p.OpponentGoingAloneThresholdLowScore);
+    f("partner_going_alone_threshold_low_score", p.PartnerGoingAloneThresholdLowScore);
+    f("opponent_going_alone_threshold_high_score", p.OpponentGoingAloneThresholdHighScore);
+    f("partner_going_alone_threshold_high_score", p.PartnerGoingAloneThresholdHighScore);
+    f("always_lead_highest_card_percentage_chance_partner", p.AlwaysLeadHighestCardPercentageChancePartner);
+    f("should_follow_with_winner_percentage_chance_partner", p.ShouldFollowWithWinnerPercentageChancePartner);
+    f("should_bid_second_best_suit_percentage_chance_partner", p.ShouldBidSecondBestSuitPercentageChancePartner);
+    f("no_next_strategy_percentage_chance_partner", p.NoNextStrategyPercentageChancePartner);
+    f("always_lead_highest_card_percentage_chance_opponent", p.AlwaysLeadHighestCardPercentageChanceOpponent);
+    f("should_follow_with_winner_percentage_chance_opponent", p.ShouldFollowWithWinnerPercentageChanceOpponent);
+    f("should_bid_second_best_suit_percentage_chance_opponent", p.ShouldBidSecondBestSuitPercentageChanceOpponent);
+    f("no_next_strategy_percentage_chance_opponent", p.NoNextStrategyPercentageChanceOpponent);
+    f("bots_can_go_alone", p.BotsCanGoAlone);
+    f("deal_filter_hand_score_threshold", p.DealFilterHandScoreThreshold);
+    f("deal_filter_streak_trigger", p.DealFilterStreakTriggerKey);
+}
+
+std::string ValueText(const CorvaneBotParameters::Value& v) {
+    struct {
+        std::string operator()(const std::string& s) const { return s; }
+        std::string operator()(double d) const {
+            char buf[32];
+            auto r = std::to_chars(buf, buf + sizeof buf, d);
+            return std::string(buf, r.ptr);
+        }
+        std::string operator()(int i) const { return std::to_string(i); }
+        std::string operator()(bool b) const { return b ? "True" : "False"; }
+    } visitor;
+    return std::visit(visitor, v);
+}
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (char c : s) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char buf[8];
+                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                    out += buf;
+                } else {
+                    out += c;
+                }
+        }
+    }
+    return out + "\"";
+}
+}  // namespace
+
+void CorvaneBotParameters::ResetToDefaultValues() { *this = CorvaneBotParameters(); }
+
+void CorvaneBotParameters::LoadDataFromRemoteConfig() {
+    // TODO(core): ask the game manager's remote configuration for each key, the current value as the
+    // default; without one every bot keeps its own values.
+}
+
+void CorvaneBotParameters::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetString("BotName", botName);
+    ForEachTuning(*this, [&](const char* key, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, double>) {
+            writer.SetFloat(key, static_cast<float>(field));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            writer.SetBool(key, field);
+        } else {
+            writer.SetInt(key, field);
+        }
+    });
+}
+
+void CorvaneBotParameters::LoadMyData(KivoIStorageReader& reader) {
+    botName = reader.GetString("BotName", botName);
+    ForEachTuning(*this, [&](const char* key, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, double>) {
+            field = static_cast<double>(reader.GetFloat(key, static_cast<float>(field)));
+        } else if constexpr (std::is_same_v<T, bool>) {
+            field = reader.GetBool(key, field);
+        } else {
+            field = reader.GetInt(key, field);
+        }
+    });
+}
+
+std::vector<std::pair<std::string, CorvaneBotParameters::Value>> CorvaneBotParameters::ConvertToKeyValueDict() const {
+    std::vector<std::pair<std::string, Value>> dict;
+    dict.emplace_back("BotName", botName);
+    ForEachTuning(*this, [&](const char* key, const auto& field) { dict.emplace_back(key, Value(field)); });
+    return dict;
+}
+
+std::string CorvaneBotParameters::ToJsonObjectString() const {
+    std::string out = "{";
+    bool first = true;
+    for (auto& [key, value] : ConvertToKeyValueDict()) {
+        if (!first) out += ",";
+        first = false;
+        out += JsonString(key) + ":";
+        if (auto* s = std::get_if<std::string>(&value)) {
+            out += JsonString(*s);
+        } else if (auto* b = std::get_if<bool>(&value)) {
+            out += *b ? "true" : "false";
+        } else {
+            out += ValueText(value);
+        }
+    }
+    return out + "}";
+}
+
+std::string CorvaneBotParameters::ToDetailedString() const {
+    std::string out;
+    for (auto& [key, value] : ConvertToKeyValueDict()) out += key + ":  \"" + ValueText(value) + "\"\n";
+    return out;
+}
