@@ -5,6 +5,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/host/Host.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/input/Input.h"
@@ -18,7 +19,12 @@
 
 namespace {
 uint64_t g_lastStamp = 0;
-}
+// A new start of the app in one process begins with a drawn frame and a quit still to send.
+StaticReset::Registration reset{[] {
+    g_lastStamp = 0;
+    EngineLoop::instance().ResetState();
+}};
+}  // namespace
 
 EngineLoop& EngineLoop::instance() {
     static EngineLoop loop;
@@ -26,6 +32,14 @@ EngineLoop& EngineLoop::instance() {
 }
 
 void EngineLoop::RequestRedraw() { redraw_ = true; }
+
+void EngineLoop::ResetState() {
+    frames_ = drawn_ = 0;
+    lastMs_ = realtime_ = 0;
+    redraw_ = true;
+    quitSent_ = false;
+    alwaysDraw = false;
+}
 
 bool EngineLoop::Tick(double deltaSeconds) {
     auto started = std::chrono::steady_clock::now();

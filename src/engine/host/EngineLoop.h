@@ -40,6 +40,8 @@ class EngineLoop {
     void Pause(bool paused);
     void Focus(bool focused);
     void Quit();
+    /// Back to a fresh start (between runs of the app in one process).
+    void ResetState();
 
   private:
     uint64_t frames_ = 0, drawn_ = 0;

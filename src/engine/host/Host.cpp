@@ -160,6 +160,7 @@ bool Host::Start(const HostOptions& options) {
 void Host::Shutdown() {
     if (!started_) return;
     Graphics::Reset();
+    Shader::ReleaseAllPrograms();
     Shader::Reset();
     Graphics::SetContext(false);
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));

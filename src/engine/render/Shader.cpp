@@ -12,6 +12,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 
 namespace {
 struct PropertyNames {
@@ -44,6 +45,10 @@ std::vector<std::string>& Folders() {
     return f;
 }
 StaticReset::Registration reset{[] { Shader::Reset(); }};
+std::vector<Shader*>& LiveShaders() {
+    static std::vector<Shader*> live;
+    return live;
+}
 
 std::string Trim(std::string_view s) {
     size_t a = 0, b = s.size();
@@ -283,6 +288,17 @@ class ShaderParser {
     std::string_view source_;
 };
 
+Shader::Shader() { LiveShaders().push_back(this); }
+Shader::~Shader() {
+    std::erase(LiveShaders(), this);
+    if (Graphics::hasContext())
+        for (auto& p : passes_)
+            if (p.program) glDeleteProgram(p.program);
+}
+void Shader::ReleaseAllPrograms() {
+    for (Shader* s : LiveShaders()) GpuProgram::ReleaseAll(*s);
+}
+
 Shared<Shader> Shader::Parse(std::string_view text, std::string_view sourceName) {
     return ShaderParser(text, sourceName).Run();
 }
@@ -293,7 +309,13 @@ Shared<Shader> Shader::Find(std::string_view name) {
     if (auto it = cache.find(key); it != cache.end()) return it->second;
     Shared<Shader> found;
     bool seen = false;
+    // Content roots first (they follow --content), then the engine's own folders.
+    if (Resources::Exists<Shader>("shaders/" + key)) {
+        seen = true;
+        found = Resources::Load<Shader>("shaders/" + key);
+    }
     for (const auto& folder : Folders()) {
+        if (seen) break;
         std::string path = folder + "/" + key + ".shader";
         auto text = FileIO::Read(path);
         if (!text) continue;
@@ -318,8 +340,7 @@ void Shader::SetSearchFolders(std::vector<std::string> folders) {
 const std::vector<std::string>& Shader::searchFolders() { return Folders(); }
 
 void Shader::Reset() {
-    for (auto& [k, s] : Cache())
-        if (s) GpuProgram::ReleaseAll(*s);
+    ReleaseAllPrograms();
     Cache().clear();
     Globals().clear();
 }

@@ -133,6 +133,13 @@ class Shader {
     /// Compiles every pass now (with a GL context); false when one fails (logged once).
     bool isSupported();
 
+    Shader();
+    ~Shader();
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    /// Frees the GL programs of every shader (the context is about to go).
+    static void ReleaseAllPrograms();
+
   private:
     friend class ShaderParser;
     std::string name_;
