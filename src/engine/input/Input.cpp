@@ -226,8 +226,26 @@ void Input::BeginFrame(double now) {
 
     std::vector<int> changed;
     std::vector<int> keysChanged;
+    // An event that must wait for the next frame holds back the later events of the same finger
+    // or key (their order matters), not the others.
+    std::deque<FedEvent> deferred;
+    std::vector<std::pair<EventKind, int>> blocked;
+    auto isBlocked = [&](EventKind k, int id) {
+        return std::find(blocked.begin(), blocked.end(), std::pair{k, id}) != blocked.end();
+    };
     while (s.enabled && !s.pending.empty()) {
-        FedEvent& e = s.pending.front();
+        FedEvent e = std::move(s.pending.front());
+        s.pending.pop_front();
+        // Mouse button 0 and touches share finger ids.
+        EventKind group = e.kind == EventKind::MouseMove || (e.kind == EventKind::MouseButton && e.id == 0)
+                              ? EventKind::Touch
+                              : e.kind;
+        int id = e.kind == EventKind::MouseMove ? 0 : e.id;
+        bool keyed = group == EventKind::Touch || group == EventKind::Key || group == EventKind::MouseButton;
+        if (keyed && isBlocked(group, id)) {
+            deferred.push_back(std::move(e));
+            continue;
+        }
         bool applied = true;
         switch (e.kind) {
             case EventKind::MouseMove:
@@ -236,12 +254,13 @@ void Input::BeginFrame(double now) {
                 applied = ApplyFinger(0, TouchPhase::Moved, e.position, now, changed);
                 break;
             case EventKind::MouseButton: {
-                s.mouse = e.position;
-                s.mousePresent = true;
                 if (e.id == 0) {
                     applied = ApplyFinger(0, e.down ? TouchPhase::Began : TouchPhase::Ended, e.position, now, changed);
                 }
-                if (applied && e.id >= 0 && e.id < kMouseButtons) {
+                if (!applied) break;
+                s.mouse = e.position;
+                s.mousePresent = true;
+                if (e.id >= 0 && e.id < kMouseButtons) {
                     auto b = static_cast<size_t>(e.id);
                     if (e.down && !s.button[b]) s.buttonDown[b] = true;
                     if (!e.down && s.button[b]) s.buttonUp[b] = true;
@@ -272,8 +291,14 @@ void Input::BeginFrame(double now) {
                 s.text += e.text;
                 break;
         }
-        if (!applied) break;
-        s.pending.pop_front();
+        if (!applied) {
+            blocked.emplace_back(group, id);
+            deferred.push_back(std::move(e));
+        }
+    }
+    while (!deferred.empty()) {
+        s.pending.push_front(std::move(deferred.back()));
+        deferred.pop_back();
     }
     if (!s.enabled) {
         s.pending.clear();

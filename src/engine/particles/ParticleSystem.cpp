@@ -397,7 +397,7 @@ void ParticleSystem::Advance(float dt) {
                 emitAccumulator_ -= static_cast<float>(n);
                 EmitMany(n);
                 // Bursts fire in [from, to); the end of a cycle includes its last instant.
-                bool cycleEnds = duration > 0 && time_ >= duration;
+                bool cycleEnds = duration > 0 && time_ >= duration - 1e-5f * std::max(1.0f, duration);
                 for (size_t b = 0; b < bursts.size(); ++b) {
                     const ParticleBurst& burst = bursts[b];
                     while (burst.cycles <= 0 || burstCyclesDone_[b] < burst.cycles) {
@@ -410,7 +410,8 @@ void ParticleSystem::Advance(float dt) {
                     }
                 }
             }
-            if (duration <= 0 || time_ >= duration) {
+            // Frame times summed in floats fall a hair short of the duration.
+            if (duration <= 0 || time_ >= duration - 1e-5f * std::max(1.0f, duration)) {
                 if (looping && duration > 0) {
                     time_ = 0;
                     ResetCycle();
@@ -437,7 +438,10 @@ void ParticleSystem::Advance(float dt) {
 
 void ParticleSystem::Step(float deltaSeconds) {
     totalTime_ += deltaSeconds;
+    bool had = !particles_.empty();
     Advance(deltaSeconds);
+    // Moving particles change the picture; so does the frame the last one dies.
+    if (had || !particles_.empty()) Graphics::SetDirty();
 }
 
 void ParticleSystem::OnUpdate() { Step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }

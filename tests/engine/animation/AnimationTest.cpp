@@ -1,0 +1,348 @@
+#include <gtest/gtest.h>
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationCurve.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/animation/Gradient.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+/// A component with fields for tracks and operations for events.
+class AnimProbe : public Behaviour {
+    CORVANE_OBJECT(AnimProbe, Behaviour)
+  public:
+    float alpha = 0;
+    int count = 0;
+    bool flag = false;
+    std::vector<std::string> calls;
+    void Mark(int v) { calls.push_back("mark" + std::to_string(v)); }
+    void Value(float v) { calls.push_back("value" + std::to_string(static_cast<int>(v * 10))); }
+    void Name(std::string s) { calls.push_back("name:" + s); }
+    void Kill() {
+        calls.push_back("kill");
+        Destroy(&node());
+    }
+};
+
+std::vector<std::string> gStateLog;
+
+class RecordingBehaviour : public StateBehaviour {
+    CORVANE_OBJECT(RecordingBehaviour, StateBehaviour)
+  public:
+    static std::string NameOf(const AnimatorStateInfo& s) {
+        for (const char* n : {"Idle", "Intro", "Hide", "Pulse"})
+            if (s.IsName(n)) return n;
+        return "?";
+    }
+    void OnStateEnter(Animator&, const AnimatorStateInfo& s, int) override {
+        gStateLog.push_back("enter " + NameOf(s));
+    }
+    void OnStateExit(Animator&, const AnimatorStateInfo& s, int) override { gStateLog.push_back("exit " + NameOf(s)); }
+};
+}  // namespace
+
+REFLECT(AnimProbe) {
+    r.Field("alpha", &AnimProbe::alpha);
+    r.Field("count", &AnimProbe::count);
+    r.Field("flag", &AnimProbe::flag);
+    r.Op("Mark", &AnimProbe::Mark);
+    r.Op("Value", &AnimProbe::Value);
+    r.Op("Name", &AnimProbe::Name);
+    r.Op("Kill", &AnimProbe::Kill);
+}
+REFLECT(RecordingBehaviour) {}
+
+// ---- curves ----
+
+TEST(AnimationCurve, EvaluatesSegmentsAndWrapModes) {
+    AnimationCurve loop = AnimationCurve::Linear(0, 0, 1, 10);
+    loop.postWrapMode = AnimationWrapMode::Loop;
+    AnimationCurve pingPong = AnimationCurve::Linear(0, 0, 1, 10);
+    pingPong.postWrapMode = AnimationWrapMode::PingPong;
+    AnimationCurve step({{0, 0, 0, Mathf::Infinity}, {1, 1, Mathf::Infinity, 0}});
+    struct Case {
+        const char* what;
+        AnimationCurve curve;
+        float time, expected;
+    } cases[] = {
+        {"linear middle", AnimationCurve::Linear(0, 0, 1, 10), 0.5f, 5},
+        {"clamped before", AnimationCurve::Linear(0, 0, 1, 10), -1, 0},
+        {"clamped after", AnimationCurve::Linear(0, 0, 1, 10), 2, 10},
+        {"ease quarter", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.25f, 0.15625f},
+        {"ease middle", AnimationCurve::EaseInOut(0, 0, 1, 1), 0.5f, 0.5f},
+        {"step holds", step, 0.99f, 0},
+        {"step lands", step, 1, 1},
+        {"loop", loop, 1.25f, 2.5f},
+        {"ping-pong", pingPong, 1.25f, 7.5f},
+        {"single key", AnimationCurve({{3, 7, 0, 0}}), -5, 7},
+        {"empty", AnimationCurve(), 1, 0},
+        {"unsorted keys", AnimationCurve({{1, 10, 10, 10}, {0, 0, 10, 10}}), 0.5f, 5},
+    };
+    for (const auto& c : cases) EXPECT_NEAR(c.curve.Evaluate(c.time), c.expected, 1e-5f) << c.what;
+}
+
+TEST(AnimationCurve, TextFormRoundTripsAndRejectsJunk) {
+    AnimationCurve c = AnimationCurve::Parse("linear 0,0; 2,4");
+    EXPECT_FLOAT_EQ(c.Evaluate(1), 2);
+    AnimationCurve back = AnimationCurve::Parse(c.ToString());
+    EXPECT_EQ(back, c);
+    EXPECT_FLOAT_EQ(AnimationCurve::Parse("constant 0,0;1,1").Evaluate(0.5f), 0);
+    EXPECT_THROW(AnimationCurve::Parse("0,0;1"), FormatException);
+    EXPECT_THROW(AnimationCurve::Parse("0,zero"), FormatException);
+    EXPECT_EQ(c.AddKey(2, 9), -1) << "a second key at the same time is refused";
+}
+
+TEST(Gradient, InterpolatesColourAndAlphaApart) {
+    Gradient g = Gradient::Parse("0:#FF000000 1:#0000FF");
+    Color mid = g.Evaluate(0.5f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-4f);
+    EXPECT_NEAR(mid.b, 0.5f, 1e-4f);
+    EXPECT_NEAR(mid.a, 0.5f, 1e-4f);
+    EXPECT_EQ(Gradient().Evaluate(0.3f), Color::white());
+    EXPECT_THROW(Gradient::Parse("0:#GG0000"), FormatException);
+}
+
+// ---- clips ----
+
+class ClipFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        root = Node::Create("Root");
+        panel = Node::Create("Panel", root);
+        probe = panel->AddComponent<AnimProbe>();
+        rootProbe = root->AddComponent<AnimProbe>();
+    }
+    void TearDown() override { SceneManager::instance().Reset(); }
+
+    static Shared<AnimationClip> MakeClip(const std::string& name, AnimationWrapMode mode = AnimationWrapMode::Once) {
+        auto clip = MakeShared<AnimationClip>();
+        clip->setName(name);
+        clip->wrapMode = mode;
+        return clip;
+    }
+
+    Node* root = nullptr;
+    Node* panel = nullptr;
+    AnimProbe* probe = nullptr;
+    AnimProbe* rootProbe = nullptr;
+};
+
+TEST_F(ClipFixture, SamplingWritesFieldsPartsAndActiveEvenOnInactiveTrees) {
+    auto clip = MakeClip("show");
+    clip->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+    clip->AddTrack("Panel", "AnimProbe", "count", AnimationCurve::Linear(0, 0, 1, 10));
+    clip->AddTrack("Panel", "Transform", "localPosition.x", AnimationCurve::Linear(0, 0, 1, 100));
+    clip->AddTrack("Panel", "Node", "active", AnimationCurve::Parse("constant 0,0;0.5,1"));
+    clip->AddTrack("Missing", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+    root->SetActive(false);
+
+    clip->SampleAnimation(*root, 0.74f);
+    EXPECT_NEAR(probe->alpha, 0.74f, 1e-5f);
+    EXPECT_EQ(probe->count, 7);
+    EXPECT_NEAR(panel->transform().localPosition().x, 74, 1e-3f);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_FALSE(root->activeSelf()) << "the root stays as it was";
+
+    clip->SampleAnimation(*root, 0.2f);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FLOAT_EQ(clip->length(), 1);
+}
+
+TEST_F(ClipFixture, EventsRunInTimeOrderAcrossLoops) {
+    auto clip = MakeClip("loop", AnimationWrapMode::Loop);
+    clip->AddEvent({1.0f, "Mark", "", 0, 3});
+    clip->AddEvent({0.2f, "Mark", "", 0, 1});
+    clip->AddEvent({0.5f, "Mark", "", 0, 2});
+    clip->FireEvents(*root, 0.9f, 2.3f, false);
+    EXPECT_EQ(rootProbe->calls, (std::vector<std::string>{"mark3", "mark1", "mark2", "mark3", "mark1"}));
+
+    auto once = MakeClip("once");
+    once->AddEvent({0, "Name", "start", 0, 0});
+    once->AddEvent({0.5f, "Value", "", 0.5f, 0});
+    rootProbe->calls.clear();
+    once->FireEvents(*root, 0, 0.4f, false);
+    EXPECT_TRUE(rootProbe->calls.empty()) << "an event at the start needs includeStart";
+    once->FireEvents(*root, 0, 1, true);
+    EXPECT_EQ(rootProbe->calls, (std::vector<std::string>{"name:start", "value5"}));
+    EXPECT_TRUE(probe->calls.empty()) << "events go to the root's components only";
+}
+
+TEST_F(ClipFixture, AnEventThatDestroysTheTreeStopsTheRest) {
+    auto clip = MakeClip("kill");
+    clip->AddEvent({0.1f, "Kill", "", 0, 0});
+    clip->AddEvent({0.2f, "Mark", "", 0, 1});
+    auto* player = root->AddComponent<ClipPlayer>();
+    player->AddClip(clip);
+    ASSERT_TRUE(player->Play("kill"));
+    player->Step(0.5f);
+    EXPECT_FALSE(root->isAlive());
+    SceneManager::instance().EndOfFrame();
+}
+
+TEST_F(ClipFixture, PlayerEndsOnceQueuesAndCrossFades) {
+    auto fadeIn = MakeClip("in");
+    fadeIn->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+    auto hold = MakeClip("zero", AnimationWrapMode::Loop);
+    hold->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Constant(0, 1, 0));
+    auto* player = root->AddComponent<ClipPlayer>();
+    player->AddClip(fadeIn);
+    player->AddClip(hold);
+    std::vector<std::string> ended;
+    player->onClipEnded.Add(
+        Delegate<void(const std::string&)>::Unowned([&](const std::string& n) { ended.push_back(n); }));
+
+    ASSERT_TRUE(player->Play("in"));
+    ASSERT_TRUE(player->PlayQueued("zero"));
+    player->Step(0.5f);
+    EXPECT_NEAR(probe->alpha, 0.5f, 1e-5f);
+    EXPECT_NEAR(player->state("in")->normalizedTime(), 0.5f, 1e-5f);
+    player->Step(0.6f);
+    EXPECT_FLOAT_EQ(probe->alpha, 1) << "a clip that ends holds its last pose";
+    EXPECT_EQ(ended, std::vector<std::string>{"in"});
+    EXPECT_FALSE(player->IsPlaying("in"));
+    EXPECT_TRUE(player->IsPlaying("zero")) << "the queued clip follows";
+    player->Step(0.1f);
+    EXPECT_FLOAT_EQ(probe->alpha, 0);
+
+    ASSERT_TRUE(player->CrossFade("in", 0.4f));
+    player->Step(0.2f);
+    // Half way: "zero" weighs 0.5 at 0, "in" weighs 0.5 at 0.2.
+    EXPECT_NEAR(probe->alpha, 0.1f, 1e-5f);
+    player->Step(0.2f);
+    EXPECT_FALSE(player->IsPlaying("zero"));
+    EXPECT_NEAR(probe->alpha, 0.4f, 1e-5f);
+    EXPECT_EQ(ended, std::vector<std::string>{"in"});
+    EXPECT_FALSE(player->Play("nothing"));
+}
+
+// ---- animator ----
+
+class AnimatorFixture : public ClipFixture {
+  protected:
+    void SetUp() override {
+        ClipFixture::SetUp();
+        gStateLog.clear();
+        auto idle = MakeClip("idle", AnimationWrapMode::Loop);
+        idle->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Constant(0, 1, 0.25f));
+        auto intro = MakeClip("intro");
+        intro->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+        intro->AddTrack("Panel", "AnimProbe", "count", AnimationCurve::Constant(0, 1, 5));
+        auto pulse = MakeClip("pulse", AnimationWrapMode::Loop);
+
+        controller = MakeShared<AnimatorController>();
+        controller->parameters = {{"Go", AnimatorParameterType::Trigger},
+                                  {"Hidden", AnimatorParameterType::Bool},
+                                  {"Speed", AnimatorParameterType::Float, 1}};
+        AnimatorLayer layer;
+        layer.name = "Base";
+        AnimatorState sIdle{"Idle", idle};
+        sIdle.behaviours = {"RecordingBehaviour"};
+        AnimatorTransition go{"Intro"};
+        go.conditions = {{ConditionMode::If, "Go"}};
+        sIdle.transitions = {go};
+        AnimatorState sIntro{"Intro", intro};
+        sIntro.behaviours = {"RecordingBehaviour"};
+        AnimatorTransition back{"Idle", true, 1.0f};
+        sIntro.transitions = {back};
+        AnimatorState sHide{"Hide"};
+        sHide.behaviours = {"RecordingBehaviour"};
+        AnimatorState sPulse{"Pulse", pulse};
+        AnimatorTransition half{"Hide", true, 0.5f};
+        half.conditions = {{ConditionMode::If, "Hidden"}};
+        sPulse.transitions = {half};
+        layer.states = {sIdle, sIntro, sHide, sPulse};
+        AnimatorTransition hide{"Hide", false, 1, 0.5f};
+        hide.conditions = {{ConditionMode::If, "Hidden"}};
+        layer.anyStateTransitions = {hide};
+        controller->layers = {layer};
+        ASSERT_TRUE(controller->Problems().empty());
+
+        animator = root->AddComponent<Animator>();
+        animator->setController(controller);
+    }
+    std::string Current() { return RecordingBehaviour::NameOf(animator->GetCurrentStateInfo(0)); }
+
+    Shared<AnimatorController> controller;
+    Animator* animator = nullptr;
+};
+
+TEST_F(AnimatorFixture, TriggersAreConsumedAndExitTimeLeadsBack) {
+    animator->Step(0.1f);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_FLOAT_EQ(probe->alpha, 0.25f);
+
+    animator->SetTrigger("Go");
+    animator->Step(0.1f);
+    EXPECT_EQ(Current(), "Intro");
+    animator->Step(0.5f);
+    EXPECT_NEAR(probe->alpha, 0.5f, 1e-5f);
+    EXPECT_EQ(probe->count, 5);
+    animator->Step(0.45f);
+    EXPECT_EQ(Current(), "Intro") << "exit time 1 not reached at 0.95";
+    animator->Step(0.1f);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_EQ(probe->count, 0) << "fields the new state leaves alone go back to their defaults";
+    animator->Step(0.1f);
+    EXPECT_EQ(Current(), "Idle") << "the trigger was used up";
+    EXPECT_EQ(gStateLog,
+              (std::vector<std::string>{"enter Idle", "exit Idle", "enter Intro", "exit Intro", "enter Idle"}));
+}
+
+TEST_F(AnimatorFixture, FadesBlendAndLoopingExitTimesFireEachLoop) {
+    animator->Step(0.1f);
+    animator->SetBool("Hidden", true);
+    animator->Step(0.1f);
+    EXPECT_TRUE(animator->IsInTransition(0));
+    EXPECT_TRUE(animator->GetNextStateInfo(0).IsName("Hide"));
+    EXPECT_EQ(gStateLog.back(), "enter Hide");
+    animator->Step(0.25f);
+    // Half way from Idle (0.25) to Hide, which leaves alpha at its default 0.
+    EXPECT_NEAR(probe->alpha, 0.125f, 1e-5f);
+    animator->Step(0.3f);
+    EXPECT_FALSE(animator->IsInTransition(0));
+    EXPECT_EQ(Current(), "Hide");
+    EXPECT_EQ(gStateLog.back(), "exit Idle");
+
+    animator->SetBool("Hidden", false);
+    animator->Play("Pulse");
+    animator->Step(0.4f);
+    animator->SetBool("Hidden", true);
+    animator->Step(0.05f);
+    EXPECT_EQ(Current(), "Pulse") << "waits for the half of a loop";
+    animator->Step(0.1f);
+    EXPECT_TRUE(animator->IsInTransition(0));
+}
+
+TEST_F(AnimatorFixture, DeactivatingResetsStateAndParameters) {
+    animator->Step(0.1f);
+    animator->SetTrigger("Go");
+    animator->Step(0.1f);
+    animator->SetFloat("Speed", 3);
+    ASSERT_EQ(Current(), "Intro");
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(Current(), "Idle");
+    EXPECT_FLOAT_EQ(animator->GetFloat("Speed"), 1);
+    animator->Step(0.1f);
+    EXPECT_EQ(Current(), "Idle") << "the trigger did not survive";
+
+    animator->keepStateOnDisable = true;
+    animator->Play("Intro", 0, 0.5f);
+    root->SetActive(false);
+    root->SetActive(true);
+    EXPECT_EQ(Current(), "Intro");
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+}
+
+TEST_F(AnimatorFixture, ProblemsNameMissingStatesAndParameters) {
+    controller->layers[0].states[0].transitions[0].to = "Nowhere";
+    controller->layers[0].anyStateTransitions[0].conditions[0].parameter = "Nope";
+    controller->layers[0].states[1].behaviours.push_back("NoSuchBehaviour");
+    auto problems = controller->Problems();
+    ASSERT_EQ(problems.size(), 3u);
+    EXPECT_NE(problems[0].find("Nowhere"), std::string::npos);
+}

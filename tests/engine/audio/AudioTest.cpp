@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/base/Format.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+Shared<AudioClip> Tone(float seconds, int rate = 1000) {
+    std::vector<int16_t> data(static_cast<size_t>(seconds * rate));
+    for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<int16_t>((i % 20) * 1000 - 10000);
+    return AudioClip::Create("tone", std::move(data), 1, rate);
+}
+
+std::vector<uint8_t> Wav(uint16_t format, uint16_t channels, uint16_t bits, std::vector<uint8_t> samples) {
+    std::vector<uint8_t> out = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0};
+    auto u16 = [&](uint16_t v) { out.push_back(static_cast<uint8_t>(v)), out.push_back(static_cast<uint8_t>(v >> 8)); };
+    auto u32 = [&](uint32_t v) { u16(static_cast<uint16_t>(v)), u16(static_cast<uint16_t>(v >> 16)); };
+    u16(format), u16(channels), u32(8000), u32(8000u * channels * bits / 8),
+        u16(static_cast<uint16_t>(channels * bits / 8));
+    u16(bits);
+    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    u32(static_cast<uint32_t>(samples.size()));
+    out.insert(out.end(), samples.begin(), samples.end());
+    return out;
+}
+
+class AudioFixture : public ::testing::Test {
+  protected:
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        AudioMixer::Reset();
+        AudioMixer::Close();
+    }
+    AudioSource* MakeSource() {
+        Node* n = Node::Create("Speaker");
+        auto* s = n->AddComponent<AudioSource>();
+        s->clip = Tone(1.0f);
+        return s;
+    }
+};
+}  // namespace
+
+TEST(AudioClip, ReadsWavSampleFormats) {
+    auto clip = Tone(0.5f);
+    auto back = AudioClip::FromWav(clip->ToWav(), "back");
+    EXPECT_EQ(back->data(), clip->data());
+    EXPECT_EQ(back->frequency(), 1000);
+    EXPECT_FLOAT_EQ(back->length(), 0.5f);
+
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        int16_t first;
+        int samples;
+    } cases[] = {
+        {"8-bit", Wav(1, 1, 8, {0x80, 0xFF}), 0, 2},
+        {"24-bit", Wav(1, 1, 24, {0x00, 0x00, 0x40}), 0x4000, 1},
+        {"float", Wav(3, 1, 32, {0x00, 0x00, 0x80, 0xBF}), -32767, 1},
+        {"stereo drops a half frame", Wav(1, 2, 16, {1, 0, 2, 0, 3, 0}), 1, 1},
+    };
+    for (auto& c : cases) {
+        auto parsed = AudioClip::FromWav(c.bytes, c.what);
+        EXPECT_EQ(parsed->samples(), c.samples) << c.what;
+        EXPECT_EQ(parsed->data().at(0), c.first) << c.what;
+    }
+    auto truncated = Wav(1, 1, 16, {1, 0, 2, 0});
+    truncated.resize(truncated.size() - 2);
+    EXPECT_EQ(AudioClip::FromWav(truncated, "short")->samples(), 1) << "a cut file keeps its whole frames";
+
+    std::vector<uint8_t> junk = {'R', 'I', 'F', 'X'};
+    EXPECT_THROW(AudioClip::FromWav(junk, "junk"), ContentException);
+    EXPECT_THROW(AudioClip::FromWav(Wav(2, 1, 4, {0}), "adpcm"), ContentException);
+    EXPECT_THROW(AudioClip::Load("no/such/file.wav"), FileNotFoundException);
+}
+
+// The same script, silent and (where a device opens) through the device, gives the same states.
+TEST_F(AudioFixture, StateFollowsTheClockWithOrWithoutDevice) {
+    auto script = [this]() {
+        std::vector<std::string> trace;
+        AudioSource* s = MakeSource();
+        auto note = [&](const char* what) {
+            trace.push_back(Format("{0} {1:F3} {2}", what, s->time(), s->isPlaying()));
+        };
+        s->Play();
+        AudioMixer::Update(0.5);
+        note("half");
+        AudioMixer::Update(0.6);
+        note("ended");
+        s->loop = true;
+        s->setPitch(2);
+        s->Play();
+        AudioMixer::Update(0.6);
+        note("looped");
+        s->Stop();
+        s->setPitch(1);
+        s->loop = false;
+        s->PlayScheduled(AudioMixer::dspTime() + 0.5);
+        AudioMixer::Update(0.25);
+        note("waiting");
+        AudioMixer::Update(0.5);
+        note("late start");
+        s->Pause();
+        AudioMixer::Update(0.3);
+        note("paused");
+        s->UnPause();
+        s->PlayOneShot(Tone(0.2f));
+        trace.push_back(Format("shots {0}", s->activeOneShots()));
+        AudioMixer::Update(0.3);
+        trace.push_back(Format("shots {0}", s->activeOneShots()));
+        s->node().SetActive(false);
+        note("disabled");
+        Destroy(&s->node());
+        SceneManager::instance().EndOfFrame();
+        return trace;
+    };
+    auto silent = script();
+    EXPECT_EQ(silent, (std::vector<std::string>{"half 0.500 True", "ended 0.000 False", "looped 0.200 True",
+                                                "waiting 0.000 True", "late start 0.250 True", "paused 0.250 False",
+                                                "shots 1", "shots 0", "disabled 0.000 False"}));
+    if (AudioMixer::Open()) {
+        EXPECT_EQ(script(), silent);
+    }
+}
+
+TEST_F(AudioFixture, ScheduledEndAndMixerPause) {
+    AudioSource* s = MakeSource();
+    s->loop = true;
+    s->Play();
+    s->SetScheduledEndTime(AudioMixer::dspTime() + 2.5);
+    AudioMixer::setPaused(true);
+    AudioMixer::Update(1.0);
+    EXPECT_FLOAT_EQ(s->time(), 0) << "a paused mixer holds every source";
+    AudioMixer::setPaused(false);
+    for (int i = 0; i < 24; ++i) AudioMixer::Update(0.1);
+    EXPECT_TRUE(s->isPlaying());
+    AudioMixer::Update(0.2);
+    EXPECT_FALSE(s->isPlaying());
+    s->clip.reset();
+    s->Play();  // logs a warning, does nothing
+    EXPECT_FALSE(s->isPlaying());
+}

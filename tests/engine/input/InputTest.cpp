@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Input.h"
+
+namespace {
+class InputFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { Input::Reset(); }
+    void TearDown() override { Input::Reset(); }
+    double now = 0;
+    void Frame() {
+        now += 1.0 / 60;
+        Input::BeginFrame(now);
+    }
+    static TouchPhase Phase(int i = 0) { return Input::GetTouch(i).phase; }
+};
+}  // namespace
+
+TEST_F(InputFixture, AQuickClickIsSeenDownThenUp) {
+    Input::FeedMouseButton(0, true, {10, 20});
+    Input::FeedMouseButton(0, false, {12, 20});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Phase(), TouchPhase::Began);
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Phase(), TouchPhase::Ended);
+    EXPECT_EQ(Input::GetTouch(0).position, Vector2(12, 20));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_THROW(Input::GetTouch(0), ArgumentOutOfRangeException);
+}
+
+TEST_F(InputFixture, MovesAccumulateAndTapsCount) {
+    Input::FeedTouch(0, TouchPhase::Began, {0, 0});
+    Frame();
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Stationary);
+    Input::FeedTouch(0, TouchPhase::Moved, {3, 0});
+    Input::FeedTouch(0, TouchPhase::Moved, {5, 4});
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Moved);
+    EXPECT_EQ(Input::GetTouch(0).deltaPosition, Vector2(5, 4));
+    Input::FeedTouch(0, TouchPhase::Ended, {5, 4});
+    Frame();
+    Input::FeedTouch(0, TouchPhase::Began, {6, 4});
+    Frame();
+    EXPECT_EQ(Input::GetTouch(0).tapCount, 2) << "a second tap soon after, close by";
+}
+
+TEST_F(InputFixture, SingleTouchModeIgnoresOtherFingers) {
+    Input::setMultiTouchEnabled(false);
+    Input::FeedTouch(1, TouchPhase::Began, {0, 0});
+    Input::FeedTouch(2, TouchPhase::Began, {50, 50});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+    Input::setMultiTouchEnabled(true);
+    Input::FeedTouch(2, TouchPhase::Began, {50, 50});
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 2);
+}
+
+TEST_F(InputFixture, KeysTextAndBack) {
+    Input::FeedKey(KeyCode::Escape, true);
+    Input::FeedKey(KeyCode::Escape, false);
+    Input::FeedText("hé");
+    Frame();
+    EXPECT_TRUE(Input::backPressed());
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    EXPECT_EQ(Input::inputString(), "hé");
+    Frame();
+    EXPECT_FALSE(Input::backPressed());
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+    EXPECT_TRUE(Input::inputString().empty());
+    Input::FeedWheel({0, 2});
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 2));
+    Frame();
+    EXPECT_EQ(Input::mouseScrollDelta(), Vector2(0, 0));
+}
+
+TEST_F(InputFixture, SwitchedOffCancelsAndReportsNothing) {
+    Input::FeedMouseButton(0, true, {1, 1});
+    Input::FeedKey(KeyCode::Space, true);
+    Frame();
+    Input::setEnabled(false);
+    Input::FeedMouseButton(0, false, {1, 1});
+    Frame();
+    ASSERT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Phase(), TouchPhase::Canceled);
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::Space));
+    Input::FeedMouseButton(0, true, {1, 1});
+    Frame();
+    EXPECT_EQ(Input::touchCount(), 0);
+    EXPECT_FALSE(Input::GetKey(KeyCode::Space));
+}

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include "engine/input/Collider.h"
+#include "engine/input/Input.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+
+namespace {
+std::vector<std::string> gLog;
+
+/// Logs every pointer event it gets, with its node's name.
+class PointerRecorder : public Behaviour,
+                        public PointerDownHandler,
+                        public PointerUpHandler,
+                        public PointerClickHandler,
+                        public PointerEnterHandler,
+                        public PointerExitHandler {
+    CORVANE_OBJECT(PointerRecorder, Behaviour)
+  public:
+    void Log(const char* what) { gLog.push_back(std::string(what) + " " + node().name()); }
+    void OnPointerDown(PointerEvent&) override { Log("down"); }
+    void OnPointerUp(PointerEvent&) override { Log("up"); }
+    void OnPointerClick(PointerEvent&) override { Log("click"); }
+    void OnPointerEnter(PointerEvent&) override { Log("enter"); }
+    void OnPointerExit(PointerEvent&) override { Log("exit"); }
+};
+
+class DragRecorder : public Behaviour, public BeginDragHandler, public DragHandler, public EndDragHandler {
+    CORVANE_OBJECT(DragRecorder, Behaviour)
+  public:
+    void Log(const char* what) { gLog.push_back(std::string(what) + " " + node().name()); }
+    void OnBeginDrag(PointerEvent&) override { Log("begin"); }
+    void OnDrag(PointerEvent&) override { Log("drag"); }
+    void OnEndDrag(PointerEvent&) override { Log("end"); }
+};
+}  // namespace
+
+REFLECT(PointerRecorder) {}
+REFLECT(DragRecorder) {}
+
+namespace {
+class DispatchFixture : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        gLog.clear();
+        Input::Reset();
+        PointerDispatcher::Reset();
+        Camera::SetScreenSize(200, 200);
+        Node* cam = Node::Create("Camera");
+        cam->transform().setLocalPosition({0, 0, -100});
+        auto* c = cam->AddComponent<Camera>();
+        c->orthographic = true;
+        c->pixelPerfect = true;
+        // Screen (100, 100) is the world origin.
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Input::Reset();
+        PointerDispatcher::Reset();
+    }
+    Node* Box(const char* name, Vector3 at, Node* parent = nullptr, float size = 40) {
+        Node* n = Node::Create(name, parent);
+        n->transform().setPosition(at);
+        n->AddComponent<BoxCollider2D>()->size = {size, size};
+        return n;
+    }
+    void Frame() {
+        now += 1.0 / 60;
+        Input::BeginFrame(now);
+        PointerDispatcher::Process();
+    }
+    void Down(Vector2 p) {
+        Input::FeedMouseButton(0, true, p);
+        Frame();
+    }
+    void Move(Vector2 p) {
+        Input::FeedMouseMove(p);
+        Frame();
+    }
+    void Up(Vector2 p) {
+        Input::FeedMouseButton(0, false, p);
+        Frame();
+    }
+    double now = 0;
+};
+}  // namespace
+
+TEST_F(DispatchFixture, EventsBubbleToTheNearestHandlerAndClickAfterUp) {
+    Node* card = Box("Card", {0, 0, 0});
+    card->AddComponent<PointerRecorder>();
+    Box("Face", {0, 0, -1}, card, 20);  // nearer, with no handler of its own
+
+    Down({100, 100});
+    Up({102, 100});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Card", "down Card", "up Card", "click Card", "exit Card"}));
+
+    gLog.clear();
+    Down({100, 100});
+    Move({180, 180});
+    Up({180, 180});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Card", "down Card", "exit Card", "up Card"}))
+        << "released elsewhere: no click";
+}
+
+TEST_F(DispatchFixture, NearestColliderWinsAndRaycastsAreOrdered) {
+    Node* back = Box("Back", {0, 0, 10});
+    back->AddComponent<PointerRecorder>();
+    Node* front = Box("Front", {5, 0, 0});
+    front->AddComponent<PointerRecorder>();
+
+    std::vector<RaycastResult> hits;
+    PointerDispatcher::RaycastAll({100, 100}, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].node->name(), "Front");
+    EXPECT_EQ(hits[1].node->name(), "Back");
+    EXPECT_LT(hits[0].distance, hits[1].distance);
+
+    Down({100, 100});
+    Up({100, 100});
+    EXPECT_EQ(gLog[1], "down Front");
+
+    front->SetActive(false);
+    EXPECT_EQ(PointerDispatcher::RaycastTop({100, 100}).node->name(), "Back");
+    EXPECT_FALSE(PointerDispatcher::RaycastTop({10, 10}).isValid());
+}
+
+TEST_F(DispatchFixture, DragsPastTheThresholdTakeThePointer) {
+    Node* list = Box("List", {0, 0, 0}, nullptr, 150);
+    list->AddComponent<DragRecorder>();
+    Node* row = Box("Row", {0, 0, -1}, list, 40);
+    row->AddComponent<PointerRecorder>();
+    PointerDispatcher::setDragThreshold(10);
+
+    Down({100, 100});
+    Move({105, 100});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Row", "down Row"})) << "within the threshold";
+    Move({100, 130});
+    Move({100, 140});
+    Up({100, 140});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Row", "down Row", "exit Row", "begin List", "up Row", "drag List",
+                                              "drag List", "end List"}));
+}
+
+TEST_F(DispatchFixture, SwitchingOffLetsGoWithoutAClick) {
+    Node* card = Box("Card", {0, 0, 0});
+    card->AddComponent<PointerRecorder>();
+    Down({100, 100});
+    PointerDispatcher::setEnabled(false);
+    EXPECT_FALSE(PointerDispatcher::IsPointerDown(0));
+    Up({100, 100});
+    Down({100, 100});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Card", "down Card", "up Card", "exit Card"}));
+    PointerDispatcher::setEnabled(true);
+}
