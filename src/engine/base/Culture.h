@@ -17,6 +17,9 @@ struct Culture {
     /// 0: "n %", 1: "n%", 2: "%n" (positive percent patterns).
     int percentPositivePattern = 0;
     std::string currencySymbol = "\xC2\xA4";
+    /// 0: "$n", 1: "n$", 2: "$ n", 3: "n $".
+    int currencyPositivePattern = 0;
+    int currencyDecimalDigits = 2;
     std::string nanSymbol = "NaN";
     std::string positiveInfinitySymbol = "Infinity";
     std::string negativeInfinitySymbol = "-Infinity";

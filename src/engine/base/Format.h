@@ -31,6 +31,7 @@ struct FormatArg {
         double d;  // Float holds the float widened exactly
         char32_t c;
     };
+    uint8_t bits = 64;             // Int, UInt, Enum: width of the original type, for X
     std::string_view s;            // String; Enum: its name, empty when unnamed
     DateTime dateTime;             // DateTime
     TimeSpan timeSpan;             // TimeSpan
@@ -70,22 +71,24 @@ FormatArg MakeFormatArg(const T& v) {
     } else if constexpr (std::is_same_v<U, char32_t>) {
         a.kind = FormatArg::Kind::Char, a.c = v;
     } else if constexpr (std::is_integral_v<U> && std::is_signed_v<U>) {
-        a.kind = FormatArg::Kind::Int, a.i = v;
+        a.kind = FormatArg::Kind::Int, a.i = v, a.bits = sizeof(U) * 8;
     } else if constexpr (std::is_integral_v<U>) {
-        a.kind = FormatArg::Kind::UInt, a.u = v;
+        a.kind = FormatArg::Kind::UInt, a.u = v, a.bits = sizeof(U) * 8;
     } else if constexpr (std::is_same_v<U, float>) {
         a.kind = FormatArg::Kind::Float, a.d = v;
     } else if constexpr (std::is_floating_point_v<U>) {
         a.kind = FormatArg::Kind::Double, a.d = static_cast<double>(v);
     } else if constexpr (std::is_enum_v<U>) {
-        a.kind = FormatArg::Kind::Enum, a.i = static_cast<int64_t>(v);
+        a.kind = FormatArg::Kind::Enum, a.i = static_cast<int64_t>(v), a.bits = sizeof(U) * 8;
         if constexpr (NamedEnum<U>) {
             if (auto* name = EnumNamesOf<U>().Find(a.i)) a.s = *name;
         }
-    } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
-        a.kind = FormatArg::Kind::String, a.s = std::string_view(v);
     } else if constexpr (std::is_same_v<U, std::nullptr_t>) {
         a.kind = FormatArg::Kind::Null;
+    } else if constexpr (std::is_same_v<std::decay_t<U>, const char*> || std::is_same_v<std::decay_t<U>, char*>) {
+        a.kind = FormatArg::Kind::String, a.s = v ? std::string_view(v) : std::string_view();
+    } else if constexpr (std::is_convertible_v<const U&, std::string_view>) {
+        a.kind = FormatArg::Kind::String, a.s = std::string_view(v);
     } else if constexpr (std::is_same_v<U, DateTime>) {
         a.kind = FormatArg::Kind::DateTime, a.dateTime = v;
     } else if constexpr (std::is_same_v<U, TimeSpan>) {

@@ -31,6 +31,10 @@ void RemoveSink(int id);
 /// Errors and exceptions written since start (or the last reset); tests read it.
 uint64_t errorCount();
 void ResetErrorCount();
+/// Entries at or above the level also go to stderr (Warning by default: Info stays quiet).
+void SetStderrLevel(LogLevel level);
+/// Nothing goes to stderr; sinks still receive everything.
+void SilenceStderr();
 }  // namespace Log
 
 /// Runs fn; a throw is logged with `where` and swallowed. The engine wraps every hook in this.

@@ -190,6 +190,7 @@ struct Routine {
     std::coroutine_handle<> current;  // innermost suspended task
     Wait wait = Wait::None;
     uint64_t sinceFrame = 0;
+    bool sameFrame = false;  // end of frame: this frame's end still counts
     double until = 0;
     std::function<bool()> predicate;
     bool running = false;

@@ -27,7 +27,8 @@ class TimeSpan {
     static const TimeSpan MinValue;
     static const TimeSpan MaxValue;
 
-    // Fractions are rounded to the nearest tick; NaN throws ArgumentException, overflow OverflowException.
+    // Rounded to the nearest millisecond (halves away from zero), as the platform's original does;
+    // NaN throws ArgumentException, overflow OverflowException.
     static TimeSpan FromDays(double v);
     static TimeSpan FromHours(double v);
     static TimeSpan FromMinutes(double v);
@@ -67,7 +68,7 @@ class TimeSpan {
     TimeSpan operator-() const { return Negate(); }
     TimeSpan& operator+=(TimeSpan o) { return *this = Add(o); }
     TimeSpan& operator-=(TimeSpan o) { return *this = Subtract(o); }
-    /// Scaled, rounded to the nearest tick.
+    /// Scaled, rounded to the nearest tick; OverflowException beyond the range.
     TimeSpan operator*(double f) const;
     TimeSpan operator/(double f) const;
     double operator/(TimeSpan o) const { return static_cast<double>(ticks_) / static_cast<double>(o.ticks_); }

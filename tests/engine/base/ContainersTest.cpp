@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/EnumNames.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/base/OrderedSet.h"
+#include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
+#include "support/Testing.h"
+
+namespace {
+enum class Seat { North = 0, East = 1, South = 2, West = 3, Up = 10 };
+ENUM_NAMES(Seat, North, East, South, West, Up)
+
+struct Holder {
+    enum Kind { Plain, Fancy = 5 };
+};
+ENUM_NAMES(Holder::Kind, Plain, Fancy)
+
+template <class M>
+std::vector<std::string> KeysOf(const M& m) {
+    std::vector<std::string> out;
+    for (auto& [k, v] : m) out.push_back(k);
+    return out;
+}
+}  // namespace
+
+TEST(OrderedMap, OrderReusesTheLastFreedSlot) {
+    OrderedMap<std::string, int> m;
+    for (const char* k : {"a", "b", "c", "d"}) m.Add(k, 1);
+    m.Remove("b");
+    m.Remove("d");
+    m.Add("x", 2);  // takes d's slot, freed last
+    m.Add("y", 3);  // takes b's slot
+    m.Add("z", 4);  // a new slot at the end
+    EXPECT_EQ(KeysOf(m), (std::vector<std::string>{"a", "y", "c", "x", "z"}));
+    m.Set("a", 9);  // replacing keeps the place
+    EXPECT_EQ(KeysOf(m), (std::vector<std::string>{"a", "y", "c", "x", "z"}));
+    EXPECT_EQ(m.Get("a"), 9);
+    EXPECT_EQ(m.size(), 5u);
+
+    EXPECT_THROW(m.Add("a", 1), ArgumentException);
+    EXPECT_THROW(m.Get("nope"), KeyNotFoundException);
+    EXPECT_EQ(m.TryGet("nope"), nullptr);
+    EXPECT_FALSE(m.Remove("nope"));
+    EXPECT_FALSE(m.TryAdd("c", 0));
+    EXPECT_EQ(m["new"], 0);
+    EXPECT_TRUE(m.Contains("new"));
+
+    OrderedMap<std::string, int> copy = m;
+    copy = m;
+    EXPECT_EQ(copy, m);
+    m.Clear();
+    m.Add("q", 1);
+    EXPECT_EQ(KeysOf(m), (std::vector<std::string>{"q"}));
+    EXPECT_NE(copy, m);
+}
+
+TEST(OrderedSet, SameSlotRule) {
+    OrderedSet<int> s{5, 6, 7};
+    s.Remove(5);
+    s.Add(8);
+    s.Add(9);
+    EXPECT_EQ(s.ToVector(), (std::vector<int>{8, 6, 7, 9}));
+    EXPECT_FALSE(s.Add(6));
+    EXPECT_THROW(s.AddUnique(6), ArgumentException);
+}
+
+TEST(EnumNames, NamesValuesAndParsing) {
+    EXPECT_EQ(EnumName(Seat::South), "South");
+    EXPECT_EQ(EnumName(Seat::Up), "Up");
+    EXPECT_EQ(EnumName(static_cast<Seat>(7)), "7");
+    EXPECT_EQ(EnumName(Holder::Fancy), "Fancy");
+    EXPECT_EQ(EnumParse<Seat>("West"), Seat::West);
+    EXPECT_EQ(EnumParse<Seat>("west"), std::nullopt);
+    EXPECT_EQ(EnumParseIgnoreCase<Seat>("west"), Seat::West);
+    EXPECT_EQ(EnumParse<Seat>("10"), Seat::Up);
+    EXPECT_EQ(EnumParse<Seat>(""), std::nullopt);
+    EXPECT_EQ(EnumValues<Seat>(), (std::vector<Seat>{Seat::North, Seat::East, Seat::South, Seat::West, Seat::Up}));
+    EXPECT_TRUE(EnumIsDefined(Seat::Up));
+    EXPECT_FALSE(EnumIsDefined(static_cast<Seat>(4)));
+    EXPECT_EQ(EnumParse<Holder::Kind>("Fancy"), Holder::Fancy);
+}
+
+// The generator's sequence is part of saved games and replays: it must not drift.
+TEST(Random, SameSeedSameSequence) {
+    Random a(12345), b(12345), c(54321);
+    std::vector<uint32_t> first;
+    for (int i = 0; i < 5; ++i) first.push_back(a.NextUInt());
+    for (uint32_t v : first) EXPECT_EQ(v, b.NextUInt());
+    EXPECT_NE(first[0], c.NextUInt());
+    Random golden(1);
+    const uint32_t expected[] = {1695105466u, 1423115009u, 634581793u, 1068227753u};
+    for (uint32_t e : expected) EXPECT_EQ(golden.NextUInt(), e);
+
+    Random r(7);
+    int seen[6] = {};
+    for (int i = 0; i < 6000; ++i) {
+        int v = r.Range(0, 6);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 6);
+        ++seen[v];
+        float f = r.Range(-1.0f, 1.0f);
+        ASSERT_GE(f, -1.0f);
+        ASSERT_LE(f, 1.0f);
+    }
+    for (int n : seen) EXPECT_GT(n, 850);
+    EXPECT_EQ(r.Range(5, 5), 5);
+    EXPECT_EQ(r.Range(5, 3), 5);
+    EXPECT_EQ(r.Range(-3, -2), -3);
+
+    std::vector<int> deck(52), again(52);
+    for (int i = 0; i < 52; ++i) deck[i] = again[i] = i;
+    Random s1(99), s2(99);
+    s1.Shuffle(deck);
+    s2.Shuffle(again);
+    EXPECT_EQ(deck, again);
+    std::vector<int> sorted = deck;
+    std::sort(sorted.begin(), sorted.end());
+    for (int i = 0; i < 52; ++i) EXPECT_EQ(sorted[i], i);
+}
+
+TEST(Random, SharedInstanceReseeds) {
+    Random::SetShared(42);
+    uint32_t v = Random::shared().NextUInt();
+    Random::SetShared(42);
+    EXPECT_EQ(Random::shared().NextUInt(), v);
+}
+
+namespace {
+int resetCounter = 0;
+StaticReset::Registration resetForTest{[] { resetCounter = 0; }};
+}  // namespace
+
+TEST(StaticReset, RunsBeforeEveryTest) {
+    EXPECT_EQ(resetCounter, 0);
+    resetCounter = 5;
+    StaticReset::RunAll();
+    EXPECT_EQ(resetCounter, 0);
+    resetCounter = 3;  // the next test starts from zero again
+}
+TEST(StaticReset, StateDoesNotLeak) { EXPECT_EQ(resetCounter, 0); }
