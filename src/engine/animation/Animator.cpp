@@ -59,6 +59,7 @@ Animator::~Animator() = default;
 void Animator::setController(Shared<AnimatorController> c) {
     controller_ = std::move(c);
     rt_.reset();
+    if (controller_ && isActiveAndEnabled()) EnsureRuntime();
 }
 
 bool Animator::isInitialized() const { return controller_ && rt_ != nullptr; }
@@ -604,7 +605,10 @@ void Animator::Rebind() {
                         rt_->animated.push_back(id);
 }
 
-void Animator::OnEnabled() { AnimationSystem::Register(this); }
+void Animator::OnEnabled() {
+    AnimationSystem::Register(this);
+    if (controller_) EnsureRuntime();
+}
 
 void Animator::OnDisabled() {
     AnimationSystem::Unregister(this);

@@ -47,7 +47,7 @@ class Animator : public Behaviour {
 
     Shared<AnimatorController> controller() const { return controller_; }
     void setController(Shared<AnimatorController> controller);
-    /// Has a controller and has built its runtime state.
+    /// Has a controller and has built its runtime state (once it was first enabled).
     bool isInitialized() const;
     float speed = 1;
     AnimatorUpdateMode updateMode = AnimatorUpdateMode::Normal;

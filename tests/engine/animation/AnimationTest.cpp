@@ -271,6 +271,7 @@ class AnimatorFixture : public ClipFixture {
 };
 
 TEST_F(AnimatorFixture, TriggersAreConsumedAndExitTimeLeadsBack) {
+    EXPECT_TRUE(animator->isInitialized());
     animator->Step(0.1f);
     EXPECT_EQ(Current(), "Idle");
     EXPECT_FLOAT_EQ(probe->alpha, 0.25f);

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/particles/ParticleSystem.h"
+#include "engine/particles/UIParticles.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 constexpr float kFrame = 1.0f / 60.0f;
@@ -137,4 +140,25 @@ TEST_F(ParticleFixture, OverLifetimeModulesAndSimulate) {
 
     EXPECT_EQ(ParticleSystem::RangeText(ParticleSystem::ParseRange("1.5,3")), "1.5,3");
     EXPECT_THROW(ParticleSystem::ParseRange("a,b"), FormatException);
+}
+
+TEST_F(ParticleFixture, OnACanvasParticlesBecomeQuadsInTheRectangle) {
+    Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+    canvas->AddComponent<Canvas>();
+    Node* n = Node::Create("Confetti", canvas, &RectTransform::StaticType());
+    auto* ps = n->AddComponent<ParticleSystem>();
+    ps->Stop(true, ParticleStopBehavior::StopEmittingAndClear);
+    ps->shape = ParticleShape::None;
+    ps->startSpeed = ParticleRange(0);
+    ps->startSize = ParticleRange(10);
+    ps->uiScale = 2;
+    auto* ui = n->AddComponent<UIParticles>();
+    ps->Emit(3);
+    const UIMesh& mesh = ui->mesh();
+    ASSERT_EQ(mesh.vertices.size(), 12u);
+    EXPECT_EQ(mesh.indices.size(), 18u);
+    // A square of 10 units at scale 2 around the node's origin.
+    EXPECT_EQ(mesh.vertices[0].position, Vector3(-10, -10, 0));
+    EXPECT_EQ(mesh.vertices[2].position, Vector3(10, 10, 0));
+    EXPECT_FALSE(ui->raycastTarget);
 }
