@@ -1,5 +1,6 @@
 #pragma once
 // Builds Corvane games in memory and drives them through the model's inputs, as the controller does.
+#include <array>
 #include <functional>
 #include <random>
 
@@ -118,6 +119,43 @@ inline Policy RandomPolicy(std::mt19937& rng, int aloneChancePercent = 25) {
     };
     p.play = p.discard;
     return p;
+}
+
+/// The deck that deals these hands (five cards each, player 0 first) and kitty (upcard first),
+/// when the first packet goes to player 0.
+inline CorvaneCardList DeckForHands(const std::array<std::string, 4>& hands, const std::string& kitty) {
+    std::array<CorvaneCardList, 4> h;
+    for (int i = 0; i < 4; ++i) h[static_cast<size_t>(i)] = CorvaneCardList::FromString(hands[static_cast<size_t>(i)]);
+    CorvaneCardList deck;
+    static constexpr int kPackets[2][4] = {{3, 2, 3, 2}, {2, 3, 2, 3}};
+    int taken[4] = {0, 0, 0, 0};
+    for (auto& pass : kPackets) {
+        for (int p = 0; p < 4; ++p) {
+            for (int n = 0; n < pass[p]; ++n) deck.Add(h[static_cast<size_t>(p)][taken[p]++]);
+        }
+    }
+    deck.AddRange(CorvaneCardList::FromString(kitty));
+    return deck;
+}
+
+/// Hands one input to the waiting round and plays the round on to its next wait; fails loudly
+/// when the input is refused.
+inline Shared<TavoIModelAction> Feed(CorvaneModelRound& round, const Shared<CorvaneModelInput>& input) {
+    Advance(round);
+    auto action = round.HandleInput(input);
+    if (!action) throw std::runtime_error("refused input " + input->ToString());
+    Advance(round);
+    return action;
+}
+inline Shared<TavoIModelAction> Bid(CorvaneModelRound& round, int value, bool alone = false) {
+    return Feed(round, CorvaneModelInput::MakeBid(value, alone));
+}
+inline Shared<TavoIModelAction> Play(CorvaneModelRound& round, const std::string& card) {
+    Advance(round);
+    CorvaneCard c;
+    c.SetFromString(card);
+    bool discard = round.IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+    return Feed(round, CardInput(round, c, discard));
 }
 
 /// Every real card of the round, wherever it lies.
