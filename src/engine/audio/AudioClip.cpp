@@ -6,6 +6,7 @@
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Exception.h"
+#include "engine/base/Log.h"
 #include "engine/scene/Resources.h"
 
 namespace {
@@ -30,7 +31,39 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::vector<int16_t> data, int channels, int frequency)
-    : name_(std::move(name)), data_(std::move(data)), channels_(channels), frequency_(frequency) {}
+    : name_(std::move(name)), data_(std::move(data)), channels_(channels), frequency_(frequency) {
+    frames_ = channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
+}
+
+bool AudioClip::LoadAudioData() {
+    if (loadState_ == AudioDataLoadState::Loaded) return true;
+    if (file_.empty()) return false;
+    try {
+        Shared<AudioClip> fresh = Load(file_);
+        if (fresh->channels_ != channels_ || fresh->frequency_ != frequency_)
+            throw ContentException(file_ + ": changed on disk");
+        data_ = std::move(fresh->data_);
+        frames_ = fresh->frames_;
+        loadState_ = AudioDataLoadState::Loaded;
+        return true;
+    } catch (const std::exception& e) {
+        Log::Exception(e, "AudioClip::LoadAudioData");
+        loadState_ = AudioDataLoadState::Failed;
+        return false;
+    }
+}
+
+bool AudioClip::UnloadAudioData() {
+    if (file_.empty() || loadState_ != AudioDataLoadState::Loaded) return false;
+    if (deviceBuffer) {
+        AudioMixer::DeviceReleaseBuffer(deviceBuffer);
+        deviceBuffer = 0;
+    }
+    data_.clear();
+    data_.shrink_to_fit();
+    loadState_ = AudioDataLoadState::Unloaded;
+    return true;
+}
 
 AudioClip::~AudioClip() {
     if (deviceBuffer) AudioMixer::DeviceReleaseBuffer(deviceBuffer);
@@ -58,7 +91,9 @@ Shared<AudioClip> AudioClip::Load(const std::string& path) {
     if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
     if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
     try {
-        return FromWav(bytes, name);
+        Shared<AudioClip> clip = FromWav(bytes, name);
+        clip->file_ = path;
+        return clip;
     } catch (const ContentException& e) {
         throw ContentException(path + ": " + e.message().substr(name.size() + 2));
     }

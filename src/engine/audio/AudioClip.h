@@ -7,6 +7,8 @@
 
 #include "engine/base/Shared.h"
 
+enum class AudioDataLoadState : uint8_t { Unloaded, Loading, Loaded, Failed };
+
 /// Sound data in memory: interleaved 16-bit PCM, mono or stereo, any sample rate. Loaded from
 /// WAV files (8, 16, 24 or 32-bit integer PCM or 32-bit float; converted to 16-bit) or made from
 /// samples. Shared by every source that plays it; the mixer uploads it to the device once.
@@ -25,11 +27,20 @@ class AudioClip {
     const std::string& name() const { return name_; }
     int channels() const { return channels_; }
     int frequency() const { return frequency_; }
-    /// Sample frames (one sample per channel each).
-    int samples() const { return channels_ ? static_cast<int>(data_.size() / channels_) : 0; }
+    /// Sample frames (one sample per channel each); known even while the data is unloaded.
+    int samples() const { return frames_; }
     /// Seconds.
     float length() const { return frequency_ ? static_cast<float>(samples()) / frequency_ : 0.0f; }
+    /// The samples; empty while unloaded.
     const std::vector<int16_t>& data() const { return data_; }
+
+    /// Clips read from a file can let go of their samples and read them again on demand; a clip
+    /// made from samples is always loaded.
+    AudioDataLoadState loadState() const { return loadState_; }
+    bool LoadAudioData();
+    bool UnloadAudioData();
+    /// The file the samples came from; empty for a clip made from samples.
+    const std::string& sourceFile() const { return file_; }
     /// Copies floats in [-1, 1] starting at frame `offsetFrames`; answers the frames copied.
     int GetData(std::span<float> out, int offsetFrames) const;
     /// Writes WAV bytes (16-bit PCM).
@@ -48,4 +59,7 @@ class AudioClip {
     std::vector<int16_t> data_;
     int channels_ = 1;
     int frequency_ = 44100;
+    int frames_ = 0;
+    std::string file_;
+    AudioDataLoadState loadState_ = AudioDataLoadState::Loaded;
 };

@@ -34,6 +34,7 @@ float Gain(const AudioSource& s, float scale = 1) {
 
 ALuint BufferFor(AudioClip& clip) {
     if (clip.deviceBuffer) return clip.deviceBuffer;
+    if (clip.data().empty()) return 0;
     ALuint b = 0;
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR || !b) return 0;

@@ -52,6 +52,7 @@ void AudioSource::Play() {
         return;
     }
     if (!isActiveAndEnabled()) return;
+    clip->LoadAudioData();
     if (state_ != State::Stopped) position_ = 0;
     scheduledEnd_ = -1;
     StartNow(0);
@@ -66,6 +67,7 @@ void AudioSource::PlayScheduled(double dspTime) {
         if (!clip) Log::Warning("AudioSource on '" + node().name() + "' has no clip to play");
         return;
     }
+    clip->LoadAudioData();
     AudioMixer::DeviceStop(this);
     position_ = 0;
     scheduledEnd_ = -1;
@@ -116,6 +118,7 @@ void AudioSource::PlayOneShot(const Shared<AudioClip>& oneShot, float volumeScal
         return;
     }
     if (!isActiveAndEnabled()) return;
+    oneShot->LoadAudioData();
     OneShot o;
     o.clip = oneShot;
     o.volume = std::max(0.0f, volumeScale);

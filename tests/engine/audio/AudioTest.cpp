@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
@@ -141,4 +143,26 @@ TEST_F(AudioFixture, ScheduledEndAndMixerPause) {
     s->clip.reset();
     s->Play();  // logs a warning, does nothing
     EXPECT_FALSE(s->isPlaying());
+}
+
+TEST_F(AudioFixture, FileClipsUnloadAndReloadOnPlay) {
+    std::string path = ::testing::TempDir() + "corvane_tone.wav";
+    {
+        auto bytes = Tone(0.5f)->ToWav();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    auto clip = AudioClip::Load(path);
+    EXPECT_EQ(clip->name(), "corvane_tone");
+    ASSERT_TRUE(clip->UnloadAudioData());
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Unloaded);
+    EXPECT_TRUE(clip->data().empty());
+    EXPECT_FLOAT_EQ(clip->length(), 0.5f) << "the length stays known";
+
+    AudioSource* s = MakeSource();
+    s->clip = clip;
+    s->Play();
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_EQ(clip->samples(), 500);
+    EXPECT_FALSE(Tone(0.1f)->UnloadAudioData()) << "a clip made from samples has nowhere to reload from";
 }
