@@ -6,6 +6,7 @@
 #include "engine/input/Collider.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
@@ -213,19 +214,30 @@ void PointerDispatcher::RaycastAll(Vector2 screenPosition, std::vector<RaycastRe
     results.clear();
     // UI first: canvases draw over the table.
     Canvas::RaycastGraphics(screenPosition, results);
-    // TODO(render): every enabled camera by depth; only the main camera can be listed so far
-    Camera* cam = Camera::main();
-    if (!cam || !cam->pixelRect().Contains(screenPosition)) return;
-    Ray ray = cam->ScreenPointToRay(screenPosition);
-    for (const RaycastHit& hit : Physics::RaycastAll(ray, cam->farClipPlane, cam->cullingMask)) {
-        RaycastResult r;
-        r.node = Ref<Node>(&hit.collider->node());
-        r.source = Ref<Component>(hit.collider);
-        r.camera = Ref<Camera>(cam);
-        r.distance = hit.distance;
-        r.worldPosition = hit.point;
-        r.screenPosition = screenPosition;
-        results.push_back(std::move(r));
+    // Then colliders, through the cameras that draw on the screen: the one drawn last first,
+    // nearest hit first within each.
+    std::vector<Camera*> cams;
+    for (Camera* c : Graphics::cameras())
+        if (c->isActiveAndEnabled() && !c->targetTexture) cams.push_back(c);
+    std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth > b->depth; });
+    size_t firstCollider = results.size();
+    for (Camera* cam : cams) {
+        if (!cam->pixelRect().Contains(screenPosition)) continue;
+        Ray ray = cam->ScreenPointToRay(screenPosition);
+        for (const RaycastHit& hit : Physics::RaycastAll(ray, cam->farClipPlane, cam->cullingMask)) {
+            bool seen = false;
+            for (size_t i = firstCollider; i < results.size() && !seen; ++i)
+                seen = results[i].source.get() == hit.collider;
+            if (seen) continue;  // a collider two cameras see counts for the upper one
+            RaycastResult r;
+            r.node = Ref<Node>(&hit.collider->node());
+            r.source = Ref<Component>(hit.collider);
+            r.camera = Ref<Camera>(cam);
+            r.distance = hit.distance;
+            r.worldPosition = hit.point;
+            r.screenPosition = screenPosition;
+            results.push_back(std::move(r));
+        }
     }
 }
 

@@ -125,6 +125,21 @@ TEST_F(DispatchFixture, NearestColliderWinsAndRaycastsAreOrdered) {
     front->SetActive(false);
     EXPECT_EQ(PointerDispatcher::RaycastTop({100, 100}).node->name(), "Back");
     EXPECT_FALSE(PointerDispatcher::RaycastTop({10, 10}).isValid());
+
+    // A camera drawn later (higher depth) puts what it sees on top, however far.
+    front->SetActive(true);
+    Node* overlayCam = Node::Create("Overlay camera");
+    overlayCam->transform().setLocalPosition({0, 0, -100});
+    auto* c = overlayCam->AddComponent<Camera>();
+    c->orthographic = true;
+    c->pixelPerfect = true;
+    c->depth = 1;
+    c->cullingMask = 1u << 5;
+    back->setLayer(5);
+    PointerDispatcher::RaycastAll({100, 100}, hits);
+    ASSERT_EQ(hits.size(), 2u) << "seen by both cameras, counted once";
+    EXPECT_EQ(hits[0].node->name(), "Back");
+    EXPECT_EQ(hits[0].camera.get(), c);
 }
 
 TEST_F(DispatchFixture, DragsPastTheThresholdTakeThePointer) {
