@@ -40,6 +40,7 @@ FontFace::~FontFace() {
     if (data_) {
         if (data_->hb) hb_font_destroy(data_->hb);
         if (data_->face) FT_Done_Face(data_->face);
+        if (data_->rasterFace) FT_Done_Face(data_->rasterFace);
     }
 }
 
@@ -53,6 +54,7 @@ Shared<FontFace> FontFace::Open(const std::string& path) {
     f->id_ = NextFaceId();
     f->data_ = std::make_unique<FontFaceData>();
     f->data_->face = face;
+    if (FT_New_Face(Library(), path.c_str(), 0, &f->data_->rasterFace) != 0) f->data_->rasterFace = nullptr;
     f->unitsPerEm_ = face->units_per_EM ? face->units_per_EM : 1000;
     f->bold_ = (face->style_flags & FT_STYLE_FLAG_BOLD) != 0;
     f->italic_ = (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;

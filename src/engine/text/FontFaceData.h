@@ -5,6 +5,7 @@
 #include <hb.h>
 
 struct FontFaceData {
-    FT_Face face = nullptr;
+    FT_Face face = nullptr;        // shaping, at the design size
+    FT_Face rasterFace = nullptr;  // rasterising, at whatever pixel size is asked
     hb_font_t* hb = nullptr;
 };

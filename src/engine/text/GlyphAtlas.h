@@ -4,8 +4,10 @@
 
 #include <vector>
 #include "engine/base/Math.h"
+#include "engine/base/Shared.h"
 
 class FontFace;
+class Texture;
 
 /// Where a rasterised glyph sits in the atlas, and how to place it: `offset` is from the pen
 /// to the bitmap's top-left corner, in pixels, y up; `size` in pixels.
@@ -17,9 +19,10 @@ struct AtlasGlyph {
 };
 
 /// One atlas of glyph coverage for all fonts, as white RGBA pixels whose alpha is the coverage,
-/// so that text batches with the same shader as images. Glyphs are rasterised at the real pixel
+/// so that text batches with the same shader as images. The pixels live in the texture's CPU
+/// copy and reach the GPU when it is next bound. Glyphs are rasterised at the real pixel
 /// size they are drawn at (outlined ones with their stroke) and kept; when the atlas is full it
-/// grows, and when it can grow no further it is cleared and `generation()` changes, so that
+/// is cleared and `generation()` changes, so that
 /// text meshes rebuild.
 class GlyphAtlas {
   public:
@@ -34,18 +37,19 @@ class GlyphAtlas {
 
     int width() const { return width_; }
     int height() const { return height_; }
-    const std::vector<uint8_t>& pixels() const { return pixels_; }  // RGBA8, rows from the top
-    /// Changes with every glyph added (the renderer re-uploads when it differs).
+    const Shared<Texture>& texture() const { return texture_; }
+    /// Changes with every glyph added.
     uint64_t version() const { return version_; }
     /// Changes when the atlas was cleared and every glyph's place may have moved.
     uint64_t generation() const { return generation_; }
-    /// The renderer keeps its texture handle here.
-    void* textureSlot = nullptr;
+    size_t glyphCount() const { return glyphs_.size(); }
+    /// A point of solid white in the atlas, for underlines and carets drawn with the text.
+    Vector2 whiteUv() const { return whiteUv_; }
 
   private:
     GlyphAtlas();
     bool Place(int w, int h, int& x, int& y);
-    void Grow();
+    void AddWhite();
     void Clear();
 
     struct Key {
@@ -58,8 +62,9 @@ class GlyphAtlas {
         size_t operator()(const Key& k) const;
     };
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
-    std::vector<uint8_t> pixels_;
-    int width_ = 1024, height_ = 1024;
+    Shared<Texture> texture_;
+    int width_ = 2048, height_ = 2048;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     uint64_t version_ = 1, generation_ = 1;
+    Vector2 whiteUv_{0, 0};
 };

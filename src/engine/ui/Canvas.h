@@ -11,6 +11,7 @@
 
 class Camera;
 class Graphic;
+class Node;
 class Material;
 class RectTransform;
 class Texture;
@@ -28,7 +29,8 @@ struct UIBatch {
     Shared<Texture> texture;
     Shared<Material> material;  // null: the default UI material
     DrawState state;            // pointers into texture and material above
-    uint32_t firstIndex = 0, indexCount = 0;
+    uint32_t firstVertex = 0, vertexCount = 0;
+    uint32_t firstIndex = 0, indexCount = 0;  // indices relative to firstVertex
 };
 
 /// The root of a UI tree. Every frame's layout step sizes the root canvases to the screen (their
@@ -104,6 +106,10 @@ class Canvas : public Behaviour, public DrawSource {
     static bool anyDirty();
     /// Forgets class-wide state (between runs of the app).
     static void ResetStatics();
+    /// Steps the graphic's cross-fade every layout step until it ends.
+    static void RegisterCrossFade(Graphic* graphic);
+    /// Graphics drawn by this canvas at the last rebuild, bottom first.
+    size_t drawnCount() const { return drawn_.size(); }
 
   protected:
     void OnEnabled() override;
@@ -112,8 +118,18 @@ class Canvas : public Behaviour, public DrawSource {
     void OnDestroyed() override;
 
   private:
+    struct Drawn {
+        Ref<Graphic> graphic;
+        bool clipped = false;
+        Rect clipRect;
+        std::vector<Ref<Graphic>> masks;  // stencil masks around it
+    };
+    struct Walk;
     void FitToScreen();
     void CollectAndBatch();
+    void Visit(Node& node, Walk& walk, bool isRoot);
+    void Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite);
+    const Camera* eventCamera() const;
 
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
@@ -125,4 +141,5 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<UIVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<UIBatch> batches_;
+    std::vector<Drawn> drawn_;
 };

@@ -21,9 +21,9 @@ ENUM_NAMES(TextOverflow, Overflow, Ellipsis, Truncate)
 
 /// Text on a canvas: shaped with fallback fonts, wrapped, aligned, optionally auto-sized to its
 /// rectangle, with rich-text tags, an outline and a shadow. Glyphs are rasterised at the
-/// canvas's real pixel scale, so text is crisp at every window size. Tapping a <link> raises
-/// `onLinkClicked` with its id.
-class Label : public Graphic, public LayoutSource, public PointerClickHandler {
+/// canvas's real pixel scale, so text is crisp at every window size. Labels let taps through
+/// (raycastTarget off) unless a LabelLinks beside them makes <link> tags tappable.
+class Label : public Graphic, public LayoutSource {
     CORVANE_OBJECT(Label, Graphic)
   public:
     const std::string& text() const { return text_; }
@@ -76,14 +76,12 @@ class Label : public Graphic, public LayoutSource, public PointerClickHandler {
     /// The link under a screen point, or empty.
     std::string LinkAt(Vector2 screenPoint, const Camera* camera);
 
-    Event<std::string> onLinkClicked;
-
     /// How inline <sprite> names find their sprite (the content layer sets it).
     using SpriteResolver = std::function<Shared<Sprite>(std::string_view name)>;
     static void SetSpriteResolver(SpriteResolver resolver);
 
+    Label();
     const Shared<Texture>& mainTexture() const override;
-    void OnPointerClick(PointerEvent& e) override;
 
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
@@ -112,4 +110,16 @@ class Label : public Graphic, public LayoutSource, public PointerClickHandler {
     Vector2 preferred_{0, 0};
     uint64_t atlasGeneration_ = 0;
     float builtPixelScale_ = 0;
+};
+
+/// Makes the <link> tags of the Label on its node tappable: a tap on one raises `onLinkClicked`
+/// with the link's id (a tap elsewhere on the label does nothing).
+class LabelLinks : public Behaviour, public PointerClickHandler {
+    CORVANE_OBJECT(LabelLinks, Behaviour)
+  public:
+    Event<std::string> onLinkClicked;
+    void OnPointerClick(PointerEvent& e) override;
+
+  protected:
+    void OnEnabled() override;
 };

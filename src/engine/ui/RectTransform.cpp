@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 
 REFLECT(RectTransform) {
     r.Property("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin);
@@ -210,9 +211,11 @@ void RectTransform::MarkCanvas() {
 }
 
 void RectTransform::OnParentChanged() {
-    // The node keeps its world place; the size follows the new parent's rectangle.
+    // The node keeps its world place; the size follows the new parent's rectangle, and both the
+    // old and the new parent's layouts see a child come or go.
     ReportSize();
     MarkCanvas();
+    LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
 void RectTransform::OnLocalChanged() { MarkCanvas(); }

@@ -55,6 +55,7 @@ class ScrollView : public Behaviour,
     RectTransform* viewRect() const;
     Rect contentBounds() const;
     Rect viewBounds() const;
+    RectTransform* contentRect() const { return content.get(); }
 
     /// Fired whenever the content moved, with the normalised position.
     Event<Vector2> onValueChanged;
@@ -65,8 +66,11 @@ class ScrollView : public Behaviour,
     void OnEndDrag(PointerEvent& e) override;
     void OnScroll(PointerEvent& e) override;
 
-    /// Moves the content to an anchored position (clamped unless unrestricted) and reports it.
+    /// Moves the content to an anchored position and reports it.
     void SetContentAnchoredPosition(Vector2 position);
+    /// Moves the content by `delta` without disturbing a drag or the speed (recycling lists
+    /// that loop jump by a whole copy of their data).
+    void ShiftContent(Vector2 delta);
 
   protected:
     void OnEnabled() override;

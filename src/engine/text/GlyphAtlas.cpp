@@ -1,0 +1,142 @@
+#include "engine/text/GlyphAtlas.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_GLYPH_H
+#include FT_OUTLINE_H
+#include FT_STROKER_H
+
+#include "engine/base/StaticReset.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+#include "engine/text/FontFaceData.h"
+
+namespace {
+std::unique_ptr<GlyphAtlas>& Slot() {
+    static std::unique_ptr<GlyphAtlas> atlas;
+    return atlas;
+}
+StaticReset::Registration resetAtlas{[] { GlyphAtlas::Reset(); }};
+
+FT_Library StrokerLibrary(FT_Face face) { return face->glyph->library; }
+
+constexpr int kPad = 1;  // transparent border so that bilinear sampling never bleeds
+}  // namespace
+
+size_t GlyphAtlas::KeyHash::operator()(const Key& k) const {
+    uint64_t h = k.face;
+    h = h * 1000003u ^ k.glyph;
+    h = h * 1000003u ^ static_cast<uint32_t>(k.size);
+    h = h * 1000003u ^ static_cast<uint32_t>(k.outline);
+    h = h * 1000003u ^ (k.bold ? 1u : 0u);
+    return static_cast<size_t>(h);
+}
+
+GlyphAtlas& GlyphAtlas::instance() {
+    auto& a = Slot();
+    if (!a) a.reset(new GlyphAtlas());
+    return *a;
+}
+
+void GlyphAtlas::Reset() { Slot().reset(); }
+
+GlyphAtlas::GlyphAtlas() {
+    texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
+    texture_->name = "GlyphAtlas";
+    AddWhite();
+}
+
+void GlyphAtlas::AddWhite() {
+    int x = 0, y = 0;
+    if (!Place(4, 4, x, y)) return;
+    std::vector<Color32> block(16, Color32(255, 255, 255, 255));
+    int texY = height_ - (y + 4);
+    texture_->SetPixels32(x, texY, 4, 4, block);
+    whiteUv_ = {(x + 2.0f) / width_, (texY + 2.0f) / height_};
+}
+
+void GlyphAtlas::Clear() {
+    glyphs_.clear();
+    texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
+    texture_->name = "GlyphAtlas";
+    shelfX_ = shelfY_ = 1;
+    shelfH_ = 0;
+    AddWhite();
+    ++generation_;
+    ++version_;
+}
+
+bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
+    if (w > width_ - 2 || h > height_ - 2) return false;
+    if (shelfX_ + w + 1 > width_) {
+        shelfY_ += shelfH_ + 1;
+        shelfX_ = 1;
+        shelfH_ = 0;
+    }
+    if (shelfY_ + h + 1 > height_) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w + 1;
+    shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixelSize, int outlinePixels,
+                                  bool synthBold) {
+    pixelSize = std::clamp(pixelSize, 1, 1024);
+    outlinePixels = std::clamp(outlinePixels, 0, 64);
+    Key key{face.id(), glyph, pixelSize, outlinePixels, synthBold};
+    if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
+
+    AtlasGlyph out;
+    FT_Face ft = face.data().rasterFace;
+    FT_Glyph g = nullptr;
+    if (ft && FT_Set_Pixel_Sizes(ft, 0, static_cast<FT_UInt>(pixelSize)) == 0 &&
+        FT_Load_Glyph(ft, glyph, FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) == 0 &&
+        ft->glyph->format == FT_GLYPH_FORMAT_OUTLINE) {
+        if (synthBold) FT_Outline_Embolden(&ft->glyph->outline, std::max<FT_Pos>(pixelSize * 64 / 24, 32));
+        if (FT_Get_Glyph(ft->glyph, &g) != 0) g = nullptr;
+    }
+    if (g && outlinePixels > 0) {
+        FT_Stroker stroker = nullptr;
+        if (FT_Stroker_New(StrokerLibrary(ft), &stroker) == 0) {
+            FT_Stroker_Set(stroker, outlinePixels * 64, FT_STROKER_LINECAP_ROUND, FT_STROKER_LINEJOIN_ROUND, 0);
+            FT_Glyph_StrokeBorder(&g, stroker, 0, 1);
+            FT_Stroker_Done(stroker);
+        }
+    }
+    if (g && FT_Glyph_To_Bitmap(&g, FT_RENDER_MODE_NORMAL, nullptr, 1) == 0) {
+        auto* bg = reinterpret_cast<FT_BitmapGlyph>(g);
+        const FT_Bitmap& bm = bg->bitmap;
+        int w = static_cast<int>(bm.width), h = static_cast<int>(bm.rows);
+        if (w > 0 && h > 0) {
+            int pw = w + 2 * kPad, ph = h + 2 * kPad;
+            int x = 0, y = 0;
+            if (!Place(pw, ph, x, y)) {
+                Clear();
+                if (!Place(pw, ph, x, y)) {
+                    FT_Done_Glyph(g);
+                    return glyphs_[key] = out;
+                }
+            }
+            // The texture's rows run bottom-up; the block is written bottom row first.
+            std::vector<Color32> block(static_cast<size_t>(pw) * ph, Color32(255, 255, 255, 0));
+            for (int r = 0; r < h; ++r) {
+                const uint8_t* src = bm.buffer + static_cast<ptrdiff_t>(r) * bm.pitch;
+                int dstRow = ph - 1 - (r + kPad);
+                for (int c = 0; c < w; ++c) block[static_cast<size_t>(dstRow) * pw + c + kPad].a = src[c];
+            }
+            int texY = height_ - (y + ph);
+            texture_->SetPixels32(x, texY, pw, ph, block);
+            float W = static_cast<float>(width_), H = static_cast<float>(height_);
+            out.uvMin = {(x + kPad) / W, (texY + kPad) / H};
+            out.uvMax = {(x + kPad + w) / W, (texY + kPad + h) / H};
+            out.offset = {static_cast<float>(bg->left), static_cast<float>(bg->top)};
+            out.size = {static_cast<float>(w), static_cast<float>(h)};
+            out.empty = false;
+            ++version_;
+        }
+    }
+    if (g) FT_Done_Glyph(g);
+    return glyphs_[key] = out;
+}

@@ -1,0 +1,585 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/base/StaticReset.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+ENUM_NAMES(CanvasRenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
+
+REFLECT(Canvas) {
+    r.Property("renderMode", &Canvas::renderMode, &Canvas::setRenderMode);
+    r.Field("worldCamera", &Canvas::worldCamera);
+    r.Field("planeDistance", &Canvas::planeDistance);
+    r.Property("sortingOrder", &Canvas::sortingOrder, &Canvas::setSortingOrder);
+    r.Field("overrideSorting", &Canvas::overrideSorting);
+    r.Field("pixelPerfect", &Canvas::pixelPerfect);
+    r.Field("referencePixelsPerUnit", &Canvas::referencePixelsPerUnit);
+    r.RequireTransform<RectTransform>();
+}
+
+namespace {
+struct CanvasStatics {
+    std::vector<Canvas*> enabled;  // in creation order
+    int64_t nextCreation = 0;
+    float dpi = 160;
+    bool orderDirty = true;
+    std::vector<Ref<Graphic>> fading;
+    uint64_t atlasGeneration = 0;
+    uint64_t sceneStamp = 0;
+};
+CanvasStatics& S() {
+    static CanvasStatics s;
+    return s;
+}
+StaticReset::Registration resetCanvas{[] { Canvas::ResetStatics(); }};
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
+    float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+    return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.xMin() < b.xMax() && b.xMin() < a.xMax() && a.yMin() < b.yMax() && b.yMin() < a.yMax();
+}
+}  // namespace
+
+// One run of geometry before batching.
+struct Canvas::Walk {
+    struct Item {
+        DrawState state;
+        Shared<Texture> texture;
+        Shared<Material> material;
+        uint32_t firstVertex, vertexCount, firstIndex, indexCount;
+        Rect bounds;
+        bool barrier;  // stencil work: nothing moves across it
+    };
+    std::vector<UIVertex> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<Item> items;
+    float alpha = 1;
+    bool clipped = false;
+    Rect clip;
+    int stencil = 0;
+    std::vector<Ref<Graphic>> masks;
+    int depth = 0;
+};
+
+void Canvas::setRenderMode(CanvasRenderMode m) {
+    if (m == renderMode_) return;
+    renderMode_ = m;
+    SetDirty();
+}
+
+void Canvas::setSortingOrder(int order) {
+    if (order == sortingOrder_) return;
+    sortingOrder_ = order;
+    S().orderDirty = true;
+    SetDirty();
+}
+
+void Canvas::setScaleFactor(float f) {
+    if (!(f > 0) || f == scaleFactor_) return;
+    scaleFactor_ = f;
+    // Text is rasterised at the new pixel scale.
+    for (auto* g : node().GetComponentsInChildren<Graphic>(true)) g->SetVerticesDirty();
+    SetDirty();
+}
+
+float Canvas::pixelScale() const {
+    if (renderMode_ == CanvasRenderMode::ScreenSpaceOverlay) return scaleFactor_;
+    const Camera* cam = eventCamera();
+    auto* rt = rectTransform();
+    if (!cam || !rt) return scaleFactor_;
+    // Pixels covered by one canvas unit, measured across the canvas's middle.
+    Vector3 a = rt->TransformPoint({0, 0, 0}), b = rt->TransformPoint({1, 0, 0});
+    Vector3 sa = cam->WorldToScreenPoint(a), sb = cam->WorldToScreenPoint(b);
+    float d = (sb - sa).xy().magnitude();
+    return d > 0 ? d : scaleFactor_;
+}
+
+bool Canvas::isRootCanvas() const {
+    Node* p = node().parent();
+    return !p || !p->GetComponentInParent<Canvas>(true);
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Node* p = node().parent(); p; p = p->parent())
+        if (auto* c = p->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+RectTransform* Canvas::rectTransform() const { return node().transformAs<RectTransform>(); }
+
+void Canvas::SetDirty() {
+    if (dirty_) return;
+    dirty_ = true;
+    // A nested canvas draws with its root unless it sorts itself.
+    if (!overrideSorting && !isRootCanvas()) {
+        if (Node* p = node().parent())
+            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
+    }
+    Graphics::SetDirty();
+}
+
+Matrix4x4 Canvas::canvasToWorld() const { return transform().localToWorldMatrix(); }
+
+DrawSource::Space Canvas::drawSpace() const {
+    const Canvas* root = this;
+    switch (root->renderMode_) {
+        case CanvasRenderMode::ScreenSpaceOverlay:
+            return Space::Overlay;
+        case CanvasRenderMode::ScreenSpaceCamera:
+            return worldCamera ? Space::Camera : Space::Overlay;
+        case CanvasRenderMode::WorldSpace:
+            return Space::World;
+    }
+    return Space::Overlay;
+}
+
+int Canvas::drawLayer() const { return node().layer(); }
+
+const Camera* Canvas::drawCamera() const { return worldCamera.get(); }
+
+const Camera* Canvas::eventCamera() const {
+    switch (renderMode_) {
+        case CanvasRenderMode::ScreenSpaceOverlay:
+            return nullptr;
+        case CanvasRenderMode::ScreenSpaceCamera:
+            return worldCamera.get();
+        case CanvasRenderMode::WorldSpace:
+            return worldCamera ? worldCamera.get() : Camera::main();
+    }
+    return nullptr;
+}
+
+void Canvas::Draw(DrawContext& context) {
+    if (!context.list) return;
+    Rebuild();
+    if (indices_.empty()) return;
+    float depth = 0;
+    if (renderMode_ != CanvasRenderMode::ScreenSpaceOverlay) depth = context.DepthOf(transform().position());
+    context.list->BeginGroup(3000, sortingOrder_, depth);
+    for (auto& b : batches_) {
+        DrawState st = b.state;
+        st.texture = b.texture.get();
+        st.material = b.material.get();
+        context.list->AddTriangles(st, std::span<const DrawVertex>(vertices_.data() + b.firstVertex, b.vertexCount),
+                                   std::span<const uint32_t>(indices_.data() + b.firstIndex, b.indexCount));
+    }
+    context.list->EndGroup();
+}
+
+void Canvas::FitToScreen() {
+    auto* rt = rectTransform();
+    if (!rt || !isRootCanvas() || renderMode_ == CanvasRenderMode::WorldSpace) return;
+    Vector2 screen = screenSize();
+    float f = scaleFactor_;
+    rt->setAnchors({0, 0}, {0, 0});
+    rt->setPivot({0.5f, 0.5f});
+    rt->setSizeDelta({screen.x / f, screen.y / f});
+    const Camera* cam = renderMode_ == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+    if (!cam) {
+        Vector3 pos{screen.x * 0.5f, screen.y * 0.5f, 0};
+        if (!(transform().localPosition() == pos)) transform().setLocalPosition(pos);
+        if (!(transform().localRotation() == Quaternion::identity()))
+            transform().setLocalRotation(Quaternion::identity());
+        Vector3 scale{f, f, 1};
+        if (!(transform().localScale() == scale)) transform().setLocalScale(scale);
+        return;
+    }
+    // In front of the camera, filling its view at the plane distance.
+    float d = std::clamp(planeDistance, cam->nearClipPlane, cam->farClipPlane);
+    float worldHeight = cam->orthographic ? 2 * cam->effectiveOrthographicSize()
+                                          : 2 * d * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
+    float s = worldHeight / std::max(1.0f, screen.y) * f;
+    Transform& ct = const_cast<Camera*>(cam)->transform();
+    transform().setPosition(ct.position() + ct.forward() * d);
+    transform().setRotation(ct.rotation());
+    transform().setLocalScale({s, s, s});
+}
+
+void Canvas::Rebuild() {
+    if (!dirty_) return;
+    dirty_ = false;
+    CollectAndBatch();
+    ++version_;
+}
+
+void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite) {
+    const UIMesh& mesh = g.mesh();
+    if (mesh.empty()) return;
+    const Matrix4x4& m = g.transform().localToWorldMatrix();
+    uint32_t baseVertex = static_cast<uint32_t>(walk.vertices.size());
+    float alpha = walk.alpha;
+    float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
+    for (auto& v : mesh.vertices) {
+        UIVertex out = v;
+        out.position = m.MultiplyPoint3x4(v.position);
+        if (alpha < 1) out.color.a = static_cast<uint8_t>(std::nearbyint(v.color.a * std::clamp(alpha, 0.0f, 1.0f)));
+        x0 = std::min(x0, out.position.x), x1 = std::max(x1, out.position.x);
+        y0 = std::min(y0, out.position.y), y1 = std::max(y1, out.position.y);
+        walk.vertices.push_back(out);
+    }
+    Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+    if (walk.clipped && op == StencilOp::Keep && !Overlap(bounds, walk.clip)) {
+        walk.vertices.resize(baseVertex);  // wholly clipped away
+        return;
+    }
+    // One item per texture range (text with inline sprites has several).
+    struct Range {
+        Shared<Texture> tex;
+        uint32_t first, end;
+    };
+    std::vector<Range> ranges;
+    uint32_t indexCount = static_cast<uint32_t>(mesh.indices.size());
+    if (mesh.textureRanges.empty()) {
+        ranges.push_back({g.mainTexture(), 0, indexCount});
+    } else {
+        for (size_t i = 0; i < mesh.textureRanges.size(); ++i) {
+            uint32_t first = mesh.textureRanges[i].firstIndex;
+            uint32_t end = i + 1 < mesh.textureRanges.size() ? mesh.textureRanges[i + 1].firstIndex : indexCount;
+            if (end > first)
+                ranges.push_back(
+                    {mesh.textureRanges[i].texture ? mesh.textureRanges[i].texture : g.mainTexture(), first, end});
+        }
+    }
+    for (auto& r : ranges) {
+        Walk::Item item;
+        item.texture = r.tex ? r.tex : Texture::White();
+        item.material = g.material();
+        item.state.clipped = walk.clipped;
+        item.state.clipRect = walk.clip;
+        item.state.stencilLevel = static_cast<uint8_t>(std::clamp(stencilLevel, 0, 255));
+        item.state.stencilOp = op;
+        item.state.colorWrite = colorWrite;
+        item.state.texture = item.texture.get();
+        item.state.material = item.material.get();
+        item.firstIndex = static_cast<uint32_t>(walk.indices.size());
+        for (uint32_t k = r.first; k < r.end; ++k) walk.indices.push_back(mesh.indices[k] + baseVertex);
+        item.indexCount = r.end - r.first;
+        item.firstVertex = baseVertex;
+        item.vertexCount = static_cast<uint32_t>(walk.vertices.size()) - baseVertex;
+        item.bounds = bounds;
+        item.barrier = op != StencilOp::Keep;
+        walk.items.push_back(std::move(item));
+    }
+}
+
+void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
+    if (!n.activeInHierarchy() && !isRoot) return;
+    if (!isRoot) {
+        if (auto* nested = n.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting) return;
+    }
+    float savedAlpha = walk.alpha;
+    bool savedClipped = walk.clipped;
+    Rect savedClip = walk.clip;
+    int savedStencil = walk.stencil;
+    size_t savedMasks = walk.masks.size();
+
+    for (auto* g : n.GetComponents<CanvasGroup>()) {
+        if (!g->enabled()) continue;
+        walk.alpha = g->ignoreParentGroups ? g->alpha() : walk.alpha * g->alpha();
+    }
+    Mask* mask = nullptr;
+    if (auto* m = n.GetComponent<Mask>(); m && m->enabled()) mask = m;
+    Graphic* maskGraphic = nullptr;
+
+    for (auto* g : n.GetComponents<Graphic>()) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (mask && !maskGraphic) {
+            maskGraphic = g;
+            g->setDepth(walk.depth++);
+            Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
+        } else {
+            g->setDepth(walk.depth++);
+            Emit(*g, walk, walk.stencil, StencilOp::Keep, true);
+        }
+        drawn_.push_back({Ref<Graphic>(g), walk.clipped, walk.clip, walk.masks});
+    }
+    if (maskGraphic) {
+        ++walk.stencil;
+        walk.masks.push_back(Ref<Graphic>(maskGraphic));
+    }
+    if (auto* rm = n.GetComponent<RectMask>(); rm && rm->enabled()) {
+        Rect r = rm->canvasRect();
+        walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
+        walk.clipped = true;
+    }
+    for (size_t i = 0, c = n.childCount(); i < c; ++i) Visit(*n.child(i), walk, false);
+
+    if (maskGraphic) {
+        // Lowers the stencil again where the mask raised it.
+        bool clipped = walk.clipped;
+        walk.clipped = savedClipped;
+        Emit(*maskGraphic, walk, walk.stencil, StencilOp::Pop, false);
+        walk.clipped = clipped;
+    }
+    walk.alpha = savedAlpha;
+    walk.clipped = savedClipped;
+    walk.clip = savedClip;
+    walk.stencil = savedStencil;
+    walk.masks.resize(savedMasks);
+}
+
+void Canvas::CollectAndBatch() {
+    vertices_.clear();
+    indices_.clear();
+    batches_.clear();
+    drawn_.clear();
+    if (!isActiveAndEnabled()) return;
+    Walk walk;
+    Visit(node(), walk, true);
+
+    // A run joins the latest batch of its state unless a later batch overlaps it; stencil work
+    // keeps its place.
+    struct Building {
+        size_t firstItem;
+        std::vector<size_t> items;
+        Rect bounds;
+        bool barrier;
+    };
+    std::vector<Building> building;
+    size_t floor = 0;  // batches before this one are behind a barrier
+    for (size_t i = 0; i < walk.items.size(); ++i) {
+        auto& it = walk.items[i];
+        size_t target = SIZE_MAX;
+        if (!it.barrier) {
+            for (size_t b = building.size(); b-- > floor;) {
+                auto& bb = building[b];
+                if (!bb.barrier && walk.items[bb.items.front()].state == it.state) {
+                    target = b;
+                    break;
+                }
+                if (Overlap(bb.bounds, it.bounds)) {
+                    bool hit = false;
+                    for (size_t k : bb.items)
+                        if (Overlap(walk.items[k].bounds, it.bounds)) {
+                            hit = true;
+                            break;
+                        }
+                    if (hit) break;
+                }
+            }
+        }
+        if (target == SIZE_MAX) {
+            building.push_back({i, {i}, it.bounds, it.barrier});
+            if (it.barrier) floor = building.size();
+        } else {
+            auto& bb = building[target];
+            bb.items.push_back(i);
+            bb.bounds = Rect::MinMaxRect(
+                std::min(bb.bounds.xMin(), it.bounds.xMin()), std::min(bb.bounds.yMin(), it.bounds.yMin()),
+                std::max(bb.bounds.xMax(), it.bounds.xMax()), std::max(bb.bounds.yMax(), it.bounds.yMax()));
+        }
+    }
+    for (auto& bb : building) {
+        UIBatch batch;
+        auto& first = walk.items[bb.items.front()];
+        batch.texture = first.texture;
+        batch.material = first.material;
+        batch.state = first.state;
+        batch.firstVertex = static_cast<uint32_t>(vertices_.size());
+        batch.firstIndex = static_cast<uint32_t>(indices_.size());
+        // Items of one graphic share vertices: copy each graphic's vertices once per batch.
+        uint32_t lastSourceFirst = UINT32_MAX, lastDest = 0;
+        for (size_t k : bb.items) {
+            auto& it = walk.items[k];
+            uint32_t dest;
+            if (it.firstVertex == lastSourceFirst) {
+                dest = lastDest;
+            } else {
+                dest = static_cast<uint32_t>(vertices_.size()) - batch.firstVertex;
+                vertices_.insert(vertices_.end(), walk.vertices.begin() + it.firstVertex,
+                                 walk.vertices.begin() + it.firstVertex + it.vertexCount);
+                lastSourceFirst = it.firstVertex;
+                lastDest = dest;
+            }
+            for (uint32_t q = 0; q < it.indexCount; ++q)
+                indices_.push_back(walk.indices[it.firstIndex + q] - it.firstVertex + dest);
+        }
+        batch.vertexCount = static_cast<uint32_t>(vertices_.size()) - batch.firstVertex;
+        batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
+        batches_.push_back(std::move(batch));
+    }
+}
+
+void Canvas::OnEnabled() {
+    auto& s = S();
+    creationOrder_ = s.nextCreation++;
+    s.enabled.push_back(this);
+    s.orderDirty = true;
+    if (isRootCanvas() || overrideSorting) RegisterDrawSource();
+    dirty_ = false;
+    SetDirty();
+}
+
+void Canvas::OnDisabled() {
+    auto& s = S();
+    std::erase(s.enabled, this);
+    s.orderDirty = true;
+    UnregisterDrawSource();
+    if (!isRootCanvas())
+        if (Node* p = node().parent())
+            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
+    Graphics::SetDirty();
+}
+
+void Canvas::OnParentChanged() {
+    UnregisterDrawSource();
+    if (isActiveAndEnabled() && (isRootCanvas() || overrideSorting)) RegisterDrawSource();
+    S().orderDirty = true;
+    dirty_ = false;
+    SetDirty();
+}
+
+void Canvas::OnDestroyed() {
+    std::erase(S().enabled, this);
+    UnregisterDrawSource();
+}
+
+Vector2 Canvas::screenSize() {
+    return {static_cast<float>(std::max(1, Camera::screenWidth())),
+            static_cast<float>(std::max(1, Camera::screenHeight()))};
+}
+
+float Canvas::screenDpi() { return S().dpi; }
+
+void Canvas::SetScreenDpi(float dpi) {
+    if (dpi > 0) S().dpi = dpi;
+}
+
+std::vector<Canvas*> Canvas::AllCanvases() {
+    auto& s = S();
+    std::vector<Canvas*> out;
+    for (auto* c : s.enabled)
+        if (c->isRootCanvas() || c->overrideSorting) out.push_back(c);
+    std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) {
+        bool ao = a->renderMode_ == CanvasRenderMode::ScreenSpaceOverlay,
+             bo = b->renderMode_ == CanvasRenderMode::ScreenSpaceOverlay;
+        if (ao != bo) return !ao;  // overlays draw after the cameras
+        if (a->sortingOrder_ != b->sortingOrder_) return a->sortingOrder_ < b->sortingOrder_;
+        return a->creationOrder_ < b->creationOrder_;
+    });
+    for (size_t i = 0; i < out.size(); ++i) out[i]->renderOrder_ = static_cast<int>(i);
+    return out;
+}
+
+void Canvas::RegisterCrossFade(Graphic* graphic) {
+    auto& f = S().fading;
+    for (auto& r : f)
+        if (r.get() == graphic) return;
+    f.push_back(Ref<Graphic>(graphic));
+}
+
+bool Canvas::anyDirty() {
+    for (auto* c : S().enabled)
+        if (c->dirty_) return true;
+    return LayoutRebuilder::anyMarked();
+}
+
+void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime) {
+    auto& s = S();
+    std::vector<Canvas*> canvases = AllCanvases();
+    for (auto* c : canvases) {
+        if (!c->isRootCanvas()) continue;
+        Guarded("CanvasScaler", [&] {
+            if (auto* scaler = c->GetComponent<CanvasScaler>(); scaler && scaler->enabled()) scaler->Apply();
+        });
+        Guarded("Canvas.FitToScreen", [&] { c->FitToScreen(); });
+    }
+    LayoutRebuilder::RebuildMarked();
+
+    // Cross-fades (button tints) advance here, once a frame.
+    auto fading = s.fading;
+    s.fading.clear();
+    for (auto& g : fading)
+        if (g && g->StepCrossFade(deltaTime, unscaledDeltaTime)) s.fading.push_back(g);
+
+    // A cleared glyph atlas moves every glyph: all text rebuilds.
+    uint64_t gen = GlyphAtlas::instance().generation();
+    if (gen != s.atlasGeneration) {
+        s.atlasGeneration = gen;
+        for (auto* c : s.enabled)
+            for (auto* l : c->node().GetComponentsInChildren<Label>(true)) l->SetVerticesDirty();
+    }
+    // Nodes added, removed, re-ordered or (de)activated: the hierarchy order may have changed.
+    uint64_t stamp = SceneManager::instance().changeStamp();
+    if (stamp != s.sceneStamp) {
+        s.sceneStamp = stamp;
+        for (auto* c : canvases) c->SetDirty();
+    }
+    bool rebuilt = false;
+    for (auto* c : AllCanvases()) {
+        if (!c->dirty_) continue;
+        Guarded("Canvas.Rebuild", [&] { c->Rebuild(); });
+        rebuilt = true;
+    }
+    if (rebuilt) Graphics::SetDirty();
+}
+
+void Canvas::ForceUpdateCanvases() { UpdateAll(0, 0); }
+
+void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results) {
+    std::vector<Canvas*> canvases = AllCanvases();
+    for (size_t ci = canvases.size(); ci-- > 0;) {
+        Canvas* c = canvases[ci];
+        const Camera* cam = c->eventCamera();
+        if (c->renderMode_ != CanvasRenderMode::ScreenSpaceOverlay && !cam) continue;
+        for (size_t i = c->drawn_.size(); i-- > 0;) {
+            auto& d = c->drawn_[i];
+            Graphic* g = d.graphic.get();
+            if (!g || !g->raycastTarget || !g->isActiveAndEnabled()) continue;
+            if (!CanvasGroup::BlocksRaycasts(&g->node())) continue;
+            if (!g->Raycast(screenPoint, cam)) continue;
+            // Clipped away by a rectangle mask or a stencil mask above it: not hit.
+            bool inside = true;
+            if (d.clipped && cam == nullptr)
+                inside = d.clipRect.Contains(screenPoint) ||
+                         (screenPoint.x == d.clipRect.xMax() || screenPoint.y == d.clipRect.yMax());
+            for (auto& m : d.masks)
+                if (m && !m->Raycast(screenPoint, cam)) inside = false;
+            if (!inside) continue;
+            RaycastResult r;
+            r.node = Ref<Node>(&g->node());
+            r.source = Ref<Component>(g);
+            r.camera = Ref<Camera>(const_cast<Camera*>(cam));
+            r.screenPosition = screenPoint;
+            Vector2 local;
+            if (g->rectTransform() && g->rectTransform()->ScreenPointToLocalPoint(screenPoint, cam, local))
+                r.worldPosition = g->transform().TransformPoint({local.x, local.y, 0});
+            r.worldNormal = g->transform().rotation() * Vector3::back();
+            if (cam) r.distance = Vector3::Distance(const_cast<Camera*>(cam)->transform().position(), r.worldPosition);
+            r.sortOrder = c->sortingOrder_;
+            r.depth = g->depth();
+            r.isUI = true;
+            results.push_back(std::move(r));
+        }
+    }
+}
+
+void Canvas::ResetStatics() {
+    auto& s = S();
+    s.enabled.clear();
+    s.nextCreation = 0;
+    s.orderDirty = true;
+    s.fading.clear();
+    s.atlasGeneration = 0;
+    s.sceneStamp = 0;
+}

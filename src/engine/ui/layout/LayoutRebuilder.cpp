@@ -1,0 +1,177 @@
+#include "engine/ui/layout/LayoutRebuilder.h"
+
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/LayoutSource.h"
+#include "engine/ui/layout/LayoutGroup.h"
+
+namespace {
+std::vector<Ref<RectTransform>>& Marked() {
+    static std::vector<Ref<RectTransform>> marked;
+    return marked;
+}
+StaticReset::Registration resetMarked{[] { LayoutRebuilder::Reset(); }};
+
+bool Usable(Component* c, bool includeInactive) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return true;
+    return includeInactive ? b->enabled() : b->isActiveAndEnabled();
+}
+
+bool HasGroup(const Node& n) {
+    for (auto* g : n.GetComponents<LayoutGroup>())
+        if (g->enabled()) return true;
+    return false;
+}
+
+bool HasController(const Node& n) {
+    for (auto* c : n.GetComponents<Component>())
+        if (dynamic_cast<LayoutController*>(c))
+            if (auto* b = dynamic_cast<Behaviour*>(c); !b || b->enabled()) return true;
+    return false;
+}
+
+int Depth(const Node* n) {
+    int d = 0;
+    for (; n; n = n->parent()) ++d;
+    return d;
+}
+
+void CalculateInput(Node& n, int axis, bool includeInactive) {
+    for (size_t i = 0, c = n.childCount(); i < c; ++i) {
+        Node* child = n.child(i);
+        if (!includeInactive && !child->activeInHierarchy()) continue;
+        if (includeInactive && !child->activeSelf()) continue;
+        CalculateInput(*child, axis, includeInactive);
+    }
+    for (auto* c : n.GetComponents<Component>()) {
+        auto* src = dynamic_cast<LayoutSource*>(c);
+        if (!src || !Usable(c, includeInactive)) continue;
+        Guarded("LayoutSource", [&] {
+            if (axis == 0)
+                src->CalculateLayoutInputHorizontal();
+            else
+                src->CalculateLayoutInputVertical();
+        });
+    }
+}
+
+void Control(Node& n, int axis, bool includeInactive) {
+    auto comps = n.GetComponents<Component>();
+    // Fitters size the node itself before its groups place the children.
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto* c : comps) {
+            auto* ctl = dynamic_cast<LayoutController*>(c);
+            if (!ctl || !Usable(c, includeInactive)) continue;
+            bool self = dynamic_cast<SelfLayoutController*>(c) != nullptr;
+            if ((pass == 0) != self) continue;
+            Guarded("LayoutController", [&] {
+                if (axis == 0)
+                    ctl->SetLayoutHorizontal();
+                else
+                    ctl->SetLayoutVertical();
+            });
+        }
+    for (size_t i = 0, c = n.childCount(); i < c; ++i) {
+        Node* child = n.child(i);
+        if (!includeInactive && !child->activeInHierarchy()) continue;
+        if (includeInactive && !child->activeSelf()) continue;
+        Control(*child, axis, includeInactive);
+    }
+}
+
+void Rebuild(RectTransform* rect, bool includeInactive) {
+    Node& n = rect->node();
+    CalculateInput(n, 0, includeInactive);
+    Control(n, 0, includeInactive);
+    CalculateInput(n, 1, includeInactive);
+    Control(n, 1, includeInactive);
+}
+}  // namespace
+
+void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
+    if (!rect || !rect->isAlive()) return;
+    RectTransform* root = rect;
+    for (Node* p = rect->node().parent(); p && HasGroup(*p); p = p->parent())
+        if (auto* rt = p->transformAs<RectTransform>()) root = rt;
+    if (root == rect && !HasController(rect->node())) {
+        // Nothing lays this node out itself; its parent may still measure it.
+        Node* p = rect->node().parent();
+        if (!p || !HasController(*p)) return;
+        root = p->transformAs<RectTransform>();
+        if (!root) return;
+    }
+    auto& m = Marked();
+    for (auto& r : m)
+        if (r.get() == root) return;
+    m.push_back(Ref<RectTransform>(root));
+}
+
+void LayoutRebuilder::ForceRebuildLayoutImmediate(RectTransform* rect) {
+    if (!rect) return;
+    Rebuild(rect, true);
+}
+
+void LayoutRebuilder::RebuildMarked() {
+    auto& m = Marked();
+    // Setting sizes may mark more layouts (nested roots, fitters): a few passes settle them.
+    for (int pass = 0; pass < 8 && !m.empty(); ++pass) {
+        auto roots = std::move(m);
+        m.clear();
+        std::vector<RectTransform*> live;
+        for (auto& r : roots)
+            if (r && r->node().activeInHierarchy()) live.push_back(r.get());
+        std::stable_sort(live.begin(), live.end(),
+                         [](RectTransform* a, RectTransform* b) { return Depth(&a->node()) < Depth(&b->node()); });
+        for (auto* r : live) Rebuild(r, false);
+    }
+    if (!m.empty()) m.clear();  // a layout that keeps changing itself waits for the next frame
+}
+
+bool LayoutRebuilder::anyMarked() { return !Marked().empty(); }
+
+void LayoutRebuilder::Reset() { Marked().clear(); }
+
+namespace {
+float Property(const RectTransform* rect, float (LayoutSource::*get)() const, float fallback) {
+    if (!rect) return fallback;
+    float value = fallback;
+    int priority = INT32_MIN;
+    for (auto* c : rect->node().GetComponents<Component>()) {
+        auto* src = dynamic_cast<LayoutSource*>(c);
+        if (!src) continue;
+        if (auto* b = dynamic_cast<Behaviour*>(c); b && !b->enabled()) continue;
+        float v = (src->*get)();
+        if (v < 0) continue;
+        int p = src->layoutPriority();
+        if (p > priority) {
+            priority = p;
+            value = v;
+        } else if (p == priority && v > value) {
+            value = v;
+        }
+    }
+    return value;
+}
+}  // namespace
+
+float LayoutUtility::GetMinWidth(const RectTransform* r) { return Property(r, &LayoutSource::minWidth, 0); }
+float LayoutUtility::GetMinHeight(const RectTransform* r) { return Property(r, &LayoutSource::minHeight, 0); }
+float LayoutUtility::GetPreferredWidth(const RectTransform* r) {
+    return std::max(GetMinWidth(r), Property(r, &LayoutSource::preferredWidth, 0));
+}
+float LayoutUtility::GetPreferredHeight(const RectTransform* r) {
+    return std::max(GetMinHeight(r), Property(r, &LayoutSource::preferredHeight, 0));
+}
+float LayoutUtility::GetFlexibleWidth(const RectTransform* r) { return Property(r, &LayoutSource::flexibleWidth, 0); }
+float LayoutUtility::GetFlexibleHeight(const RectTransform* r) { return Property(r, &LayoutSource::flexibleHeight, 0); }
+float LayoutUtility::GetMinSize(const RectTransform* r, RectAxis a) {
+    return a == RectAxis::Horizontal ? GetMinWidth(r) : GetMinHeight(r);
+}
+float LayoutUtility::GetPreferredSize(const RectTransform* r, RectAxis a) {
+    return a == RectAxis::Horizontal ? GetPreferredWidth(r) : GetPreferredHeight(r);
+}
+float LayoutUtility::GetFlexibleSize(const RectTransform* r, RectAxis a) {
+    return a == RectAxis::Horizontal ? GetFlexibleWidth(r) : GetFlexibleHeight(r);
+}

@@ -1,0 +1,140 @@
+#include "UiTestKit.h"
+
+namespace {
+/// Counts size reports on its node.
+class ResizeCounter : public Behaviour {
+    CORVANE_OBJECT(ResizeCounter, Behaviour)
+  public:
+    int count = 0;
+
+  protected:
+    void OnRectResized() override { ++count; }
+};
+}  // namespace
+REFLECT(ResizeCounter) {}
+
+namespace {
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-3f);
+    EXPECT_NEAR(a.y, b.y, 1e-3f);
+    EXPECT_NEAR(a.z, b.z, 1e-3f);
+}
+
+TEST_F(UiTest, RootCanvasFillsTheScreen) {
+    auto* rt = canvasNode->transformAs<RectTransform>();
+    EXPECT_EQ(rt->rect().size(), (Vector2{800, 600}));
+    auto c = rt->GetWorldCorners();
+    ExpectNear(c[0], {0, 0, 0});
+    ExpectNear(c[2], {800, 600, 0});
+}
+
+struct PlacementCase {
+    Vector2 anchorMin, anchorMax, pivot, anchored, sizeDelta;
+    Rect expectedWorld;  // in screen pixels
+};
+
+TEST_F(UiTest, AnchorsPivotAndSizePlaceTheRectangle) {
+    // The parent is 400 x 200, centred on the 800 x 600 screen: (200, 200) to (600, 400).
+    const PlacementCase cases[] = {
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 50}, {350, 275, 100, 50}},
+        {{0, 1}, {0, 1}, {0, 1}, {10, -10}, {50, 40}, {210, 350, 50, 40}},
+        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -10}, {210, 205, 380, 190}},
+        {{0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 30}, {200, 205, 400, 30}},
+        {{1, 0}, {1, 1}, {1, 0.5f}, {-4, 0}, {60, 0}, {536, 200, 60, 200}},
+        {{0.25f, 0.5f}, {0.75f, 0.5f}, {0, 0}, {0, 0}, {0, 20}, {300, 300, 200, 20}},
+    };
+    RectTransform* parent = Rt("Parent", nullptr, {400, 200});
+    for (const auto& c : cases) {
+        RectTransform* rt = Rt("Child", &parent->node());
+        rt->setAnchors(c.anchorMin, c.anchorMax);
+        rt->setPivot(c.pivot);
+        rt->setSizeDelta(c.sizeDelta);
+        rt->setAnchoredPosition(c.anchored);
+        auto w = rt->GetWorldCorners();
+        EXPECT_NEAR(w[0].x, c.expectedWorld.x, 1e-3f);
+        EXPECT_NEAR(w[0].y, c.expectedWorld.y, 1e-3f);
+        EXPECT_NEAR(w[2].x - w[0].x, c.expectedWorld.width, 1e-3f);
+        EXPECT_NEAR(w[2].y - w[0].y, c.expectedWorld.height, 1e-3f);
+        EXPECT_EQ(rt->anchoredPosition(), c.anchored);
+    }
+}
+
+TEST_F(UiTest, WorldCornersFollowRotationAndScale) {
+    RectTransform* rt = Rt("Box", nullptr, {100, 50});
+    rt->setPivot({0, 0});
+    rt->setLocalScale({2, 2, 1});
+    rt->setLocalEulerAngles({0, 0, 90});
+    // Pivot at the canvas centre (400, 300); x runs up the screen, y to the left.
+    auto c = rt->GetWorldCorners();
+    ExpectNear(c[0], {400, 300, 0});
+    ExpectNear(c[1], {300, 300, 0});
+    ExpectNear(c[2], {300, 500, 0});
+    ExpectNear(c[3], {400, 500, 0});
+
+    // A negative scale mirrors: the corners swap sides without NaN.
+    rt->setLocalEulerAngles({0, 0, 0});
+    rt->setLocalScale({-1, 1, 1});
+    c = rt->GetWorldCorners();
+    ExpectNear(c[0], {400, 300, 0});
+    ExpectNear(c[3], {300, 300, 0});
+}
+
+TEST_F(UiTest, ResizingTheParentMovesAndResizesChildrenAndReportsOnce) {
+    RectTransform* parent = Rt("Parent", nullptr, {400, 200});
+    RectTransform* stretched = Rt("Stretched", &parent->node());
+    stretched->setAnchors({0, 0}, {1, 1});
+    stretched->setSizeDelta({-20, -20});
+    auto* counter = stretched->node().AddComponent<ResizeCounter>();
+    RectTransform* corner = Rt("Corner", &parent->node(), {10, 10});
+    corner->setAnchors({1, 1}, {1, 1});
+    corner->setAnchoredPosition({-5, -5});
+    int before = counter->count;
+
+    parent->setSizeDelta({600, 300});
+    EXPECT_EQ(stretched->rect().size(), (Vector2{580, 280}));
+    EXPECT_EQ(counter->count, before + 1);
+    // The corner keeps its distance from the top-right corner.
+    EXPECT_EQ(corner->anchoredPosition(), (Vector2{-5, -5}));
+    auto w = corner->GetWorldCorners();
+    EXPECT_NEAR(w[2].x, 400 + 300 - 5 + 5, 1e-3f);
+    EXPECT_NEAR(w[2].y, 300 + 150 - 5 + 5, 1e-3f);
+
+    parent->setSizeDelta({600, 300});  // unchanged: no report
+    EXPECT_EQ(counter->count, before + 1);
+}
+
+TEST_F(UiTest, OffsetsInsetsAndSizesWithCurrentAnchors) {
+    RectTransform* parent = Rt("Parent", nullptr, {400, 200});
+    RectTransform* rt = Rt("Child", &parent->node());
+    rt->setAnchors({0, 0}, {1, 1});
+    rt->setOffsetMin({10, 20});
+    rt->setOffsetMax({-30, -40});
+    EXPECT_EQ(rt->offsetMin(), (Vector2{10, 20}));
+    EXPECT_EQ(rt->offsetMax(), (Vector2{-30, -40}));
+    EXPECT_EQ(rt->rect().size(), (Vector2{360, 140}));
+
+    rt->SetSizeWithCurrentAnchors(RectAxis::Horizontal, 100);
+    EXPECT_FLOAT_EQ(rt->rect().width, 100);
+    EXPECT_EQ(rt->anchorMin(), (Vector2{0, 0}));
+
+    rt->SetInsetAndSizeFromParentEdge(RectEdge::Top, 15, 50);
+    EXPECT_FLOAT_EQ(rt->anchorMin().y, 1);
+    EXPECT_FLOAT_EQ(rt->rect().height, 50);
+    auto w = rt->GetWorldCorners();
+    EXPECT_NEAR(w[1].y, 400 - 15, 1e-3f);
+    rt->SetInsetAndSizeFromParentEdge(RectEdge::Left, 8, 64);
+    w = rt->GetWorldCorners();
+    EXPECT_NEAR(w[0].x, 200 + 8, 1e-3f);
+    EXPECT_NEAR(w[2].x - w[0].x, 64, 1e-3f);
+}
+
+TEST_F(UiTest, ScreenPointsMapIntoTheRectangle) {
+    RectTransform* rt = Rt("Box", nullptr, {100, 100});
+    rt->setLocalEulerAngles({0, 0, 45});
+    Vector2 local;
+    ASSERT_TRUE(rt->ScreenPointToLocalPoint({400, 300}, nullptr, local));
+    EXPECT_NEAR(local.x, 0, 1e-3f);
+    EXPECT_TRUE(rt->ContainsScreenPoint({400, 365}, nullptr));   // inside the diamond's top point
+    EXPECT_FALSE(rt->ContainsScreenPoint({445, 345}, nullptr));  // the square's corner, turned away
+}
+}  // namespace
