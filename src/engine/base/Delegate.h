@@ -44,7 +44,7 @@ class Delegate;
 /// with a bare `this`.
 template <class R, class... A>
 class Delegate<R(A...)> {
-public:
+  public:
     Delegate() = default;
     Delegate(std::nullptr_t) {}
 
@@ -52,24 +52,28 @@ public:
     template <class C, class M>
         requires std::is_base_of_v<M, C>
     Delegate(C* owner, R (M::*method)(A...))
-        : owner_(AsLifetime(owner)), life_(owner_ ? owner_->lifeToken() : nullptr),
+        : owner_(AsLifetime(owner)),
+          life_(owner_ ? owner_->lifeToken() : nullptr),
           identity_(delegate_detail::IdentityOf(method)) {
         call_ = [owner, method](A... a) -> R { return (owner->*method)(std::forward<A>(a)...); };
     }
     template <class C, class M>
         requires std::is_base_of_v<M, C>
     Delegate(C* owner, R (M::*method)(A...) const)
-        : owner_(AsLifetime(owner)), life_(owner_ ? owner_->lifeToken() : nullptr),
+        : owner_(AsLifetime(owner)),
+          life_(owner_ ? owner_->lifeToken() : nullptr),
           identity_(delegate_detail::IdentityOf(method)) {
         call_ = [owner, method](A... a) -> R { return (owner->*method)(std::forward<A>(a)...); };
     }
     /// `{this, [this] { ... }}`: a lambda that lives only as long as its owner.
     template <class C, class F>
         requires std::is_base_of_v<Lifetime, C> && std::is_invocable_r_v<R, F, A...> &&
-                 (!std::is_member_function_pointer_v<std::decay_t<F>>)
+                     (!std::is_member_function_pointer_v<std::decay_t<F>>)
     Delegate(C* owner, F&& fn)
-        : owner_(owner), life_(owner ? owner->lifeToken() : nullptr),
-          identity_(delegate_detail::NextLambdaIdentity()), call_(std::forward<F>(fn)) {}
+        : owner_(owner),
+          life_(owner ? owner->lifeToken() : nullptr),
+          identity_(delegate_detail::NextLambdaIdentity()),
+          call_(std::forward<F>(fn)) {}
     /// A free function.
     Delegate(R (*fn)(A...)) : identity_(delegate_detail::IdentityOf(fn)), call_(fn), unowned_(true) {}
 
@@ -90,8 +94,10 @@ public:
 
     R operator()(A... a) const {
         if (!*this) {
-            if constexpr (std::is_void_v<R>) return;
-            else return R{};
+            if constexpr (std::is_void_v<R>)
+                return;
+            else
+                return R{};
         }
         auto call = call_;  // the callee may reassign the field that holds this delegate
         return call(std::forward<A>(a)...);
@@ -106,11 +112,13 @@ public:
     const Lifetime* owner() const { return owner_; }
     bool ownerAlive() const { return unowned_ || (life_ && life_->alive); }
 
-private:
+  private:
     template <class C>
     static const Lifetime* AsLifetime(C* owner) {
-        if constexpr (std::is_base_of_v<Lifetime, C>) return owner;
-        else return dynamic_cast<const Lifetime*>(owner);
+        if constexpr (std::is_base_of_v<Lifetime, C>)
+            return owner;
+        else
+            return dynamic_cast<const Lifetime*>(owner);
     }
 
     const Lifetime* owner_ = nullptr;  // compared only, never dereferenced
@@ -128,7 +136,7 @@ class Multicast;
 /// A listener's exception propagates to the caller; the engine's hooks catch and log it.
 template <class... A>
 class Multicast<void(A...)> {
-public:
+  public:
     using Listener = Delegate<void(A...)>;
 
     void Add(Listener d) {
@@ -179,6 +187,6 @@ public:
         return *this;
     }
 
-private:
+  private:
     std::vector<Listener> list_;
 };

@@ -6,7 +6,7 @@
 /// Base of every exception the engine and the game throw: a type name, a message, an optional
 /// inner error and the place it was raised, so that logs can name what failed and why.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message, std::exception_ptr inner = nullptr)
         : message_(std::move(message)), inner_(std::move(inner)) {}
     ~Exception() override = default;
@@ -20,16 +20,16 @@ public:
     const std::string& stackTrace() const { return stackTrace_; }
     void setStackTrace(std::string s) { stackTrace_ = std::move(s); }
 
-private:
+  private:
     std::string message_;
     std::exception_ptr inner_;
     std::string stackTrace_;
 };
 
-#define CORVANE_EXCEPTION(Name, Base)                         \
-    class Name : public Base {                               \
-    public:                                                  \
-        using Base::Base;                                    \
+#define CORVANE_EXCEPTION(Name, Base)                           \
+    class Name : public Base {                                  \
+      public:                                                   \
+        using Base::Base;                                       \
         const char* typeName() const override { return #Name; } \
     };
 

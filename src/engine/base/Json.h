@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -83,12 +84,15 @@ class JsonValue {
     const JsonValue* Find(std::string_view key) const;
     JsonValue* Find(std::string_view key);
     /// The member, or a shared null value.
-    const JsonValue& operator[](std::string_view key) const;
-    const JsonValue& operator[](const char* key) const { return (*this)[std::string_view(key)]; }
+    const JsonValue& operator[](std::string_view key) const { return FindOrNull(key); }
     /// The member, added as null when absent (null turns into an object first);
     /// InvalidOperationException for other types.
-    JsonValue& operator[](std::string_view key);
-    JsonValue& operator[](const char* key) { return (*this)[std::string_view(key)]; }
+    // A template so that v[0] on a non-const value still picks the element overload.
+    template <class S>
+        requires std::is_convertible_v<const S&, std::string_view> && (!std::is_integral_v<S>)
+    JsonValue& operator[](const S& key) {
+        return MemberForWrite(std::string_view(key));
+    }
     /// Sets or replaces a member in place.
     JsonValue& Set(std::string_view key, JsonValue v);
     bool Remove(std::string_view key);
@@ -111,5 +115,8 @@ class JsonValue {
     static const JsonValue& NullValue();
 
   private:
+    const JsonValue& FindOrNull(std::string_view key) const;
+    JsonValue& MemberForWrite(std::string_view key);
+
     std::variant<std::monostate, bool, int64_t, uint64_t, double, std::string, Array, Object> v_;
 };

@@ -9,7 +9,7 @@ struct LifeToken {
 /// Base of anything a Ref may point at or a Delegate may be owned by. The token goes dead when
 /// the object is destroyed (scene objects: at Destroy, before the memory is freed) or deleted.
 class Lifetime {
-public:
+  public:
     Lifetime() : life_(std::make_shared<LifeToken>()) {}
     // A copy is a new object with a life of its own.
     Lifetime(const Lifetime&) : life_(std::make_shared<LifeToken>()) {}
@@ -19,9 +19,9 @@ public:
     bool isAlive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& lifeToken() const { return life_; }
 
-protected:
+  protected:
     void EndLife() { life_->alive = false; }
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };

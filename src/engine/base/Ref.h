@@ -11,7 +11,7 @@
 /// pointers never outlive a call; anything kept is a Ref.
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) : ptr_(target) {
@@ -46,7 +46,7 @@ public:
     bool operator==(std::nullptr_t) const { return !*this; }
     bool operator==(const T* p) const { return get() == p; }
 
-private:
+  private:
     template <class U>
     friend class Ref;
 

@@ -12,7 +12,7 @@ class WeakShared;
 /// deals). Dereferencing an empty one throws NullReferenceException. Back-pointers are WeakShared.
 template <class T>
 class Shared {
-public:
+  public:
     Shared() = default;
     Shared(std::nullptr_t) {}
     explicit Shared(std::shared_ptr<T> p) : p_(std::move(p)) {}
@@ -40,7 +40,7 @@ public:
     }
     bool operator==(std::nullptr_t) const { return !p_; }
 
-private:
+  private:
     T& Checked() const {
         if (!p_) throw NullReferenceException("Object reference not set to an instance of an object");
         return *p_;
@@ -56,14 +56,14 @@ Shared<T> MakeShared(Args&&... args) {
 /// A non-owning back-pointer to a Shared object.
 template <class T>
 class WeakShared {
-public:
+  public:
     WeakShared() = default;
     WeakShared(const Shared<T>& s) : w_(s.std()) {}
     Shared<T> lock() const { return Shared<T>(w_.lock()); }
     bool expired() const { return w_.expired(); }
     void reset() { w_.reset(); }
 
-private:
+  private:
     std::weak_ptr<T> w_;
 };
 

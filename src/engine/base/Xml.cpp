@@ -1,0 +1,148 @@
+#include "engine/base/Xml.h"
+
+#include <algorithm>
+#include <pugixml.hpp>
+
+struct XmlDocument::Impl {
+    pugi::xml_document doc;
+    std::vector<size_t> lineStarts{0};
+};
+
+namespace {
+pugi::xml_node Node(void* p) { return pugi::xml_node(static_cast<pugi::xml_node_struct*>(p)); }
+void* Raw(pugi::xml_node n) { return n.internal_object(); }
+}  // namespace
+
+XmlDocument::XmlDocument() : impl_(std::make_unique<Impl>()) {}
+XmlDocument::~XmlDocument() = default;
+XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
+XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+bool XmlDocument::Load(std::string_view text) {
+    impl_ = std::make_unique<Impl>();
+    error_.clear();
+    errorLine_ = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] == '\n') impl_->lineStarts.push_back(i + 1);
+    auto result = impl_->doc.load_buffer(text.data(), text.size(), pugi::parse_default | pugi::parse_ws_pcdata_single,
+                                         pugi::encoding_utf8);
+    if (!result) {
+        errorLine_ = LineOf(static_cast<size_t>(result.offset));
+        error_ = "line " + std::to_string(errorLine_) + ": " + result.description();
+        return false;
+    }
+    if (!impl_->doc.document_element()) {
+        errorLine_ = 1;
+        error_ = "line 1: no root element";
+        return false;
+    }
+    return true;
+}
+
+XmlElement XmlDocument::root() const { return XmlElement(this, Raw(impl_->doc.document_element())); }
+
+int XmlDocument::LineOf(size_t offset) const {
+    auto& starts = impl_->lineStarts;
+    auto it = std::upper_bound(starts.begin(), starts.end(), offset);
+    return static_cast<int>(it - starts.begin());
+}
+
+std::string_view XmlElement::name() const { return node_ ? Node(node_).name() : std::string_view(); }
+
+int XmlElement::line() const {
+    if (!node_ || !doc_) return 0;
+    ptrdiff_t offset = Node(node_).offset_debug();
+    return offset < 0 ? 0 : doc_->LineOf(static_cast<size_t>(offset));
+}
+
+std::optional<std::string_view> XmlElement::attribute(std::string_view name) const {
+    if (!node_) return std::nullopt;
+    for (auto a : Node(node_).attributes())
+        if (name == a.name()) return std::string_view(a.value());
+    return std::nullopt;
+}
+
+std::string_view XmlElement::attributeOr(std::string_view name, std::string_view fallback) const {
+    auto v = attribute(name);
+    return v ? *v : fallback;
+}
+
+std::vector<XmlElement::Attribute> XmlElement::attributes() const {
+    std::vector<Attribute> out;
+    if (!node_) return out;
+    for (auto a : Node(node_).attributes()) out.push_back({a.name(), a.value()});
+    return out;
+}
+
+std::string XmlElement::text() const {
+    std::string out;
+    if (!node_) return out;
+    for (auto c : Node(node_).children())
+        if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) out += c.value();
+    return out;
+}
+
+XmlElement XmlElement::parent() const {
+    if (!node_) return {};
+    auto p = Node(node_).parent();
+    return p.type() == pugi::node_element ? XmlElement(doc_, Raw(p)) : XmlElement();
+}
+
+namespace {
+pugi::xml_node NextElement(pugi::xml_node n, std::string_view name) {
+    for (; n; n = n.next_sibling())
+        if (n.type() == pugi::node_element && (name.empty() || name == n.name())) return n;
+    return {};
+}
+}  // namespace
+
+XmlElement XmlElement::firstChild() const { return firstChild({}); }
+
+XmlElement XmlElement::firstChild(std::string_view name) const {
+    if (!node_) return {};
+    auto n = NextElement(Node(node_).first_child(), name);
+    return n ? XmlElement(doc_, Raw(n)) : XmlElement();
+}
+
+XmlElement XmlElement::nextSibling() const { return nextSibling({}); }
+
+XmlElement XmlElement::nextSibling(std::string_view name) const {
+    if (!node_) return {};
+    auto n = NextElement(Node(node_).next_sibling(), name);
+    return n ? XmlElement(doc_, Raw(n)) : XmlElement();
+}
+
+std::vector<XmlElement> XmlElement::children() const { return children({}); }
+
+std::vector<XmlElement> XmlElement::children(std::string_view name) const {
+    std::vector<XmlElement> out;
+    for (auto c = firstChild(name); c; c = c.nextSibling(name)) out.push_back(c);
+    return out;
+}
+
+std::string XmlEscape(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "engine/base/Base64.h"
+#include "engine/base/Des.h"
+#include "engine/base/Digest.h"
+#include "engine/base/GZip.h"
+#include "engine/base/Json.h"
+#include "engine/base/Regex.h"
+#include "engine/base/Xml.h"
+#include "support/Testing.h"
+
+namespace {
+std::string FromHex(std::string_view hex) {
+    std::string out;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return out;
+}
+const std::string key = FromHex("0123456789abcdef");
+const std::string iv = FromHex("1122334455667788");
+}  // namespace
+
+// Vectors from `openssl enc -des-cbc -K 0123456789abcdef -iv 1122334455667788`.
+TEST(Des, MatchesTheCommandLineTool) {
+    EXPECT_EQ(ToHex(Des::EncryptCbc("Hello, Corvane!", key, iv)), "2a96fbab653d7b91fe4aa574882389df");
+    EXPECT_EQ(ToHex(Des::EncryptCbc("", key, iv)), "0c6a1867791b548a");
+    EXPECT_EQ(Base64::Encode(Des::EncryptCbc("12345678", key, iv)), "gXHMiVslJnZKE00ExkRBMw==");
+    EXPECT_EQ(Des::DecryptCbc(FromHex("2a96fbab653d7b91fe4aa574882389df"), key, iv), "Hello, Corvane!");
+    EXPECT_EQ(Des::DecryptCbc(Des::EncryptCbc(std::string(1000, '\xE9'), key, iv), key, iv), std::string(1000, '\xE9'));
+
+    EXPECT_THROW(Des::DecryptCbc("short", key, iv), CryptographicException);
+    EXPECT_THROW(Des::DecryptCbc("", key, iv), CryptographicException);
+    std::string wrongKey = FromHex("fedcba9876543210");
+    EXPECT_THROW(Des::DecryptCbc(FromHex("2a96fbab653d7b91fe4aa574882389df"), wrongKey, iv), CryptographicException);
+    EXPECT_THROW(Des::EncryptCbc("x", "short", iv), ArgumentException);
+}
+
+TEST(Base64, StrictDecoding) {
+    EXPECT_EQ(Base64::Encode(""), "");
+    EXPECT_EQ(Base64::Encode("f"), "Zg==");
+    EXPECT_EQ(Base64::Encode("foobar"), "Zm9vYmFy");
+    EXPECT_EQ(Base64::Decode("Zm9v\nYmFy"), "foobar");
+    EXPECT_EQ(Base64::Decode(""), "");
+    for (const char* bad : {"Zg", "Zm9v!mFy", "Zg=a", "====", "Z==="}) EXPECT_FALSE(Base64::Decode(bad)) << bad;
+}
+
+TEST(Digest, KnownVectors) {
+    EXPECT_EQ(Md5Hex("abc"), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(Md5Hex(""), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(Sha1Hex("abc"), "a9993e364706816aba3e25717850c26c9cd0d89d");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(HmacSha256Hex("key", "data"), "5031fe3d989c6d1537a013fa6e739da23463fdaec3b70137d828e36ace221bd0");
+    DigestHasher h(DigestAlgorithm::Md5);
+    h.Update("a");
+    h.Update("bc");
+    EXPECT_EQ(h.FinishHex(), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_THROW(h.Update("x"), InvalidOperationException);
+}
+
+TEST(GZip, RoundTripAndDamage) {
+    std::string text = "The quick brown fox";
+    std::string packed = GZip::Compress(text);
+    EXPECT_EQ(packed.substr(0, 2), "\x1f\x8b");
+    EXPECT_EQ(GZip::Decompress(packed), text);
+    // What the command-line gzip writes reads back too.
+    EXPECT_EQ(
+        GZip::Decompress(FromHex("1f8b08000000000000030bc94855282ccd4cce56482aca2fcf5348cbaf0000de7445b713000000")),
+        text);
+    EXPECT_EQ(GZip::Decompress(GZip::Compress("")), "");
+    EXPECT_THROW(GZip::Decompress(packed.substr(0, packed.size() / 2)), InvalidDataException);
+    EXPECT_THROW(GZip::Decompress("not gzip at all"), InvalidDataException);
+    std::string big(1 << 20, 'a');
+    EXPECT_THROW(GZip::Decompress(GZip::Compress(big), 1000), InvalidDataException);
+    EXPECT_FALSE(GZip::TryDecompress("junk").has_value());
+}
+
+TEST(Json, ParseReadBuildDump) {
+    const JsonValue v =
+        JsonValue::Parse(R"({"b":1,"a":[true,2.5,"x",null],"big":18446744073709551615,"neg":-3,"o":{"k":"v"}})");
+    EXPECT_EQ(v.Keys(), (std::vector<std::string>{"b", "a", "big", "neg", "o"}));  // order kept
+    EXPECT_EQ(v.GetInt("b"), 1);
+    EXPECT_EQ(v["a"][0].AsBool(), true);
+    EXPECT_DOUBLE_EQ(v["a"][1].AsDouble(), 2.5);
+    EXPECT_EQ(v["a"][1].AsInt(7), 7);  // not whole
+    EXPECT_EQ(v["a"][2].AsString(), "x");
+    EXPECT_TRUE(v["a"][3].isNull());
+    EXPECT_TRUE(v["a"][99].isNull());
+    EXPECT_EQ(v["big"].AsULong(), 18446744073709551615ull);
+    EXPECT_EQ(v["big"].AsInt(-1), -1);
+    EXPECT_EQ(v.GetLong("neg"), -3);
+    EXPECT_EQ(v["o"].GetString("k"), "v");
+    EXPECT_EQ(v.GetString("missing", "dflt"), "dflt");
+    EXPECT_EQ(v["b"]["deeper"]["still"].AsInt(5), 5);  // reads through the wrong type answer defaults
+
+    JsonValue built;
+    built["name"] = "Corvane";
+    built["seats"].Push(0);
+    built["seats"].Push(1);
+    built["ratio"] = 0.1;
+    built["inf"] = std::numeric_limits<double>::infinity();
+    built.Set("name", "Again");
+    EXPECT_EQ(built.Dump(), R"({"name":"Again","seats":[0,1],"ratio":0.1,"inf":null})");
+    EXPECT_EQ(JsonValue::Parse(built.Dump())["seats"], built["seats"]);
+    EXPECT_TRUE(built.Remove("inf"));
+    EXPECT_THROW(built["seats"]["x"], InvalidOperationException);
+
+    std::string error;
+    for (const char* bad : {"", "{", "[1,]", "{\"a\":}", "tru", "\"\\x\"", "1 2"}) {
+        EXPECT_FALSE(JsonValue::TryParse(bad, &error).has_value()) << bad;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_THROW(JsonValue::Parse("{"), FormatException);
+}
+
+TEST(Xml, WalksWithLineNumbers) {
+    XmlDocument doc;
+    ASSERT_TRUE(
+        doc.Load("<?xml version=\"1.0\"?>\n<root a=\"1\">\n  <item name=\"x\">hi</item>\n  <!-- c -->\n"
+                 "  <item name=\"y\"/>\n  <other><![CDATA[<raw>]]></other>\n</root>\n"))
+        << doc.error();
+    XmlElement root = doc.root();
+    EXPECT_EQ(root.name(), "root");
+    EXPECT_EQ(root.line(), 2);
+    EXPECT_EQ(root.attribute("a"), "1");
+    EXPECT_FALSE(root.attribute("b").has_value());
+    auto items = root.children("item");
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text(), "hi");
+    EXPECT_EQ(items[1].line(), 5);
+    EXPECT_EQ(items[1].attributeOr("name", ""), "y");
+    EXPECT_EQ(root.children().size(), 3u);
+    EXPECT_EQ(root.firstChild("other").text(), "<raw>");
+    EXPECT_EQ(items[0].parent(), root);
+    EXPECT_FALSE(root.firstChild("nothing"));
+    EXPECT_EQ(root.firstChild("nothing").attributeOr("x", "d"), "d");
+
+    XmlDocument broken;
+    EXPECT_FALSE(broken.Load("<a>\n<b>\n</a>"));
+    EXPECT_EQ(broken.errorLine(), 3);
+    EXPECT_NE(broken.error().find("line 3"), std::string::npos);
+    EXPECT_FALSE(broken.Load(""));
+    EXPECT_EQ(XmlEscape("<a & \"b\">"), "&lt;a &amp; &quot;b&quot;&gt;");
+}
+
+TEST(Regex, MatchReplaceSplit) {
+    Regex url("[?&]code=([^&#]*)(?:&|\\/?$)");
+    auto m = url.Match("app://x?id=3&code=AB12&z=1");
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m.group(1).value, "AB12");
+    EXPECT_FALSE(url.IsMatch("app://x?id=3"));
+
+    Regex named("(?<word>\\w+)@(?<host>\\w+)");
+    auto n = named.Match("mail me: ann@corvane now");
+    EXPECT_EQ(n.group("host").value, "corvane");
+    EXPECT_EQ(n.index, 9u);
+    EXPECT_EQ(named.Replace("a@b c@d", "${host}:$1 $$"), "b:a $ d:c $");
+    EXPECT_EQ(Regex("\\s+").Replace("a  b\tc", " "), "a b c");
+    EXPECT_EQ(Regex("x*").Replace("abc", "-"), "-a-b-c-");
+    EXPECT_EQ(Regex("(,)").Split("a,b"), (std::vector<std::string>{"a", ",", "b"}));
+    EXPECT_EQ(Regex("\\d").Matches("a1b22").size(), 3u);
+    // UTF-8 aware: a character class matches whole characters, case folding works beyond ASCII.
+    EXPECT_EQ(Regex("^.$").IsMatch("\xC3\xA9"), true);
+    EXPECT_TRUE(Regex("\xC3\xA9t\xC3\xA9", RegexOptions::IgnoreCase).IsMatch("\xC3\x89T\xC3\x89"));
+    EXPECT_TRUE(Regex(Regex::Escape("a.b*c")).IsMatch("xa.b*cx"));
+    EXPECT_FALSE(Regex(Regex::Escape("a.b")).IsMatch("axb"));
+
+    EXPECT_THROW(Regex("(unclosed"), ArgumentException);
+    std::string error;
+    EXPECT_FALSE(Regex::TryCreate("[z-a]", RegexOptions::None, &error));
+    EXPECT_FALSE(error.empty());
+    // Catastrophic backtracking is cut off rather than hanging.
+    EXPECT_FALSE(Regex("(a+)+$").IsMatch(std::string(40, 'a') + "b"));
+}
