@@ -1,0 +1,129 @@
+// A store of 10,000 keys of every kind, as a large save holds: serialised and enciphered, then
+// deciphered and read back. Each direction should stay within 10 ms.
+#include <benchmark/benchmark.h>
+
+#include "core/storage/KivoPlayerPrefs.h"
+#include "engine/base/Format.h"
+
+namespace {
+
+// Keys and values shaped like the app's own: feature prefixes, record numbers and field names,
+// mostly small numbers and flags, some dates and short texts.
+void Fill(KivoPlayerPrefs& prefs) {
+    static const char* features[] = {"Goals", "Stats", "League", "Daily", "Event", "Deal", "Kivo", "Shop"};
+    static const char* fields[] = {"Progress", "Wins", "Seen", "Score", "Start", "Name", "Count", "Level"};
+    for (int i = 0; i < 10000; ++i) {
+        std::string key = Format("{0}_{1}_{2}", features[i % 8], i / 8, fields[(i / 3) % 8]);
+        switch (i % 20) {
+            case 0:
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 5:
+            case 6:
+                prefs.SetInt(key, (i * 37) % 5000 - 100);
+                break;
+            case 7:
+            case 8:
+            case 9:
+            case 10:
+                prefs.SetBool(key, i % 3 == 0);
+                break;
+            case 11:
+            case 12:
+                prefs.SetFloat(key, static_cast<float>(i % 97) / 8.0f);
+                break;
+            case 13:
+            case 14:
+            case 15:
+                prefs.SetLong(key, 5250082658427387904LL + i * 10000000LL);
+                break;
+            case 16:
+            case 17:
+                prefs.SetString(key, Format("player{0}", i % 1000));
+                break;
+            case 18:
+                prefs.SetString(key, Format("1;{0}:3", i % 50));
+                break;
+            default:
+                prefs.SetUInt(key, static_cast<uint32_t>(i) * 2654435761u);
+                break;
+        }
+    }
+}
+
+void SetKey() { KivoPlayerPrefs::SetCipherKey("Bench8ky"); }
+
+void BM_SerializeAndEncrypt10k(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs prefs("bench");
+    Fill(prefs);
+    size_t bytes = 0;
+    for (auto _ : state) {
+        std::string blob = prefs.SerializeAndEncrypt();
+        bytes = blob.size();
+        benchmark::DoNotOptimize(blob);
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_SerializeAndEncrypt10k)->Unit(benchmark::kMillisecond);
+
+void BM_DecryptAndDeserialize10k(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs source("bench");
+    Fill(source);
+    std::string blob = source.SerializeAndEncrypt();
+    KivoPlayerPrefs target("bench");
+    for (auto _ : state) {
+        target.DeleteAll();
+        bool ok = target.DecryptAndDeserialize(blob);
+        benchmark::DoNotOptimize(ok);
+    }
+    if (target.GetDictionary().size() != 10000) state.SkipWithError("the store did not read back whole");
+}
+BENCHMARK(BM_DecryptAndDeserialize10k)->Unit(benchmark::kMillisecond);
+
+// The two directions split into text and cipher, to show where the time goes.
+void BM_Serialize10k(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs prefs("bench");
+    Fill(prefs);
+    for (auto _ : state) benchmark::DoNotOptimize(prefs.Serialize());
+}
+BENCHMARK(BM_Serialize10k)->Unit(benchmark::kMillisecond);
+
+void BM_Encrypt10k(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs prefs("bench");
+    Fill(prefs);
+    std::string text = prefs.Serialize();
+    for (auto _ : state) benchmark::DoNotOptimize(KivoPlayerPrefs::Encrypt(text));
+}
+BENCHMARK(BM_Encrypt10k)->Unit(benchmark::kMillisecond);
+
+void BM_Decrypt10k(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs prefs("bench");
+    Fill(prefs);
+    std::string blob = prefs.SerializeAndEncrypt();
+    for (auto _ : state) benchmark::DoNotOptimize(KivoPlayerPrefs::Decrypt(blob));
+}
+BENCHMARK(BM_Decrypt10k)->Unit(benchmark::kMillisecond);
+
+void BM_Deserialize10k(benchmark::State& state) {
+    SetKey();
+    KivoPlayerPrefs source("bench");
+    Fill(source);
+    std::string text = source.Serialize();
+    KivoPlayerPrefs target("bench");
+    for (auto _ : state) {
+        target.DeleteAll();
+        target.Deserialize(text);
+    }
+}
+BENCHMARK(BM_Deserialize10k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,211 @@
+#include "core/framerate/KivoFrameRateLimiter.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/base/Parse.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Time.h"
+
+Multicast<void()> KivoFrameRateLimiter::OnFrameRateLimiterStarted;
+Multicast<void()> KivoFrameRateLimiter::OnFrameRateLimiterStopped;
+
+namespace {
+// What the engine was last told; -1 is its own "as fast as the platform allows".
+int gTargetFrameRate = -1;
+
+StaticReset::Registration resetLimiter{[] {
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted.RemoveAll();
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped.RemoveAll();
+    gTargetFrameRate = -1;
+}};
+}  // namespace
+
+const std::vector<KivoFrameRateLimiter::Step>& KivoFrameRateLimiter::defaulttimeFramerateSteps() {
+    static const std::vector<Step> steps{{0, 60}, {0, 30}};
+    return steps;
+}
+
+int KivoFrameRateLimiter::RoundedRefreshRate(double numerator, double denominator) {
+    if (!(denominator > 0)) return 0;
+    return static_cast<int>(std::nearbyint(numerator / denominator));  // the default rounding mode is to even
+}
+
+int KivoFrameRateLimiter::ScreenRefreshRate() {
+    // TODO(engine): the display's refresh rate (numerator over denominator) from the host
+    return RoundedRefreshRate(60.0, 1.0);
+}
+
+std::unique_ptr<KivoFrameRateLimiter> KivoFrameRateLimiter::Create(const std::vector<Step>* configuredSteps) {
+    return Create(configuredSteps, ScreenRefreshRate());
+}
+
+std::unique_ptr<KivoFrameRateLimiter> KivoFrameRateLimiter::Create(const std::vector<Step>* configuredSteps,
+                                                                   int refreshRate) {
+    std::unique_ptr<KivoFrameRateLimiter> limiter(new KivoFrameRateLimiter());
+    limiter->Initialize(configuredSteps, refreshRate);
+    return limiter;
+}
+
+void KivoFrameRateLimiter::Initialize(const std::vector<Step>* configuredSteps, int refreshRate) {
+    frameRateLimiterMap = {
+        {60, {{0, 60}, {0, 30}}},  {72, {{0, 72}, {0, 36}}},  {90, {{0, 90}, {0, 30}}},  {120, {{0, 60}, {0, 30}}},
+        {144, {{0, 72}, {0, 36}}}, {165, {{0, 55}, {0, 33}}}, {240, {{0, 60}, {0, 30}}},
+    };
+    if (configuredSteps && *configuredSteps != defaulttimeFramerateSteps()) {
+        if (configuredSteps->size() < 2)
+            timeFramerateSteps = {{0, refreshRate}, {0, refreshRate}};
+        else
+            timeFramerateSteps = *configuredSteps;
+    } else if (auto it = frameRateLimiterMap.find(refreshRate); it != frameRateLimiterMap.end()) {
+        timeFramerateSteps = it->second;
+    } else {
+        timeFramerateSteps = defaulttimeFramerateSteps();
+    }
+    ResetTimer(0.0f);
+}
+
+void KivoFrameRateLimiter::ApplyStep(int index) {
+    currentFramerateIndex = index;
+    SetFrameRate(timeFramerateSteps.at(static_cast<size_t>(index)).second);
+}
+
+int KivoFrameRateLimiter::targetFrameRate() { return gTargetFrameRate; }
+
+void KivoFrameRateLimiter::SetFrameRate(int rate) {
+    if (rate == gTargetFrameRate) return;
+    if (rate >= 1 && rate <= 59)
+        OnFrameRateLimiterStarted();
+    else
+        OnFrameRateLimiterStopped();
+    gTargetFrameRate = rate;
+    // TODO(engine): the host's target frame rate
+}
+
+void KivoFrameRateLimiter::ResetTimer(float seconds) {
+    ApplyStep(0);
+    timerCount = std::max(timerCount, seconds);
+}
+
+void KivoFrameRateLimiter::ResetAndPause() {
+    ResetTimer(0.0f);
+    Pause();
+}
+
+void KivoFrameRateLimiter::AddFrameRateLimiterBlocker(const Blocker& blocker) {
+    if (std::find(frameRateLimiterBlockers.begin(), frameRateLimiterBlockers.end(), blocker) ==
+        frameRateLimiterBlockers.end()) {
+        frameRateLimiterBlockers.push_back(blocker);
+    }
+}
+
+void KivoFrameRateLimiter::RemoveFrameRateLimiterBlocker(const Blocker& blocker) {
+    auto it = std::find(frameRateLimiterBlockers.begin(), frameRateLimiterBlockers.end(), blocker);
+    if (it != frameRateLimiterBlockers.end()) frameRateLimiterBlockers.erase(it);
+}
+
+bool KivoFrameRateLimiter::ShouldBeBlocked() const {
+    // A copy: a blocker may remove itself while it is asked.
+    std::vector<Blocker> blockers = frameRateLimiterBlockers;
+    return std::any_of(blockers.begin(), blockers.end(), [](const Blocker& b) { return b(); });
+}
+
+void KivoFrameRateLimiter::DoUpdate(KivoTimeVals timeVals) {
+    if (ShouldBeBlocked()) {
+        if (!frameRateLimiterBlocked) {
+            ApplyStep(0);
+            frameRateLimiterBlocked = true;
+        }
+        return;
+    }
+    frameRateLimiterBlocked = false;
+    if (isPaused) return;
+
+    timerCount -= timeVals.deltaGameTime();
+    if (MayCheckPerformance()) {
+        if (framesLeftToSkip <= 0)
+            CheckDevicePerformance(timeVals);
+        else
+            --framesLeftToSkip;
+    }
+    if (timerCount > 0.0f) return;
+    if (currentFramerateIndex == 0) {
+        ApplyStep(1);
+        framesLeftToSkip = NUM_FRAMES_TO_SKIP;
+        return;
+    }
+    int last = static_cast<int>(timeFramerateSteps.size()) - 1;
+    if (timeFramerateSteps.size() <= 2 || currentFramerateIndex == last) return;
+    int index = currentFramerateIndex;
+    for (int i = 2; i <= last && std::fabs(timerCount) >= static_cast<float>(timeFramerateSteps[i].first); ++i)
+        index = i;
+    ApplyStep(index);
+}
+
+void KivoFrameRateLimiter::DoFirstUpdate() {
+    // TODO(analytics): KivoAdManager::instance()->RegisterOnAdParamsReadyCB({this,
+    // &KivoFrameRateLimiter::OnAdParamsReady}) when the ad manager exists
+}
+
+void KivoFrameRateLimiter::OnAdParamsReady() {
+    // TODO(analytics): KivoAdManager::GetAdParamBool / GetAdParamInt / GetAdParamString for the four parameters;
+    // without an ad-parameter provider every one takes its default.
+    badAdTrackingIsOn = false;
+    gracePeriod = 30;
+    rollingWindowTime = 30;
+    std::string thresholdText = "0.5";
+    percentThreshold = ParseFloat(thresholdText).value_or(0.5f);
+}
+
+bool KivoFrameRateLimiter::MayCheckPerformance() const {
+    if (!badAdTrackingIsOn || hasLoggedBadAdToday || currentFramerateIndex != 0) return false;
+    if (Time::time() <= static_cast<double>(gracePeriod)) return false;
+    // TODO(analytics): false while KivoAdManager::instance()->isShowingAd
+    // TODO(cardtable): the game manager's gameLogicBase->IsGameInProgress(); with no game logic no game runs
+    bool gameInProgress = false;
+    // TODO(ui): false while KivoUIManager::instance()->IsViewDisplayed()
+    return gameInProgress;
+}
+
+void KivoFrameRateLimiter::CheckDevicePerformance(KivoTimeVals timeVals) {
+    const int window = rollingWindowTime * 60;
+    float delta = timeVals.deltaRealTime();
+    if (framesCounted < window) {
+        deltaTimeRollingAverage = (delta + deltaTimeRollingAverage * static_cast<float>(framesCounted)) /
+                                  static_cast<float>(framesCounted + 1);
+        ++framesCounted;
+        return;
+    }
+    deltaTimeRollingAverage =
+        (delta + deltaTimeRollingAverage * static_cast<float>(framesCounted - 1)) / static_cast<float>(framesCounted);
+    if (deltaTimeBaseline <= 0.0f) {
+        deltaTimeBaseline = deltaTimeRollingAverage;
+    } else if (deltaTimeBaseline < deltaTimeRollingAverage * percentThreshold && !hasLoggedBadAdToday) {
+        // TODO(analytics): KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BadAd",
+        // {{"CachedAdInfo", KivoAdManager::instance()->GetCachedAdInfo()}})
+        hasLoggedBadAdToday = true;
+        lastBadAdDateTime = KivoDateTime::Now();
+    }
+}
+
+void KivoFrameRateLimiter::LoadMyData(KivoIStorageReader& reader) {
+    lastBadAdDateTime = reader.GetDateTime(LAST_BAD_AD_DATE_KEY, DateTime::MinValue);
+    hasLoggedBadAdToday = lastBadAdDateTime.date() == KivoDateTime::Now().date();
+}
+
+void KivoFrameRateLimiter::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetDateTime(LAST_BAD_AD_DATE_KEY, lastBadAdDateTime);
+}
+
+void KivoFrameRateTracker::DoUpdate(KivoTimeVals timeVals) {
+    ++fpsFrameCount;
+    fpsDeltaTime += timeVals.deltaRealTime();
+    if (fpsDeltaTime >= 1.0f) {
+        fps_ = static_cast<float>(fpsFrameCount) / fpsDeltaTime;
+        fpsFrameCount = 0;
+        fpsDeltaTime = 0.0f;
+    }
+}

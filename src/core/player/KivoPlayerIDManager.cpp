@@ -1,0 +1,69 @@
+#include "core/player/KivoPlayerIDManager.h"
+
+#include <cctype>
+#include <charconv>
+
+#include "core/env/KivoPlatformStrings.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+
+REFLECT(KivoPlayerIDManager) {
+    r.Field("baseURL", &KivoPlayerIDManager::baseURL);
+    r.Field("playerIDRequestURL", &KivoPlayerIDManager::playerIDRequestURL);
+}
+
+namespace {
+
+std::optional<int32_t> ReadInt32(std::string_view text) {
+    auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
+    while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    int32_t value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+bool MentionsError(std::string_view content) {
+    std::string lower(content);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower.find("err") != std::string::npos;
+}
+
+}  // namespace
+
+void KivoPlayerIDManager::GetPlayerIDForUsername(std::string_view userName, Delegate<void(bool)> onCompleted) {
+    (void)userName;
+    // TODO(util): the "signature" parameter from KivoUtil::CalcServerSignatureFromDictionary over
+    // {"u": userName, "pf": "android", "v": 0} with hashSalt, values not encoded
+    // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, baseURL->platformValue(),
+    // playerIDRequestURL->platformValue(), handler, the four parameters, 60), the handler passing the response's
+    // status, status code and content to HandlePlayerIDResponse before the callback below.
+    // Without the networking manager the request fails at once, so the caller still hears back.
+    HandlePlayerIDResponse(false, 0, {});
+    onCompleted(playerIDSet);
+}
+
+void KivoPlayerIDManager::HandlePlayerIDResponse(bool completed, long statusCode, std::string_view content) {
+    std::optional<int32_t> id;
+    if (completed && statusCode == 200 && !content.empty() && !MentionsError(content)) id = ReadInt32(content);
+    if (!id) {
+        playerIDSet = false;
+        playerID = 0;
+        KivoLogger::LogErrorFormat("Failed the fetch the player's ID. Reason: {0}", content);
+        return;
+    }
+    playerID = *id;
+    playerIDSet = true;
+}
+
+void KivoPlayerIDManager::LoadMyData(KivoIStorageReader& reader) {
+    playerID = reader.GetInt(PLAYER_ID_KEY, 0);
+    playerIDSet = reader.GetBool(PLAYER_ID_SET_KEY, false);
+}
+
+void KivoPlayerIDManager::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetInt(PLAYER_ID_KEY, playerID);
+    writer.SetBool(PLAYER_ID_SET_KEY, playerIDSet);
+}

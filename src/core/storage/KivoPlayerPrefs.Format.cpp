@@ -1,0 +1,280 @@
+#include <charconv>
+#include <cmath>
+
+#include "core/storage/KivoPlayerPrefs.h"
+
+namespace {
+
+constexpr std::string_view kEntrySeparator = " ; ";
+constexpr std::string_view kFieldSeparator = " : ";
+
+struct Tag {
+    static constexpr std::string_view String = "System.String";
+    static constexpr std::string_view Int32 = "System.Int32";
+    static constexpr std::string_view UInt32 = "System.UInt32";
+    static constexpr std::string_view Boolean = "System.Boolean";
+    static constexpr std::string_view Single = "System.Single";
+    static constexpr std::string_view Int64 = "System.Int64";
+    static constexpr std::string_view UInt64 = "System.UInt64";
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+[[noreturn]] void Unreadable(std::string_view tag, std::string_view text) {
+    throw FormatException(Format("The value '{0}' cannot be read as {1}", text, tag));
+}
+
+template <class T>
+T ReadInteger(std::string_view tag, std::string_view text) {
+    std::string_view s = Trim(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    T value{};
+    bool negativeZero = false;
+    if constexpr (std::is_unsigned_v<T>) {
+        // "-0" is the one negative text an unsigned reading accepts.
+        if (s.size() >= 2 && s.front() == '-' && s.find_first_not_of('0', 1) == std::string_view::npos) {
+            negativeZero = true;
+        }
+    }
+    if (negativeZero) return 0;
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec == std::errc::result_out_of_range) {
+        if (ec == std::errc::result_out_of_range)
+            throw OverflowException(Format("'{0}' is out of range for {1}", s, tag));
+        Unreadable(tag, text);
+    }
+    if (ec != std::errc() || end != s.data() + s.size()) Unreadable(tag, text);
+    return value;
+}
+
+float ReadFloat(std::string_view text) {
+    std::string_view s = Trim(text);
+    bool negative = false;
+    std::string_view body = s;
+    if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
+        negative = body.front() == '-';
+        body.remove_prefix(1);
+    }
+    if (body == "Infinity" || body == "\xE2\x88\x9E") return negative ? -INFINITY : INFINITY;
+    if (s == "NaN") return NAN;
+    if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
+        Unreadable(Tag::Single, text);
+    }
+    float value = 0;
+    auto [end, ec] = std::from_chars(body.data(), body.data() + body.size(), value, std::chars_format::general);
+    if (ec == std::errc::result_out_of_range) {
+        // Too small rounds to zero; too large is an overflow, as the platform's reader has it.
+        double d = 0;
+        std::from_chars(body.data(), body.data() + body.size(), d, std::chars_format::general);
+        if (std::fabs(d) < 1.0)
+            value = 0.0f;
+        else
+            throw OverflowException(Format("'{0}' is out of range for {1}", s, Tag::Single));
+    } else if (ec != std::errc() || end != body.data() + body.size()) {
+        Unreadable(Tag::Single, text);
+    }
+    return negative ? -value : value;
+}
+
+bool ReadBool(std::string_view text) {
+    std::string_view s = Trim(text);
+    auto equalsNoCase = [](std::string_view a, std::string_view b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (std::tolower(static_cast<unsigned char>(a[i])) != b[i]) return false;
+        return true;
+    };
+    if (equalsNoCase(s, "true")) return true;
+    if (equalsNoCase(s, "false")) return false;
+    Unreadable(Tag::Boolean, text);
+}
+
+// The invariant general form with 7 significant digits, whatever the process locale.
+std::string FloatText(float f) {
+    if (std::isnan(f)) return "NaN";
+    if (std::isinf(f)) return f < 0 ? "-Infinity" : "Infinity";
+    char buf[32];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f, std::chars_format::general, 7);
+    (void)ec;
+    std::string s(buf, end);
+    for (char& c : s)
+        if (c == 'e') c = 'E';
+    return s;
+}
+
+template <class T>
+std::string IntegerText(T v) {
+    char buf[24];
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    (void)ec;
+    return std::string(buf, end);
+}
+
+void AppendEscaped(std::string& out, std::string_view text, std::string_view seperators) {
+    // Runs without a backslash or separator are copied whole: most keys and values have none.
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t hit = pos;
+        while (hit < text.size() && text[hit] != '\\' && seperators.find(text[hit]) == std::string_view::npos) ++hit;
+        out.append(text, pos, hit - pos);
+        if (hit == text.size()) break;
+        out += '\\';
+        out += text[hit];
+        pos = hit + 1;
+    }
+}
+
+// Left-to-right, non-overlapping replacement of every `from` by `to`.
+void ReplaceAll(std::string& s, std::string_view from, std::string_view to) {
+    if (s.find(from) == std::string::npos) return;
+    std::string out;
+    out.reserve(s.size());
+    size_t pos = 0;
+    for (size_t hit; (hit = s.find(from, pos)) != std::string::npos; pos = hit + from.size()) {
+        out.append(s, pos, hit - pos);
+        out += to;
+    }
+    out.append(s, pos);
+    s.swap(out);
+}
+
+}  // namespace
+
+std::string KivoPlayerPrefs::EscapeNonSeperators(std::string_view text, std::string_view seperators) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    AppendEscaped(out, text, seperators);
+    return out;
+}
+
+std::string KivoPlayerPrefs::DeEscapeNonSeperators(std::string_view text, std::string_view seperators) {
+    std::string s(text);
+    if (s.find('\\') == std::string::npos) return s;
+    for (char c : seperators) {
+        const char escaped[2] = {'\\', c};
+        ReplaceAll(s, std::string_view(escaped, 2), std::string_view(&c, 1));
+    }
+    ReplaceAll(s, "\\\\", "\\");
+    return s;
+}
+
+void KivoPlayerPrefs::SafeSplit(std::string_view text, std::string_view seperator, std::vector<std::string_view>& list,
+                                bool removeEmptyEntries) {
+    if (text.empty()) return;
+    size_t pos = 0;
+    if (!seperator.empty()) {
+        for (size_t hit; (hit = text.find(seperator, pos)) != std::string_view::npos; pos = hit + seperator.size()) {
+            if (hit > pos || !removeEmptyEntries) list.push_back(text.substr(pos, hit - pos));
+        }
+    }
+    if (pos < text.size()) list.push_back(text.substr(pos));
+}
+
+std::string_view KivoPlayerPrefs::TypeTag(const KivoStorageValue& value) {
+    switch (value.index()) {
+        case 1:
+            return Tag::Boolean;
+        case 2:
+            return Tag::Single;
+        case 3:
+            return Tag::Int32;
+        case 4:
+            return Tag::UInt32;
+        case 5:
+            return Tag::Int64;
+        case 6:
+            return Tag::UInt64;
+        case 7:
+            return Tag::String;
+        default:
+            return {};
+    }
+}
+
+std::string KivoPlayerPrefs::ValueText(const KivoStorageValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::string {
+            using V = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<V, std::monostate>) {
+                throw InvalidOperationException("An empty entry has no text");
+            } else if constexpr (std::is_same_v<V, bool>) {
+                return v ? "True" : "False";
+            } else if constexpr (std::is_same_v<V, float>) {
+                return FloatText(v);
+            } else if constexpr (std::is_same_v<V, std::string>) {
+                return v;
+            } else {
+                return IntegerText(v);
+            }
+        },
+        value);
+}
+
+std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view type, std::string_view value) {
+    if (type == Tag::String) return KivoStorageValue(std::string(value));
+    if (type == Tag::Int32) return KivoStorageValue(ReadInteger<int32_t>(type, value));
+    if (type == Tag::UInt32) return KivoStorageValue(ReadInteger<uint32_t>(type, value));
+    if (type == Tag::Boolean) return KivoStorageValue(ReadBool(value));
+    if (type == Tag::Single) return KivoStorageValue(ReadFloat(value));
+    if (type == Tag::Int64) return KivoStorageValue(ReadInteger<int64_t>(type, value));
+    if (type == Tag::UInt64) return KivoStorageValue(ReadInteger<uint64_t>(type, value));
+    KivoLogger::LogError("Unsupported type: " + std::string(type));
+    return std::nullopt;
+}
+
+std::string KivoPlayerPrefs::Serialize() const {
+    std::string out;
+    out.reserve(dictionary_.size() * 48);
+    bool first = true;
+    for (const auto& [key, value] : dictionary_) {
+        if (std::holds_alternative<std::monostate>(value)) {
+            throw InvalidOperationException(Format("The entry '{0}' holds no value and cannot be saved", key));
+        }
+        if (!first) out += kEntrySeparator;
+        first = false;
+        AppendEscaped(out, key, SEPERATORS);
+        out += kFieldSeparator;
+        if (auto* s = std::get_if<std::string>(&value))
+            AppendEscaped(out, *s, SEPERATORS);
+        else
+            out += ValueText(value);  // numbers and bools hold no separator
+        out += kFieldSeparator;
+        out += TypeTag(value);
+    }
+    return out;
+}
+
+void KivoPlayerPrefs::Deserialize(std::string_view text) {
+    std::vector<std::string_view> entries;
+    SafeSplit(text, kEntrySeparator, entries, true);
+    std::vector<std::string_view> parts;
+    parts.reserve(4);
+    std::string lastKey;
+    for (size_t index = 0; index < entries.size(); ++index) {
+        parts.clear();
+        SafeSplit(entries[index], kFieldSeparator, parts, false);
+        if (parts.size() != 3) {
+            LogFailure(
+                "DeserializeFail",
+                Format("PlayerPrefs::Deserialize() parameterContent has {0} elements | String: {1} | Index: {2} | "
+                       "LastKey: {3}",
+                       parts.size(), entries[index], index, lastKey),
+                nullptr);
+            continue;
+        }
+        std::string key = DeEscapeNonSeperators(parts[0], SEPERATORS);
+        std::optional<KivoStorageValue> value;
+        if (parts[1].find('\\') == std::string_view::npos)
+            value = GetTypeValue(parts[2], parts[1]);
+        else
+            value = GetTypeValue(parts[2], DeEscapeNonSeperators(parts[1], SEPERATORS));
+        dictionary_.Add(key, value ? std::move(*value) : KivoStorageValue());
+        lastKey = std::move(key);
+    }
+}

@@ -1,0 +1,58 @@
+#include "core/storage/KivoStorageManager.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(KivoStorageManager) {}
+
+void KivoStorageManager::Initialize(const std::string& directory) {
+    if (thePlayerPrefs_) return;
+    // TODO(platform): read `saveCipherKey` from the settings and pass it to KivoPlayerPrefs::SetCipherKey
+    thePlayerPrefs_ = std::make_unique<KivoPlayerPrefs>(directory);
+}
+
+KivoIStorageWriter& KivoStorageManager::GetAndResetStorageWriter(const std::string& directory) {
+    Initialize(directory);
+    thePlayerPrefs_->ClearKeyPrefix();
+    thePlayerPrefs_->DeleteAll();
+    return *thePlayerPrefs_;
+}
+
+KivoIStorageWriter& KivoStorageManager::GetStorageWriter(const std::string& directory) {
+    Initialize(directory);
+    return *thePlayerPrefs_;
+}
+
+void KivoStorageManager::WriteStorageValues(const std::string& directory) {
+    Initialize(directory);
+    thePlayerPrefs_->SavePrefs();
+}
+
+KivoIStorageReader& KivoStorageManager::GetAndReloadStorageReader(const std::string& directory) {
+    Initialize(directory);
+    thePlayerPrefs_->ClearKeyPrefix();
+    thePlayerPrefs_->LoadPrefs();
+    return *thePlayerPrefs_;
+}
+
+KivoIStorageReader& KivoStorageManager::GetStorageReader(const std::string& directory) {
+    Initialize(directory);
+    return *thePlayerPrefs_;
+}
+
+KivoIStorageReader& KivoStorageManager::GetStorageReaderFromBlob(const std::string& directory,
+                                                                 const std::string& content) {
+    Initialize(directory);
+    thePlayerPrefs_->DeleteAll();
+    thePlayerPrefs_->DecryptAndDeserialize(content);
+    return *thePlayerPrefs_;
+}
+
+std::string KivoStorageManager::GetBlobFromStorageWriter() {
+    if (!thePlayerPrefs_) throw InvalidOperationException("The save store does not exist yet");
+    return thePlayerPrefs_->SerializeAndEncrypt();
+}
+
+void KivoStorageManager::ClearAndDeleteCurrPlayerPrefs() {
+    if (thePlayerPrefs_) thePlayerPrefs_->DeleteAll();
+    thePlayerPrefs_.reset();
+}

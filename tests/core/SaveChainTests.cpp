@@ -1,0 +1,315 @@
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "CoreTestSupport.h"
+#include "core/storage/KivoSaveFiles.h"
+#include "core/storage/KivoSaveLoadChain.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+/// The real file system, with writes that fail on demand the way a device's do.
+class FaultyFiles : public KivoSaveFiles {
+  public:
+    std::map<std::string, KivoSaveFileFailure> failWrites;  // by file name
+    bool failAllWrites = false;
+    KivoSaveFileFailure allFailure = KivoSaveFileFailure::Write;
+    int writes = 0;
+
+    void WriteAllText(const std::string& path, std::string_view text) override {
+        ++writes;
+        std::string name = fs::path(path).filename().string();
+        auto it = failWrites.find(name);
+        if (failAllWrites || it != failWrites.end()) {
+            KivoSaveFileFailure failure = failAllWrites ? allFailure : it->second;
+            // A write that dies halfway leaves a partial temporary file, never a partial target.
+            std::ofstream(path + ".tmp") << text.substr(0, text.size() / 2);
+            throw KivoSaveFileException(failure, failure == KivoSaveFileFailure::Write ? "Disk full" : "refused");
+        }
+        KivoSaveFiles::WriteAllText(path, text);
+    }
+};
+
+class SaveChainTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        faulty = std::make_shared<FaultyFiles>();
+        KivoSaveFiles::SetCurrent(faulty);
+    }
+
+    void Save(int n, const std::string& directory = {}) {
+        KivoPlayerPrefs p(directory.empty() ? dataDir() : directory);
+        p.SetInt("n", n);
+        p.SavePrefs();
+    }
+    /// A new run: the preference store is read again from disk.
+    int LoadAfterRestart(const std::string& directory = {}) {
+        PreferenceStore::Reset();
+        KivoPlayerPrefs p(directory.empty() ? dataDir() : directory);
+        p.LoadPrefs();
+        loadedLastFile = p.GetString("Kivo_LastSaveFile", "");
+        return p.GetInt("n", -1);
+    }
+    std::string PathA() const { return KivoFileSaveLoad::GetFilePathA(dataDir()); }
+    std::string PathB() const { return KivoFileSaveLoad::GetFilePathB(dataDir()); }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void Write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+    static std::string Pref(std::string_view key) { return PreferenceStore::instance().GetString(key); }
+
+    std::shared_ptr<FaultyFiles> faulty;
+    std::string loadedLastFile;
+};
+
+TEST_F(SaveChainTest, FreshInstallLoadsEmptyWithoutReports) {
+    EXPECT_EQ(LoadAfterRestart(), -1);
+    EXPECT_TRUE(log.errors().empty());
+    EXPECT_FALSE(KivoPlayerPrefs::DoesPlayerPrefsDataExist(dataDir()));
+}
+
+TEST_F(SaveChainTest, SavesAlternateBetweenTheTwoFiles) {
+    Save(1);
+    EXPECT_TRUE(fs::exists(PathA()));
+    EXPECT_FALSE(fs::exists(PathB()));
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathA());
+    Save(2);
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathB());
+    EXPECT_EQ(Pref("Kivo_LastSaveMethod"), "FileSave");
+    Save(3);
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathA());
+    EXPECT_EQ(LoadAfterRestart(), 3);
+    EXPECT_EQ(loadedLastFile, PathA());
+    EXPECT_TRUE(KivoPlayerPrefs::DoesPlayerPrefsDataExist(dataDir()));
+    // The file holds nothing but the enciphered text.
+    EXPECT_EQ(KivoPlayerPrefs::Decrypt(Read(PathA())).value(), "n : 3 : System.Int32");
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(SaveChainTest, AnUnchangedStoreWritesNothing) {
+    KivoPlayerPrefs p(dataDir());
+    p.SetInt("n", 1);
+    p.SavePrefs();
+    int writes = faulty->writes;
+    p.SavePrefs();
+    EXPECT_EQ(faulty->writes, writes);
+    EXPECT_FALSE(p.dictionaryChanged);
+}
+
+TEST_F(SaveChainTest, ADamagedNewestFileFallsBackToThePreviousSave) {
+    struct Damage {
+        const char* name;
+        std::function<std::string(const std::string&)> apply;
+        const char* report;
+        const char* alsoLogged = nullptr;
+    };
+    const Damage damages[] = {
+        {"truncated inside a block", [](const std::string& t) { return t.substr(0, 8); }, "FileDecryptionException"},
+        {"truncated mid-character", [](const std::string& t) { return t.substr(0, t.size() - 3); },
+         "FileDecryptionFail", "The file is corrupt"},
+        {"garbage", [](const std::string&) { return std::string("#%&!garbage"); }, "FileDecryptionFail",
+         "The file is corrupt"},
+        {"empty", [](const std::string&) { return std::string(); }, "FileDecryptionFail"},
+        {"another key",
+         [](const std::string&) {
+             KivoPlayerPrefs::SetCipherKey("Zz9Yy8Xx");
+             std::string foreign = KivoPlayerPrefs::Encrypt("n : 2 : System.Int32");
+             KivoPlayerPrefs::SetCipherKey(kTestKey);
+             return foreign;
+         },
+         "FileDecryptionException"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.name);
+        ExpectErrors expected({d.report, "FileFoundInAltLocation"});
+        std::optional<ExpectErrors> also;
+        if (d.alsoLogged) also.emplace(d.alsoLogged);
+        fs::remove(PathA());
+        fs::remove(PathB());
+        PreferenceStore::instance().DeleteAll();
+        Save(1);
+        Save(2);
+        Write(PathB(), d.apply(Read(PathB())));
+        log.Clear();
+        EXPECT_EQ(LoadAfterRestart(), 1);
+        EXPECT_EQ(log.Count(d.report), 1);
+        EXPECT_EQ(log.Count("FileFoundInAltLocation"), 1);
+        EXPECT_EQ(loadedLastFile, PathA());
+    }
+}
+
+TEST_F(SaveChainTest, BothFilesDamagedStartsEmpty) {
+    Save(1);
+    Save(2);
+    Write(PathA(), "####");
+    Write(PathB(), "");
+    ExpectErrors expected({"FileDecryptionFail", "The file is corrupt", "SavedFileNotFound"});
+    EXPECT_EQ(LoadAfterRestart(), -1);
+    EXPECT_EQ(log.Count("FileDecryptionFail"), 2);
+    EXPECT_EQ(log.Count("SavedFileNotFound"), 1);
+    EXPECT_EQ(log.Count("FailedToLoadAll"), 0);  // nothing was ever kept in the preference store
+}
+
+TEST_F(SaveChainTest, AMissingLastFileIsReportedAndThePreferenceCopyTried) {
+    Save(1);
+    fs::remove(PathA());
+    ExpectError("SavedFileNotFound");
+    EXPECT_EQ(LoadAfterRestart(), -1);
+    EXPECT_EQ(log.Count("File not found but expected. Expected location was: [" + PathA() + "]"), 1);
+}
+
+TEST_F(SaveChainTest, AFailedWriteLeavesBothFilesWhole) {
+    Save(1);
+    Save(2);
+    std::string a = Read(PathA()), b = Read(PathB());
+    faulty->failAllWrites = true;
+    // The preference file cannot be replaced either: a folder stands in its way.
+    std::string prefsFile = dataDir() + "/" + PreferenceStore::kFileName;
+    fs::rename(prefsFile, prefsFile + ".kept");
+    fs::create_directory(prefsFile);
+    {
+        ExpectErrors expected({"FileSaveWriteException", "cannot replace", "PlayerPrefsSaveException",
+                               "All attempts to save has failed!"});
+        Save(3);
+    }
+    EXPECT_EQ(Read(PathA()), a);
+    EXPECT_EQ(Read(PathB()), b);
+    EXPECT_EQ(log.Count("PlayerPrefsSaveException"), 1);
+    EXPECT_EQ(log.Count("All attempts to save has failed!"), 1);
+    fs::remove(prefsFile);
+    fs::rename(prefsFile + ".kept", prefsFile);
+    faulty->failAllWrites = false;
+    log.Clear();
+    EXPECT_EQ(LoadAfterRestart(), 2);
+}
+
+TEST_F(SaveChainTest, WriteFailuresAreReportedByKind) {
+    const std::pair<KivoSaveFileFailure, const char*> kinds[] = {
+        {KivoSaveFileFailure::AccessDenied, "FileSaveUnauthorizedAccessException"},
+        {KivoSaveFileFailure::NoPermission, "FileSaveSecurityException"},
+        {KivoSaveFileFailure::DirectoryNotFound, "FileSaveDirectoryNotFoundException"},
+        {KivoSaveFileFailure::Create, "FileSaveException"},
+        {KivoSaveFileFailure::Write, "FileSaveWriteException"},
+        {KivoSaveFileFailure::Close, "FileSaveFlushException"},
+    };
+    int n = 0;
+    for (auto [failure, report] : kinds) {
+        SCOPED_TRACE(report);
+        ExpectErrors expected(report);
+        faulty->failWrites = {{"KivoPlayerPrefsA.txt", failure}};
+        log.Clear();
+        PreferenceStore::instance().DeleteAll();
+        fs::remove(PathA());
+        fs::remove(PathB());
+        Save(++n);
+        // The first name failed, so the alternate holds the save and is the one recorded.
+        EXPECT_EQ(log.Count(report), 1);
+        EXPECT_FALSE(fs::exists(PathA()));
+        EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathB());
+        EXPECT_EQ(LoadAfterRestart(), n);
+    }
+}
+
+TEST_F(SaveChainTest, WithNoFileWritableThePreferenceStoreKeepsTheSave) {
+    Save(1);
+    faulty->failAllWrites = true;
+    faulty->allFailure = KivoSaveFileFailure::AccessDenied;  // a read-only folder
+    {
+        ExpectErrors expected("FileSaveUnauthorizedAccessException");
+        Save(2);
+    }
+    EXPECT_EQ(Pref("Kivo_LastSaveMethod"), "EnginePlayerPrefsSave");
+    EXPECT_FALSE(Pref("PlayerPrefsStorage").empty());
+    EXPECT_EQ(log.Count("FileSaveUnauthorizedAccessException"), 2);
+    log.Clear();
+    // The next run reads the preference store first, though file A still holds the older save.
+    EXPECT_EQ(LoadAfterRestart(), 2);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(SaveChainTest, AKillAtAnyStepStartsWithTheNewestOrThePreviousSave) {
+    Save(1);
+    Save(2);
+    // Killed while writing: a partial temporary file beside the target.
+    Write(PathA() + ".tmp", Read(PathA()).substr(0, 5));
+    EXPECT_EQ(LoadAfterRestart(), 2);
+    // Killed after the new file was in place but before the preference named it.
+    {
+        KivoPlayerPrefs p(dataDir());
+        p.SetInt("n", 3);
+        KivoSaveFiles::current().WriteAllText(PathA(), p.SerializeAndEncrypt());
+    }
+    EXPECT_EQ(LoadAfterRestart(), 2);
+    // Killed after the preference store was flushed: the save is complete.
+    Save(3);
+    EXPECT_EQ(LoadAfterRestart(), 3);
+    EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(SaveChainTest, ASecondDirectoryGetsACopyAndTheDefaultOneIsRecorded) {
+    std::string other = otherDir();
+    Save(1, other);
+    EXPECT_TRUE(fs::exists(KivoFileSaveLoad::GetFilePathA(other)));
+    EXPECT_TRUE(fs::exists(PathA()));
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), KivoFileSaveLoad::GetFilePathA(other));
+    // When the default folder's copy is lost, the persistent folder's is found.
+    fs::remove(KivoFileSaveLoad::GetFilePathA(other));
+    ExpectError("FileFoundInAltLocation");
+    EXPECT_EQ(LoadAfterRestart(other), 1);
+    EXPECT_EQ(loadedLastFile, PathA());
+    EXPECT_EQ(log.Count("FileFoundInAltLocation"), 1);
+}
+
+TEST_F(SaveChainTest, CandidatePathsAndDeletion) {
+    std::string other = otherDir();
+    std::vector<std::string> paths = KivoFileSaveLoad::GetPossibleFilePaths(other, false);
+    std::vector<std::string> expected = {KivoFileSaveLoad::GetFilePathB(other),
+                                         KivoFileSaveLoad::GetFilePathA(other),
+                                         PathB(),
+                                         PathA(),
+                                         KivoFileSaveLoad::ALT_ANDROID_PATH() + "KivoPlayerPrefsB.txt",
+                                         KivoFileSaveLoad::ALT_ANDROID_PATH() + "KivoPlayerPrefsA.txt"};
+    EXPECT_EQ(paths, expected);
+    EXPECT_FALSE(fs::exists(KivoFileSaveLoad::ALT_ANDROID_PATH()));
+    EXPECT_EQ(KivoFileSaveLoad::GetAlternateFilePath("/x/KivoPlayerPrefsA.txt"), "/x/KivoPlayerPrefsB.txt");
+    EXPECT_EQ(KivoFileSaveLoad::GetAlternateFilePath("/x/other.txt"), "/x/KivoPlayerPrefsA.txt");
+
+    Save(1);
+    Save(2);
+    // The last file comes first, with its alternate right behind it.
+    EXPECT_EQ(KivoFileSaveLoad::GetPossibleFilePaths(dataDir(), true)[0], PathB());
+    KivoPlayerPrefs::ClearAllPlayerPrefsSaveData(dataDir());
+    EXPECT_FALSE(fs::exists(PathA()));
+    EXPECT_FALSE(fs::exists(PathB()));
+    EXPECT_FALSE(PreferenceStore::instance().HasKey("Kivo_LastSaveFile"));
+    EXPECT_FALSE(KivoPlayerPrefs::DoesPlayerPrefsDataExist(dataDir()));
+}
+
+TEST_F(SaveChainTest, SavingAnEmptyStoreDeletesTheFilesFirst) {
+    Save(1);
+    KivoPlayerPrefs p(dataDir());
+    p.SetInt("n", 1);
+    p.DeleteAll();
+    p.SavePrefs();
+    EXPECT_FALSE(fs::exists(PathB()));
+    // The empty text left behind reads as a failed file, and the store starts empty.
+    ExpectErrors expected({"FileDecryptionFail", "SavedFileNotFound"});
+    EXPECT_EQ(LoadAfterRestart(), -1);
+}
+
+TEST_F(SaveChainTest, AStoreThatCannotBeSerialisedStaysChanged) {
+    KivoPlayerPrefs p(dataDir());
+    ExpectErrors expected({"Unsupported type", "SaveSerializationException"});
+    p.Deserialize("D : 1 : System.Double");
+    p.SetInt("n", 1);
+    p.SavePrefs();
+    EXPECT_EQ(log.Count("SaveSerializationException"), 1);
+    EXPECT_TRUE(p.dictionaryChanged);
+    EXPECT_FALSE(fs::exists(PathA()));
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <clocale>
+#include <locale>
+
+#include "CoreTestSupport.h"
+#include "engine/base/Des.h"
+
+namespace {
+
+class SaveFormatTest : public CoreTest {
+  protected:
+    KivoPlayerPrefs prefs{"unused"};
+};
+
+constexpr const char* kWorkedExample =
+    "Wins : 3 : System.Int32 ; Name : a\\;b : System.String ; Sound : True : System.Boolean ; Volume : 0.5 : "
+    "System.Single ; Dir : C\\:\\\\data : System.String ; Start : 5250082658427387904 : System.Int64";
+
+TEST_F(SaveFormatTest, WorkedExampleBothWays) {
+    prefs.SetInt("Wins", 3);
+    prefs.SetString("Name", "a;b");
+    prefs.SetBool("Sound", true);
+    prefs.SetFloat("Volume", 0.5f);
+    prefs.SetString("Dir", "C:\\data");
+    prefs.SetDateTime("Start", DateTime(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(prefs.Serialize(), kWorkedExample);
+
+    KivoPlayerPrefs back("unused");
+    back.Deserialize(kWorkedExample);
+    EXPECT_FALSE(back.dictionaryChanged);
+    EXPECT_EQ(back.GetInt("Wins", 0), 3);
+    EXPECT_EQ(back.GetString("Name", ""), "a;b");
+    EXPECT_TRUE(back.GetBool("Sound", false));
+    EXPECT_EQ(back.GetFloat("Volume", 0), 0.5f);
+    EXPECT_EQ(back.GetString("Dir", ""), "C:\\data");
+    EXPECT_EQ(back.GetDateTime("Start", DateTime()), DateTime(2024, 1, 1, 0, 0, 0, DateTimeKind::Utc));
+    EXPECT_EQ(back.GetDateTime("Start", DateTime()).kind(), DateTimeKind::Utc);
+    EXPECT_EQ(back.Serialize(), kWorkedExample);
+    EXPECT_EQ(log.errors().size(), 0u);
+}
+
+TEST_F(SaveFormatTest, SeparatorsAndBackslashesSurviveInKeysAndValues) {
+    const char* texts[] = {"",           "\\",    "\\\\", ";",         ":",
+                           "\\;",        "\\:",   " ; ",  " : ",       "a\\b;c:d",
+                           "\\\\;;::\\", "end\\", ";;",   "x : y ; z", "\xC3\xA9t\xC3\xA9"};
+    int n = 0;
+    for (const char* t : texts) {
+        prefs.SetString(std::string("k") + std::to_string(n++) + t, t);
+        EXPECT_EQ(KivoPlayerPrefs::DeEscapeNonSeperators(KivoPlayerPrefs::EscapeNonSeperators(t, ";:"), ";:"), t);
+    }
+    KivoPlayerPrefs back("unused");
+    back.Deserialize(prefs.Serialize());
+    n = 0;
+    for (const char* t : texts) {
+        EXPECT_EQ(back.GetString(std::string("k") + std::to_string(n++) + t, "missing"), t) << t;
+    }
+}
+
+TEST_F(SaveFormatTest, FloatsUseTheInvariantFormWhateverTheLocale) {
+    // Whatever locale the process runs in, the text keeps a decimal point.
+    const char* previous = std::setlocale(LC_ALL, nullptr);
+    std::string saved = previous ? previous : "C";
+    for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
+        if (!std::setlocale(LC_ALL, name)) continue;
+        KivoPlayerPrefs p("unused");
+        p.SetFloat("third", 1.0f / 3.0f);
+        p.SetFloat("big", 12345678.0f);
+        p.SetFloat("small", 0.00001f);
+        p.SetFloat("neg", -2.5f);
+        EXPECT_EQ(p.Serialize(),
+                  "third : 0.3333333 : System.Single ; big : 1.234568E+07 : System.Single ; small : 1E-05 : "
+                  "System.Single ; neg : -2.5 : System.Single")
+            << name;
+        KivoPlayerPrefs back("unused");
+        back.Deserialize(p.Serialize());
+        EXPECT_EQ(back.GetFloat("third", 0), 0.3333333f);
+        EXPECT_EQ(back.GetFloat("big", 0), 12345680.0f);
+        EXPECT_EQ(back.GetFloat("neg", 0), -2.5f);
+    }
+    std::setlocale(LC_ALL, saved.c_str());
+}
+
+TEST_F(SaveFormatTest, ValueTextsReadAsTheTableSays) {
+    struct Case {
+        const char* tag;
+        const char* text;
+        KivoStorageValue value;
+    };
+    const Case cases[] = {
+        {"System.Int32", " -42 ", int32_t(-42)},
+        {"System.Int32", "+7", int32_t(7)},
+        {"System.UInt32", "4294967295", uint32_t(4294967295u)},
+        {"System.Boolean", " tRuE ", true},
+        {"System.Boolean", "FALSE", false},
+        {"System.Single", "1.5E+10", 1.5e10f},
+        {"System.Single", "-Infinity", -INFINITY},
+        {"System.Int64", "-9223372036854775808", INT64_MIN},
+        {"System.UInt64", "18446744073709551615", UINT64_MAX},
+        {"System.String", " as is ", std::string(" as is ")},
+    };
+    for (const Case& c : cases) {
+        auto v = KivoPlayerPrefs::GetTypeValue(c.tag, c.text);
+        ASSERT_TRUE(v) << c.tag << " " << c.text;
+        EXPECT_TRUE(*v == c.value) << c.tag << " " << c.text;
+    }
+    for (auto [tag, text] : {std::pair{"System.Int32", "12a"},
+                             {"System.Int32", "2147483648"},
+                             {"System.UInt32", "-1"},
+                             {"System.Boolean", "yes"},
+                             {"System.Single", "1,5"},
+                             {"System.Int64", ""},
+                             {"System.UInt64", "0x10"}}) {
+        EXPECT_THROW(KivoPlayerPrefs::GetTypeValue(tag, text), SystemException) << tag << " " << text;
+    }
+}
+
+TEST_F(SaveFormatTest, MalformedPiecesAreSkippedButDuplicatesFailTheText) {
+    ExpectError("DeserializeFail");
+    prefs.Deserialize("A : 1 : System.Int32 ; B : 1 ; C : 2 : System.Int32");
+    EXPECT_EQ(prefs.GetInt("A", 0), 1);
+    EXPECT_EQ(prefs.GetInt("C", 0), 2);
+    EXPECT_FALSE(prefs.HasKey("B"));
+    EXPECT_EQ(log.Count("PlayerPrefs::Deserialize() parameterContent has 2 elements | String: B : 1 | Index: 1 | "
+                        "LastKey: A"),
+              1);
+
+    KivoPlayerPrefs dup("unused");
+    EXPECT_THROW(dup.Deserialize("A : 1 : System.Int32 ; A : 2 : System.Int32"), ArgumentException);
+    KivoPlayerPrefs bad("unused");
+    EXPECT_THROW(bad.Deserialize("A : x : System.Int32"), FormatException);
+}
+
+TEST_F(SaveFormatTest, AnUnknownTagLeavesAnEmptyEntryThatCannotBeSaved) {
+    ExpectError("Unsupported type: System.Double");
+    prefs.Deserialize("D : 0.25 : System.Double ; E : 1 : System.Int32");
+    EXPECT_EQ(log.Count("Unsupported type: System.Double"), 1);
+    EXPECT_TRUE(prefs.HasKey("D"));
+    EXPECT_EQ(prefs.GetString("D", "default"), "");
+    EXPECT_EQ(prefs.GetInt("E", 0), 1);
+    EXPECT_THROW(prefs.Serialize(), InvalidOperationException);
+}
+
+TEST_F(SaveFormatTest, ChangeFlagFollowsStoresRemovalsAndClears) {
+    EXPECT_FALSE(prefs.dictionaryChanged);
+    prefs.DeleteAll();
+    prefs.DeleteKey("none");
+    EXPECT_FALSE(prefs.dictionaryChanged);
+    prefs.SetInt("a", 1);
+    EXPECT_TRUE(prefs.dictionaryChanged);
+    prefs.dictionaryChanged = false;
+    prefs.SetInt("a", 1);  // the same value still counts
+    EXPECT_TRUE(prefs.dictionaryChanged);
+    prefs.dictionaryChanged = false;
+    prefs.DeleteKey("a");
+    EXPECT_TRUE(prefs.dictionaryChanged);
+}
+
+TEST_F(SaveFormatTest, CipherMatchesTheStandardToolAndRejectsGarbage) {
+    EXPECT_EQ(KivoPlayerPrefs::Encrypt(""), "");
+    EXPECT_EQ(prefs.Serialize(), "");
+    // The same bytes as `openssl enc -des-cbc -a` with the key as both key and IV.
+    EXPECT_EQ(KivoPlayerPrefs::Encrypt("Wins : 3 : System.Int32"), "3A9dxahaV2qcMW7Bu4fKbqbJ5oqMJeM/");
+    EXPECT_EQ(KivoPlayerPrefs::Decrypt("3A9dxahaV2qcMW7Bu4fKbqbJ5oqMJeM/").value(), "Wins : 3 : System.Int32");
+    EXPECT_EQ(KivoPlayerPrefs::Decrypt(KivoPlayerPrefs::Encrypt("\xEF\xBB\xBFtext")).value(), "text");
+
+    ExpectError("The file is corrupt");
+    EXPECT_FALSE(prefs.DecryptAndDeserialize("not base64 at all!"));
+    EXPECT_EQ(log.Count("The file is corrupt, defaulting back to secondary file."), 1);
+    EXPECT_THROW(KivoPlayerPrefs::Decrypt("QUJD"), CryptographicException);  // not whole blocks
+
+    EXPECT_THROW(KivoPlayerPrefs::SetCipherKey("short"), ArgumentException);
+    EXPECT_THROW(KivoPlayerPrefs::SetCipherKey("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9"), ArgumentException);
+    StaticReset::RunAll();
+    EXPECT_FALSE(KivoPlayerPrefs::HasCipherKey());
+    EXPECT_THROW(KivoPlayerPrefs::Encrypt("x"), InvalidOperationException);
+}
+
+TEST_F(SaveFormatTest, CompressedFormRoundTrips) {
+    prefs.SetString("name", std::string(1000, 'z'));
+    prefs.SetInt("n", 4);
+    std::string packed = prefs.SerializeAndCompress();
+    EXPECT_LT(packed.size(), 200u);
+    KivoPlayerPrefs back("unused");
+    EXPECT_TRUE(back.DecompressAndDeserialize(packed));
+    EXPECT_EQ(back.GetString("name", ""), std::string(1000, 'z'));
+    EXPECT_EQ(KivoPlayerPrefs::Compress(""), "");
+    EXPECT_FALSE(back.DecompressAndDeserialize(""));
+}
+
+TEST_F(SaveFormatTest, DiskFullFailuresCanStayOutOfTheCrashReporter) {
+    ExpectError("Disk full");
+    IOException full("write failed: Disk full");
+    KivoPlayerPrefs::logDiskFullExceptionsToCrashlytics = false;
+    KivoPlayerPrefs::LogFailure("FileSaveWriteException", "desc", &full);
+    EXPECT_EQ(log.errors(), std::vector<std::string>{"write failed: Disk full"});
+    log.Clear();
+    KivoPlayerPrefs::logDiskFullExceptionsToCrashlytics = true;
+    KivoPlayerPrefs::LogFailure("FileSaveWriteException", "desc", &full);
+    EXPECT_EQ(log.Count("[QNException] FileSaveWriteException : desc"), 1);
+}
+
+}  // namespace
