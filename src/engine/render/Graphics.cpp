@@ -26,9 +26,10 @@ struct GraphicsState {
     int frames = 0;
     uint64_t vertices = 0;
 };
+// Never destroyed: renderers left in scenes at exit still unregister from it.
 GraphicsState& G() {
-    static GraphicsState g;
-    return g;
+    static auto* g = new GraphicsState;
+    return *g;
 }
 StaticReset::Registration reset{[] {
     auto& g = G();

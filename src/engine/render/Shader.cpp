@@ -46,8 +46,8 @@ std::vector<std::string>& Folders() {
 }
 StaticReset::Registration reset{[] { Shader::Reset(); }};
 std::vector<Shader*>& LiveShaders() {
-    static std::vector<Shader*> live;
-    return live;
+    static auto* live = new std::vector<Shader*>;
+    return *live;
 }
 
 std::string Trim(std::string_view s) {

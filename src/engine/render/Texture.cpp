@@ -71,9 +71,10 @@ uint16_t FloatToHalf(float f) {
 }
 uint8_t ToByte(float v) { return uint8_t(std::nearbyint(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// Never destroyed: textures held by statics elsewhere still leave it at exit.
 std::vector<Texture*>& LiveTextures() {
-    static std::vector<Texture*> list;
-    return list;
+    static auto* list = new std::vector<Texture*>;
+    return *list;
 }
 
 // Growing in-memory sink for SDL_image's encoders.
