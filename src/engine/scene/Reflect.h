@@ -396,7 +396,8 @@ class Reflector {
         type_.AddOp(std::move(op));
     }
 
-    /// In markup, an element of this class makes a node of its own (visual elements, layouts).
+    /// In markup, an element of this class makes a node of its own (the default); false: it attaches
+    /// to the enclosing node, as a view on its template's root.
     void OwnNode(bool value = true) { type_.SetOwnNode(value); }
     /// A node that holds this component needs this Transform subclass.
     template <class Tr>

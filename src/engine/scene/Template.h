@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/base/Shared.h"
 #include "engine/scene/Object.h"
@@ -23,6 +25,10 @@ class Template : public Object {
     bool empty() const { return !root_; }
     /// The content path it was loaded from.
     const std::string& path() const { return path_; }
+
+    /// Names that a user of the template may set, each standing for a field inside it:
+    /// {"text", "label.text"} lets `<Use template=... text="..."/>` set the text of node "label".
+    std::vector<std::pair<std::string, std::string>> parameters;
 
     /// The template at a content path (cached); null with a logged error when it cannot be loaded.
     static Shared<Template> Load(std::string_view path);

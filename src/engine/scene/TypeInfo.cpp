@@ -283,7 +283,7 @@ bool TypeInfo::ownNode() const {
         t->EnsureReflected();
         if (t->ownNode_ >= 0) return t->ownNode_ == 1;
     }
-    return false;
+    return true;
 }
 
 const TypeInfo* TypeInfo::requiredTransform() const {

@@ -204,8 +204,9 @@ class TypeInfo {
     /// Runs the registered checks of this class and its bases on an instance.
     void Validate(const void* self, std::vector<std::string>& problems) const;
 
-    /// In markup, an element of this class makes a node of its own (true for visual elements and
-    /// layouts), else it attaches to the enclosing node. Inherited unless a class sets it.
+    /// In markup, an element of this class makes a node of its own (the default), else it attaches
+    /// to the enclosing node (controllers and views that belong on their template's root).
+    /// Inherited unless a class sets it.
     bool ownNode() const;
     /// The Transform subclass that a node with this component needs (RectTransform for UI), or null.
     const TypeInfo* requiredTransform() const;

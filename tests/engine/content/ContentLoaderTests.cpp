@@ -1,0 +1,240 @@
+#include <fstream>
+
+#include <gmock/gmock.h>
+
+#include "ContentProbes.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "support/Testing.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+class ContentTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("content").string()});
+        ContentLoader::instance().Reload();
+        SceneManager::instance().Reset();
+        Time::Reset();
+        ProbeLog().clear();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        ContentLoader::SetTextCheck(nullptr);
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    static void Frame() {
+        Time::BeginFrame(1.0 / 60, Time::realtimeSinceStartup() + 1.0 / 60);
+        SceneManager::instance().Update();
+        SceneManager::instance().LateUpdate();
+        SceneManager::instance().EndOfFrame();
+    }
+};
+
+Vector2 V(float x, float y) { return {x, y}; }
+ProbeRect& RectOf(Node* n) { return *n->transformAs<ProbeRect>(); }
+}  // namespace
+
+TEST_F(ContentTest, TemplateWithStylesIncludesUsesAndReferences) {
+    auto tpl = Template::Load("tests/ui/Panel");
+    ASSERT_TRUE(tpl);
+    Node* panel = Instantiate(tpl);
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->name(), "panel(Clone)");
+    EXPECT_NE(panel->transformAs<ProbeRect>(), nullptr);  // UI children make the root a UI node
+    EXPECT_EQ(RectOf(panel).sizeDelta, V(800, 600));
+    auto* image = panel->GetComponent<ProbeImage>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->tint, Color::FromHex("#F2B63D")->WithAlpha(0.5f));  // local style, token with alpha
+
+    // The view attaches to the root, and its references point into this instance.
+    auto* view = panel->GetComponent<ProbeView>();
+    ASSERT_NE(view, nullptr);
+    Node* ok = panel->Find("row/ok");
+    Node* badge = panel->Find("row/badge");
+    ASSERT_TRUE(ok && badge);
+    EXPECT_EQ(view->okButton.get(), ok);
+    EXPECT_EQ(view->badge.get(), badge);
+    EXPECT_EQ(view->target.get(), ok->Find("caption")->GetComponent<ProbeLabel>());
+    ASSERT_EQ(view->rows.size(), 2u);
+    EXPECT_EQ(view->rows[1].get(), ok->Find("caption"));
+    EXPECT_FLOAT_EQ(view->settings.speed, 2.5f);
+    EXPECT_EQ(view->settings.target.get(), badge);
+
+    // The included header, with an override, a style and its base.
+    auto* heading = panel->Find("heading")->GetComponent<ProbeLabel>();
+    EXPECT_EQ(heading->label, "Welcome");
+    EXPECT_EQ(heading->count, 110);
+    EXPECT_EQ(heading->tint, *Color::FromHex("#17233B"));
+    EXPECT_EQ(RectOf(panel->Find("heading")).anchorMin, V(0.5f, 1));
+    EXPECT_EQ(RectOf(panel->Find("heading")).anchoredPosition, V(0, -24));
+
+    // Template instances: parameters, a dotted override and a shorthand on the instance root.
+    auto* first = badge->Find("caption")->GetComponent<ProbeLabel>();
+    EXPECT_EQ(first->label, "First");
+    EXPECT_EQ(first->tint, *Color::FromHex("#F2B63D"));
+    EXPECT_EQ(ok->Find("caption")->GetComponent<ProbeLabel>()->label, "OK");
+    EXPECT_EQ(RectOf(ok).anchoredPosition.x, 120);
+    auto& caption = RectOf(badge->Find("caption"));
+    EXPECT_EQ(caption.anchorMin, V(0.5f, 0));
+    EXPECT_EQ(caption.pivot, V(0.5f, 0));  // the anchor brings its pivot
+    EXPECT_EQ(caption.anchoredPosition, V(0, 10));
+    EXPECT_EQ(caption.sizeDelta, V(400, 80));
+    auto& row = RectOf(panel->Find("row"));
+    EXPECT_EQ(row.anchorMin, V(0, 0));
+    EXPECT_EQ(row.anchorMax, V(1, 0));
+    EXPECT_EQ(row.sizeDelta.x, 0);
+
+    // Events bound in content call the operations and survive RemoveAllListeners.
+    auto* button = panel->Find("button")->GetComponent<ProbeButton>();
+    button->pressed.RemoveAllListeners();
+    button->pressed.Invoke();
+    button->valueChanged.Invoke(4);
+    EXPECT_THAT(view->calls, ElementsAre("OnOk", "Take 4"));
+    EXPECT_THAT(view->target->remembered, ElementsAre(7));
+
+    // A second instance is independent of the first.
+    Node* again = Instantiate(tpl);
+    EXPECT_EQ(again->GetComponent<ProbeView>()->okButton.get(), again->Find("row/ok"));
+}
+
+TEST_F(ContentTest, SceneHooksRunInFileOrderBeforeAnyStart) {
+    Scene* scene = SceneManager::instance().LoadScene("tests/ui/Table");
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->name(), "Table");
+    EXPECT_EQ(&SceneManager::instance().activeScene(), scene);
+    EXPECT_THAT(ProbeLog(), ElementsAre("first.OnCreated", "first.OnEnabled", "inner.OnCreated", "inner.OnEnabled",
+                                        "second.OnCreated", "second.OnEnabled"));
+    ProbeLog().clear();
+    Frame();
+    EXPECT_THAT(ProbeLog(), ElementsAre("first.OnStart", "inner.OnStart", "second.OnStart"));
+    auto* rec = scene->Find("second")->GetComponent<ProbeRecorder>();
+    EXPECT_EQ(rec->peer.get(), scene->Find("first"));
+}
+
+TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
+    auto easy = DataAsset::Load<ProbeLevel>("tests/data/easy");
+    ASSERT_TRUE(easy);
+    EXPECT_EQ(easy->name(), "Easy");
+    EXPECT_EQ(easy->depth, 2);
+    EXPECT_THAT(easy->names, ElementsAre("north", "east"));
+    ASSERT_EQ(easy->steps.size(), 2u);
+    EXPECT_FLOAT_EQ(easy->steps[1].speed, 3);
+    ASSERT_EQ(easy->rewards.size(), 2u);
+    EXPECT_EQ(easy->rewards[1]->value(), 10);  // inline, polymorphic
+    EXPECT_EQ(easy->loadedCalls, 1);
+    EXPECT_EQ(DataAsset::Load<ProbeLevel>("tests/data/easy").get(), easy.get());  // shared
+    auto all = DataAsset::LoadAll<ProbeLevel>("tests/data");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[1]->depth, 9);
+    auto copy = easy->CloneAs<ProbeLevel>();
+    EXPECT_NE(copy.get(), easy.get());
+    EXPECT_EQ(copy->rewards.size(), 2u);
+    {
+        ExpectErrors e("is a ProbeLevel, not a ProbeCoins");
+        EXPECT_FALSE(DataAsset::Load<ProbeCoins>("tests/data/easy"));
+    }
+}
+
+// ---- broken files: file, line and reason, never a crash
+
+namespace {
+struct BrokenCase {
+    const char* name;
+    const char* text;  // written as tests/broken/<name>.xml under a temporary root
+    int line;
+    const char* reason;
+};
+
+const BrokenCase kBroken[] = {
+    {"unknownClass", "<Template>\n  <Lable/>\n</Template>", 2, "unknown class <Lable>"},
+    {"unknownField", "<Template>\n\n  <ProbeLabel colour=\"red\"/>\n</Template>", 3,
+     "unknown field \"colour\" of ProbeLabel"},
+    {"badValue", "<Template>\n  <ProbeLabel count=\"many\"/>\n</Template>", 2, "count: \"many\" is not a whole number"},
+    {"badColour", "<Template>\n  <ProbeLabel tint=\"chartreuse\"/>\n</Template>", 2,
+     "tint: unknown colour \"chartreuse\""},
+    {"dangling", "<Template>\n  <ProbeView okButton=\"#nowhere\"/>\n</Template>", 2,
+     "okButton: no node named \"nowhere\""},
+    {"required", "<Template>\n  <ProbeView/>\n</Template>", 2,
+     "the required field \"okButton\" of ProbeView is not set"},
+    {"missingAsset",
+     "<Template>\n  <ProbeView okButton=\"#x\" level=\"tests/data/none\"/>\n  <Node name=\"x\"/>\n</Template>", 2,
+     "level: missing ProbeLevel \"tests/data/none\""},
+    {"missingTemplate", "<Template>\n  <Use template=\"tests/broken/absent\"/>\n</Template>", 2,
+     "missing template \"tests/broken/absent\""},
+    {"selfUse", "<Template>\n  <Use template=\"tests/broken/selfUse\"/>\n</Template>", 2,
+     "the template \"tests/broken/selfUse\" uses itself"},
+    {"unknownStyle", "<Template>\n  <ProbeLabel style=\"shouty\"/>\n</Template>", 2, "unknown style \"shouty\""},
+    {"badOperation", "<Template>\n  <ProbeButton pressed=\"Explode\"/>\n</Template>", 2, "no operation \"Explode\""},
+    {"notWellFormed", "<Template>\n  <ProbeLabel>\n</Template>", 3, ""},
+    {"check", "<Template>\n  <ProbeLabel count=\"-1\"/>\n</Template>", 2, "ProbeLabel: count cannot be negative"},
+    {"badAnchor", "<Template>\n  <ProbeLabel anchor=\"upwards\"/>\n</Template>", 2, "unknown anchor \"upwards\""},
+    {"missingText", "<Template>\n  <ProbeLabel label=\"Game.NOT_THERE\"/>\n</Template>", 2,
+     "missing text \"Game.NOT_THERE\""},
+};
+}  // namespace
+
+class BrokenContentTest : public ContentTest {
+  protected:
+    void SetUp() override {
+        ContentTest::SetUp();
+        std::filesystem::create_directories(temp / "tests/broken");
+        for (auto& c : kBroken) std::ofstream(temp / (std::string("tests/broken/") + c.name + ".xml")) << c.text;
+        Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
+        ContentLoader::SetTextCheck([](std::string_view key) { return !key.starts_with("Game.NOT"); });
+    }
+    TempFolder temp;
+};
+
+TEST_F(BrokenContentTest, ProblemsNameFileLineAndReason) {
+    for (auto& c : kBroken) {
+        std::string path = std::string("tests/broken/") + c.name;
+        std::string file = (temp / (path + ".xml")).generic_string();
+        try {
+            ContentLoader::instance().LoadTemplate(path);
+            ADD_FAILURE() << c.name << " loaded";
+        } catch (const ContentException& e) {
+            EXPECT_THAT(e.message(), HasSubstr(file + ":" + std::to_string(c.line) + ": " + c.reason)) << c.name;
+        }
+    }
+}
+
+TEST_F(BrokenContentTest, LoadingThroughTheEngineLogsAndGoesOn) {
+    {
+        ExpectErrors e("unknown class <Lable>");
+        EXPECT_FALSE(Template::Load("tests/broken/unknownClass"));
+    }
+    std::ofstream(temp / "tests/broken/scene.xml") << "<Scene>\n  <Node><Nope/></Node>\n</Scene>";
+    Scene& before = SceneManager::instance().activeScene();
+    {
+        ExpectErrors e("scene.xml:2: unknown class <Nope>");
+        EXPECT_EQ(SceneManager::instance().LoadScene("tests/broken/scene"), nullptr);
+    }
+    EXPECT_EQ(&SceneManager::instance().activeScene(), &before);  // a failed load leaves the scenes alone
+}
+
+TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
+    auto problems = ContentLoader::instance().CheckAll();
+    std::set<std::string> files;
+    for (auto& p : problems)
+        if (p.file.find("tests/broken/") != std::string::npos) files.insert(std::filesystem::path(p.file).stem());
+    EXPECT_EQ(files.size(), std::size(kBroken));
+}
+
+// Every content file of the game loads, and every template instantiates.
+TEST(AllContent, LoadsWithoutProblems) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    auto problems = ContentLoader::instance().CheckAll();
+    for (auto& p : problems) ADD_FAILURE() << p.ToString();
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}

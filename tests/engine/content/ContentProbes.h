@@ -1,0 +1,105 @@
+#pragma once
+// Registered classes that content fixtures are written against.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Event.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
+
+std::vector<std::string>& ProbeLog();
+
+/// A rectangle transform with the fields the markup shorthands set.
+class ProbeRect : public Transform {
+    CORVANE_OBJECT(ProbeRect, Transform)
+  public:
+    Vector2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f}, pivot{0.5f, 0.5f}, sizeDelta{100, 100}, anchoredPosition;
+};
+
+class ProbeImage : public Behaviour {
+    CORVANE_OBJECT(ProbeImage, Behaviour)
+  public:
+    Color tint = Color::white();
+};
+
+class ProbeLabel : public Behaviour {
+    CORVANE_OBJECT(ProbeLabel, Behaviour)
+  public:
+    std::string label;
+    int count = 0;
+    Color tint = Color::white();
+    std::vector<int> remembered;
+    void Remember(int v) { remembered.push_back(v); }
+};
+
+class ProbeRow : public Behaviour {
+    CORVANE_OBJECT(ProbeRow, Behaviour)
+};
+
+class ProbeButton : public Behaviour {
+    CORVANE_OBJECT(ProbeButton, Behaviour)
+  public:
+    Event<> pressed;
+    Event<int> valueChanged;
+};
+
+struct ProbeSettings {
+    CORVANE_STRUCT(ProbeSettings)
+  public:
+    float speed = 1;
+    Ref<Node> target;
+};
+
+class ProbeLevel;
+
+/// A view on its template's root, with references into the template.
+class ProbeView : public Behaviour {
+    CORVANE_OBJECT(ProbeView, Behaviour)
+  public:
+    Ref<Node> okButton;
+    Ref<Node> badge;
+    Ref<ProbeLabel> target;
+    std::vector<Ref<Node>> rows;
+    ProbeSettings settings;
+    Shared<ProbeLevel> level;
+    std::vector<std::string> calls;
+    void OnOk() { calls.push_back("OnOk"); }
+    void Take(int v) { calls.push_back("Take " + std::to_string(v)); }
+};
+
+class ProbeRecorder : public Behaviour {
+    CORVANE_OBJECT(ProbeRecorder, Behaviour)
+  public:
+    Ref<Node> peer;
+
+  protected:
+    void OnCreated() override { ProbeLog().push_back(node().name() + ".OnCreated"); }
+    void OnEnabled() override { ProbeLog().push_back(node().name() + ".OnEnabled"); }
+    void OnStart() override { ProbeLog().push_back(node().name() + ".OnStart"); }
+};
+
+class ProbeReward : public DataAsset {
+    CORVANE_OBJECT(ProbeReward, DataAsset)
+  public:
+    virtual int value() const = 0;
+};
+
+class ProbeCoins : public ProbeReward {
+    CORVANE_OBJECT(ProbeCoins, ProbeReward)
+  public:
+    int amount = 0;
+    int value() const override { return amount; }
+};
+
+class ProbeLevel : public DataAsset {
+    CORVANE_OBJECT(ProbeLevel, DataAsset)
+  public:
+    int depth = 0;
+    std::vector<std::string> names;
+    std::vector<ProbeSettings> steps;
+    std::vector<Shared<ProbeReward>> rewards;
+    int loadedCalls = 0;
+    void OnLoaded() override { ++loadedCalls; }
+};
