@@ -7,6 +7,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 std::vector<std::string> gLog;
@@ -169,4 +172,26 @@ TEST_F(DispatchFixture, SwitchingOffLetsGoWithoutAClick) {
     Down({100, 100});
     EXPECT_EQ(gLog, (std::vector<std::string>{"enter Card", "down Card", "up Card", "exit Card"}));
     PointerDispatcher::setEnabled(true);
+}
+
+TEST_F(DispatchFixture, UIGraphicsCoverColliders) {
+    Node* card = Box("Card", {0, 0, 0});
+    card->AddComponent<PointerRecorder>();
+    Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+    canvas->AddComponent<Canvas>();
+    Node* popup = Node::Create("Popup", canvas, &RectTransform::StaticType());
+    popup->AddComponent<Image>();
+    popup->AddComponent<PointerRecorder>();
+    popup->transformAs<RectTransform>()->setSizeDelta({20, 20});
+    Canvas::ForceUpdateCanvases();
+
+    RaycastResult top = PointerDispatcher::RaycastTop({100, 100});
+    ASSERT_TRUE(top.isValid());
+    EXPECT_EQ(top.node->name(), "Popup");
+    EXPECT_TRUE(top.isUI);
+    Down({100, 100});
+    EXPECT_TRUE(PointerDispatcher::IsPointerOverUI(0));
+    Up({100, 100});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Popup", "down Popup", "up Popup", "click Popup", "exit Popup"}));
+    EXPECT_EQ(PointerDispatcher::RaycastTop({100, 115}).node->name(), "Card") << "outside the popup";
 }
