@@ -1,0 +1,303 @@
+#include "RulesKit.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/bots/CorvaneBotSimple.h"
+#include "game/rules/bots/CorvaneDealerWeightParameters.h"
+#include "game/rules/model/CorvaneIModelController.h"
+#include "support/Testing.h"
+
+using namespace rules_kit;
+
+namespace {
+constexpr int H = CorvaneCard::SUIT_HEARTS, CL = CorvaneCard::SUIT_CLUBS;
+
+CorvaneCard C(const char* code) {
+    CorvaneCard c;
+    c.SetFromString(code);
+    return c;
+}
+
+class TutorialController : public CorvaneIModelController {
+  public:
+    bool tutorial = true;
+    int GetTotalGamesCompleted() const override { return 0; }
+    bool IsHumanPlayer(int) const override { return false; }
+    bool IsOneTapDiscardOn() const override { return true; }
+    void ShowAltDiscardView() override {}
+    bool IsTutorialDeal() const override { return tutorial; }
+    CorvaneModelGame* GetModel() const override { return nullptr; }
+};
+
+// Dealer 3 deals these hands; four passes, then player 0 names `trump` in round two; then the plays.
+std::unique_ptr<CorvaneModelGame> SecondRoundTable(const std::array<std::string, 4>& hands, const std::string& kitty,
+                                                   int trump, const std::vector<std::string>& plays) {
+    auto game = NewGame(true);
+    game->StartNewRound(RoundInput(DeckForHands(hands, kitty), 3, 1));
+    auto& round = *game->currentRound();
+    for (int i = 0; i < 4; ++i) Bid(round, 0);
+    Bid(round, trump);
+    for (auto& p : plays) Play(round, p);
+    return game;
+}
+
+CorvaneCardSlot BotCard(CorvaneModelGame& game, CorvaneBotRules& bot) {
+    auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(game);
+    return bot.PickATrickCard(*state, true);
+}
+
+// Hearts trump; player 0 leads the king of clubs.
+const std::array<std::string, 4> kClubLead = {"Kc Kh Qh Th 9h", "9c Ad Kd Qd Td", "Ac Tc Js Ts As", "Ah 9s Qs Ks Jh"};
+const char* kClubLeadKitty = "Qc Jc 9d Jd";
+}  // namespace
+
+TEST(CorvaneBotRules, OnlyOneCardIsPlayedAtOnce) {
+    auto game = SecondRoundTable(kClubLead, kClubLeadKitty, H, {"Kc"});
+    CorvaneBotRules bot;
+    EXPECT_EQ(BotCard(*game, bot), C("9c"));
+    EXPECT_EQ(bot.currentPlayType, PlayType::OnlyOneCard);
+}
+
+TEST(CorvaneBotRules, FollowersByPosition) {
+    struct Case {
+        std::vector<std::string> plays;
+        std::string expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        // The second follower's partner leads and wins: the lead suit's ace all the same.
+        {{"Kc", "9c"}, "Ac", "Non-Trump Lead: Partner winning, playing lead suit ace."},
+    };
+    for (auto& c : cases) {
+        for (int chance : {0, 100}) {
+            auto game = SecondRoundTable(kClubLead, kClubLeadKitty, H, c.plays);
+            CorvaneBotRules bot;
+            bot.botParams.ShouldFollowWithWinnerPercentageChancePartner = chance;
+            bot.botParams.ShouldFollowWithWinnerPercentageChanceOpponent = chance;
+            EXPECT_EQ(BotCard(*game, bot), C(c.expected.c_str())) << c.why;
+            EXPECT_NE(bot.reasonForPlay.find(c.why), std::string::npos) << bot.reasonForPlay;
+            EXPECT_EQ(bot.reasonForPlay.find("Override"), std::string::npos) << bot.reasonForPlay;
+        }
+    }
+}
+
+TEST(CorvaneBotRules, FinalFollowerLetsAWinningPartnerTakeTheTrick) {
+    // Player 1 trumps the lead; player 3 could over-trump with the right bower but plays low.
+    for (int chance : {0, 100}) {
+        auto game = SecondRoundTable({"Kc Kh Qh Th Ah", "9h Ad Kd Qd Td", "Ac Tc Js Ts As", "Jh 9s Qs Ks 9d"},
+                                     "Qc Jc 9c Jd", H, {"Kc", "9h", "Tc"});
+        CorvaneBotRules bot;
+        bot.botParams.ShouldFollowWithWinnerPercentageChanceOpponent = chance;
+        EXPECT_EQ(BotCard(*game, bot), C("9s"));
+        EXPECT_NE(bot.reasonForPlay.find("Partner is winning the trick: Playing lowest value card."),
+                  std::string::npos);
+    }
+}
+
+TEST(CorvaneBotRules, FirstFollowerOnATrumpLeadPlaysItsBestTrumpWhenTheRightBowerIsOut) {
+    auto game = SecondRoundTable({"Th Ac Kc Qc Tc", "Jd 9h As Ks Qs", "Ah Kh Qh Jh Ad", "Kd Qd Td 9d Jc"},
+                                 "9c Js Ts 9s", H, {"Th"});
+    CorvaneBotRules bot;
+    EXPECT_EQ(BotCard(*game, bot), C("Jd"));
+    EXPECT_NE(bot.reasonForPlay.find("Trump suit: Playing second highest trump card."), std::string::npos);
+}
+
+TEST(CorvaneBotRules, FirstTrickLeads) {
+    // Player 0 names hearts in round two from seat 1, holding both bowers (the left one first).
+    const std::array<std::string, 4> hands = {"Jd As Jh Tc 9c", "Ac Ad Kd Qd Td", "Kc Qc 9d Js Ts", "Ah Kh Qh Th 9h"};
+    const char* kitty = "Jc 9s Qs Ks";
+    struct Case {
+        int chance;
+        bool tutorial;
+        const char* expected;
+    };
+    // A side ace (14) outranks the right bower (13) when the bot always leads its highest card.
+    for (auto c : {Case{0, false, "Jd"}, Case{100, false, "As"}, Case{100, true, "Jd"}}) {
+        auto game = SecondRoundTable(hands, kitty, H, {});
+        TutorialController controller;
+        controller.tutorial = c.tutorial;
+        game->SetController(&controller);
+        CorvaneBotRules bot;
+        bot.botParams.AlwaysLeadHighestCardPercentageChanceOpponent = c.chance;
+        EXPECT_EQ(BotCard(*game, bot), C(c.expected)) << c.chance << " " << c.tutorial << " " << bot.reasonForPlay;
+    }
+}
+
+TEST(CorvaneBotRules, DealerOrderingUpAgainstOpponentsAtNineIsLedIntoWithTheDumpCard) {
+    auto game = NewGame(true);
+    game->StartNewRound(RoundInput(
+        DeckForHands({"Ah Kh Qh Jh Th", "9h As Ks Qs Js", "Ts 9s Ad Kd Qd", "Jd Td 9d Ac Kc"}, "Qc Jc Tc 9c"), 3, 1));
+    auto& round = *game->currentRound();
+    for (int i = 0; i < 3; ++i) Bid(round, 0);
+    Bid(round, CL);
+    Play(round, "Td");
+    game->GetTeamScore(1)->totalScore = 9;
+    CorvaneBotRules bot;
+    EXPECT_EQ(BotCard(*game, bot), C("Th"));
+    EXPECT_NE(bot.reasonForPlay.find("Round 1 Bid, Seat 4: Opposition 1 Point from Winning, dumping card."),
+              std::string::npos)
+        << bot.reasonForPlay;
+}
+
+TEST(CorvaneBotRules, LaterLeadsOnTheMakingSide) {
+    const std::array<std::string, 4> hands = {"Jd As Jh Tc 9c", "Ac Ad Kd Qd Td", "Kc Qc 9d Js Ts", "Ah Kh Qh Th 9h"};
+    auto game = SecondRoundTable(hands, "Jc 9s Qs Ks", H, {});
+    auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+    auto& round = *state->modelGame()->currentRound();
+    round.seatThatCalledTrump = 3;  // the partner's seat
+    CorvaneBotRules bot;
+    auto playable = CorvaneUtil::GetPlayableCards(*state);
+    EXPECT_EQ(bot.GetLeadCardNotFirstTrick(*state, playable, {}), C("Jh"));
+    // Without a trump card the fallback leads the lowest card.
+    auto offTrump = CorvaneCardList::FromString("As Tc 9c");
+    EXPECT_EQ(bot.GetLeadCardNotFirstTrick(*state, offTrump, {}), C("9c"));
+    EXPECT_NE(bot.reasonForPlay.find("Fallback: Leading lowest card."), std::string::npos);
+    // The dump rule with only the two bowers falls back to the left bower.
+    EXPECT_EQ(bot.GetDumpCard(*state, CorvaneCardList::FromString("Jh Jd")), C("Jd"));
+}
+
+TEST(CorvaneBotRules, DiscardTakesTheLowestStoredRankOffTrump) {
+    EXPECT_EQ(CorvaneBotRules::ChooseDiscard(CorvaneCardList::FromString("Ac 9s Kh Qh Th"), H), C("Ac"));
+    EXPECT_EQ(CorvaneBotRules::ChooseDiscard(CorvaneCardList::FromString("Kh Qh 9h"), H), C("9h"));
+}
+
+TEST(CorvaneSimpleBots, OkayLeadsHighAndFollowsLow) {
+    const std::array<std::string, 4> hands = {"Jd As Jh Tc 9c", "Ac Ad Kd Qd Td", "Kc Qc 9d Js Ts", "Ah Kh Qh Th 9h"};
+    auto game = SecondRoundTable(hands, "Jc 9s Qs Ks", H, {});
+    auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+    CorvaneBotOkay okay;
+    EXPECT_EQ(okay.PickATrickCard(*state, true), C("As"));
+    Play(*game->currentRound(), "Tc");
+    state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+    EXPECT_EQ(okay.PickATrickCard(*state, true), C("Ac"));  // its only club
+    CorvaneBotRandom random;
+    EXPECT_EQ(random.PlaceBid(*state), 0);
+    auto card = random.PickATrickCard(*state, true);
+    ASSERT_TRUE(card.has_value());
+    EXPECT_TRUE(CorvaneUtil::GetPlayableCards(*state).Contains(*card));
+}
+
+TEST(CorvaneBotGameState, SerializedLineAndQueries) {
+    auto game = SecondRoundTable(kClubLead, kClubLeadKitty, H, {"Kc"});
+    auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+    EXPECT_EQ(state->ToSerializedString(), "0|3|0|0|Kc NN NN NN|");
+    EXPECT_EQ(state->PrintRoundInformationToString(), "Bidding-0 || Dealer-3 || Trick#-0 ||  ### ");
+    EXPECT_EQ(state->GetPlayerSeat(3), 4);
+    EXPECT_EQ(state->GetPlayerSeat(1), 2);
+    EXPECT_EQ(state->GetAllPlayedCards().Count(), 0);
+    EXPECT_EQ(state->GetCurrentTrumpSuit(), H);
+    EXPECT_FALSE(state->IsGameOver());
+
+    auto bidding = NewGame(true);
+    bidding->StartNewRound(RoundInput(ShuffledDeck(3), 2, 1));
+    Bid(*bidding->currentRound(), 0);
+    auto biddingState = CorvaneBotGameState::GenerateBotGameStateFromModel(*bidding);
+    EXPECT_EQ(biddingState->ToSerializedString(), "1|2|0|");
+    EXPECT_EQ(biddingState->GetPlayerIndexForCurrTurn(), 0);  // player 3 has bid, player 0 is next
+    EXPECT_EQ(CorvaneBotGameState().ToSerializedString(), "0|-1|-1|");
+    EXPECT_FALSE(CorvaneBotGameState::GenerateBotGameStateFromModel(CorvaneModelGame()));
+
+    ExpectError("attempted to bid 2");
+    EXPECT_TRUE(state->IsBotBidValid(0));
+    EXPECT_FALSE(state->IsBotBidValid(2));
+}
+
+TEST(CorvaneBotParameters, SavedValuesComeBackAsSinglePrecision) {
+    CorvaneBotRules bot;
+    bot.uniqueId = 17;
+    bot.botParams.botName = "Wren";
+    bot.botParams.RightBowerHandScore = 0.1;
+    bot.botParams.AlwaysLeadHighestCardPercentageChancePartner = 150;
+    bot.botParams.BotsCanGoAlone = true;
+    KivoDictionaryStorage store;
+    bot.SaveMyData(store);
+
+    CorvaneBotRules loaded;
+    loaded.LoadMyData(store);
+    EXPECT_EQ(loaded.uniqueId, 17);
+    EXPECT_EQ(loaded.botParams.botName, "Wren");
+    EXPECT_EQ(loaded.botParams.RightBowerHandScore, static_cast<double>(0.1f));
+    EXPECT_NE(loaded.botParams.RightBowerHandScore, 0.1);
+    EXPECT_EQ(loaded.botParams.AlwaysLeadHighestCardPercentageChancePartner, 150);
+    EXPECT_TRUE(loaded.botParams.BotsCanGoAlone);
+    EXPECT_EQ(loaded.randomSeed, bot.randomSeed);
+
+    // Without an id nothing is read, even when parameter keys are present.
+    KivoDictionaryStorage paramsOnly;
+    bot.botParams.SaveMyData(paramsOnly);
+    CorvaneBotRules untouched;
+    untouched.LoadMyData(paramsOnly);
+    EXPECT_EQ(untouched.botParams.botName, "Rules");
+    EXPECT_EQ(untouched.uniqueId, 0);
+
+    auto dict = CorvaneBotParameters().ConvertToKeyValueDict();
+    ASSERT_EQ(dict.size(), 41u);
+    EXPECT_EQ(dict[0].first, "BotName");
+    EXPECT_EQ(dict[1].first, "right_bower_hand_score");
+    EXPECT_EQ(dict[40].first, "deal_filter_streak_trigger");
+    EXPECT_NE(CorvaneBotParameters().ToDetailedString().find("seat_1_bid_threshold_partner:  \"2.75\"\n"),
+              std::string::npos);
+    EXPECT_NE(CorvaneBotParameters().ToJsonObjectString().find("\"bots_can_go_alone\":false"), std::string::npos);
+}
+
+TEST(CorvaneBotBase, ReasonsBreakIntoLines) {
+    CorvaneBotRules bot;
+    auto words = [](int n) {
+        std::string s;
+        for (int i = 1; i <= n; ++i) s += "w" + std::to_string(i) + " ";
+        return s;
+    };
+    bot.reasonForPlay = words(12);
+    EXPECT_EQ(bot.GetReasonForLastPlay(), "w1 w2 w3 w4 w5 w6 w7 w8 w9 w10\nw11 w12 ");
+    bot.reasonForPlay = words(20);
+    bot.extraContextForPlay = words(10);
+    std::string thirty = bot.GetReasonForLastPlay();
+    EXPECT_EQ(std::count(thirty.begin(), thirty.end(), '\n'), 2);
+    EXPECT_EQ(thirty.substr(thirty.size() - 1), "\n");
+}
+
+TEST(CorvaneDealerWeights, DefaultsAndTexts) {
+    CorvaneDealerWeightParameters weights;
+    EXPECT_EQ(weights.GetValuesAsArray(), (std::array<int, 4>{25, 25, 25, 25}));
+    EXPECT_EQ(weights.ToJsonObjectString(),
+              "{\"DealerWeightSetupName\":\"DefaultName\",\"UserDealerWeight\":25,\"AIPartnerDealerWeight\":25,"
+              "\"LeftOpponentAIDealerWeight\":25,\"RightOpponentAIDealerWeight\":25}");
+    EXPECT_EQ(weights.ToDetailedString().substr(0, 38), "DealerWeightSetupName:  \"DefaultName\"\n");
+}
+
+TEST(CorvaneBotExternal, TalksToAChildProcessAndSurvivesBadOnes) {
+    auto script = SourcePath("tests/game/rules/bot_child.sh").string();
+    auto game = SecondRoundTable(kClubLead, kClubLeadKitty, H, {"Kc"});
+    auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+
+    CorvaneBotExternal bid("/bin/sh", script, "bid");
+    EXPECT_EQ(bid.GetBotName(), "bid");
+    EXPECT_EQ(bid.PlaceBid(*state), 3);
+    EXPECT_EQ(bid.PlaceBid(*state), 3);  // one exchange per decision
+
+    CorvaneBotExternal card("/bin/sh", script, "card");
+    EXPECT_EQ(card.PickATrickCard(*state, true), C("Ah"));
+
+    CorvaneBotExternal fields("/bin/sh", script, "fields");
+    EXPECT_EQ(fields.GetNextMove(*state), "5");
+
+    ExpectError("Unable to parse bid from string: ");
+    ExpectError("Unable to parse card from string:[]");
+    ExpectError("Unable to parse card from string:[abc]");
+    CorvaneBotExternal letters("/bin/sh", script, "letters");
+    EXPECT_EQ(letters.PlaceBid(*state), -1);
+    EXPECT_FALSE(letters.PickATrickCard(*state, true).has_value());
+
+    CorvaneBotExternal dies("/bin/sh", script, "die");
+    EXPECT_EQ(dies.PlaceBid(*state), -1);
+    EXPECT_EQ(dies.PlaceBid(*state), -1);  // writing to a program that has gone raises no signal
+    EXPECT_FALSE(dies.PickATrickCard(*state, true).has_value());
+
+    CorvaneBotExternal silent("/bin/sh", script, "silent");
+    silent.SetReplyTimeoutMs(100);
+    EXPECT_EQ(silent.PlaceBid(*state), -1);
+
+    ExpectError("Unable to start the bot program");
+    CorvaneBotExternal missing("/no/such/runtime", script, "bid");
+    EXPECT_EQ(missing.PlaceBid(*state), -1);
+}
