@@ -907,3 +907,20 @@ DateTime DateTime::ParseExact(std::string_view text, std::string_view format, Da
     if (auto d = TryParseExact(text, format, styles)) return *d;
     throw FormatException("String '" + std::string(text) + "' was not recognized as a valid DateTime.");
 }
+
+int WeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek) {
+    int first = static_cast<int>(firstDayOfWeek);
+    for (;;) {
+        int dayOfYear = date.dayOfYear() - 1;  // 1 January is day 0
+        int dayForJan1 = static_cast<int>(date.dayOfWeek()) - dayOfYear % 7;
+        if (rule == CalendarWeekRule::FirstDay) return (dayOfYear + (dayForJan1 - first + 14) % 7) / 7 + 1;
+        int fullDays = rule == CalendarWeekRule::FirstFullWeek ? 7 : 4;
+        int offset = (first - dayForJan1 + 14) % 7;
+        if (offset != 0 && offset >= fullDays) offset -= 7;
+        int day = dayOfYear - offset;
+        if (day >= 0) return day / 7 + 1;
+        // Before the first week: the last week of the year before.
+        if (date.year() == 1) return 1;
+        date = date.AddDays(-(dayOfYear + 1));
+    }
+}

@@ -165,6 +165,14 @@ inline constexpr DateTime DateTime::MinValue = DateTimeConstants::Make(0, DateTi
 inline constexpr DateTime DateTime::MaxValue = DateTimeConstants::Make(DateTime::MaxTicks, DateTimeKind::Unspecified);
 inline constexpr DateTime DateTime::UnixEpoch = DateTimeConstants::Make(DateTime::UnixEpochTicks, DateTimeKind::Utc);
 
+/// How the first week of a year is chosen.
+enum class CalendarWeekRule { FirstDay, FirstFullWeek, FirstFourDayWeek };
+
+/// Week number (1 ... 53) of the date in the Gregorian calendar, weeks starting on `firstDayOfWeek`.
+/// A day before the first week counts in the last week of the year before.
+int WeekOfYear(DateTime date, CalendarWeekRule rule, DayOfWeek firstDayOfWeek);
+
 #include "engine/base/EnumNames.h"
 ENUM_NAMES(DateTimeKind, Unspecified, Utc, Local)
+ENUM_NAMES(CalendarWeekRule, FirstDay, FirstFullWeek, FirstFourDayWeek)
 ENUM_NAMES(DayOfWeek, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday)

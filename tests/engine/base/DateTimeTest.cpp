@@ -181,3 +181,25 @@ TEST(Clock, TickCountNeverRepeats) {
         last = next;
     }
 }
+
+TEST(DateTime, WeekOfYear) {
+    struct Case {
+        DateTime date;
+        CalendarWeekRule rule;
+        DayOfWeek first;
+        int week;
+    };
+    const Case cases[] = {
+        {DateTime(2024, 1, 1), CalendarWeekRule::FirstDay, DayOfWeek::Sunday, 1},
+        {DateTime(2024, 1, 7), CalendarWeekRule::FirstDay, DayOfWeek::Sunday, 2},
+        {DateTime(2024, 12, 31), CalendarWeekRule::FirstDay, DayOfWeek::Sunday, 53},
+        {DateTime(2021, 1, 1), CalendarWeekRule::FirstFourDayWeek, DayOfWeek::Monday, 53},
+        {DateTime(2021, 1, 4), CalendarWeekRule::FirstFourDayWeek, DayOfWeek::Monday, 1},
+        {DateTime(2024, 12, 30), CalendarWeekRule::FirstFourDayWeek, DayOfWeek::Monday, 53},
+        {DateTime(2022, 1, 1), CalendarWeekRule::FirstFullWeek, DayOfWeek::Sunday, 52},
+        {DateTime(2022, 1, 2), CalendarWeekRule::FirstFullWeek, DayOfWeek::Sunday, 1},
+    };
+    for (auto& c : cases)
+        EXPECT_EQ(WeekOfYear(c.date, c.rule, c.first), c.week)
+            << c.date.ToString("yyyy-MM-dd") << " " << EnumName(c.rule);
+}

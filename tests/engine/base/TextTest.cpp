@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/StringUtil.h"
+#include "engine/base/Url.h"
 #include "engine/base/Utf8.h"
 #include "support/Testing.h"
 
@@ -46,4 +47,13 @@ TEST(Str, SplitJoinReplace) {
     EXPECT_EQ(Str::PadLeft("\xC3\xA9", 3, '*'), "**\xC3\xA9");
     EXPECT_TRUE(Str::IsNullOrWhiteSpace(" \t\xC2\xA0"));
     EXPECT_EQ(Str::Trim("--x--", "-"), "x");
+}
+
+TEST(Url, Escaping) {
+    EXPECT_EQ(Url::EscapeDataString("a b&c=\xC3\xBC~-_."), "a%20b%26c%3D%C3%BC~-_.");
+    EXPECT_EQ(Url::EscapeForm("a b&*~/"), "a+b%26*%7E%2F");
+    EXPECT_EQ(Url::Unescape("%41+b%c3%bc", true), "A b\xC3\xBC");
+    EXPECT_EQ(Url::Unescape("a+b"), "a+b");
+    for (const char* bad : {"%4", "%zz", "%"}) EXPECT_FALSE(Url::Unescape(bad).has_value()) << bad;
+    EXPECT_EQ(Url::Unescape(Url::EscapeDataString("\xE2\x82\xAC 100%")), "\xE2\x82\xAC 100%");
 }
