@@ -21,7 +21,6 @@ REFLECT(Camera) {
     r.Field("nearClipPlane", &Camera::nearClipPlane);
     r.Field("farClipPlane", &Camera::farClipPlane);
     r.Field("rect", &Camera::rect);
-    r.Field("allowCanvases", &Camera::allowCanvases);
 }
 
 void Camera::SetScreenSize(int width, int height) {

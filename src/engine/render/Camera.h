@@ -43,8 +43,6 @@ class Camera : public Behaviour {
     Rect rect{0, 0, 1, 1};
     /// Draw into this instead of the screen.
     Shared<RenderTarget> targetTexture;
-    /// Also draws canvases in camera space that name it (set by the canvas).
-    bool allowCanvases = true;
 
     /// The target's size (the screen's when there is no target).
     int targetWidth() const;

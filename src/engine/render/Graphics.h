@@ -76,7 +76,8 @@ class Graphics {
     static bool Screenshot(const std::string& path);
 
     /// Immediate drawing into the active target with a pixel projection of `width` x `height`
-    /// (y from the bottom, or from the top with `yDown`), as `PushPixelMatrix` sets it.
+    /// (y from the bottom, or from the top with `yDown`, which mirrors the winding: materials
+    /// drawn so should not cull).
     static void PushPixelMatrix(int width, int height, bool yDown);
     static void PopMatrix();
     /// Draws `texture` into `rect` (in the current projection) with `material`'s pass (null: a

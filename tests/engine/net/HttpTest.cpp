@@ -26,6 +26,9 @@ class LoopbackServer {
             std::this_thread::sleep_for(std::chrono::milliseconds(1500));
             res.set_content("late", "text/plain");
         });
+        server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(300000, 'x'), "application/octet-stream");
+        });
         server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -115,6 +118,25 @@ TEST_F(HttpTest, PostsABodyAndReportsStatuses) {
     EXPECT_EQ(missing.response.error, HttpError::None);
     EXPECT_EQ(missing.response.status, 404);
     EXPECT_FALSE(missing.response.ok());
+}
+
+TEST_F(HttpTest, ReportsProgressBeforeCompletion) {
+    Result r;
+    uint64_t lastSeen = 0, total = 0;
+    int reports = 0;
+    HttpRequest req;
+    req.url = server.Url("/big");
+    Http::Send(req, r.Sink(), Http::Progress::Unowned([&](uint64_t got, uint64_t all) {
+                   EXPECT_FALSE(r.called) << "progress after completion";
+                   EXPECT_GE(got, lastSeen);
+                   lastSeen = got;
+                   total = all;
+                   ++reports;
+               }));
+    ASSERT_TRUE(PumpUntil([&] { return r.called; }));
+    EXPECT_EQ(r.response.body.size(), 300000u);
+    EXPECT_GE(reports, 1);
+    EXPECT_EQ(total, 300000u);
 }
 
 TEST_F(HttpTest, TimesOutAbortsAndFailsToConnect) {

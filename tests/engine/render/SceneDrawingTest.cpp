@@ -3,7 +3,11 @@
 #include "RenderTestHost.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
@@ -139,4 +143,50 @@ TEST_F(SceneDrawingTest, FramesDrawCamerasByDepthAndScreenshotsArePng) {
     EXPECT_EQ(shot->width(), 64);
     EXPECT_EQ(shot->GetPixel32(10, 10), Color32(255, 0, 0, 255));
     EXPECT_EQ(shot->GetPixel32(50, 10), Color32(0, 255, 0, 255));
+}
+
+TEST_F(SceneDrawingTest, PerspectiveCamerasDrawMeshesWithDepthAndLayers) {
+    Node* camNode = Node::Create("Camera");
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->targetTexture = RenderTarget::Create(32, 32, 24);
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    auto quad = [&](const char* name, float z, float size, Color c, int layer) {
+        Node* n = Node::Create(name);
+        n->transform().setPosition({0, 0, z});
+        n->setLayer(layer);
+        auto* mr = n->AddComponent<MeshRenderer>();
+        mr->mesh = Mesh::Quad({size, size});
+        auto m = Material::Create(Shader::Find("Unlit/Color"));
+        m->setColor(c);
+        mr->setSharedMaterial(m);
+        return mr;
+    };
+    // Seen from the origin, the far quad spans about 11 pixels around the centre, the near one 5.
+    quad("Far", 20, 8, Color(1, 0, 0, 1), 0);
+    quad("Near", 10, 2, Color(0, 1, 0, 1), 3);
+    cam->Render();
+    auto px = [&](int x, int y) { return cam->targetTexture->ToTexture()->GetPixel32(x, y); };
+    EXPECT_EQ(px(16, 16), Color32(0, 255, 0, 255));
+    EXPECT_EQ(px(12, 16), Color32(255, 0, 0, 255)) << "the far quad shows around the near one";
+    EXPECT_EQ(px(1, 1), Color32(0, 0, 0, 255));
+    cam->cullingMask = ~(1u << 3);
+    cam->Render();
+    EXPECT_EQ(px(16, 16), Color32(255, 0, 0, 255)) << "a layer outside the mask is not drawn";
+    // Turned round, the camera sees the back faces, which are culled.
+    camNode->transform().setPosition({0, 0, 40});
+    camNode->transform().setEulerAngles({0, 180, 0});
+    cam->cullingMask = ~0u;
+    cam->Render();
+    EXPECT_EQ(px(16, 16), Color32(0, 0, 0, 255));
+}
+
+TEST_F(SceneDrawingTest, TemporaryTargetsAreReusedAfterRelease) {
+    auto a = RenderTarget::GetTemporary(16, 16, 0, TextureFormat::RGBA32, FilterMode::Point);
+    auto b = RenderTarget::GetTemporary(16, 16);
+    EXPECT_NE(a.get(), b.get());
+    RenderTarget::ReleaseTemporary(a);
+    auto c = RenderTarget::GetTemporary(16, 16);
+    EXPECT_EQ(a.get(), c.get());
+    EXPECT_EQ(c->texture()->filterMode(), FilterMode::Bilinear);
+    EXPECT_TRUE(RenderTarget::SupportsFormat(TextureFormat::RGHalf));
 }
