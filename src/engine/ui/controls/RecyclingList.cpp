@@ -243,8 +243,10 @@ void RecyclingList::RefreshActive(bool force) {
     float from = pos - lookAheadBefore, to = pos + scrollRectSize() + lookAheadAfter;
     int first = CellAt(from);
     int last = CellAt(to);
-    // A cell ending exactly at the view's start is out of view.
-    while (first < last && CellStart(first) + sizes_[static_cast<size_t>(first)] <= from) ++first;
+    // A cell ending exactly at the view's start, or starting at its end, is out of view.
+    // Positions come back from the transforms with float noise: a hundredth of a unit is no overlap.
+    while (first < last && CellStart(first) + sizes_[static_cast<size_t>(first)] <= from + 0.01f) ++first;
+    while (last > first && CellStart(last) >= to - 0.01f) --last;
     if (!force && first == startIndex_ && last == endIndex_ && !active_.empty()) return;
     std::vector<Ref<RecyclingListCell>> keep;
     for (auto& c : active_) {

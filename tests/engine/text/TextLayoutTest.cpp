@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "engine/text/Font.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/text/TextLayout.h"
+
+namespace {
+TextSettings Settings(float size = 40) {
+    TextSettings s;
+    s.font = Font::Get("Inter");
+    s.fontSize = size;
+    return s;
+}
+
+TEST(Font, FamiliesStylesAndFallbacks) {
+    auto inter = Font::Get("Inter");
+    EXPECT_EQ(inter, Font::Get("Inter"));  // opened once
+    EXPECT_TRUE(inter->Face(FontStyle::Bold)->isBold());
+    auto quick = Font::Get("Quicksand Bold");
+    // No italic file: the regular face stands in and the layout slants it.
+    EXPECT_EQ(quick->Face(FontStyle::Italic), quick->Face(FontStyle::Regular));
+    // A suit symbol that Inter lacks comes from DejaVu Sans.
+    const FontFace* face = inter->FaceFor(U'\u2663', FontStyle::Regular).get();
+    EXPECT_TRUE(face->HasGlyph(U'\u2663'));
+    EXPECT_NE(face->path().find("DejaVu"), std::string::npos);
+    EXPECT_THROW(Font::Get("No Such Family"), KeyNotFoundException);
+}
+
+TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
+    TextLayout l;
+    l.Layout("one two three four", Settings(), {0, 0});
+    ASSERT_EQ(l.lines().size(), 1u);
+    float full = l.renderedSize().x;
+
+    l.Layout("one two three four", Settings(), {full * 0.6f, 0});
+    ASSERT_EQ(l.lines().size(), 2u);
+    EXPECT_LE(l.renderedSize().x, full * 0.6f + 0.01f);
+    // The second line starts at a word, not a space.
+    EXPECT_EQ(l.plainText()[l.lines()[1].firstChar], U't');
+
+    l.Layout("abcdefghijklmnop", Settings(), {60, 0});
+    EXPECT_GT(l.lines().size(), 2u);
+    for (auto& line : l.lines()) EXPECT_LE(line.right - line.left, 60.01f);
+
+    l.Layout("a\n\nb", Settings(), {0, 0});
+    EXPECT_EQ(l.lines().size(), 3u);
+    EXPECT_GT(l.lines()[0].baseline, l.lines()[2].baseline);
+}
+
+TEST(TextLayout, AutoSizeFindsTheLargestSizeThatFits) {
+    TextSettings s = Settings();
+    s.autoSize = true;
+    s.minSize = 10;
+    s.maxSize = 100;
+    TextLayout l;
+    l.Layout("Fits nicely", s, {400, 60});
+    EXPECT_FALSE(l.overflows());
+    EXPECT_GT(l.appliedFontSize(), 10);
+    EXPECT_LT(l.appliedFontSize(), 100);
+    EXPECT_LE(l.renderedSize().y, 60.01f);
+    // A little larger would not fit.
+    TextSettings bigger = s;
+    bigger.autoSize = false;
+    bigger.fontSize = l.appliedFontSize() + 1;
+    TextLayout check;
+    check.Layout("Fits nicely", bigger, {400, 60});
+    EXPECT_TRUE(check.overflows());
+
+    // Text that never fits stops at the minimum and says so.
+    l.Layout("far too much text for such a tiny box", s, {20, 5});
+    EXPECT_EQ(l.appliedFontSize(), 10);
+    EXPECT_TRUE(l.overflows());
+}
+
+TEST(TextLayout, EllipsisCutsTheLastLineThatFits) {
+    TextSettings s = Settings();
+    s.overflow = TextOverflow::Ellipsis;
+    TextLayout l;
+    l.Layout("a rather long sentence that cannot fit", s, {150, 0});
+    float oneLine = l.lines()[0].top - l.lines()[0].bottom;
+    l.Layout("a rather long sentence that cannot fit", s, {150, oneLine * 1.5f});
+    ASSERT_EQ(l.lines().size(), 1u);
+    EXPECT_LE(l.lines()[0].right, 150.01f);
+    EXPECT_LT(l.visibleCharacters(), l.plainText().size());
+    // The ellipsis glyph carries no character of the text.
+    EXPECT_EQ(l.glyphs().back().charIndex, -1);
+}
+
+TEST(TextLayout, AlignmentAndPreferredSize) {
+    TextSettings s = Settings();
+    Vector2 pref = TextLayout::PreferredSize("Hello", s);
+    EXPECT_GT(pref.x, 0);
+    EXPECT_GT(pref.y, 30);
+    TextLayout l;
+    s.align = TextAlign::Right;
+    l.Layout("Hello", s, {500, 0});
+    EXPECT_NEAR(l.lines()[0].right, 500, 0.01f);
+    s.align = TextAlign::Center;
+    l.Layout("Hello", s, {500, 0});
+    EXPECT_NEAR(l.lines()[0].left + l.lines()[0].right, 500, 0.01f);
+    // Line spacing moves the second line and the wrapped height grows with it.
+    float h1 = TextLayout::PreferredHeight("a b", s, 1);
+    s.lineSpacing = 2;
+    float h2 = TextLayout::PreferredHeight("a b", s, 1);
+    EXPECT_NEAR(h2, h1 * 1.5f, 0.01f);  // two lines: the pitch between them doubles
+}
+
+TEST(TextLayout, LinksHitTestAndRichSizes) {
+    TextLayout l;
+    l.Layout("Read the <link=terms>terms</link> now", Settings(), {0, 0});
+    ASSERT_EQ(l.linkBoxes().size(), 1u);
+    const LaidBox& box = l.linkBoxes()[0];
+    EXPECT_EQ(l.LinkAt((box.min + box.max) * 0.5f), "terms");
+    EXPECT_EQ(l.LinkAt({1, box.min.y + 1}), "");
+
+    l.Layout("a<size=80>B</size>", Settings(40), {0, 0});
+    ASSERT_EQ(l.glyphs().size(), 2u);
+    EXPECT_EQ(l.glyphs()[0].size, 40);
+    EXPECT_EQ(l.glyphs()[1].size, 80);
+}
+
+TEST(TextLayout, CaretPositionsRunAlongTheText) {
+    TextLayout l;
+    l.Layout("abc", Settings(), {0, 0});
+    float x0 = l.CaretPosition(0).x, x1 = l.CaretPosition(1).x, x3 = l.CaretPosition(3).x;
+    EXPECT_LT(x0, x1);
+    EXPECT_LT(x1, x3);
+    EXPECT_EQ(l.CaretIndexAt({x3 + 50, -10}), 3);
+    EXPECT_EQ(l.CaretIndexAt({-50, -10}), 0);
+}
+
+TEST(GlyphAtlas, GlyphsAreRasterisedOncePerPixelSize) {
+    GlyphAtlas::Reset();
+    auto face = Font::Get("Inter")->Face(FontStyle::Regular);
+    auto& atlas = GlyphAtlas::instance();
+    uint32_t g = face->GlyphIndex(U'A');
+    const AtlasGlyph small = atlas.Get(*face, g, 20);
+    const AtlasGlyph big = atlas.Get(*face, g, 80);
+    uint64_t v = atlas.version();
+    atlas.Get(*face, g, 20);
+    EXPECT_EQ(atlas.version(), v);
+    EXPECT_FALSE(small.empty);
+    EXPECT_GT(big.size.y, small.size.y * 3);
+    const AtlasGlyph outlined = atlas.Get(*face, g, 20, 3);
+    EXPECT_GT(outlined.size.x, small.size.x + 4);
+    EXPECT_TRUE(atlas.Get(*face, face->GlyphIndex(U' '), 20).empty);
+}
+}  // namespace

@@ -1,0 +1,298 @@
+#include "UiTestKit.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/RecyclingList.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/controls/ToggleGroup.h"
+
+namespace {
+/// A list of `count` rows of 50 units, made from an inactive row template.
+class RowSource : public Behaviour, public RecyclingListSource {
+    CORVANE_OBJECT(RowSource, Behaviour)
+  public:
+    int count = 100;
+    RecyclingListCell* rowTemplate = nullptr;
+    int made = 0;
+    int GetNumberOfCells(RecyclingList&) override { return count; }
+    float GetCellViewSize(RecyclingList&, int) override { return 50; }
+    RecyclingListCell* GetCellView(RecyclingList& list, int, int) override {
+        size_t before = list.node().GetComponentsInChildren<RecyclingListCell>(true).size();
+        RecyclingListCell* cell = list.GetCellView(rowTemplate);
+        if (list.node().GetComponentsInChildren<RecyclingListCell>(true).size() > before) ++made;
+        return cell;
+    }
+};
+}  // namespace
+REFLECT(RowSource) {}
+
+namespace {
+class ControlsTest : public UiTest {
+  protected:
+    Button* MakeButton(Vector2 size = {200, 100}) {
+        RectTransform* rt = Rt("Button", nullptr, size);
+        rt->node().AddComponent<Image>();
+        auto* b = rt->node().AddComponent<Button>();
+        b->onClick.AddListener(Delegate<void()>::Unowned([this] { ++clicks; }));
+        return b;
+    }
+    void Press(Vector2 p) {
+        Input::FeedMouseButton(0, true, p);
+        Frame();
+    }
+    void Release(Vector2 p) {
+        Input::FeedMouseButton(0, false, p);
+        Frame();
+    }
+    void MoveTo(Vector2 p) {
+        Input::FeedMouseMove(p);
+        Frame();
+    }
+    int clicks = 0;
+};
+
+TEST_F(ControlsTest, ButtonClicksThroughTheDispatcherOnlyWhenInteractable) {
+    Button* b = MakeButton();
+    Frame();
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+    Tap({100, 100});  // outside
+    EXPECT_EQ(clicks, 1);
+    // Down inside, up outside: no click.
+    Press({400, 300});
+    Release({700, 500});
+    EXPECT_EQ(clicks, 1);
+
+    b->setInteractable(false);
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+    b->setInteractable(true);
+    auto* group = canvasNode->AddComponent<CanvasGroup>();
+    group->setInteractable(false);
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+    group->setInteractable(true);
+    group->setBlocksRaycasts(false);
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+    group->setBlocksRaycasts(true);
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ControlsTest, ButtonShowsPressedAndDisabledTints) {
+    Button* b = MakeButton();
+    Graphic* g = b->targetGraphic.get();
+    ASSERT_NE(g, nullptr);
+    Frame();
+    Press({400, 300});
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(g->tint(), b->colors.pressedColor);
+    Release({400, 300});
+    b->setInteractable(false);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(g->tint(), b->colors.disabledColor);
+}
+
+TEST_F(ControlsTest, ButtonDestroyedInsideItsClickIsSafe) {
+    Button* b = MakeButton();
+    b->onClick.AddListener(Delegate<void()>(b, [b] { Destroy(&b->node()); }));
+    Frame();
+    Tap({400, 300});
+    Frame();
+    EXPECT_EQ(clicks, 1);
+    Tap({400, 300});
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(ControlsTest, TogglesInAGroupKeepOneOn) {
+    auto* groupNode = Rt("Group", nullptr, {400, 100});
+    auto* group = groupNode->node().AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::vector<std::string> log;
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* rt = Rt("Toggle", &groupNode->node(), {100, 100});
+        rt->setAnchoredPosition({-130.0f + 130 * i, 0});
+        rt->node().AddComponent<Image>();
+        auto* t = rt->node().AddComponent<Toggle>();
+        t->setGroup(group);
+        t->onValueChanged.AddListener(
+            Delegate<void(bool)>::Unowned([&log, i](bool on) { log.push_back(std::to_string(i) + (on ? "+" : "-")); }));
+        toggles.push_back(t);
+    }
+    Frame();
+    EXPECT_TRUE(toggles[0]->isOn());  // a group that needs one turns the first on
+    log.clear();
+    Tap({400 + 130, 300});
+    EXPECT_EQ(log, (std::vector<std::string>{"0-", "2+"}));
+    Tap({400 + 130, 300});  // the one that is on stays on
+    EXPECT_TRUE(toggles[2]->isOn());
+    group->allowSwitchOff = true;
+    Tap({400 + 130, 300});
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+TEST_F(ControlsTest, SliderFollowsThePointerAndClamps) {
+    RectTransform* rt = Rt("Slider", nullptr, {400, 40});
+    auto* slider = rt->node().AddComponent<Slider>();
+    rt->node().AddComponent<Image>();
+    RectTransform* fill = Rt("Fill", &rt->node());
+    fill->setAnchors({0, 0}, {0, 1});
+    fill->setSizeDelta({0, 0});
+    slider->fillRect = Ref<RectTransform>(fill);
+    slider->setMaxValue(10);
+    slider->setWholeNumbers(true);
+    std::vector<float> seen;
+    slider->onValueChanged.AddListener(Delegate<void(float)>::Unowned([&seen](float v) { seen.push_back(v); }));
+    Frame();
+    Press({200 + 300, 300});        // three quarters along
+    EXPECT_EQ(slider->value(), 8);  // 7.5 rounds to even
+    MoveTo({200 + 40, 300});
+    MoveTo({200 + 40, 300});
+    EXPECT_EQ(slider->value(), 1);
+    Release({200 + 40, 300});
+    EXPECT_FLOAT_EQ(fill->anchorMax().x, 0.1f);
+    slider->setValue(42);
+    EXPECT_EQ(slider->value(), 10);
+    slider->setValue(std::nanf(""));
+    EXPECT_EQ(slider->value(), 0);
+    EXPECT_FALSE(seen.empty());
+}
+
+class ScrollTest : public ControlsTest {
+  protected:
+    void SetUp() override {
+        ControlsTest::SetUp();
+        RectTransform* view = Rt("Scroll", nullptr, {200, 200});
+        view->node().AddComponent<Image>();
+        scroll = view->node().AddComponent<ScrollView>();
+        content = Rt("Content", &view->node(), {0, 1000});
+        content->setAnchors({0, 1}, {1, 1});
+        content->setPivot({0.5f, 1});
+        content->setSizeDelta({0, 1000});
+        content->setAnchoredPosition({0, 0});
+        scroll->content = Ref<RectTransform>(content);
+        scroll->horizontal = false;
+        scroll->onValueChanged.AddListener(Delegate<void(Vector2)>::Unowned([this](Vector2) { ++changes; }));
+        Frame();
+    }
+    ScrollView* scroll = nullptr;
+    RectTransform* content = nullptr;
+    int changes = 0;
+};
+
+TEST_F(ScrollTest, NormalisedPositionIsOneAtTheTop) {
+    EXPECT_FLOAT_EQ(scroll->verticalNormalizedPosition(), 1);
+    scroll->setVerticalNormalizedPosition(0);
+    EXPECT_NEAR(content->anchoredPosition().y, 800, 0.01f);
+    scroll->setVerticalNormalizedPosition(0.25f);
+    EXPECT_NEAR(content->anchoredPosition().y, 600, 0.01f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0.25f, 1e-4f);
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(ScrollTest, DragMovesTheContentAndInertiaCarriesOnUntilItStops) {
+    Press({400, 300});
+    for (int i = 1; i <= 10; ++i) MoveTo({400, 300 + 10.0f * i});
+    EXPECT_NEAR(content->anchoredPosition().y, 100 - PointerDispatcher::dragThreshold() * 0, 20);
+    float atRelease = content->anchoredPosition().y;
+    Release({400, 400});
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_GT(content->anchoredPosition().y, atRelease + 1);
+    for (int i = 0; i < 600; ++i) Frame();
+    EXPECT_EQ(scroll->velocity(), (Vector2{0, 0}));
+    float rest = content->anchoredPosition().y;
+    Frame();
+    EXPECT_EQ(content->anchoredPosition().y, rest);
+}
+
+TEST_F(ScrollTest, ElasticContentSpringsBackAndTheWheelScrolls) {
+    Press({400, 300});
+    for (int i = 1; i <= 10; ++i) MoveTo({400, 300 - 15.0f * i});  // pulls the top down
+    EXPECT_LT(content->anchoredPosition().y, -1);
+    EXPECT_GT(content->anchoredPosition().y, -150);  // gives way less than the finger moved
+    Release({400, 150});
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, 0, 0.5f);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 1, 1e-3f);
+
+    Input::FeedMouseMove({400, 300});
+    Input::FeedWheel({0, -1});
+    Frame();
+    EXPECT_NEAR(content->anchoredPosition().y, scroll->scrollSensitivity, 0.5f);
+}
+
+TEST_F(ControlsTest, RecyclingListKeepsOnlyVisibleCellsAlive) {
+    RectTransform* view = Rt("List", nullptr, {200, 200});
+    view->node().AddComponent<Image>();
+    auto* scroll = view->node().AddComponent<ScrollView>();
+    RectTransform* content = Rt("Content", &view->node());
+    scroll->content = Ref<RectTransform>(content);
+    auto* list = view->node().AddComponent<RecyclingList>();
+    auto* source = view->node().AddComponent<RowSource>();
+    RectTransform* templ = Rt("Row", &view->node(), {200, 50});
+    source->rowTemplate = templ->node().AddComponent<RecyclingListCell>();
+    templ->node().SetActive(false);
+    list->setSource(source);
+    list->ReloadData();
+    Frame();
+
+    auto activeIndices = [&] {
+        std::vector<int> out;
+        for (auto& c : list->activeCellViews()) out.push_back(c->dataIndex);
+        return out;
+    };
+    EXPECT_EQ(activeIndices(), (std::vector<int>{0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(list->scrollSize(), 100 * 50);
+    int madeAtStart = source->made;
+
+    for (float p = 0; p <= 4800; p += 37) list->setScrollPosition(p);
+    list->setScrollPosition(4800);
+    EXPECT_EQ(activeIndices(), (std::vector<int>{96, 97, 98, 99}));
+    // Scrolling the whole list made no more cells than fit in view, give or take one.
+    EXPECT_LE(source->made, madeAtStart + 1);
+    for (auto& c : list->activeCellViews()) {
+        auto w = c->node().transformAs<RectTransform>()->GetWorldCorners();
+        EXPECT_GE(w[1].y, 200 - 0.01f);  // the view spans y 200 to 400 on screen
+        EXPECT_LE(w[0].y, 400 + 0.01f);
+    }
+
+    list->JumpToDataIndex(50);
+    EXPECT_EQ(list->activeCellViews().front()->dataIndex, 50);
+}
+
+TEST_F(ControlsTest, LoopingListWrapsAroundAndSnaps) {
+    RectTransform* view = Rt("List", nullptr, {200, 200});
+    view->node().AddComponent<Image>();
+    auto* scroll = view->node().AddComponent<ScrollView>();
+    RectTransform* content = Rt("Content", &view->node());
+    scroll->content = Ref<RectTransform>(content);
+    auto* list = view->node().AddComponent<RecyclingList>();
+    list->loop = true;
+    list->snapping = true;
+    auto* source = view->node().AddComponent<RowSource>();
+    source->count = 5;
+    RectTransform* templ = Rt("Row", &view->node(), {200, 50});
+    source->rowTemplate = templ->node().AddComponent<RecyclingListCell>();
+    templ->node().SetActive(false);
+    list->setSource(source);
+    list->ReloadData();
+    Frame();
+    EXPECT_EQ(list->activeCellViews().front()->dataIndex, 0);
+    // Back past the first row shows the last ones above it.
+    list->setScrollPosition(list->scrollPosition() - 75);
+    EXPECT_EQ(list->activeCellViews().front()->dataIndex, 3);
+
+    int snapped = -1;
+    list->onSnapped.Add(Delegate<void(int)>::Unowned([&snapped](int i) { snapped = i; }));
+    Press({400, 300});
+    for (int i = 1; i <= 5; ++i) MoveTo({400, 300 + 4.0f * i});
+    Release({400, 320});
+    for (int i = 0; i < 120; ++i) Frame();
+    EXPECT_GE(snapped, 0);
+    float pos = list->scrollPosition() + 100;          // the watched middle of the view
+    EXPECT_NEAR(std::fmod(pos - 25, 50.0f), 0, 0.5f);  // a row's centre sits there
+}
+}  // namespace
