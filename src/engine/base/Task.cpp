@@ -84,9 +84,9 @@ void WaitWhile::await_suspend(Task::Handle h) {
 }
 
 TaskScheduler::~TaskScheduler() {
-    for (auto& r : routines_) {
-        if (r->root) r->root.destroy();
-        r->root = {};
+    ++depth_;  // frames' destructors may call back in; nothing is compacted under them
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (auto root = std::exchange(routines_[i]->root, {})) root.destroy();
     }
 }
 
@@ -121,13 +121,15 @@ void TaskScheduler::Resume(Routine& r) {
 
 void TaskScheduler::Finish(Routine& r) {
     if (!r.root) return;
+    // Destroying the frame runs destructors that may start or stop routines: no compaction meanwhile.
+    ++depth_;
     std::exception_ptr error = r.ended ? r.root.promise().error : nullptr;
+    std::string where = r.name.empty() ? std::string("Task") : "Task " + r.name;
     auto root = std::exchange(r.root, {});
     r.current = {};
     r.ended = true;
     root.destroy();
     if (error) {
-        std::string where = r.name.empty() ? std::string("Task") : "Task " + r.name;
         try {
             std::rethrow_exception(error);
         } catch (const std::exception& e) {
@@ -136,6 +138,7 @@ void TaskScheduler::Finish(Routine& r) {
             Log::CurrentException(where);
         }
     }
+    --depth_;
     if (depth_ == 0) Compact();
 }
 

@@ -196,3 +196,34 @@ TEST(Task, DestroyingTheSchedulerFreesSuspendedRoutines) {
     }
     EXPECT_TRUE(watch.expired());
 }
+
+// A frame's destructor that stops another routine must not pull the list from under the scheduler.
+TEST(Task, StoppingFromADestructorIsSafe) {
+    Frames f;
+    TaskHandle other;
+    struct StopsOnDestroy {
+        TaskScheduler* s;
+        TaskHandle* h;
+        bool armed = true;
+        StopsOnDestroy(TaskScheduler* s_, TaskHandle* h_) : s(s_), h(h_) {}
+        StopsOnDestroy(StopsOnDestroy&& o) noexcept : s(o.s), h(o.h) { o.armed = false; }
+        ~StopsOnDestroy() {
+            if (armed) s->Stop(*h);
+        }
+    };
+    auto waiting = []() -> Task {
+        for (;;) co_await NextFrame{};
+    };
+    auto guarded = [](StopsOnDestroy) -> Task {
+        for (;;) co_await NextFrame{};
+    };
+    other = f.s.Start(waiting());
+    TaskHandle first = f.s.Start(guarded(StopsOnDestroy{&f.s, &other}));
+    f.s.Start(waiting());
+    f.Step();
+    EXPECT_TRUE(f.s.IsRunning(other));
+    EXPECT_TRUE(f.s.Stop(first));
+    EXPECT_FALSE(f.s.IsRunning(other));
+    EXPECT_EQ(f.s.count(), 1u);
+    f.Step();
+}
