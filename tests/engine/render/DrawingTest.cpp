@@ -182,3 +182,40 @@ TEST_F(RenderTest, BlitRunsAMaterialOverATarget) {
     ASSERT_EQ(back.size(), 64u);
     EXPECT_EQ(back[27], Color32(10, 200, 30, 255));
 }
+
+TEST_F(RenderTest, PixelProjectionFromTheTopDrawsTexturesWhereAtlasesExpect) {
+    // The atlas path: a target, a y-down pixel projection, a texture drawn into a rectangle,
+    // the pixels read back into a texture.
+    auto rt = RenderTarget::Create(4, 2);
+    RenderTarget::SetActive(rt);
+    Graphics::Clear(false, true, Color::clear());
+    Graphics::PushPixelMatrix(4, 2, true);
+    auto red = Texture::Create(1, 1);
+    red->SetPixel(0, 0, Color32(255, 0, 0, 255));
+    red->Apply(false, true);
+    EXPECT_FALSE(red->isReadable());
+    Graphics::DrawTexture(Rect(0, 0, 2, 1), red);  // the top-left quarter
+    Graphics::PopMatrix();
+    auto back = Texture::Create(4, 2);
+    rt->ReadPixels(Rect(0, 0, 4, 2), *back, 0, 0);
+    back->Apply(false, false);
+    RenderTarget::SetActive(nullptr);
+    EXPECT_EQ(back->GetPixel32(0, 1), Color32(255, 0, 0, 255));  // row 1 is the top row
+    EXPECT_EQ(back->GetPixel32(1, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(back->GetPixel32(0, 0), Color32(0, 0, 0, 0));
+    EXPECT_EQ(back->GetPixel32(2, 1), Color32(0, 0, 0, 0));
+    EXPECT_THROW(rt->ReadPixels(Rect(0, 0, 5, 2), *back, 0, 0), ArgumentException);
+}
+
+TEST_F(RenderTest, MipMappedTexturesAverageWhenMinified) {
+    // A checkerboard of black and white shrunk to a pixel reads as grey with mip maps.
+    auto tex = Texture::Create(16, 16, TextureFormat::RGBA32, true);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            tex->SetPixel(x, y, (x + y) % 2 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 255));
+    tex->setFilterMode(FilterMode::Trilinear);
+    tex->Apply();
+    Target t(2, 2, 0);
+    Graphics::DrawTexture(Rect(0, 0, 1, 1), tex);
+    EXPECT_NEAR(t.At(0, 0).r, 128, 8);
+}
