@@ -44,6 +44,9 @@ REFLECT_STRUCT(AnimatorLayer) {
     r.Field("states", &AnimatorLayer::states);
     r.Field("defaultState", &AnimatorLayer::defaultState);
     r.Field("anyStateTransitions", &AnimatorLayer::anyStateTransitions);
+    r.Check([](const AnimatorLayer& self, std::vector<std::string>& problems) {
+        for (auto& p : self.Problems()) problems.push_back(p);
+    });
 }
 
 REFLECT(StateBehaviour) {}
@@ -99,15 +102,35 @@ std::vector<Shared<AnimationClip>> AnimatorController::animationClips() const {
     return out;
 }
 
+std::vector<std::string> AnimatorLayer::Problems() const {
+    std::vector<std::string> out;
+    auto checkTransition = [&](const std::string& from, const AnimatorTransition& t) {
+        if (FindState(t.to) < 0) out.push_back("Transition from '" + from + "' leads to missing state '" + t.to + "'");
+    };
+    for (size_t i = 0; i < states.size(); ++i) {
+        const AnimatorState& s = states[i];
+        for (size_t j = 0; j < i; ++j)
+            if (states[j].name == s.name) out.push_back("State '" + s.name + "' appears twice in layer '" + name + "'");
+        for (auto& t : s.transitions) checkTransition(s.name, t);
+        for (auto& b : s.behaviours) {
+            const TypeInfo* type = TypeInfo::Find(b);
+            if (!type || !type->IsA(StateBehaviour::StaticType()) || type->isAbstract())
+                out.push_back("State '" + s.name + "' names unknown state behaviour '" + b + "'");
+        }
+    }
+    for (auto& t : anyStateTransitions) checkTransition("any state", t);
+    if (!defaultState.empty() && FindState(defaultState) < 0)
+        out.push_back("Layer '" + name + "' starts in missing state '" + defaultState + "'");
+    return out;
+}
+
 std::vector<std::string> AnimatorController::Problems() const {
     std::vector<std::string> out;
     for (size_t i = 0; i < parameters.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (parameters[i].name == parameters[j].name)
                 out.push_back("Animator parameter '" + parameters[i].name + "' is declared twice");
-    auto checkTransition = [&](const AnimatorLayer& layer, const std::string& from, const AnimatorTransition& t) {
-        if (layer.FindState(t.to) < 0)
-            out.push_back("Transition from '" + from + "' leads to missing state '" + t.to + "'");
+    auto checkConditions = [&](const std::string& from, const AnimatorTransition& t) {
         for (auto& c : t.conditions) {
             int p = FindParameter(c.parameter);
             if (p < 0) {
@@ -123,17 +146,8 @@ std::vector<std::string> AnimatorController::Problems() const {
         }
     };
     for (auto& layer : layers) {
-        for (size_t i = 0; i < layer.states.size(); ++i) {
-            const AnimatorState& s = layer.states[i];
-            for (size_t j = 0; j < i; ++j)
-                if (layer.states[j].name == s.name)
-                    out.push_back("State '" + s.name + "' appears twice in layer '" + layer.name + "'");
-            for (auto& t : s.transitions) checkTransition(layer, s.name, t);
-            for (auto& b : s.behaviours) {
-                const TypeInfo* type = TypeInfo::Find(b);
-                if (!type || !type->IsA(StateBehaviour::StaticType()) || type->isAbstract())
-                    out.push_back("State '" + s.name + "' names unknown state behaviour '" + b + "'");
-            }
+        for (auto& s : layer.states) {
+            for (auto& t : s.transitions) checkConditions(s.name, t);
             if (!s.speedParameter.empty()) {
                 int p = FindParameter(s.speedParameter);
                 if (p < 0 || parameters[static_cast<size_t>(p)].type != AnimatorParameterType::Float)
@@ -141,9 +155,15 @@ std::vector<std::string> AnimatorController::Problems() const {
                                   "', which is no float parameter");
             }
         }
-        for (auto& t : layer.anyStateTransitions) checkTransition(layer, "any state", t);
-        if (!layer.defaultState.empty() && layer.FindState(layer.defaultState) < 0)
-            out.push_back("Layer '" + layer.name + "' starts in missing state '" + layer.defaultState + "'");
+        for (auto& t : layer.anyStateTransitions) checkConditions("any state", t);
     }
+    return out;
+}
+
+std::vector<std::string> AnimatorController::AllProblems() const {
+    std::vector<std::string> out;
+    for (auto& layer : layers)
+        for (auto& p : layer.Problems()) out.push_back(p);
+    for (auto& p : Problems()) out.push_back(p);
     return out;
 }

@@ -106,6 +106,9 @@ struct AnimatorLayer {
     int FindState(int nameHash) const;
     int FindState(std::string_view name) const;
     int defaultStateIndex() const;
+    /// Problems inside the layer as sentences: transitions to missing states, unknown behaviour
+    /// classes, duplicate state names, a missing default state.
+    std::vector<std::string> Problems() const;
 };
 
 /// The state machine an Animator runs: parameters, layers of states with clips, transitions.
@@ -116,9 +119,11 @@ class AnimatorController : public DataAsset {
     std::vector<AnimatorParameter> parameters;
     std::vector<AnimatorLayer> layers;
 
-    /// Problems of the machine as sentences: transitions to missing states, conditions on
-    /// missing parameters or of the wrong kind, unknown behaviour classes, duplicate names.
+    /// Problems with parameters as sentences: duplicates, conditions on missing parameters or of
+    /// the wrong kind, speeds from parameters that are no floats.
     std::vector<std::string> Problems() const;
+    /// The layers' problems and the parameters' together.
+    std::vector<std::string> AllProblems() const;
     int FindParameter(int nameHash) const;
     int FindParameter(std::string_view name) const;
     /// Clips used by the states, each once.

@@ -6,9 +6,13 @@
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/animation/Gradient.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "support/Testing.h"
 
 namespace {
 /// A component with fields for tracks and operations for events.
@@ -259,7 +263,7 @@ class AnimatorFixture : public ClipFixture {
         hide.conditions = {{ConditionMode::If, "Hidden"}};
         layer.anyStateTransitions = {hide};
         controller->layers = {layer};
-        ASSERT_TRUE(controller->Problems().empty());
+        ASSERT_TRUE(controller->AllProblems().empty());
 
         animator = root->AddComponent<Animator>();
         animator->setController(controller);
@@ -343,7 +347,53 @@ TEST_F(AnimatorFixture, ProblemsNameMissingStatesAndParameters) {
     controller->layers[0].states[0].transitions[0].to = "Nowhere";
     controller->layers[0].anyStateTransitions[0].conditions[0].parameter = "Nope";
     controller->layers[0].states[1].behaviours.push_back("NoSuchBehaviour");
-    auto problems = controller->Problems();
+    auto problems = controller->AllProblems();
     ASSERT_EQ(problems.size(), 3u);
     EXPECT_NE(problems[0].find("Nowhere"), std::string::npos);
+}
+
+// ---- content ----
+
+class ClipContentFixture : public ClipFixture {
+  protected:
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("tests/engine/animation/content").string()});
+        ContentLoader::instance().Reload();
+        ClipFixture::SetUp();
+    }
+    void TearDown() override {
+        ClipFixture::TearDown();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+};
+
+TEST_F(ClipContentFixture, ClipsAndControllersLoadFromContent) {
+    auto clip = DataAsset::Load<AnimationClip>("anim/Blink");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->wrapMode, AnimationWrapMode::Loop);
+    ASSERT_EQ(clip->tracks.size(), 1u);
+    EXPECT_FLOAT_EQ(clip->length(), 1);
+    clip->SampleAnimation(*root, 1.25f);
+    EXPECT_NEAR(probe->alpha, 0.5f, 1e-5f);
+
+    auto door = DataAsset::Load<AnimatorController>("anim/Door");
+    ASSERT_TRUE(door);
+    ASSERT_EQ(door->layers.size(), 1u);
+    EXPECT_EQ(door->layers[0].states[1].clip, clip) << "the clip is shared by path";
+    auto* animator = root->AddComponent<Animator>();
+    animator->setController(door);
+    animator->Step(0.1f);
+    animator->SetTrigger("Open");
+    animator->Step(0.1f);
+    EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Blink"));
+    animator->Step(0.4f);
+    EXPECT_TRUE(rootProbe->calls.empty());
+    animator->Step(0.1f);
+    EXPECT_EQ(rootProbe->calls, std::vector<std::string>{"mark7"}) << "the clip's event at 0.5";
+}
+
+TEST_F(ClipContentFixture, ABrokenControllerNamesFileAndLine) {
+    ExpectError("Broken.xml:3: Transition from 'Idle' leads to missing state 'Nowhere'");
+    EXPECT_FALSE(DataAsset::Load<AnimatorController>("anim/Broken"));
 }
