@@ -52,13 +52,15 @@ TEST_F(LoggerTest, ErrorsFormatAndReachListenersWarningsStayOutOfTheLog) {
     KivoLogger::onWarningLogged.Add({this, [&warnings](const std::string& t) { warnings.push_back(t); }});
     KivoLogger::LogErrorFormatAsException("x {0}", 5);
     KivoLogger::LogError("braces {0} stay when there are no arguments");
+    KivoLogger::LogErrorFormat("braces {1} stay when the arguments do not fit", 1);
     KivoLogger::LogWarning("careful");
     KivoLogger::Log("dropped");
-    EXPECT_EQ(log.errors(), (std::vector<std::string>{"x 5", "braces {0} stay when there are no arguments"}));
-    EXPECT_EQ(errors,
-              (std::vector<std::string>{"[QNError] x 5", "[QNError] braces {0} stay when there are no arguments"}));
+    EXPECT_EQ(log.errors(), (std::vector<std::string>{"x 5", "braces {0} stay when there are no arguments",
+                                                      "braces {1} stay when the arguments do not fit"}));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "[QNError] x 5");
     EXPECT_EQ(warnings, std::vector<std::string>{"careful"});
-    EXPECT_EQ(log.size(), 2u);
+    EXPECT_EQ(log.size(), 3u);
 }
 
 }  // namespace

@@ -141,10 +141,17 @@ class KivoLogger {
   private:
     template <class... A>
     static std::string Compose(std::string_view format, const A&... args) {
-        if constexpr (sizeof...(A) == 0)
+        if constexpr (sizeof...(A) == 0) {
             return std::string(format);
-        else
-            return Format(format, args...);
+        } else {
+            // Logging must never fail its caller: a format that does not fit its arguments is
+            // logged as it stands.
+            try {
+                return Format(format, args...);
+            } catch (const FormatException&) {
+                return std::string(format);
+            }
+        }
     }
     static void LogErrorText(std::string_view text);
     static void LogErrorTextAsException(std::string text, bool withStackTrace);
