@@ -28,6 +28,9 @@ struct Animator::LayerRuntime {
     float duration = 0;
     float weight = 1;
     bool entered = false;
+    // Entered and not stepped yet: events at the state's start time still fire.
+    bool fresh = false;
+    bool nextFresh = false;
 };
 
 struct Animator::Runtime {
@@ -282,6 +285,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     lr.next = -1;
     lr.elapsed = lr.duration = 0;
     lr.entered = true;
+    lr.fresh = true;
     Notify(layer, state, kEnter);
 }
 
@@ -324,6 +328,7 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     LayerRuntime& lr = rt_->layers[static_cast<size_t>(l)];
     if (lr.entered && lr.current == s && lr.next < 0) {
         lr.time = normalizedTime * StateLength(l, s);
+        lr.fresh = true;
         return;
     }
     Ref<Animator> self(this);
@@ -350,6 +355,7 @@ void Animator::StartTransition(int layer, int state, float duration, float norma
     lr.nextTime = normalizedTime * StateLength(layer, state);
     lr.elapsed = 0;
     lr.duration = duration;
+    lr.nextFresh = true;
     Notify(layer, state, kEnter);
 }
 
@@ -433,7 +439,7 @@ void Animator::StepLayer(int layer, float dt) {
     const AnimatorState& curState = def.states[static_cast<size_t>(cur)];
     if (curState.clip) {
         Shared<AnimationClip> clip = curState.clip;
-        clip->FireEvents(node(), before, after, before == 0);
+        clip->FireEvents(node(), before, after, lr->fresh);
         if (!alive()) return;
         lr = &rt_->layers[static_cast<size_t>(layer)];
     }
@@ -445,11 +451,13 @@ void Animator::StepLayer(int layer, float dt) {
         const AnimatorState& nextState = def.states[static_cast<size_t>(nx)];
         if (nextState.clip) {
             Shared<AnimationClip> clip = nextState.clip;
-            clip->FireEvents(node(), nb, lr->nextTime, nb == 0);
+            clip->FireEvents(node(), nb, lr->nextTime, lr->nextFresh);
             if (!alive()) return;
             lr = &rt_->layers[static_cast<size_t>(layer)];
         }
     }
+    lr->fresh = false;
+    if (lr->next >= 0) lr->nextFresh = false;
     if (lr->current == cur) Notify(layer, cur, kUpdate);
     if (!alive()) return;
     lr = &rt_->layers[static_cast<size_t>(layer)];

@@ -387,10 +387,11 @@ TEST_F(ClipContentFixture, ClipsAndControllersLoadFromContent) {
     animator->SetTrigger("Open");
     animator->Step(0.1f);
     EXPECT_TRUE(animator->GetCurrentStateInfo(0).IsName("Blink"));
+    animator->Step(0);
     animator->Step(0.4f);
-    EXPECT_TRUE(rootProbe->calls.empty());
+    EXPECT_EQ(rootProbe->calls, std::vector<std::string>{"mark0"}) << "an event at the start runs once";
     animator->Step(0.1f);
-    EXPECT_EQ(rootProbe->calls, std::vector<std::string>{"mark7"}) << "the clip's event at 0.5";
+    EXPECT_EQ(rootProbe->calls, (std::vector<std::string>{"mark0", "mark7"}));
 }
 
 TEST_F(ClipContentFixture, ABrokenControllerNamesFileAndLine) {
