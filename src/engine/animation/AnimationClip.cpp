@@ -170,8 +170,20 @@ struct AnimationBinding::Impl {
     Ref<Node> root;
     std::vector<Property> props;
     std::unordered_map<std::string, int> byKey;
-    std::unordered_map<const AnimationClip*, std::vector<int>> floatTracks;
-    std::unordered_map<const AnimationClip*, std::vector<int>> refTracks;
+    // Keyed by clip; the clip's life token tells a dead clip from a new one at the same address.
+    struct Cached {
+        std::shared_ptr<LifeToken> life;
+        std::vector<int> ids;
+    };
+    std::unordered_map<const AnimationClip*, Cached> floatTracks;
+    std::unordered_map<const AnimationClip*, Cached> refTracks;
+
+    static const std::vector<int>* Find(std::unordered_map<const AnimationClip*, Cached>& cache,
+                                        const AnimationClip& clip, size_t count) {
+        auto it = cache.find(&clip);
+        if (it == cache.end() || it->second.life != clip.lifeToken() || it->second.ids.size() != count) return nullptr;
+        return &it->second.ids;
+    }
 
     int Resolve(const std::string& path, const std::string& type, const std::string& field) {
         std::string key = path + '|' + type + '|' + field;
@@ -220,20 +232,22 @@ void AnimationBinding::Clear() {
 }
 
 const std::vector<int>& AnimationBinding::TracksOf(const AnimationClip& clip) {
-    auto it = impl_->floatTracks.find(&clip);
-    if (it != impl_->floatTracks.end() && it->second.size() == clip.tracks.size()) return it->second;
+    if (auto* ids = Impl::Find(impl_->floatTracks, clip, clip.tracks.size())) return *ids;
     std::vector<int> ids;
     ids.reserve(clip.tracks.size());
     for (const auto& t : clip.tracks) ids.push_back(impl_->Resolve(t.path, t.type, t.field));
-    return impl_->floatTracks[&clip] = std::move(ids);
+    auto& slot = impl_->floatTracks[&clip];
+    slot = {clip.lifeToken(), std::move(ids)};
+    return slot.ids;
 }
 
 const std::vector<int>& AnimationBinding::ReferenceTracksOf(const AnimationClip& clip) {
-    auto it = impl_->refTracks.find(&clip);
-    if (it != impl_->refTracks.end() && it->second.size() == clip.referenceTracks.size()) return it->second;
+    if (auto* ids = Impl::Find(impl_->refTracks, clip, clip.referenceTracks.size())) return *ids;
     std::vector<int> ids;
     for (const auto& t : clip.referenceTracks) ids.push_back(impl_->Resolve(t.path, t.type, t.field));
-    return impl_->refTracks[&clip] = std::move(ids);
+    auto& slot = impl_->refTracks[&clip];
+    slot = {clip.lifeToken(), std::move(ids)};
+    return slot.ids;
 }
 
 int AnimationBinding::propertyCount() const { return static_cast<int>(impl_->props.size()); }
