@@ -306,8 +306,24 @@ void Host::Present() {
     RenderTarget::SetActive(nullptr);
 }
 
+int Host::targetFrameRate() const {
+    int cap = std::max(1, options_.maxFramesPerSecond);
+    return targetFrameRate_ > 0 ? std::min(targetFrameRate_, cap) : cap;
+}
+void Host::setTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
+
+Host::RefreshRate Host::refreshRate() const {
+    RefreshRate r;
+    if (!started_ || options_.headless || !window_) return r;
+    SDL_DisplayMode mode;
+    int display = SDL_GetWindowDisplayIndex(static_cast<SDL_Window*>(window_));
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        r.numerator = mode.refresh_rate;
+    return r;
+}
+
 void Host::WaitForNextFrame() {
-    double step = 1.0 / std::max(1, options_.maxFramesPerSecond);
+    double step = 1.0 / targetFrameRate();
     double now = realtime();
     nextFrameAt_ += step;
     if (nextFrameAt_ < now - step) nextFrameAt_ = now;  // fell behind: do not rush to catch up

@@ -61,8 +61,19 @@ class Host {
 
     /// Shows the frame just drawn (a no-op headless).
     void Present();
-    /// Sleeps so that frames start at most `maxFramesPerSecond` a second.
+    /// Sleeps so that frames start at most `targetFrameRate()` a second.
     void WaitForNextFrame();
+    /// Frames a second the app asks for; never above `maxFramesPerSecond`. 0 or less restores
+    /// the default (the maximum).
+    int targetFrameRate() const;
+    void setTargetFrameRate(int framesPerSecond);
+
+    /// The display's refresh rate as a fraction (60/1 without a display).
+    struct RefreshRate {
+        double numerator = 60;
+        double denominator = 1;
+    };
+    RefreshRate refreshRate() const;
 
     /// Seconds since the host started, from a monotonic clock.
     double realtime() const;
@@ -84,6 +95,7 @@ class Host {
     int pendingWidth_ = 0, pendingHeight_ = 0;
     double pendingSince_ = -1;
     double nextFrameAt_ = 0;
+    int targetFrameRate_ = 0;
     void* window_ = nullptr;
     void* context_ = nullptr;
 };

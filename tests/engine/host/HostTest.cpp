@@ -41,6 +41,18 @@ TEST(Host, StartsHeadlessAsAPortraitPhoneAndResizes) {
     h.SetSize(540, 960);
 }
 
+TEST(Host, TargetFrameRateStaysWithinTheCap) {
+    Host& h = TheHost();
+    EXPECT_EQ(h.targetFrameRate(), 60);
+    h.setTargetFrameRate(30);
+    EXPECT_EQ(h.targetFrameRate(), 30);
+    h.setTargetFrameRate(144);
+    EXPECT_EQ(h.targetFrameRate(), 60);
+    h.setTargetFrameRate(0);
+    EXPECT_EQ(h.targetFrameRate(), 60);
+    EXPECT_EQ(h.refreshRate().numerator / h.refreshRate().denominator, 60);
+}
+
 TEST(EngineLoop, AnUnchangedFrameIsNotDrawnAgain) {
     TheHost();
     auto& loop = EngineLoop::instance();
