@@ -53,6 +53,13 @@ class Node : public Object {
     /// The i-th live child; throws IndexOutOfRangeException.
     Node* child(size_t i) const;
     std::vector<Node*> children() const;
+    /// Calls fn(Node&) for each live child in order, without copying the list: fn must not add,
+    /// remove or reorder children of this node (use children() for that).
+    template <class F>
+    void ForEachChild(F&& fn) const {
+        for (auto& c : children_)
+            if (c->isAlive()) fn(*c);
+    }
     int siblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -41,8 +41,11 @@ void Transform::ChangedLocal() {
 }
 
 void Transform::InvalidateWorld() {
-    // A dirty transform has dirty descendants, so the walk stops at the first dirty one below.
-    std::vector<Transform*> stack{this};
+    // A dirty transform has dirty descendants, so the walk stops at the first dirty one below. The
+    // walk calls nothing outside, so one stack serves every call.
+    static std::vector<Transform*> stack;
+    stack.clear();
+    stack.push_back(this);
     bool first = true;
     while (!stack.empty()) {
         Transform* t = stack.back();
