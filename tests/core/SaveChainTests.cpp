@@ -142,6 +142,25 @@ TEST_F(SaveChainTest, ADamagedNewestFileFallsBackToThePreviousSave) {
     }
 }
 
+TEST_F(SaveChainTest, EveryTruncationOfTheNewestFileGivesThePreviousSave) {
+    auto saveStore = [this](int n) {
+        KivoPlayerPrefs p(dataDir());
+        for (int i = 0; i < 20; ++i) p.SetString("text" + std::to_string(i), "value;" + std::to_string(i * n));
+        p.SetInt("n", n);
+        p.SavePrefs();
+    };
+    saveStore(1);
+    saveStore(2);
+    std::string whole = Read(PathB());
+    ExpectErrors expected({"FileDecryption", "FileFoundInAltLocation", "The file is corrupt"});
+    for (size_t length = 0; length < whole.size(); ++length) {
+        Write(PathB(), whole.substr(0, length));
+        EXPECT_EQ(LoadAfterRestart(), 1) << "cut at " << length;
+    }
+    Write(PathB(), whole);
+    EXPECT_EQ(LoadAfterRestart(), 2);
+}
+
 TEST_F(SaveChainTest, BothFilesDamagedStartsEmpty) {
     Save(1);
     Save(2);
