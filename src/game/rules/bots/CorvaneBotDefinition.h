@@ -1,29 +1,33 @@
 #pragma once
 #include <string>
 
+#include "engine/scene/DataAsset.h"
 #include "game/rules/bots/CorvaneBotParameters.h"
 
-/// A designer's parameter set: tuning values plus how often it is drawn and for which seats.
-class CorvaneBotParametersObject {
+class Sprite;
+
+/// A designer's parameter set for a bot.
+// TODO(cardtable): derives from the card-game layer's parameter-set asset (a selection weight and
+// weighted seats) once it exists.
+class CorvaneBotParametersObject : public DataAsset {
+    CORVANE_OBJECT(CorvaneBotParametersObject, DataAsset)
   public:
-    int weight = 0;
-    std::vector<std::pair<int, int>> seatWeights;  // seat, weight
     CorvaneBotParameters parameters;
 
     const CorvaneBotParameters& GetBotParameters() const { return parameters; }
 };
 
-/// A designer's bot: identity, avatar and parameter set.
-class CorvaneBotDefinition {
+/// A designer's bot: identity, avatar and parameter set. Also made at run time for league seats.
+class CorvaneBotDefinition : public DataAsset {
+    CORVANE_OBJECT(CorvaneBotDefinition, DataAsset)
   public:
     int uniqueID = 0;
     int avatarSpriteId = 0;
-    std::string avatar;
+    Shared<Sprite> avatar;
     Shared<CorvaneBotParametersObject> botParams;
 
     int GetUniqueId() const { return uniqueID; }
-    /// TODO(services): the avatar asset manager's sprite for avatarSpriteId ("AVATAR_RELAXED")
-    /// when the id is above 0; without that manager the avatar field.
-    const std::string& GetAvatar() const { return avatar; }
+    /// The avatar field; an avatarSpriteId above 0 names an avatar of the avatar asset manager.
+    Shared<Sprite> GetAvatar() const;
     const CorvaneBotParameters& GetBotParameters() const;
 };

@@ -98,6 +98,53 @@ std::string JsonString(const std::string& s) {
 }
 }  // namespace
 
+REFLECT_STRUCT(CorvaneBotParameters) {
+    r.Field("botName", &CorvaneBotParameters::botName);
+    // Content names the fields as the code does; the keys are for storage and remote values.
+#define CORVANE_BOT_FIELD(name) r.Field(#name, &CorvaneBotParameters::name)
+    CORVANE_BOT_FIELD(RightBowerHandScore);
+    CORVANE_BOT_FIELD(LeftBowerHandScore);
+    CORVANE_BOT_FIELD(AnyNonBowerTrumpHandScore);
+    CORVANE_BOT_FIELD(ThreeOrMoreTrumpsHandScore);
+    CORVANE_BOT_FIELD(AnyNonTrumpAceHandScore);
+    CORVANE_BOT_FIELD(OnlyTwoSuitsInHandScore);
+    CORVANE_BOT_FIELD(OnlyThreeSuitsInHandScore);
+    CORVANE_BOT_FIELD(FourSuitsInHandScore);
+    CORVANE_BOT_FIELD(Seat1Round1BidBonus);
+    CORVANE_BOT_FIELD(Seat2Round1BidBonus);
+    CORVANE_BOT_FIELD(Seat3Round1BidBonus);
+    CORVANE_BOT_FIELD(Seat4Round1BidBonus);
+    CORVANE_BOT_FIELD(Seat1Round2BidBonus);
+    CORVANE_BOT_FIELD(Seat1Round2BidBonusIfNext);
+    CORVANE_BOT_FIELD(Seat2Round2BidBonus);
+    CORVANE_BOT_FIELD(Seat3Round2BidBonus);
+    CORVANE_BOT_FIELD(Seat4Round2BidBonus);
+    CORVANE_BOT_FIELD(Seat1BidThresholdPartner);
+    CORVANE_BOT_FIELD(Seat2BidThresholdPartner);
+    CORVANE_BOT_FIELD(Seat3BidThresholdPartner);
+    CORVANE_BOT_FIELD(Seat4BidThresholdPartner);
+    CORVANE_BOT_FIELD(Seat1BidThresholdOpponent);
+    CORVANE_BOT_FIELD(Seat2BidThresholdOpponent);
+    CORVANE_BOT_FIELD(Seat3BidThresholdOpponent);
+    CORVANE_BOT_FIELD(Seat4BidThresholdOpponent);
+    CORVANE_BOT_FIELD(OpponentGoingAloneThresholdLowScore);
+    CORVANE_BOT_FIELD(PartnerGoingAloneThresholdLowScore);
+    CORVANE_BOT_FIELD(OpponentGoingAloneThresholdHighScore);
+    CORVANE_BOT_FIELD(PartnerGoingAloneThresholdHighScore);
+    CORVANE_BOT_FIELD(AlwaysLeadHighestCardPercentageChancePartner);
+    CORVANE_BOT_FIELD(ShouldFollowWithWinnerPercentageChancePartner);
+    CORVANE_BOT_FIELD(ShouldBidSecondBestSuitPercentageChancePartner);
+    CORVANE_BOT_FIELD(NoNextStrategyPercentageChancePartner);
+    CORVANE_BOT_FIELD(AlwaysLeadHighestCardPercentageChanceOpponent);
+    CORVANE_BOT_FIELD(ShouldFollowWithWinnerPercentageChanceOpponent);
+    CORVANE_BOT_FIELD(ShouldBidSecondBestSuitPercentageChanceOpponent);
+    CORVANE_BOT_FIELD(NoNextStrategyPercentageChanceOpponent);
+    CORVANE_BOT_FIELD(BotsCanGoAlone);
+    CORVANE_BOT_FIELD(DealFilterHandScoreThreshold);
+    CORVANE_BOT_FIELD(DealFilterStreakTriggerKey);
+#undef CORVANE_BOT_FIELD
+}
+
 void CorvaneBotParameters::ResetToDefaultValues() { *this = CorvaneBotParameters(); }
 
 void CorvaneBotParameters::LoadDataFromRemoteConfig() {

@@ -5,11 +5,14 @@
 #include <vector>
 
 #include "core/app/KivoISaveable.h"
+#include "engine/scene/Reflect.h"
 
 /// A bot's name and its forty tuning values. Partner values apply to the user's partner (seat
 /// index 2), Opponent values to every other bot, the user's hint bot included. The controller
 /// reads the bidding values; the rules bot reads the percentage chances.
 class CorvaneBotParameters : public KivoISaveable {
+    CORVANE_STRUCT(CorvaneBotParameters)
+
   public:
     using Value = std::variant<std::string, double, int, bool>;
 

@@ -1,5 +1,17 @@
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
 
+REFLECT_STRUCT(CorvaneDealerWeightParameters) {
+    r.Field("dealerWeightSetupName", &CorvaneDealerWeightParameters::dealerWeightSetupName);
+    r.Field("userDealerWeight", &CorvaneDealerWeightParameters::userDealerWeight);
+    r.Field("aiPartnerDealerWeight", &CorvaneDealerWeightParameters::aiPartnerDealerWeight);
+    r.Field("leftOpponentAIDealerWeight", &CorvaneDealerWeightParameters::leftOpponentAIDealerWeight);
+    r.Field("rightOpponentAIDealerWeight", &CorvaneDealerWeightParameters::rightOpponentAIDealerWeight);
+}
+
+REFLECT(CorvaneDealerWeightParametersObject) {
+    r.Field("parameters", &CorvaneDealerWeightParametersObject::parameters);
+}
+
 void CorvaneDealerWeightParameters::ResetToDefaultValues() {
     dealerWeightSetupName = "DefaultName";
     userDealerWeight = 25;

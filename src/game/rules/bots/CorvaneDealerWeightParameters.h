@@ -5,11 +5,15 @@
 #include <variant>
 #include <vector>
 
+#include "engine/scene/DataAsset.h"
+
 enum class DealerWeightIndexMapping { User = 0, Partner = 1, LeftOpponent = 2, RightOpponent = 3 };
 
 /// How often each seat deals first in a league game; the controller draws 1..100 against the
 /// running sum of these weights.
 class CorvaneDealerWeightParameters {
+    CORVANE_STRUCT(CorvaneDealerWeightParameters)
+
   public:
     using Value = std::variant<std::string, int>;
 
@@ -29,7 +33,9 @@ class CorvaneDealerWeightParameters {
     std::string ToDetailedString() const;
 };
 
-class CorvaneDealerWeightParametersObject {
+class CorvaneDealerWeightParametersObject : public DataAsset {
+    CORVANE_OBJECT(CorvaneDealerWeightParametersObject, DataAsset)
+
   public:
     CorvaneDealerWeightParameters parameters;
     const CorvaneDealerWeightParameters& GetDealerWeightParameters() const { return parameters; }
