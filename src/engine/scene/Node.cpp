@@ -120,9 +120,9 @@ void Node::SetSceneRecursive(Scene* scene) {
 void Node::RefreshActive() {
     std::vector<Ref<Behaviour>> list;
     RefreshChain(list);
-    if (scene_)
-        for (auto& b : list)
-            if (Behaviour* p = b.get()) BehaviourAccess::Sync(*p);
+    // Also for a tree that left every scene: its behaviours are disabled then.
+    for (auto& b : list)
+        if (Behaviour* p = b.get()) BehaviourAccess::Sync(*p);
     manager().MarkChanged();
 }
 

@@ -110,9 +110,16 @@ SceneManager::SceneManager() : s_(std::make_unique<State>()) {
 }
 
 SceneManager::~SceneManager() {
-    // At process exit: free without hooks.
+    // At process exit: free without hooks, and without behaviours reaching back into a list that
+    // is going away.
     s_->scheduler.StopAll();
+    for (Behaviour* b : s_->behaviours)
+        if (b) BehaviourAccess::listIndex(*b) = -1;
     s_->behaviours.clear();
+    s_->graveyard.clear();
+    s_->deadScenes.clear();
+    s_->persistent.reset();
+    s_->scenes.clear();
 }
 
 void SceneManager::SetSceneBuilder(SceneBuilder b) { builder() = std::move(b); }

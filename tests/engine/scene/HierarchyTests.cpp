@@ -130,3 +130,17 @@ TEST_F(HierarchyTest, DontDestroyOnLoadKeepsNodesAcrossSingleLoads) {
     m.Reset();
     EXPECT_EQ(m.FindNode("kept"), nullptr);
 }
+
+TEST_F(HierarchyTest, MovingIntoADetachedTreeDisables) {
+    auto tree = Node::CreateDetached("tree");
+    Node* live = Node::Create("live");
+    live->AddComponent<Recorder>();
+    TakeLog();
+    live->SetParent(tree.get());
+    EXPECT_TRUE(live->isDetached());
+    EXPECT_THAT(TakeLog(), ElementsAre("live.OnParentChanged", "live.OnDisabled"));
+    Frame();
+    EXPECT_TRUE(TakeLog().empty());
+    live->SetParent(nullptr);  // back into the active scene
+    EXPECT_THAT(TakeLog(), ElementsAre("live.OnParentChanged", "live.OnEnabled"));
+}
