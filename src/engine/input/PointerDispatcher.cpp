@@ -69,34 +69,29 @@ std::vector<Ref<Node>> Chain(Node* node) {
 }
 
 void UpdateHover(PointerEvent& e, Node* target) {
-    Node* old = e.pointerEnter.get();
-    if (old == target) return;
-    auto oldChain = Chain(old);
-    auto newChain = Chain(target);
-    // The deepest node both chains share stays entered.
-    Node* common = nullptr;
-    for (auto& a : oldChain) {
-        for (auto& b : newChain)
-            if (a.get() == b.get()) {
-                common = a.get();
-                break;
-            }
-        if (common) break;
-    }
-    for (auto& n : oldChain) {
-        if (n.get() == common) break;
-        if (n) ExecuteOn<PointerExitHandler>(n.get(), [&](PointerExitHandler& h) { h.OnPointerExit(e); });
-        std::erase_if(e.hovered, [&](const Ref<Node>& h) { return !h || h.get() == n.get(); });
-    }
+    // `hovered` holds the entered nodes, outermost first. Whatever is no longer on the chain from
+    // the target up is left (innermost first), what is new on it is entered (outermost first).
+    // Nodes destroyed meanwhile simply drop out.
+    std::erase_if(e.hovered, [](const Ref<Node>& h) { return !h; });
+    if (e.pointerEnter.get() == target && target) return;
+    auto chain = Chain(target);
+    auto onChain = [&](Node* n) {
+        for (auto& c : chain)
+            if (c.get() == n) return true;
+        return false;
+    };
+    std::vector<Ref<Node>> leaving;
+    for (auto it = e.hovered.rbegin(); it != e.hovered.rend(); ++it)
+        if (!onChain(it->get())) leaving.push_back(*it);
+    std::erase_if(e.hovered, [&](const Ref<Node>& h) { return !onChain(h.get()); });
     e.pointerEnter = Ref<Node>(target);
-    std::vector<Ref<Node>> entering;
-    for (auto& n : newChain) {
-        if (n.get() == common) break;
-        entering.push_back(n);
-    }
-    // Outermost first, as the pointer crosses into the tree.
-    for (auto it = entering.rbegin(); it != entering.rend(); ++it) {
+    for (auto& n : leaving)
+        if (n) ExecuteOn<PointerExitHandler>(n.get(), [&](PointerExitHandler& h) { h.OnPointerExit(e); });
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
         if (!*it) continue;
+        bool known = false;
+        for (auto& h : e.hovered) known = known || h.get() == it->get();
+        if (known) continue;
         e.hovered.push_back(*it);
         ExecuteOn<PointerEnterHandler>(it->get(), [&](PointerEnterHandler& h) { h.OnPointerEnter(e); });
     }

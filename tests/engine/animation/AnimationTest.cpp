@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/AnimationCurve.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/AnimatorController.h"
 #include "engine/animation/ClipPlayer.h"
@@ -59,6 +60,16 @@ REFLECT(AnimProbe) {
     r.Op("Kill", &AnimProbe::Kill);
 }
 REFLECT(RecordingBehaviour) {}
+
+namespace {
+/// Destroys the animated node when its state is entered.
+class DestroyingBehaviour : public StateBehaviour {
+    CORVANE_OBJECT(DestroyingBehaviour, StateBehaviour)
+  public:
+    void OnStateEnter(Animator& a, const AnimatorStateInfo&, int) override { Destroy(&a.node()); }
+};
+}  // namespace
+REFLECT(DestroyingBehaviour) {}
 
 // ---- curves ----
 
@@ -341,6 +352,18 @@ TEST_F(AnimatorFixture, DeactivatingResetsStateAndParameters) {
     root->SetActive(true);
     EXPECT_EQ(Current(), "Intro");
     EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-5f);
+}
+
+TEST_F(AnimatorFixture, ABehaviourThatDestroysTheNodeStopsTheStep) {
+    controller->layers[0].states[1].behaviours = {"DestroyingBehaviour", "RecordingBehaviour"};
+    animator->setController(controller);
+    animator->Step(0.1f);
+    animator->SetTrigger("Go");
+    animator->Step(0.1f);
+    EXPECT_FALSE(root->isAlive());
+    EXPECT_EQ(gStateLog, (std::vector<std::string>{"enter Idle", "exit Idle"}));
+    AnimationSystem::Update(0.1f, 0.1f);
+    SceneManager::instance().EndOfFrame();
 }
 
 TEST_F(AnimatorFixture, ProblemsNameMissingStatesAndParameters) {

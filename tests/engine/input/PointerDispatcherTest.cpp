@@ -31,6 +31,17 @@ class PointerRecorder : public Behaviour,
     void OnPointerExit(PointerEvent&) override { Log("exit"); }
 };
 
+/// Destroys its own node when pressed.
+class SelfDestroyer : public Behaviour, public PointerDownHandler, public PointerClickHandler {
+    CORVANE_OBJECT(SelfDestroyer, Behaviour)
+  public:
+    void OnPointerDown(PointerEvent&) override {
+        gLog.push_back("down " + node().name());
+        Destroy(&node());
+    }
+    void OnPointerClick(PointerEvent&) override { gLog.push_back("click " + node().name()); }
+};
+
 class DragRecorder : public Behaviour, public BeginDragHandler, public DragHandler, public EndDragHandler {
     CORVANE_OBJECT(DragRecorder, Behaviour)
   public:
@@ -43,6 +54,7 @@ class DragRecorder : public Behaviour, public BeginDragHandler, public DragHandl
 
 REFLECT(PointerRecorder) {}
 REFLECT(DragRecorder) {}
+REFLECT(SelfDestroyer) {}
 
 namespace {
 class DispatchFixture : public ::testing::Test {
@@ -194,4 +206,16 @@ TEST_F(DispatchFixture, UIGraphicsCoverColliders) {
     Up({100, 100});
     EXPECT_EQ(gLog, (std::vector<std::string>{"enter Popup", "down Popup", "up Popup", "click Popup", "exit Popup"}));
     EXPECT_EQ(PointerDispatcher::RaycastTop({100, 115}).node->name(), "Card") << "outside the popup";
+}
+
+TEST_F(DispatchFixture, AHandlerThatDestroysItsNodeEndsThePressSafely) {
+    Node* card = Box("Card", {0, 0, 0});
+    card->AddComponent<PointerRecorder>();
+    Node* bomb = Box("Bomb", {0, 0, -1}, card, 20);
+    bomb->AddComponent<SelfDestroyer>();
+    Down({100, 100});
+    SceneManager::instance().EndOfFrame();
+    Move({101, 100});
+    Up({101, 100});
+    EXPECT_EQ(gLog, (std::vector<std::string>{"enter Card", "down Bomb", "exit Card"}));
 }
