@@ -55,10 +55,16 @@ TEST_F(SaveFormatTest, SeparatorsAndBackslashesSurviveInKeysAndValues) {
     }
 }
 
+struct DecimalComma : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+};
+
 TEST_F(SaveFormatTest, FloatsUseTheInvariantFormWhateverTheLocale) {
-    // Whatever locale the process runs in, the text keeps a decimal point.
+    // Whatever locale the process runs in (C and C++ alike), the text keeps a decimal point.
     const char* previous = std::setlocale(LC_ALL, nullptr);
     std::string saved = previous ? previous : "C";
+    std::locale previousGlobal = std::locale::global(std::locale(std::locale::classic(), new DecimalComma));
     for (const char* name : {"de_DE.UTF-8", "fr_FR.UTF-8", "C"}) {
         if (!std::setlocale(LC_ALL, name)) continue;
         KivoPlayerPrefs p("unused");
@@ -77,6 +83,7 @@ TEST_F(SaveFormatTest, FloatsUseTheInvariantFormWhateverTheLocale) {
         EXPECT_EQ(back.GetFloat("neg", 0), -2.5f);
     }
     std::setlocale(LC_ALL, saved.c_str());
+    std::locale::global(previousGlobal);
 }
 
 TEST_F(SaveFormatTest, ValueTextsReadAsTheTableSays) {
