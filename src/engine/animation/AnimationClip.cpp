@@ -130,6 +130,13 @@ void AnimationClip::FireEvents(Node& root, float from, float to, bool includeSta
             if (after && e.time <= b) CallEvent(root, e);
         }
     };
+    // A backward pass meets the events from the end down.
+    auto fireBackward = [&](float a, float b) {
+        for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            if (!alive) return;
+            if (it->time >= a && it->time < b) CallEvent(root, *it);
+        }
+    };
     if (!isLooping() || len <= 0) {
         fireRange(from, to, includeStart);
         return;
@@ -144,8 +151,7 @@ void AnimationClip::FireEvents(Node& root, float from, float to, bool includeSta
         if (first && from > passStart) withStart = includeStart;
         if (!first) a = 0;
         if (wrapMode == AnimationWrapMode::PingPong && static_cast<int64_t>(passStart / len) % 2 == 1) {
-            // Backwards pass: times run from the end down.
-            fireRange(len - b, len - a, true);
+            fireBackward(len - b, len - a);
         } else {
             fireRange(a, b, withStart);
         }

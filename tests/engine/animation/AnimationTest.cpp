@@ -175,6 +175,14 @@ TEST_F(ClipFixture, EventsRunInTimeOrderAcrossLoops) {
     clip->FireEvents(*root, 0.9f, 2.3f, false);
     EXPECT_EQ(rootProbe->calls, (std::vector<std::string>{"mark3", "mark1", "mark2", "mark3", "mark1"}));
 
+    auto pingPong = MakeClip("pingpong", AnimationWrapMode::PingPong);
+    pingPong->AddEvent({0.2f, "Mark", "", 0, 1});
+    pingPong->AddEvent({0.8f, "Mark", "", 0, 2});
+    pingPong->setLength(1);
+    rootProbe->calls.clear();
+    pingPong->FireEvents(*root, 0.5f, 1.9f, false);
+    EXPECT_EQ(rootProbe->calls, (std::vector<std::string>{"mark2", "mark2", "mark1"})) << "back down the second pass";
+
     auto once = MakeClip("once");
     once->AddEvent({0, "Name", "start", 0, 0});
     once->AddEvent({0.5f, "Value", "", 0.5f, 0});
