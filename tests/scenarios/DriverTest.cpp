@@ -155,3 +155,39 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     EXPECT_EQ(a.answers[0], b.answers[0]);
     EXPECT_EQ(a.answers[2], b.answers[2]);
 }
+
+// The kit scene through the driver: what `ui` reports is what a user can see and press.
+TEST_F(DriverFixture, TheKitShowsItsControlsAndScrollsItsList) {
+    auto run = Drive(
+        "wait 0.5\n"
+        "ui\n"
+        "tap \"Deal\"\n"
+        "tap \"Nope\"\n"
+        "tap \"Green felt\"\n"
+        "drag \"Win streak\" \"Settings\"\n"
+        "wait 1.5\n"
+        "ui\n"
+        "tap \"Green felt\"\n"
+        "errors\n");
+    ASSERT_EQ(run.answers.size(), 10u) << run.raw;
+    auto find = [](const json& list, const std::string& text) {
+        for (const auto& item : list)
+            if (item["text"] == text) return item;
+        return json();
+    };
+    const auto& before = run.answers[1];
+    EXPECT_EQ(find(before["buttons"], "Deal")["interactable"], true);
+    EXPECT_EQ(find(before["buttons"], "Coming soon")["interactable"], false);
+    EXPECT_FALSE(find(before["texts"], "Settings").is_null());
+    // The last row of the list starts below its masked viewport.
+    EXPECT_TRUE(find(before["texts"], "Green felt").is_null());
+
+    EXPECT_TRUE(run.answers[2]["ok"].get<bool>()) << run.answers[2];
+    EXPECT_EQ(run.answers[3]["error"], "no visible text 'Nope' is shown");
+    EXPECT_FALSE(run.answers[4]["ok"].get<bool>());
+    EXPECT_TRUE(run.answers[5]["ok"].get<bool>()) << run.answers[5];
+    // Dragged up, the list comes to rest at its end with the last row in view.
+    EXPECT_FALSE(find(run.answers[7]["texts"], "Green felt").is_null()) << run.answers[7];
+    EXPECT_TRUE(run.answers[8]["ok"].get<bool>()) << run.answers[8];
+    EXPECT_EQ(run.answers[9]["errors"], json::array());
+}

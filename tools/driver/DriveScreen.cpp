@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
@@ -13,6 +15,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Selectable.h"
 
@@ -59,15 +63,31 @@ bool ToScreen(RectTransform& rt, int height, ScreenBox& box) {
     return true;
 }
 
-bool OnWindow(const ScreenBox& b, int width, int height) {
-    return b.width > 0.5f && b.height > 0.5f && b.x < width && b.y < height && b.x + b.width > 0 && b.y + b.height > 0;
+/// The part of `box` inside `clip`; false when nothing is left.
+bool ClipTo(ScreenBox& box, const ScreenBox& clip) {
+    float x0 = std::max(box.x, clip.x), y0 = std::max(box.y, clip.y);
+    float x1 = std::min(box.x + box.width, clip.x + clip.width),
+          y1 = std::min(box.y + box.height, clip.y + clip.height);
+    if (x1 - x0 <= 0.5f || y1 - y0 <= 0.5f) return false;
+    box = {x0, y0, x1 - x0, y1 - y0};
+    return true;
 }
 
-/// Shown, not transparent, with some area inside the window.
+/// Shown, not transparent, with some area inside the window and inside every mask above it.
 bool Visible(Node& n, int width, int height, ScreenBox& box) {
     if (!n.activeInHierarchy()) return false;
     auto* rt = n.transformAs<RectTransform>();
-    if (!rt || !ToScreen(*rt, height, box) || !OnWindow(box, width, height)) return false;
+    if (!rt || !ToScreen(*rt, height, box)) return false;
+    if (!ClipTo(box, {0, 0, static_cast<float>(width), static_cast<float>(height)})) return false;
+    for (Node* up = n.parent(); up; up = up->parent()) {
+        auto* mask = up->GetComponent<Mask>();
+        auto* rectMask = up->GetComponent<RectMask>();
+        bool clips = (mask && mask->isActiveAndEnabled()) || (rectMask && rectMask->isActiveAndEnabled());
+        ScreenBox clip;
+        if (!clips) continue;
+        auto* upRect = up->transformAs<RectTransform>();
+        if (!upRect || !ToScreen(*upRect, height, clip) || !ClipTo(box, clip)) return false;
+    }
     if (CanvasGroup::EffectiveAlpha(&n) <= 0.01f) return false;
     if (auto* g = n.GetComponent<Graphic>()) {
         if (!g->isActiveAndEnabled() || g->color().a * g->tint().a <= 0.01f) return false;
@@ -83,13 +103,37 @@ bool IsRelated(Node* a, Node* b) {
     return false;
 }
 
-/// The node hit at the centre of the box when that is neither the node nor one of its own.
+/// Where a graphic stands in the drawing: its root canvas's order, then its depth in it.
+std::pair<int, int> DrawPlace(const Graphic& g) {
+    Canvas* c = g.canvas();
+    return {c ? c->rootCanvas()->renderOrder() : 0, g.depth()};
+}
+
+/// The last drawn graphic of a node and its subtree.
+std::optional<std::pair<int, int>> TopDrawPlace(Node& n) {
+    std::optional<std::pair<int, int>> top;
+    std::vector<Node*> all;
+    Walk(&n, all);
+    for (auto* m : all)
+        if (auto* g = m->GetComponent<Graphic>(); g && g->isActiveAndEnabled()) {
+            auto place = DrawPlace(*g);
+            if (!top || place > *top) top = place;
+        }
+    return top;
+}
+
+/// The node hit at the centre of the box when it is drawn over the node and is not part of it.
 Node* CoveredBy(Node& n, const ScreenBox& box, int height) {
     Vector2 p{box.centerX(), static_cast<float>(height) - box.centerY()};
     auto hit = PointerDispatcher::RaycastTop(p);
     if (!hit.isValid()) return nullptr;
     Node* top = hit.node.get();
-    return IsRelated(top, &n) ? nullptr : top;
+    if (IsRelated(top, &n)) return nullptr;
+    // What lies under the node (the panel a text sits on, the face of its button) covers nothing.
+    auto* g = dynamic_cast<Graphic*>(hit.source.get());
+    auto mine = TopDrawPlace(n);
+    if (g && mine && DrawPlace(*g) < *mine) return nullptr;
+    return top;
 }
 
 std::string PlainText(const Label& label) {

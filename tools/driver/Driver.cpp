@@ -224,10 +224,12 @@ bool Driver::Locate(const std::string& arg, bool quoted, float& x, float& y, std
         y = static_cast<float>(host_->height()) - target.y;
         return true;
     }
-    // TODO(engine): find the node by name or visible text, check it is shown and on top, answer its centre
-    error = std::string(target.kind == DriveTarget::Kind::Text ? "no visible text " : "no node ") + "'" + target.text +
-            "' on screen";
-    return false;
+    ScreenBox box;
+    if (!FindOnScreen(target.text, target.kind == DriveTarget::Kind::Text, host_->width(), host_->height(), box, error))
+        return false;
+    x = box.centerX();
+    y = static_cast<float>(host_->height()) - box.centerY();
+    return true;
 }
 
 void Driver::SetSize(int width, int height) {
