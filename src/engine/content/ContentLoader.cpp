@@ -30,8 +30,8 @@ std::string ContentProblem::ToString() const { return file + ":" + std::to_strin
 
 namespace {
 // Attributes that belong to the markup itself rather than to a field.
-const std::set<std::string, std::less<>> kNodeAttributes = {"name",      "style", "active", "layer",
-                                                            "transform", "class", "attach"};
+const std::set<std::string, std::less<>> kNodeAttributes = {"name", "style",     "active", "layer",
+                                                            "tag",  "transform", "class",  "attach"};
 // Shorthands for a RectTransform, applied in this order whatever the order in the text.
 const char* const kRectShorthands[] = {"anchor", "pivot", "size", "x", "y"};
 
@@ -561,12 +561,16 @@ class Builder {
                 else
                     Problem(a.file, a.line, err);
             } else if (a.name == "layer") {
-                int v;
+                // By name ("UI") or number.
+                int v = Layers::NameToLayer(a.value);
                 std::string err;
-                if (ParseValue(ValueTypeOf<int>(), a.value, &v, err) && v >= 0 && v <= 31)
+                if (v < 0 && !ParseValue(ValueTypeOf<int>(), a.value, &v, err)) v = -1;
+                if (v >= 0 && v <= 31)
                     node.setLayer(v);
                 else
-                    Problem(a.file, a.line, "a layer is a number from 0 to 31");
+                    Problem(a.file, a.line, "unknown layer \"" + a.value + "\"");
+            } else if (a.name == "tag") {
+                node.setTag(a.value);
             }
         }
         for (auto* shorthand : kRectShorthands)

@@ -66,6 +66,7 @@ std::unique_ptr<Node> CloneShallow(const Node& src, CloneMap& map) {
     }
     for (Node* child : src.children()) n->AddChild(CloneShallow(*child, map));
     n->setLayer(src.layer());
+    n->setTag(src.tag());
     n->SetActive(src.activeSelf());
     return n;
 }

@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Scene.h"
@@ -12,6 +13,46 @@
 REFLECT(Node) {
     r.Property("active", &Node::activeSelf, &Node::SetActive);
     r.Property("layer", &Node::layer, &Node::setLayer);
+    r.Property("tag", &Node::tag, &Node::setTag);
+}
+
+namespace {
+std::array<std::string, 32>& layerNames() {
+    static std::array<std::string, 32> names = [] {
+        std::array<std::string, 32> n;
+        n[0] = "Default";
+        n[5] = "UI";
+        return n;
+    }();
+    return names;
+}
+StaticReset::Registration layerReset{[] {
+    auto& n = layerNames();
+    for (size_t i = 0; i < n.size(); ++i) n[i] = i == 0 ? "Default" : i == 5 ? "UI" : "";
+}};
+}  // namespace
+
+int Layers::NameToLayer(std::string_view name) {
+    auto& n = layerNames();
+    for (size_t i = 0; i < n.size(); ++i)
+        if (!name.empty() && n[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+std::string Layers::LayerToName(int layer) {
+    return layer >= 0 && layer < 32 ? layerNames()[static_cast<size_t>(layer)] : "";
+}
+
+void Layers::SetName(int layer, std::string name) {
+    if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer is from 0 to 31");
+    layerNames()[static_cast<size_t>(layer)] = std::move(name);
+}
+
+uint32_t Layers::GetMask(std::initializer_list<std::string_view> names) {
+    uint32_t mask = 0;
+    for (auto n : names)
+        if (int l = NameToLayer(n); l >= 0) mask |= 1u << l;
+    return mask;
 }
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -75,6 +76,11 @@ class Node : public Object {
     void setLayer(int layer);
     /// Bit of the layer, for camera and ray-cast masks.
     uint32_t layerMask() const { return 1u << layer_; }
+
+    /// A free label that game code looks nodes up by ("Card").
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
 
     /// A child by path: names joined by '/', first match at each step; null when missing.
     Node* Find(std::string_view path) const;
@@ -191,6 +197,20 @@ class Node : public Object {
     bool activeSelf_ = true;
     bool activeChain_ = true;  // active itself and all parents; queries in templates use it
     int layer_ = 0;
+    std::string tag_;
+};
+
+/// Names of the 32 layers. 0 is "Default" and 5 is "UI"; the game names the others it uses.
+class Layers {
+  public:
+    /// The layer of that name, or -1.
+    static int NameToLayer(std::string_view name);
+    /// The name of a layer; empty when it has none or is out of range.
+    static std::string LayerToName(int layer);
+    /// Names a layer (0 to 31); throws ArgumentOutOfRangeException otherwise.
+    static void SetName(int layer, std::string name);
+    /// The mask of the named layers; unknown names are skipped.
+    static uint32_t GetMask(std::initializer_list<std::string_view> names);
 };
 
 template <class T>

@@ -118,6 +118,8 @@ TEST_F(ContentTest, SceneHooksRunInFileOrderBeforeAnyStart) {
     EXPECT_THAT(ProbeLog(), ElementsAre("first.OnStart", "inner.OnStart", "second.OnStart"));
     auto* rec = scene->Find("second")->GetComponent<ProbeRecorder>();
     EXPECT_EQ(rec->peer.get(), scene->Find("first"));
+    EXPECT_EQ(scene->Find("second")->layer(), Layers::NameToLayer("UI"));
+    EXPECT_TRUE(scene->Find("second")->CompareTag("Seat"));
 }
 
 TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
@@ -177,6 +179,7 @@ const BrokenCase kBroken[] = {
     {"notWellFormed", "<Template>\n  <ProbeLabel>\n</Template>", 3, ""},
     {"check", "<Template>\n  <ProbeLabel count=\"-1\"/>\n</Template>", 2, "ProbeLabel: count cannot be negative"},
     {"badAnchor", "<Template>\n  <ProbeLabel anchor=\"upwards\"/>\n</Template>", 2, "unknown anchor \"upwards\""},
+    {"badLayer", "<Template>\n  <Node layer=\"Sky\"/>\n</Template>", 2, "unknown layer \"Sky\""},
     {"missingText", "<Template>\n  <ProbeLabel label=\"Game.NOT_THERE\"/>\n</Template>", 2,
      "missing text \"Game.NOT_THERE\""},
 };

@@ -190,3 +190,24 @@ TEST_F(SceneDrawingTest, TemporaryTargetsAreReusedAfterRelease) {
     EXPECT_EQ(c->texture()->filterMode(), FilterMode::Bilinear);
     EXPECT_TRUE(RenderTarget::SupportsFormat(TextureFormat::RGHalf));
 }
+
+TEST_F(SceneDrawingTest, ScreenOutsideEveryViewportIsClearedToBlack) {
+    Node* n = Node::Create("Left");
+    auto* cam = n->AddComponent<Camera>();
+    cam->backgroundColor = Color(1, 1, 1, 1);
+    cam->rect = Rect(0, 0, 0.5f, 1);
+    Graphics::RenderFrame(64, 64);
+    cam->rect = Rect(0, 0, 0.25f, 1);  // the camera shrinks: the strip it left must not keep white
+    Graphics::RenderFrame(64, 64);
+    auto shot = Graphics::screenTarget()->ToTexture();
+    EXPECT_EQ(shot->GetPixel32(8, 8), Color32(255, 255, 255, 255));
+    EXPECT_EQ(shot->GetPixel32(24, 8), Color32(0, 0, 0, 255)) << cam->pixelRect().ToString();
+}
+
+TEST_F(SceneDrawingTest, AGoneTargetLeavesNoDanglingTexture) {
+    auto rt = RenderTarget::Create(4, 4);
+    Shared<Texture> kept = rt->texture();
+    EXPECT_NE(kept->Bind(), 0u);
+    rt.reset();
+    EXPECT_EQ(kept->Bind(), 0u);
+}

@@ -19,6 +19,8 @@ Fixture Build() {
     Fixture f;
     f.outside = Node::Create("outside");
     f.root = Node::Create("panel");
+    f.root->setTag("Card");
+    f.root->setLayer(5);
     f.holder = f.root->AddComponent<Holder>();
     f.row = Node::Create("row", f.root);
     f.rec = Node::Create("rec", f.row)->AddComponent<Recorder>();
@@ -49,6 +51,8 @@ TEST_F(CloneTest, InnerReferencesPointAtTheClone) {
     ASSERT_NE(copy, nullptr);
     Node* clone = &copy->node();
     EXPECT_EQ(clone->name(), "panel(Clone)");
+    EXPECT_TRUE(clone->CompareTag("Card"));
+    EXPECT_EQ(clone->layer(), 5);
     Node* cloneRow = clone->Find("row");
     ASSERT_NE(cloneRow, nullptr);
     EXPECT_NE(cloneRow, f.row);
