@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <mutex>
 
 #include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
