@@ -17,6 +17,7 @@ struct MixerState {
     double dsp = 0;
     float master = 1;
     bool paused = false;
+    bool tried = false;  // opened once, or closed on purpose: no more automatic opening
     Vector3 listener;
     std::vector<AudioSource*> sources;
 };
@@ -66,6 +67,7 @@ const bool registered = [] {
 
 bool AudioMixer::Open() {
     auto& m = M();
+    m.tried = true;
     if (m.context) return true;
     m.device = alcOpenDevice(nullptr);
     if (!m.device) {
@@ -88,6 +90,7 @@ bool AudioMixer::Open() {
 
 void AudioMixer::Close() {
     auto& m = M();
+    m.tried = true;
     for (AudioSource* s : m.sources) DeviceRelease(s);
     if (m.context) {
         alcMakeContextCurrent(nullptr);
@@ -102,6 +105,7 @@ bool AudioMixer::hasDevice() { return On(); }
 
 void AudioMixer::Update(double deltaSeconds) {
     auto& m = M();
+    if (!m.tried) Open();
     if (m.paused || deltaSeconds <= 0) return;
     m.dsp += deltaSeconds;
     // A source may stop or destroy another inside its step (end callbacks); walk a copy.

@@ -17,9 +17,10 @@ class AudioClip;
 class AudioMixer {
   public:
     /// Opens the default device when there is one; answers whether sound will be heard. Safe to
-    /// call again; a failure is logged as a warning and leaves the mixer silent.
+    /// call again; a failure is logged as a warning and leaves the mixer silent. The first Update
+    /// opens it unless Open or Close was called before.
     static bool Open();
-    /// Stops every source and closes the device.
+    /// Stops every source and closes the device; it stays closed until Open.
     static void Close();
     static bool hasDevice();
 

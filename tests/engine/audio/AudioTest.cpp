@@ -118,6 +118,8 @@ TEST_F(AudioFixture, StateFollowsTheClockWithOrWithoutDevice) {
         SceneManager::instance().EndOfFrame();
         return trace;
     };
+    AudioMixer::Close();  // no device for the first run
+    ASSERT_FALSE(AudioMixer::hasDevice());
     auto silent = script();
     EXPECT_EQ(silent, (std::vector<std::string>{"half 0.500 True", "ended 0.000 False", "looped 0.200 True",
                                                 "waiting 0.000 True", "late start 0.250 True", "paused 0.250 False",
