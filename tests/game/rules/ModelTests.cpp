@@ -435,3 +435,33 @@ TEST(CorvaneModelCopy, ACopyPlaysOnWithoutTouchingTheOriginal) {
     EXPECT_EQ(round.actionHistory.size(), actions);
     EXPECT_GT(c.actionHistory.size(), actions);
 }
+
+TEST(CorvaneModelConsts, StacksSeatsAndArtOutsideTheTables) {
+    EXPECT_FALSE(CorvaneModelConsts::IsCollectStackType(3));
+    EXPECT_FALSE(CorvaneModelConsts::IsCollectStackType(8));
+    EXPECT_TRUE(CorvaneModelConsts::IsTrickStackType(11));
+    EXPECT_EQ(CorvaneModelConsts::STACK_TYPE_DISCARD(2), 14);
+    EXPECT_FALSE(CorvaneModelConsts::GetBidSuitIcon(0, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f)));
+    EXPECT_FALSE(CorvaneModelConsts::GetRoundResultsCelebrationMedal(5, Rect(0, 0, 1, 1), Vector2(0.5f, 0.5f)));
+    EXPECT_EQ(CorvaneModelConsts::GetLockInTrumpSuitIconPath(2), "Images/img_trump_suits/TOKEN_0001_DIAMOND_FULL");
+
+    CorvaneModelStack stack(4);
+    for (auto& c :
+         CorvaneCardList{std::nullopt, CorvaneCard(1, 1), std::nullopt, CorvaneCard(9, 2), CorvaneCard(10, 3)})
+        stack.AddCard(c);
+    EXPECT_EQ(stack.GetNumberOfCards(), 3);
+    EXPECT_EQ(stack.allCards.Count(), 5);
+    EXPECT_FALSE(stack.GetCardFromTop(5).has_value());
+    EXPECT_EQ(stack.GetCardFromTop(0), CorvaneCard(10, 3));
+
+    CorvaneModelPlayer player;
+    player.corvaneBid.bidOne = 0;
+    player.corvaneBid.bidTwo = 3;
+    EXPECT_TRUE(player.corvaneBid.IsBidAPass());
+    EXPECT_TRUE(player.corvaneBid.IsBidSecondRound());
+    EXPECT_TRUE(player.hasPlacedBid());
+    player.collect = MakeShared<CorvaneModelStack>(4);
+    for (int i = 0; i < 9; ++i) player.collect->AddCard(CorvaneCard(9, 1));
+    EXPECT_EQ(player.GetNumTricksTaken(true), 3);
+    EXPECT_EQ(player.GetNumTricksTaken(false), 2);
+}

@@ -1,5 +1,6 @@
 #include "game/rules/bots/CorvaneBotGameState.h"
 
+#include "engine/base/Format.h"
 #include "game/rules/model/CorvaneIModelController.h"
 #include "game/rules/model/CorvaneUtil.h"
 
@@ -15,14 +16,16 @@ CorvaneCardList Slots(const CorvaneModelTrickRecord& trick) {
     return list;
 }
 
-void AppendWithSeparator(std::string& out, const std::string& text) { out += text + " || "; }
-void AppendIntWithSeparator(std::string& out, const std::string& label, int n) {
-    out += label + "-" + std::to_string(n) + " || ";
-}
 }  // namespace
 
 void CorvaneBotGameOptions::PopulateWithModel(const CorvaneModelRules& rules) {
     pointThreshold = rules.scoreRequirement;
+}
+
+void CorvaneBotGameState::Print_AppendWithSeparator(std::string& out, const std::string& text) { out += text + " || "; }
+
+void CorvaneBotGameState::Print_AppendIntWithSeparator(std::string& out, const std::string& label, int n) {
+    out += label + "-" + std::to_string(n) + " || ";
 }
 
 CorvaneModelGame* CorvaneBotGameState::modelGame() const {
@@ -173,8 +176,10 @@ bool CorvaneBotGameState::IsBotBidValid(int bid) const {
         CorvaneUtil::LogError("Bot with attempted to go nil after their partner went nil, curr player index = " +
                               std::to_string(player));
     } else {
-        CorvaneUtil::LogError("Bot with player index " + std::to_string(player) + " attempted to bid " +
-                              std::to_string(bid) + " and the highest valid bid is 0 (team bid over 13 is invalid)");
+        CorvaneUtil::LogError(
+            Format("Bot with player index {0} attempted to bid {1} and the highest valid bid is {2} (team bid over 13 "
+                   "is invalid)",
+                   player, bid, GetHighestValidBotBid()));
     }
     return false;
 }
@@ -243,9 +248,9 @@ std::string CorvaneBotGameState::PrintRoundInformationToString() const {
     auto* game = modelGame();
     auto* round = Round();
     std::string out;
-    AppendIntWithSeparator(out, "Bidding", game && game->IsBiddingPhase() ? 1 : 0);
-    AppendIntWithSeparator(out, "Dealer", round ? round->GetDealerIndex() : -1);
-    AppendIntWithSeparator(out, "Trick#", round ? round->GetTrickIndex() : -1);
+    CorvaneBotGameState::Print_AppendIntWithSeparator(out, "Bidding", game && game->IsBiddingPhase() ? 1 : 0);
+    CorvaneBotGameState::Print_AppendIntWithSeparator(out, "Dealer", round ? round->GetDealerIndex() : -1);
+    CorvaneBotGameState::Print_AppendIntWithSeparator(out, "Trick#", round ? round->GetTrickIndex() : -1);
     return out + " ### ";
 }
 
@@ -257,12 +262,14 @@ std::string CorvaneBotGameState::PrintPlayerInformationToString() const {
     bool alone = round && round->someoneIsGoingAlone();
     for (int p = 0; p < 4; ++p) {
         auto& player = *game->PlayerAt(p);
-        AppendIntWithSeparator(out, "Player", p);
-        AppendIntWithSeparator(out, "Tricks", player.GetNumTricksTaken(alone));
+        CorvaneBotGameState::Print_AppendIntWithSeparator(out, "Player", p);
+        CorvaneBotGameState::Print_AppendIntWithSeparator(out, "Tricks", player.GetNumTricksTaken(alone));
         auto& bid = player.corvaneBid;
-        AppendWithSeparator(out, "Bid-" + std::to_string(bid.bidOne) + "," + std::to_string(bid.bidTwo) + "," +
-                                     std::to_string(player.goingAlone));
-        AppendWithSeparator(out, "Hand-" + (player.hand ? player.hand->allCards.ToString() : std::string()));
+        CorvaneBotGameState::Print_AppendWithSeparator(out, "Bid-" + std::to_string(bid.bidOne) + "," +
+                                                                std::to_string(bid.bidTwo) + "," +
+                                                                std::to_string(player.goingAlone));
+        CorvaneBotGameState::Print_AppendWithSeparator(
+            out, "Hand-" + (player.hand ? player.hand->allCards.ToString() : std::string()));
     }
     return out + " ### ";
 }
@@ -272,15 +279,15 @@ std::string CorvaneBotGameState::PrintTrickInformationToString() const {
     if (!round || !round->currentTrick) return {};
     auto trickText = [](const CorvaneModelTrickRecord& trick) {
         std::string s;
-        AppendIntWithSeparator(s, "Lead", trick.leadPlayerIndex);
-        AppendWithSeparator(s, "Trick-" + Slots(trick).ToString());
+        CorvaneBotGameState::Print_AppendIntWithSeparator(s, "Lead", trick.leadPlayerIndex);
+        CorvaneBotGameState::Print_AppendWithSeparator(s, "Trick-" + Slots(trick).ToString());
         return s;
     };
     std::string out;
-    AppendWithSeparator(out, "Current");
+    CorvaneBotGameState::Print_AppendWithSeparator(out, "Current");
     out += trickText(*round->currentTrick);
     out += " ### ";
-    AppendWithSeparator(out, "History");
+    CorvaneBotGameState::Print_AppendWithSeparator(out, "History");
     for (auto& trick : round->trickHistory) out += trickText(*trick);
     return out;
 }
@@ -290,7 +297,7 @@ std::string CorvaneBotGameState::ToString() const {
     auto* round = Round();
     const std::string rule(56, '-');
     std::string out = rule + "\n";
-    out += " Trick: " + std::to_string(round ? round->GetTrickIndex() : -1) + "\n";
+    out += Format(" Trick: {0}\n", round ? round->GetTrickIndex() : -1);
     bool bidding = !game || game->IsBiddingPhase();
     int leader = -1, taker = -1;
     if (round && round->currentTrick && !bidding) {
@@ -331,10 +338,10 @@ std::string CorvaneBotGameState::ToStringRoundHistoryOnly() const {
     std::string out = "Round History:\n";
     for (size_t t = 0; t < round->trickHistory.size(); ++t) {
         auto& trick = *round->trickHistory[t];
-        out += " Trick " + std::to_string(t) + ": ";
+        out += Format(" Trick {0}: ", t);
         for (auto& c : trick.cardsInTrick)
             out += (c ? c->ToString() : std::string(CorvaneCardList::NULL_DESIGNATOR)) + " ";
-        out += "(Player " + std::to_string(trick.leadPlayerIndex) + " led)\n";
+        out += Format("(Player {0} led)\n", trick.leadPlayerIndex);
     }
     return out;
 }

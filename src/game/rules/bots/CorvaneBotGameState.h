@@ -86,6 +86,9 @@ class CorvaneBotGameState {
     std::string PrintTrickInformationToString() const;
     std::string ToString() const;
     std::string ToStringRoundHistoryOnly() const;
+    /// Support-text pieces: the text and " || "; the label, "-", the number and " || ".
+    static void Print_AppendWithSeparator(std::string& out, const std::string& text);
+    static void Print_AppendIntWithSeparator(std::string& out, const std::string& label, int n);
 
   private:
     CorvaneModelRound* Round() const;

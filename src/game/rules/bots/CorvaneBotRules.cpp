@@ -3,6 +3,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Format.h"
 #include "game/rules/bots/CorvaneBotGameState.h"
 #include "game/rules/model/CorvaneIModelController.h"
 #include "game/rules/model/CorvaneUtil.h"
@@ -11,9 +12,6 @@ namespace {
 using Slot = CorvaneCardSlot;
 
 int ClockSeed() { return static_cast<int>(static_cast<uint32_t>(Clock::current().Now().ticks() & 0xFFFFFFFF)); }
-
-std::string Bool(bool b) { return b ? "True" : "False"; }
-std::string CardText(const Slot& c) { return c ? c->ToString() : std::string(); }
 
 bool IsLeftBower(const CorvaneCard& c, int trump) {
     return c.rank == CorvaneCard::RANK_JACK && c.suit == CorvaneCardList::GetLeftBowerSuit(trump);
@@ -113,7 +111,7 @@ int CorvaneBotRules::Chance(const Context& c, int partnerPercent, int opponentPe
     return c.me == 2 ? partnerPercent : opponentPercent;
 }
 
-Slot CorvaneBotRules::Pick(const Slot& card, const char* reason) {
+Slot CorvaneBotRules::DebugAppendReasonIfCardExists(const Slot& card, const char* reason) {
     if (card) {
         reasonForPlay += reason;
         reasonForPlay += ' ';
@@ -127,7 +125,7 @@ Slot CorvaneBotRules::Require(const Slot& card, const char* reason) {
                               reason);
         return card;
     }
-    return Pick(card, reason);
+    return DebugAppendReasonIfCardExists(card, reason);
 }
 
 // --- searches ---
@@ -241,7 +239,7 @@ CorvaneCardSlot CorvaneBotRules::PickATrickCard(CorvaneBotGameState& gameState, 
     CorvaneCardList playable = CorvaneUtil::GetPlayableCards(gameState);
     if (playable.Count() == 1) {
         currentPlayType = PlayType::OnlyOneCard;
-        return Pick(playable[0], "Only 1 playable card available.");
+        return DebugAppendReasonIfCardExists(playable[0], "Only 1 playable card available.");
     }
     auto* game = gameState.modelGame();
     auto* round = game ? game->currentRound().get() : nullptr;
@@ -281,7 +279,8 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCard(CorvaneBotGameState& state, const C
                            botParams.AlwaysLeadHighestCardPercentageChanceOpponent) /
                     100.0;
     if (chance > draw && !playable.empty()) {
-        return Pick(playable.GetHighestValueCard(c.trump), "Override: Always Lead Highest Card. ");
+        return DebugAppendReasonIfCardExists(playable.GetHighestValueCard(c.trump),
+                                             "Override: Always Lead Highest Card. ");
     }
     if (round->GetTrickIndex() == 0) return GetLeadCardFirstTrick(state, playable);
     return GetLeadCardNotFirstTrick(state, playable, c.played);
@@ -300,30 +299,33 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCardFirstTrick(CorvaneBotGameState& stat
 
     bool oppAlone = c.OpponentsGoingAlone();
     reasonForPlay += "First Trick Lead: ";
-    AddContext("Opponent Team Going Alone: " + Bool(oppAlone) + ". ");
+    AddContext(Format("Opponent Team Going Alone: {0}. ", oppAlone));
     CorvaneCardList nonTrump = NonTrumpList(playable, c.trump);
     auto suits = SuitsInOrder(nonTrump);
 
     if (oppAlone) {
         for (int suit : suits) {
             if (playable.NumCardsOfSuit(suit) > 2) {
-                if (auto card = Pick(c.LowestOfSuit(suit),
-                                     "Opposition Going Alone: Leading lowest card from 3+ Non-Trump suit.")) {
+                if (auto card = DebugAppendReasonIfCardExists(
+                        c.LowestOfSuit(suit), "Opposition Going Alone: Leading lowest card from 3+ Non-Trump suit.")) {
                     return card;
                 }
             }
         }
         for (int suit : suits) {
-            if (auto card = Pick(playable.GetCard(CorvaneCard::RANK_ACE, suit),
-                                 "Opposition Going Alone: Leading off-suit Ace.")) {
+            if (auto card = DebugAppendReasonIfCardExists(playable.GetCard(CorvaneCard::RANK_ACE, suit),
+                                                          "Opposition Going Alone: Leading off-suit Ace.")) {
                 return card;
             }
         }
-        if (auto card = Pick(playable.GetHighestValueCardOfSuit(nonTrump.GetLongestSuit(), c.trump),
-                             "Opposition Going Alone: Leading highest card from suit with most cards.")) {
+        if (auto card = DebugAppendReasonIfCardExists(
+                playable.GetHighestValueCardOfSuit(nonTrump.GetLongestSuit(), c.trump),
+                "Opposition Going Alone: Leading highest card from suit with most cards.")) {
             return card;
         }
-        if (auto card = Pick(c.HighestTrump(), "Opposition Going Alone: Leading best Trump card.")) return card;
+        if (auto card =
+                DebugAppendReasonIfCardExists(c.HighestTrump(), "Opposition Going Alone: Leading best Trump card."))
+            return card;
     }
 
     auto up = round->GetUpcard();
@@ -331,14 +333,17 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCardFirstTrick(CorvaneBotGameState& stat
     if (round->trumpEstablishedRound == 1 && nextColour) {
         auto dumpLongest = [&] { return nonTrump.GetLowestValueCardOfSuit(nonTrump.GetLongestSuit(), c.trump); };
         if (c.partnerSeat != 4) {
-            if (auto card = Pick(dumpLongest(), "Round 2 Bid: Opponent passed Bower Upcard, dumping card."))
+            if (auto card = DebugAppendReasonIfCardExists(dumpLongest(),
+                                                          "Round 2 Bid: Opponent passed Bower Upcard, dumping card."))
                 return card;
         } else {
-            if (auto card = Pick(c.UpcardSuitLowest(),
-                                 "Round 2 Bid: Partner passed Bower Upcard, playing card from Upcard suit.")) {
+            if (auto card = DebugAppendReasonIfCardExists(
+                    c.UpcardSuitLowest(), "Round 2 Bid: Partner passed Bower Upcard, playing card from Upcard suit.")) {
                 return card;
             }
-            if (auto card = Pick(dumpLongest(), "Round 2 Bid: Partner passed Bower Upcard, dumping card.")) return card;
+            if (auto card = DebugAppendReasonIfCardExists(dumpLongest(),
+                                                          "Round 2 Bid: Partner passed Bower Upcard, dumping card."))
+                return card;
         }
     }
 
@@ -351,64 +356,78 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCardFirstTrick(CorvaneBotGameState& stat
         if (GetNumBowers(playable, c.trump) == 2) {
             for (auto& b : playable) {
                 if (b && CorvaneCardList::IsBower(*b, c.trump)) {
-                    card = Pick(b, "Round 2 Bid, Seat 1: Leading Bower.");
+                    card = DebugAppendReasonIfCardExists(b, "Round 2 Bid, Seat 1: Leading Bower.");
                     break;
                 }
             }
         }
         if (!card && CountTrumpCards(playable, c.trump) > 2)
-            card = Pick(c.HighestTrump(), "Round 2 Bid, Seat 1: Leading best Trump card.");
-        if (!card) card = Pick(c.UpcardSuitLowest(), "Round 2 Bid, Seat 1: Leading card from Upcard suit.");
-        if (!card) card = Pick(FirstAce(playable), "Round 2 Bid, Seat 1: Leading Ace.");
-        if (!card) card = Pick(playable.GetHighestValueCard(c.trump), "Round 2 Bid, Seat 1: Leading highest card.");
-    } else if (bidRound == 2 && seat == 2) {
-        card = Pick(c.HighestTrump(), "Round 2 Bid, Seat 2: Leading best Trump card.");
+            card = DebugAppendReasonIfCardExists(c.HighestTrump(), "Round 2 Bid, Seat 1: Leading best Trump card.");
         if (!card)
-            card = Pick(playable.GetHighestValueNonAceCardOfSuit(longest, c.trump),
-                        "Round 2 Bid, Seat 2: Leading high Non-Ace card.");
+            card = DebugAppendReasonIfCardExists(c.UpcardSuitLowest(),
+                                                 "Round 2 Bid, Seat 1: Leading card from Upcard suit.");
+        if (!card) card = DebugAppendReasonIfCardExists(FirstAce(playable), "Round 2 Bid, Seat 1: Leading Ace.");
+        if (!card)
+            card = DebugAppendReasonIfCardExists(playable.GetHighestValueCard(c.trump),
+                                                 "Round 2 Bid, Seat 1: Leading highest card.");
+    } else if (bidRound == 2 && seat == 2) {
+        card = DebugAppendReasonIfCardExists(c.HighestTrump(), "Round 2 Bid, Seat 2: Leading best Trump card.");
+        if (!card)
+            card = DebugAppendReasonIfCardExists(playable.GetHighestValueNonAceCardOfSuit(longest, c.trump),
+                                                 "Round 2 Bid, Seat 2: Leading high Non-Ace card.");
     } else if (bidRound == 2 && seat == 3) {
         if (CountTrumpCards(playable, c.trump) > 1)
-            card = Pick(c.HighestTrump(), "Round 2 Bid, Seat 3: Leading best Trump card.");
-        if (!card) card = Pick(c.UpcardSuitLowest(), "Round 2 Bid, Seat 3: Leading card from Upcard suit.");
-        if (!card) card = Pick(dump(), "Round 2 Bid, Seat 3: Dumping card.");
+            card = DebugAppendReasonIfCardExists(c.HighestTrump(), "Round 2 Bid, Seat 3: Leading best Trump card.");
+        if (!card)
+            card = DebugAppendReasonIfCardExists(c.UpcardSuitLowest(),
+                                                 "Round 2 Bid, Seat 3: Leading card from Upcard suit.");
+        if (!card) card = DebugAppendReasonIfCardExists(dump(), "Round 2 Bid, Seat 3: Dumping card.");
     } else if (bidRound == 2 && seat == 4) {
         bool nine = c.OpponentsScore() == 9;
         if (HasStrongTrumpHand(playable, c.trump)) {
-            card = Pick(c.HighestTrump(), nine ? "Round 2 Bid, Seat 4: Opposition 1 Point from Winning, leading best "
-                                                 "Trump card."
-                                               : "Round 2 Bid, Seat 4: Attempting Corvane, leading best Trump card.");
+            card = DebugAppendReasonIfCardExists(
+                c.HighestTrump(), nine ? "Round 2 Bid, Seat 4: Opposition 1 Point from Winning, leading best "
+                                         "Trump card."
+                                       : "Round 2 Bid, Seat 4: Attempting Corvane, leading best Trump card.");
         } else {
-            card = Pick(dump(), nine ? "Round 2 Bid, Seat 4: Opposition 1 Point from Winning, dumping card."
-                                     : "Round 2 Bid, Seat 4: Attempting Corvane, dumping card.");
+            card = DebugAppendReasonIfCardExists(
+                dump(), nine ? "Round 2 Bid, Seat 4: Opposition 1 Point from Winning, dumping card."
+                             : "Round 2 Bid, Seat 4: Attempting Corvane, dumping card.");
         }
     } else if (bidRound == 1 && seat == 1) {
-        card = Pick(c.HighestTrump(), "Round 1 Bid, Seat 1: Leading best Trump card.");
-        if (!card) card = Pick(dump(), "Round 1 Bid, Seat 1: Dumping card.");
+        card = DebugAppendReasonIfCardExists(c.HighestTrump(), "Round 1 Bid, Seat 1: Leading best Trump card.");
+        if (!card) card = DebugAppendReasonIfCardExists(dump(), "Round 1 Bid, Seat 1: Dumping card.");
     } else if (bidRound == 1 && seat == 2) {
-        card = Pick(c.HighestTrump(), "Round 1 Bid, Seat 2: Leading best Trump card.");
+        card = DebugAppendReasonIfCardExists(c.HighestTrump(), "Round 1 Bid, Seat 2: Leading best Trump card.");
         if (!card)
-            card = Pick(playable.GetHighestValueNonAceCardOfSuit(longest, c.trump),
-                        "Round 1 Bid, Seat 2: Leading high Non-Ace card.");
+            card = DebugAppendReasonIfCardExists(playable.GetHighestValueNonAceCardOfSuit(longest, c.trump),
+                                                 "Round 1 Bid, Seat 2: Leading high Non-Ace card.");
     } else if (bidRound == 1 && seat == 3) {
-        card = Pick(c.HighestTrump(), "Round 1 Bid, Seat 3: Leading best Trump card.");
-        if (!card) card = Pick(dump(), "Round 1 Bid, Seat 3: Dumping card.");
+        card = DebugAppendReasonIfCardExists(c.HighestTrump(), "Round 1 Bid, Seat 3: Leading best Trump card.");
+        if (!card) card = DebugAppendReasonIfCardExists(dump(), "Round 1 Bid, Seat 3: Dumping card.");
     } else if (bidRound == 1 && seat == 4) {
         bool strong = HasStrongTrumpHand(playable, c.trump);
         if (c.OpponentsScore() == 9) {
-            card = strong ? Pick(c.HighestTrump(),
-                                 "Round 1 Bid, Seat 4: Opposition 1 Point from Winning, leading best Trump card.")
-                          : Pick(dump(), "Round 1 Bid, Seat 4: Opposition 1 Point from Winning, dumping card.");
+            card = strong ? DebugAppendReasonIfCardExists(
+                                c.HighestTrump(),
+                                "Round 1 Bid, Seat 4: Opposition 1 Point from Winning, leading best Trump card.")
+                          : DebugAppendReasonIfCardExists(
+                                dump(), "Round 1 Bid, Seat 4: Opposition 1 Point from Winning, dumping card.");
         } else if (strong) {
-            card = Pick(c.HighestTrump(), "Round 1 Bid, Seat 4: Attempting Corvane, leading best Trump card.");
+            card = DebugAppendReasonIfCardExists(c.HighestTrump(),
+                                                 "Round 1 Bid, Seat 4: Attempting Corvane, leading best Trump card.");
         } else {
-            card = Pick(FirstAce(playable), "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading Ace.");
+            card = DebugAppendReasonIfCardExists(FirstAce(playable),
+                                                 "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading Ace.");
             if (!card)
-                card = Pick(playable.GetHighestValueCardOfSuit(longest, c.trump),
-                            "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading highest card of longest suit.");
+                card = DebugAppendReasonIfCardExists(
+                    playable.GetHighestValueCardOfSuit(longest, c.trump),
+                    "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading highest card of longest suit.");
             if (!card)
-                card = Pick(c.UpcardSuitLowest(),
-                            "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading card from Upcard suit.");
-            if (!card) card = Pick(dump(), "Round 1 Bid, Seat 4: Non-Corvane Attempt, dumping card.");
+                card = DebugAppendReasonIfCardExists(
+                    c.UpcardSuitLowest(), "Round 1 Bid, Seat 4: Non-Corvane Attempt, Leading card from Upcard suit.");
+            if (!card)
+                card = DebugAppendReasonIfCardExists(dump(), "Round 1 Bid, Seat 4: Non-Corvane Attempt, dumping card.");
         }
     }
     return card ? card : GetFallbackLead(c);
@@ -430,15 +449,17 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCardNotFirstTrick(CorvaneBotGameState& s
     bool maker = caller == c.mySeat || caller == c.partnerSeat;
     bool partnerCalled = caller == c.partnerSeat;
     reasonForPlay += "Trick 2-4 Lead: ";
-    AddContext("IsMaker: " + Bool(maker) + ". Partner called Trump: " + Bool(partnerCalled) + ". ");
+    AddContext(Format("IsMaker: {0}. Partner called Trump: {1}. ", maker, partnerCalled));
     Slot card;
     if (maker) {
         bool playTrump = ShouldPlayTrumpInMaker(c);
-        AddContext("Should Play Trump in Maker: " + Bool(playTrump) + ". ");
-        card = playTrump ? Pick(c.HighestTrump(), "Maker: Leading best Trump card.") : GetMakerLeadCard(c);
+        AddContext(Format("Should Play Trump in Maker: {0}. ", playTrump));
+        card = playTrump ? DebugAppendReasonIfCardExists(c.HighestTrump(), "Maker: Leading best Trump card.")
+                         : GetMakerLeadCard(c);
     } else {
-        card = ShouldPlayTrumpInDefense(c) ? Pick(c.HighestTrump(), "Defense: Leading best Trump card.")
-                                           : GetDefenseLeadCard(c);
+        card = ShouldPlayTrumpInDefense(c)
+                   ? DebugAppendReasonIfCardExists(c.HighestTrump(), "Defense: Leading best Trump card.")
+                   : GetDefenseLeadCard(c);
     }
     return card ? card : GetFallbackLead(c);
 }
@@ -449,9 +470,10 @@ bool CorvaneBotRules::ShouldPlayTrumpInMaker(const Context& c) {
     Slot highest;
     bool hasHighest = CorvaneUtil::HasHighestUnPlayedTrump(c.playable, c.played, c.trump, highest);
     bool led = c.round.trumpHasBeenLeadSuit;
-    AddContext("Trump Suit: " + std::to_string(c.trump) + ". Trump Has Been Lead Suit: " + Bool(led) +
-               ". Has Highest Un-played Trump: " + Bool(hasHighest) +
-               ". Highest Un-Played Trump: " + CardText(highest) + " ");
+    AddContext(
+        Format("Trump Suit: {0}. Trump Has Been Lead Suit: {1}. Has Highest Un-played Trump: {2}. Highest Un-Played "
+               "Trump: {3} ",
+               c.trump, led, hasHighest, highest));
     if (partnerCalled) return true;
     if (offTrump == 1 && c.HoldsTrumpAce()) return true;
     return led && hasHighest;
@@ -459,14 +481,16 @@ bool CorvaneBotRules::ShouldPlayTrumpInMaker(const Context& c) {
 
 CorvaneCardSlot CorvaneBotRules::GetMakerLeadCard(const Context& c) {
     bool led = c.round.trumpHasBeenLeadSuit;
-    AddContext("Trump Has Been Lead Suit: " + Bool(led) + ". ");
+    AddContext(Format("Trump Has Been Lead Suit: {0}. ", led));
     if (!led && c.HoldsTrumpSuitCard()) return GetDumpCard(c.state, c.playable);
     if (!led) {
-        if (auto card = Pick(GetLowestOffSuitCard(c), "Maker: No Trumps, playing lowest off-suit card.")) return card;
+        if (auto card = DebugAppendReasonIfCardExists(GetLowestOffSuitCard(c),
+                                                      "Maker: No Trumps, playing lowest off-suit card."))
+            return card;
         return GetDumpCard(c.state, c.playable);
     }
-    if (auto card = Pick(NonTrumpList(c.playable, c.trump).GetHighestValueCard(c.trump),
-                         "Maker: Trump suit lead, playing highest off-suit card.")) {
+    if (auto card = DebugAppendReasonIfCardExists(NonTrumpList(c.playable, c.trump).GetHighestValueCard(c.trump),
+                                                  "Maker: Trump suit lead, playing highest off-suit card.")) {
         return card;
     }
     return GetDumpCard(c.state, c.playable);
@@ -496,21 +520,23 @@ CorvaneCardSlot CorvaneBotRules::GetDefenseLeadCard(const Context& c) {
     Slot card;
     if (!c.playable.ContainsAnyOfSuit(upSuit)) {
         card = GetDumpCard(c.state, c.playable);
-        if (card) Pick(card, "Defense: Avoiding Upcard suit.");
+        if (card) DebugAppendReasonIfCardExists(card, "Defense: Avoiding Upcard suit.");
     } else {
-        card = Pick(c.playable.GetHighestValueCardOfSuit(upSuit, c.trump),
-                    "Defense: Playing card from partner's Upcard suit.");
+        card = DebugAppendReasonIfCardExists(c.playable.GetHighestValueCardOfSuit(upSuit, c.trump),
+                                             "Defense: Playing card from partner's Upcard suit.");
     }
     if (card) return card;
-    if (auto lowest = Pick(GetLowestCardFromMostSuits(c), "Defense: Playing lowest card from suit with most cards.")) {
+    if (auto lowest = DebugAppendReasonIfCardExists(GetLowestCardFromMostSuits(c),
+                                                    "Defense: Playing lowest card from suit with most cards.")) {
         return lowest;
     }
     return GetDumpCard(c.state, c.playable);
 }
 
 CorvaneCardSlot CorvaneBotRules::GetFallbackLead(const Context& c) {
-    if (auto card = Pick(c.playable.GetHighestValueCardLessThanCard(CorvaneUtil::GetRightBower(c.trump), c.trump),
-                         "Fallback: Leading highest side suit card.")) {
+    if (auto card = DebugAppendReasonIfCardExists(
+            c.playable.GetHighestValueCardLessThanCard(CorvaneUtil::GetRightBower(c.trump), c.trump),
+            "Fallback: Leading highest side suit card.")) {
         return card;
     }
     return Require(c.playable.GetLowestValueCard(c.trump), "Fallback: Leading lowest card.");
@@ -542,7 +568,8 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCard(CorvaneBotGameState& state, const
     auto taking = c.trick->GetCardTakingTrick(4);
     bool partnerLeadHolds = leader == c.partner && lead && taking && *lead == *taking;
     if (draw < p && (position == 1 || position == 2) && !partnerLeadHolds) {
-        if (auto card = Pick(playable.GetHighestValueCard(c.trump), "Override: Should Follow with Winner. "))
+        if (auto card = DebugAppendReasonIfCardExists(playable.GetHighestValueCard(c.trump),
+                                                      "Override: Should Follow with Winner. "))
             return card;
     }
     if (position == 1) return GetFollowCardFirstFollower(c);
@@ -557,13 +584,12 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCardFirstFollower(const Context& c) {
     bool leftLead = IsLeftBower(lead, c.trump);
     bool trumpLead = lead.suit == c.trump || leftLead;
     bool partnerLead = c.trick->leadPlayerIndex == c.partner;
-    AddContext("IsPartnerLead: " + Bool(partnerLead) + ". Lead Suit is Trump Suit: " + Bool(lead.suit == c.trump) +
-               ". Lead is Left Bower: " + Bool(leftLead) + ". ");
+    AddContext(Format("IsPartnerLead: {0}. Lead Suit is Trump Suit: {1}. Lead is Left Bower: {2}. ", partnerLead,
+                      lead.suit == c.trump, leftLead));
     bool holdsLead = c.playable.ContainsAnyOfSuit(lead.suit);
-    AddContext("Cards contain lead suit: " + Bool(holdsLead) + ". ");
+    AddContext(Format("Cards contain lead suit: {0}. ", holdsLead));
     bool holdsTrump = CountTrumpCards(c.playable, c.trump) > 0;
-    AddContext("Cards contain trump suit: " + Bool(holdsTrump) + ". Partner is winning: " + Bool(IsPartnerWinning(c)) +
-               ". ");
+    AddContext(Format("Cards contain trump suit: {0}. Partner is winning: {1}. ", holdsTrump, IsPartnerWinning(c)));
     auto dump = [&](const char* reason) { return Require(GetDumpCard(c.state, c.playable), reason); };
 
     if (trumpLead) {
@@ -573,27 +599,27 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCardFirstFollower(const Context& c) {
         if (canWin) {
             Slot highest;
             bool has = CorvaneUtil::HasHighestUnPlayedTrump(c.playable, c.played, c.trump, highest);
-            AddContext("Highest trump card: " + CardText(highest) + ". ");
-            if (has) return Pick(highest, "Trump suit: Playing highest trump card.");
-            return Pick(c.HighestTrump(), "Trump suit: Playing second highest trump card.");
+            AddContext(Format("Highest trump card: {0}. ", highest));
+            if (has) return DebugAppendReasonIfCardExists(highest, "Trump suit: Playing highest trump card.");
+            return DebugAppendReasonIfCardExists(c.HighestTrump(), "Trump suit: Playing second highest trump card.");
         }
-        return Pick(c.LowestOfSuit(c.trump),
-                    "Trump suit: No Trump card that will win the trick. Playing lowest trump card.");
+        return DebugAppendReasonIfCardExists(
+            c.LowestOfSuit(c.trump), "Trump suit: No Trump card that will win the trick. Playing lowest trump card.");
     }
     if (holdsLead) {
         Slot highest;
         if (DoesHandContainHighestLeadCard(c.playable, lead.suit, c.trump, c.played, highest)) {
-            return Pick(highest, "Following lead suit: Playing highest lead suit card.");
+            return DebugAppendReasonIfCardExists(highest, "Following lead suit: Playing highest lead suit card.");
         }
-        return Pick(c.LowestOfSuit(lead.suit), "Following lead suit: Playing lowest card.");
+        return DebugAppendReasonIfCardExists(c.LowestOfSuit(lead.suit), "Following lead suit: Playing lowest card.");
     }
     if (holdsTrump) {
         Slot highest;
         bool has = CorvaneUtil::HasHighestUnPlayedTrump(c.playable, c.played, c.trump, highest);
-        AddContext("Player Has Highest UnPlayed Trump: " + Bool(has) +
-                   ". Highest UnPlayed Trump: " + (highest ? highest->ToString() : std::string("None")) + ". ");
-        if (has) return Pick(highest, "Trump suit: Playing highest trump card.");
-        return Pick(c.HighestTrump(), "Trump suit: Playing second highest trump card.");
+        AddContext(Format("Player Has Highest UnPlayed Trump: {0}. Highest UnPlayed Trump: {1}. ", has,
+                          highest ? highest->ToString() : std::string("None")));
+        if (has) return DebugAppendReasonIfCardExists(highest, "Trump suit: Playing highest trump card.");
+        return DebugAppendReasonIfCardExists(c.HighestTrump(), "Trump suit: Playing second highest trump card.");
     }
     return dump("Trump suit: Dumping card.");
 }
@@ -612,21 +638,21 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCardSecondFollower(const Context& c) {
     bool trumpInTrick = false;
     for (auto& card : c.trick->cardsInTrick)
         trumpInTrick = trumpInTrick || (card && CorvaneCardList::IsTrumpCard(*card, c.trump));
-    AddContext("Maker Going Alone: " + Bool(makerAlone) + ". Lead Suit is Trump Suit: " + Bool(trumpLead) +
-               ". Lead is Left Bower: " + Bool(leftLead) + ". ");
-    AddContext("Cards contain lead suit: " + Bool(c.playable.ContainsAnyOfSuit(leadSuit)) + ". Partner is winning: " +
-               Bool(partnerWinning) + ". Winning Card: " + CardText(c.trick->GetCardTakingTrick(4)) + ". ");
+    AddContext(Format("Maker Going Alone: {0}. Lead Suit is Trump Suit: {1}. Lead is Left Bower: {2}. ", makerAlone,
+                      trumpLead, leftLead));
+    AddContext(Format("Cards contain lead suit: {0}. Partner is winning: {1}. Winning Card: {2}. ",
+                      c.playable.ContainsAnyOfSuit(leadSuit), partnerWinning, c.trick->GetCardTakingTrick(4)));
     auto dump = [&](const char* reason) { return Require(GetDumpCard(c.state, c.playable), reason); };
 
     if (makerAlone) {
         if (partnerWinning) {
-            if (auto card = Pick(c.playable.GetLowestValueCard(c.trump),
-                                 "Maker Going Alone: Partner winning, playing lowest card.")) {
+            if (auto card = DebugAppendReasonIfCardExists(c.playable.GetLowestValueCard(c.trump),
+                                                          "Maker Going Alone: Partner winning, playing lowest card.")) {
                 return card;
             }
         }
-        if (auto card =
-                Pick(GetLowestWinningCard(c), "Maker Going Alone: Can win trick, playing lowest winning card.")) {
+        if (auto card = DebugAppendReasonIfCardExists(
+                GetLowestWinningCard(c), "Maker Going Alone: Can win trick, playing lowest winning card.")) {
             return card;
         }
         return dump("Maker Going Alone: Dumping card.");
@@ -634,19 +660,23 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCardSecondFollower(const Context& c) {
     if (trumpLead) {
         if (!c.playable.ContainsAnyOfSuit(leadSuit)) return dump("Trump Lead: Dumping card.");
         if (partnerWinning) {
-            if (auto card =
-                    Pick(c.LowestOfSuit(leadSuit), "Trump Lead: Partner winning, playing lowest lead suit card.")) {
+            if (auto card = DebugAppendReasonIfCardExists(
+                    c.LowestOfSuit(leadSuit), "Trump Lead: Partner winning, playing lowest lead suit card.")) {
                 return card;
             }
         }
         Slot highest;
         if (DoesHandContainHighestLeadCard(c.playable, leadSuit, c.trump, c.played, highest)) {
-            return Pick(highest, "Trump Lead: Have highest lead suit card, playing highest lead suit card.");
+            return DebugAppendReasonIfCardExists(
+                highest, "Trump Lead: Have highest lead suit card, playing highest lead suit card.");
         }
-        if (auto card = Pick(GetLowestWinningCard(c), "Trump Lead: Can win trick, playing lowest winning card.")) {
+        if (auto card = DebugAppendReasonIfCardExists(GetLowestWinningCard(c),
+                                                      "Trump Lead: Can win trick, playing lowest winning card.")) {
             return card;
         }
-        if (auto card = Pick(c.LowestOfSuit(leadSuit), "Trump Lead: Playing lowest lead suit card.")) return card;
+        if (auto card =
+                DebugAppendReasonIfCardExists(c.LowestOfSuit(leadSuit), "Trump Lead: Playing lowest lead suit card."))
+            return card;
         return dump("Trump Lead: Dumping card.");
     }
     auto ofLead = c.playable.AllCardsOfSuit(leadSuit);
@@ -654,37 +684,43 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCardSecondFollower(const Context& c) {
     if (count == 1 && IsLeftBower(*ofLead[0], c.trump)) count = 0;
     if (count > 0) {
         if (partnerWinning) {
-            if (auto card = Pick(c.playable.GetCard(CorvaneCard::RANK_ACE, leadSuit),
-                                 "Non-Trump Lead: Partner winning, playing lead suit ace.")) {
+            if (auto card = DebugAppendReasonIfCardExists(c.playable.GetCard(CorvaneCard::RANK_ACE, leadSuit),
+                                                          "Non-Trump Lead: Partner winning, playing lead suit ace.")) {
                 return card;
             }
-            if (auto card =
-                    Pick(c.LowestOfSuit(leadSuit), "Non-Trump Lead: Partner winning, playing lowest lead suit card.")) {
+            if (auto card = DebugAppendReasonIfCardExists(
+                    c.LowestOfSuit(leadSuit), "Non-Trump Lead: Partner winning, playing lowest lead suit card.")) {
                 return card;
             }
         }
         if (trumpInTrick) {
-            if (auto card =
-                    Pick(c.LowestOfSuit(leadSuit), "Non-Trump Lead: Trump played, playing lowest lead suit card.")) {
+            if (auto card = DebugAppendReasonIfCardExists(
+                    c.LowestOfSuit(leadSuit), "Non-Trump Lead: Trump played, playing lowest lead suit card.")) {
                 return card;
             }
         }
-        if (auto card = Pick(GetLowestWinningCard(c), "Non-Trump Lead: Can win trick, playing lowest winning card.")) {
+        if (auto card = DebugAppendReasonIfCardExists(GetLowestWinningCard(c),
+                                                      "Non-Trump Lead: Can win trick, playing lowest winning card.")) {
             return card;
         }
-        if (auto card = Pick(c.LowestOfSuit(leadSuit), "Non-Trump Lead: Playing lowest lead suit card.")) return card;
+        if (auto card = DebugAppendReasonIfCardExists(c.LowestOfSuit(leadSuit),
+                                                      "Non-Trump Lead: Playing lowest lead suit card."))
+            return card;
         return dump("Trump Lead: Dumping card.");
     }
     if (partnerWinning) return dump("Non-Trump Lead: Partner is winning, dumping card.");
     if (CountTrumpCards(c.playable, c.trump) > 0) {
-        AddContext("First Follower played Trump card: " + Bool(firstFollowerTrumped) + ". ");
+        AddContext(Format("First Follower played Trump card: {0}. ", firstFollowerTrumped));
         Slot highest;
         if (CorvaneUtil::HasHighestUnPlayedTrump(c.playable, c.played, c.trump, highest)) {
-            return Pick(highest, "Non-Trump Lead: Have highest unplayed trump, playing highest trump card.");
+            return DebugAppendReasonIfCardExists(
+                highest, "Non-Trump Lead: Have highest unplayed trump, playing highest trump card.");
         }
-        Slot card = firstFollowerTrumped
-                        ? Pick(GetLowestWinningCard(c), "Non-Trump Lead: Can win trick, playing lowest winning card.")
-                        : Pick(c.LowestOfSuit(c.trump), "Non-Trump Lead: Playing lowest trump card.");
+        Slot card =
+            firstFollowerTrumped
+                ? DebugAppendReasonIfCardExists(GetLowestWinningCard(c),
+                                                "Non-Trump Lead: Can win trick, playing lowest winning card.")
+                : DebugAppendReasonIfCardExists(c.LowestOfSuit(c.trump), "Non-Trump Lead: Playing lowest trump card.");
         if (card) return card;
     }
     return dump("Non-Trump Lead: Dumping card.");
@@ -693,15 +729,15 @@ CorvaneCardSlot CorvaneBotRules::GetFollowCardSecondFollower(const Context& c) {
 CorvaneCardSlot CorvaneBotRules::GetFollowCardFinalFollower(const Context& c) {
     reasonForPlay += "Final Follower: ";
     bool partnerWinning = c.trick->GetPlayerIndexTakingTrick(4) == c.partner;
-    AddContext("Partner is winning: " + Bool(partnerWinning) + ". ");
+    AddContext(Format("Partner is winning: {0}. ", partnerWinning));
     if (partnerWinning) {
-        if (auto card = Pick(c.playable.GetLowestValueCard(c.trump),
-                             "Partner is winning the trick: Playing lowest value card.")) {
+        if (auto card = DebugAppendReasonIfCardExists(c.playable.GetLowestValueCard(c.trump),
+                                                      "Partner is winning the trick: Playing lowest value card.")) {
             return card;
         }
     }
-    if (auto card =
-            Pick(GetLowestWinningCard(c), "I can win the trick: Playing lowest value card that will win the trick.")) {
+    if (auto card = DebugAppendReasonIfCardExists(
+            GetLowestWinningCard(c), "I can win the trick: Playing lowest value card that will win the trick.")) {
         return card;
     }
     return Require(GetDumpCard(c.state, c.playable), "Cannot win the trick: Dumping card.");
@@ -722,7 +758,7 @@ CorvaneCardSlot CorvaneBotRules::GetDumpCard(CorvaneBotGameState& state, const C
     }
     if (leadSuit != 0 && hand.ContainsAnyOfSuit(leadSuit)) {
         auto lowest = hand.GetLowestValueCardOfSuit(leadSuit, trump);
-        if (notLeft(lowest)) return Pick(lowest, "Dumping lowest card of the lead suit.");
+        if (notLeft(lowest)) return DebugAppendReasonIfCardExists(lowest, "Dumping lowest card of the lead suit.");
     }
     CorvaneCardList offTrump = hand.AllCardsExceptSuit(trump);
     if (hand.ContainsAnyOfSuit(trump)) {
@@ -739,20 +775,20 @@ CorvaneCardSlot CorvaneBotRules::GetDumpCard(CorvaneBotGameState& state, const C
         if (bestSuit != 0) {
             auto lowest = offTrump.GetLowestValueCardOfSuit(bestSuit, trump);
             if (notLeft(lowest)) {
-                return Pick(lowest,
-                            "Voiding suit: Discarding lowest card from the shortest non-Trump suit with no Ace.");
+                return DebugAppendReasonIfCardExists(
+                    lowest, "Voiding suit: Discarding lowest card from the shortest non-Trump suit with no Ace.");
             }
         }
     }
     if (!offTrump.empty()) {
         AddContext("Dumping lowest non-trump suit card. ");
         auto lowest = offTrump.GetLowestValueCard(trump);
-        if (notLeft(lowest)) return Pick(lowest, "Dumping lowest non-Trump suit card.");
+        if (notLeft(lowest)) return DebugAppendReasonIfCardExists(lowest, "Dumping lowest non-Trump suit card.");
     }
     AddContext("Dumping lowest trump suit card. ");
     auto lowestTrump = hand.GetLowestValueCardOfSuit(trump, trump);
-    if (notLeft(lowestTrump)) return Pick(lowestTrump, "Dumping lowest Trump card.");
+    if (notLeft(lowestTrump)) return DebugAppendReasonIfCardExists(lowestTrump, "Dumping lowest Trump card.");
     AddContext("Fallback to Left-Bower. ");
-    return Pick(hand.GetCard(CorvaneCard::RANK_JACK, CorvaneCardList::GetLeftBowerSuit(trump)),
-                "Dumping Left Bower as last resort.");
+    return DebugAppendReasonIfCardExists(hand.GetCard(CorvaneCard::RANK_JACK, CorvaneCardList::GetLeftBowerSuit(trump)),
+                                         "Dumping Left Bower as last resort.");
 }

@@ -67,7 +67,7 @@ class CorvaneBotRules : public CorvaneBotBase {
     double Draw();
     int Chance(const Context& c, int partnerPercent, int opponentPercent) const;
     /// Appends the reason when the rule found a card; returns the card.
-    CorvaneCardSlot Pick(const CorvaneCardSlot& card, const char* reason);
+    CorvaneCardSlot DebugAppendReasonIfCardExists(const CorvaneCardSlot& card, const char* reason);
     /// A rule that must find a card logs when it did not.
     CorvaneCardSlot Require(const CorvaneCardSlot& card, const char* reason);
     void AddContext(const std::string& text) { extraContextForPlay += text; }

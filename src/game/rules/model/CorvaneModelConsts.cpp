@@ -1,5 +1,10 @@
 #include "game/rules/model/CorvaneModelConsts.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "game/rules/model/CorvaneUtil.h"
+
 namespace {
 std::string Pick(int index, int first, std::initializer_list<const char*> paths) {
     int i = index - first;
@@ -27,4 +32,34 @@ std::string CorvaneModelConsts::GetRoundResultsCelebrationMedalPath(int celebrat
     return Pick(celebrationType, 0,
                 {CELEBRATION_MEDAL_WINNER, CELEBRATION_MEDAL_GOING_ALONE, CELEBRATION_MEDAL_MARCHED,
                  CELEBRATION_MEDAL_CORVANED, CELEBRATION_MEDAL_IN_THE_BARN});
+}
+
+namespace {
+Shared<Sprite> LoadSprite(const std::string& path, Rect rect, Vector2 pivot) {
+    if (path.empty()) return nullptr;
+    auto texture = Resources::TryLoad<Texture>(path);
+    if (!texture) return nullptr;
+    try {
+        return Sprite::Create(texture, rect, pivot);
+    } catch (const ArgumentException& e) {
+        CorvaneUtil::LogError(std::string("Sprite outside its art ") + path + ": " + e.what());
+        return nullptr;
+    }
+}
+}  // namespace
+
+Shared<Sprite> CorvaneModelConsts::GetBidSuitIcon(int suit, Rect rect, Vector2 pivot) {
+    return LoadSprite(GetBidSuitIconPath(suit), rect, pivot);
+}
+
+Shared<Sprite> CorvaneModelConsts::GetLockInTrumpSuitIcon(int suit, Rect rect, Vector2 pivot) {
+    return LoadSprite(GetLockInTrumpSuitIconPath(suit), rect, pivot);
+}
+
+Shared<Sprite> CorvaneModelConsts::GetEmbeddedBackgroundDecalIcon(int suit, Rect rect, Vector2 pivot) {
+    return LoadSprite(GetEmbeddedBackgroundDecalIconPath(suit), rect, pivot);
+}
+
+Shared<Sprite> CorvaneModelConsts::GetRoundResultsCelebrationMedal(int celebrationType, Rect rect, Vector2 pivot) {
+    return LoadSprite(GetRoundResultsCelebrationMedalPath(celebrationType), rect, pivot);
 }

@@ -2,6 +2,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Math.h"
+#include "engine/base/Shared.h"
+
+class Sprite;
+
 /// The table's numbers: seats, partnerships, stacks, deal packets, points and move codes.
 class CorvaneModelConsts {
   public:
@@ -79,7 +84,11 @@ class CorvaneModelConsts {
     static std::string GetLockInTrumpSuitIconPath(int suit);
     static std::string GetEmbeddedBackgroundDecalIconPath(int suit);
     static std::string GetRoundResultsCelebrationMedalPath(int celebrationType);
-    // TODO(engine): GetBidSuitIcon, GetLockInTrumpSuitIcon, GetEmbeddedBackgroundDecalIcon and
-    // GetRoundResultsCelebrationMedal load these paths as sprites once the resource loader exists.
+    /// A sprite of that rectangle and pivot of the artwork; null for a suit or type outside the
+    /// table, or art that does not load.
+    static Shared<Sprite> GetBidSuitIcon(int suit, Rect rect, Vector2 pivot);
+    static Shared<Sprite> GetLockInTrumpSuitIcon(int suit, Rect rect, Vector2 pivot);
+    static Shared<Sprite> GetEmbeddedBackgroundDecalIcon(int suit, Rect rect, Vector2 pivot);
+    static Shared<Sprite> GetRoundResultsCelebrationMedal(int celebrationType, Rect rect, Vector2 pivot);
     // TODO(util): the celebration text lists come from the localisation table.
 };

@@ -1,5 +1,6 @@
 #include "game/rules/model/CorvaneModelInputs.h"
 
+#include "engine/base/Format.h"
 #include "game/rules/model/CorvaneModelConsts.h"
 
 Shared<CorvaneModelGameInput> CorvaneModelGameInput::Default(Shared<CorvaneModelRules> rules) {
@@ -49,15 +50,14 @@ std::string CorvaneModelInput::GetReadableInputCode() const {
 }
 
 std::string CorvaneModelInput::GetString() const {
-    if (IsBid()) return "Bid: " + std::to_string(inputButtonValue);
-    if (inputCard) return "Card Play: " + inputCard->ToString();
+    if (IsBid()) return Format("Bid: {0}", inputButtonValue);
+    if (inputCard) return Format("Card Play: {0}", *inputCard);
     return "Invalid Input";
 }
 
 std::string CorvaneModelInput::ToString() const {
     if (inputCard) {
-        return "card-" + inputCard->ToString() + "; fromstack-" + std::to_string(fromStackIdx) + "; tostack-" +
-               std::to_string(toStackIdx);
+        return Format("card-{0}; fromstack-{1}; tostack-{2}", *inputCard, fromStackIdx, toStackIdx);
     }
     return "code-" + std::to_string(inputButtonCode) + "; value-" + std::to_string(inputButtonValue);
 }

@@ -1,5 +1,6 @@
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 
+#include "engine/base/Format.h"
 #include "game/rules/model/CorvaneUtil.h"
 
 void CorvaneModelTrickRecord::AddTrickCard(const CorvaneCardSlot& card) {
@@ -148,8 +149,9 @@ bool CorvaneModelTrickRecord::PlayerUnableToFollowLead(int suit, int player) con
 
 int CorvaneModelTrickRecord::GetCardIndexForPlayerIndex(int player) const {
     if (player < 0 || player > 3 || leadPlayerIndex < 0 || leadPlayerIndex > 3) {
-        CorvaneUtil::LogError("GetCardIndexForPlayerIndex() has invalid argPlayerIndex(" + std::to_string(player) +
-                              ") or leadPlayerIndex(" + std::to_string(leadPlayerIndex) + ")");
+        CorvaneUtil::LogError(
+            Format("GetCardIndexForPlayerIndex() has invalid argPlayerIndex({0}) or leadPlayerIndex({1})", player,
+                   leadPlayerIndex));
         return -1;
     }
     return (player - leadPlayerIndex + 4) % 4;

@@ -8,8 +8,8 @@
 #include "engine/base/StaticReset.h"
 #include "game/rules/bots/CorvaneBotGameState.h"
 
-int CorvaneUtil::randomSeed_ = 0;
-int CorvaneUtil::randomSeedOffset_ = 0;
+int CorvaneUtil::randomSeed = 0;
+int CorvaneUtil::randomSeedOffset = 0;
 
 namespace {
 std::unique_ptr<Random>& Generator() {
@@ -27,8 +27,8 @@ StaticReset::Registration reset{[] { CorvaneUtil::ResetForTesting(); }};
 
 void CorvaneUtil::ResetForTesting() {
     Generator().reset();
-    randomSeed_ = 0;
-    randomSeedOffset_ = 0;
+    randomSeed = 0;
+    randomSeedOffset = 0;
     SharedPlayable().Clear();
 }
 
@@ -41,13 +41,13 @@ void CorvaneUtil::InitRandomSeed() {
 void CorvaneUtil::InitRandomSeedIfNeeded() { InitRandomSeed(); }
 
 void CorvaneUtil::SetRandomSeed(int seed) {
-    randomSeed_ = seed;
+    randomSeed = seed;
     Generator() = std::make_unique<Random>(static_cast<uint64_t>(static_cast<uint32_t>(seed)));
 }
 
 int CorvaneUtil::GetRandomSeed() {
     InitRandomSeed();
-    return randomSeed_;
+    return randomSeed;
 }
 
 int CorvaneUtil::GetNextRandom(int min, int max) {

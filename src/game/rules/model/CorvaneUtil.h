@@ -45,8 +45,8 @@ class CorvaneUtil {
     template <class T>
     static void ShuffleListInPlace(std::vector<T>& list) {
         InitRandomSeedIfNeeded();
-        ShuffleListInPlace(list, randomSeed_ + randomSeedOffset_);
-        ++randomSeedOffset_;
+        ShuffleListInPlace(list, randomSeed + randomSeedOffset);
+        ++randomSeedOffset;
     }
     /// The seeded shuffle that stored deals rely on; arithmetic wraps at 32 bits.
     template <class T>
@@ -82,6 +82,6 @@ class CorvaneUtil {
 
   private:
     static void InitRandomSeedIfNeeded();
-    static int randomSeed_;
-    static int randomSeedOffset_;
+    static int randomSeed;
+    static int randomSeedOffset;
 };
