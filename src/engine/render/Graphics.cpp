@@ -135,6 +135,7 @@ uint64_t Graphics::verticesLastFrame() { return G().vertices; }
 void Graphics::Reset() {
     Batcher::ReleaseGpu();
     Texture::ReleaseAllGpu();
+    Mesh::ReleaseAllGpu();
     RenderTarget::SetActive(nullptr);
     G().screen.reset();
     G().matrices.clear();
@@ -202,18 +203,19 @@ void Graphics::RenderFrame(int screenWidth, int screenHeight) {
     int w = screenWidth, h = screenHeight;
     BindScreen(w, h);
     auto cameras = g.cameras;
+    std::erase_if(cameras, [](Camera* c) { return !c->isActiveAndEnabled(); });
     std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-    bool screenCleared = false;
-    for (Camera* c : cameras) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (!c->targetTexture && c->clearFlags == CameraClear::Color && c->rect == Rect(0, 0, 1, 1))
-            screenCleared = true;
-        Guarded("Camera", [&] { RenderCamera(*c, w, h); });
-    }
-    BindScreen(w, h);
     Rect full(0, 0, float(w), float(h));
-    // The overlay draws over everything; with no camera, over black.
-    ClearViewport(full, !screenCleared && cameras.empty(), true, Color(0, 0, 0, 1));
+    // What no camera clears would keep the last frame: start from black unless the first
+    // camera on the screen clears all of it.
+    auto first = std::find_if(cameras.begin(), cameras.end(), [](Camera* c) { return !c->targetTexture; });
+    bool covered =
+        first != cameras.end() && (*first)->clearFlags == CameraClear::Color && (*first)->pixelRect() == full;
+    if (!covered) ClearViewport(full, true, true, Color(0, 0, 0, 1));
+    for (Camera* c : cameras) Guarded("Camera", [&] { RenderCamera(*c, w, h); });
+    BindScreen(w, h);
+    // The overlay draws over everything, with a depth and stencil of its own.
+    ClearViewport(full, false, true, Color(0, 0, 0, 1));
 
     DrawList& list = FrameList();
     list.Clear();

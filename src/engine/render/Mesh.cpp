@@ -19,11 +19,34 @@ Shared<Mesh> Mesh::Quad(Vector2 size) {
     return m;
 }
 
+namespace {
+// Never destroyed: meshes held by statics still leave it at exit.
+std::vector<Mesh*>& LiveMeshes() {
+    static auto* live = new std::vector<Mesh*>;
+    return *live;
+}
+}  // namespace
+
+Mesh::Mesh() { LiveMeshes().push_back(this); }
+
 Mesh::~Mesh() {
+    std::erase(LiveMeshes(), this);
     if (Graphics::hasContext()) {
         if (vao_) glDeleteVertexArrays(1, &vao_);
         if (vbo_) glDeleteBuffers(1, &vbo_);
         if (ibo_) glDeleteBuffers(1, &ibo_);
+    }
+}
+
+void Mesh::ReleaseAllGpu() {
+    for (Mesh* m : LiveMeshes()) {
+        if (Graphics::hasContext() && m->vao_) {
+            glDeleteVertexArrays(1, &m->vao_);
+            glDeleteBuffers(1, &m->vbo_);
+            glDeleteBuffers(1, &m->ibo_);
+        }
+        m->vao_ = m->vbo_ = m->ibo_ = 0;
+        m->uploaded_ = 0;
     }
 }
 

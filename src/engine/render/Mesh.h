@@ -51,7 +51,13 @@ class Mesh {
     // The renderer's side: binds the vertex array (uploading pending edits); false when there is
     // nothing to draw.
     bool Bind();
+    Mesh();
     ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+    /// Forgets the GPU buffers of every mesh (the context is about to go); they are made again
+    /// on the next draw.
+    static void ReleaseAllGpu();
 
   private:
     struct SubMesh {

@@ -60,6 +60,8 @@ RenderTarget::RenderTarget(int width, int height, int depthBits, TextureFormat f
 }
 
 RenderTarget::~RenderTarget() {
+    // Materials may still hold the colour texture: it must not name a deleted GL texture.
+    if (texture_) texture_->gl_ = 0;
     if (Graphics::hasContext()) {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);

@@ -105,6 +105,7 @@ class Texture {
     static size_t BytesPerPixel(TextureFormat format);
 
   private:
+    friend class RenderTarget;
     void Upload();
     void ApplySampler();
     void Require(int x, int y) const;
