@@ -1312,7 +1312,12 @@ std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
 
 void ContentLoader::BuildScene(Scene& scene, std::string_view path) {
     impl_->EnsureStyles();
-    std::string file = FileOf(path);
+    // A bare name is a file in scenes/.
+    std::string file;
+    if (path.find('/') == std::string_view::npos && !Resources::FindFileWithExtension(path, ".xml"))
+        file = FileOf("scenes/" + std::string(path));
+    else
+        file = FileOf(path);
     Builder b(*impl_, file);
     b.Setup();
     XmlDocument* doc = b.Open(file);

@@ -70,6 +70,15 @@ std::string SceneNameOf(std::string_view path) {
     return std::string(name);
 }
 
+struct BeforeFirstLoad {
+    std::vector<std::function<void()>> calls;
+    bool done = false;
+};
+BeforeFirstLoad& beforeFirstLoad() {
+    static BeforeFirstLoad b;
+    return b;
+}
+
 struct DelayedDestroy {
     Ref<Object> target;
     double due;
@@ -123,6 +132,10 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::SetSceneBuilder(SceneBuilder b) { builder() = std::move(b); }
+
+void SceneManager::AddBeforeFirstSceneLoad(std::function<void()> fn) {
+    beforeFirstLoad().calls.push_back(std::move(fn));
+}
 
 TaskScheduler& SceneManager::scheduler() { return s_->scheduler; }
 
@@ -192,6 +205,10 @@ Scene* SceneManager::LoadScene(std::string_view path, LoadSceneMode mode) {
     if (!builder()) {
         Log::Error("Cannot load the scene " + std::string(path) + ": no content loader is installed");
         return nullptr;
+    }
+    if (auto& first = beforeFirstLoad(); !first.done) {
+        first.done = true;
+        for (auto& fn : first.calls) Guarded("before the first scene loads", fn);
     }
     auto scene = std::unique_ptr<Scene>(new Scene(SceneNameOf(path), std::string(path), s_->nextHandle++));
     try {
@@ -482,5 +499,6 @@ void SceneManager::Reset() {
     s_->active = nullptr;
     Scene& fresh = CreateScene("Untitled");
     s_->active = &fresh;
+    beforeFirstLoad().done = false;
     MarkChanged();
 }

@@ -55,7 +55,8 @@ class SceneManager {
     /// Makes an empty scene, loaded and additive.
     Scene& CreateScene(std::string name);
 
-    /// Loads a scene from content. Single unloads every other scene (except the one kept across
+    /// Loads a scene from content, by path ("scenes/Main") or by the name of a file in "scenes/" ("Main").
+    /// Single unloads every other scene (except the one kept across
     /// loads) first. Null with a logged error naming file, line and reason when it cannot be built.
     Scene* LoadScene(std::string_view path, LoadSceneMode mode = LoadSceneMode::Single);
     /// Loads over the next frames; the scene activates when allowed.
@@ -83,6 +84,9 @@ class SceneManager {
     /// are added detached and activated by the manager) or throws ContentException.
     using SceneBuilder = std::function<void(Scene& scene, std::string_view path)>;
     static void SetSceneBuilder(SceneBuilder builder);
+    /// Runs `fn` once, before the first scene of the run loads (again after Reset). For class-wide
+    /// set-up from a static registration.
+    static void AddBeforeFirstSceneLoad(std::function<void()> fn);
 
     // Frame phases.
     /// Pending scene operations, then OnStart of behaviours not yet started, then OnUpdate.

@@ -25,6 +25,7 @@ class ContentTest : public ::testing::Test {
         Time::Reset();
         ProbeLog().clear();
     }
+    TempFolder temp;
     void TearDown() override {
         SceneManager::instance().Reset();
         ContentLoader::SetTextCheck(nullptr);
@@ -122,6 +123,29 @@ TEST_F(ContentTest, SceneHooksRunInFileOrderBeforeAnyStart) {
     EXPECT_TRUE(scene->Find("second")->CompareTag("Seat"));
 }
 
+TEST_F(ContentTest, ScenesLoadAdditivelyAndByName) {
+    int before = 0;
+    SceneManager::AddBeforeFirstSceneLoad([&before] { ++before; });
+    Scene* table = SceneManager::instance().LoadScene("tests/ui/Table");
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(before, 1);
+    std::filesystem::create_directories(temp / "scenes");
+    std::ofstream(temp / "scenes/Extra.xml") << "<Scene><Node name=\"extra\"/></Scene>";
+    Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
+    auto op = SceneManager::instance().LoadSceneAsync("Extra", LoadSceneMode::Additive);
+    EXPECT_FALSE(op->isDone());
+    Frame();
+    ASSERT_TRUE(op->isDone());
+    ASSERT_NE(op->scene(), nullptr);
+    EXPECT_EQ(op->scene()->name(), "Extra");
+    EXPECT_EQ(SceneManager::instance().sceneCount(), 2u);
+    EXPECT_EQ(&SceneManager::instance().activeScene(), table);  // additive loads leave the active scene
+    EXPECT_NE(SceneManager::instance().FindNode("extra"), nullptr);
+    EXPECT_EQ(before, 1);
+    EXPECT_TRUE(SceneManager::instance().UnloadScene(*op->scene()));
+    EXPECT_EQ(SceneManager::instance().FindNode("extra"), nullptr);
+}
+
 TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
     auto easy = DataAsset::Load<ProbeLevel>("tests/data/easy");
     ASSERT_TRUE(easy);
@@ -194,7 +218,6 @@ class BrokenContentTest : public ContentTest {
         Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
         ContentLoader::SetTextCheck([](std::string_view key) { return !key.starts_with("Game.NOT"); });
     }
-    TempFolder temp;
 };
 
 TEST_F(BrokenContentTest, ProblemsNameFileLineAndReason) {
