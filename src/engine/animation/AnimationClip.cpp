@@ -120,44 +120,46 @@ void CallEvent(Node& root, const AnimationEvent& e) {
 void AnimationClip::FireEvents(Node& root, float from, float to, bool includeStart) const {
     if (events.empty() || to < from || (to == from && !includeStart)) return;
     float len = length();
-    Ref<Node> alive(root);
-    // Copy: an event may edit the clip.
-    std::vector<AnimationEvent> list = events;
-    auto fireRange = [&](float a, float b, bool withStart) {
-        for (const auto& e : list) {
-            if (!alive) return;
+    // The due events are copied first: an event may edit the clip or destroy the tree. Most
+    // steps have none due and copy nothing.
+    std::vector<AnimationEvent> due;
+    auto collect = [&](float a, float b, bool withStart) {
+        for (const auto& e : events) {
             bool after = withStart ? e.time >= a : e.time > a;
-            if (after && e.time <= b) CallEvent(root, e);
+            if (after && e.time <= b) due.push_back(e);
         }
     };
     // A backward pass meets the events from the end down.
-    auto fireBackward = [&](float a, float b) {
-        for (auto it = list.rbegin(); it != list.rend(); ++it) {
-            if (!alive) return;
-            if (it->time >= a && it->time < b) CallEvent(root, *it);
-        }
+    auto collectBackward = [&](float a, float b) {
+        for (auto it = events.rbegin(); it != events.rend(); ++it)
+            if (it->time >= a && it->time < b) due.push_back(*it);
     };
     if (!isLooping() || len <= 0) {
-        fireRange(from, to, includeStart);
-        return;
-    }
-    // Walk the passes from `from` to `to`, each pass the clip's range in its own time.
-    double passStart = std::floor(static_cast<double>(from) / len) * len;
-    bool first = true;
-    while (passStart <= to && alive) {
-        float a = static_cast<float>(std::max<double>(from, passStart) - passStart);
-        float b = static_cast<float>(std::min<double>(to, passStart + len) - passStart);
-        bool withStart = first ? includeStart : true;
-        if (first && from > passStart) withStart = includeStart;
-        if (!first) a = 0;
-        if (wrapMode == AnimationWrapMode::PingPong && static_cast<int64_t>(passStart / len) % 2 == 1) {
-            fireBackward(len - b, len - a);
-        } else {
-            fireRange(a, b, withStart);
+        collect(from, to, includeStart);
+    } else {
+        // Walk the passes from `from` to `to`, each pass the clip's range in its own time.
+        double passStart = std::floor(static_cast<double>(from) / len) * len;
+        bool first = true;
+        // A long step (a paused game resuming) runs each event at most a few times over.
+        for (int passes = 0; passStart <= to && passes < 64; ++passes) {
+            float a = first ? static_cast<float>(std::max<double>(from, passStart) - passStart) : 0.0f;
+            float b = static_cast<float>(std::min<double>(to, passStart + len) - passStart);
+            bool withStart = first ? includeStart : true;
+            if (wrapMode == AnimationWrapMode::PingPong && static_cast<int64_t>(passStart / len) % 2 == 1) {
+                collectBackward(len - b, len - a);
+            } else {
+                collect(a, b, withStart);
+            }
+            first = false;
+            passStart += len;
+            if (passStart == to) break;  // an event at the very end belongs to the pass that ended
         }
-        first = false;
-        passStart += len;
-        if (passStart == to) break;  // an event at the very end belongs to the pass that ended
+    }
+    if (due.empty()) return;
+    Ref<Node> alive(root);
+    for (const auto& e : due) {
+        if (!alive) return;
+        CallEvent(root, e);
     }
 }
 
