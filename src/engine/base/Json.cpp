@@ -1,87 +1,220 @@
 #include "engine/base/Json.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 
 #include "engine/base/Exception.h"
+#include "engine/base/Utf8.h"
 
 using Ordered = nlohmann::ordered_json;
 
 namespace {
-JsonValue FromNlohmann(const Ordered& j) {
-    switch (j.type()) {
-        case Ordered::value_t::null:
-            return JsonValue();
-        case Ordered::value_t::boolean:
-            return JsonValue(j.get<bool>());
-        case Ordered::value_t::number_integer:
-            return JsonValue(static_cast<long long>(j.get<int64_t>()));
-        case Ordered::value_t::number_unsigned: {
-            uint64_t u = j.get<uint64_t>();
-            if (u <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
-                return JsonValue(static_cast<long long>(u));
-            return JsonValue(static_cast<unsigned long long>(u));
-        }
-        case Ordered::value_t::number_float:
-            return JsonValue(j.get<double>());
-        case Ordered::value_t::string:
-            return JsonValue(j.get_ref<const std::string&>());
-        case Ordered::value_t::array: {
-            JsonValue::Array a;
-            a.reserve(j.size());
-            for (auto& e : j) a.push_back(FromNlohmann(e));
-            return JsonValue(std::move(a));
-        }
-        case Ordered::value_t::object: {
-            JsonValue::Object o;
-            o.reserve(j.size());
-            for (auto it = j.begin(); it != j.end(); ++it) {
-                // A repeated key keeps its first place and its last value, as readers expect.
-                bool replaced = false;
-                for (auto& m : o)
-                    if (m.first == it.key()) {
-                        m.second = FromNlohmann(it.value());
-                        replaced = true;
-                    }
-                if (!replaced) o.emplace_back(it.key(), FromNlohmann(it.value()));
-            }
-            return JsonValue(std::move(o));
-        }
-        default:
-            return JsonValue();
+// Builds the tree straight from the parser's events, with no intermediate document.
+class Builder : public nlohmann::json_sax<Ordered> {
+  public:
+    JsonValue root;
+    std::string error;
+
+    bool null() override { return Put(JsonValue()); }
+    bool boolean(bool v) override { return Put(JsonValue(v)); }
+    bool number_integer(number_integer_t v) override { return Put(JsonValue(static_cast<long long>(v))); }
+    bool number_unsigned(number_unsigned_t v) override {
+        if (v <= static_cast<uint64_t>(std::numeric_limits<int64_t>::max()))
+            return Put(JsonValue(static_cast<long long>(v)));
+        return Put(JsonValue(static_cast<unsigned long long>(v)));
     }
+    bool number_float(number_float_t v, const string_t&) override { return Put(JsonValue(v)); }
+    bool string(string_t& v) override { return Put(JsonValue(std::move(v))); }
+    bool binary(binary_t&) override { return Put(JsonValue()); }
+    bool start_object(std::size_t) override { return Open(JsonValue::MakeObject()); }
+    bool key(string_t& k) override {
+        key_ = std::move(k);
+        return true;
+    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(JsonValue::MakeArray()); }
+    bool end_array() override { return Close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
+        error = ex.what();
+        return false;
+    }
+
+  private:
+    struct Frame {
+        JsonValue* container;
+        std::unordered_map<std::string, size_t> index;  // members by key, for large objects
+    };
+
+    // A repeated key keeps its first place and takes the last value, as readers expect.
+    JsonValue* Slot(JsonValue v) {
+        if (stack_.empty()) {
+            root = std::move(v);
+            return &root;
+        }
+        Frame& f = stack_.back();
+        if (f.container->isArray()) return &f.container->Push(std::move(v));
+        auto& members = f.container->object();
+        if (members.size() < 16) {
+            for (auto& m : members)
+                if (m.first == key_) return &(m.second = std::move(v));
+        } else {
+            if (f.index.empty())
+                for (size_t i = 0; i < members.size(); ++i) f.index.emplace(members[i].first, i);
+            if (auto it = f.index.find(key_); it != f.index.end()) return &(members[it->second].second = std::move(v));
+            f.index.emplace(key_, members.size());
+        }
+        members.emplace_back(std::move(key_), std::move(v));
+        return &members.back().second;
+    }
+    bool Put(JsonValue v) {
+        Slot(std::move(v));
+        return true;
+    }
+    bool Open(JsonValue v) {
+        stack_.push_back({Slot(std::move(v)), {}});
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        return true;
+    }
+
+    std::vector<Frame> stack_;
+    std::string key_;
+};
+
+void WriteString(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (size_t i = 0; i < s.size();) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            switch (c) {
+                case '"':
+                    out += "\\\"";
+                    break;
+                case '\\':
+                    out += "\\\\";
+                    break;
+                case '\b':
+                    out += "\\b";
+                    break;
+                case '\f':
+                    out += "\\f";
+                    break;
+                case '\n':
+                    out += "\\n";
+                    break;
+                case '\r':
+                    out += "\\r";
+                    break;
+                case '\t':
+                    out += "\\t";
+                    break;
+                default:
+                    if (c < 0x20) {
+                        out += "\\u00";
+                        out += hex[c >> 4];
+                        out += hex[c & 15];
+                    } else {
+                        out += static_cast<char>(c);
+                    }
+            }
+            ++i;
+            continue;
+        }
+        // Valid UTF-8 passes through; a broken sequence becomes U+FFFD.
+        size_t start = i;
+        char32_t cp = Utf8::Next(s, i);
+        if (cp == 0xFFFD && !(i - start == 3 && s.substr(start, 3) == "\xEF\xBF\xBD"))
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(s.substr(start, i - start));
+    }
+    out += '"';
 }
 
-Ordered ToNlohmann(const JsonValue& v) {
+void WriteNumber(std::string& out, double d) {
+    if (!std::isfinite(d)) {
+        out += "null";
+        return;
+    }
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, d);
+    std::string_view text(buf, static_cast<size_t>(r.ptr - buf));
+    out += text;
+    // Whole doubles keep a fraction so that they read back as doubles.
+    if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
+void Newline(std::string& out, int indent, int depth) {
+    out += '\n';
+    out.append(static_cast<size_t>(indent * depth), ' ');
+}
+
+void Write(std::string& out, const JsonValue& v, int indent, int depth) {
+    char buf[32];
     switch (v.type()) {
         case JsonValue::Type::Null:
-            return nullptr;
+            out += "null";
+            break;
         case JsonValue::Type::Bool:
-            return v.AsBool();
-        case JsonValue::Type::Int:
-            return v.AsLong();
-        case JsonValue::Type::UInt:
-            return v.AsULong();
-        case JsonValue::Type::Double: {
-            double d = v.AsDouble();
-            if (!std::isfinite(d)) return nullptr;
-            return d;
+            out += v.AsBool() ? "true" : "false";
+            break;
+        case JsonValue::Type::Int: {
+            auto r = std::to_chars(buf, buf + sizeof buf, v.AsLong());
+            out.append(buf, r.ptr);
+            break;
         }
+        case JsonValue::Type::UInt: {
+            auto r = std::to_chars(buf, buf + sizeof buf, v.AsULong());
+            out.append(buf, r.ptr);
+            break;
+        }
+        case JsonValue::Type::Double:
+            WriteNumber(out, v.AsDouble());
+            break;
         case JsonValue::Type::String:
-            return std::string(v.StringView());
+            WriteString(out, v.StringView());
+            break;
         case JsonValue::Type::Array: {
-            Ordered a = Ordered::array();
-            for (auto& e : v.array()) a.push_back(ToNlohmann(e));
-            return a;
+            const auto& a = v.array();
+            if (a.empty()) {
+                out += "[]";
+                break;
+            }
+            out += '[';
+            for (size_t i = 0; i < a.size(); ++i) {
+                if (i) out += ',';
+                if (indent >= 0) Newline(out, indent, depth + 1);
+                Write(out, a[i], indent, depth + 1);
+            }
+            if (indent >= 0) Newline(out, indent, depth);
+            out += ']';
+            break;
         }
         case JsonValue::Type::Object: {
-            Ordered o = Ordered::object();
-            for (auto& [k, e] : v.object()) o[k] = ToNlohmann(e);
-            return o;
+            const auto& o = v.object();
+            if (o.empty()) {
+                out += "{}";
+                break;
+            }
+            out += '{';
+            for (size_t i = 0; i < o.size(); ++i) {
+                if (i) out += ',';
+                if (indent >= 0) Newline(out, indent, depth + 1);
+                WriteString(out, o[i].first);
+                out += indent >= 0 ? ": " : ":";
+                Write(out, o[i].second, indent, depth + 1);
+            }
+            if (indent >= 0) Newline(out, indent, depth);
+            out += '}';
+            break;
         }
     }
-    return nullptr;
 }
 
 const JsonValue::Array& EmptyArray() {
@@ -100,13 +233,18 @@ const JsonValue& JsonValue::NullValue() {
 }
 
 std::optional<JsonValue> JsonValue::TryParse(std::string_view text, std::string* error) {
+    Builder builder;
+    bool ok = false;
     try {
-        Ordered j = Ordered::parse(text.begin(), text.end());
-        return FromNlohmann(j);
+        ok = Ordered::sax_parse(text.begin(), text.end(), &builder);
     } catch (const std::exception& e) {
-        if (error) *error = e.what();
+        builder.error = e.what();
+    }
+    if (!ok) {
+        if (error) *error = builder.error.empty() ? "invalid JSON" : builder.error;
         return std::nullopt;
     }
+    return std::move(builder.root);
 }
 
 JsonValue JsonValue::Parse(std::string_view text) {
@@ -117,7 +255,9 @@ JsonValue JsonValue::Parse(std::string_view text) {
 }
 
 std::string JsonValue::Dump(int indent) const {
-    return ToNlohmann(*this).dump(indent, ' ', false, Ordered::error_handler_t::replace);
+    std::string out;
+    Write(out, *this, indent, 0);
+    return out;
 }
 
 bool JsonValue::AsBool(bool fallback) const {

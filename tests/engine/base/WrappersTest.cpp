@@ -104,6 +104,17 @@ TEST(Json, ParseReadBuildDump) {
     EXPECT_TRUE(built.Remove("inf"));
     EXPECT_THROW(built["seats"]["x"], InvalidOperationException);
 
+    JsonValue texts;
+    texts["q"] = "a\"b\\c\n\x01\xC3\xA9\xFF";
+    texts["whole"] = 2.0;
+    texts["empty"] = JsonValue::MakeArray();
+    EXPECT_EQ(texts.Dump(), "{\"q\":\"a\\\"b\\\\c\\n\\u0001\xC3\xA9\xEF\xBF\xBD\",\"whole\":2.0,\"empty\":[]}");
+    EXPECT_EQ(JsonValue::Parse(texts.Dump())["whole"].type(), JsonValue::Type::Double);
+    EXPECT_EQ(JsonValue::Parse(R"({"a":[1,{"b":null}]})").Dump(2),
+              "{\n  \"a\": [\n    1,\n    {\n      \"b\": null\n    }\n  ]\n}");
+    // A repeated key keeps its first place and its last value.
+    EXPECT_EQ(JsonValue::Parse(R"({"x":1,"y":2,"x":3})").Dump(), R"({"x":3,"y":2})");
+
     std::string error;
     for (const char* bad : {"", "{", "[1,]", "{\"a\":}", "tru", "\"\\x\"", "1 2"}) {
         EXPECT_FALSE(JsonValue::TryParse(bad, &error).has_value()) << bad;
