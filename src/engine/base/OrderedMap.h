@@ -11,6 +11,7 @@
 namespace ordered_detail {
 [[noreturn]] void ThrowDuplicateKey();
 [[noreturn]] void ThrowMissingKey();
+[[noreturn]] void ThrowIndex();
 }  // namespace ordered_detail
 
 /// A hash map that iterates in slot order: new keys take the slot freed last, else a new slot at
@@ -110,6 +111,18 @@ class OrderedMap {
         index_.clear();
         slots_.clear();
         free_.clear();
+    }
+
+    /// The entry at a position of the iteration order; ArgumentOutOfRangeException past the end.
+    const std::pair<const K, V>& ElementAt(size_t index) const {
+        if (index >= size()) ordered_detail::ThrowIndex();
+        if (free_.empty()) return *slots_[index];  // no holes: position is slot
+        for (auto& slot : slots_)
+            if (slot && index-- == 0) return *slot;
+        ordered_detail::ThrowIndex();
+    }
+    std::pair<const K, V>& ElementAt(size_t index) {
+        return const_cast<std::pair<const K, V>&>(static_cast<const OrderedMap*>(this)->ElementAt(index));
     }
 
     std::vector<K> Keys() const {

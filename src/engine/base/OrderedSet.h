@@ -55,6 +55,14 @@ class OrderedSet {
         slots_.clear();
         free_.clear();
     }
+    /// The item at a position of the iteration order; ArgumentOutOfRangeException past the end.
+    const T& ElementAt(size_t index) const {
+        if (index >= size()) ordered_detail::ThrowIndex();
+        if (free_.empty()) return *slots_[index];
+        for (auto& slot : slots_)
+            if (slot && index-- == 0) return *slot;
+        ordered_detail::ThrowIndex();
+    }
     std::vector<T> ToVector() const { return std::vector<T>(begin(), end()); }
 
     class const_iterator {

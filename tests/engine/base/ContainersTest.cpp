@@ -33,6 +33,9 @@ TEST(OrderedMap, OrderReusesTheLastFreedSlot) {
     m.Add("y", 3);  // takes b's slot
     m.Add("z", 4);  // a new slot at the end
     EXPECT_EQ(KeysOf(m), (std::vector<std::string>{"a", "y", "c", "x", "z"}));
+    EXPECT_EQ(m.ElementAt(1).first, "y");
+    EXPECT_EQ(m.ElementAt(4).first, "z");
+    EXPECT_THROW(m.ElementAt(5), ArgumentOutOfRangeException);
     m.Set("a", 9);  // replacing keeps the place
     EXPECT_EQ(KeysOf(m), (std::vector<std::string>{"a", "y", "c", "x", "z"}));
     EXPECT_EQ(m.Get("a"), 9);
@@ -61,6 +64,7 @@ TEST(OrderedSet, SameSlotRule) {
     s.Add(8);
     s.Add(9);
     EXPECT_EQ(s.ToVector(), (std::vector<int>{8, 6, 7, 9}));
+    EXPECT_EQ(s.ElementAt(3), 9);
     EXPECT_FALSE(s.Add(6));
     EXPECT_THROW(s.AddUnique(6), ArgumentException);
 }
