@@ -5,6 +5,7 @@
 
 #include "engine/animation/AnimationCurve.h"
 #include "engine/base/Delegate.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 
@@ -31,6 +32,7 @@ struct ClipState {
 };
 
 enum class QueueMode : uint8_t { CompleteOthers, PlayNow };
+ENUM_NAMES(QueueMode, CompleteOthers, PlayNow)
 
 /// Plays clips on its node: one at a time, queued after each other, or cross-faded. Samples at the
 /// engine's animation step (after the updates and routines, before late update) on game time.

@@ -5,9 +5,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Shared.h"
 
 enum class AudioDataLoadState : uint8_t { Unloaded, Loading, Loaded, Failed };
+ENUM_NAMES(AudioDataLoadState, Unloaded, Loading, Loaded, Failed)
 
 /// Sound data in memory: interleaved 16-bit PCM, mono or stereo, any sample rate. Loaded from
 /// WAV files (8, 16, 24 or 32-bit integer PCM or 32-bit float; converted to 16-bit) or made from

@@ -4,9 +4,11 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
 
 enum class TouchPhase : uint8_t { Began, Moved, Stationary, Ended, Canceled };
+ENUM_NAMES(TouchPhase, Began, Moved, Stationary, Ended, Canceled)
 
 /// One finger (or the mouse, as finger 0) as seen in the current frame. Positions are screen
 /// pixels, origin at the bottom left, y up, like a camera's pixel rectangle.
@@ -48,6 +50,8 @@ enum class KeyCode : uint16_t {
     F12,
     Count
 };
+ENUM_NAMES(KeyCode, None, Escape, Return, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End, LeftShift,
+           RightShift, LeftControl, RightControl, A, C, V, X, Z, F1, F12, Count)
 
 /// Polled input, the same in a window and under the driver. The host feeds raw events between
 /// frames (`Feed...`) and calls `BeginFrame` at the input step; everything read during the frame
