@@ -164,7 +164,7 @@ TEST_F(DriverFixture, TheKitShowsItsControlsAndScrollsItsList) {
         "tap \"Deal\"\n"
         "tap \"Nope\"\n"
         "tap \"Green felt\"\n"
-        "drag \"Win streak\" \"Settings\"\n"
+        "drag \"League\" \"Settings\"\n"
         "wait 1.5\n"
         "ui\n"
         "tap \"Green felt\"\n"
