@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/EnumNames.h"
+#include "engine/base/Guid.h"
 #include "engine/base/OrderedMap.h"
 #include "engine/base/OrderedSet.h"
 #include "engine/base/Random.h"
@@ -143,3 +144,25 @@ TEST(StaticReset, RunsBeforeEveryTest) {
     resetCounter = 3;  // the next test starts from zero again
 }
 TEST(StaticReset, StateDoesNotLeak) { EXPECT_EQ(resetCounter, 0); }
+
+TEST(Guid, TextFormsAndRandomness) {
+    Guid a = Guid::NewGuid(), b = Guid::NewGuid();
+    EXPECT_NE(a, b);
+    std::string text = a.ToString();
+    ASSERT_EQ(text.size(), 36u);
+    EXPECT_EQ(text[14], '4');  // version 4
+    EXPECT_NE(std::string("89ab").find(text[19]), std::string::npos);
+    EXPECT_EQ(Guid::Parse(text), a);
+    EXPECT_EQ(Guid::Parse("{" + a.ToString("N") + "}"), a);
+    EXPECT_EQ(Guid::Empty().ToString(), "00000000-0000-0000-0000-000000000000");
+    EXPECT_TRUE(Guid::Parse("11111111-1111-1111-1111-111111111111").has_value());
+    for (const char* bad : {"", "xyz", "11111111-1111-1111-1111-11111111111g", "111111111-111-1111-1111-111111111111"})
+        EXPECT_FALSE(Guid::Parse(bad).has_value()) << bad;
+
+    Random r1(5), r2(5);
+    Guid::UseGenerator(&r1);
+    Guid first = Guid::NewGuid();
+    Guid::UseGenerator(&r2);
+    EXPECT_EQ(Guid::NewGuid(), first);  // the same seed gives the same ids
+    Guid::UseGenerator(nullptr);
+}
