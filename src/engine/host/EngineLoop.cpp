@@ -63,24 +63,19 @@ bool EngineLoop::Tick(double deltaSeconds) {
 
     bool draw =
         alwaysDraw || redraw_ || Graphics::isDirty() || scenes.changeStamp() != g_lastStamp || Canvas::anyDirty();
-    double drawMs = 0;
     if (draw) {
         redraw_ = false;
         g_lastStamp = scenes.changeStamp();
         Host* host = Host::instance();
         int w = host ? host->width() : Camera::screenWidth(), h = host ? host->height() : Camera::screenHeight();
-        auto t0 = std::chrono::steady_clock::now();
         Guarded("RenderFrame", [&] { Graphics::RenderFrame(w, h); });
-        drawMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++drawn_;
         // A change made while drawing (a camera's OnBeforeRender) shows next frame.
         g_lastStamp = scenes.changeStamp();
     }
     scenes.EndOfFrame();
     Guarded("onAfterFrame", [&] { onAfterFrame(); });
-    // CPU time: the GL driver's share of the draw is not the app's.
     lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    (void)drawMs;
     return draw;
 }
 

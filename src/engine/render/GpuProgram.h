@@ -14,8 +14,6 @@ bool Compile(Shader& shader, ShaderPass& pass);
 /// globals and the shader's defaults; `mainTexture` (when set) replaces `_MainTex`.
 bool Use(Shader& shader, int pass, const Material* material, Texture* mainTexture, const Matrix4x4& viewProjection,
          const Matrix4x4& objectToWorld, bool colorWrite);
-/// Sets only the object matrix of the current program.
-void SetObjectToWorld(const Matrix4x4& m);
 /// Forgets cached GL state (after others touched GL, or a new context).
 void InvalidateState();
 /// Deletes every compiled program.

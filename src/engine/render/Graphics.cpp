@@ -12,6 +12,7 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 
 namespace {
@@ -198,6 +199,7 @@ void Graphics::RenderFrame(int screenWidth, int screenHeight) {
     Batcher::ResetCounters();
     g.vertices = 0;
     GpuProgram::InvalidateState();
+    GpuProgram::SetTime(float(Time::time()));
     glFrontFace(GL_CW);  // cameras look along +z: clockwise as seen is the front
 
     int w = screenWidth, h = screenHeight;

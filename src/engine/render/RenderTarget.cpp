@@ -235,9 +235,6 @@ void RenderTarget::Blit(const Shared<Texture>& source, const Shared<RenderTarget
     if (!Graphics::hasContext()) return;
     Shared<RenderTarget> previous = g_active;
     SetActive(dest);
-    int w = dest ? dest->width_ : (Graphics::screenTarget() ? Graphics::screenTarget()->width_ : 1);
-    int h = dest ? dest->height_ : (Graphics::screenTarget() ? Graphics::screenTarget()->height_ : 1);
-    (void)w, (void)h;
     Graphics::PushPixelMatrix(1, 1, false);
     glDisable(GL_SCISSOR_TEST);
     glDisable(GL_STENCIL_TEST);

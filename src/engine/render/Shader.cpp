@@ -606,11 +606,6 @@ void GpuProgram::SetScreenParams(int width, int height) {
 }
 void GpuProgram::SetTime(float seconds) { g_state.time = seconds; }
 
-void GpuProgram::SetObjectToWorld(const Matrix4x4& m) {
-    GLint loc = g_state.program ? glGetUniformLocation(g_state.program, "corvane_ObjectToWorld") : -1;
-    if (loc >= 0) glUniformMatrix4fv(loc, 1, GL_FALSE, m.data());
-}
-
 Shader* GpuProgram::ErrorShader() {
     if (!g_error) {
         static const char* text =

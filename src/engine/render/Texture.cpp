@@ -456,8 +456,6 @@ void Texture::ApplySampler() {
     GLint min = filter_ == FilterMode::Point      ? (mips ? GL_NEAREST_MIPMAP_NEAREST : GL_NEAREST)
                 : filter_ == FilterMode::Bilinear ? (mips ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR)
                                                   : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
-    bool isFloat = format_ == TextureFormat::RGBAHalf || format_ == TextureFormat::RGHalf;
-    (void)isFloat;  // half floats are filterable in GL ES 3
     GLint wrap = wrap_ == WrapMode::Repeat   ? GL_REPEAT
                  : wrap_ == WrapMode::Mirror ? GL_MIRRORED_REPEAT
                                              : GL_CLAMP_TO_EDGE;
