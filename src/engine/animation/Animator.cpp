@@ -45,15 +45,6 @@ struct Animator::Runtime {
     std::vector<float> pose, sum, weight;
 };
 
-int Animator::StringToHash(std::string_view name) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : name) {
-        h ^= c;
-        h *= 16777619u;
-    }
-    return static_cast<int>(h);
-}
-
 bool AnimatorStateInfo::IsName(std::string_view name) const { return Animator::StringToHash(name) == shortNameHash; }
 
 Animator::Animator() = default;

@@ -42,8 +42,15 @@ class Animator : public Behaviour {
     Animator();
     ~Animator() override;
 
-    /// The same hash the controller gives state and parameter names.
-    static int StringToHash(std::string_view name);
+    /// The hash of a state or parameter name (FNV-1a, 32 bits), usable in constants.
+    static constexpr int StringToHash(std::string_view name) {
+        uint32_t h = 2166136261u;
+        for (char c : name) {
+            h ^= static_cast<unsigned char>(c);
+            h *= 16777619u;
+        }
+        return static_cast<int>(h);
+    }
 
     Shared<AnimatorController> controller() const { return controller_; }
     void setController(Shared<AnimatorController> controller);

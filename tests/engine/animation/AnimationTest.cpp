@@ -293,6 +293,8 @@ class AnimatorFixture : public ClipFixture {
     Animator* animator = nullptr;
 };
 
+static_assert(Animator::StringToHash("Intro") != Animator::StringToHash("Hide"));
+
 TEST_F(AnimatorFixture, TriggersAreConsumedAndExitTimeLeadsBack) {
     EXPECT_TRUE(animator->isInitialized());
     animator->Step(0.1f);
