@@ -274,6 +274,7 @@ TEST(CorvaneBotExternal, TalksToAChildProcessAndSurvivesBadOnes) {
     EXPECT_EQ(bid.GetBotName(), "bid");
     EXPECT_EQ(bid.PlaceBid(*state), 3);
     EXPECT_EQ(bid.PlaceBid(*state), 3);  // one exchange per decision
+    EXPECT_TRUE(bid.IsRunning());
 
     CorvaneBotExternal card("/bin/sh", script, "card");
     EXPECT_EQ(card.PickATrickCard(*state, true), C("Ah"));

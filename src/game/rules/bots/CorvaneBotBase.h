@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include "engine/base/EnumNames.h"
 
 #include "core/app/KivoISaveable.h"
 #include "game/rules/bots/CorvaneBotParameters.h"
@@ -18,6 +19,7 @@ enum class PlayType {
     OpponentNil = 5,
     AvoidingSandbags = 6
 };
+ENUM_NAMES(PlayType, None, OnlyOneCard, Standard, PlayerNil, PartnerNil, OpponentNil, AvoidingSandbags)
 
 /// A computer player: its three decisions, its identity, its tuning values and the reasons for
 /// its last card.

@@ -148,7 +148,7 @@ REFLECT_STRUCT(CorvaneBotParameters) {
 void CorvaneBotParameters::ResetToDefaultValues() { *this = CorvaneBotParameters(); }
 
 void CorvaneBotParameters::LoadDataFromRemoteConfig() {
-    // TODO(core): ask the game manager's remote configuration for each key, the current value as the
+    // TODO(analytics): ask the game manager's remote configuration for each key, the current value as the
     // default; without one every bot keeps its own values.
 }
 

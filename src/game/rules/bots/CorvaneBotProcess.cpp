@@ -44,12 +44,14 @@ CorvaneBotProcess::~CorvaneBotProcess() {
     if (toChild_ >= 0) ::close(toChild_);
     if (fromChild_ >= 0) ::close(fromChild_);
     if (pid_ <= 0) return;
-    for (int i = 0; i < 20; ++i) {
-        if (::waitpid(pid_, nullptr, WNOHANG) == pid_) return;
-        ::usleep(5000);
+    bool ended = reaped_;
+    for (int i = 0; i < 20 && !ended; ++i) {
+        ended = ::waitpid(pid_, nullptr, WNOHANG) == pid_;
+        if (!ended) ::usleep(5000);
     }
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    // The group may outlive its leader (a child it started); its id stays reserved while any member lives.
+    ::kill(-pid_, SIGKILL);
+    if (!ended) ::waitpid(pid_, nullptr, 0);
 }
 
 bool CorvaneBotProcess::Start(const std::string& program, const std::vector<std::string>& arguments) {
@@ -72,9 +74,16 @@ bool CorvaneBotProcess::Start(const std::string& program, const std::vector<std:
     for (auto& a : argv_storage) argv.push_back(a.data());
     argv.push_back(nullptr);
 
+    // Its own process group, so that stopping it also stops whatever it started.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+
     pid_t pid = -1;
-    int rc = posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    int rc = posix_spawnp(&pid, program.c_str(), &actions, &attributes, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(in[0]);
     ::close(out[1]);
     if (rc != 0) {
@@ -90,8 +99,10 @@ bool CorvaneBotProcess::Start(const std::string& program, const std::vector<std:
 }
 
 bool CorvaneBotProcess::IsRunning() const {
-    if (pid_ <= 0) return false;
-    return ::waitpid(pid_, nullptr, WNOHANG) == 0;
+    if (pid_ <= 0 || reaped_) return false;
+    int rc = ::waitpid(pid_, nullptr, WNOHANG);
+    if (rc == pid_) reaped_ = true;
+    return rc == 0;
 }
 
 bool CorvaneBotProcess::WriteLine(const std::string& line) {

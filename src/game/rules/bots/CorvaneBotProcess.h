@@ -26,4 +26,5 @@ class CorvaneBotProcess {
     int fromChild_ = -1;
     std::string buffer_;
     bool ended_ = false;
+    mutable bool reaped_ = false;
 };

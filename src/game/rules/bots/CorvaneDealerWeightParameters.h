@@ -4,10 +4,12 @@
 #include <utility>
 #include <variant>
 #include <vector>
+#include "engine/base/EnumNames.h"
 
 #include "engine/scene/DataAsset.h"
 
 enum class DealerWeightIndexMapping { User = 0, Partner = 1, LeftOpponent = 2, RightOpponent = 3 };
+ENUM_NAMES(DealerWeightIndexMapping, User, Partner, LeftOpponent, RightOpponent)
 
 /// How often each seat deals first in a league game; the controller draws 1..100 against the
 /// running sum of these weights.

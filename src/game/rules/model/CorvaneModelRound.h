@@ -1,6 +1,7 @@
 #pragma once
 #include <set>
 #include <vector>
+#include "engine/base/EnumNames.h"
 
 #include "cardtable/model/TavoBaseModelRound.h"
 #include "game/rules/model/CorvaneModelActions.h"
@@ -13,6 +14,7 @@
 class CorvaneModelGame;
 
 enum class CorvaneModelRoundState { Dealing = 0, Bidding = 1, Discard = 2, TrickTaking = 3, Finished = 4 };
+ENUM_NAMES(CorvaneModelRoundState, Dealing, Bidding, Discard, TrickTaking, Finished)
 
 /// One deal of Corvane: the deal, two bidding rounds, the dealer's discard, five tricks and the
 /// scored result. A pure function of its round input and its inputs, so replaying them rebuilds it.

@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <vector>
+#include "engine/base/EnumNames.h"
 
 #include "engine/base/Shared.h"
 
@@ -10,7 +11,9 @@ class CorvaneModelPlayer;
 class CorvaneTeamRoundResult;
 
 enum class TeamType { None = 0, Maker = 1, Defender = 2 };
+ENUM_NAMES(TeamType, None, Maker, Defender)
 enum class RoundResult { Lost = 0, Won = 1, WonAndTookAllTricks = 2 };
+ENUM_NAMES(RoundResult, Lost, Won, WonAndTookAllTricks)
 
 /// A partnership's game score. The history holds, after n scored rounds, 0 and then the scores of
 /// rounds 1 to n - 1: it lags a round behind lastRoundScore, and loading a game counts on that.
