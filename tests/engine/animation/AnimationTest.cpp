@@ -376,6 +376,33 @@ TEST_F(AnimatorFixture, ABehaviourThatDestroysTheNodeStopsTheStep) {
     SceneManager::instance().EndOfFrame();
 }
 
+TEST_F(AnimatorFixture, LayersBlendByWeightAndSpeedsFollowParameters) {
+    auto full = MakeClip("full", AnimationWrapMode::Loop);
+    full->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Constant(0, 1, 1));
+    AnimatorLayer top;
+    top.name = "Top";
+    top.defaultWeight = 0.5f;
+    top.states = {AnimatorState{"Pulse", full}};
+    controller->layers.push_back(top);
+    controller->layers[0].states[1].speedParameter = "Speed";
+    animator->setController(controller);
+    ASSERT_EQ(animator->layerCount(), 2);
+    EXPECT_EQ(animator->GetLayerIndex("Top"), 1);
+
+    animator->Step(0.1f);
+    // Idle gives 0.25; the top layer pulls half way to 1.
+    EXPECT_NEAR(probe->alpha, 0.625f, 1e-5f);
+    animator->SetLayerWeight(1, 0);
+    animator->Step(0.1f);
+    EXPECT_NEAR(probe->alpha, 0.25f, 1e-5f);
+
+    animator->SetFloat("Speed", 2);
+    animator->Play("Intro");
+    animator->Step(0.25f);
+    EXPECT_NEAR(animator->GetCurrentStateInfo(0).normalizedTime, 0.5f, 1e-5f) << "twice as fast";
+    EXPECT_NEAR(probe->alpha, 0.5f, 1e-5f);
+}
+
 TEST_F(AnimatorFixture, ProblemsNameMissingStatesAndParameters) {
     controller->layers[0].states[0].transitions[0].to = "Nowhere";
     controller->layers[0].anyStateTransitions[0].conditions[0].parameter = "Nope";
