@@ -51,8 +51,20 @@ int MeshRenderer::drawLayer() const { return node().layer(); }
 void MeshRenderer::OnEnabled() { RegisterDrawSource(); }
 void MeshRenderer::OnDisabled() { UnregisterDrawSource(); }
 
+namespace {
+// A mesh among UI nodes is drawn by its canvas, in the canvas's order, not by the cameras.
+bool UnderCanvas(const Node& node) {
+    static const TypeInfo* canvas = TypeInfo::Find("Canvas");
+    if (!canvas) return false;
+    for (const Node* n = &node; n; n = n->parent())
+        if (n->GetComponent(*canvas)) return true;
+    return false;
+}
+}  // namespace
+
 void MeshRenderer::Draw(DrawContext& context) {
     if (!mesh || sharedMaterials.empty() || mesh->vertexCount() == 0) return;
+    if (UnderCanvas(node())) return;
     const Matrix4x4& m = transform().localToWorldMatrix();
     float depth = context.DepthOf(bounds().center);
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {

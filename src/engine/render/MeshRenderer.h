@@ -11,7 +11,8 @@ class Mesh;
 
 /// Draws a mesh at its node's transform, one material per submesh (the last one repeats).
 /// `sharedMaterials` are used as they are; `material()` gives this renderer its own copy first,
-/// as a component that tints itself needs. Under a canvas it draws in the canvas's order.
+/// as a component that tints itself needs. Under a canvas, the canvas draws it in its own order
+/// (through `AppendTo`) and the cameras leave it alone.
 class MeshRenderer : public Behaviour, public DrawSource {
     CORVANE_OBJECT(MeshRenderer, Behaviour)
   public:

@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
+#include "engine/scene/TypeInfo.h"
 #include "support/Testing.h"
 
 namespace {
@@ -210,4 +211,24 @@ TEST_F(SceneDrawingTest, AGoneTargetLeavesNoDanglingTexture) {
     EXPECT_NE(kept->Bind(), 0u);
     rt.reset();
     EXPECT_EQ(kept->Bind(), 0u);
+}
+
+TEST_F(SceneDrawingTest, MeshesUnderACanvasAreLeftToTheCanvas) {
+    const TypeInfo* canvasType = TypeInfo::Find("Canvas");
+    ASSERT_TRUE(canvasType);
+    Node* camNode = Node::Create("Camera");
+    auto* cam = camNode->AddComponent<Camera>();
+    cam->targetTexture = RenderTarget::Create(8, 8, 24);
+    cam->backgroundColor = Color(0, 0, 0, 1);
+    Node* ui = Node::Create("UI");
+    Node* n = Node::Create("Mesh", ui);
+    n->transform().setPosition({0, 0, 5});
+    auto* mr = n->AddComponent<MeshRenderer>();
+    mr->mesh = Mesh::Quad({10, 10});
+    mr->setSharedMaterial(Material::Create(Shader::Find("Unlit/Color")));
+    cam->Render();
+    EXPECT_EQ(cam->targetTexture->ToTexture()->GetPixel32(4, 4), Color32(255, 255, 255, 255));
+    ui->AddComponent(*canvasType);
+    cam->Render();
+    EXPECT_EQ(cam->targetTexture->ToTexture()->GetPixel32(4, 4), Color32(0, 0, 0, 255));
 }
