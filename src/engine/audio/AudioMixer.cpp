@@ -120,6 +120,7 @@ double AudioMixer::dspTime() { return M().dsp; }
 float AudioMixer::masterVolume() { return M().master; }
 
 void AudioMixer::setMasterVolume(float volume) {
+    if (!(volume == volume)) return;  // NaN
     M().master = std::clamp(volume, 0.0f, 1.0f);
     for (AudioSource* s : M().sources) DeviceApply(s);
 }

@@ -20,6 +20,7 @@ REFLECT(AudioSource) {
 }
 
 void AudioSource::setVolume(float v) {
+    if (!(v == v)) return;  // NaN
     volume_ = std::clamp(v, 0.0f, 1.0f);
     AudioMixer::DeviceApply(this);
 }
@@ -128,6 +129,7 @@ void AudioSource::PlayOneShot(const Shared<AudioClip>& oneShot, float volumeScal
 }
 
 void AudioSource::setTime(float seconds) {
+    if (!(seconds == seconds)) seconds = 0;  // NaN
     position_ = std::clamp(static_cast<double>(seconds), 0.0, static_cast<double>(clipLength()));
     if (state_ == State::Playing) AudioMixer::DeviceStart(this, static_cast<float>(position_));
 }

@@ -15,6 +15,12 @@ namespace {
 constexpr float kGravity = 9.81f;
 constexpr float kSimulateStep = 1.0f / 60.0f;
 
+// A burst never asks for more than the system can hold (and NaN asks for none).
+int BurstCount(float picked, int maxParticles) {
+    if (!(picked > 0)) return 0;
+    return static_cast<int>(std::min<double>(std::nearbyint(picked), std::max(0, maxParticles)));
+}
+
 float ParseNumber(std::string_view text) {
     auto v = ParseFloat(text);
     if (!v) throw FormatException("Bad number '" + std::string(text) + "'");
@@ -393,8 +399,9 @@ void ParticleSystem::Advance(float dt) {
             remaining -= span;
             if (emissionEnabled) {
                 emitAccumulator_ += span * rateOverTime;
-                int n = static_cast<int>(std::floor(emitAccumulator_));
-                emitAccumulator_ -= static_cast<float>(n);
+                int n = BurstCount(std::floor(emitAccumulator_), maxParticles);
+                emitAccumulator_ =
+                    n > 0 ? emitAccumulator_ - std::floor(emitAccumulator_) : std::max(emitAccumulator_, 0.0f);
                 EmitMany(n);
                 // Bursts fire in [from, to); the end of a cycle includes its last instant.
                 bool cycleEnds = duration > 0 && time_ >= duration - 1e-5f * std::max(1.0f, duration);
@@ -404,7 +411,7 @@ void ParticleSystem::Advance(float dt) {
                         float t = burstNextTime_[b];
                         if (t < from || t > time_ || (t == time_ && !cycleEnds)) break;
                         if (burst.probability >= 1 || rng_.NextDouble() < burst.probability)
-                            EmitMany(static_cast<int>(std::lround(Pick(burst.count))));
+                            EmitMany(BurstCount(Pick(burst.count), maxParticles));
                         ++burstCyclesDone_[b];
                         burstNextTime_[b] += std::max(burst.interval, 0.001f);
                     }
@@ -425,8 +432,8 @@ void ParticleSystem::Advance(float dt) {
             Vector3 now = transform().position();
             if (hasLastPosition_) {
                 distanceAccumulator_ += Vector3::Distance(now, lastPosition_) * rateOverDistance;
-                int n = static_cast<int>(std::floor(distanceAccumulator_));
-                distanceAccumulator_ -= static_cast<float>(n);
+                int n = BurstCount(std::floor(distanceAccumulator_), maxParticles);
+                distanceAccumulator_ -= std::floor(distanceAccumulator_);
                 EmitMany(n);
             }
             lastPosition_ = now;
