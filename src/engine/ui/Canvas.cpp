@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -41,6 +42,7 @@ struct CanvasStatics {
     std::vector<Ref<Graphic>> fading;
     uint64_t atlasGeneration = 0;
     uint64_t sceneStamp = 0;
+    uint64_t epoch = 1;  // changes whenever a canvas may have come, gone or moved
 };
 CanvasStatics& S() {
     static CanvasStatics s;
@@ -52,6 +54,29 @@ Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
     return Rect::MinMaxRect(x0, y0, std::max(x0, x1), std::max(y0, y1));
+}
+
+// What a component is to the canvas walk, by its registered class (cached per class).
+enum class Role : uint8_t { Other, Canvas, Group, Mask, RectMask, Graphic, Mesh };
+Role RoleOf(const TypeInfo& t) {
+    static std::unordered_map<const TypeInfo*, Role> cache;
+    auto it = cache.find(&t);
+    if (it != cache.end()) return it->second;
+    Role r = Role::Other;
+    if (t.IsA(Graphic::StaticType()))
+        r = Role::Graphic;
+    else if (t.IsA(MeshRenderer::StaticType()))
+        r = Role::Mesh;
+    else if (t.IsA(Canvas::StaticType()))
+        r = Role::Canvas;
+    else if (t.IsA(CanvasGroup::StaticType()))
+        r = Role::Group;
+    else if (t.IsA(Mask::StaticType()))
+        r = Role::Mask;
+    else if (t.IsA(RectMask::StaticType()))
+        r = Role::RectMask;
+    cache.emplace(&t, r);
+    return r;
 }
 
 bool Overlap(const Rect& a, const Rect& b) {
@@ -67,7 +92,8 @@ struct Canvas::Walk {
         Shared<Material> material;
         uint32_t firstVertex, vertexCount, firstIndex, indexCount;
         Rect bounds;
-        bool barrier;  // stencil work: nothing moves across it
+        bool barrier;  // stencil work or a mesh: nothing moves across it
+        Ref<MeshRenderer> mesh;
     };
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
@@ -177,6 +203,11 @@ void Canvas::Draw(DrawContext& context) {
     if (renderMode_ != CanvasRenderMode::ScreenSpaceOverlay) depth = context.DepthOf(transform().position());
     context.list->BeginGroup(3000, sortingOrder_, depth);
     for (auto& b : batches_) {
+        if (b.mesh) {
+            if (b.mesh->isActiveAndEnabled())
+                b.mesh->AppendTo(*context.list, Matrix4x4::identity(), b.state.stencilLevel);
+            continue;
+        }
         DrawState st = b.state;
         st.texture = b.texture.get();
         st.material = b.material.get();
@@ -244,25 +275,34 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
     }
     // One item per texture range (text with inline sprites has several).
     struct Range {
-        Shared<Texture> tex;
+        const Shared<Texture>* tex;
         uint32_t first, end;
     };
-    std::vector<Range> ranges;
+    Range inlineRanges[4];
+    std::vector<Range> moreRanges;
+    size_t rangeCount = 0;
+    auto addRange = [&](const Shared<Texture>* tex, uint32_t first, uint32_t end) {
+        if (rangeCount < 4)
+            inlineRanges[rangeCount] = {tex, first, end};
+        else
+            moreRanges.push_back({tex, first, end});
+        ++rangeCount;
+    };
     uint32_t indexCount = static_cast<uint32_t>(mesh.indices.size());
     if (mesh.textureRanges.empty()) {
-        ranges.push_back({g.mainTexture(), 0, indexCount});
+        addRange(&g.mainTexture(), 0, indexCount);
     } else {
         for (size_t i = 0; i < mesh.textureRanges.size(); ++i) {
             uint32_t first = mesh.textureRanges[i].firstIndex;
             uint32_t end = i + 1 < mesh.textureRanges.size() ? mesh.textureRanges[i + 1].firstIndex : indexCount;
             if (end > first)
-                ranges.push_back(
-                    {mesh.textureRanges[i].texture ? mesh.textureRanges[i].texture : g.mainTexture(), first, end});
+                addRange(mesh.textureRanges[i].texture ? &mesh.textureRanges[i].texture : &g.mainTexture(), first, end);
         }
     }
-    for (auto& r : ranges) {
+    for (size_t ri = 0; ri < rangeCount; ++ri) {
+        const Range& r = ri < 4 ? inlineRanges[ri] : moreRanges[ri - 4];
         Walk::Item item;
-        item.texture = r.tex ? r.tex : Texture::White();
+        item.texture = *r.tex ? *r.tex : Texture::White();
         item.material = g.material();
         item.state.clipped = walk.clipped;
         item.state.clipRect = walk.clip;
@@ -284,45 +324,67 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
 
 void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     if (!n.activeInHierarchy() && !isRoot) return;
-    if (!isRoot) {
-        if (auto* nested = n.GetComponent<Canvas>(); nested && nested->enabled() && nested->overrideSorting) return;
-    }
+    // One pass over the node's components, sorted by what the walk needs of them.
+    std::vector<Component*> comps = n.components();
+    Mask* mask = nullptr;
+    RectMask* rectMask = nullptr;
     float savedAlpha = walk.alpha;
     bool savedClipped = walk.clipped;
     Rect savedClip = walk.clip;
     int savedStencil = walk.stencil;
     size_t savedMasks = walk.masks.size();
-
-    for (auto* g : n.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
-        walk.alpha = g->ignoreParentGroups ? g->alpha() : walk.alpha * g->alpha();
-    }
-    Mask* mask = nullptr;
-    if (auto* m = n.GetComponent<Mask>(); m && m->enabled()) mask = m;
-    Graphic* maskGraphic = nullptr;
-
-    for (auto* g : n.GetComponents<Graphic>()) {
-        if (!g->isActiveAndEnabled()) continue;
-        if (mask && !maskGraphic) {
-            maskGraphic = g;
-            g->setDepth(walk.depth++);
-            Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
-        } else {
-            g->setDepth(walk.depth++);
-            Emit(*g, walk, walk.stencil, StencilOp::Keep, true);
+    for (Component* c : comps) {
+        Role role = RoleOf(c->typeInfo());
+        if (role == Role::Graphic || role == Role::Mesh || role == Role::Other) continue;
+        if (role == Role::Canvas) {
+            auto* nested = static_cast<Canvas*>(c);
+            if (!isRoot && nested->enabled() && nested->overrideSorting) return;
+        } else if (role == Role::Group) {
+            auto* g = static_cast<CanvasGroup*>(c);
+            if (g->enabled()) walk.alpha = g->ignoreParentGroups ? g->alpha() : walk.alpha * g->alpha();
+        } else if (role == Role::Mask) {
+            if (!mask && static_cast<Mask*>(c)->enabled()) mask = static_cast<Mask*>(c);
+        } else if (role == Role::RectMask) {
+            if (!rectMask && static_cast<RectMask*>(c)->enabled()) rectMask = static_cast<RectMask*>(c);
         }
-        drawn_.push_back({Ref<Graphic>(g), walk.clipped, walk.clip, walk.masks});
+    }
+    Graphic* maskGraphic = nullptr;
+    for (Component* c : comps) {
+        Role role = RoleOf(c->typeInfo());
+        if (role == Role::Graphic) {
+            auto* g = static_cast<Graphic*>(c);
+            if (!g->isActiveAndEnabled()) continue;
+            g->setDepth(walk.depth++);
+            if (mask && !maskGraphic) {
+                maskGraphic = g;
+                Emit(*g, walk, walk.stencil, StencilOp::Push, mask->showMaskGraphic);
+            } else {
+                Emit(*g, walk, walk.stencil, StencilOp::Keep, true);
+            }
+            drawn_.push_back({Ref<Graphic>(g), walk.clipped, walk.clip, {}});
+            if (!walk.masks.empty()) drawn_.back().masks = walk.masks;
+        } else if (role == Role::Mesh) {
+            auto* mr = static_cast<MeshRenderer*>(c);
+            if (!mr->isActiveAndEnabled()) continue;
+            Walk::Item item{};
+            item.state.stencilLevel = static_cast<uint8_t>(std::clamp(walk.stencil, 0, 255));
+            item.barrier = true;
+            item.mesh = Ref<MeshRenderer>(mr);
+            item.firstIndex = static_cast<uint32_t>(walk.indices.size());
+            item.firstVertex = static_cast<uint32_t>(walk.vertices.size());
+            walk.items.push_back(std::move(item));
+        }
     }
     if (maskGraphic) {
         ++walk.stencil;
         walk.masks.push_back(Ref<Graphic>(maskGraphic));
     }
-    if (auto* rm = n.GetComponent<RectMask>(); rm && rm->enabled()) {
-        Rect r = rm->canvasRect();
+    if (rectMask) {
+        Rect r = rectMask->canvasRect();
         walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
         walk.clipped = true;
     }
-    for (size_t i = 0, c = n.childCount(); i < c; ++i) Visit(*n.child(i), walk, false);
+    for (Node* child : n.children()) Visit(*child, walk, false);
 
     if (maskGraphic) {
         // Lowers the stencil again where the mask raised it.
@@ -395,6 +457,7 @@ void Canvas::CollectAndBatch() {
         batch.texture = first.texture;
         batch.material = first.material;
         batch.state = first.state;
+        batch.mesh = first.mesh;
         batch.firstVertex = static_cast<uint32_t>(vertices_.size());
         batch.firstIndex = static_cast<uint32_t>(indices_.size());
         // Items of one graphic share vertices: copy each graphic's vertices once per batch.
@@ -420,8 +483,12 @@ void Canvas::CollectAndBatch() {
     }
 }
 
+uint64_t Canvas::epoch() { return S().epoch; }
+void Canvas::BumpEpoch() { ++S().epoch; }
+
 void Canvas::OnEnabled() {
     auto& s = S();
+    ++s.epoch;
     creationOrder_ = s.nextCreation++;
     s.enabled.push_back(this);
     s.orderDirty = true;
@@ -432,6 +499,7 @@ void Canvas::OnEnabled() {
 
 void Canvas::OnDisabled() {
     auto& s = S();
+    ++s.epoch;
     std::erase(s.enabled, this);
     s.orderDirty = true;
     UnregisterDrawSource();
@@ -442,6 +510,7 @@ void Canvas::OnDisabled() {
 }
 
 void Canvas::OnParentChanged() {
+    ++S().epoch;
     UnregisterDrawSource();
     if (isActiveAndEnabled() && (isRootCanvas() || overrideSorting)) RegisterDrawSource();
     S().orderDirty = true;
@@ -450,6 +519,7 @@ void Canvas::OnParentChanged() {
 }
 
 void Canvas::OnDestroyed() {
+    ++S().epoch;
     std::erase(S().enabled, this);
     UnregisterDrawSource();
 }

@@ -13,6 +13,7 @@ class Camera;
 class Graphic;
 class Node;
 class Material;
+class MeshRenderer;
 class RectTransform;
 class Texture;
 struct RaycastResult;
@@ -31,6 +32,8 @@ struct UIBatch {
     DrawState state;            // pointers into texture and material above
     uint32_t firstVertex = 0, vertexCount = 0;
     uint32_t firstIndex = 0, indexCount = 0;  // indices relative to firstVertex
+    /// A mesh renderer among the UI, drawn in its place in the hierarchy.
+    Ref<MeshRenderer> mesh;
 };
 
 /// The root of a UI tree. Every frame's layout step sizes the root canvases to the screen (their
@@ -106,6 +109,10 @@ class Canvas : public Behaviour, public DrawSource {
     static bool anyDirty();
     /// Forgets class-wide state (between runs of the app).
     static void ResetStatics();
+    /// Changes whenever a canvas is enabled, disabled, moved or destroyed, or a UI node moves to
+    /// another parent: rectangles cache their canvas until it changes.
+    static uint64_t epoch();
+    static void BumpEpoch();
     /// Steps the graphic's cross-fade every layout step until it ends.
     static void RegisterCrossFade(Graphic* graphic);
     /// Graphics drawn by this canvas at the last rebuild, bottom first.

@@ -21,7 +21,10 @@ REFLECT(Graphic) {
 
 RectTransform* Graphic::rectTransform() const { return node().transformAs<RectTransform>(); }
 
-Canvas* Graphic::canvas() const { return node().GetComponentInParent<Canvas>(true); }
+Canvas* Graphic::canvas() const {
+    if (auto* rt = rectTransform()) return rt->canvas();
+    return node().GetComponentInParent<Canvas>(true);
+}
 
 void Graphic::setColor(const Color& c) {
     if (c == color_) return;

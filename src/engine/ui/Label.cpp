@@ -83,6 +83,7 @@ void Label::SetSpriteResolver(SpriteResolver resolver) { Resolver() = std::move(
 
 void Label::Changed(bool layoutToo) {
     layoutStale_ = true;
+    if (layoutToo) preferredStale_ = true;
     SetVerticesDirty();
     if (layoutToo) SetLayoutDirty();
 }
@@ -235,19 +236,37 @@ void Label::OnRectResized() {
 }
 
 void Label::CalculateLayoutInputHorizontal() {
+    // Shaping is the expensive part: measured again only after a change.
+    if (!preferredStale_) {
+        preferred_.x = preferredWidth_;
+        return;
+    }
     TextSettings s = EffectiveSettings();
     std::string t = text_;
     if (bold_ || italic_) t = std::string(bold_ ? "<b>" : "") + (italic_ ? "<i>" : "") + text_;
-    preferred_.x = TextLayout::PreferredSize(t, s).x;
+    Vector2 size = TextLayout::PreferredSize(t, s);
+    preferredWidth_ = preferred_.x = size.x;
+    unwrappedHeight_ = size.y;
+    preferredStale_ = false;
+    heightForWidth_ = -1;
 }
 
 void Label::CalculateLayoutInputVertical() {
-    TextSettings s = EffectiveSettings();
-    std::string t = text_;
-    if (bold_ || italic_) t = std::string(bold_ ? "<b>" : "") + (italic_ ? "<i>" : "") + text_;
+    if (preferredStale_) CalculateLayoutInputHorizontal();
     auto* rt = rectTransform();
     float width = rt ? rt->rect().width : 0;
-    preferred_.y = s.wrap && width > 0 ? TextLayout::PreferredHeight(t, s, width) : TextLayout::PreferredSize(t, s).y;
+    if (!settings_.wrap || width <= 0 || width >= preferredWidth_) {
+        preferred_.y = unwrappedHeight_;
+        return;
+    }
+    if (width != heightForWidth_) {
+        TextSettings s = EffectiveSettings();
+        std::string t = text_;
+        if (bold_ || italic_) t = std::string(bold_ ? "<b>" : "") + (italic_ ? "<i>" : "") + text_;
+        wrappedHeight_ = TextLayout::PreferredHeight(t, s, width);
+        heightForWidth_ = width;
+    }
+    preferred_.y = wrappedHeight_;
 }
 
 void Label::PopulateMesh(UIMesh& mesh) {

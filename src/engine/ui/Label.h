@@ -108,6 +108,8 @@ class Label : public Graphic, public LayoutSource {
     bool layoutStale_ = true;
     Vector2 layoutBox_{-1, -1};
     Vector2 preferred_{0, 0};
+    bool preferredStale_ = true;
+    float preferredWidth_ = 0, unwrappedHeight_ = 0, wrappedHeight_ = 0, heightForWidth_ = -1;
     uint64_t atlasGeneration_ = 0;
     float builtPixelScale_ = 0;
 };

@@ -175,13 +175,20 @@ bool RectTransform::ContainsScreenPoint(Vector2 screenPoint, const Camera* camer
     return local.x >= r.xMin() && local.x <= r.xMax() && local.y >= r.yMin() && local.y <= r.yMax();
 }
 
-Canvas* RectTransform::canvas() const { return node().GetComponentInParent<Canvas>(true); }
+Canvas* RectTransform::canvas() const {
+    uint64_t e = Canvas::epoch();
+    if (e != canvasEpoch_) {
+        canvasEpoch_ = e;
+        canvas_ = Ref<Canvas>(node().GetComponentInParent<Canvas>(true));
+    }
+    return canvas_.get();
+}
 
 void RectTransform::RectChanged(const Rect& oldRect) {
     Rect now = rect();
     if (!(now == oldRect)) {
-        for (size_t i = 0, n = childCount(); i < n; ++i)
-            if (auto* child = dynamic_cast<RectTransform*>(GetChild(i))) child->ParentRectChanged(oldRect);
+        for (Node* n : node().children())
+            if (auto* child = n->transformAs<RectTransform>()) child->ParentRectChanged(oldRect);
     }
     ReportSize();
     MarkCanvas();
@@ -213,6 +220,7 @@ void RectTransform::MarkCanvas() {
 void RectTransform::OnParentChanged() {
     // The node keeps its world place; the size follows the new parent's rectangle, and both the
     // old and the new parent's layouts see a child come or go.
+    Canvas::BumpEpoch();
     ReportSize();
     MarkCanvas();
     LayoutRebuilder::MarkLayoutForRebuild(this);

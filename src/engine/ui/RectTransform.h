@@ -92,4 +92,6 @@ class RectTransform : public Transform {
     Vector2 pivot_{0.5f, 0.5f};
     Vector2 sizeDelta_{100, 100};
     Vector2 reportedSize_{-1, -1};
+    mutable Ref<Canvas> canvas_;
+    mutable uint64_t canvasEpoch_ = 0;
 };

@@ -22,8 +22,7 @@ void LayoutGroup::SetDirty() { LayoutRebuilder::MarkLayoutForRebuild(rectTransfo
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
-    for (size_t i = 0, n = node().childCount(); i < n; ++i) {
-        Node* child = node().child(i);
+    for (Node* child : node().children()) {
         // Also inside trees that are not active yet: the child's own flag decides.
         if (!child->activeSelf()) continue;
         auto* rt = child->transformAs<RectTransform>();

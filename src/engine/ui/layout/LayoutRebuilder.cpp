@@ -12,6 +12,9 @@ std::vector<Ref<RectTransform>>& Marked() {
     return marked;
 }
 StaticReset::Registration resetMarked{[] { LayoutRebuilder::Reset(); }};
+// While a layout runs, the sizes it sets mark layouts again; the running pass already covers
+// everything beneath its root, so those marks are dropped.
+int gRebuilding = 0;
 
 bool Usable(Component* c, bool includeInactive) {
     auto* b = dynamic_cast<Behaviour*>(c);
@@ -39,8 +42,7 @@ int Depth(const Node* n) {
 }
 
 void CalculateInput(Node& n, int axis, bool includeInactive) {
-    for (size_t i = 0, c = n.childCount(); i < c; ++i) {
-        Node* child = n.child(i);
+    for (Node* child : n.children()) {
         if (!includeInactive && !child->activeInHierarchy()) continue;
         if (includeInactive && !child->activeSelf()) continue;
         CalculateInput(*child, axis, includeInactive);
@@ -73,8 +75,7 @@ void Control(Node& n, int axis, bool includeInactive) {
                     ctl->SetLayoutVertical();
             });
         }
-    for (size_t i = 0, c = n.childCount(); i < c; ++i) {
-        Node* child = n.child(i);
+    for (Node* child : n.children()) {
         if (!includeInactive && !child->activeInHierarchy()) continue;
         if (includeInactive && !child->activeSelf()) continue;
         Control(*child, axis, includeInactive);
@@ -82,6 +83,10 @@ void Control(Node& n, int axis, bool includeInactive) {
 }
 
 void Rebuild(RectTransform* rect, bool includeInactive) {
+    ++gRebuilding;
+    struct Done {
+        ~Done() { --gRebuilding; }
+    } done;
     Node& n = rect->node();
     CalculateInput(n, 0, includeInactive);
     Control(n, 0, includeInactive);
@@ -91,7 +96,7 @@ void Rebuild(RectTransform* rect, bool includeInactive) {
 }  // namespace
 
 void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
-    if (!rect || !rect->isAlive()) return;
+    if (!rect || !rect->isAlive() || gRebuilding > 0) return;
     RectTransform* root = rect;
     for (Node* p = rect->node().parent(); p && HasGroup(*p); p = p->parent())
         if (auto* rt = p->transformAs<RectTransform>()) root = rt;
