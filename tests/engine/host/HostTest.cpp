@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
+#include <thread>
+
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
@@ -39,6 +43,54 @@ TEST(Host, StartsHeadlessAsAPortraitPhoneAndResizes) {
     for (auto& s : seen) EXPECT_GT(s.first * s.second, 0);
     h.onResized.RemoveAll();
     h.SetSize(540, 960);
+}
+
+namespace {
+void PushWindowEvent(Uint8 kind, int a = 0, int b = 0) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = kind;
+    e.window.data1 = a;
+    e.window.data2 = b;
+    SDL_PushEvent(&e);
+}
+}  // namespace
+
+TEST(Host, WindowEventsSettleResizesPauseAndQuit) {
+    Host& h = TheHost();
+    int reports = 0;
+    h.onResized += Delegate<void(int, int)>::Unowned([&](int, int) { ++reports; });
+    // A drag sends many sizes; only the last one, once it has settled, is reported.
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 700, 500);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 720, 480);
+    PushWindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 0, 0);
+    EXPECT_TRUE(h.PumpEvents());
+    EXPECT_EQ(reports, 0);
+    EXPECT_EQ(h.width(), 540);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    h.PumpEvents();
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(h.width(), 720);
+    EXPECT_EQ(h.height(), 480);
+    h.onResized.RemoveAll();
+    h.SetSize(540, 960);
+
+    std::vector<bool> pauses;
+    h.onPause += Delegate<void(bool)>::Unowned([&](bool p) { pauses.push_back(p); });
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    h.PumpEvents();
+    EXPECT_TRUE(h.isPaused());
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    h.PumpEvents();
+    EXPECT_FALSE(h.isPaused());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+    h.onPause.RemoveAll();
+
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_FALSE(h.PumpEvents());
+    EXPECT_TRUE(h.quitRequested());
 }
 
 TEST(Host, TargetFrameRateStaysWithinTheCap) {
