@@ -42,12 +42,13 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
 }
 
 /// The content folder beside the executable's tree, for a build run from anywhere.
-std::string FindFolder(const std::string& given, const char* exe, const std::string& relative) {
+std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker) {
     if (!given.empty()) return given;
     std::error_code ec;
     auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative, ec)) return (dir / relative).string();
+        // The marker tells the sources from the baked copy, which also has a folder named content.
+        if (std::filesystem::is_directory(dir / relative / marker, ec)) return (dir / relative).string();
     }
     return relative;
 }
@@ -85,8 +86,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane: %s (see corvane --help)\n", e.what());
         return 2;
     }
-    o.contentDir = FindFolder(o.contentDir, argv[0], "content");
-    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content");
+    o.contentDir = FindFolder(o.contentDir, argv[0], "content", "scenes");
+    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content", "art");
     if (o.dataDir.empty()) o.dataDir = Files::DefaultRoot();
 
     int sink = Log::AddSink([](const LogEntry& e) {

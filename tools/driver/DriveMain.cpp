@@ -21,12 +21,13 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string FindFolder(const std::string& given, const char* exe, const std::string& relative) {
+std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker) {
     if (!given.empty()) return given;
     std::error_code ec;
     auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative, ec)) return (dir / relative).string();
+        // The marker tells the sources from the baked copy, which also has a folder named content.
+        if (std::filesystem::is_directory(dir / relative / marker, ec)) return (dir / relative).string();
     }
     return relative;
 }
@@ -62,8 +63,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane-drive: %s (see corvane-drive --help)\n", e.what());
         return 2;
     }
-    o.contentDir = FindFolder(o.contentDir, argv[0], "content");
-    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content");
+    o.contentDir = FindFolder(o.contentDir, argv[0], "content", "scenes");
+    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content", "art");
     std::string tempData;
     if (o.dataDir.empty()) {
         // A fresh folder each run, so that scripts never share a save.
