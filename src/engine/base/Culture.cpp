@@ -237,12 +237,144 @@ Culture MakeJaJp() {
     return c;
 }
 
+Culture Named(const char* name, const char* dec, const char* group, int percent, const char* currency,
+              int currencyPattern, int firstDay, const char* shortDate, const char* longDate, const char* shortTime,
+              const char* longTime, const char* monthDay, const char* yearMonth, std::array<std::string, 12> months,
+              std::array<std::string, 12> shortMonths, std::array<std::string, 7> days,
+              std::array<std::string, 7> shortDays) {
+    Culture c;
+    c.name = name;
+    c.decimalSeparator = dec;
+    c.groupSeparator = group;
+    c.percentPositivePattern = percent;
+    c.currencySymbol = currency;
+    c.currencyPositivePattern = currencyPattern;
+    c.positiveInfinitySymbol = "∞";
+    c.negativeInfinitySymbol = "-∞";
+    c.firstDayOfWeek = firstDay;
+    c.shortDatePattern = shortDate;
+    c.longDatePattern = longDate;
+    c.shortTimePattern = shortTime;
+    c.longTimePattern = longTime;
+    c.monthDayPattern = monthDay;
+    c.yearMonthPattern = yearMonth;
+    c.monthNames = std::move(months);
+    c.abbreviatedMonthNames = std::move(shortMonths);
+    c.dayNames = std::move(days);
+    c.abbreviatedDayNames = std::move(shortDays);
+    for (char ch : c.shortDatePattern)
+        if (ch == '.' || ch == '-' || ch == '/') {
+            c.dateSeparator = std::string(1, ch);
+            break;
+        }
+    return c;
+}
+
+const std::array<std::string, 12> NumberedMonths() {
+    std::array<std::string, 12> m;
+    for (int i = 0; i < 12; ++i) m[i] = std::to_string(i + 1) + "月";
+    return m;
+}
+
+std::vector<Culture> MoreCultures() {
+    std::vector<Culture> out;
+    Culture enGb = Named("en-GB", ".", ",", 1, "£", 0, 1, "dd/MM/yyyy", "dddd, d MMMM yyyy", "HH:mm", "HH:mm:ss",
+                         "d MMMM", "MMMM yyyy", Culture{}.monthNames, Culture{}.abbreviatedMonthNames,
+                         Culture{}.dayNames, Culture{}.abbreviatedDayNames);
+    enGb.amDesignator = "am";
+    enGb.pmDesignator = "pm";
+    out.push_back(enGb);
+
+    Culture ko =
+        Named("ko-KR", ".", ",", 1, "₩", 0, 0, "yyyy-MM-dd", "yyyy년 M월 d일 dddd", "tt h:mm", "tt h:mm:ss", "M월 d일",
+              "yyyy년 M월", {}, {}, {"일요일", "월요일", "화요일", "수요일", "목요일", "금요일", "토요일"},
+              {"일", "월", "화", "수", "목", "금", "토"});
+    for (int i = 0; i < 12; ++i) ko.monthNames[i] = ko.abbreviatedMonthNames[i] = std::to_string(i + 1) + "월";
+    ko.amDesignator = "오전";
+    ko.pmDesignator = "오후";
+    ko.currencyDecimalDigits = 0;
+    out.push_back(ko);
+
+    std::array<std::string, 12> zhMonths{"一月", "二月", "三月", "四月", "五月",   "六月",
+                                         "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    std::array<std::string, 7> zhDays{"星期日", "星期一", "星期二", "星期三", "星期四", "星期五", "星期六"};
+    Culture zhCn =
+        Named("zh-CN", ".", ",", 1, "¥", 0, 1, "yyyy/M/d", "yyyy年M月d日", "H:mm", "H:mm:ss", "M月d日", "yyyy年M月",
+              zhMonths, NumberedMonths(), zhDays, {"周日", "周一", "周二", "周三", "周四", "周五", "周六"});
+    zhCn.amDesignator = "上午";
+    zhCn.pmDesignator = "下午";
+    out.push_back(zhCn);
+    Culture zhHk = Named("zh-HK", ".", ",", 1, "HK$", 0, 0, "d/M/yyyy", "yyyy年M月d日dddd", "H:mm", "H:mm:ss", "M月d日",
+                         "yyyy年M月", NumberedMonths(), NumberedMonths(), zhDays,
+                         {"週日", "週一", "週二", "週三", "週四", "週五", "週六"});
+    zhHk.amDesignator = "上午";
+    zhHk.pmDesignator = "下午";
+    out.push_back(zhHk);
+
+    out.push_back(Named("nl-NL", ",", ".", 1, "€", 2, 1, "dd-MM-yyyy", "dddd d MMMM yyyy", "HH:mm", "HH:mm:ss",
+                        "d MMMM", "MMMM yyyy",
+                        {"januari", "februari", "maart", "april", "mei", "juni", "juli", "augustus", "september",
+                         "oktober", "november", "december"},
+                        {"jan", "feb", "mrt", "apr", "mei", "jun", "jul", "aug", "sep", "okt", "nov", "dec"},
+                        {"zondag", "maandag", "dinsdag", "woensdag", "donderdag", "vrijdag", "zaterdag"},
+                        {"zo", "ma", "di", "wo", "do", "vr", "za"}));
+    out.push_back(Named("sv-SE", ",", "\u00A0", 0, "kr", 3, 1, "yyyy-MM-dd", "dddd d MMMM yyyy", "HH:mm", "HH:mm:ss",
+                        "d MMMM", "MMMM yyyy",
+                        {"januari", "februari", "mars", "april", "maj", "juni", "juli", "augusti", "september",
+                         "oktober", "november", "december"},
+                        {"jan.", "feb.", "mars", "apr.", "maj", "juni", "juli", "aug.", "sep.", "okt.", "nov.", "dec."},
+                        {"söndag", "måndag", "tisdag", "onsdag", "torsdag", "fredag", "lördag"},
+                        {"sön", "mån", "tis", "ons", "tors", "fre", "lör"}));
+    out.push_back(Named("nb-NO", ",", "\u00A0", 0, "kr", 2, 1, "dd.MM.yyyy", "dddd d. MMMM yyyy", "HH:mm", "HH:mm:ss",
+                        "d. MMMM", "MMMM yyyy",
+                        {"januar", "februar", "mars", "april", "mai", "juni", "juli", "august", "september", "oktober",
+                         "november", "desember"},
+                        {"jan.", "feb.", "mar.", "apr.", "mai", "jun.", "jul.", "aug.", "sep.", "okt.", "nov.", "des."},
+                        {"søndag", "mandag", "tirsdag", "onsdag", "torsdag", "fredag", "lørdag"},
+                        {"søn.", "man.", "tir.", "ons.", "tor.", "fre.", "lør."}));
+    Culture da = Named("da-DK", ",", ".", 0, "kr.", 3, 1, "dd.MM.yyyy", "dddd 'den' d. MMMM yyyy", "HH.mm", "HH.mm.ss",
+                       "d. MMMM", "MMMM yyyy",
+                       {"januar", "februar", "marts", "april", "maj", "juni", "juli", "august", "september", "oktober",
+                        "november", "december"},
+                       {"jan.", "feb.", "mar.", "apr.", "maj", "jun.", "jul.", "aug.", "sep.", "okt.", "nov.", "dec."},
+                       {"søndag", "mandag", "tirsdag", "onsdag", "torsdag", "fredag", "lørdag"},
+                       {"søn.", "man.", "tirs.", "ons.", "tors.", "fre.", "lør."});
+    da.timeSeparator = ".";
+    out.push_back(da);
+    Culture es419 = MakeEsEs();
+    es419.name = "es-419";
+    es419.decimalSeparator = ".";
+    es419.groupSeparator = ",";
+    es419.currencySymbol = "$";
+    es419.currencyPositivePattern = 0;
+    es419.firstDayOfWeek = 0;
+    out.push_back(es419);
+    Culture esMx = es419;
+    esMx.name = "es-MX";
+    out.push_back(esMx);
+    out.push_back(Named("pl-PL", ",", "\u00A0", 1, "zł", 3, 1, "dd.MM.yyyy", "dddd, d MMMM yyyy", "HH:mm", "HH:mm:ss",
+                        "d MMMM", "MMMM yyyy",
+                        {"styczeń", "luty", "marzec", "kwiecień", "maj", "czerwiec", "lipiec", "sierpień", "wrzesień",
+                         "październik", "listopad", "grudzień"},
+                        {"sty", "lut", "mar", "kwi", "maj", "cze", "lip", "sie", "wrz", "paź", "lis", "gru"},
+                        {"niedziela", "poniedziałek", "wtorek", "środa", "czwartek", "piątek", "sobota"},
+                        {"niedz.", "pon.", "wt.", "śr.", "czw.", "pt.", "sob."}));
+    out.push_back(Named(
+        "tr-TR", ",", ".", 2, "₺", 0, 1, "d.MM.yyyy", "d MMMM yyyy dddd", "HH:mm", "HH:mm:ss", "d MMMM", "MMMM yyyy",
+        {"Ocak", "Şubat", "Mart", "Nisan", "Mayıs", "Haziran", "Temmuz", "Ağustos", "Eylül", "Ekim", "Kasım", "Aralık"},
+        {"Oca", "Şub", "Mar", "Nis", "May", "Haz", "Tem", "Ağu", "Eyl", "Eki", "Kas", "Ara"},
+        {"Pazar", "Pazartesi", "Salı", "Çarşamba", "Perşembe", "Cuma", "Cumartesi"},
+        {"Paz", "Pzt", "Sal", "Çar", "Per", "Cum", "Cmt"}));
+    return out;
+}
+
 struct Registry {
     Culture invariant = MakeInvariant();
     std::vector<Culture> known{MakeEnUs(), MakeDeDe(), MakeFrFr(), MakeEsEs(),
                                MakePtBr(), MakeItIt(), MakeRuRu(), MakeJaJp()};
     std::vector<const Culture*> all;
     Registry() {
+        for (auto& c : MoreCultures()) known.push_back(std::move(c));
         all.push_back(&invariant);
         for (auto& c : known) all.push_back(&c);
     }
@@ -279,6 +411,9 @@ const Culture* Culture::Find(std::string_view name) {
     if (name.empty() || SameName(name, "iv") || SameName(name, "invariant")) return &r.invariant;
     for (auto& c : r.known)
         if (SameName(c.name, name)) return &c;
+    if (SameName(name, "no") || SameName(name, "nb")) return Find("nb-NO");
+    if (SameName(name, "zh-hans")) return Find("zh-CN");
+    if (SameName(name, "zh-hant")) return Find("zh-HK");
     // A bare language picks the first region listed for it.
     if (name.size() == 2) {
         for (auto& c : r.known)

@@ -48,7 +48,7 @@ struct Culture {
 
     static const Culture& Invariant();
     /// A known culture by name ("de-DE", "pt-BR", ...; letter case ignored, "_" taken as "-"); a bare
-    /// language ("de") picks its main region. Null when unknown.
+    /// language ("de") picks its main region, "zh-Hans"/"zh-Hant" their usual ones. Null when unknown.
     static const Culture* Find(std::string_view name);
     /// The cultures that Find knows, the invariant one first.
     static const std::vector<const Culture*>& All();

@@ -135,6 +135,16 @@ TEST(Format, Cultures) {
          "234\xC2\xA0"
          "567,89|50 %|25.12.2024 18:30:05"},
         {"ja-JP", "1,234,567.89|50%|2024/12/25 18:30:05"},
+        {"en-GB", "1,234,567.89|50%|25/12/2024 18:30:05"},
+        {"nl-NL", "1.234.567,89|50%|25-12-2024 18:30:05"},
+        {"da-DK", "1.234.567,89|50 %|25.12.2024 18.30.05"},
+        {"sv-SE",
+         "1\xC2\xA0"
+         "234\xC2\xA0"
+         "567,89|50 %|2024-12-25 18:30:05"},
+        {"tr-TR", "1.234.567,89|%50|25.12.2024 18:30:05"},
+        {"ko-KR", "1,234,567.89|50%|2024-12-25 \xEC\x98\xA4\xED\x9B\x84 6:30:05"},
+        {"zh-CN", "1,234,567.89|50%|2024/12/25 18:30:05"},
     };
     DateTime d(2024, 12, 25, 18, 30, 5);
     for (auto& c : cases) {
@@ -145,6 +155,9 @@ TEST(Format, Cultures) {
     EXPECT_EQ(Culture::Find("pt_br"), Culture::Find("pt-BR"));
     EXPECT_EQ(Culture::Find("de"), Culture::Find("de-DE"));
     EXPECT_EQ(Culture::Find("xx-YY"), nullptr);
+    EXPECT_EQ(Culture::Find("zh-Hant")->name, "zh-HK");
+    EXPECT_EQ(Culture::Find("no")->name, "nb-NO");
+    EXPECT_EQ(Culture::Find("es")->name, "es-ES");
 }
 
 TEST(Format, DatesAndSpansInItems) {
