@@ -60,6 +60,7 @@ class AudioSource : public Behaviour {
     /// The mixer's step (audio time): advances the playhead, starts scheduled plays, ends clips.
     void Advance(double deltaSeconds, double dspNow);
 
+    /// The mixer's voices for this source (0 / empty without a device).
     uint32_t deviceSource = 0;
     std::vector<uint32_t> deviceOneShots;
 

@@ -163,7 +163,7 @@ void ReleaseAll() {
 }
 }  // namespace
 
-Node* PointerDispatcher::FindHandlerImpl(Node* node, const void*, bool (*test)(Component*)) {
+Node* PointerDispatcher::FindHandlerImpl(Node* node, bool (*test)(Component*)) {
     for (Node* n = node; n; n = n->parent()) {
         if (!n->isAlive()) return nullptr;
         for (Component* c : n->components())

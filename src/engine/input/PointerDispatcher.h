@@ -157,11 +157,10 @@ class PointerDispatcher {
     static Node* FindHandler(Node* node);
 
   private:
-    static Node* FindHandlerImpl(Node* node, const void* tag, bool (*test)(Component*));
+    static Node* FindHandlerImpl(Node* node, bool (*test)(Component*));
 };
 
 template <class H>
 Node* PointerDispatcher::FindHandler(Node* node) {
-    static const char tag = 0;
-    return FindHandlerImpl(node, &tag, [](Component* c) { return dynamic_cast<H*>(c) != nullptr; });
+    return FindHandlerImpl(node, [](Component* c) { return dynamic_cast<H*>(c) != nullptr; });
 }
