@@ -64,19 +64,19 @@ void Behaviour::Sync() {
     Node& n = *node_;
     if (n.activeInHierarchy() && !created_) {
         created_ = true;
-        Guarded(BehaviourAccess::Where(*this, "OnCreated"), [&] { OnCreated(); });
+        BehaviourAccess::Call(*this, "OnCreated", [&] { OnCreated(); });
         if (!isAlive()) return;
     }
     bool should = enabled_ && n.activeInHierarchy();
     if (should && !on_) {
         on_ = true;
         SceneManager::instance().Register(*this);
-        Guarded(BehaviourAccess::Where(*this, "OnEnabled"), [&] { OnEnabled(); });
+        BehaviourAccess::Call(*this, "OnEnabled", [&] { OnEnabled(); });
     } else if (!should && on_) {
         on_ = false;
         SceneManager::instance().Unregister(*this);
         SceneManager::instance().scheduler().StopOwner(this);
-        Guarded(BehaviourAccess::Where(*this, "OnDisabled"), [&] { OnDisabled(); });
+        BehaviourAccess::Call(*this, "OnDisabled", [&] { OnDisabled(); });
     }
 }
 
@@ -85,11 +85,11 @@ void Behaviour::Retire() {
         on_ = false;
         SceneManager::instance().Unregister(*this);
         SceneManager::instance().scheduler().StopOwner(this);
-        Guarded(BehaviourAccess::Where(*this, "OnDisabled"), [&] { OnDisabled(); });
+        BehaviourAccess::Call(*this, "OnDisabled", [&] { OnDisabled(); });
     }
     if (created_ && !destroyedHookRan_) {
         destroyedHookRan_ = true;
-        Guarded(BehaviourAccess::Where(*this, "OnDestroyed"), [&] { OnDestroyed(); });
+        BehaviourAccess::Call(*this, "OnDestroyed", [&] { OnDestroyed(); });
     }
     SceneManager::instance().scheduler().StopOwner(this);
 }

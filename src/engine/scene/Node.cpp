@@ -242,12 +242,13 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 
 void Node::NotifyParentChanged(bool transformOnly) {
     if (transformOnly) {
-        Guarded(transform_->typeInfo().name() + ".OnParentChanged on " + path(),
-                [&] { transform_->OnParentChanged(); });
+        GuardedLabel([&] { return transform_->typeInfo().name() + ".OnParentChanged on " + path(); },
+                     [&] { transform_->OnParentChanged(); });
         return;
     }
     for (Component* c : components()) {
-        Guarded(c->typeInfo().name() + ".OnParentChanged on " + path(), [&] { c->OnParentChanged(); });
+        GuardedLabel([&] { return c->typeInfo().name() + ".OnParentChanged on " + path(); },
+                     [&] { c->OnParentChanged(); });
     }
 }
 
@@ -394,7 +395,7 @@ Component* Node::Attach(std::unique_ptr<Component> c) {
     p->node_ = this;
     p->setName(name());
     components_.push_back(std::move(c));
-    Guarded(p->typeInfo().name() + ".OnAttached", [&] { p->OnAttached(); });
+    GuardedLabel([&] { return p->typeInfo().name() + ".OnAttached on " + path(); }, [&] { p->OnAttached(); });
     if (scene_ && p->isAlive())
         if (auto* b = dynamic_cast<Behaviour*>(p)) BehaviourAccess::Sync(*b);
     manager().MarkChanged();

@@ -148,6 +148,13 @@ class Node : public Object {
     }
     /// Live components in order (the Transform first).
     std::vector<Component*> components() const;
+    /// Calls fn(Component&) for each live component without copying the list: fn must not add or
+    /// remove components of this node.
+    template <class F>
+    void ForEachComponent(F&& fn) const {
+        for (auto& c : components_)
+            if (c->isAlive()) fn(*c);
+    }
     size_t componentCount() const;
 
     /// Tells the behaviours of this node that its rectangle changed size.

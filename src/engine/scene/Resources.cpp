@@ -148,7 +148,7 @@ Resources::Loaded Resources::LoadErased(std::string_view path, const AssetType& 
     };
     const LoaderEntry* entry = FindLoader(type);
     if (!entry) return fail("Nothing can load a " + type.name + " (\"" + std::string(path) + "\")", false);
-    std::string key = std::string(path) + "|" + entry->type->name;
+    std::string key = StripExtension(path, entry->extensions) + "|" + entry->type->name;
     auto& s = state();
     if (auto it = s.cache.find(key); it != s.cache.end()) {
         if (type.objectType && it->second.type->objectType && !it->second.type->objectType->IsA(*type.objectType))

@@ -3,6 +3,18 @@
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Object.h"
 
+/// As Guarded, but the label for the log is made only when fn throws.
+template <class L, class F>
+void GuardedLabel(L&& label, F&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        Log::Exception(e, label());
+    } catch (...) {
+        Log::CurrentException(label());
+    }
+}
+
 class ObjectAccess {
   public:
     static void EndLife(Object& o) { o.EndLife(); }
@@ -17,28 +29,40 @@ class BehaviourAccess {
     static void setStarted(Behaviour& b) { b.started_ = true; }
     static int32_t& listIndex(Behaviour& b) { return b.listIndex_; }
     static void Start(Behaviour& b) {
-        Guarded(Where(b, "OnStart"), [&] { b.OnStart(); });
+        Call(b, "OnStart", [&] { b.OnStart(); });
     }
     static void Update(Behaviour& b) {
-        Guarded(Where(b, "OnUpdate"), [&] { b.OnUpdate(); });
+        Call(b, "OnUpdate", [&] { b.OnUpdate(); });
     }
     static void LateUpdate(Behaviour& b) {
-        Guarded(Where(b, "OnLateUpdate"), [&] { b.OnLateUpdate(); });
+        Call(b, "OnLateUpdate", [&] { b.OnLateUpdate(); });
     }
     static void Pause(Behaviour& b, bool p) {
-        Guarded(Where(b, "OnPause"), [&] { b.OnPause(p); });
+        Call(b, "OnPause", [&] { b.OnPause(p); });
     }
     static void Focus(Behaviour& b, bool f) {
-        Guarded(Where(b, "OnFocus"), [&] { b.OnFocus(f); });
+        Call(b, "OnFocus", [&] { b.OnFocus(f); });
     }
     static void Quit(Behaviour& b) {
-        Guarded(Where(b, "OnQuit"), [&] { b.OnQuit(); });
+        Call(b, "OnQuit", [&] { b.OnQuit(); });
     }
     static void BeforeRender(Behaviour& b, Camera& c) {
-        Guarded(Where(b, "OnBeforeRender"), [&] { b.OnBeforeRender(c); });
+        Call(b, "OnBeforeRender", [&] { b.OnBeforeRender(c); });
     }
     static void RectResized(Behaviour& b) {
-        Guarded(Where(b, "OnRectResized"), [&] { b.OnRectResized(); });
+        Call(b, "OnRectResized", [&] { b.OnRectResized(); });
+    }
+    /// Runs a hook as Guarded does, naming the behaviour and hook only when it throws (every
+    /// frame calls thousands of hooks; the label is built for the rare failure).
+    template <class F>
+    static void Call(const Behaviour& b, const char* hook, F&& fn) {
+        try {
+            fn();
+        } catch (const std::exception& e) {
+            Log::Exception(e, Where(b, hook));
+        } catch (...) {
+            Log::CurrentException(Where(b, hook));
+        }
     }
     /// "Class.Hook on node", for the log.
     static std::string Where(const Behaviour& b, const char* hook);

@@ -1,5 +1,8 @@
 #include "engine/scene/TypeInfo.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <unordered_map>
@@ -106,13 +109,26 @@ int ValueType::partCount() const {
 
 // ---- assets
 
+namespace {
+// "Texture" rather than a mangled name, for messages about plain asset classes.
+std::string ReadableName(std::string_view mangled) {
+    int status = 0;
+    std::string m(mangled);
+    char* d = abi::__cxa_demangle(m.c_str(), nullptr, nullptr, &status);
+    std::string out = status == 0 && d ? d : m;
+    std::free(d);
+    if (auto colon = out.rfind("::"); colon != std::string::npos) out = out.substr(colon + 2);
+    return out;
+}
+}  // namespace
+
 const AssetType& AssetTypeFor(std::type_index cppType, const TypeInfo* objectType, std::string_view fallbackName) {
     static std::mutex m;
     static std::unordered_map<std::type_index, std::unique_ptr<AssetType>> types;
     std::lock_guard lock(m);
     auto& slot = types[cppType];
     if (!slot) {
-        std::string name = objectType ? objectType->name() : std::string(fallbackName);
+        std::string name = objectType ? objectType->name() : ReadableName(fallbackName);
         slot = std::make_unique<AssetType>(AssetType{cppType, objectType, std::move(name)});
     }
     return *slot;

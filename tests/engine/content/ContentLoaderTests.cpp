@@ -124,8 +124,10 @@ TEST_F(ContentTest, SceneHooksRunInFileOrderBeforeAnyStart) {
 }
 
 TEST_F(ContentTest, ScenesLoadAdditivelyAndByName) {
-    int before = 0;
-    SceneManager::AddBeforeFirstSceneLoad([&before] { ++before; });
+    // Registrations last for the process, as static ones do.
+    static int before = 0;
+    before = 0;
+    SceneManager::AddBeforeFirstSceneLoad([] { ++before; });
     Scene* table = SceneManager::instance().LoadScene("tests/ui/Table");
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(before, 1);

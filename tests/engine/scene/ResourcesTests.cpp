@@ -1,0 +1,95 @@
+#include <fstream>
+
+#include "SceneTestKit.h"
+#include "engine/scene/Resources.h"
+#include "support/Testing.h"
+
+namespace {
+/// A plain asset class: the text of a file.
+struct Note {
+    std::string text;
+    static inline int loads = 0;
+};
+
+class ResourcesTest : public TempFolderTest {
+  protected:
+    void SetUp() override {
+        std::filesystem::create_directories(temp / "notes/deep");
+        std::ofstream(temp / "notes/a.txt") << "alpha";
+        std::ofstream(temp / "notes/deep/b.txt") << "beta";
+        std::ofstream(temp / "notes/broken.txt") << "!";
+        std::ofstream(temp / "notes/other.dat") << "not a note";
+        Resources::SetRoots({temp.path().string()});
+        Resources::ClearCache();
+        Note::loads = 0;
+        Resources::RegisterLoader<Note>({".txt"}, [](const Resources::Request& r) {
+            ++Note::loads;
+            std::ifstream in(r.file);
+            auto n = MakeShared<Note>();
+            std::getline(in, n->text);
+            if (n->text == "!") throw ContentException(r.file + ":1: not a note");
+            return n;
+        });
+    }
+    void TearDown() override {
+        Resources::ClearCache();
+        Resources::SetRoots({"content", "build/content"});
+    }
+};
+}  // namespace
+
+TEST_F(ResourcesTest, LoadsOnceAndSharesByPath) {
+    auto a = Resources::Load<Note>("notes/a");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->text, "alpha");
+    EXPECT_EQ(Resources::Load<Note>("notes/a.txt").get(), a.get());
+    EXPECT_EQ(Note::loads, 1);
+    EXPECT_EQ(Resources::PathOf(a.get()), "notes/a");
+    // Dropped from the cache once only the cache holds it.
+    Resources::UnloadUnusedAssets();
+    EXPECT_EQ(Resources::Load<Note>("notes/a").get(), a.get());
+    a.reset();
+    Resources::UnloadUnusedAssets();
+    Resources::Load<Note>("notes/a");
+    EXPECT_EQ(Note::loads, 2);
+}
+
+TEST_F(ResourcesTest, MissingBrokenAndUnsafePaths) {
+    {
+        ExpectErrors e("Missing Note \"notes/none\"");
+        EXPECT_FALSE(Resources::Load<Note>("notes/none"));
+    }
+    EXPECT_FALSE(Resources::TryLoad<Note>("notes/none"));  // quiet
+    {
+        ExpectErrors e("broken.txt:1: not a note");
+        EXPECT_FALSE(Resources::TryLoad<Note>("notes/broken"));
+    }
+    EXPECT_FALSE(Resources::Exists<Note>("../etc/passwd"));
+    EXPECT_FALSE(Resources::Exists<Note>("/etc/hostname"));
+    EXPECT_THROW(Resources::LoadErased("notes/none", AssetTypeOf<Note>(), Resources::Failure::Throw),
+                 FileNotFoundException);
+}
+
+TEST_F(ResourcesTest, FoldersAndBundles) {
+    EXPECT_EQ(Resources::ListPaths("notes", AssetTypeOf<Note>()),
+              (std::vector<std::string>{"notes/a", "notes/broken", "notes/deep/b"}));
+    {
+        ExpectErrors e("not a note");
+        auto all = Resources::LoadAll<Note>("notes");
+        EXPECT_EQ(all.size(), 2u);
+    }
+    auto bundle = AssetBundle::LoadFromFolder("notes/deep");
+    ASSERT_TRUE(bundle);
+    EXPECT_TRUE(bundle->Contains("b"));
+    EXPECT_FALSE(bundle->Contains("a"));
+    auto b = bundle->LoadAsset<Note>("b");
+    EXPECT_EQ(b->text, "beta");
+    b.reset();
+    bundle->Unload(true);
+    Resources::Load<Note>("notes/deep/b");
+    EXPECT_EQ(Note::loads, 4);  // a, broken, b, and b again after the unload
+    {
+        ExpectErrors e("Missing bundle");
+        EXPECT_FALSE(AssetBundle::LoadFromFolder("nowhere"));
+    }
+}
