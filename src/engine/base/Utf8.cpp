@@ -193,6 +193,31 @@ std::string ToUpper(std::string_view s) {
     return out;
 }
 
+std::string ToTitleCase(std::string_view s) {
+    std::u32string chars = Decode(s);
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < chars.size()) {
+        if (!IsLetter(chars[i])) {
+            Append(out, chars[i++]);
+            continue;
+        }
+        size_t end = i;
+        bool allUpper = true;
+        while (end < chars.size() && (IsLetter(chars[end]) || chars[end] == '\'')) {
+            if (IsLetter(chars[end]) && ToUpper(chars[end]) != chars[end]) allUpper = false;
+            ++end;
+        }
+        for (size_t k = i; k < end; ++k) {
+            char32_t c = chars[k];
+            Append(out, allUpper ? c : (k == i ? ToUpper(c) : ToLower(c)));
+        }
+        i = end;
+    }
+    return out;
+}
+
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
     size_t i = 0, j = 0;
     while (i < a.size() && j < b.size())

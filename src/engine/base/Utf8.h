@@ -32,6 +32,9 @@ char32_t ToLower(char32_t c);
 char32_t ToUpper(char32_t c);
 std::string ToLower(std::string_view text);
 std::string ToUpper(std::string_view text);
+/// Each word's first letter upper case and the rest lower case; words written wholly in capitals
+/// (acronyms) stay as they are.
+std::string ToTitleCase(std::string_view text);
 /// Equal after lower-casing both.
 bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 /// Unicode white space (ASCII blanks, U+00A0, U+1680, U+2000-U+200A, U+2028, U+2029, U+202F, U+205F, U+3000).

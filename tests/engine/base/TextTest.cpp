@@ -28,6 +28,8 @@ TEST(Utf8, CountsAndCutsCharacters) {
               "\xC3\xA9t\xC3\xA9 \xC5\x82\xC3\xB3"
               "d\xC5\xBA");
     EXPECT_TRUE(Utf8::EqualsIgnoreCase("\xC3\x84pfel", "\xC3\xA4PFEL"));
+    EXPECT_EQ(Utf8::ToTitleCase("hello wORLD, NASA \xC3\xA9t\xC3\xA9 o'neil"),
+              "Hello World, NASA \xC3\x89t\xC3\xA9 O'neil");
     EXPECT_EQ(Utf8::Trim("\xC2\xA0 hi\t\xE3\x80\x80"), "hi");
 }
 
