@@ -384,6 +384,11 @@ void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> p
     dirty_ = true;
 }
 
+const std::vector<uint8_t>& Texture::rawData() const {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    return pixels_;
+}
+
 void Texture::LoadRawData(std::span<const uint8_t> data) {
     if (data.size() != pixels_.size())
         throw ArgumentException("Raw data of " + std::to_string(data.size()) + " bytes for a texture of " +
@@ -397,15 +402,10 @@ void Texture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     (void)updateMipmaps;  // mip levels are always regenerated from level 0 on upload
     dirty_ = true;
-    freeAfterUpload_ = makeNoLongerReadable;
     if (Graphics::hasContext()) Upload();
-    if (makeNoLongerReadable) {
-        if (gl_) {
-            pixels_.clear();
-            pixels_.shrink_to_fit();
-            readable_ = false;
-        }
-    }
+    // Non-readable textures keep their bytes out of reach of callers, for uploading again
+    // after the GL context was made anew (the driver's restart).
+    if (makeNoLongerReadable) readable_ = false;
     Graphics::SetDirty();
 }
 
@@ -442,12 +442,6 @@ void Texture::Upload() {
     if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
     dirty_ = false;
     ApplySampler();
-    if (freeAfterUpload_) {
-        pixels_.clear();
-        pixels_.shrink_to_fit();
-        readable_ = false;
-        freeAfterUpload_ = false;
-    }
 }
 
 void Texture::ApplySampler() {
@@ -469,7 +463,7 @@ void Texture::ApplySampler() {
 unsigned Texture::Bind() {
     if (!Graphics::hasContext()) return 0;
     if (!gl_ || (dirty_ && !wrapsTarget_)) {
-        if (!readable_ && !gl_) return 0;
+        if (pixels_.empty()) return 0;
         Upload();
         return gl_;
     }

@@ -24,7 +24,7 @@ enum class WrapMode : uint8_t { Clamp, Repeat, Mirror };
 /// (row 0 is the bottom edge, as GL and UV coordinates have it); image files are flipped on
 /// load and save. CPU changes (`SetPixel...`) reach the GPU at `Apply`; without a GL context
 /// the upload waits for the first draw that uses the texture, so textures can be made and
-/// inspected anywhere. A texture made non-readable drops its CPU copy after upload.
+/// inspected anywhere. A texture made non-readable refuses CPU access from then on.
 class Texture {
   public:
     /// A blank (transparent black) texture; throws ArgumentException on a size outside
@@ -80,9 +80,10 @@ class Texture {
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
     /// Raw bytes in the texture's format, bottom row first.
     void LoadRawData(std::span<const uint8_t> data);
-    const std::vector<uint8_t>& rawData() const { return pixels_; }
+    /// Throws InvalidOperationException when not readable.
+    const std::vector<uint8_t>& rawData() const;
 
-    /// Uploads the CPU copy; with `makeNoLongerReadable` the copy is freed afterwards.
+    /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
     /// Changes size (and format), discarding the pixels.
     void Reinitialize(int width, int height, TextureFormat format, bool mipmaps);
@@ -119,7 +120,6 @@ class Texture {
     bool dirty_ = true;
     bool samplerDirty_ = true;
     bool wrapsTarget_ = false;
-    bool freeAfterUpload_ = false;
     unsigned gl_ = 0;
     std::vector<uint8_t> pixels_;
 };
