@@ -29,7 +29,7 @@ inline constexpr bool HasStyle(DateTimeStyles s, DateTimeStyles f) {
 }
 
 /// A moment as 100 ns ticks since 0001-01-01 00:00:00, with a kind. MinValue and MaxValue serve as
-/// "unset". Comparison looks at the ticks only, as users of the kind-less original expect.
+/// "unset". Comparison looks at the ticks only, never at the kind.
 class DateTime {
   public:
     static constexpr int64_t MaxTicks = 3'155'378'975'999'999'999;  // 9999-12-31 23:59:59.9999999
@@ -79,7 +79,7 @@ class DateTime {
     void components(int& year, int& month, int& day) const;
 
     // Out-of-range results throw ArgumentOutOfRangeException. Fractional amounts round to the
-    // nearest millisecond, as the platform's date arithmetic does.
+    // nearest millisecond (halves away from zero), so that stored dates stay whole milliseconds.
     DateTime Add(TimeSpan span) const;
     DateTime Subtract(TimeSpan span) const { return Add(-span); }
     TimeSpan Subtract(DateTime other) const { return TimeSpan(ticks_ - other.ticks_); }

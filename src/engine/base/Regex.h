@@ -55,7 +55,7 @@ class Regex {
     /// Replacement with $1, ${name}, $0 and $$.
     std::string Replace(std::string_view text, std::string_view replacement) const;
     std::string Replace(std::string_view text, const std::function<std::string(const RegexMatch&)>& evaluator) const;
-    /// Pieces between matches (captured groups included, as the platform does).
+    /// Pieces between matches (captured groups included between them).
     std::vector<std::string> Split(std::string_view text) const;
     const std::string& pattern() const { return pattern_; }
 

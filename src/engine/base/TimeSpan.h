@@ -27,7 +27,7 @@ class TimeSpan {
     static const TimeSpan MinValue;
     static const TimeSpan MaxValue;
 
-    // Rounded to the nearest millisecond (halves away from zero), as the platform's original does;
+    // Rounded to the nearest millisecond (halves away from zero), like date arithmetic;
     // NaN throws ArgumentException, overflow OverflowException.
     static TimeSpan FromDays(double v);
     static TimeSpan FromHours(double v);
