@@ -1,0 +1,149 @@
+// The UI drawn for real through the offscreen GL context: batching, masks and text.
+#include <cstdlib>
+
+#include "UiTestKit.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/text/Font.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/RectMask.h"
+#include "support/Testing.h"
+
+namespace {
+class DrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        if (host()) return;
+        host() = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 400;
+        o.height = 300;
+        ASSERT_TRUE(host()->Start(o)) << "no offscreen GL ES 3 context";
+    }
+    static Host*& host() {
+        static Host* h = nullptr;
+        return h;
+    }
+    void SetUp() override {
+        host()->SetSize(400, 300);
+        root = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas = root->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+    RectTransform* Box(const char* name, Node* parent, Vector2 size, Vector2 at) {
+        Node* n = Node::Create(name, parent ? parent : root, &RectTransform::StaticType());
+        auto* rt = n->transformAs<RectTransform>();
+        rt->setSizeDelta(size);
+        rt->setAnchoredPosition(at);
+        return rt;
+    }
+    /// Draws a frame and reads it back; pixel (x, y) from the bottom-left.
+    Shared<Texture> Draw() {
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        auto path = dir / "frame.png";
+        EXPECT_TRUE(Graphics::Screenshot(path.string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot(
+                (std::filesystem::path(keep) /
+                 (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".png"))
+                    .string());
+        return Texture::Load(path.string());
+    }
+    Node* root = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(DrawingTest, ImagesInOneTextureShareADrawCall) {
+    auto tex = Texture::Create(2, 2);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) tex->SetPixel(x, y, Color32(255, 255, 255, 255));
+    auto sprite = Sprite::Create(tex);
+    for (int i = 0; i < 50; ++i) {
+        auto* img = Box("Tile", nullptr, {6, 6}, {-150.0f + 6 * i, 0})->node().AddComponent<Image>();
+        img->setSprite(sprite);
+        img->setColor(i % 2 ? Color(0.95f, 0.71f, 0.24f) : Color(0.18f, 0.49f, 0.88f));
+    }
+    auto shot = Draw();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(canvas->batches().size(), 1u);
+    Color32 c = shot->GetPixel32(200 - 150 + 1, 150);
+    EXPECT_GT(c.b, 200);  // the first tile is blue
+}
+
+TEST_F(DrawingTest, RectMaskClipsChildrenAndTextIsDrawn) {
+    RectTransform* frame = Box("Frame", nullptr, {100, 100}, {0, 0});
+    frame->node().AddComponent<RectMask>();
+    auto* inner = Box("Inner", &frame->node(), {300, 300}, {0, 0})->node().AddComponent<Image>();
+    inner->setColor(Color(0.18f, 0.66f, 0.4f));
+    RectTransform* textBox = Box("Text", nullptr, {380, 60}, {0, 110});
+    auto* label = textBox->node().AddComponent<Label>();
+    label->setFont(Font::Get("Quicksand Bold"));
+    label->setFontSize(40);
+    label->setText("Corvane <color=#F2B63D>gold</color>");
+    label->setAlignment(TextAlign::Center);
+    label->setEffectPreset("Shadow");
+    auto shot = Draw();
+    ASSERT_TRUE(shot);
+    EXPECT_GT(shot->GetPixel32(200, 150).g, 150);      // inside the mask
+    EXPECT_LT(shot->GetPixel32(200, 150 + 80).g, 60);  // clipped away
+    // Some pixels of the text line are white and some are gold.
+    int white = 0, gold = 0;
+    for (int x = 10; x < 390; ++x)
+        for (int y = 240; y < 290; ++y) {
+            Color32 p = shot->GetPixel32(x, y);
+            if (p.r > 230 && p.g > 230 && p.b > 230) ++white;
+            if (p.r > 220 && p.g > 150 && p.g < 200 && p.b < 100) ++gold;
+        }
+    EXPECT_GT(white, 50);
+    EXPECT_GT(gold, 20);
+}
+
+TEST_F(DrawingTest, StencilMaskFillsAndTextEffects) {
+    // A mask shaped as a half-filled pie over a larger square: only the pie's half shows.
+    RectTransform* disc = Box("Disc", nullptr, {120, 120}, {-110, -40});
+    auto* discImage = disc->node().AddComponent<Image>();
+    discImage->setType(ImageType::Filled);
+    discImage->setFillMethod(FillMethod::Radial360);
+    discImage->setFillOrigin(2);
+    discImage->setFillAmount(0.5f);  // the right half
+    disc->node().AddComponent<Mask>()->showMaskGraphic = false;
+    Box("Inside", &disc->node(), {200, 200}, {0, 0})
+        ->node()
+        .AddComponent<Image>()
+        ->setColor(Color(0.85f, 0.28f, 0.23f));
+    // A three-quarter clockwise fill from the top.
+    RectTransform* pie = Box("Pie", nullptr, {120, 120}, {60, -40});
+    auto* pieImage = pie->node().AddComponent<Image>();
+    pieImage->setType(ImageType::Filled);
+    pieImage->setFillOrigin(2);
+    pieImage->setFillAmount(0.75f);
+    pieImage->setColor(Color(0.95f, 0.71f, 0.24f));
+    RectTransform* textBox = Box("Text", nullptr, {380, 80}, {0, 95});
+    auto* label = textBox->node().AddComponent<Label>();
+    label->setFontSize(30);
+    label->setText("<i>Italic</i>, <u>underlined</u> and <b>bold</b> with an outline \u2663");
+    label->setEffectPreset("Outline");
+    label->setAlignment(TextAlign::Center);
+    auto shot = Draw();
+    ASSERT_TRUE(shot);
+    Vector2 discCentre{200 - 110, 150 - 40};
+    EXPECT_GT(shot->GetPixel32(int(discCentre.x) + 30, int(discCentre.y)).r, 180);      // inside the pie
+    EXPECT_LT(shot->GetPixel32(int(discCentre.x) - 30, int(discCentre.y)).r, 40);       // masked away
+    EXPECT_LT(shot->GetPixel32(int(discCentre.x) + 30, int(discCentre.y) + 75).r, 40);  // beyond the mask
+    Vector2 pieCentre{200 + 60, 150 - 40};
+    EXPECT_GT(shot->GetPixel32(int(pieCentre.x) + 30, int(pieCentre.y) + 10).r, 180);  // upper right: filled
+    EXPECT_LT(shot->GetPixel32(int(pieCentre.x) - 30, int(pieCentre.y) + 10).r, 40);  // upper left: the missing quarter
+}
+}  // namespace
