@@ -8,6 +8,8 @@
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Transform.h"
@@ -121,4 +123,26 @@ TEST(EngineLoop, AnUnchangedFrameIsNotDrawnAgain) {
     Graphics::SetDirty();
     EXPECT_TRUE(loop.Tick(1.0 / 60));
     SceneManager::instance().Reset();
+}
+
+TEST(Host, ARestartedHostDrawsWhatItDrewBefore) {
+    Host& h = TheHost();
+    auto tex = Texture::Create(1, 1);
+    tex->SetPixel(0, 0, Color32(255, 0, 0, 255));
+    tex->Apply(false, true);  // no longer readable: only the GPU copy is the caller's
+    auto drawn = [&] {
+        auto rt = RenderTarget::Create(2, 2);
+        RenderTarget::SetActive(rt);
+        Graphics::PushPixelMatrix(2, 2, false);
+        Graphics::DrawTexture(Rect(0, 0, 2, 2), tex);
+        Graphics::PopMatrix();
+        RenderTarget::SetActive(nullptr);
+        return rt->ReadPixels32()[0];
+    };
+    EXPECT_EQ(drawn(), Color32(255, 0, 0, 255));
+    HostOptions o = h.options();
+    h.Shutdown();
+    EXPECT_FALSE(Graphics::hasContext());
+    ASSERT_TRUE(h.Start(o));
+    EXPECT_EQ(drawn(), Color32(255, 0, 0, 255));
 }
