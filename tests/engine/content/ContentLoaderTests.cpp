@@ -266,3 +266,33 @@ TEST(AllContent, LoadsWithoutProblems) {
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }
+
+// Damaged copies of a real template: each either loads or fails with a content error, never worse.
+TEST_F(BrokenContentTest, DamagedFilesNeverCrash) {
+    std::ifstream in(SourcePath("content/tests/ui/Panel.xml"));
+    std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(original.empty());
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    int loaded = 0;
+    for (int i = 0; i < 300; ++i) {
+        std::string text = original;
+        for (int cuts = 1 + static_cast<int>(next(3)); cuts > 0; --cuts) {
+            size_t at = next(static_cast<uint32_t>(text.size()));
+            size_t len = 1 + next(12);
+            const char* junk[] = {"", "#", "\"", "<", "/>", "=", ";", "(", "#ok.", "Probe", "..", "x=\"1\""};
+            text.replace(at, std::min(len, text.size() - at), junk[next(12)]);
+        }
+        std::ofstream(temp / "tests/broken/damaged.xml", std::ios::trunc) << text;
+        try {
+            ContentLoader::instance().LoadTemplate("tests/broken/damaged");
+            ++loaded;
+        } catch (const ContentException& e) {
+            EXPECT_THAT(e.message(), HasSubstr("damaged.xml:")) << text;
+        }
+    }
+    EXPECT_LT(loaded, 300);
+}
