@@ -6,6 +6,7 @@
 #include "cardtable/model/TavoIModel.h"
 #include "cardtable/model/TavoModelLists.h"
 #include "engine/base/Exception.h"
+#include "engine/base/Format.h"
 
 /// A game of the generic model: its rules, participants, game input and current round. The model
 /// stores nothing itself; the owner rebuilds a round with LoadGame and then LoadRoundWithInput.
@@ -89,10 +90,10 @@ class TavoBaseModelGame : public TavoIModelGame {
     virtual void OnRoundDidStart(const TRoundInput& roundInput) = 0;
     void OnRoundCompleted() override { ++(*currentGameInput).roundScoredIndex; }
 
+    /// Builds the trace line unless it is trace-only and tracing is off; informational lines have no output.
     void Trace(const std::string& description, bool traceOnly) const {
-        // Trace lines have no output; the flag only decides whether they would be built.
-        (void)description;
-        (void)traceOnly;
+        if (traceOnly && !logTrace) return;
+        Log(Format("{0} * {1}", "Model", description));
     }
     static void Log(const std::string&) {}
     static void LogError(const std::string& message) { TavoModelLog::LogError(message); }

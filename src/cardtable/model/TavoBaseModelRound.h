@@ -88,7 +88,10 @@ class TavoBaseModelRound : public TavoIModelRound {
     Action HandleInput(const Shared<TavoIModelInput>& input, const void* optionalBot = nullptr) override {
         (void)optionalBot;
         if (!CheckInputValidity(input)) return nullptr;
-        Action action = AddAction(GetCurrentPhase()->HandleInput(input));
+        // A phase that makes no action refuses the input: nothing is recorded.
+        Action made = GetCurrentPhase()->HandleInput(input);
+        if (!made) return nullptr;
+        Action action = AddAction(made);
         if (!action) return nullptr;
         auto typed = input.template As<TMoveInput>();
         if (!typed) throw InvalidCastException("input of the wrong class for this round");

@@ -345,10 +345,33 @@ TEST(CorvaneModelResume, AReplayedRoundScoresOnceAndRestoresItsFlags) {
     t.game->ReloadCurrentRoundWithInput();
     EXPECT_EQ(t.game->optionalPreviousRounds.size(), 2u);
     EXPECT_EQ(t.game->currentRound()->inputHistory.Count(), inputs.Count());
+}
 
-    // The trump-led flag the controller set during play comes back from the tricks.
-    bool led = t.game->currentRound()->WasTrumpLedInAnyTrick();
-    EXPECT_EQ(t.game->currentRound()->trumpHasBeenLeadSuit, led);
+TEST(CorvaneModelResume, TheTrumpLedFlagComesBackFromTheTricks) {
+    // Hearts named in round two by player 0, who then leads a trump; below, a club.
+    for (auto [lead, led] : {std::pair{"Ah", true}, std::pair{"Jh", true}}) {
+        Table t;
+        auto& round = t.Start(3);
+        TavoModelInputList<CorvaneModelInput> inputs;
+        for (int i = 0; i < 4; ++i) inputs.Add(CorvaneModelInput::MakeBid(0, false));
+        inputs.Add(CorvaneModelInput::MakeBid(CorvaneCard::SUIT_HEARTS, false));
+        CorvaneCard card;
+        card.SetFromString(lead);
+        inputs.Add(CorvaneModelInput::MakeCard(card, 0, CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+        ASSERT_FALSE(round.trumpHasBeenLeadSuit);
+        t.game->LoadRoundWithInput(t.game->currentRoundInput, inputs);
+        EXPECT_EQ(t.game->currentRound()->trumpHasBeenLeadSuit, led) << lead;
+    }
+    Table plain;
+    plain.game->StartNewRound(RoundInput(
+        DeckForHands({"9c Kh Qh Th 9h", "Ac Ad Kd Qd Td", "Kc Tc Js Ts As", "Ah 9s Qs Ks Jh"}, "Qc Jc 9d Jd"), 3, 1));
+    TavoModelInputList<CorvaneModelInput> inputs;
+    for (int i = 0; i < 4; ++i) inputs.Add(CorvaneModelInput::MakeBid(0, false));
+    inputs.Add(CorvaneModelInput::MakeBid(CorvaneCard::SUIT_HEARTS, false));
+    inputs.Add(CorvaneModelInput::MakeCard(CorvaneCard(9, CorvaneCard::SUIT_CLUBS), 0, 8));
+    plain.game->LoadRoundWithInput(plain.game->currentRoundInput, inputs);
+    EXPECT_FALSE(plain.game->currentRound()->trumpHasBeenLeadSuit);
+    EXPECT_EQ(plain.game->currentRound()->currentTurnPlayerIndex, 1);
 }
 
 TEST(CorvaneModelResume, ARefusedInputEndsTheResumeAndClearsTheReplayFlag) {

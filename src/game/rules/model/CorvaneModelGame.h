@@ -43,6 +43,10 @@ class CorvaneModelGame : public TavoCardModelGame<CorvaneModelGameInput, Corvane
     int GetLeadingCorvaneMovesForPartnerInCurrentRound() const;
     int GetCombinedLeadingCorvaneMovesForOpponentsInCurrentRound() const;
     const Shared<CorvaneModelPlayer>& PlayerAt(int index) const { return players().At(index); }
+    template <class T>
+    static Shared<T> MakeAction() {
+        return MakeShared<T>();
+    }
 
     /// Fills this newly made game with a deep copy of `source` (for the bots' look-ahead).
     void CloneFrom(const CorvaneModelGame& source);
