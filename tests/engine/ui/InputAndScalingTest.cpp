@@ -1,0 +1,148 @@
+#include "UiTestKit.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
+#include "engine/ui/controls/ScrollView.h"
+
+namespace {
+struct ScaleCase {
+    Vector2 screen;
+    ScreenMatchMode mode;
+    float match;
+    float expected;
+};
+
+TEST(CanvasScaler, ScaleFactorFollowsTheMatchMode) {
+    const ScaleCase cases[] = {
+        {{1024, 2048}, ScreenMatchMode::MatchWidthOrHeight, 0, 0.5f},
+        {{1024, 2048}, ScreenMatchMode::MatchWidthOrHeight, 1, 1.0f},
+        {{1024, 4096}, ScreenMatchMode::MatchWidthOrHeight, 0.5f, 1.0f},  // geometric mean of 0.5 and 2
+        {{1024, 4096}, ScreenMatchMode::Expand, 0, 0.5f},
+        {{1024, 4096}, ScreenMatchMode::Shrink, 0, 2.0f},
+    };
+    CanvasScaler scaler;
+    for (const auto& c : cases) {
+        scaler.screenMatchMode = c.mode;
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.ComputeScaleFactor(c.screen, 160), c.expected, 1e-5f);
+    }
+    scaler.uiScaleMode = CanvasScaleMode::ConstantPhysicalSize;
+    EXPECT_NEAR(scaler.ComputeScaleFactor({100, 100}, 192), 2.0f, 1e-5f);
+}
+
+TEST_F(UiTest, ScaledCanvasKeepsItsUnitsAndRasterisesTextAtScreenPixels) {
+    auto* scaler = canvasNode->AddComponent<CanvasScaler>();
+    scaler->referenceResolution = {400, 300};
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 2);
+    EXPECT_EQ(canvasNode->transformAs<RectTransform>()->rect().size(), (Vector2{400, 300}));
+    EXPECT_FLOAT_EQ(canvas->pixelScale(), 2);
+    Camera::SetScreenSize(1600, 1200);
+    Frame();
+    EXPECT_FLOAT_EQ(canvas->scaleFactor(), 4);
+    EXPECT_EQ(canvasNode->transformAs<RectTransform>()->rect().size(), (Vector2{400, 300}));
+}
+
+class InputFieldTest : public UiTest {
+  protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        RectTransform* rt = Rt("Field", nullptr, {400, 80});
+        rt->node().AddComponent<Image>();
+        field = rt->node().AddComponent<InputField>();
+        RectTransform* textRt = Rt("Text", &rt->node(), {380, 70});
+        field->textComponent = Ref<Label>(textRt->node().AddComponent<Label>());
+        field->onValueChanged.AddListener(Delegate<void(std::string)>::Unowned([this](std::string) { ++changes; }));
+        field->onSubmit.AddListener(Delegate<void(std::string)>::Unowned([this](std::string s) { submitted = s; }));
+        Frame();
+    }
+    void Type(std::string_view s) {
+        Input::FeedText(s);
+        Frame();
+    }
+    void Key(KeyCode k) {
+        Input::FeedKey(k, true);
+        Frame();
+        Input::FeedKey(k, false);
+        Frame();
+    }
+    InputField* field = nullptr;
+    int changes = 0;
+    std::string submitted;
+};
+
+TEST_F(InputFieldTest, TapFocusesThenTypingEditsAtTheCaret) {
+    Type("ignored");  // not focused yet
+    EXPECT_EQ(field->text(), "");
+    Tap({400, 300});
+    ASSERT_TRUE(field->isFocused());
+    Type("héllo");
+    EXPECT_EQ(field->text(), "héllo");
+    Key(KeyCode::Left);
+    Key(KeyCode::Backspace);
+    EXPECT_EQ(field->text(), "hélo");
+    EXPECT_EQ(field->caretPosition(), 3);
+    Key(KeyCode::Home);
+    Type("¡");
+    EXPECT_EQ(field->text(), "¡hélo");
+    EXPECT_EQ(field->textComponent->text(), "¡hélo");
+    Key(KeyCode::Return);
+    EXPECT_EQ(submitted, "¡hélo");
+    EXPECT_FALSE(field->isFocused());
+    EXPECT_GT(changes, 0);
+}
+
+TEST_F(InputFieldTest, LimitsCountCharactersAndContentTypesFilter) {
+    field->setCharacterLimit(4);
+    field->ActivateInputField();
+    Type("ééééé");
+    EXPECT_EQ(field->text(), "éééé");  // four characters, eight bytes
+    field->setText("");
+    field->contentType = InputContentType::IntegerNumber;
+    Type("-12a-3");
+    EXPECT_EQ(field->text(), "-123");
+    field->setCharacterLimit(0);
+    field->setText("");
+    field->contentType = InputContentType::Password;
+    Type("pw<b>");
+    EXPECT_EQ(field->text(), "pw<b>");
+    EXPECT_EQ(field->textComponent->text(), "\u2022\u2022\u2022\u2022\u2022");
+    // A tap elsewhere ends editing.
+    Tap({20, 20});
+    EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(UiTest, DraggingAButtonInAScrollViewScrollsWithoutClicking) {
+    RectTransform* view = Rt("Scroll", nullptr, {300, 300});
+    view->node().AddComponent<Image>();
+    auto* scroll = view->node().AddComponent<ScrollView>();
+    scroll->horizontal = false;
+    RectTransform* content = Rt("Content", &view->node(), {300, 1000});
+    content->setAnchors({0, 1}, {1, 1});
+    content->setPivot({0.5f, 1});
+    content->setSizeDelta({0, 1000});
+    content->setAnchoredPosition({0, 0});
+    scroll->content = Ref<RectTransform>(content);
+    RectTransform* b = Rt("Button", &content->node(), {200, 100});
+    b->setAnchors({0.5f, 1}, {0.5f, 1});
+    b->setAnchoredPosition({0, -150});
+    b->node().AddComponent<Image>();
+    int clicks = 0;
+    b->node().AddComponent<Button>()->onClick.AddListener(Delegate<void()>::Unowned([&clicks] { ++clicks; }));
+    Frame();
+    Input::FeedMouseButton(0, true, {400, 300});
+    Frame();
+    for (int i = 1; i <= 8; ++i) {
+        Input::FeedMouseMove({400, 300 + 10.0f * i});
+        Frame();
+    }
+    Input::FeedMouseButton(0, false, {400, 380});
+    Frame();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_GT(content->anchoredPosition().y, 30);
+    Tap({400, 300 + content->anchoredPosition().y});
+    EXPECT_EQ(clicks, 1);
+}
+}  // namespace
