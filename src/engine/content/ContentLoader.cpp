@@ -786,9 +786,9 @@ class Builder {
                     }
                     SetFieldFromElement(obj, value, *f, c, file, node);
                 }
-                std::vector<std::string> issues;
-                st.Validate(value, issues);
-                for (auto& i : issues) Problem(file, e.line(), i);
+                std::vector<std::string> findings;
+                st.Validate(value, findings);
+                for (auto& i : findings) Problem(file, e.line(), i);
                 return true;
             }
             case FieldKind::List: {
@@ -1164,9 +1164,9 @@ class Builder {
                     Problem(v.file, v.line,
                             "the required field \"" + f->name + "\" of " + obj->typeInfo().name() + " is not set");
             }
-            std::vector<std::string> issues;
-            obj->typeInfo().Validate(obj, issues);
-            for (auto& i : issues) Problem(v.file, v.line, obj->typeInfo().name() + ": " + i);
+            std::vector<std::string> findings;
+            obj->typeInfo().Validate(obj, findings);
+            for (auto& i : findings) Problem(v.file, v.line, obj->typeInfo().name() + ": " + i);
         }
     }
 
