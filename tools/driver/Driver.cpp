@@ -123,6 +123,8 @@ void Driver::StopApp(bool quit) {
 }
 
 void Driver::Step() {
+    // The app may have quit by itself in the middle of a gesture; the rest of it goes nowhere.
+    if (!running_) return;
     clock_->AdvanceSeconds(kFrameSeconds);
     host_->PumpEvents();
     auto& loop = EngineLoop::instance();
@@ -224,6 +226,7 @@ bool Driver::Locate(const std::string& arg, bool quoted, float& x, float& y, std
         y = static_cast<float>(host_->height()) - target.y;
         return true;
     }
+    // TODO(game): a two-character card code names a card on the table
     ScreenBox box;
     if (!FindOnScreen(target.text, target.kind == DriveTarget::Kind::Text, host_->width(), host_->height(), box, error))
         return false;
@@ -259,9 +262,9 @@ bool Driver::Tap(const DriveCommand& c, Reply& r) {
     float x, y;
     std::string error;
     if (!Locate(c.args[0], c.quoted[0], x, y, error)) return r.Fail(error);
+    r.json["at"] = {x, host_->height() - y};
     Press(x, y);
     Release(x, y);
-    r.json["at"] = {x, host_->height() - y};
     return true;
 }
 
@@ -271,10 +274,10 @@ bool Driver::Hold(const DriveCommand& c, Reply& r) {
     if (!Locate(c.args[0], c.quoted[0], x, y, error)) return r.Fail(error);
     auto seconds = ParseDriveNumber(c.args[1]);
     if (!seconds || *seconds < 0 || *seconds > 60) return r.Fail("hold takes seconds from 0 to 60");
+    r.json["at"] = {x, host_->height() - y};
     Press(x, y);
     Frames(static_cast<int>(std::lround(*seconds / kFrameSeconds)));
     Release(x, y);
-    r.json["at"] = {x, host_->height() - y};
     return true;
 }
 
@@ -290,6 +293,8 @@ bool Driver::Drag(const DriveCommand& c, Reply& r) {
     } else if (!Locate(c.args[1], c.quoted[1], x1, y1, error)) {
         return r.Fail(error);
     }
+    r.json["from"] = {x0, host_->height() - y0};
+    r.json["to"] = {x1, host_->height() - y1};
     Press(x0, y0);
     constexpr int kSteps = 12;
     for (int i = 1; i <= kSteps; ++i) {
@@ -297,8 +302,6 @@ bool Driver::Drag(const DriveCommand& c, Reply& r) {
         Move(x0 + (x1 - x0) * t, y0 + (y1 - y0) * t);
     }
     Release(x1, y1);
-    r.json["from"] = {x0, host_->height() - y0};
-    r.json["to"] = {x1, host_->height() - y1};
     return true;
 }
 
@@ -342,8 +345,8 @@ bool Driver::Resize(const DriveCommand& c, Reply& r) {
     if (!w || !h || *w < 240 || *h < 240 || *w > 8192 || *h > 8192 || *w != std::floor(*w) || *h != std::floor(*h))
         return r.Fail("resize takes a width and a height in whole pixels from 240 to 8192");
     SetSize(static_cast<int>(*w), static_cast<int>(*h));
-    Step();
     r.json["size"] = {host_->width(), host_->height()};
+    Step();
     return true;
 }
 
@@ -439,7 +442,7 @@ bool Driver::Monkey(const DriveCommand& c, Reply& r) {
         } else if (roll < 98) {
             host_->SetPaused(true);
             Frames(rng.Range(1, 30));
-            host_->SetPaused(false);
+            if (running_) host_->SetPaused(false);
             Step();
         } else {
             StopApp(rng.NextBool());
