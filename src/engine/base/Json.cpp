@@ -73,7 +73,14 @@ class Builder : public nlohmann::json_sax<Ordered> {
         Slot(std::move(v));
         return true;
     }
+    // Values nest at most this deep: the tree is freed and written recursively, and text from the
+    // network must not be able to exhaust the stack.
+    static constexpr size_t MaxDepth = 512;
     bool Open(JsonValue v) {
+        if (stack_.size() >= MaxDepth) {
+            error = "values nested more than " + std::to_string(MaxDepth) + " deep";
+            return false;
+        }
         stack_.push_back({Slot(std::move(v)), {}});
         return true;
     }

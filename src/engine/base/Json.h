@@ -39,7 +39,7 @@ class JsonValue {
     static JsonValue MakeObject() { return JsonValue(Object{}); }
     static JsonValue MakeArray() { return JsonValue(Array{}); }
 
-    /// None for text that is not one JSON value; `error` then says where and why.
+    /// None for text that is not one JSON value or nests deeper than 512; `error` then says why.
     static std::optional<JsonValue> TryParse(std::string_view text, std::string* error = nullptr);
     /// FormatException for text that is not JSON.
     static JsonValue Parse(std::string_view text);

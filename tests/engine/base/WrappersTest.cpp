@@ -121,6 +121,9 @@ TEST(Json, ParseReadBuildDump) {
         EXPECT_FALSE(error.empty());
     }
     EXPECT_THROW(JsonValue::Parse("{"), FormatException);
+    EXPECT_TRUE(JsonValue::TryParse(std::string(500, '[') + std::string(500, ']')).has_value());
+    EXPECT_FALSE(JsonValue::TryParse(std::string(100000, '[') + std::string(100000, ']'), &error).has_value());
+    EXPECT_NE(error.find("nested"), std::string::npos) << error;
 }
 
 TEST(Xml, WalksWithLineNumbers) {
