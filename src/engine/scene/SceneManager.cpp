@@ -385,7 +385,7 @@ void SceneManager::Update() {
 void SceneManager::RunRoutines() { s_->scheduler.RunRoutines(); }
 
 void SceneManager::LateUpdate() {
-    RunStarts();
+    // Behaviours enabled since the update start in the next one, before their first OnUpdate.
     ForEachActive([](Behaviour& b) {
         if (BehaviourAccess::started(b)) BehaviourAccess::LateUpdate(b);
     });
