@@ -19,6 +19,8 @@
 // A Task runs only inside a TaskScheduler, which owns it from Start on, runs the first step inside
 // Start, resumes it in the frame phase its await names, and destroys it when stopped or when its
 // owner dies. A routine that throws is logged and ends.
+// Parameters are copied into the routine; a lambda's captures are not (they stay in the lambda
+// object), so a routine written as a lambda takes what it needs as parameters.
 
 class TaskScheduler;
 namespace task_detail {
