@@ -296,3 +296,33 @@ TEST_F(BrokenContentTest, DamagedFilesNeverCrash) {
     }
     EXPECT_LT(loaded, 300);
 }
+
+namespace {
+/// Loads another scene from inside its own update, as a button's handler would.
+class SceneSwitcher : public Behaviour {
+    CORVANE_OBJECT(SceneSwitcher, Behaviour)
+  public:
+    int updates = 0;
+
+  protected:
+    void OnUpdate() override {
+        ++updates;
+        SceneManager::instance().LoadScene("tests/ui/Table");
+        updates += 10;  // still safe to touch after its own scene went away
+    }
+};
+REFLECT(SceneSwitcher) {}
+}  // namespace
+
+TEST_F(ContentTest, LoadingASceneFromAnUpdateReplacesTheCaller) {
+    Node* n = Node::Create("switcher");
+    auto* s = n->AddComponent<SceneSwitcher>();
+    Ref<SceneSwitcher> ref(s);
+    Frame();
+    EXPECT_FALSE(ref);
+    ASSERT_NE(SceneManager::instance().FindNode("first"), nullptr);
+    EXPECT_EQ(SceneManager::instance().sceneCount(), 1u);
+    ProbeLog().clear();
+    Frame();
+    EXPECT_THAT(ProbeLog(), ElementsAre("first.OnStart", "inner.OnStart", "second.OnStart"));
+}
