@@ -75,7 +75,8 @@ bool EngineLoop::Tick(double deltaSeconds) {
     }
     scenes.EndOfFrame();
     Guarded("onAfterFrame", [&] { onAfterFrame(); });
-    lastMs_ = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+    lastMs_ = std::max(0.0, total - (draw ? Graphics::glMillisecondsLastFrame() : 0.0));
     return draw;
 }
 

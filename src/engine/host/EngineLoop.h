@@ -28,7 +28,7 @@ class EngineLoop {
 
     uint64_t frameCount() const { return frames_; }
     uint64_t framesDrawn() const { return drawn_; }
-    /// CPU time of the last frame, in milliseconds (GL driver time excluded as far as possible).
+    /// CPU time of the last frame in milliseconds, without the time spent in GL calls.
     double lastFrameMs() const { return lastMs_; }
 
     /// Before and after each frame's scene work (the app's own managers hook here when they are

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <chrono>
 #include <numeric>
 
 #include "engine/base/Log.h"
@@ -163,10 +164,20 @@ struct BatchGpu {
     size_t vboSize = 0, iboSize = 0;
 } g_gpu;
 int g_drawCalls = 0;
+double g_glMs = 0;
 StaticReset::Registration reset{[] {
     g_gpu = {};
     g_drawCalls = 0;
+    g_glMs = 0;
 }};
+
+// Time spent issuing GL work, which is the driver's rather than the app's.
+struct GlTimer {
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    ~GlTimer() {
+        g_glMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+};
 
 void EnsureBuffers() {
     if (g_gpu.vao) return;
@@ -251,7 +262,11 @@ struct Batch {
 }  // namespace
 
 int Batcher::drawCalls() { return g_drawCalls; }
-void Batcher::ResetCounters() { g_drawCalls = 0; }
+double Batcher::glMilliseconds() { return g_glMs; }
+void Batcher::ResetCounters() {
+    g_drawCalls = 0;
+    g_glMs = 0;
+}
 
 void Batcher::ReleaseGpu() {
     if (Graphics::hasContext() && g_gpu.vao) {
@@ -293,6 +308,7 @@ void Batcher::Execute(const DrawList& listIn, const Matrix4x4& viewProjection, c
     }
     if (batches.empty()) return;
 
+    GlTimer timer;
     EnsureBuffers();
     glBindVertexArray(g_gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g_gpu.vbo);

@@ -129,6 +129,9 @@ class Batcher {
     static void Execute(const DrawList& list, const Matrix4x4& viewProjection, const Rect& viewport);
     /// GL draw calls issued since the last reset.
     static int drawCalls();
+    /// Milliseconds spent in the GL part of drawing since the last reset (uploads, state,
+    /// draw calls): the driver's time, which frame statistics leave out.
+    static double glMilliseconds();
     static void ResetCounters();
     /// Frees GPU buffers (the context is about to go).
     static void ReleaseGpu();

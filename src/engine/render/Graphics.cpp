@@ -24,6 +24,7 @@ struct GraphicsState {
     Shared<RenderTarget> screen;
     std::vector<Matrix4x4> matrices;
     int drawCalls = 0;
+    double glMs = 0;
     int frames = 0;
     uint64_t vertices = 0;
 };
@@ -130,6 +131,7 @@ void Graphics::SetScreenTarget(Shared<RenderTarget> target) {
 }
 
 int Graphics::drawCalls() { return G().drawCalls; }
+double Graphics::glMillisecondsLastFrame() { return G().glMs; }
 int Graphics::framesDrawn() { return G().frames; }
 uint64_t Graphics::verticesLastFrame() { return G().vertices; }
 
@@ -241,6 +243,7 @@ void Graphics::RenderFrame(int screenWidth, int screenHeight) {
     Batcher::Execute(list, ctx.viewProjection, full);
     list.Clear();
     g.drawCalls = Batcher::drawCalls();
+    g.glMs = Batcher::glMilliseconds();
     ++g.frames;
     RenderTarget::TrimPool();
     g.dirty = false;

@@ -90,6 +90,8 @@ class Graphics {
 
     // Statistics of the last frame drawn.
     static int drawCalls();
+    /// Milliseconds of the last frame spent in GL calls.
+    static double glMillisecondsLastFrame();
     static int framesDrawn();
     static uint64_t verticesLastFrame();
 
