@@ -262,6 +262,7 @@ ValueType MakeValueType() {
         return v;
     } else if constexpr (IsVector<T>::value) {
         using E = typename IsVector<T>::Element;
+        static_assert(!std::is_same_v<E, bool>, "std::vector<bool> has no addressable items: use std::vector<uint8_t>");
         ValueType v = MakeBasic<T>(FieldKind::List, "list");
         v.element = [] { return &ValueTypeOf<E>(); };
         v.listSize = [](const void* p) { return static_cast<const T*>(p)->size(); };
