@@ -1,0 +1,117 @@
+#include "UiTestKit.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/SafeArea.h"
+
+namespace {
+/// The distinct x and y coordinates of a mesh, sorted.
+std::pair<std::vector<float>, std::vector<float>> Grid(const UIMesh& m) {
+    std::vector<float> xs, ys;
+    for (auto& v : m.vertices) {
+        xs.push_back(v.position.x);
+        ys.push_back(v.position.y);
+    }
+    auto uniq = [](std::vector<float>& a) {
+        std::sort(a.begin(), a.end());
+        a.erase(std::unique(a.begin(), a.end(), [](float p, float q) { return std::fabs(p - q) < 1e-3f; }), a.end());
+    };
+    uniq(xs);
+    uniq(ys);
+    return {xs, ys};
+}
+
+TEST_F(UiTest, SlicedTiledAndAspectImagesBuildTheirQuads) {
+    auto sprite = Sprite::Create(Texture::Create(30, 30), Rect{0, 0, 30, 30}, {0.5f, 0.5f}, 100, {10, 10, 10, 10});
+    auto* img = Rt("Image", nullptr, {100, 50})->node().AddComponent<Image>();
+    img->setSprite(sprite);
+
+    img->setType(ImageType::Sliced);
+    auto [xs, ys] = Grid(img->mesh());
+    EXPECT_EQ(img->mesh().indices.size(), 9u * 6);
+    EXPECT_EQ(xs, (std::vector<float>{-50, -40, 40, 50}));  // borders keep their size
+    EXPECT_EQ(ys, (std::vector<float>{-25, -15, 15, 25}));
+    img->setFillCenter(false);
+    EXPECT_EQ(img->mesh().indices.size(), 8u * 6);
+
+    img->setType(ImageType::Tiled);
+    EXPECT_EQ(img->mesh().indices.size(), 4u * 2 * 6);  // 30-unit tiles: 4 across, 2 down, the last cut
+    auto tiled = Grid(img->mesh());
+    EXPECT_FLOAT_EQ(tiled.first.back(), 50);
+
+    img->setType(ImageType::Simple);
+    img->setPreserveAspect(true);
+    auto simple = Grid(img->mesh());
+    EXPECT_EQ(simple.first, (std::vector<float>{-25, 25}));  // a square sprite in a wide box
+    img->SetNativeSize();
+    EXPECT_EQ(img->rectTransform()->rect().size(), (Vector2{30, 30}));
+    EXPECT_FLOAT_EQ(img->preferredWidth(), 30);
+}
+
+TEST_F(UiTest, FilledImagesCoverTheirShare) {
+    auto* img = Rt("Bar", nullptr, {200, 20})->node().AddComponent<Image>();
+    img->setType(ImageType::Filled);
+    img->setFillMethod(FillMethod::Horizontal);
+    img->setFillAmount(0.25f);
+    auto g = Grid(img->mesh());
+    EXPECT_EQ(g.first, (std::vector<float>{-100, -50}));
+    img->setFillOrigin(1);
+    g = Grid(img->mesh());
+    EXPECT_EQ(g.first, (std::vector<float>{50, 100}));
+    img->setFillAmount(7);  // clamped
+    EXPECT_FLOAT_EQ(img->fillAmount(), 1);
+    img->setFillAmount(0);
+    EXPECT_TRUE(img->mesh().empty());
+
+    // Radial fills cover the share of the area their angle spans.
+    img->rectTransform()->setSizeDelta({100, 100});
+    img->setFillMethod(FillMethod::Radial360);
+    for (float amount : {0.125f, 0.5f, 0.8f}) {
+        img->setFillAmount(amount);
+        const UIMesh& m = img->mesh();
+        float area = 0;
+        for (size_t i = 0; i < m.indices.size(); i += 3) {
+            Vector3 a = m.vertices[m.indices[i]].position, b = m.vertices[m.indices[i + 1]].position,
+                    c = m.vertices[m.indices[i + 2]].position;
+            area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        }
+        EXPECT_NEAR(area, 10000 * amount, 10000 * 0.02f) << amount;
+    }
+}
+
+TEST_F(UiTest, SafeAreaAnchorsInsideTheScreensSafeRectangle) {
+    SafeArea::SetScreenSafeArea({0, 40, 800, 500});  // 40 px at the bottom, 60 at the top
+    RectTransform* rt = Rt("Safe");
+    rt->node().AddComponent<SafeArea>();
+    Frame();
+    EXPECT_NEAR(rt->anchorMin().y, 40.0f / 600, 1e-5f);
+    EXPECT_NEAR(rt->anchorMax().y, 540.0f / 600, 1e-5f);
+    auto w = rt->GetWorldCorners();
+    EXPECT_NEAR(w[0].y, 40, 1e-3f);
+    EXPECT_NEAR(w[2].y, 540, 1e-3f);
+    SafeArea::ResetStatics();
+}
+
+TEST_F(UiTest, LabelsMeasureWrapAndRebuildOnlyWhenChanged) {
+    auto* label = Rt("Label", nullptr, {300, 100})->node().AddComponent<Label>();
+    label->setText("A fairly long line of text to wrap");
+    label->setFontSize(40);
+    EXPECT_GT(label->layout().lines().size(), 1u);
+    label->CalculateLayoutInputHorizontal();
+    label->CalculateLayoutInputVertical();
+    EXPECT_GT(label->preferredWidth(), 300);
+    EXPECT_NEAR(label->preferredHeight(), label->renderedSize().y, 0.01f);
+    EXPECT_FALSE(label->raycastTarget);  // text lets taps through
+
+    Frame();
+    uint64_t v = canvas->version();
+    Frame();
+    EXPECT_EQ(canvas->version(), v);  // nothing changed, nothing rebuilt
+    label->setText("Changed");
+    Frame();
+    EXPECT_GT(canvas->version(), v);
+    label->setMaxVisibleCharacters(3);
+    EXPECT_EQ(label->characterCount(), 7u);
+}
+}  // namespace
