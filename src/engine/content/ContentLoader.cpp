@@ -251,7 +251,7 @@ struct PendingRef {
 
 class Builder {
   public:
-    Builder(ContentLoader::Impl& impl, std::string file) : impl_(impl), mainFile_(std::move(file)) {}
+    explicit Builder(ContentLoader::Impl& impl) : impl_(impl) {}
 
     std::vector<ContentProblem> problems;
 
@@ -644,6 +644,30 @@ class Builder {
         } else if (!b.SetText(a.value, &err)) {
             Problem(a.file, a.line, a.name + ": " + err);
         }
+    }
+
+    /// Whether ApplyPath would find a field for the path, without writing anything.
+    bool PathExists(Node& root, std::string_view path) {
+        auto parts = Split(path, '.');
+        Node* target = &root;
+        size_t i = 0;
+        while (i + 1 < parts.size()) {
+            Node* next = target == &root ? root.FindDeep(parts[i]) : target->Find(parts[i]);
+            if (!next) break;
+            target = next;
+            ++i;
+        }
+        std::string field = parts[i];
+        Component* main = MainComponentOf(*target);
+        if (i + 1 < parts.size()) {
+            Object* obj = main ? static_cast<Object*>(main) : static_cast<Object*>(&target->transform());
+            std::string rest;
+            for (size_t k = i; k < parts.size(); ++k) rest += (k > i ? "." : "") + parts[k];
+            return static_cast<bool>(FieldBinding::Bind(*obj, rest));
+        }
+        if (IsRectShorthand(field)) return true;
+        if (main && main->typeInfo().FindField(field)) return true;
+        return target->transform().typeInfo().FindField(field) != nullptr;
     }
 
     static Component* MainComponentOf(Node& n) {
@@ -1201,7 +1225,6 @@ class Builder {
         int line;
     };
     ContentLoader::Impl& impl_;
-    std::string mainFile_;
     std::vector<std::unique_ptr<XmlDocument>> docs_;
     std::map<std::string, StyleDef, std::less<>> localStyles_;
     std::map<std::string, Color, std::less<>> localColors_;
@@ -1252,7 +1275,7 @@ void ContentLoader::Reload() {
 std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
     impl_->EnsureStyles();
     std::string file = FileOf(path);
-    Builder b(*impl_, file);
+    Builder b(*impl_);
     b.Setup();
     XmlDocument* doc = b.Open(file);
     b.ThrowIfProblems();
@@ -1279,7 +1302,7 @@ std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
     Component* main = mainType ? b.AddComponentChecked(*tree, *mainType, file, root.line()) : nullptr;
     b.Declare(name, tree.get(), file, root.line());
     b.ApplyAttributes(root, file, *tree, main, nullptr);
-    auto tpl = std::make_unique<Template>();
+    std::vector<std::pair<std::string, std::string>> parameters;
     for (XmlElement e : root.children()) {
         if (e.name() == "Param") {
             auto pn = e.attribute("name");
@@ -1287,7 +1310,7 @@ std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
             if (!pn || !to)
                 b.Problem(file, e.line(), "a <Param> needs name and to");
             else
-                tpl->parameters.emplace_back(std::string(*pn), std::string(*to));
+                parameters.emplace_back(std::string(*pn), std::string(*to));
             continue;
         }
         if (main)
@@ -1300,13 +1323,12 @@ std::unique_ptr<Template> ContentLoader::LoadTemplate(std::string_view path) {
     if (main) b.Validate(*main, file, root.line());
     b.Finish();
     // Parameters must lead somewhere.
-    for (auto& [pn, to] : tpl->parameters) {
-        auto parts = Split(to, '.');
-        if (parts.size() < 2) b.Problem(file, root.line(), "the parameter \"" + pn + "\" needs to=\"node.field\"");
-    }
+    for (auto& [pn, to] : parameters)
+        if (!b.PathExists(*tree, to))
+            b.Problem(file, root.line(), "the parameter \"" + pn + "\" leads to nothing (\"" + to + "\")");
     b.ThrowIfProblems();
     auto out = std::make_unique<Template>(std::move(tree), std::string(path));
-    out->parameters = std::move(tpl->parameters);
+    out->parameters = std::move(parameters);
     return out;
 }
 
@@ -1318,7 +1340,7 @@ void ContentLoader::BuildScene(Scene& scene, std::string_view path) {
         file = FileOf("scenes/" + std::string(path));
     else
         file = FileOf(path);
-    Builder b(*impl_, file);
+    Builder b(*impl_);
     b.Setup();
     XmlDocument* doc = b.Open(file);
     b.ThrowIfProblems();
@@ -1336,7 +1358,7 @@ void ContentLoader::BuildScene(Scene& scene, std::string_view path) {
 std::shared_ptr<DataAsset> ContentLoader::LoadDataAsset(std::string_view path, const TypeInfo& expected) {
     impl_->EnsureStyles();
     std::string file = FileOf(path);
-    Builder b(*impl_, file);
+    Builder b(*impl_);
     b.Setup();
     XmlDocument* doc = b.Open(file);
     b.ThrowIfProblems();

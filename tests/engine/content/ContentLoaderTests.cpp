@@ -206,6 +206,9 @@ const BrokenCase kBroken[] = {
     {"check", "<Template>\n  <ProbeLabel count=\"-1\"/>\n</Template>", 2, "ProbeLabel: count cannot be negative"},
     {"badAnchor", "<Template>\n  <ProbeLabel anchor=\"upwards\"/>\n</Template>", 2, "unknown anchor \"upwards\""},
     {"badLayer", "<Template>\n  <Node layer=\"Sky\"/>\n</Template>", 2, "unknown layer \"Sky\""},
+    {"badParam",
+     "<Template>\n  <Param name=\"text\" to=\"label.text\"/>\n  <ProbeLabel name=\"caption\"/>\n</Template>", 1,
+     "the parameter \"text\" leads to nothing (\"label.text\")"},
     {"missingText", "<Template>\n  <ProbeLabel label=\"Game.NOT_THERE\"/>\n</Template>", 2,
      "missing text \"Game.NOT_THERE\""},
 };
