@@ -1,4 +1,5 @@
 #include "SceneTestKit.h"
+#include "engine/base/StaticReset.h"
 #include "engine/scene/Scene.h"
 #include "support/Testing.h"
 
@@ -143,4 +144,18 @@ TEST_F(HierarchyTest, MovingIntoADetachedTreeDisables) {
     EXPECT_TRUE(TakeLog().empty());
     live->SetParent(nullptr);  // back into the active scene
     EXPECT_THAT(TakeLog(), ElementsAre("live.OnParentChanged", "live.OnEnabled"));
+}
+
+TEST_F(HierarchyTest, StaticResetStartsTheSceneOver) {
+    Node* n = Node::Create("n");
+    n->AddComponent<Recorder>();
+    Frame();
+    Layers::SetName(8, "Cards");
+    TakeLog();
+    StaticReset::RunAll();
+    EXPECT_THAT(TakeLog(), ElementsAre("n.OnDisabled", "n.OnDestroyed"));
+    EXPECT_EQ(SceneManager::instance().nodeCount(), 0u);
+    EXPECT_EQ(Time::frameCount(), 0);
+    EXPECT_EQ(Layers::NameToLayer("Cards"), -1);
+    EXPECT_EQ(Layers::NameToLayer("UI"), 5);
 }
