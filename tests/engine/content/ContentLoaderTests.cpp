@@ -329,3 +329,30 @@ TEST_F(ContentTest, LoadingASceneFromAnUpdateReplacesTheCaller) {
     Frame();
     EXPECT_THAT(ProbeLog(), ElementsAre("first.OnStart", "inner.OnStart", "second.OnStart"));
 }
+
+// The worked example of the content guide, with the kit's button (only where the UI is linked in).
+TEST_F(ContentTest, GuideExampleBindsKitButtons) {
+    const TypeInfo* button = TypeInfo::Find("Button");
+    if (!button || !TypeInfo::Find("RowLayout")) GTEST_SKIP() << "no UI classes in this executable";
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    auto tpl = Template::Load("tests/ui/Confirm");
+    ASSERT_TRUE(tpl);
+    Node* popup = Instantiate(tpl);
+    auto* view = popup->GetComponent<ProbeView>();
+    ASSERT_NE(view, nullptr);
+    Node* alone = popup->Find("RowLayout/alone");
+    ASSERT_NE(alone, nullptr);
+    EXPECT_EQ(view->okButton.get(), alone);
+    FieldBinding text = FieldBinding::Bind(*alone->Find("label")->GetComponent(*TypeInfo::Find("Label")), "text");
+    std::string caption;
+    text.GetValue(&caption);
+    EXPECT_EQ(caption, "Go alone");
+    for (const char* name : {"decline", "alone"}) {
+        Component* b = popup->Find(std::string("RowLayout/") + name)->GetComponent(*button);
+        const FieldInfo* onClick = button->FindField("onClick");
+        auto* event = dynamic_cast<Event<>*>(onClick->type->asEvent(onClick->Address(onClick->owner->Cast(b))));
+        ASSERT_NE(event, nullptr);
+        event->Invoke();
+    }
+    EXPECT_THAT(view->calls, ElementsAre("OnOk", "Take 2"));
+}
