@@ -83,7 +83,7 @@ TEST(CorvaneSimulation, SeededGamesKeepEveryRule) {
                 uint64_t seen = 0;
                 int count = 0;
                 for (auto& c : AllCardsInRound(round)) {
-                    seen |= uint64_t{1} << (c->suit * 14 + c->rank);
+                    seen |= uint64_t{1} << ((c->suit - 1) * 13 + (c->rank - 1));
                     ++count;
                 }
                 ASSERT_EQ(count, 24);
