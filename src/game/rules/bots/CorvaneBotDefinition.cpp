@@ -12,7 +12,7 @@ REFLECT(CorvaneBotDefinition) {
 }
 
 Shared<Sprite> CorvaneBotDefinition::GetAvatar() const {
-    // TODO(services): with avatarSpriteId above 0, the avatar asset manager's sprite for that id and
+    // TODO(social): with avatarSpriteId above 0, the avatar asset manager's sprite for that id and
     // the asset type "AVATAR_RELAXED"; without that manager, the avatar field.
     return avatar;
 }

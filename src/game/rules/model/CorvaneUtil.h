@@ -61,7 +61,7 @@ class CorvaneUtil {
         }
     }
     static void ShuffleListInPlace(CorvaneCardList& list, int seed);
-    // TODO(cardtable): ShuffleCardsMirroringDeal uses the framework's seeded list shuffle.
+    // TODO(util): ShuffleCardsMirroringDeal is the framework's seeded list shuffle.
 
     static void RemoveAllFromList(CorvaneCardList& list, const CorvaneCardList& items);
 
