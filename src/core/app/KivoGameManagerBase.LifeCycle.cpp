@@ -1,0 +1,309 @@
+#include "core/app/KivoGameManagerBase.h"
+#include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/logging/KivoLogger.h"
+#include "core/player/KivoPlayerIDManager.h"
+#include "core/storage/KivoStorageManager.h"
+#include "core/time/KivoDateTime.h"
+#include "core/time/KivoServerTimeManager.h"
+#include "core/time/KivoTimeSpan.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Label.h"
+#include "platform/DesktopDevice.h"
+#include "platform/JavaBridge.h"
+#include "platform/PlatformSettings.h"
+
+REFLECT(KivoGameManagerBase) {
+    r.Field("debugLabel", &KivoGameManagerBase::debugLabel);
+    r.Field("gameCamera", &KivoGameManagerBase::gameCamera);
+    r.Field("supportGameCameras", &KivoGameManagerBase::supportGameCameras);
+    r.Field("cardDragTweeningDuration", &KivoGameManagerBase::cardDragTweeningDuration);
+    r.Field("OptInRefreshNotificationsOnPause", &KivoGameManagerBase::OptInRefreshNotificationsOnPause);
+    r.Field("canShowPlayMenuOnStartUpWhenNoDealInProgress",
+            &KivoGameManagerBase::canShowPlayMenuOnStartUpWhenNoDealInProgress);
+    r.Op("DismissLoadingScreen", &KivoGameManagerBase::DismissLoadingScreen);
+    r.Op("OnLoadingScreenDismissed", &KivoGameManagerBase::OnLoadingScreenDismissed);
+}
+
+KivoEnvType KivoGameManagerBase::ENV = KivoEnvType::Prod;
+bool KivoGameManagerBase::DEBUG = KivoGameManagerBase::ENV == KivoEnvType::Local;
+bool KivoGameManagerBase::optInAdSuppressionAnalytics = false;
+bool KivoGameManagerBase::_dismissLoadingScreen = false;
+
+namespace {
+
+Ref<KivoGameManagerBase>& InstanceSlot() {
+    static Ref<KivoGameManagerBase> slot;
+    static const bool resets = (StaticReset::Register([] {
+                                    InstanceSlot().reset();
+                                    KivoGameManagerBase::optInAdSuppressionAnalytics = false;
+                                    KivoGameManagerBase::_dismissLoadingScreen = false;
+                                }),
+                                true);
+    (void)resets;
+    return slot;
+}
+
+}  // namespace
+
+Ref<KivoGameManagerBase> KivoGameManagerBase::instance() { return InstanceSlot(); }
+
+std::string KivoGameManagerBase::MULTI_RESTORE_DATA_MD5_SALT() {
+    return PlatformSettings::current().salt("multiRestore");
+}
+
+// ---- creation and start
+
+void KivoGameManagerBase::OnCreated() {
+    if (Ref<KivoGameManagerBase> existing = InstanceSlot()) {
+        KivoLogger::LogError("CRITICAL ERROR - Loading GameManager[" + node().name() + "], instance already exists[" +
+                             existing->node().name() + "]");
+    } else {
+        InstanceSlot() = Ref<KivoGameManagerBase>(this);
+        isPaused = false;
+        gameBootDateTime = KivoDateTime::Now();
+        // TODO(core): nicknameManager = KivoNickname over a new KivoNicknameAndroid
+        JavaBridge::SetReceiver(PLUGIN_ANSWER_OBJECT, {this, &KivoGameManagerBase::OnPluginMessage});
+    }
+    // TODO(core): baseSettings()->LoadEnginePrefs(), the settings that live in the engine's preference store
+    // TODO(core): create termsOfServicePrompt, privacyPolicyPrompt, darkModePrompt, disableDarkModePrompt,
+    // updateAppPrompt, userTrackingPopup, themeEventPrompts (in this order), then
+    // TODO(events): visualCustomizationUnlockableRewards, and TODO(core): appRater
+    frameRateLimiter = KivoFrameRateLimiter::Create();
+    // No install referrer is ever created here (CreateAndroidInstallReferrer answers none).
+    // TODO(util): KivoLinkManager::instance()->RegisterHandler(CAMPAIGN_INSTALL_LINK_KEY, this,
+    // {LinkReceived, DoFirstUpdateFinished}, OncePerSession) once the link manager exists
+}
+
+void KivoGameManagerBase::OnStart() {
+    // The player id's request signature salt lives only in the settings.
+    if (Ref<KivoPlayerIDManager> ids = KivoPlayerIDManager::instance())
+        ids->hashSalt = PlatformSettings::current().salt("playerIdHash");
+    if (!DesktopDevice::launchUrl().empty()) OnDeepLinkActivated(DesktopDevice::launchUrl());
+    DesktopDevice::onDeepLinkActivated().Add({this, &KivoGameManagerBase::OnDeepLinkActivated});
+    // TODO(events): surveyPrompter = KivoSurveyPrompter over a KivoAdParamsSurveyDataProvider(this, ad manager)
+    dailyChallengesIntroPrompter = std::make_unique<KivoDailyChallengesIntroPrompter>();
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted.Add({this, &KivoGameManagerBase::HandleFrameRateLimiterStarted});
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped.Add({this, &KivoGameManagerBase::HandleFrameRateLimiterStopped});
+}
+
+void KivoGameManagerBase::OnDestroyed() {
+    if (InstanceSlot().get() == this) {
+        InstanceSlot().reset();
+        JavaBridge::RemoveReceiver(PLUGIN_ANSWER_OBJECT);
+    }
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted.RemoveOwner(this);
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped.RemoveOwner(this);
+}
+
+// ---- the frame
+
+void KivoGameManagerBase::OnUpdate() { RunFrame(Time::unscaledDeltaTime()); }
+
+void KivoGameManagerBase::RunFrame(float frameDelta) {
+    float realDelta = frameDelta;
+    float gameDelta = std::min(frameDelta, MAX_GAME_DELTA);
+    if (DEBUG) {
+        realDelta *= debugTimeScale;
+        gameDelta *= debugTimeScale;
+    }
+
+    if (!hasTexturePackerCheckBeenCompleted) {
+        if (!doSystemsNeedToBeChecked) return;
+        try {
+            DoSystemChecks();
+        } catch (const std::exception& e) {
+            KivoLogger::LogException("DoSystemChecksFailed", "There was an exception in DoSystemChecks", &e, true);
+            return;
+        }
+        doSystemsNeedToBeChecked = false;
+        if (!hasTexturePackerCheckBeenCompleted) return;
+    }
+
+    if (_isInitialized) {
+        lastDoUpdateTimeVals = KivoTimeVals(gameDelta, realDelta);
+        DoUpdate(lastDoUpdateTimeVals);
+    } else {
+        try {
+            DoFirstUpdate();
+        } catch (const std::exception& e) {
+            if (numFailedInitializations == 0)
+                KivoLogger::LogException("DoFirstUpdateFailed", "There was an exception in DoFirstUpdate", &e, true);
+            ++numFailedInitializations;
+            return;
+        }
+        if (numFailedInitializations != 0)
+            KivoLogger::LogException(
+                "DoFirstUpdateRecovery",
+                Format("Do first update failed initially, but was able to recover after {0} attempts",
+                       numFailedInitializations),
+                "KivoGameManagerBase.DoFirstUpdate()", false);
+        _isInitialized = true;
+        OnFirstUpdateFinished();
+    }
+
+    if (numFramesBeforeMemoryCleanup > 0) {
+        if (--numFramesBeforeMemoryCleanup == 0) PerformResourcesCleanup();
+    }
+
+    // A desktop has no engine splash screen: it counts as finished from the first frame that gets here.
+    if (!engineSplashScreenDismissed) {
+        engineSplashScreenDismissed = true;
+        OnEngineSplashScreenDismissed();
+    }
+
+    if (Input::backPressed()) {
+        wasBackButtonPressed = true;
+        OnAndroidBackButtonPressed();
+    } else if (wasBackButtonPressed && !Input::GetKey(KeyCode::Escape)) {
+        wasBackButtonPressed = false;
+        OnAndroidBackButtonReleased();
+    }
+}
+
+void KivoGameManagerBase::DoUpdate(KivoTimeVals) {}
+
+void KivoGameManagerBase::DoSystemChecks() {
+    // TODO(ui): start the texture-packer functionality check with TEXTURE_PACKER_RETRY_FRAMES retry frames and
+    // OnTexturePackerFunctionalityChecked as its callback. Our renderer packs no textures at run time, so without
+    // the check the functionality counts as there at the first try.
+    OnTexturePackerFunctionalityChecked({true, 1, 0.0f});
+}
+
+void KivoGameManagerBase::OnTexturePackerFunctionalityChecked(const TexturePackerCheckResult& result) {
+    hasTexturePackerCheckBeenCompleted = true;
+    if (result.numTries >= 2) {
+        // TODO(analytics): KivoAnalyticsManager::LogEvent(TreasureData, "TexturePackerStartupFailed",
+        // {"parameter_texturePackerFailedCount": numTries, "parameter_texturePackerFailedElapsedTime": secondsPassed})
+    }
+}
+
+void KivoGameManagerBase::DoFirstUpdate() {
+    LoadUserData();
+    SetupFirebaseRemoteConfig();
+    LoadFirebaseRemoteConfigValue();
+    // TODO(analytics): QNESManager Initialize(qnesApplicationName for the free iOS edition, the Google Play
+    // Android edition and Prod, enabledQNESAnalyticsForSession)
+    // TODO(analytics): KivoAnalyticsManager::instance()->onSDKsInitialized += OnAllAnalyticsInitialized
+    // TODO(services): if the notification manager exists, clear all local notifications
+    KivoTimerManager::instance()->StartFrameTimer(2,
+                                                  {this, [this](KivoTimerBase&) { HandleLaunchFromNotification(); }});
+    if (debugLabel) debugLabel->node().SetActive(false);
+    // TODO(analytics): KivoAdManager RegisterOnAdParamsReadyCB(HandleAdParamsReady), then (DismissLoadingScreen).
+    // Without an ad manager the parameters never arrive, and the countdown below lets the loading screen go.
+    KivoTimerManager::instance()->StartCountdownTimer(loadingScreenAdParamsTimeout(),
+                                                      {this, [this](KivoTimerBase&) { DismissLoadingScreen(); }});
+    // TODO(daily): only when KivoDailyChallengesManager::instance() exists:
+    //   if (auto time = KivoServerTimeManager::instance()) time->FetchLatestTime();
+    SetupAppRaterPromptSchedule();
+    if (frameRateLimiter) frameRateLimiter->DoFirstUpdate();
+    // The tap-move prompt is never assigned, the cloud save is never available here, and no install
+    // referrer exists: their first-update steps never run.
+}
+
+void KivoGameManagerBase::OnFirstUpdateFinished() {
+    // TODO(util): KivoLinkManager::instance()->OnDoFirstUpdateFinished() when the link manager exists
+    if (!ShouldWaitForAdParamsToDismissLoadingScreen()) DismissLoadingScreen();
+    hasEverPerformedATTPromptStartupDelay = true;
+    CheckForDailyEvents();
+    AttemptPendingRestore();
+    // TODO(services): notification manager: clear all local notifications, then refresh them
+    // TODO(connected): emailCustomerServiceManager->DoFirstUpdate() when it is set
+}
+
+void KivoGameManagerBase::CheckForDailyEvents() {
+    DateTime now = KivoDateTime::Now();
+    DoDailyEvents(KivoTimeSpan(freshInstallDateTime, now), KivoTimeSpan(gameLastRanDateTime, now),
+                  KivoTimeSpan(freshInstallDateTime, gameLastRanDateTime));
+}
+
+void KivoGameManagerBase::DoDailyEvents(const KivoTimeSpan& argTimeSinceInstall,
+                                        const KivoTimeSpan& argTimeSinceLastRun,
+                                        const KivoTimeSpan& argTimeSinceInstallAndLastRun) {
+    FireAnalyticsEvents(argTimeSinceInstall, argTimeSinceLastRun, argTimeSinceInstallAndLastRun);
+}
+
+void KivoGameManagerBase::FireAnalyticsEvents(const KivoTimeSpan&, const KivoTimeSpan&, const KivoTimeSpan&) {
+    // TODO(analytics): KivoAnalyticsManager::instance()->FireDailyAnalyticsEvents(the three spans)
+}
+
+void KivoGameManagerBase::ScheduleMemoryCleanup(int numFrames) { numFramesBeforeMemoryCleanup = numFrames; }
+
+void KivoGameManagerBase::PerformResourcesCleanup() { Resources::UnloadUnusedAssets(); }
+
+void KivoGameManagerBase::HandleSupportGameCameras() {
+    if (!gameCamera) return;
+    for (const Ref<Camera>& camera : supportGameCameras)
+        if (camera) camera->orthographicSize = gameCamera->orthographicSize;
+}
+
+// ---- pause, resume, focus and quit
+
+void KivoGameManagerBase::OnPause(bool paused) {
+    if (paused == isPaused) return;
+    isPaused = paused;
+    if (paused) {
+        OnPause();
+        SavePreferences(false, false, true);
+    } else {
+        OnResume();
+    }
+}
+
+void KivoGameManagerBase::OnPause() {
+    // TODO(services): notification manager OnAppPause when it exists
+    // TODO(analytics): KivoAnalyticsManager::instance()->OnAppPause()
+    // TODO(ui): the UI manager finishes its current out-animation at once
+    // TODO(cardtable): gameLogicBase()->OnPause()
+}
+
+void KivoGameManagerBase::OnResume() {
+    if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) {
+        time->setLastRequestTrusted(false);
+        time->FetchLatestTime();
+    }
+    // TODO(analytics): KivoAnalyticsManager::instance()->OnAppResume()
+    // TODO(cardtable): gameLogicBase()->OnResume()
+    // TODO(daily): KivoDailyChallengesManager OnAppResume when it exists
+    // TODO(goals): KivoGoalsManager OnAppResume when goals are enabled
+    // TODO(weekly): KivoWeeklyEventsManager OnAppResume when available; KivoPuzzleManager OnAppResume when it exists
+    HandleLaunchFromNotification();
+    // TODO(services): notification manager OnAppResume when it exists
+    if (CanShowResumePrompts()) AttemptToShowCardBackRewardPopup();
+    // The cloud save is never available on this platform.
+}
+
+void KivoGameManagerBase::OnFocus(bool hasFocus) {
+    if (!hasFocus && DesktopDevice::SDK_LEVEL > 30) SavePreferences();
+}
+
+void KivoGameManagerBase::OnQuit() {
+    if (isPaused) return;
+    // TODO(services): notification manager OnAppQuit when it exists
+    // What changed since a save less than a second ago must not be lost at quit.
+    SavePreferences(true);
+}
+
+// ---- back key and splash screen
+
+void KivoGameManagerBase::OnAndroidBackButtonPressed() {
+    // TODO(core): when baseSettings() has the back-button-undo option on, start the game logic's hold-to-undo
+    // (TODO(cardtable)); without the settings the back key sends the app to the background.
+    JavaBridge::currentActivity()->Call("moveTaskToBack", {true});
+}
+
+void KivoGameManagerBase::OnAndroidBackButtonReleased() {
+    // TODO(core): when baseSettings() has the back-button-undo option on: one undo unless the hold-to-undo
+    // is already undoing, then stop it (TODO(cardtable))
+}
+
+void KivoGameManagerBase::OnEngineSplashScreenDismissed() {
+    RestoreScreenToSupportedOrientation(false);
+    RestoreAndroidFullscreenSetting();
+}

@@ -1,0 +1,165 @@
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/base/Digest.h"
+#include "engine/base/Regex.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/Url.h"
+#include "platform/JavaBridge.h"
+
+namespace {
+
+// TODO(util): KivoUtil::GetUrlParamByName once the URL helpers exist; until then the query is read here.
+std::string GetUrlParamByName(const std::string& url, std::string_view name) {
+    size_t query = url.find('?');
+    if (query == std::string::npos) return {};
+    for (const std::string& pair : Str::Split(std::string_view(url).substr(query + 1), '&')) {
+        size_t eq = pair.find('=');
+        std::string_view key = std::string_view(pair).substr(0, eq);
+        if (key != name) continue;
+        if (eq == std::string::npos) return {};
+        return Url::Unescape(std::string_view(pair).substr(eq + 1), true).value_or(std::string());
+    }
+    return {};
+}
+
+struct RestorePair {
+    std::string code, hash;
+    bool valid() const { return !code.empty() && !hash.empty(); }
+};
+
+RestorePair ReadPair(const std::string& url, std::string_view codeKey, std::string_view hashKey) {
+    return {GetUrlParamByName(url, codeKey), GetUrlParamByName(url, hashKey)};
+}
+
+}  // namespace
+
+void KivoGameManagerBase::OnDeepLinkActivated(const std::string& link) {
+    // A link is outside input: whatever it holds, it must not stop the start-up or the frame.
+    try {
+        std::string decoded = Url::Unescape(link, true).value_or(link);
+        if (!IsValidLaunchUrl(decoded)) return;
+        LaunchUrl(decoded);
+        // TODO(util): KivoLinkManager::instance()->OnDeepLinkActivated(decoded) when the link manager exists
+    } catch (const std::exception& e) {
+        KivoLogger::LogException("DeepLinkFailed", "A launch link could not be handled and was dropped", &e, false);
+    }
+}
+
+bool KivoGameManagerBase::IsValidLaunchUrl(std::string_view argUrl) {
+    if (argUrl.empty()) return false;
+    unsigned char first = static_cast<unsigned char>(argUrl[0]);
+    if (!std::isalnum(first) || first >= 0x80) return false;
+    std::string_view rest = argUrl.substr(1);
+    return rest.find("://launch") != std::string_view::npos || rest.find("://parameters") != std::string_view::npos;
+}
+
+void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
+    if (!IsValidLaunchUrl(launchUrl)) return;
+    if (RestorePair ab = ReadPair(launchUrl, "abtest", "abbucket"); ab.valid()) {
+        // TODO(analytics): KivoABTestManager::HandleLaunchUrl(ab.code, ab.hash)
+    }
+    if (RestorePair crowns = ReadPair(launchUrl, "dccr", "dccrh"); crowns.valid()) {
+        // TODO(daily): when the daily-challenges manager exists, KivoDailyChallengesCrownRestore::RestoreCrowns
+    }
+    if (RestorePair p = ReadPair(launchUrl, "prgrst", "prgrsth"); p.valid()) {
+        // TODO(goals): when the progression manager exists: at once when KivoProgressionManager::IsInitialized(),
+        // else kept pending. Without it the pair goes nowhere.
+    }
+    if (RestorePair p = ReadPair(launchUrl, "pzlr", "pzlrh"); p.valid()) {
+        // TODO(weekly): when the puzzle manager exists: at once after the first update, else kept pending
+    }
+    if (RestorePair p = ReadPair(launchUrl, "lrst", "lrsth"); p.valid()) {
+        // TODO(cardtable): when the game logic collects winning animations: restore at once after the first
+        // update, else kept pending
+    }
+    if (RestorePair p = ReadPair(launchUrl, "mrst", "mrsth"); p.valid()) {
+        if (_isInitialized) {
+            AttemptMultiRestoreFromUrl(p.code, p.hash);
+        } else {
+            pendingMultiRestoreCode = p.code;
+            pendingMultiRestoreHash = p.hash;
+        }
+    }
+    if (RestorePair p = ReadPair(launchUrl, "brst", "brsth"); p.valid()) {
+        // TODO(weekly): when the weekly events are available: at once after the first update, else kept pending
+    }
+    if (RestorePair p = ReadPair(launchUrl, "kert", "kerth"); p.valid()) {
+        // TODO(daily): when the daily-streak manager exists: at once after the first update, else kept pending
+    }
+    if (RestorePair p = ReadPair(launchUrl, "urwd", "urwdh"); p.valid()) {
+        // TODO(events): when the unlockable rewards exist: at once after the first update, else kept pending
+    }
+}
+
+void KivoGameManagerBase::AttemptPendingRestore() {
+    // TODO(goals), TODO(weekly), TODO(cardtable): the progression, puzzle and winning-animation restores
+    if (!pendingMultiRestoreCode.empty() && !pendingMultiRestoreHash.empty())
+        AttemptMultiRestoreFromUrl(pendingMultiRestoreCode, pendingMultiRestoreHash);
+    // TODO(weekly), TODO(daily), TODO(events): the badge-collection, streak and unlockable-reward restores
+}
+
+bool KivoGameManagerBase::AttemptMultiRestoreFromUrl(std::string argRestoreParam, const std::string& argRestoreHash) {
+    if (argRestoreParam.find('|') == std::string::npos && argRestoreParam.find("%7C") != std::string::npos)
+        argRestoreParam = Url::Unescape(argRestoreParam, true).value_or(argRestoreParam);
+    std::string salt = MULTI_RESTORE_DATA_MD5_SALT();
+    // Without a configured salt anyone could forge a link: refuse them all.
+    if (salt.empty()) {
+        KivoLogger::LogError("Multi restore links are refused: no restore salt is configured.");
+        return false;
+    }
+    if (Md5Hex(argRestoreParam + salt) != argRestoreHash) {
+        KivoLogger::LogErrorFormat("Data restore hash code does not match. Restore data = {0}, restore hash = {1}.",
+                                   argRestoreParam, argRestoreHash);
+        return false;
+    }
+    std::map<std::string, std::string> values;
+    static const Regex pattern{MULTI_RESTORE_DATA_REGEX_FORMAT};
+    for (const RegexMatch& m : pattern.Matches(argRestoreParam)) {
+        const std::string& key = m.group(size_t(1)).value;
+        if (!values.emplace(key, m.group(size_t(2)).value).second)
+            KivoLogger::LogError("Multi restore link contained multiple parameters with key " + key);
+    }
+    return AttemptMultiRestore(values);
+}
+
+bool KivoGameManagerBase::AttemptMultiRestore(const std::map<std::string, std::string>& argParamters) {
+    (void)argParamters;
+    // TODO(events): KivoEventsHubManager::HandleMultiRestoreParameters(argParamters) when its feature is available
+    return false;
+}
+
+void KivoGameManagerBase::HandleLaunchFromNotification() {
+    // Notification data is outside input too: a bad one is logged and dropped.
+    try {
+        Shared<JavaObject> intent = JavaBridge::currentActivity()->Call("getIntent").AsObject();
+        if (!intent) return;
+        std::string data = intent->Call("getStringExtra", {"data"}).AsString();
+        intent->Call("removeExtra", {"data"});
+        if (data.empty()) return;
+        auto parsed = JsonValue::TryParse(data);
+        if (!parsed || !parsed->isObject()) return;
+        // TODO(util): KivoLinkManager::instance()->OnNotificationDataReceived(*parsed) when it exists
+        // The smart notification scheduler is never enabled in this app.
+        if (parsed->Has("parameter_notification_id")) FireLocalNotificationClicked(*parsed);
+    } catch (const std::exception& e) {
+        KivoLogger::LogException("NotificationLaunchFailed", "Notification data could not be handled and was dropped",
+                                 &e, false);
+    }
+}
+
+void KivoGameManagerBase::FireLocalNotificationClicked(const JsonValue& userInfo) {
+    JsonValue parameters = JsonValue::MakeObject();
+    for (const char* key : {"parameter_notification_id", "parameter_notification_time_interval"})
+        if (const JsonValue* v = userInfo.Find(key)) parameters.Set(key, *v);
+    // TODO(analytics): LogEventWithTypedParameters(FlurryAndTD, "NotificationClicked", parameters)
+}
+
+void KivoGameManagerBase::OnInstallReferrerDataReceived(const std::string& argInstallReferrer) {
+    if (argInstallReferrer.empty()) return;
+    // TODO(util): KivoLinkManager::instance()->OnDeferredDeepLink(argInstallReferrer)
+}
+
+void KivoGameManagerBase::LaunchSource(const std::string& launchSource) {
+    (void)launchSource;
+    // TODO(analytics): LogEvent(FlurryAndTD, "LaunchSource", {"Source": launchSource})
+}

@@ -1,0 +1,205 @@
+#include "core/app/KivoGameManagerBase.h"
+#include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/time/KivoDateTime.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/host/PreferenceStore.h"
+
+// ---- the loading screen
+
+bool KivoGameManagerBase::ShouldWaitForAdParamsToDismissLoadingScreen() {
+    return !hasEverPerformedATTPromptStartupDelay;
+}
+
+void KivoGameManagerBase::DismissLoadingScreen() {
+    if (_dismissLoadingScreen) return;
+    _dismissLoadingScreen = true;
+    HandleLoadingScreenDismissed();
+}
+
+void KivoGameManagerBase::HandleLoadingScreenDismissed() {
+    // TODO(analytics): LogEvent(TreasureData, "LoadingScreenDismissed", {"adParamsReceivedBeforeTimeOut":
+    // KivoAdManager::instance()->adParamsReceived ? "True" : "False"})
+    ShowBeforeStartupPrompts({this, &KivoGameManagerBase::AttemptToShowStartupPrompts});
+}
+
+void KivoGameManagerBase::OnLoadingScreenDismissed() {
+    // TODO(ui): the UI manager shows the playfield banner ad when it may
+}
+
+void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDismissed) {
+    // TODO(core): userTrackingPopup->AttemptToShow(without the pre-popup, then the step below); the popup is
+    // never shown on this platform, so the step runs at once.
+    if (ShouldShowOSNotificationPromptStartup()) {
+        ShowOSNotificationPromptStartup(onPromptsDismissed);
+    } else {
+        // TODO(util): DelegateExtensions::InvokeNullCheck
+        Guarded("InvokeNullCheck", [&] {
+            if (onPromptsDismissed) onPromptsDismissed();
+        });
+    }
+}
+
+bool KivoGameManagerBase::ShouldShowOSNotificationPromptStartup() {
+    // TODO(services): the notification manager exists, local notifications neither enabled nor denied, a first
+    // run, and its ask-at-first-launch switch on. Without the manager there is nothing to ask for.
+    return false;
+}
+
+void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPromptDismissed) {
+    // TODO(services): register for local notifications; when it answers log "ClickedAllowOSNotificationPrompt" or
+    // "ClickedDontAllowOSNotificationPrompt" (TODO(analytics): FlurryAndTD), then the continuation
+    Guarded("InvokeNullCheck", [&] {
+        if (onPromptDismissed) onPromptDismissed();
+    });
+}
+
+void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopupDismissed, bool shouldShowPrePopup) {
+    (void)shouldShowPrePopup;
+    // TODO(core): userTrackingPopup->AttemptToShow(onPopupDismissed, shouldShowPrePopup); never shown here
+    Guarded("InvokeNullCheck", [&] {
+        if (onPopupDismissed) onPopupDismissed();
+    });
+}
+
+void KivoGameManagerBase::HandleAdParamsReady() {
+    // TODO(analytics): the ad manager's "Hints" (text, empty by default) is stored below; without it none came
+    std::string hints;
+    PreferenceStore::instance().SetString("Hints", hints);
+    // TODO(core): termsOfServicePrompt->OnAdParamsReady() when it exists
+    // TODO(analytics): showDarkModePromptToNewUsers = GetAdParamBool("ShowDarkModePromptToNewUsers", false);
+    // playfieldBannerAdEnabledByAdParams = GetAdParamBool("PlayfieldBannerAdEnabled", true);
+    // enabledQNESAnalyticsForSession = GetAdParamBool("QNESAnalyticsTrafficEnabled", enabledQNESAnalyticsForSession)
+}
+
+// ---- the start-up prompts
+
+void KivoGameManagerBase::AttemptToShowStartupPrompts() {
+    if (_isInitialized) {
+        ShowStartupPrompts();
+    } else {
+        KivoTimerManager::instance()->StartFrameTimer(1, {this, [this](KivoTimerBase&) { ShowStartupPrompts(); }});
+    }
+}
+
+bool KivoGameManagerBase::ShowStartupPrompts() {
+    KivoTimerManager::instance()->StartFrameTimer(1, {this, [](KivoTimerBase&) {
+                                                          // TODO(util):
+                                                          // KivoLinkManager::instance()->HandlePendingLinks(AfterStartupPrompts)
+                                                          // when it exists
+                                                      }});
+    if (isFreshInstall) return false;
+    TryShowPlayMenuOnStartUp();
+    // TODO(core): termsOfServicePrompt->AttemptToShow()
+    if (ShouldShowPrivacyPolicyPrompt()) {
+        // TODO(core): privacyPolicyPrompt shows its message box, then AttemptToShowNewFeaturesPopups on dismissal
+    }
+    // TODO(util): a pending link handled in the context InterruptStartupPrompts
+    // TODO(ui): the daily-streak hub at start-up; on dismissal a 0.2 s countdown calls ShowStartupPrompts again
+    if (AttemptToShowOrientationLockSettingRemovedPopup()) return true;
+    if (AttemptToShowNewFeaturesPopups()) return true;
+    if (AttemptToShowRevertedCustomizationPopup()) return true;
+    if (AttemptToShowDarkModePopup()) return true;
+    if (AttemptToShowDisableDarkModePopup()) return true;
+    if (AttemptToShowGetXPopup()) return true;
+    // TODO(events): the sponsorship prompt when available; the timed-event library's start-up prompts; the
+    // holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
+    // TODO(events): the events hub's start-up prompt; TODO(weekly): the weekly events' start-up prompt
+    // TODO(daily): the campaign message, else TODO(goals): the progression event message, else TODO(daily): the
+    // in-game reminder when no game is in progress
+    if (AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
+    // TODO(core): updateAppPrompt->AttemptToShow()
+    if (AttemptToShowCardBackRewardPopup()) return true;
+    // TODO(core): the theme-event message box when themeEventSpecifications is set
+    // TODO(connected): KivoDynamicContentManager::AttemptToShowDlcPromo() when it exists
+    return false;
+}
+
+bool KivoGameManagerBase::TryShowPlayMenuOnStartUp() {
+    // TODO(cardtable): !gameLogicBase()->IsGameInProgress(); TODO(ui): the UI manager shows the play menu
+    return false;
+}
+
+bool KivoGameManagerBase::ShouldShowPrivacyPolicyPrompt() {
+    // TODO(core): !privacyPolicyPrompt->hasBeenShown
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowOrientationLockSettingRemovedPopup() {
+    if (!orientationLockSettingWasReset) return false;
+    orientationLockSettingWasReset = false;
+    // TODO(ui): the orientation-lock-setting-removed popup;
+    // TODO(analytics): LogEvent(TreasureData, "OrientationSettingRemovedPopupShown")
+    return true;
+}
+
+bool KivoGameManagerBase::AttemptToShowNewFeaturesPopups() {
+    // TODO(events): KivoTravelSouvenirEventsManager::AttemptToShowSouvenirNewFeaturePopup() when available
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowRevertedCustomizationPopup() {
+    // TODO(cardtable): revertedBgToDefault / revertedCardBackToDefault; TODO(ui): the customisation-reset notice
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowDarkModePopup() {
+    // TODO(core): darkModePrompt->AttemptToShow(darkModeAvailable, isExistingUser || showDarkModePromptToNewUsers)
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowDisableDarkModePopup() {
+    // TODO(core): disableDarkModePrompt->AttemptToShow(darkModeAvailable, dark-mode prompt ever shown, dark mode on)
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowGetXPopup() {
+    if (KivoDateTime::Now() - freshInstallDateTime < TimeSpan::FromHours(24)) return false;
+    // TODO(connected): KivoCrossPromoManager with bursts configured, and KivoServerTimeManager: the cross-promotion
+    // manager's DisplayGetXPromotionForDate(currentTime). Without it there is no promotion.
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptDisplayDailyChallengeMonthExpirationPopup() {
+    // TODO(daily): when the daily-challenges manager exists, the month-expiration notification (TODO(ui))
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowCardBackRewardPopup() {
+    if (isFreshInstall || cardBackPrompted) return false;
+    // TODO(util): the four other apps and their card backs, each tested with KivoUtil::ApplicationInstalled;
+    // TODO(events): visualCustomizationUnlockableRewards->AttemptToUnlockCardBackReward(reward, true). No other
+    // app is installed beside a desktop game, so none qualifies.
+    return false;
+}
+
+bool KivoGameManagerBase::CanShowResumePrompts() {
+    // TODO(ui): no view shown and no loading placeholder; TODO(cardtable): state Normal, no winning sequence,
+    // no replay, no auto-complete. Without the UI manager and the game logic nothing can be shown.
+    return false;
+}
+
+void KivoGameManagerBase::ShowResumePrompts() { AttemptToShowCardBackRewardPopup(); }
+
+// ---- app rater, survey and introductions
+
+void KivoGameManagerBase::SetupAppRaterPromptSchedule() {
+    // TODO(core): appRater->SetPromptSchedule(migrated: 7, 365, {7, 14, 30}; else 3, 365, {3, 7, 14})
+}
+
+void KivoGameManagerBase::PrepareAppRater() {
+    // TODO(core): appRater->Prepare() when it exists and CanShowAppRaterNow()
+}
+
+bool KivoGameManagerBase::AttemptToShowAppRater() {
+    // TODO(core): appRater->AttemptToShow() when it exists and CanShowAppRaterNow()
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowSurvey() {
+    // TODO(events): surveyPrompter->AttemptToShowSurveyPrompt() when it exists
+    return false;
+}
+
+bool KivoGameManagerBase::AttemptToShowDailyChallengeIntroPrompt() {
+    return dailyChallengesIntroPrompter && dailyChallengesIntroPrompter->AttemptToShowDailyChallengeIntroPrompt();
+}

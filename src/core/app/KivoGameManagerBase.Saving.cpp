@@ -1,0 +1,223 @@
+#include "core/app/KivoGameManagerBase.h"
+#include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/storage/KivoPlayerPrefs.h"
+#include "core/storage/KivoSaveLoadChain.h"
+#include "core/storage/KivoStorageManager.h"
+#include "core/time/KivoDateTime.h"
+#include "core/time/KivoServerTimeManager.h"
+#include "engine/scene/Time.h"
+#include "platform/DesktopDevice.h"
+
+#ifndef CORVANE_VERSION
+#define CORVANE_VERSION "0.1.0"
+#endif
+
+namespace {
+
+// The store's directory: the app's files directory, which on this platform is the data folder.
+// TODO(util): KivoUtil::GetPersistentDataPath() once the utility class exists
+std::string PersistentDataPath() { return DesktopDevice::FilesDirectory(); }
+
+}  // namespace
+
+std::string KivoGameManagerBase::versionFull() {
+    // TODO(util): KivoUtil::versionFull once the device facts exist
+    return CORVANE_VERSION;
+}
+
+// ---- saving
+
+void KivoGameManagerBase::SavePreferences(bool ignoreMinTimeBetweenSavesRule, bool ignoreInitializedRule,
+                                          bool saveCloudData, bool tesselShouldReadCloud) {
+    (void)tesselShouldReadCloud;
+    if ((!_isInitialized && !ignoreInitializedRule) || !savingIsAllowed) return;
+    float now = static_cast<float>(Time::realtimeSinceStartup());
+    if (!ignoreMinTimeBetweenSavesRule && !saveCloudData && timeOfLastSave >= 0 &&
+        now - timeOfLastSave <= MIN_SECONDS_BETWEEN_SAVES)
+        return;
+    timeOfLastSave = now;
+    Ref<KivoStorageManager> storage = KivoStorageManager::instance();
+    std::string directory = PersistentDataPath();
+    KivoIStorageWriter& writer = storage->GetAndResetStorageWriter(directory);
+    SaveMyData(writer);
+    storage->WriteStorageValues(directory);
+    OnSavePreferencesCompleted();
+    // The cloud save is never available on this platform.
+}
+
+void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetDateTime("FreshInstallTime", freshInstallDateTime);
+    writer.SetDateTime("CurrVersionInstallTime", currVersionInstallDateTime);
+    writer.SetDateTime("GameLastRanTime", gameBootDateTime);
+    writer.SetString("LastAppVersionRan", versionFull());
+    writer.SetString("OldestAppVersionRan", oldestAppVersionRan.value_or(std::string()));
+    writer.SetInt("RealDaysPlayedSinceLastUpdate", realDaysPlayedSinceLastUpdate);
+    writer.SetDateTime("LastRealDayPlayed", lastRealDayPlayed);
+    writer.SetBool("IsExistingUser", isExistingUser);
+    writer.SetBool("MigratedNativeUser", isMigratedNativeUser);
+    writer.SetInt("NumberTimesUserAuthenticationFailedAtLaunch", numberTimesUserAuthenticationFailedAtLaunch);
+    writer.SetBool("HasEverWaitedForAdParams", hasEverPerformedATTPromptStartupDelay);
+    writer.SetBool("EnabledQNESAnalyticsForSession", enabledQNESAnalyticsForSession);
+    writer.SetBool("PlayfieldBannerAdEnabled", playfieldBannerAdEnabledByAdParams);
+    writer.SetBool("ShowDarkModePromptToNewUsers", showDarkModePromptToNewUsers);
+    if (isMigratedNativeUser) {
+        writer.SetDateTime("MigratedDate", migratedDate);
+        writer.SetString("MigratedVersion", migratedVersion);
+    }
+    writer.SetBool("firebaseRemoteConfig", firebaseRemoteConfigEnabled);
+    writer.SetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
+    // TODO(services): firebaseRemoteConfig->SaveMyData(writer), always
+    // TODO(core): baseSettings()->SaveMyData(writer) (it writes "statusBar")
+    // TODO(events): surveyPrompter->SaveMyData(writer) when it exists
+    if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->SaveMyData(writer);
+    // TODO(core): nicknameManager->SaveMyData(writer) when it exists
+    if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->SaveMyData(writer);
+    // TODO(services): user-data-rights and notification managers, each when it exists
+    // TODO(connected): cross-promotion manager; TODO(events): sponsorship manager when available;
+    // TODO(connected): cross-promotion play-menu manager
+    // TODO(goals): goals manager when goals are enabled; TODO(weekly): weekly events when available;
+    // TODO(events): events hub and holiday events when available, then jigsaw, travel and travel-souvenir
+    // events; TODO(daily): daily-streak manager; TODO(events): brain-training events; each when it exists
+    // TODO(ui): the daily-challenge month-expiration notification when one was created;
+    // TODO(weekly): the local-leaderboards manager when it exists
+    // TODO(core): the terms-of-service, privacy-policy, dark-mode, disable-dark-mode and app-update prompts,
+    // the tracking popup and the theme-event prompts; TODO(events): the unlockable rewards; each when it exists
+    // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
+    if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
+    // TODO(core): KivoLoadingCPXDataStoreAccess: ShouldAttemptToShowCPXLoadingViewNextSession()
+}
+
+// ---- loading
+
+KivoIStorageReader& KivoGameManagerBase::GetDefaultStorageReader() {
+    if (!defaultStorageReader)
+        defaultStorageReader = &KivoStorageManager::instance()->GetAndReloadStorageReader(PersistentDataPath());
+    return *defaultStorageReader;
+}
+
+void KivoGameManagerBase::LoadUserData() {
+    if (!NeedsDataMigration()) {
+        KivoIStorageReader& reader = GetDefaultStorageReader();
+        if (!NeedsDataRemigration(reader)) {
+            LoadPreferences(reader);
+            defaultStorageReader = nullptr;
+            return;
+        }
+        MigrateUserData();
+        // TODO(core): baseSettings()->LoadSupportedOrientation()
+        OnRemigrationComplete();
+        return;
+    }
+    MigrateUserData();
+    // TODO(core): baseSettings()->LoadSupportedOrientation()
+}
+
+void KivoGameManagerBase::LoadPreferences(KivoIStorageReader& reader) {
+    LoadMyData(reader);
+    // The cloud save is never available on this platform.
+}
+
+void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
+    if (reader.HasKey("FreshInstallTime")) {
+        freshInstallDateTime = reader.GetDateTime("FreshInstallTime", DateTime::MinValue);
+        currVersionInstallDateTime = reader.GetDateTime("CurrVersionInstallTime", DateTime::MinValue);
+        gameLastRanDateTime = reader.GetDateTime("GameLastRanTime", gameBootDateTime);
+        lastAppVersionRan = reader.HasKey("LastAppVersionRan")
+                                ? std::optional<std::string>(reader.GetString("LastAppVersionRan", ""))
+                                : std::nullopt;
+        std::string oldestDefault = lastAppVersionRan.value_or(versionFull());
+        oldestAppVersionRan = reader.GetString("OldestAppVersionRan", oldestDefault);
+        realDaysPlayedSinceLastUpdate = reader.GetInt("RealDaysPlayedSinceLastUpdate", 0);
+        lastRealDayPlayed = reader.GetDateTime("LastRealDayPlayed", DateTime::MinValue);
+        isExistingUser = reader.GetBool("IsExistingUser", false);
+        isMigratedNativeUser = reader.GetBool("MigratedNativeUser", false);
+        numberTimesUserAuthenticationFailedAtLaunch = reader.GetInt("NumberTimesUserAuthenticationFailedAtLaunch", 0);
+        if (isMigratedNativeUser) {
+            migratedDate = reader.GetDateTime("MigratedDate", DateTime::MinValue);
+            migratedVersion = reader.GetString("MigratedVersion", "");
+        }
+        if (!lastAppVersionRan || *lastAppVersionRan != versionFull()) {
+            OnNewVersion();
+        } else if (DateTime today = KivoDateTime::Today(); today > lastRealDayPlayed) {
+            ++realDaysPlayedSinceLastUpdate;
+            lastRealDayPlayed = today;
+        }
+    } else {
+        OnFreshInstall();
+    }
+    playfieldBannerAdEnabledByAdParams = reader.GetBool("PlayfieldBannerAdEnabled", true);
+    showDarkModePromptToNewUsers = reader.GetBool("ShowDarkModePromptToNewUsers", false);
+    enabledQNESAnalyticsForSession = reader.GetBool("EnabledQNESAnalyticsForSession", enabledQNESAnalyticsForSession);
+    // TODO(core): baseSettings()->LoadMyData(reader)
+    SetStatusBarState(reader.GetBool("statusBar", ShouldShowStatusBarByDefault()));
+    hasEverPerformedATTPromptStartupDelay = reader.GetBool("HasEverWaitedForAdParams", false);
+    // TODO(events): surveyPrompter->LoadMyData(reader)
+    if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->LoadMyData(reader);
+    // TODO(core): nicknameManager->LoadMyData(reader)
+    firebaseRemoteConfigEnabled = reader.GetBool("firebaseRemoteConfig", firebaseRemoteConfigEnabled);
+    bool storedLocalDefaults =
+        reader.GetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
+    firebaseRemoteConfigUseLocalDefaults = storedLocalDefaults || !firebaseRemoteConfigEnabled;
+    // TODO(services): firebaseRemoteConfig->useLocalDefaults = firebaseRemoteConfigUseLocalDefaults, and when it
+    // is false and remote configuration is enabled, the wrapper loads its saved copy of the remote values
+    // TODO(daily): the daily-streak manager when it exists
+    if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->LoadMyData(reader);
+    // TODO(services): user-data-rights and notification managers; TODO(connected): cross-promotion manager;
+    // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
+    // TODO(goals): goals manager; TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
+    // travel-souvenir and brain-training events; each when it exists, in this order
+    // TODO(ui): when the daily-challenges manager exists, create and load the month-expiration notification
+    // TODO(weekly): the local-leaderboards manager when it exists
+    // TODO(core): the terms-of-service prompt (and on a first run its fresh-install step), the privacy-policy
+    // prompt (on a first run marked as shown), the dark-mode, disable-dark-mode and app-update prompts, the
+    // tracking popup, and the theme-event prompts given themeEventSpecifications
+    // TODO(events): the visual-customisation unlockable rewards; TODO(ui): KivoLeaderboardController::LoadMyData
+    if (frameRateLimiter) frameRateLimiter->LoadMyData(reader);
+}
+
+void KivoGameManagerBase::InitializePrivacyPolicyPrompt(KivoIStorageReader& reader) {
+    (void)reader;
+    // TODO(core): privacyPolicyPrompt->LoadMyData(reader); on a first run mark it as shown
+}
+
+void KivoGameManagerBase::OnFreshInstall() {
+    isFreshInstall = true;
+    freshInstallDateTime = KivoDateTime::Now();
+    currVersionInstallDateTime = freshInstallDateTime;
+    gameLastRanDateTime = KivoDateTime::Now();
+    oldestAppVersionRan = versionFull();
+    // TODO(analytics): KivoAnalyticsManager::LogEvent(TreasureData, "newUserInstall")
+}
+
+void KivoGameManagerBase::OnNewVersion() {
+    isExistingUser = true;
+    currVersionInstallDateTime = KivoDateTime::Now();
+    realDaysPlayedSinceLastUpdate = 1;
+    lastRealDayPlayed = KivoDateTime::Today();
+}
+
+void KivoGameManagerBase::SetOnNativeMigrationFlags(KivoIStorageWriter& storageDict) {
+    storageDict.SetBool("IsExistingUser", true);
+    storageDict.SetBool("MigratedNativeUser", true);
+    storageDict.SetDateTime("MigratedDate", KivoDateTime::Now());
+    storageDict.SetString("MigratedVersion", versionFull());
+}
+
+void KivoGameManagerBase::DeleteGameData(bool argAllowSaving) {
+    savingIsAllowed = argAllowSaving;
+    KivoPlayerPrefs::ClearAllPlayerPrefsSaveData(PersistentDataPath());
+    KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
+    // TODO(ui): KivoImagePickerHandler::DeleteCustomImages()
+    // TODO(services): delete the native data-rights flags; clear all local notifications when the
+    // notification manager exists
+    DeleteThirdPartyData();
+}
+
+void KivoGameManagerBase::DeleteThirdPartyData() {
+    // No remote-configuration platform or attribution client runs on this platform; nothing was collected.
+    // TODO(services): when the remote-configuration platform is initialised: analytics collection off, consent
+    // denied for ad storage, analytics storage, ad user data and ad personalisation, analytics data reset;
+    // TODO(analytics): stop the attribution client when it runs
+}

@@ -1,0 +1,152 @@
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/host/Host.h"
+#include "platform/DesktopDevice.h"
+
+namespace {
+
+/// The UI in portrait, as the window shows it.
+// TODO(ui): the UI manager's isPortrait once it exists
+bool UiIsPortrait() {
+    Host* host = Host::instance();
+    return !host || !host->isLandscape();
+}
+
+}  // namespace
+
+KivoScreenOrientation KivoGameManagerBase::GetSupportedScreenOrientation() const {
+    // TODO(core): baseSettings()->supportedOrientation once the user settings exist
+    return KivoScreenOrientation::Auto;
+}
+
+void KivoGameManagerBase::SetSupportedScreenOrientation(KivoScreenOrientation argOrientation) {
+    // TODO(core): baseSettings()->supportedOrientation = argOrientation
+    LockScreenOrientation(argOrientation, false);
+}
+
+void KivoGameManagerBase::RestoreScreenToSupportedOrientation(bool argUseRestoreOrientation) {
+    LockScreenOrientation(GetSupportedScreenOrientation(), argUseRestoreOrientation);
+}
+
+void KivoGameManagerBase::LockScreenOrientation(KivoScreenOrientation argOrientation, bool argUseRestoreOrientation) {
+    using O = KivoDeviceOrientation;
+    if (argOrientation == KivoScreenOrientation::Landscape) {
+        allowedOrientations = {O::LandscapeRight, O::LandscapeLeft};
+        if (UiIsPortrait())
+            screenOrientation = argUseRestoreOrientation && restoreOrientation == O::LandscapeRight ? O::LandscapeRight
+                                                                                                    : O::LandscapeLeft;
+    } else {
+        allowedOrientations = {O::Portrait, O::PortraitUpsideDown};
+        if (argOrientation == KivoScreenOrientation::Auto) {
+            allowedOrientations.push_back(O::LandscapeRight);
+            allowedOrientations.push_back(O::LandscapeLeft);
+        } else if (!UiIsPortrait()) {
+            screenOrientation = argUseRestoreOrientation && restoreOrientation == O::PortraitUpsideDown
+                                    ? O::PortraitUpsideDown
+                                    : O::Portrait;
+        }
+    }
+    // The window's shape is the user's to choose on a desktop; the allowed set is what layouts consult.
+    screenOrientation = O::AutoRotation;
+}
+
+void KivoGameManagerBase::RememberRestoreOrientation() {
+    restoreOrientation = UiIsPortrait() ? KivoDeviceOrientation::Portrait : KivoDeviceOrientation::LandscapeLeft;
+}
+
+void KivoGameManagerBase::ResizeAfterTimeDelay(float argTimeDelay) {
+    KivoTimerManager::instance()->StartCountdownTimer(argTimeDelay, {this, [](KivoTimerBase&) {
+                                                                         // TODO(ui): the UI manager handles a screen
+                                                                         // resize
+                                                                     }});
+}
+
+bool KivoGameManagerBase::ShouldShowAndroidFullscreenSetting() {
+    // TODO(util): KivoUtil::IsSoftNavigationBar(); a desktop shows no on-screen navigation keys.
+    const bool softNavigationBar = false;
+    return DesktopDevice::SDK_LEVEL > MIN_ANDROID_SDK_LEVEL_FOR_IMMERSIVE_MODE - 1 &&
+           DoesAppSupportAndroidFullscreenSetting() && softNavigationBar;
+}
+
+bool KivoGameManagerBase::GetAndroidFullscreenSetting() const {
+    // TODO(core): baseSettings()->androidFullscreen
+    return false;
+}
+
+void KivoGameManagerBase::SetAndroidFullscreenSetting(bool argFullscreen) {
+    (void)argFullscreen;
+    // TODO(core): baseSettings()->androidFullscreen = argFullscreen
+    RestoreAndroidFullscreenSetting();
+    // TODO(analytics): LogEvent(TreasureData, "FullscreenChoice")
+}
+
+void KivoGameManagerBase::RestoreAndroidFullscreenSetting() {
+    // The setting is never offered here and the SDK level is above 18, so the mode stays as it is.
+    if (ShouldShowAndroidFullscreenSetting()) {
+        // TODO(engine): the host's full-screen mode = GetAndroidFullscreenSetting()
+    }
+}
+
+std::string KivoGameManagerBase::GetAndroidFullscreenSettingAnalyticDescription() {
+    if (!ShouldShowAndroidFullscreenSetting()) return "Unavailable";
+    return GetAndroidFullscreenSetting() ? "On" : "Off";
+}
+
+void KivoGameManagerBase::SetStatusBarState(bool enabled) {
+    (void)enabled;
+    // TODO(core): baseSettings()->statusBar = enabled
+    // TODO(util): KivoUtil::ToggleStatusBar(enabled, Light, Slide), which does nothing on Android
+}
+
+void KivoGameManagerBase::SetRightHandMode(bool argIsRightHandedMode) {
+    (void)argIsRightHandedMode;
+    // TODO(core): baseSettings()->handedness = Right or Left (a watched value: listeners hear every assignment)
+}
+
+bool KivoGameManagerBase::IsRightHandMode() const {
+    // TODO(core): baseSettings()->handedness == Right
+    return true;
+}
+
+void KivoGameManagerBase::AndroidWindowInsetsChanged(const std::string& argWindowInsets) {
+    // TODO(analytics): ignored while KivoAdManager::instance()->isShowingAd
+    if (argWindowInsets == androidWindowInsets) return;
+    androidWindowInsets = argWindowInsets;
+    // TODO(ui): the UI manager handles a screen resize
+}
+
+void KivoGameManagerBase::ResetFrameRateLimiterTimer(float timerAmount) {
+    if (frameRateLimiter) frameRateLimiter->ResetTimer(timerAmount);
+}
+
+void KivoGameManagerBase::ResetAndPauseFrameRateLimiter() {
+    if (frameRateLimiter) frameRateLimiter->ResetAndPause();
+}
+
+void KivoGameManagerBase::ResumeFrameRateLimiter() {
+    if (frameRateLimiter) frameRateLimiter->Resume();
+}
+
+void KivoGameManagerBase::PauseFrameRateLimiter() {
+    if (frameRateLimiter) frameRateLimiter->Pause();
+}
+
+void KivoGameManagerBase::AddFrameRateLimiterBlocker(const KivoFrameRateLimiter::Blocker& func) {
+    if (frameRateLimiter) frameRateLimiter->AddFrameRateLimiterBlocker(func);
+}
+
+void KivoGameManagerBase::RemoveFrameRateLimiterBlocker(const KivoFrameRateLimiter::Blocker& func) {
+    if (frameRateLimiter) frameRateLimiter->RemoveFrameRateLimiterBlocker(func);
+}
+
+void KivoGameManagerBase::UpdateFrameRateLimiter(KivoTimeVals timeVals) {
+    if (frameRateLimiter) frameRateLimiter->DoUpdate(timeVals);
+}
+
+void KivoGameManagerBase::HandleFrameRateLimiterStarted() {
+    // TODO(analytics): KivoAnalyticsManager::instance()->StartSendingExpensiveEvents()
+}
+
+void KivoGameManagerBase::HandleFrameRateLimiterStopped() {
+    // TODO(analytics): KivoAnalyticsManager::instance()->StopSendingExpensiveEvents()
+}

@@ -1,0 +1,172 @@
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Base64.h"
+#include "engine/base/StringUtil.h"
+#include "platform/DesktopDevice.h"
+
+namespace {
+
+constexpr std::string_view STORE_PAGE_FORMAT = "https://play.google.com/store/apps/details?id={0}";
+constexpr std::string_view MORE_GAMES_PAGE = "https://play.google.com/store/search?q=corvane&c=apps";
+constexpr std::string_view WEB_SITE = "https://corvane.app/";
+constexpr std::string_view PRIVACY_POLICY_PAGE = "https://corvane.app/privacy";
+constexpr std::string_view TERMS_OF_SERVICE_PAGE = "https://corvane.app/terms";
+
+void Open(std::string_view url) {
+    if (!DesktopDevice::OpenUrl(url)) KivoLogger::LogWarning(Format("No browser could open {0}", url));
+}
+
+}  // namespace
+
+// ---- store and web pages
+
+void KivoGameManagerBase::LaunchAppStorePage() {
+    // TODO(util): KivoUtil::GetAppStoreLaunchUrlFormatString()
+    Open(Format(STORE_PAGE_FORMAT, GetAppStoreID()));
+}
+
+void KivoGameManagerBase::ShowMoreGamesStorePage() { Open(MORE_GAMES_PAGE); }
+
+void KivoGameManagerBase::ShowMoreGamesPopup() {
+    // TODO(ui): message box MORE_GAMES / MORE_GAMES_POPUP_MESSAGE, image
+    // "Message Box Images/img_messagebox_new_features", CLOSE in grey, MORE_GAMES_POPUP_CONFIRM in blue calling
+    // ShowMoreGamesStorePage
+}
+
+void KivoGameManagerBase::ShowQuenbyWebpage() { Open(WEB_SITE); }
+void KivoGameManagerBase::ShowPrivacyPolicy() { Open(PRIVACY_POLICY_PAGE); }
+void KivoGameManagerBase::ShowQuenbyTermsOfService() { Open(TERMS_OF_SERVICE_PAGE); }
+
+// ---- customer support
+
+void KivoGameManagerBase::IsCustomerServiceResponseWaiting(Delegate<void(bool)> callback) {
+    // TODO(connected): KivoHelpshiftProvider::DeviceMeetsOSRequirements() and the provider's unread count.
+    // Without a provider the answer is no.
+    if (callback) callback(false);
+}
+
+void KivoGameManagerBase::ShowHelpshiftFromSettings() {
+    // TODO(connected): the e-mail support when the device does not meet the support SDK's requirements; the
+    // provider's conversation or FAQ; TODO(ui): the developer-option prompt, the badges, and without a provider
+    // the HELPSHIFT_INACTIVE_WARNING message box with "Message Box Images/Img_Popup_Icon_MessageBox_Warning_"
+}
+
+// ---- answers of the native dialogs
+
+void KivoGameManagerBase::OnPluginMessage(const std::string& method, const std::string& text) {
+    if (method == "OnImagePickerSucceeded") return OnImagePickerSucceeded(text);
+    if (method == "OnImagePickerFailed") return OnImagePickerFailed(text);
+    if (method == "OnNicknameDialogConfirmed") return OnNicknameDialogConfirmed(text);
+    if (method == "OnNicknameDialogCancelled") return OnNicknameDialogCancelled(text);
+    if (method == "AndroidWindowInsetsChanged") return AndroidWindowInsetsChanged(text);
+    KivoLogger::LogError("The game manager has no plug-in answer named " + method);
+}
+
+void KivoGameManagerBase::OnImagePickerSucceeded(const std::string& sourcePathAndPreviewPath) {
+    std::vector<std::string> pieces = Str::Split(sourcePathAndPreviewPath, ",-,", Str::SplitOptions::RemoveEmpty);
+    if (pieces.size() != 2) {
+        KivoLogger::LogError(
+            "ERROR: Malformed data paths were passed back from the Custom Image Picker native plugin.");
+        return;
+    }
+    // TODO(ui): KivoImagePickerHandler::imagePickerLogic->OnImagePicked("file://" + pieces[0], "file://" + pieces[1])
+}
+
+void KivoGameManagerBase::OnImagePickerFailed(const std::string& argMessage) {
+    (void)argMessage;
+    // TODO(ui): KivoImagePickerHandler::imagePickerLogic->OnImagePickerFailed(argMessage)
+}
+
+void KivoGameManagerBase::OnNicknameDialogConfirmed(const std::string& nickname) {
+    // TODO(util): KivoUtil::DecodeStringFromAndroidJava and KivoWinDealLeaderboardEntry::GetSanitizedNicknameString
+    std::string name = Base64::Decode(nickname).value_or(std::string());
+    std::erase_if(name, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
+    // TODO(core): KivoNicknameConfig::AttemptToSetNickname(name)
+}
+
+void KivoGameManagerBase::OnNicknameDialogCancelled(const std::string& error) {
+    (void)error;
+    // TODO(core): KivoNicknameConfig::OnNicknameCancelled()
+}
+
+// ---- identity and texts
+
+std::string KivoGameManagerBase::GetVersionDescriptionLabel() const {
+    std::string label = "Version " + versionFull();
+    if (ENV != KivoEnvType::Prod) label += Format(" {0}{1} Google", ENV, DEBUG ? " Debug" : "");
+    return label;
+}
+
+std::string KivoGameManagerBase::GetPlayerAlias() {
+    // TODO(core): instance()->nicknameManager->nickname; with no nickname object the player has none yet
+    return std::string(ANONYMOUS_ALIAS);
+}
+
+std::vector<std::string> KivoGameManagerBase::GetPlayerAliases() {
+    std::string player = GetPlayerAlias();
+    std::string anonymous = GetAnonymousAlias();
+    if (player != anonymous) return {player, anonymous};
+    return {player};
+}
+
+bool KivoGameManagerBase::PlayerHasValidAlias() {
+    // TODO(core): nicknameManager's own test
+    std::string alias = GetPlayerAlias();
+    return !alias.empty() && alias != ANONYMOUS_ALIAS;
+}
+
+void KivoGameManagerBase::UpdateSettingsMenu() {
+    // TODO(ui): refresh the UI manager's settings list view when it exists
+}
+
+// ---- analytics and crash reports
+
+void KivoGameManagerBase::OnAllAnalyticsInitialized() {
+    if (_isInitialized) UpdateCrashReporterKeyValues();
+}
+
+void KivoGameManagerBase::UpdateCrashReporterKeyValues() {
+    // TODO(analytics): when GetTreasureDataUUID() is not empty, the crash reporter's key CRASH_REPORTER_TD_UUID_KEY
+}
+
+void KivoGameManagerBase::OnInternalBannerAdClicked(bool bannerAdClicked) {
+    (void)bannerAdClicked;
+    // TODO(analytics): LogEvent(Flurry, "WrenFreeAdClick")
+}
+
+void KivoGameManagerBase::LogCampaignInstallEvent(const std::map<std::string, std::string>& queryParameters) {
+    if (!queryParameters.count("c")) return;
+    // TODO(analytics): uaCampaign = the value of "c"; uaSource = "pid", else "media_source", when present;
+    // LogEvent(TreasureData, "CampaignInstall") (no install referrer exists, so without parameters)
+}
+
+// ---- sign-in and remote configuration
+
+void KivoGameManagerBase::AuthenticateUserIfScheduled(bool authenticateFromLaunch, float argDelay) {
+    (void)authenticateFromLaunch;
+    (void)argDelay;
+    // TODO(social): when scheduled and KivoSocialManager exists with socialEnabled: clear the schedule and after
+    // argDelay seconds AuthenticateUser (silently from launch, with OnSilentLaunchAuthentication)
+    // TODO(services): otherwise tell the data-rights manager UserAuthenticatedFromSocialManager(false)
+}
+
+void KivoGameManagerBase::OnSilentLaunchAuthentication(bool argSuccess) {
+    (void)argSuccess;
+    // TODO(services): the data-rights manager's UserAuthenticatedFromSocialManager(argSuccess)
+}
+
+void KivoGameManagerBase::OnAuthenticationRetry(bool argSuccess) {
+    if (!argSuccess) ++numberTimesUserAuthenticationFailedAtLaunch;
+}
+
+void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
+    // TODO(analytics): RegisterOnAdParamsReadyCB: firebaseRemoteConfigEnabled and
+    // firebaseRemoteConfigUseLocalDefaults from the ad parameters of the same names
+    // TODO(services): initialise the remote-configuration wrapper now or when its platform is ready
+}
+
+void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {
+    // TODO(weekly), TODO(events), TODO(ui), TODO(analytics), TODO(cardtable): the weekly events, travel-souvenir
+    // events, UI manager, ad manager and game logic read their remote-configuration values
+}

@@ -1,0 +1,139 @@
+#include "platform/DesktopDevice.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "engine/base/Format.h"
+#include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
+#include "engine/host/Files.h"
+#include "engine/net/MainThread.h"
+
+extern char** environ;
+
+namespace {
+
+struct DeviceState {
+    std::string launchUrl;
+    std::string notificationData;
+    Multicast<void(const std::string&)> onDeepLink;
+};
+
+DeviceState& State() {
+    static DeviceState state;
+    static const bool resets = (StaticReset::Register([] { DesktopDevice::Reset(); }), true);
+    (void)resets;
+    return state;
+}
+
+/// "en_GB.UTF-8" or "de_DE@euro": the part after the first underscore, up to "." or "@".
+std::string LocaleName() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (v && *v && std::string_view(v) != "C" && std::string_view(v) != "POSIX") return v;
+    }
+    return {};
+}
+
+bool IsAlpha2(std::string_view s) {
+    return s.size() == 2 && std::isalpha(static_cast<unsigned char>(s[0])) &&
+           std::isalpha(static_cast<unsigned char>(s[1]));
+}
+
+bool OnPath(const char* program) {
+    const char* path = std::getenv("PATH");
+    if (!path) return false;
+    for (const std::string& dir : Str::Split(path, ':')) {
+        if (dir.empty()) continue;
+        std::string candidate = dir + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0) return true;
+    }
+    return false;
+}
+
+/// Starts a program with its arguments as they are (no shell) and reaps it in the background.
+bool Spawn(const std::vector<std::string>& argv) {
+    if (argv.empty() || !OnPath(argv[0].c_str())) return false;
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    std::thread([pid] {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+    }).detach();
+    return true;
+}
+
+}  // namespace
+
+std::string DesktopDevice::CountryCode() {
+    std::string locale = LocaleName();
+    size_t underscore = locale.find('_');
+    if (underscore != std::string::npos) {
+        std::string country = locale.substr(underscore + 1, 2);
+        if (IsAlpha2(country)) return Str::ToUpperInvariant(country);
+    }
+    return "US";
+}
+
+std::string DesktopDevice::LanguageCode() {
+    std::string locale = LocaleName();
+    std::string language = locale.substr(0, std::min(locale.find_first_of("_.@"), locale.size()));
+    if (language.size() >= 2 && language.size() <= 3) return Str::ToLowerInvariant(language);
+    return "en";
+}
+
+std::string DesktopDevice::FilesDirectory() {
+    Files* files = Files::current();
+    return files ? files->root() : std::string();
+}
+
+std::string DesktopDevice::AndroidFilesDirectory() { return Format("/data/user/0/{0}/files/", PACKAGE_NAME); }
+
+const std::string& DesktopDevice::launchUrl() { return State().launchUrl; }
+
+void DesktopDevice::SetLaunchUrl(std::string url) { State().launchUrl = std::move(url); }
+
+void DesktopDevice::OpenDeepLink(std::string url) {
+    MainThread::Post([url = std::move(url)] { State().onDeepLink(url); });
+}
+
+Multicast<void(const std::string&)>& DesktopDevice::onDeepLinkActivated() { return State().onDeepLink; }
+
+const std::string& DesktopDevice::launchNotificationData() { return State().notificationData; }
+
+void DesktopDevice::SetLaunchNotificationData(std::string data) { State().notificationData = std::move(data); }
+
+bool DesktopDevice::OpenUrl(std::string_view url, std::string_view allowedFolder) {
+    std::string link(url);
+    bool allowed = Str::StartsWithIgnoreCase(link, "https://") || Str::StartsWithIgnoreCase(link, "http://") ||
+                   Str::StartsWithIgnoreCase(link, "mailto:");
+    if (!allowed && Str::StartsWith(link, "file://") && !allowedFolder.empty()) {
+        std::error_code ec;
+        auto file = std::filesystem::weakly_canonical(link.substr(7), ec);
+        auto folder = std::filesystem::weakly_canonical(std::string(allowedFolder), ec);
+        auto rel = file.lexically_relative(folder);
+        allowed = !ec && !rel.empty() && *rel.begin() != ".." && std::filesystem::is_regular_file(file, ec);
+    }
+    // A leading "-" would read as an option of the opener.
+    if (!allowed || link.find_first_of("\n\r") != std::string::npos) return false;
+    return Spawn({"xdg-open", link});
+}
+
+bool DesktopDevice::ShowNotification(std::string_view title, std::string_view body) {
+    return Spawn({"notify-send", "--app-name=Corvane", "--", std::string(title), std::string(body)});
+}
+
+void DesktopDevice::Reset() {
+    auto& s = State();
+    s.launchUrl.clear();
+    s.notificationData.clear();
+    s.onDeepLink.RemoveAll();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/base/Delegate.h"
+
+/// What the app believes about the phone it runs on, answered from the desktop: an Android
+/// device at API level 34, the user's country from the locale, a files directory that is the
+/// data folder. Also the links the app is opened with and the outside programs it may start.
+class DesktopDevice {
+  public:
+    static constexpr std::string_view PLATFORM_NAME = "Android";
+    static constexpr int SDK_LEVEL = 34;
+    static constexpr std::string_view OS_RELEASE = "14";
+    static constexpr std::string_view PACKAGE_NAME = "app.corvane.desktop";
+    static constexpr std::string_view LINK_SCHEME = "corvane://";
+
+    /// A bare two-letter country code ("US") from LC_ALL, LC_MESSAGES or LANG; "US" when none.
+    static std::string CountryCode();
+    /// The locale's language code ("en"), "en" when none.
+    static std::string LanguageCode();
+    /// The data folder the host opened; empty before that.
+    static std::string FilesDirectory();
+    /// The files folder of an Android install of the app. Nothing lives there on a desktop: it
+    /// is only ever a place to look, and a file found there is not ours.
+    static std::string AndroidFilesDirectory();
+
+    /// The link the app was started with (empty for none).
+    static const std::string& launchUrl();
+    static void SetLaunchUrl(std::string url);
+    /// A link that opens the running app; listeners hear it on the main thread.
+    static void OpenDeepLink(std::string url);
+    static Multicast<void(const std::string&)>& onDeepLinkActivated();
+
+    /// The "data" text of the intent that opened the app (a tapped notification); empty for none.
+    static const std::string& launchNotificationData();
+    static void SetLaunchNotificationData(std::string data);
+
+    /// Opens a web page, a mail form or a shipped page with `xdg-open`: one argument, no shell.
+    /// Only http, https, mailto and file links inside `allowedFolder` (when given) are opened;
+    /// false for anything else or when no opener exists.
+    static bool OpenUrl(std::string_view url, std::string_view allowedFolder = {});
+    /// Shows a desktop notification through `notify-send` where it exists.
+    static bool ShowNotification(std::string_view title, std::string_view body);
+
+    /// Between runs of the app in one process.
+    static void Reset();
+};

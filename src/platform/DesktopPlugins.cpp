@@ -1,0 +1,307 @@
+#include "platform/DesktopPlugins.h"
+
+#include <SDL2/SDL.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "engine/base/Base64.h"
+#include "engine/base/Format.h"
+#include "engine/base/Json.h"
+#include "engine/base/Log.h"
+#include "engine/host/Files.h"
+#include "engine/host/Host.h"
+#include "platform/DesktopDevice.h"
+#include "platform/JavaBridge.h"
+
+namespace {
+
+constexpr std::string_view UTILS_CLASS = "com.quenby.kivonativeandroidutils.KivoUtils";
+constexpr std::string_view DATABASE_CLASS = "com.quenby.kivonativeandroidutils.KivoDatabaseQuery";
+constexpr std::string_view PROCESS_KILLER_CLASS = "com.quenby.kivonativeandroidutils.KivoProcessKiller";
+constexpr std::string_view NICKNAME_DIALOG_CLASS = "com.quenby.kivonativeandroidutils.KivoNicknameDialog";
+constexpr std::string_view SHARED_PREFS_FILE = "android_shared_prefs.json";
+constexpr std::string_view ANDROID_ID_FILE = "android_id.txt";
+/// The scene object that plug-ins answer to.
+constexpr std::string_view ANSWER_OBJECT = "GameManager";
+
+const JavaValue& Arg(const JavaArgs& args, size_t index) {
+    if (index >= args.size())
+        throw JavaException(Format("java.lang.IllegalArgumentException: argument {0} missing", index));
+    return args[index];
+}
+
+// ---- shared preferences: one JSON file of named tables, "" being the default one
+
+JsonValue LoadSharedPrefs() {
+    Files* files = Files::current();
+    if (!files) return JsonValue::MakeObject();
+    auto text = files->Read(SHARED_PREFS_FILE);
+    if (!text) return JsonValue::MakeObject();
+    auto parsed = JsonValue::TryParse(*text);
+    if (!parsed || !parsed->isObject()) {
+        Log::Warning("The stored Android shared preferences are not readable and count as empty");
+        return JsonValue::MakeObject();
+    }
+    return std::move(*parsed);
+}
+
+void StoreSharedPrefs(const JsonValue& all) {
+    if (Files* files = Files::current()) files->Write(SHARED_PREFS_FILE, all.Dump(1));
+}
+
+Shared<JavaObject> MakeSharedPreferences(std::string name) {
+    auto prefs = MakeShared<JavaObject>("android.content.SharedPreferences");
+    auto table = [name] { return LoadSharedPrefs()[name]; };
+    prefs->Define("contains", [table](const JavaArgs& a) { return JavaValue(table().Has(Arg(a, 0).AsString())); });
+    prefs->Define("getBoolean", [table](const JavaArgs& a) {
+        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        return JavaValue(v.isBool() ? v.AsBool() : Arg(a, 1).AsBool());
+    });
+    prefs->Define("getInt", [table](const JavaArgs& a) {
+        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        return JavaValue(v.isInteger() ? static_cast<int32_t>(v.AsInt()) : Arg(a, 1).AsInt());
+    });
+    prefs->Define("getLong", [table](const JavaArgs& a) {
+        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        return JavaValue(v.isInteger() ? v.AsLong() : Arg(a, 1).AsLong());
+    });
+    prefs->Define("getFloat", [table](const JavaArgs& a) {
+        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        return JavaValue(v.isNumber() ? v.AsDouble() : Arg(a, 1).AsDouble());
+    });
+    prefs->Define("getString", [table](const JavaArgs& a) {
+        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        return v.isString() ? JavaValue(v.AsString()) : Arg(a, 1);
+    });
+    return prefs;
+}
+
+// ---- the activity and what hangs off it
+
+std::string AndroidId() {
+    Files* files = Files::current();
+    if (files) {
+        if (auto stored = files->Read(ANDROID_ID_FILE); stored && stored->size() == 16) return *stored;
+    }
+    std::random_device device;
+    std::string id = Format("{0:x8}{1:x8}", device(), device());
+    if (files) files->Write(ANDROID_ID_FILE, id);
+    return id;
+}
+
+Shared<JavaObject> MakeFile(std::string path) {
+    auto file = MakeShared<JavaObject>("java.io.File");
+    file->Define("toString", [path](const JavaArgs&) { return JavaValue(path); });
+    file->Define("getAbsolutePath", [path](const JavaArgs&) { return JavaValue(path); });
+    return file;
+}
+
+Shared<JavaObject> MakeIntent() {
+    auto intent = MakeShared<JavaObject>("android.content.Intent");
+    intent->Define("getStringExtra", [](const JavaArgs& a) {
+        if (Arg(a, 0).AsString() != "data" || DesktopDevice::launchNotificationData().empty()) return JavaValue();
+        return JavaValue(DesktopDevice::launchNotificationData());
+    });
+    intent->Define("removeExtra", [](const JavaArgs& a) {
+        if (Arg(a, 0).AsString() == "data") DesktopDevice::SetLaunchNotificationData({});
+        return JavaValue();
+    });
+    intent->Define("addFlags", [](const JavaArgs&) { return JavaValue(); });
+    return intent;
+}
+
+void MoveToBackground() {
+    Host* host = Host::instance();
+    if (!host) return;
+    if (!host->isHeadless()) {
+        if (SDL_Window* window = SDL_GL_GetCurrentWindow()) {
+            SDL_MinimizeWindow(window);
+            return;
+        }
+    }
+    host->SetPaused(true);
+}
+
+Shared<JavaObject> MakeActivity() {
+    auto activity = MakeShared<JavaObject>("android.app.Activity");
+    activity->Define("moveTaskToBack", [](const JavaArgs&) {
+        MoveToBackground();
+        return JavaValue(true);
+    });
+    activity->Define("getFilesDir",
+                     [](const JavaArgs&) { return JavaValue(MakeFile(DesktopDevice::FilesDirectory())); });
+    activity->Define("getExternalFilesDirs", [](const JavaArgs&) { return JavaValue(JavaValue::Array{}); });
+    activity->Define("getPackageName", [](const JavaArgs&) { return JavaValue(DesktopDevice::PACKAGE_NAME); });
+    activity->Define("getContentResolver", [](const JavaArgs&) {
+        return JavaValue(MakeShared<JavaObject>("android.content.ContentResolver"));
+    });
+    activity->Define("getIntent", [](const JavaArgs&) { return JavaValue(MakeIntent()); });
+    activity->Define("getPackageManager", [](const JavaArgs&) {
+        auto pm = MakeShared<JavaObject>("android.content.pm.PackageManager");
+        // No other apps are installed beside a desktop game.
+        pm->Define("getLaunchIntentForPackage", [](const JavaArgs& a) {
+            return Arg(a, 0).AsString() == DesktopDevice::PACKAGE_NAME ? JavaValue(MakeIntent()) : JavaValue();
+        });
+        return JavaValue(pm);
+    });
+    activity->Define("startActivity", [](const JavaArgs&) { return JavaValue(); });
+    return activity;
+}
+
+// ---- the nickname dialog: zenity where it exists, else an at-once cancel
+
+void AnswerNickname(std::string method, std::string text) {
+    JavaBridge::SendMessage(std::string(ANSWER_OBJECT), std::move(method), std::move(text));
+}
+
+void ShowNicknameDialog(const JavaArgs& a) {
+    std::string title = Arg(a, 0).AsString(), description = Arg(a, 1).AsString();
+    std::string cancel = Arg(a, 3).AsString(), ok = Arg(a, 4).AsString();
+    std::string current;
+    if (!Arg(a, 5).isNull()) current = Base64::Decode(Arg(a, 5).AsString()).value_or(std::string());
+    std::thread([=] {
+        std::vector<std::string> argv = {"zenity",
+                                         "--entry",
+                                         "--title=" + title,
+                                         "--text=" + description,
+                                         "--entry-text=" + current,
+                                         "--ok-label=" + ok,
+                                         "--cancel-label=" + cancel};
+        int pipeFds[2];
+        if (::pipe(pipeFds) != 0) return AnswerNickname("OnNicknameDialogCancelled", "no dialog");
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::dup2(pipeFds[1], 1);
+            ::close(pipeFds[0]);
+            ::close(pipeFds[1]);
+            std::vector<char*> args;
+            for (auto& s : argv) args.push_back(s.data());
+            args.push_back(nullptr);
+            ::execvp(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(pipeFds[1]);
+        std::string entered;
+        char buffer[256];
+        ssize_t n;
+        while (pid > 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) entered.append(buffer, size_t(n));
+        ::close(pipeFds[0]);
+        int status = 0;
+        if (pid > 0) ::waitpid(pid, &status, 0);
+        while (!entered.empty() && (entered.back() == '\n' || entered.back() == '\r')) entered.pop_back();
+        if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            AnswerNickname("OnNicknameDialogConfirmed", Base64::Encode(entered));
+        } else {
+            AnswerNickname("OnNicknameDialogCancelled", "cancelled");
+        }
+    }).detach();
+}
+
+}  // namespace
+
+void DesktopPlugins::Install() {
+    auto player = MakeShared<JavaClass>(std::string(JavaBridge::PLAYER_CLASS));
+    player->SetStaticField("currentActivity", MakeActivity());
+    JavaBridge::RegisterClass(player);
+
+    auto build = MakeShared<JavaClass>("android.os.Build");
+    build->SetStaticField("MODEL", "Desktop");
+    build->SetStaticField("BRAND", "Linux");
+    build->SetStaticField("DEVICE", "desktop");
+    build->SetStaticField("MANUFACTURER", "Corvane");
+    JavaBridge::RegisterClass(build);
+
+    auto version = MakeShared<JavaClass>("android.os.Build$VERSION");
+    version->SetStaticField("SDK_INT", int32_t(DesktopDevice::SDK_LEVEL));
+    version->SetStaticField("RELEASE", DesktopDevice::OS_RELEASE);
+    JavaBridge::RegisterClass(version);
+
+    auto environment = MakeShared<JavaClass>("android.os.Environment");
+    environment->DefineStatic("isExternalStorageRemovable", [](const JavaArgs&) { return JavaValue(false); });
+    environment->DefineStatic("isExternalStorageEmulated", [](const JavaArgs&) { return JavaValue(false); });
+    JavaBridge::RegisterClass(environment);
+
+    auto secure = MakeShared<JavaClass>("android.provider.Settings$Secure");
+    secure->SetStaticField("ANDROID_ID", "android_id");
+    secure->DefineStatic("getString", [](const JavaArgs& a) {
+        return Arg(a, 1).AsString() == "android_id" ? JavaValue(AndroidId()) : JavaValue();
+    });
+    JavaBridge::RegisterClass(secure);
+
+    auto locale = MakeShared<JavaClass>("java.util.Locale");
+    locale->DefineStatic("getDefault", [](const JavaArgs&) {
+        auto l = MakeShared<JavaObject>("java.util.Locale");
+        l->Define("getLanguage", [](const JavaArgs&) { return JavaValue(DesktopDevice::LanguageCode()); });
+        l->Define("getCountry", [](const JavaArgs&) { return JavaValue(DesktopDevice::CountryCode()); });
+        return JavaValue(l);
+    });
+    JavaBridge::RegisterClass(locale);
+
+    auto utils = MakeShared<JavaClass>(std::string(UTILS_CLASS));
+    auto yes = [](const JavaArgs&) { return JavaValue(true); };
+    auto no = [](const JavaArgs&) { return JavaValue(false); };
+    auto none = [](const JavaArgs&) { return JavaValue(); };
+    utils->DefineStatic("HasPermission", yes);
+    utils->DefineStatic("ShouldAskForPermission", no);
+    utils->DefineStatic("GetWindowInsets", [](const JavaArgs&) { return JavaValue("0,0,0,0"); });
+    // A desktop has no settings pages of the app to open.
+    utils->DefineStatic("OpenAppSettingsPage", none);
+    utils->DefineStatic("OpenAppNotificationsPage", none);
+    utils->DefineStatic("OpenDeveloperOptionsScreen", none);
+    utils->DefineStatic("IsSoftNavigationBar", no);
+    utils->DefineStatic("IsDontKeepActivitiesOn", no);
+    utils->DefineStatic("isDeviceGo", no);
+    utils->DefineStatic("IsRunningOnChromeOS", no);
+    utils->DefineStatic("GetUserAgentString",
+                        [](const JavaArgs&) { return JavaValue("Mozilla/5.0 (Linux; Android 14; Desktop) Corvane"); });
+    utils->DefineStatic("GetUserCountryCode", [](const JavaArgs&) { return JavaValue(DesktopDevice::CountryCode()); });
+    utils->DefineStatic("GetSharedPreferences",
+                        [](const JavaArgs& a) { return JavaValue(MakeSharedPreferences(Arg(a, 0).AsString())); });
+    utils->DefineStatic("GetSharedPreferencesStringSanitized", [](const JavaArgs& a) {
+        const JsonValue& v = LoadSharedPrefs()[Arg(a, 0).AsString()][Arg(a, 1).AsString()];
+        return v.isString() ? JavaValue(Base64::Encode(v.StringView())) : JavaValue();
+    });
+    utils->DefineStatic("ClearSharedPreferences", [](const JavaArgs& a) {
+        JsonValue all = LoadSharedPrefs();
+        if (all.Remove(Arg(a, 0).AsString())) StoreSharedPrefs(all);
+        return JavaValue();
+    });
+    utils->DefineStatic("ClearDefaultSharedPreferences", [](const JavaArgs&) {
+        JsonValue all = LoadSharedPrefs();
+        if (all.Remove("")) StoreSharedPrefs(all);
+        return JavaValue();
+    });
+    utils->DefineStatic("SetDefaultSharedPreferencesString", [](const JavaArgs& a) {
+        JsonValue all = LoadSharedPrefs();
+        JsonValue& table = all[""];
+        if (!table.isObject()) table = JsonValue::MakeObject();
+        table.Set(Arg(a, 0).AsString(), Arg(a, 1).AsString());
+        StoreSharedPrefs(all);
+        return JavaValue();
+    });
+    utils->DefineStatic("DebugCrashApp", [](const JavaArgs&) -> JavaValue { std::abort(); });
+    JavaBridge::RegisterClass(utils);
+
+    auto database = MakeShared<JavaClass>(std::string(DATABASE_CLASS));
+    // No earlier edition left databases on a desktop.
+    database->DefineStatic("GetDatabaseQueryData", [](const JavaArgs&) { return JavaValue(""); });
+    database->DefineStatic("DeleteDatabase", none);
+    JavaBridge::RegisterClass(database);
+
+    // A desktop game is never killed for lingering in the background.
+    auto killer = MakeShared<JavaClass>(std::string(PROCESS_KILLER_CLASS));
+    killer->DefineConstructor(
+        [](const JavaArgs&) { return MakeShared<JavaObject>(std::string(PROCESS_KILLER_CLASS)); });
+    JavaBridge::RegisterClass(killer);
+
+    auto nickname = MakeShared<JavaClass>(std::string(NICKNAME_DIALOG_CLASS));
+    nickname->DefineStatic("Show", [](const JavaArgs& a) {
+        ShowNicknameDialog(a);
+        return JavaValue();
+    });
+    JavaBridge::RegisterClass(nickname);
+}
