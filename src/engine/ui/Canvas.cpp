@@ -240,10 +240,13 @@ void Canvas::FitToScreen() {
     float worldHeight = cam->orthographic ? 2 * cam->effectiveOrthographicSize()
                                           : 2 * d * std::tan(cam->fieldOfView * 0.5f * Mathf::Deg2Rad);
     float s = worldHeight / std::max(1.0f, screen.y) * f;
+    // Set only on a change: every set would mark the canvas for rebuilding.
     Transform& ct = const_cast<Camera*>(cam)->transform();
-    transform().setPosition(ct.position() + ct.forward() * d);
-    transform().setRotation(ct.rotation());
-    transform().setLocalScale({s, s, s});
+    Vector3 pos = ct.position() + ct.forward() * d;
+    if (!transform().position().Approximately(pos, 1e-4f)) transform().setPosition(pos);
+    if (!transform().rotation().Approximately(ct.rotation())) transform().setRotation(ct.rotation());
+    Vector3 scale{s, s, s};
+    if (!(transform().localScale() == scale)) transform().setLocalScale(scale);
 }
 
 void Canvas::Rebuild() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Resources.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
 #include "engine/text/TextLayout.h"
@@ -24,6 +25,8 @@ TEST(Font, FamiliesStylesAndFallbacks) {
     EXPECT_TRUE(face->HasGlyph(U'\u2663'));
     EXPECT_NE(face->path().find("DejaVu"), std::string::npos);
     EXPECT_THROW(Font::Get("No Such Family"), KeyNotFoundException);
+    // Content names fonts by path, through small descriptor files.
+    EXPECT_EQ(Resources::Load<Font>("fonts/Quicksand-Bold"), quick);
 }
 
 TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
