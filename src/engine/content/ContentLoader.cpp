@@ -1446,10 +1446,20 @@ std::vector<ContentProblem> ContentLoader::CheckAll() {
                 Scene& scratch = scenes.CreateScene("content check");
                 BuildScene(scratch, path);
                 scenes.UnloadScene(scratch);
-            } else if (rootName == "Fragment" || rootName == "Styles") {
-                // Checked where they are included; a misnamed styles file is reported here.
-                if (rootName == "Styles")
-                    out.push_back({file, doc.root().line(), "a styles file is named styles.xml or *.styles.xml"});
+            } else if (rootName == "Fragment") {
+                // Built on its own too, so that a fragment nobody includes yet is checked.
+                Builder b(*impl_);
+                b.Setup();
+                XmlDocument* fragment = b.Open(file);
+                if (fragment) {
+                    auto holder = Node::CreateDetached("fragment");
+                    b.ReadLocalStyles(fragment->root(), file);
+                    for (XmlElement e : fragment->root().children()) b.BuildElement(e, file, holder.get(), nullptr);
+                    b.Finish();
+                }
+                b.ThrowIfProblems();
+            } else if (rootName == "Styles") {
+                out.push_back({file, doc.root().line(), "a styles file is named styles.xml or *.styles.xml"});
             } else if (const TypeInfo* t = TypeInfo::Find(rootName); t && t->IsA(DataAsset::StaticType())) {
                 LoadDataAsset(path, DataAsset::StaticType());
             } else if (auto it = formats().checks.find(rootName); it != formats().checks.end()) {

@@ -253,11 +253,13 @@ TEST_F(BrokenContentTest, LoadingThroughTheEngineLogsAndGoesOn) {
 }
 
 TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
+    std::ofstream(temp / "tests/broken/fragment.xml") << "<Fragment>\n  <Nope/>\n</Fragment>";
     auto problems = ContentLoader::instance().CheckAll();
     std::set<std::string> files;
     for (auto& p : problems)
         if (p.file.find("tests/broken/") != std::string::npos) files.insert(std::filesystem::path(p.file).stem());
-    EXPECT_EQ(files.size(), std::size(kBroken));
+    EXPECT_EQ(files.size(), std::size(kBroken) + 1);
+    EXPECT_TRUE(files.contains("fragment"));
 }
 
 // Every content file of the game loads, and every template instantiates.
