@@ -302,3 +302,23 @@ TEST(CorvaneBotExternal, TalksToAChildProcessAndSurvivesBadOnes) {
     CorvaneBotExternal missing("/no/such/runtime", script, "bid");
     EXPECT_EQ(missing.PlaceBid(*state), -1);
 }
+
+TEST(CorvaneBotGameState, RewindGivesEveryPlayerTheHandItPlayedFrom) {
+    auto game = SecondRoundTable(kClubLead, kClubLeadKitty, H, {});
+    auto& round = *game->currentRound();
+    while (round.GetTrickIndex() < 2) Play(round, round.GetActiveHand()->playableCards[0]->ToString());
+    Play(round, round.GetActiveHand()->playableCards[0]->ToString());
+    auto state = CorvaneBotGameState::GenerateBotGameStateFromModel(*game);
+    EXPECT_NE(state->ToStringRoundHistoryOnly().find(" Trick 1: "), std::string::npos);
+    state->RewindToStartOfTrickPlay();
+    for (int p = 0; p < 4; ++p) {
+        auto* hand = state->GetHand(p);
+        ASSERT_TRUE(hand);
+        EXPECT_EQ(hand->Count(), 5) << p;
+        for (auto& card : CorvaneCardList::FromString(kClubLead[static_cast<size_t>(p)])) {
+            EXPECT_TRUE(hand->Contains(card)) << p << " " << card->ToString();
+        }
+    }
+    EXPECT_EQ(state->modelGame()->currentRound()->GetTrickIndex(), 0);
+    EXPECT_EQ(round.GetTrickIndex(), 2);  // the live game is untouched
+}
