@@ -193,3 +193,31 @@ TEST_F(DriverFixture, TheKitShowsItsControlsAndScrollsItsList) {
     EXPECT_TRUE(run.answers[8]["ok"].get<bool>()) << run.answers[8];
     EXPECT_EQ(run.answers[9]["errors"], json::array());
 }
+
+// The game's own command line: a wrong option is one clear line and status 2, before any window.
+TEST(GameCommandLine, ABadOptionIsOneClearLine) {
+    auto game = DriverPath().parent_path() / "corvane";
+    ASSERT_TRUE(fs::exists(game)) << "build corvane beside the tests";
+    struct Case {
+        const char* args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--bogus", "corvane: The following argument was not expected: --bogus"},
+        {"--window 12x", "corvane: --window: expected WxH with sides from 240 to 8192, not 12x"},
+        {"--window 100x100", "corvane: --window: expected WxH with sides from 240 to 8192, not 100x100"},
+        {"http://example.org", "corvane: link: a launch link starts with corvane://, not http://example.org"},
+        {"--settings /nonexistent/settings.json", "corvane: --settings: File does not exist"},
+    };
+    for (const auto& c : cases) {
+        std::string cmd = game.string() + " " + c.args + " 2>&1";
+        std::string out;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 512> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
+        int status = pipe ? ::pclose(pipe) : -1;
+        EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2) << c.args;
+        EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+        EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
+    }
+}
