@@ -94,6 +94,7 @@ struct Canvas::Walk {
         Rect bounds;
         bool barrier;  // stencil work or a mesh: nothing moves across it
         Ref<MeshRenderer> mesh;
+        const Graphic* graphic = nullptr;
     };
     std::vector<UIVertex> vertices;
     std::vector<uint32_t> indices;
@@ -154,14 +155,73 @@ Canvas* Canvas::rootCanvas() {
 RectTransform* Canvas::rectTransform() const { return node().transformAs<RectTransform>(); }
 
 void Canvas::SetDirty() {
-    if (dirty_) return;
+    if (dirty_ && fullDirty_) return;
     dirty_ = true;
+    fullDirty_ = true;
+    moved_.clear();
     // A nested canvas draws with its root unless it sorts itself.
     if (!overrideSorting && !isRootCanvas()) {
         if (Node* p = node().parent())
             if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetDirty();
     }
     Graphics::SetDirty();
+}
+
+void Canvas::SetTransformDirty(RectTransform* moved) {
+    if (!overrideSorting && !isRootCanvas()) {
+        if (Node* p = node().parent())
+            if (auto* c = p->GetComponentInParent<Canvas>(true)) c->SetTransformDirty(moved);
+        return;
+    }
+    if (dirty_ && fullDirty_) return;
+    // Many moves at once cost as much as a walk.
+    if (moved_.size() >= 1024) {
+        SetDirty();
+        return;
+    }
+    moved_.push_back(Ref<RectTransform>(moved));
+    if (!dirty_) {
+        dirty_ = true;
+        Graphics::SetDirty();
+    }
+}
+
+bool Canvas::MoveInPlace() {
+    if (batches_.size() != batchBounds_.size()) return false;
+    for (auto& ref : moved_) {
+        RectTransform* rt = ref.get();
+        if (!rt) continue;
+        if (!rt->node().activeInHierarchy()) continue;
+        for (Graphic* g : rt->node().GetComponentsInChildren<Graphic>(false)) {
+            if (!g->isActiveAndEnabled()) continue;
+            auto it = slots_.find(g);
+            if (it == slots_.end() || !it->second.movable || g->verticesDirty()) return false;
+            const UIMesh& mesh = g->mesh();
+            const Matrix4x4& m = g->transform().localToWorldMatrix();
+            float x0 = Mathf::Infinity, y0 = Mathf::Infinity, x1 = -Mathf::Infinity, y1 = -Mathf::Infinity;
+            for (auto& v : mesh.vertices) {
+                Vector3 p = m.MultiplyPoint3x4(v.position);
+                x0 = std::min(x0, p.x), x1 = std::max(x1, p.x);
+                y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
+            }
+            Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+            // The order between batches holds only while the graphic stays clear of the others.
+            for (size_t b = 0; b < batches_.size(); ++b) {
+                bool own = false;
+                for (auto& s : it->second.slots) own = own || s.batch == b;
+                if (!own && Overlap(batchBounds_[b], bounds)) return false;
+            }
+            for (auto& s : it->second.slots) {
+                if (s.vertexCount != mesh.vertices.size()) return false;
+                for (uint32_t i = 0; i < s.vertexCount; ++i)
+                    vertices_[s.vertexOffset + i].position = m.MultiplyPoint3x4(mesh.vertices[i].position);
+                Rect& bb = batchBounds_[s.batch];
+                bb = Rect::MinMaxRect(std::min(bb.xMin(), x0), std::min(bb.yMin(), y0), std::max(bb.xMax(), x1),
+                                      std::max(bb.yMax(), y1));
+            }
+        }
+    }
+    return true;
 }
 
 Matrix4x4 Canvas::canvasToWorld() const { return transform().localToWorldMatrix(); }
@@ -252,7 +312,10 @@ void Canvas::FitToScreen() {
 void Canvas::Rebuild() {
     if (!dirty_) return;
     dirty_ = false;
-    CollectAndBatch();
+    bool moved = !fullDirty_ && MoveInPlace();
+    fullDirty_ = false;
+    moved_.clear();
+    if (!moved) CollectAndBatch();
     ++version_;
 }
 
@@ -272,6 +335,7 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
         walk.vertices.push_back(out);
     }
     Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+    if (walk.clipped || op != StencilOp::Keep) slots_[&g].movable = false;
     if (walk.clipped && op == StencilOp::Keep && !Overlap(bounds, walk.clip)) {
         walk.vertices.resize(baseVertex);  // wholly clipped away
         return;
@@ -321,6 +385,7 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
         item.vertexCount = static_cast<uint32_t>(walk.vertices.size()) - baseVertex;
         item.bounds = bounds;
         item.barrier = op != StencilOp::Keep;
+        item.graphic = &g;
         walk.items.push_back(std::move(item));
     }
 }
@@ -408,6 +473,8 @@ void Canvas::CollectAndBatch() {
     indices_.clear();
     batches_.clear();
     drawn_.clear();
+    slots_.clear();
+    batchBounds_.clear();
     if (!isActiveAndEnabled()) return;
     Walk walk;
     Visit(node(), walk, true);
@@ -476,6 +543,9 @@ void Canvas::CollectAndBatch() {
                                  walk.vertices.begin() + it.firstVertex + it.vertexCount);
                 lastSourceFirst = it.firstVertex;
                 lastDest = dest;
+                if (it.graphic)
+                    slots_[it.graphic].slots.push_back(
+                        {static_cast<uint32_t>(batches_.size()), batch.firstVertex + dest, it.vertexCount});
             }
             for (uint32_t q = 0; q < it.indexCount; ++q)
                 indices_.push_back(walk.indices[it.firstIndex + q] - it.firstVertex + dest);
@@ -483,6 +553,7 @@ void Canvas::CollectAndBatch() {
         batch.vertexCount = static_cast<uint32_t>(vertices_.size()) - batch.firstVertex;
         batch.indexCount = static_cast<uint32_t>(indices_.size()) - batch.firstIndex;
         batches_.push_back(std::move(batch));
+        batchBounds_.push_back(bb.bounds);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -72,6 +73,9 @@ class Canvas : public Behaviour, public DrawSource {
 
     /// Marks the geometry for rebuilding before the next draw.
     void SetDirty();
+    /// Only `moved` (and what lies under it) moved, turned or scaled: its vertices may be placed
+    /// again without walking the canvas, when that keeps the draw order.
+    void SetTransformDirty(RectTransform* moved);
     bool isDirty() const { return dirty_; }
     /// Changes every time the geometry was rebuilt.
     uint64_t version() const { return version_; }
@@ -132,6 +136,14 @@ class Canvas : public Behaviour, public DrawSource {
         std::vector<Ref<Graphic>> masks;  // stencil masks around it
     };
     struct Walk;
+    struct Slot {
+        uint32_t batch, vertexOffset, vertexCount;
+    };
+    struct GraphicSlots {
+        std::vector<Slot> slots;
+        bool movable = true;  // not clipped, not a mask, not culled
+    };
+    bool MoveInPlace();
     void FitToScreen();
     void CollectAndBatch();
     void Visit(Node& node, Walk& walk, bool isRoot);
@@ -149,4 +161,8 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<uint32_t> indices_;
     std::vector<UIBatch> batches_;
     std::vector<Drawn> drawn_;
+    bool fullDirty_ = true;
+    std::vector<Ref<RectTransform>> moved_;
+    std::unordered_map<const Graphic*, GraphicSlots> slots_;
+    std::vector<Rect> batchBounds_;
 };

@@ -226,7 +226,9 @@ void RectTransform::OnParentChanged() {
     LayoutRebuilder::MarkLayoutForRebuild(this);
 }
 
-void RectTransform::OnLocalChanged() { MarkCanvas(); }
+void RectTransform::OnLocalChanged() {
+    if (auto* c = canvas()) c->SetTransformDirty(this);
+}
 
 void RectTransform::CopyLocalFrom(const Transform& other) {
     Transform::CopyLocalFrom(other);

@@ -115,3 +115,35 @@ TEST_F(UiTest, LabelsMeasureWrapAndRebuildOnlyWhenChanged) {
     EXPECT_EQ(label->characterCount(), 7u);
 }
 }  // namespace
+
+namespace {
+TEST_F(UiTest, MovedGraphicsArePlacedAgainWithoutLosingTheDrawOrder) {
+    auto* a = Rt("A", nullptr, {10, 10})->node().AddComponent<Image>();
+    auto* text = Rt("Text", nullptr, {200, 50})->node().AddComponent<Label>();
+    text->setText("xxxxxx");
+    text->setAlignment(TextAlign::Center);
+    text->setVerticalAlignment(TextVerticalAlign::Middle);
+    text->rectTransform()->setAnchoredPosition({0, 200});
+    auto* b = Rt("B", nullptr, {10, 10})->node().AddComponent<Image>();  // drawn after the text
+    b->rectTransform()->setAnchoredPosition({100, 0});
+    Frame();
+    ASSERT_EQ(canvas->batches().size(), 2u);  // both images share one batch below the text
+    auto xOf = [&](Graphic* g) {
+        // The first vertex of the graphic's quad, found by its colour-free position.
+        float best = Mathf::Infinity;
+        for (auto& v : canvas->vertices())
+            if (std::fabs(v.position.y - (g->transform().position().y - 5)) < 0.01f)
+                best = std::min(best, v.position.x);
+        return best;
+    };
+    EXPECT_FLOAT_EQ(xOf(a), 395);
+    a->rectTransform()->setAnchoredPosition({40, 0});
+    Frame();
+    EXPECT_FLOAT_EQ(xOf(a), 435);  // moved in place
+    EXPECT_EQ(canvas->batches().size(), 2u);
+    // Moved onto the text, the last image must now draw above it: the canvas is walked again.
+    b->rectTransform()->setAnchoredPosition({0, 200});
+    Frame();
+    EXPECT_EQ(canvas->batches().size(), 3u);
+}
+}  // namespace
