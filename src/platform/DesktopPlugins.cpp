@@ -58,23 +58,23 @@ Shared<JavaObject> MakeSharedPreferences(std::string name) {
     auto table = [name] { return LoadSharedPrefs()[name]; };
     prefs->Define("contains", [table](const JavaArgs& a) { return JavaValue(table().Has(Arg(a, 0).AsString())); });
     prefs->Define("getBoolean", [table](const JavaArgs& a) {
-        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        JsonValue v = table()[Arg(a, 0).AsString()];
         return JavaValue(v.isBool() ? v.AsBool() : Arg(a, 1).AsBool());
     });
     prefs->Define("getInt", [table](const JavaArgs& a) {
-        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        JsonValue v = table()[Arg(a, 0).AsString()];
         return JavaValue(v.isInteger() ? static_cast<int32_t>(v.AsInt()) : Arg(a, 1).AsInt());
     });
     prefs->Define("getLong", [table](const JavaArgs& a) {
-        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        JsonValue v = table()[Arg(a, 0).AsString()];
         return JavaValue(v.isInteger() ? v.AsLong() : Arg(a, 1).AsLong());
     });
     prefs->Define("getFloat", [table](const JavaArgs& a) {
-        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        JsonValue v = table()[Arg(a, 0).AsString()];
         return JavaValue(v.isNumber() ? v.AsDouble() : Arg(a, 1).AsDouble());
     });
     prefs->Define("getString", [table](const JavaArgs& a) {
-        const JsonValue& v = table()[Arg(a, 0).AsString()];
+        JsonValue v = table()[Arg(a, 0).AsString()];
         return v.isString() ? JavaValue(v.AsString()) : Arg(a, 1);
     });
     return prefs;
@@ -262,7 +262,7 @@ void DesktopPlugins::Install() {
     utils->DefineStatic("GetSharedPreferences",
                         [](const JavaArgs& a) { return JavaValue(MakeSharedPreferences(Arg(a, 0).AsString())); });
     utils->DefineStatic("GetSharedPreferencesStringSanitized", [](const JavaArgs& a) {
-        const JsonValue& v = LoadSharedPrefs()[Arg(a, 0).AsString()][Arg(a, 1).AsString()];
+        JsonValue v = LoadSharedPrefs()[Arg(a, 0).AsString()][Arg(a, 1).AsString()];
         return v.isString() ? JavaValue(Base64::Encode(v.StringView())) : JavaValue();
     });
     utils->DefineStatic("ClearSharedPreferences", [](const JavaArgs& a) {

@@ -52,6 +52,9 @@ Ref<KivoGameManagerBase>& InstanceSlot() {
 
 }  // namespace
 
+KivoGameManagerBase::KivoGameManagerBase() = default;
+KivoGameManagerBase::~KivoGameManagerBase() = default;
+
 Ref<KivoGameManagerBase> KivoGameManagerBase::instance() { return InstanceSlot(); }
 
 std::string KivoGameManagerBase::MULTI_RESTORE_DATA_MD5_SALT() {

@@ -55,6 +55,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable {
     /// The scene object name that the device's plug-ins answer to.
     static constexpr std::string_view PLUGIN_ANSWER_OBJECT = "GameManager";
 
+    KivoGameManagerBase();
+    ~KivoGameManagerBase() override;
+
     // ---- class-wide state
 
     /// The registered game manager, or none.

@@ -1,0 +1,441 @@
+#include "../CoreTestSupport.h"
+
+#include <cstdio>
+#include <fstream>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/storage/KivoSaveLoadChain.h"
+#include "core/storage/KivoStorageManager.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Digest.h"
+#include "engine/input/Input.h"
+#include "engine/net/MainThread.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "platform/DesktopDevice.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/JavaBridge.h"
+#include "platform/PlatformSettings.h"
+
+namespace {
+
+/// The smallest game on the base: it ticks the timers as the game's manager does and counts the
+/// hooks; a test may make the first update or the system check throw a number of times.
+class TestGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(TestGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+
+    void DoFirstUpdate() override {
+        ++firstUpdates;
+        if (failFirstUpdates > 0) {
+            --failFirstUpdates;
+            throw InvalidOperationException("not yet");
+        }
+        KivoGameManagerBase::DoFirstUpdate();
+    }
+    void DoSystemChecks() override {
+        if (failSystemChecks > 0) {
+            --failSystemChecks;
+            throw InvalidOperationException("no check");
+        }
+        KivoGameManagerBase::DoSystemChecks();
+    }
+    void DoUpdate(KivoTimeVals t) override {
+        KivoGameManagerBase::DoUpdate(t);
+        ++updates;
+        KivoTimerManager::instance()->DoUpdate(t);
+    }
+    void OnFirstUpdateFinished() override {
+        ++finished;
+        KivoGameManagerBase::OnFirstUpdateFinished();
+    }
+    void OnPause() override {
+        ++pauses;
+        KivoGameManagerBase::OnPause();
+    }
+    void HandleLoadingScreenDismissed() override {
+        ++dismissals;
+        KivoGameManagerBase::HandleLoadingScreenDismissed();
+    }
+    void OnAndroidBackButtonPressed() override { ++backPressed; }
+    void OnAndroidBackButtonReleased() override { ++backReleased; }
+    void PerformResourcesCleanup() override { ++cleanups; }
+    bool AttemptMultiRestore(const std::map<std::string, std::string>& values) override {
+        restores.push_back(values);
+        return true;
+    }
+    void LaunchUrl(const std::string& url) override {
+        if (url.find("boom") != std::string::npos) throw InvalidOperationException("a link that throws");
+        KivoGameManagerBase::LaunchUrl(url);
+    }
+    void FireLocalNotificationClicked(const JsonValue& userInfo) override { notifications.push_back(userInfo); }
+
+    using KivoGameManagerBase::OnPause;
+    using KivoGameManagerBase::OnQuit;
+    using KivoGameManagerBase::OnStart;
+    using KivoGameManagerBase::RunFrame;
+
+    int firstUpdates = 0, failFirstUpdates = 0, failSystemChecks = 0, updates = 0, finished = 0, pauses = 0;
+    int dismissals = 0, backPressed = 0, backReleased = 0, cleanups = 0;
+    std::vector<std::map<std::string, std::string>> restores;
+    std::vector<JsonValue> notifications;
+};
+
+REFLECT(TestGameManager) {}
+
+class GameManagerTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        MainThread::SetMainThread();
+        DesktopPlugins::Install();
+        PlatformSettings::SetCurrent(
+            PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","salts":{"multiRestore":"0123456789abcde"}})"));
+    }
+    void TearDown() override {
+        MainThread::Clear();
+        CoreTest::TearDown();
+    }
+
+    /// The managers the base uses without testing for them, and the game manager.
+    TestGameManager& Boot() {
+        managers = Node::Create("Managers");
+        managers->AddComponent<KivoStorageManager>();
+        managers->AddComponent<KivoTimerManager>();
+        gm = Node::Create("GameManager")->AddComponent<TestGameManager>();
+        // The engine's start hook, which a frame of the loop would run first.
+        gm->OnStart();
+        return *gm;
+    }
+    /// Runs frames of `seconds` each, moving the real-time counter the saves read.
+    void Frames(int count, float seconds = 1.0f / 60) {
+        for (int i = 0; i < count; ++i) {
+            realtime += seconds;
+            Time::BeginFrame(seconds, realtime);
+            gm->RunFrame(seconds);
+        }
+    }
+    void At(double seconds) {
+        realtime = seconds;
+        Time::BeginFrame(0, realtime);
+    }
+    bool SaveExists() const {
+        return std::filesystem::exists(dataDir() + "/KivoPlayerPrefsA.txt") ||
+               std::filesystem::exists(dataDir() + "/KivoPlayerPrefsB.txt");
+    }
+    void RemoveSaves() {
+        std::filesystem::remove(dataDir() + "/KivoPlayerPrefsA.txt");
+        std::filesystem::remove(dataDir() + "/KivoPlayerPrefsB.txt");
+    }
+    /// Ends the run as the device would, and starts the next one on the same data folder.
+    void Restart() {
+        gm->OnQuit();
+        DestroyImmediate(&gm->node());
+        DestroyImmediate(managers);
+        StaticReset::RunAll();
+        KivoPlayerPrefs::SetCipherKey(kTestKey);
+        DesktopPlugins::Install();
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
+        Clock::Set(clock_);
+        Boot();
+    }
+
+    TestGameManager* gm = nullptr;
+    Node* managers = nullptr;
+    double realtime = 0;
+};
+
+TEST_F(GameManagerTest, FramesCapTheGameDeltaAndKeepTheRealOne) {
+    Boot();
+    Frames(2);
+    const std::pair<float, float> cases[] = {{0.5f, 0.2f}, {0.1f, 0.1f}, {0.2f, 0.2f}};
+    for (auto [frame, game] : cases) {
+        Frames(1, frame);
+        EXPECT_FLOAT_EQ(gm->lastDoUpdateTimeVals.deltaGameTime(), game) << frame;
+        EXPECT_FLOAT_EQ(gm->lastDoUpdateTimeVals.deltaRealTime(), frame) << frame;
+    }
+}
+
+TEST_F(GameManagerTest, AFailingFirstUpdateIsRetriedEveryFrameAndItsRecoveryReportedOnce) {
+    ExpectErrors guard{"DoFirstUpdateFailed",
+                       "Do first update failed initially, but was able to recover after 3 attempts"};
+    Boot().failFirstUpdates = 3;
+    Frames(3);
+    EXPECT_EQ(gm->firstUpdates, 3);
+    EXPECT_FALSE(gm->isInitialized());
+    EXPECT_EQ(gm->finished, 0);
+    Frames(1);
+    EXPECT_TRUE(gm->isInitialized());
+    EXPECT_EQ(gm->finished, 1);
+    EXPECT_EQ(gm->updates, 0);  // not on the frame that succeeded
+    Frames(2);
+    EXPECT_EQ(gm->firstUpdates, 4);
+    EXPECT_EQ(gm->updates, 2);
+    EXPECT_EQ(log.Count("DoFirstUpdateFailed"), 1);
+    EXPECT_EQ(log.Count("recover after 3 attempts"), 1);
+}
+
+TEST_F(GameManagerTest, AThrowingSystemCheckIsLoggedEachTimeAndHoldsBackTheFirstUpdate) {
+    ExpectErrors guard{"DoSystemChecksFailed"};
+    Boot().failSystemChecks = 2;
+    Frames(2);
+    EXPECT_FALSE(gm->HaveSystemChecksBeenCompleted());
+    EXPECT_EQ(gm->firstUpdates, 0);
+    Frames(1);
+    EXPECT_TRUE(gm->HaveSystemChecksBeenCompleted());
+    EXPECT_TRUE(gm->isInitialized());
+    EXPECT_EQ(log.Count("DoSystemChecksFailed"), 2);
+}
+
+TEST_F(GameManagerTest, SavesKeepASecondApartUnlessForcedOrGoingToTheBackground) {
+    Boot();
+    Frames(1);
+    At(10.0);
+    gm->SavePreferences();
+    ASSERT_TRUE(SaveExists());
+    RemoveSaves();
+    At(10.5);
+    gm->SavePreferences();
+    EXPECT_FALSE(SaveExists());
+    gm->SavePreferences(true);
+    EXPECT_TRUE(SaveExists());
+    RemoveSaves();
+    At(11.0);
+    gm->OnPause(true);  // background: saved at once
+    EXPECT_TRUE(SaveExists());
+    EXPECT_EQ(gm->pauses, 1);
+    RemoveSaves();
+    gm->OnPause(true);  // the same state again does nothing
+    EXPECT_EQ(gm->pauses, 1);
+    EXPECT_FALSE(SaveExists());
+    gm->OnQuit();  // paused: the pause already saved
+    EXPECT_FALSE(SaveExists());
+    gm->OnPause(false);
+    At(12.6);
+    gm->SavePreferences();
+    EXPECT_TRUE(SaveExists());
+}
+
+TEST_F(GameManagerTest, NothingIsSavedBeforeTheFirstUpdateNorAfterTheDataWasDeleted) {
+    Boot();
+    gm->SavePreferences(true);
+    EXPECT_FALSE(SaveExists());
+    Frames(1);
+    At(5);
+    gm->SavePreferences(true);
+    ASSERT_TRUE(SaveExists());
+    gm->DeleteGameData(false);
+    EXPECT_FALSE(SaveExists());
+    gm->OnPause(true);
+    gm->OnPause(false);
+    gm->OnQuit();
+    EXPECT_FALSE(SaveExists());
+}
+
+TEST_F(GameManagerTest, QuitSavesWhatChangedSinceASaveLessThanASecondAgo) {
+    Boot();
+    Frames(1);
+    At(3.0);
+    gm->SavePreferences();
+    gm->numberTimesUserAuthenticationFailedAtLaunch = 4;
+    At(3.2);
+    Restart();
+    Frames(1);
+    EXPECT_EQ(gm->numberTimesUserAuthenticationFailedAtLaunch, 4);
+}
+
+TEST_F(GameManagerTest, RunsAreTellingFirstRunsVersionsAndDaysApart) {
+    Boot();
+    DateTime boot = gm->gameBootDateTime;
+    Frames(1);
+    EXPECT_TRUE(gm->isFreshInstall);
+    EXPECT_EQ(gm->oldestAppVersionRan, KivoGameManagerBase::versionFull());
+    clock_->AdvanceSeconds(3600);
+    Restart();
+    Frames(1);
+    EXPECT_FALSE(gm->isFreshInstall);
+    EXPECT_EQ(gm->gameLastRanDateTime, boot);
+    EXPECT_FALSE(gm->isExistingUser);
+    EXPECT_EQ(gm->freshInstallDateTime, boot);
+    EXPECT_EQ(gm->realDaysPlayedSinceLastUpdate, 1);  // the first day counted
+    Restart();
+    Frames(1);
+    EXPECT_EQ(gm->realDaysPlayedSinceLastUpdate, 1);  // the same day adds none
+
+    clock_->AdvanceSeconds(24 * 3600);
+    Restart();
+    Frames(1);
+    EXPECT_EQ(gm->realDaysPlayedSinceLastUpdate, 2);  // a later day adds exactly one
+
+    // A save from another version: an existing user whose days start again.
+    auto& store = KivoStorageManager::instance()->GetStorageWriter(dataDir());
+    gm->SaveMyData(store);
+    store.SetString("LastAppVersionRan", "0.0.1");
+    KivoStorageManager::instance()->WriteStorageValues(dataDir());
+    gm->savingIsAllowed = false;
+    Restart();
+    Frames(1);
+    EXPECT_TRUE(gm->isExistingUser);
+    EXPECT_EQ(gm->realDaysPlayedSinceLastUpdate, 1);
+    EXPECT_EQ(gm->oldestAppVersionRan, KivoGameManagerBase::versionFull());
+}
+
+TEST_F(GameManagerTest, TheLoadingScreenGoesOnceAfterTheTimeOutOnAFirstRunAndAtOnceLater) {
+    Boot();
+    Frames(2);
+    EXPECT_FALSE(KivoGameManagerBase::_dismissLoadingScreen);
+    Frames(62, 1.0f / 30);  // just over 2 s of real time
+    EXPECT_TRUE(KivoGameManagerBase::_dismissLoadingScreen);
+    gm->DismissLoadingScreen();
+    EXPECT_EQ(gm->dismissals, 1);
+    At(100);
+    Restart();
+    Frames(1);
+    EXPECT_TRUE(KivoGameManagerBase::_dismissLoadingScreen);
+    Frames(80, 1.0f / 30);
+    EXPECT_EQ(gm->dismissals, 1);
+}
+
+TEST_F(GameManagerTest, TheBackKeyIsPressedOnceAndReleasedTheFrameAfterItWentUp) {
+    Boot();
+    Frames(2);
+    auto frame = [&] {
+        Input::BeginFrame(realtime);
+        Frames(1);
+    };
+    Input::FeedKey(KeyCode::Escape, true);
+    frame();
+    frame();
+    frame();
+    EXPECT_EQ(gm->backPressed, 1);
+    EXPECT_EQ(gm->backReleased, 0);
+    Input::FeedKey(KeyCode::Escape, false);
+    frame();
+    EXPECT_EQ(gm->backReleased, 1);
+    frame();
+    EXPECT_EQ(gm->backReleased, 1);
+    Input::Reset();
+}
+
+TEST_F(GameManagerTest, AMemoryCleanupRunsOnTheFrameItWasScheduledForAndCanBeCancelled) {
+    Boot();
+    Frames(2);
+    gm->ScheduleMemoryCleanup(3);
+    Frames(2);
+    EXPECT_EQ(gm->cleanups, 0);
+    Frames(1);
+    EXPECT_EQ(gm->cleanups, 1);
+    gm->ScheduleMemoryCleanup(2);
+    gm->ScheduleMemoryCleanup(0);
+    Frames(4);
+    EXPECT_EQ(gm->cleanups, 1);
+}
+
+TEST(LaunchUrlTest, ValidLaunchUrlsStartWithALetterOrDigitAndNameLaunchOrParameters) {
+    const std::pair<const char*, bool> cases[] = {
+        {"corvane://launch?x=1", true},
+        {"9x://parameters", true},
+        {"-corvane://launch", false},
+        {"corvane://other", false},
+        {"", false},
+        {"c://launchpad", true},
+        {"://launch", false},
+        {"a://Launch", false},
+    };
+    for (auto [url, valid] : cases) EXPECT_EQ(KivoGameManagerBase::IsValidLaunchUrl(url), valid) << url;
+}
+
+TEST_F(GameManagerTest, MultiRestoresNeedTheSaltedHashAndKeepTheFirstOfARepeatedKey) {
+    Boot();
+    Frames(1);
+    std::string value = "a:1|b:2|a:3";
+    std::string hash = Md5Hex(value + "0123456789abcde");
+    {
+        ExpectErrors guard{"Multi restore link contained multiple parameters with key a"};
+        EXPECT_TRUE(gm->AttemptMultiRestoreFromUrl("a%3A1%7Cb%3A2%7Ca%3A3", hash));  // bars arrive encoded
+    }
+    ASSERT_EQ(gm->restores.size(), 1u);
+    EXPECT_EQ(gm->restores[0], (std::map<std::string, std::string>{{"a", "1"}, {"b", "2"}}));
+    {
+        ExpectErrors guard{"Data restore hash code does not match"};
+        EXPECT_FALSE(gm->AttemptMultiRestoreFromUrl(value, Md5Hex(value)));
+    }
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
+    {
+        ExpectErrors guard{"no restore salt is configured"};
+        EXPECT_FALSE(gm->AttemptMultiRestoreFromUrl(value, Md5Hex(value)));
+    }
+    EXPECT_EQ(gm->restores.size(), 1u);
+}
+
+TEST_F(GameManagerTest, AColdStartRestoreWaitsForTheFirstUpdateAndABadLinkIsDropped) {
+    std::string value = "x:5";
+    DesktopDevice::SetLaunchUrl("corvane://launch?mrst=" + value + "&mrsth=" + Md5Hex(value + "0123456789abcde"));
+    Boot();
+    EXPECT_TRUE(gm->restores.empty());
+    Frames(3);
+    ASSERT_EQ(gm->restores.size(), 1u);
+    EXPECT_EQ(gm->restores[0].at("x"), "5");
+    {
+        ExpectErrors guard{"A launch link could not be handled"};
+        DesktopDevice::OpenDeepLink("corvane://launch?boom=1");
+        MainThread::RunPending();
+    }
+    Frames(1);
+    EXPECT_TRUE(gm->isInitialized());
+}
+
+TEST_F(GameManagerTest, NotificationDataIsReportedOnceAndBadDataIgnored) {
+    DesktopDevice::SetLaunchNotificationData(R"({"parameter_notification_id":"daily","other":1})");
+    Boot();
+    Frames(4);
+    ASSERT_EQ(gm->notifications.size(), 1u);
+    EXPECT_EQ(gm->notifications[0].GetString("parameter_notification_id"), "daily");
+    gm->OnPause(true);
+    gm->OnPause(false);
+    EXPECT_EQ(gm->notifications.size(), 1u);
+    DesktopDevice::SetLaunchNotificationData("[1,2]");
+    gm->HandleLaunchFromNotification();
+    DesktopDevice::SetLaunchNotificationData("{broken");
+    gm->HandleLaunchFromNotification();
+    EXPECT_EQ(gm->notifications.size(), 1u);
+}
+
+TEST_F(GameManagerTest, PluginAnswersReachTheGameManagerByName) {
+    Boot();
+    ExpectError("Malformed data paths");
+    JavaBridge::SendMessage("GameManager", "OnImagePickerSucceeded", "a,-,b,-,c");
+    MainThread::RunPending();
+    EXPECT_EQ(log.Count("Malformed data paths"), 1);
+}
+
+TEST_F(GameManagerTest, TheSaveFileOpensWithTheStandardToolAndTheConfiguredKey) {
+    if (std::system("command -v openssl >/dev/null 2>&1") != 0) GTEST_SKIP() << "no openssl";
+    Boot();
+    Frames(1);
+    At(4);
+    gm->SavePreferences(true);
+    std::string file = dataDir() + "/KivoPlayerPrefsA.txt";
+    if (!std::filesystem::exists(file)) file = dataDir() + "/KivoPlayerPrefsB.txt";
+    std::string hex;
+    for (unsigned char c : std::string(kTestKey)) hex += Format("{0:x2}", int(c));
+    // OpenSSL 3 keeps DES in its legacy provider.
+    std::string command = "fold -w 64 '" + file + "' | openssl enc -d -des-cbc -a -K " + hex + " -iv " + hex +
+                          " -provider legacy -provider default 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
+    ::pclose(pipe);
+    EXPECT_NE(text.find("FreshInstallTime"), std::string::npos) << text.substr(0, 200);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <fstream>
+
+#include "engine/base/Base64.h"
+#include "engine/base/StaticReset.h"
+#include "engine/host/Files.h"
+#include "engine/net/MainThread.h"
+#include "platform/DesktopDevice.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/JavaBridge.h"
+#include "platform/PlatformSettings.h"
+
+namespace {
+
+constexpr std::string_view kShipped = R"({"saveCipherKey":"Abcd1234","salts":{"playerIdHash":"p","multiRestore":""},
+  "services":{"time":"local://time","alias":"local://alias"},"remoteConfig":{"a":{"x":1,"y":2}},"adParams":{}})";
+
+TEST(PlatformSettingsTest, TheUserFileIsLaidOverTheShippedOneMemberByMember) {
+    auto s = PlatformSettings::FromText(
+        kShipped, R"({"salts":{"multiRestore":"0123456789abcde"},"services":{"time":"https://t.example"},
+                      "remoteConfig":{"a":{"y":5}}})");
+    EXPECT_EQ(s.saveCipherKey(), "Abcd1234");
+    EXPECT_EQ(s.salt("playerIdHash"), "p");
+    EXPECT_EQ(s.salt("multiRestore"), "0123456789abcde");
+    EXPECT_EQ(s.salt("none"), "");
+    EXPECT_EQ(s.service("time"), "https://t.example");
+    EXPECT_EQ(s.service("alias"), "local://alias");
+    EXPECT_EQ(s.remoteConfig()["a"].GetInt("x"), 1);
+    EXPECT_EQ(s.remoteConfig()["a"].GetInt("y"), 5);
+}
+
+TEST(PlatformSettingsTest, AnUnusableFileGivesOneLineNamingItAndNeverTheKey) {
+    struct Case {
+        const char* overlay;
+        const char* part;
+    };
+    const Case cases[] = {
+        {"{not json", "settings mine.json: not JSON"},
+        {"[1,2]", "settings mine.json: the top level must be an object"},
+        {R"({"saveCipherKey":"short"})", "saveCipherKey must be 8 printable ASCII characters, not 5"},
+        {R"({"saveCipherKey":"Abcd123\u00e9"})", "not other characters"},
+        {R"({"saveCipherKey":12345678})", "saveCipherKey must be a text"},
+        {R"({"salts":"x"})", "salts must be an object"},
+        {R"({"services":{"time":3}})", "services.time must be a text"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PlatformSettings::FromText(kShipped, c.overlay, "settings.json", "mine.json");
+            ADD_FAILURE() << c.overlay << " was accepted";
+        } catch (const SettingsException& e) {
+            std::string message = e.message();
+            EXPECT_NE(message.find(c.part), std::string::npos) << message;
+            EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+            EXPECT_EQ(message.find("short"), std::string::npos) << message;
+        }
+    }
+}
+
+TEST(PlatformSettingsTest, ANamedFileMustExistAndTheShippedFileCarriesAUsableKey) {
+    TempFolder folder;
+    EXPECT_THROW(PlatformSettings::Load(SourcePath("content/settings.json").string(), (folder / "none.json").string()),
+                 SettingsException);
+    std::ofstream(folder / "mine.json") << R"({"saveCipherKey":"Zyxw9876"})";
+    auto s = PlatformSettings::Load(SourcePath("content/settings.json").string(), (folder / "mine.json").string());
+    EXPECT_EQ(s.saveCipherKey(), "Zyxw9876");
+
+    ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+    auto shipped = PlatformSettings::Load(SourcePath("content/settings.json").string(), "");
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(shipped.saveCipherKey().size(), PlatformSettings::CIPHER_KEY_LENGTH);
+    EXPECT_TRUE(shipped.salt("multiRestore").empty());
+}
+
+class BridgeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        MainThread::SetMainThread();
+        files_ = std::make_unique<Files>(folder_.path().string());
+        Files::SetCurrent(files_.get());
+        DesktopPlugins::Install();
+    }
+    void TearDown() override {
+        MainThread::Clear();
+        Files::SetCurrent(nullptr);
+        files_.reset();
+        StaticReset::RunAll();
+    }
+    TempFolder folder_;
+    std::unique_ptr<Files> files_;
+};
+
+TEST_F(BridgeTest, TheDeviceIsAnAndroidPhoneWhoseFilesAreTheDataFolder) {
+    EXPECT_EQ(JavaBridge::GetStatic("android.os.Build$VERSION", "SDK_INT").AsInt(), 34);
+    auto activity = JavaBridge::currentActivity();
+    EXPECT_EQ(activity->Call("getFilesDir").AsObject()->Call("toString").AsString(), files_->root());
+    EXPECT_EQ(activity->Call("getPackageName").AsString(), DesktopDevice::PACKAGE_NAME);
+    EXPECT_TRUE(activity->Call("getExternalFilesDirs", {nullptr}).AsArray().empty());
+    auto pm = activity->Call("getPackageManager").AsObject();
+    EXPECT_TRUE(pm->Call("getLaunchIntentForPackage", {"com.example.other"}).isNull());
+    // The Android install's folder is only ever a place to look.
+    EXPECT_NE(DesktopDevice::AndroidFilesDirectory().find(DesktopDevice::PACKAGE_NAME), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(DesktopDevice::AndroidFilesDirectory()));
+}
+
+TEST_F(BridgeTest, WrongCallsThrowJavaExceptionsAndRightOnesNever) {
+    EXPECT_THROW(JavaBridge::CallStatic("com.example.Missing", "x"), JavaException);
+    EXPECT_THROW(JavaBridge::CallStatic("android.os.Environment", "missing"), JavaException);
+    EXPECT_THROW(JavaBridge::GetStatic("android.os.Build", "NOPE"), JavaException);
+    EXPECT_THROW(JavaBridge::GetStatic("android.os.Build$VERSION", "SDK_INT").AsString(), JavaException);
+    const std::string utils = "com.quenby.kivonativeandroidutils.KivoUtils";
+    EXPECT_TRUE(JavaBridge::CallStatic(utils, "HasPermission", {"android.permission.POST_NOTIFICATIONS"}).AsBool());
+    EXPECT_FALSE(JavaBridge::CallStatic(utils, "IsSoftNavigationBar").AsBool());
+    EXPECT_EQ(JavaBridge::CallStatic(utils, "GetUserCountryCode", {true}).AsString().size(), 2u);
+    EXPECT_EQ(JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoDatabaseQuery", "GetDatabaseQueryData",
+                                     {"db", "SELECT 1"})
+                  .AsString(),
+              "");
+    EXPECT_NO_THROW(JavaBridge::New("com.quenby.kivonativeandroidutils.KivoProcessKiller",
+                                    {JavaBridge::currentActivity(), int32_t(600), false}));
+}
+
+TEST_F(BridgeTest, CountryCodesAreBareAndFallBackToUS) {
+    const std::pair<const char*, const char*> cases[] = {{"en_GB.UTF-8", "GB"}, {"de_DE@euro", "DE"}, {"fr_ca", "CA"},
+                                                         {"C", "US"},           {"", "US"},           {"es", "US"}};
+    const char* saved = std::getenv("LANG");
+    std::string keep = saved ? saved : "";
+    ::unsetenv("LC_ALL");
+    ::unsetenv("LC_MESSAGES");
+    for (auto [lang, country] : cases) {
+        ::setenv("LANG", lang, 1);
+        EXPECT_EQ(DesktopDevice::CountryCode(), country) << lang;
+    }
+    ::setenv("LANG", "pt_BR.UTF-8", 1);
+    EXPECT_EQ(DesktopDevice::LanguageCode(), "pt");
+    if (saved)
+        ::setenv("LANG", keep.c_str(), 1);
+    else
+        ::unsetenv("LANG");
+}
+
+TEST_F(BridgeTest, NotificationDataOnTheIntentIsReadOnce) {
+    DesktopDevice::SetLaunchNotificationData(R"({"parameter_notification_id":7})");
+    auto intent = JavaBridge::currentActivity()->Call("getIntent").AsObject();
+    EXPECT_EQ(intent->Call("getStringExtra", {"data"}).AsString(), R"({"parameter_notification_id":7})");
+    intent->Call("removeExtra", {"data"});
+    EXPECT_TRUE(JavaBridge::currentActivity()->Call("getIntent").AsObject()->Call("getStringExtra", {"data"}).isNull());
+}
+
+TEST_F(BridgeTest, SharedPreferencesKeepTheirValuesInTheDataFolder) {
+    const std::string utils = "com.quenby.kivonativeandroidutils.KivoUtils";
+    JavaBridge::CallStatic(utils, "SetDefaultSharedPreferencesString", {"IABUSPrivacy_String", "1YNN"});
+    EXPECT_EQ(
+        Base64::Decode(JavaBridge::CallStatic(utils, "GetSharedPreferencesStringSanitized", {"", "IABUSPrivacy_String"})
+                           .AsString()),
+        "1YNN");
+    auto prefs = JavaBridge::CallStatic(utils, "GetSharedPreferences", {""}).AsObject();
+    EXPECT_TRUE(prefs->Call("contains", {"IABUSPrivacy_String"}).AsBool());
+    EXPECT_EQ(prefs->Call("getInt", {"missing", int32_t(4)}).AsInt(), 4);
+    JavaBridge::CallStatic(utils, "ClearDefaultSharedPreferences");
+    EXPECT_FALSE(prefs->Call("contains", {"IABUSPrivacy_String"}).AsBool());
+    EXPECT_TRUE(JavaBridge::CallStatic(utils, "GetSharedPreferencesStringSanitized", {"", "x"}).isNull());
+}
+
+TEST_F(BridgeTest, PluginAnswersArriveOnTheMainThreadInALaterFrame) {
+    struct Owner : Lifetime {
+    } owner;
+    std::vector<std::string> heard;
+    JavaBridge::SetReceiver(
+        "GameManager", {&owner, [&](const std::string& m, const std::string& t) { heard.push_back(m + ":" + t); }});
+    std::thread([] { JavaBridge::SendMessage("GameManager", "OnImagePickerFailed", "denied"); }).join();
+    EXPECT_TRUE(heard.empty());
+    MainThread::RunPending();
+    EXPECT_EQ(heard, std::vector<std::string>{"OnImagePickerFailed:denied"});
+
+    ExpectError("found no receiver");
+    JavaBridge::SendMessage("Nobody", "Anything", "");
+    MainThread::RunPending();
+}
+
+TEST_F(BridgeTest, OnlyWebMailAndShippedPagesMayBeOpened) {
+    // Refusals never reach an outside program.
+    for (const char* url : {"javascript:alert(1)", "-e rm", "file:///etc/passwd", "ftp://x", "https://a\nb", ""})
+        EXPECT_FALSE(DesktopDevice::OpenUrl(url, folder_.path().string())) << url;
+}
+
+}  // namespace
