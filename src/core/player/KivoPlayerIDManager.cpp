@@ -35,7 +35,7 @@ bool MentionsError(std::string_view content) {
 
 void KivoPlayerIDManager::GetPlayerIDForUsername(std::string_view userName, Delegate<void(bool)> onCompleted) {
     (void)userName;
-    // TODO(platform): hashSalt from the settings, never from content or code
+    // hashSalt is set from the settings by the game manager's start.
     // TODO(util): the "signature" parameter from KivoUtil::CalcServerSignatureFromDictionary over
     // {"u": userName, "pf": "android", "v": 0} with hashSalt, values not encoded
     // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, baseURL->platformValue(),

@@ -7,6 +7,7 @@
 #include "core/storage/KivoSaveFiles.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
+#include "platform/DesktopDevice.h"
 
 namespace {
 
@@ -41,8 +42,7 @@ bool KivoSaveLoadChain::Save(const std::string& text) {
 // ---- the two save files
 
 const std::string& KivoFileSaveLoad::ALT_ANDROID_PATH() {
-    // TODO(platform): the app's package identifier from the device bridge
-    static const std::string path = Format("/data/user/0/{0}/files/", "corvane");
+    static const std::string path = DesktopDevice::AndroidFilesDirectory();
     return path;
 }
 

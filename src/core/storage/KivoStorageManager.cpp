@@ -6,7 +6,7 @@ REFLECT(KivoStorageManager) {}
 
 void KivoStorageManager::Initialize(const std::string& directory) {
     if (thePlayerPrefs_) return;
-    // TODO(platform): read `saveCipherKey` from the settings and pass it to KivoPlayerPrefs::SetCipherKey
+    // The cipher key came from the settings when the app started (KivoApp::ApplySettings).
     thePlayerPrefs_ = std::make_unique<KivoPlayerPrefs>(directory);
 }
 
