@@ -42,7 +42,8 @@ struct CanvasStatics {
     std::vector<Ref<Graphic>> fading;
     uint64_t atlasGeneration = 0;
     uint64_t sceneStamp = 0;
-    uint64_t epoch = 1;  // changes whenever a canvas may have come, gone or moved
+    uint64_t localChanges = 0;  // UI transform changes since the last layout step
+    uint64_t epoch = 1;         // changes whenever a canvas may have come, gone or moved
 };
 CanvasStatics& S() {
     static CanvasStatics s;
@@ -558,6 +559,7 @@ void Canvas::CollectAndBatch() {
 }
 
 uint64_t Canvas::epoch() { return S().epoch; }
+void Canvas::NoteLocalChange() { ++S().localChanges; }
 void Canvas::BumpEpoch() { ++S().epoch; }
 
 void Canvas::OnEnabled() {
@@ -663,12 +665,14 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime) {
         for (auto* c : s.enabled)
             for (auto* l : c->node().GetComponentsInChildren<Label>(true)) l->SetVerticesDirty();
     }
-    // Nodes added, removed, re-ordered or (de)activated: the hierarchy order may have changed.
+    // The scene's stamp counts structural changes (nodes added, removed, re-ordered) and every
+    // transform change. More changes than the UI's own moves mean the hierarchy may have changed.
     uint64_t stamp = SceneManager::instance().changeStamp();
-    if (stamp != s.sceneStamp) {
-        s.sceneStamp = stamp;
+    if (stamp - s.sceneStamp > s.localChanges) {
         for (auto* c : canvases) c->SetDirty();
     }
+    s.sceneStamp = stamp;
+    s.localChanges = 0;
     bool rebuilt = false;
     for (auto* c : AllCanvases()) {
         if (!c->dirty_) continue;

@@ -117,6 +117,8 @@ class Canvas : public Behaviour, public DrawSource {
     /// another parent: rectangles cache their canvas until it changes.
     static uint64_t epoch();
     static void BumpEpoch();
+    /// A RectTransform's local position, rotation or scale changed (the scene counts it too).
+    static void NoteLocalChange();
     /// Steps the graphic's cross-fade every layout step until it ends.
     static void RegisterCrossFade(Graphic* graphic);
     /// Graphics drawn by this canvas at the last rebuild, bottom first.

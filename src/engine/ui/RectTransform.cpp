@@ -227,6 +227,7 @@ void RectTransform::OnParentChanged() {
 }
 
 void RectTransform::OnLocalChanged() {
+    Canvas::NoteLocalChange();
     if (auto* c = canvas()) c->SetTransformDirty(this);
 }
 

@@ -145,5 +145,9 @@ TEST_F(UiTest, MovedGraphicsArePlacedAgainWithoutLosingTheDrawOrder) {
     b->rectTransform()->setAnchoredPosition({0, 200});
     Frame();
     EXPECT_EQ(canvas->batches().size(), 3u);
+    // Re-ordered below the text, it joins the first batch again.
+    b->node().SetAsFirstSibling();
+    Frame();
+    EXPECT_EQ(canvas->batches().size(), 2u);
 }
 }  // namespace
