@@ -79,7 +79,7 @@ void KivoGameManagerBase::OnCreated() {
     // updateAppPrompt, userTrackingPopup, themeEventPrompts (in this order), then
     // TODO(events): visualCustomizationUnlockableRewards, and TODO(core): appRater
     frameRateLimiter = KivoFrameRateLimiter::Create();
-    // No install referrer is ever created here (CreateAndroidInstallReferrer answers none).
+    installReferrer = CreateAndroidInstallReferrer();
     // TODO(util): KivoLinkManager::instance()->RegisterHandler(CAMPAIGN_INSTALL_LINK_KEY, this,
     // {LinkReceived, DoFirstUpdateFinished}, OncePerSession) once the link manager exists
 }
@@ -206,12 +206,17 @@ void KivoGameManagerBase::DoFirstUpdate() {
     //   if (auto time = KivoServerTimeManager::instance()) time->FetchLatestTime();
     SetupAppRaterPromptSchedule();
     if (frameRateLimiter) frameRateLimiter->DoFirstUpdate();
-    // The tap-move prompt is never assigned, the cloud save is never available here, and no install
-    // referrer exists: their first-update steps never run.
+    // The tap-move prompt is never assigned and the cloud save is never available here.
+    if (installReferrer) {
+        // TODO(analytics): installReferrer->DoFirstUpdate()
+    }
 }
 
 void KivoGameManagerBase::OnFirstUpdateFinished() {
-    // TODO(util): KivoLinkManager::instance()->OnDoFirstUpdateFinished() when the link manager exists
+    // TODO(util): KivoLinkManager::instance()->OnFirstUpdateFinished() when the link manager exists
+    if (installReferrer) {
+        // TODO(analytics): installReferrer->WaitForInstallReferrerData(OnInstallReferrerDataReceived)
+    }
     if (!ShouldWaitForAdParamsToDismissLoadingScreen()) DismissLoadingScreen();
     hasEverPerformedATTPromptStartupDelay = true;
     CheckForDailyEvents();

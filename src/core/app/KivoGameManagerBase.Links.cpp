@@ -46,11 +46,9 @@ void KivoGameManagerBase::OnDeepLinkActivated(const std::string& link) {
 }
 
 bool KivoGameManagerBase::IsValidLaunchUrl(std::string_view argUrl) {
-    if (argUrl.empty()) return false;
-    unsigned char first = static_cast<unsigned char>(argUrl[0]);
-    if (!std::isalnum(first) || first >= 0x80) return false;
-    std::string_view rest = argUrl.substr(1);
-    return rest.find("://launch") != std::string_view::npos || rest.find("://parameters") != std::string_view::npos;
+    static const Regex launch{"^[a-zA-Z0-9].*://launch", RegexOptions::None};
+    static const Regex parameters{"^[a-zA-Z0-9].*://parameters", RegexOptions::None};
+    return !argUrl.empty() && (launch.IsMatch(argUrl) || parameters.IsMatch(argUrl));
 }
 
 void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {

@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/Host.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopDevice.h"
 
 namespace {
@@ -141,6 +142,12 @@ void KivoGameManagerBase::RemoveFrameRateLimiterBlocker(const KivoFrameRateLimit
 
 void KivoGameManagerBase::UpdateFrameRateLimiter(KivoTimeVals timeVals) {
     if (frameRateLimiter) frameRateLimiter->DoUpdate(timeVals);
+}
+
+void KivoGameManagerBase::FrameRateLimiterObserveScrollRect(ScrollView& argScollRect) {
+    argScollRect.onValueChanged.RemoveAllListeners();
+    argScollRect.onValueChanged.AddListener(
+        {this, [this](Vector2) { ResetFrameRateLimiterTimer(FRAME_RATE_LIMITER_RESET_AMOUNT_ON_SCROLL); }});
 }
 
 void KivoGameManagerBase::HandleFrameRateLimiterStarted() {

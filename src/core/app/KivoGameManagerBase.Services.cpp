@@ -3,6 +3,11 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Base64.h"
 #include "engine/base/StringUtil.h"
+#include "engine/base/Url.h"
+#include "engine/host/Files.h"
+#include "engine/net/Http.h"
+#include "engine/net/MainThread.h"
+#include "engine/render/Texture.h"
 #include "platform/DesktopDevice.h"
 
 namespace {
@@ -90,6 +95,48 @@ void KivoGameManagerBase::OnNicknameDialogCancelled(const std::string& error) {
     // TODO(core): KivoNicknameConfig::OnNicknameCancelled()
 }
 
+// ---- images
+
+void KivoGameManagerBase::DownloadImage(const std::string& argImageURL, OnImageDownloaded argOnImageDownloaded,
+                                        bool argNonReadable) {
+    // Our textures keep no pixel copy once uploaded, so every image is as unreadable as the flag asks.
+    (void)argNonReadable;
+    auto finish = [argImageURL, argOnImageDownloaded](std::string_view bytes, std::string error) {
+        Shared<Texture> texture;
+        if (error.empty()) {
+            texture =
+                Texture::Decode(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            if (!texture) error = "The downloaded data is not an image";
+        }
+        if (texture) {
+            std::string_view path = argImageURL;
+            path = path.substr(0, std::min(path.find_first_of("?#"), path.size()));
+            std::string_view file = path.substr(path.find_last_of('/') + 1);
+            texture->name = std::string(file.substr(0, std::min(file.rfind('.'), file.size())));
+            texture->setWrapMode(WrapMode::Clamp);
+        }
+        if (argOnImageDownloaded) argOnImageDownloaded(texture, texture ? std::string() : error);
+    };
+    if (Str::StartsWith(argImageURL, "file://")) {
+        // A picked photo: read in a later frame, as a download would be.
+        MainThread::Post([argImageURL, finish, life = lifeToken()] {
+            if (!life->alive) return;
+            std::string path = Url::Unescape(argImageURL.substr(7)).value_or(argImageURL.substr(7));
+            auto bytes = Files::ReadAbsolute(path);
+            finish(bytes ? std::string_view(*bytes) : std::string_view(),
+                   bytes ? "" : "The file cannot be read: " + path);
+        });
+        return;
+    }
+    HttpRequest request;
+    request.url = argImageURL;
+    Http::Send(request, {this, [finish](const HttpResponse& response) {
+                             if (response.ok()) return finish(response.body, {});
+                             finish({}, response.errorText.empty() ? Format("HTTP/1.1 {0}", response.status)
+                                                                   : response.errorText);
+                         }});
+}
+
 // ---- identity and texts
 
 std::string KivoGameManagerBase::GetVersionDescriptionLabel() const {
@@ -135,10 +182,24 @@ void KivoGameManagerBase::OnInternalBannerAdClicked(bool bannerAdClicked) {
     // TODO(analytics): LogEvent(Flurry, "WrenFreeAdClick")
 }
 
-void KivoGameManagerBase::LogCampaignInstallEvent(const std::map<std::string, std::string>& queryParameters) {
-    if (!queryParameters.count("c")) return;
-    // TODO(analytics): uaCampaign = the value of "c"; uaSource = "pid", else "media_source", when present;
-    // LogEvent(TreasureData, "CampaignInstall") (no install referrer exists, so without parameters)
+LinkStatus KivoGameManagerBase::AttemptHandleLink(const PendingLink& pendingLink, HandlingContext context) {
+    (void)context;
+    if (!isFreshInstall || pendingLink.handledKey != CAMPAIGN_INSTALL_LINK_KEY) return LinkStatus::Wait;
+    if (pendingLink.GetQueryParameters()) LogCampaignInstallEvent(*pendingLink.GetQueryParameters());
+    return LinkStatus::Handle;
+}
+
+void KivoGameManagerBase::LogCampaignInstallEvent(const KivoLinkParameters& queryParameters) {
+    const JsonValue* campaign = queryParameters.TryGet(std::string(CAMPAIGN_INSTALL_LINK_KEY));
+    if (!campaign) return;
+    std::string uaCampaign = campaign->isNull() ? "no campaign" : campaign->AsString(campaign->Dump());
+    const JsonValue* source = queryParameters.TryGet("pid");
+    if (!source) source = queryParameters.TryGet("media_source");
+    std::optional<std::string> uaSource;
+    if (source) uaSource = source->isNull() ? "no source" : source->AsString(source->Dump());
+    // TODO(analytics): KivoAnalyticsManager::instance()->uaCampaign = uaCampaign, uaSource when set; then
+    // LogEvent(TreasureData, "CampaignInstall"), without parameters since no install referrer exists
+    (void)uaSource;
 }
 
 // ---- sign-in and remote configuration

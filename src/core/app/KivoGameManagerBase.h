@@ -13,11 +13,15 @@
 #include "engine/base/Json.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "util/links/KivoLinkManager.h"
 
 class Camera;
 class Label;
 class Node;
+class KivoAndroidInstallReferrer;
 class KivoDailyChallengesIntroPrompter;
+class ScrollView;
+class Texture;
 class KivoGameLogic;
 struct KivoTimeSpan;
 class KivoUserSettings;
@@ -38,7 +42,7 @@ enum class KivoDeviceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, 
 /// until it succeeds), turns each later frame into one DoUpdate, saves and loads the one store,
 /// lets the loading screen go, offers the start-up prompts and applies links. Abstract: the
 /// card-game layer's and the game's managers derive from it and call the base first.
-class KivoGameManagerBase : public Behaviour, public KivoISaveable {
+class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoILinkHandler {
     CORVANE_OBJECT(KivoGameManagerBase, Behaviour)
   public:
     static constexpr float MAX_GAME_DELTA = 0.2f;
@@ -99,6 +103,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable {
 
     std::unique_ptr<KivoFrameRateLimiter> frameRateLimiter;
     std::unique_ptr<KivoDailyChallengesIntroPrompter> dailyChallengesIntroPrompter;
+    /// None in this app: nothing creates an install referrer.
+    Shared<KivoAndroidInstallReferrer> installReferrer;
 
     /// What the system check reports.
     struct TexturePackerCheckResult {
@@ -155,6 +161,7 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable {
     /// Null until the user settings exist.
     virtual KivoUserSettings* baseSettings() const = 0;
     virtual int GetAvatarOffsetIndex() { return 0; }
+    virtual Shared<KivoAndroidInstallReferrer> CreateAndroidInstallReferrer() { return {}; }
     virtual void OnEngineSplashScreenDismissed();
     virtual void OnPause();
     virtual void OnResume();
@@ -280,7 +287,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable {
     virtual void PauseFrameRateLimiter();
     virtual void AddFrameRateLimiterBlocker(const KivoFrameRateLimiter::Blocker& func);
     virtual void RemoveFrameRateLimiterBlocker(const KivoFrameRateLimiter::Blocker& func);
-    // TODO(engine): FrameRateLimiterObserveScrollRect(argScollRect) once ScrollView has a value-changed event
+    /// Scrolling keeps the full frame rate: replaces the run-time listeners of the view's value event.
+    virtual void FrameRateLimiterObserveScrollRect(ScrollView& argScollRect);
     virtual void HandleFrameRateLimiterStarted();
     virtual void HandleFrameRateLimiterStopped();
     /// Where the screen is allowed to rotate and what it was last told (the device's own state).
@@ -301,6 +309,11 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable {
     void OnImagePickerFailed(const std::string& argMessage);
     void OnNicknameDialogConfirmed(const std::string& nickname);
     void OnNicknameDialogCancelled(const std::string& error);
+    using OnImageDownloaded = Delegate<void(Shared<Texture>, const std::string&)>;
+    /// Downloads an image (an http(s) or file link) over the next frames; calls back with the
+    /// texture and empty text, or none and the error.
+    void DownloadImage(const std::string& argImageURL, OnImageDownloaded argOnImageDownloaded,
+                       bool argNonReadable = true);
     std::string GetMessageBoxAppIcon() const { return std::string(MESSAGE_BOX_APP_ICON); }
     virtual std::string GetAppStoreID() = 0;
     virtual std::string GetAppTitle() { return std::string(APP_TITLE_NOT_SET); }
@@ -315,7 +328,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable {
     virtual void UpdateFabricKeyValues() { UpdateCrashReporterKeyValues(); }
     virtual void UpdateCrashReporterKeyValues();
     virtual void OnInternalBannerAdClicked(bool bannerAdClicked);
-    void LogCampaignInstallEvent(const std::map<std::string, std::string>& queryParameters);
+    /// The campaign-install report, for the link key "c" on a first run.
+    LinkStatus AttemptHandleLink(const PendingLink& pendingLink, HandlingContext context) override;
+    void LogCampaignInstallEvent(const KivoLinkParameters& queryParameters);
     void ScheduleUserAuthentication() { userAuthenticationScheduled = true; }
     void AuthenticateUserIfScheduled(bool authenticateFromLaunch = false, float argDelay = 0);
     void OnSilentLaunchAuthentication(bool argSuccess);

@@ -10,6 +10,7 @@
 #include "engine/base/Digest.h"
 #include "engine/input/Input.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "platform/DesktopDevice.h"
@@ -405,6 +406,34 @@ TEST_F(GameManagerTest, NotificationDataIsReportedOnceAndBadDataIgnored) {
     DesktopDevice::SetLaunchNotificationData("{broken");
     gm->HandleLaunchFromNotification();
     EXPECT_EQ(gm->notifications.size(), 1u);
+}
+
+TEST_F(GameManagerTest, ACampaignLinkIsTakenOnAFirstRunOnlyAndWaitsOtherwise) {
+    Boot();
+    Frames(1);
+    PendingLink link;
+    link.handledKey = "c";
+    link.queryParameters = MakeShared<KivoLinkParameters>();
+    link.queryParameters->Set("c", JsonValue("spring"));
+    EXPECT_EQ(gm->AttemptHandleLink(link, HandlingContext::LinkReceived), LinkStatus::Handle);
+    PendingLink other = link;
+    other.handledKey = "welcomeback";
+    EXPECT_EQ(gm->AttemptHandleLink(other, HandlingContext::LinkReceived), LinkStatus::Wait);
+    Restart();
+    Frames(1);
+    EXPECT_EQ(gm->AttemptHandleLink(link, HandlingContext::DoFirstUpdateFinished), LinkStatus::Wait);
+}
+
+TEST_F(GameManagerTest, AnImageThatCannotBeHadCallsBackWithTheReasonInALaterFrame) {
+    Boot();
+    std::vector<std::string> answers;
+    gm->DownloadImage("file:///nowhere/photo.png", {gm, [&](Shared<Texture> t, const std::string& error) {
+                                                        answers.push_back(t ? "texture" : error);
+                                                    }});
+    EXPECT_TRUE(answers.empty());
+    MainThread::RunPending();
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_NE(answers[0].find("cannot be read"), std::string::npos) << answers[0];
 }
 
 TEST_F(GameManagerTest, PluginAnswersReachTheGameManagerByName) {
