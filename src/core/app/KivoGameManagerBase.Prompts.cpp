@@ -3,6 +3,7 @@
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
+#include "util/extensions/DelegateExtensions.h"
 
 // ---- the loading screen
 
@@ -32,10 +33,7 @@ void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDis
     if (ShouldShowOSNotificationPromptStartup()) {
         ShowOSNotificationPromptStartup(onPromptsDismissed);
     } else {
-        // TODO(util): DelegateExtensions::InvokeNullCheck
-        Guarded("InvokeNullCheck", [&] {
-            if (onPromptsDismissed) onPromptsDismissed();
-        });
+        DelegateExtensions::InvokeNullCheck(onPromptsDismissed);
     }
 }
 
@@ -48,17 +46,13 @@ bool KivoGameManagerBase::ShouldShowOSNotificationPromptStartup() {
 void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPromptDismissed) {
     // TODO(services): register for local notifications; when it answers log "ClickedAllowOSNotificationPrompt" or
     // "ClickedDontAllowOSNotificationPrompt" (TODO(analytics): FlurryAndTD), then the continuation
-    Guarded("InvokeNullCheck", [&] {
-        if (onPromptDismissed) onPromptDismissed();
-    });
+    DelegateExtensions::InvokeNullCheck(onPromptDismissed);
 }
 
 void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopupDismissed, bool shouldShowPrePopup) {
     (void)shouldShowPrePopup;
     // TODO(core): userTrackingPopup->AttemptToShow(onPopupDismissed, shouldShowPrePopup); never shown here
-    Guarded("InvokeNullCheck", [&] {
-        if (onPopupDismissed) onPopupDismissed();
-    });
+    DelegateExtensions::InvokeNullCheck(onPopupDismissed);
 }
 
 void KivoGameManagerBase::HandleAdParamsReady() {

@@ -1,17 +1,23 @@
 #include "../CoreTestSupport.h"
 
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 
+#include "core/app/KivoApp.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoSaveLoadChain.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Digest.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/net/MainThread.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
@@ -465,6 +471,46 @@ TEST_F(GameManagerTest, TheSaveFileOpensWithTheStandardToolAndTheConfiguredKey) 
     while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) text.append(buffer, n);
     ::pclose(pipe);
     EXPECT_NE(text.find("FreshInstallTime"), std::string::npos) << text.substr(0, 200);
+}
+
+// The real loop on a headless host: the main scene's managers, a game manager on its node, a pause
+// that saves, and SIGTERM, which ends the loop through the quit hooks and saves again.
+TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
+    Host host;
+    HostOptions options;
+    options.headless = true;
+    if (!host.Start(options)) GTEST_SKIP() << "no headless GL context";
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ASSERT_EQ(KivoApp::Start({}), "");
+    if (!SceneManager::instance().FindNode("GameManager")) SceneManager::instance().LoadScene(KivoApp::MAIN_SCENE);
+    Node* node = SceneManager::instance().FindNode("GameManager");
+    ASSERT_NE(node, nullptr);
+    gm = node->AddComponent<TestGameManager>();
+
+    int frames = 0;
+    bool savedAtPause = false;
+    auto step = Delegate<void()>::Unowned([&] {
+        ++frames;
+        if (frames == 40) {
+            EngineLoop::instance().Pause(true);
+            savedAtPause = SaveExists();
+            RemoveSaves();
+            EngineLoop::instance().Pause(false);
+        }
+        if (frames == 100) std::raise(SIGTERM);
+    });
+    EngineLoop::instance().onAfterFrame.Add(step);
+    EngineLoop::instance().Run();
+    EngineLoop::instance().onAfterFrame.Remove(step);
+
+    EXPECT_TRUE(gm->isInitialized());
+    EXPECT_GT(gm->updates, 50);
+    EXPECT_TRUE(savedAtPause);
+    EXPECT_TRUE(SaveExists());
+    SceneManager::instance().Reset();
+    host.Shutdown();
+    Resources::SetRoots({"content", "build/content"});
+    EngineLoop::instance().ResetState();
 }
 
 }  // namespace
