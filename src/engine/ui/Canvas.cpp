@@ -394,7 +394,6 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
 void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     if (!n.activeInHierarchy() && !isRoot) return;
     // One pass over the node's components, sorted by what the walk needs of them.
-    std::vector<Component*> comps = n.components();
     Mask* mask = nullptr;
     RectMask* rectMask = nullptr;
     float savedAlpha = walk.alpha;
@@ -402,12 +401,16 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
     Rect savedClip = walk.clip;
     int savedStencil = walk.stencil;
     size_t savedMasks = walk.masks.size();
-    for (Component* c : comps) {
+    // Drawing builds meshes only: nothing here adds or removes components or children, so the
+    // node's lists are walked in place.
+    bool skip = false;
+    n.ForEachComponent([&](Component& comp) {
+        Component* c = &comp;
         Role role = RoleOf(c->typeInfo());
-        if (role == Role::Graphic || role == Role::Mesh || role == Role::Other) continue;
+        if (role == Role::Graphic || role == Role::Mesh || role == Role::Other) return;
         if (role == Role::Canvas) {
             auto* nested = static_cast<Canvas*>(c);
-            if (!isRoot && nested->enabled() && nested->overrideSorting) return;
+            if (!isRoot && nested->enabled() && nested->overrideSorting) skip = true;
         } else if (role == Role::Group) {
             auto* g = static_cast<CanvasGroup*>(c);
             if (g->enabled()) walk.alpha = g->ignoreParentGroups ? g->alpha() : walk.alpha * g->alpha();
@@ -416,13 +419,18 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
         } else if (role == Role::RectMask) {
             if (!rectMask && static_cast<RectMask*>(c)->enabled()) rectMask = static_cast<RectMask*>(c);
         }
+    });
+    if (skip) {
+        walk.alpha = savedAlpha;  // a canvas that sorts itself draws its own subtree
+        return;
     }
     Graphic* maskGraphic = nullptr;
-    for (Component* c : comps) {
+    n.ForEachComponent([&](Component& comp) {
+        Component* c = &comp;
         Role role = RoleOf(c->typeInfo());
         if (role == Role::Graphic) {
             auto* g = static_cast<Graphic*>(c);
-            if (!g->isActiveAndEnabled()) continue;
+            if (!g->isActiveAndEnabled()) return;
             g->setDepth(walk.depth++);
             if (mask && !maskGraphic) {
                 maskGraphic = g;
@@ -434,7 +442,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
             if (!walk.masks.empty()) drawn_.back().masks = walk.masks;
         } else if (role == Role::Mesh) {
             auto* mr = static_cast<MeshRenderer*>(c);
-            if (!mr->isActiveAndEnabled()) continue;
+            if (!mr->isActiveAndEnabled()) return;
             Walk::Item item{};
             item.state.stencilLevel = static_cast<uint8_t>(std::clamp(walk.stencil, 0, 255));
             item.barrier = true;
@@ -443,7 +451,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
             item.firstVertex = static_cast<uint32_t>(walk.vertices.size());
             walk.items.push_back(std::move(item));
         }
-    }
+    });
     if (maskGraphic) {
         ++walk.stencil;
         walk.masks.push_back(Ref<Graphic>(maskGraphic));
@@ -453,7 +461,7 @@ void Canvas::Visit(Node& n, Walk& walk, bool isRoot) {
         walk.clip = walk.clipped ? Intersect(walk.clip, r) : r;
         walk.clipped = true;
     }
-    for (Node* child : n.children()) Visit(*child, walk, false);
+    n.ForEachChild([&](Node& child) { Visit(child, walk, false); });
 
     if (maskGraphic) {
         // Lowers the stencil again where the mask raised it.

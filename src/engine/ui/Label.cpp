@@ -21,7 +21,7 @@ Shared<Font> FontOrDefault(const Shared<Font>& f) { return f ? f : Font::Default
 }  // namespace
 
 REFLECT(Label) {
-    r.Property("text", &Label::text, [](Label& l, const std::string& t) { l.setText(t); });
+    r.Property("text", &Label::text, [](Label& l, const std::string& t) { l.setText(t); }).TextKey();
     r.Property("font", &Label::font, &Label::setFont);
     r.Property("fontSize", &Label::fontSize, &Label::setFontSize);
     r.Property("bold", &Label::bold, &Label::setBold);

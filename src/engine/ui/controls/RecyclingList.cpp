@@ -64,7 +64,7 @@ void RecyclingList::setSource(RecyclingListSource* source) {
 
 ScrollView* RecyclingList::scrollView() const { return scrollView_.get(); }
 
-float RecyclingList::scrollRectSize() const {
+float RecyclingList::viewSize() const {
     auto* sv = scrollView_.get();
     if (!sv || !sv->viewRect()) return 0;
     Rect r = sv->viewRect()->rect();
@@ -86,7 +86,7 @@ float RecyclingList::scrollPosition() const {
 void RecyclingList::setScrollPosition(float position) {
     auto* sv = scrollView_.get();
     if (!sv || !sv->content) return;
-    float maxPos = std::max(0.0f, scrollSize() - scrollRectSize());
+    float maxPos = std::max(0.0f, scrollSize() - viewSize());
     if (!loop) position = std::clamp(position, 0.0f, maxPos);
     Vector2 p = sv->content->anchoredPosition();
     if (scrollDirection == ListDirection::Vertical)
@@ -115,7 +115,7 @@ int RecyclingList::DataIndexOf(int cellIndex) const {
 }
 
 int RecyclingList::GetCellViewIndexAtPosition(float position) const {
-    int cell = CellAt(scrollPosition() + position * scrollRectSize());
+    int cell = CellAt(scrollPosition() + position * viewSize());
     return cell < 0 ? -1 : DataIndexOf(cell);
 }
 
@@ -177,7 +177,7 @@ void RecyclingList::Resize(bool keepPosition) {
             c->setSizeDelta({total, 0});
         }
     }
-    validLayout_ = sv && sv->content && scrollRectSize() > 0;
+    validLayout_ = sv && sv->content && viewSize() > 0;
     if (keepPosition) setScrollPosition(old);
 }
 
@@ -188,7 +188,7 @@ void RecyclingList::ReloadData(float scrollPositionFactor) {
     active_.clear();
     for (auto& c : active) Recycle(c.get());
     Resize(false);
-    float maxPos = std::max(0.0f, scrollSize() - scrollRectSize());
+    float maxPos = std::max(0.0f, scrollSize() - viewSize());
     float start = 0;
     if (loop && dataCount_ > 0) start = offsets_[static_cast<size_t>(dataCount_)] - paddingStart;
     setScrollPosition(start + Mathf::Clamp01(scrollPositionFactor) * (loop ? 0.0f : maxPos));
@@ -240,7 +240,7 @@ void RecyclingList::RefreshActive(bool force) {
         return;
     }
     float pos = scrollPosition();
-    float from = pos - lookAheadBefore, to = pos + scrollRectSize() + lookAheadAfter;
+    float from = pos - lookAheadBefore, to = pos + viewSize() + lookAheadAfter;
     int first = CellAt(from);
     int last = CellAt(to);
     // A cell ending exactly at the view's start, or starting at its end, is out of view.
@@ -279,8 +279,8 @@ void RecyclingList::JumpToDataIndex(int dataIndex, float scrollerOffset, float c
     dataIndex = std::clamp(dataIndex, 0, dataCount_ - 1);
     int cell = loop ? dataIndex + dataCount_ : dataIndex;
     float size = sizes_[static_cast<size_t>(cell)];
-    float target = CellStart(cell) + cellOffset * size - scrollerOffset * scrollRectSize();
-    if (!loop) target = std::clamp(target, 0.0f, std::max(0.0f, scrollSize() - scrollRectSize()));
+    float target = CellStart(cell) + cellOffset * size - scrollerOffset * viewSize();
+    if (!loop) target = std::clamp(target, 0.0f, std::max(0.0f, scrollSize() - viewSize()));
     if (auto* sv = scrollView_.get()) sv->StopMovement();
     if (tweenType == ListTweenType::Immediate || tweenTime <= 0) {
         StopTween();
@@ -306,13 +306,13 @@ void RecyclingList::OnTweenEnded() {}
 
 void RecyclingList::Snap() {
     if (dataCount_ <= 0) return;
-    float watch = scrollPosition() + snapWatchOffset * scrollRectSize();
+    float watch = scrollPosition() + snapWatchOffset * viewSize();
     int cell = CellAt(watch);
     if (cell < 0) return;
     int dataIndex = DataIndexOf(cell);
     float size = sizes_[static_cast<size_t>(cell)];
-    float target = CellStart(cell) + snapCellCenterOffset * size - snapJumpToOffset * scrollRectSize();
-    if (!loop) target = std::clamp(target, 0.0f, std::max(0.0f, scrollSize() - scrollRectSize()));
+    float target = CellStart(cell) + snapCellCenterOffset * size - snapJumpToOffset * viewSize();
+    if (!loop) target = std::clamp(target, 0.0f, std::max(0.0f, scrollSize() - viewSize()));
     if (auto* sv = scrollView_.get()) sv->StopMovement();
     snapInertia_ = false;
     tweenFrom_ = scrollPosition();
@@ -370,7 +370,7 @@ void RecyclingList::OnDisabled() {
 }
 
 void RecyclingList::OnRectResized() {
-    float size = scrollRectSize();
+    float size = viewSize();
     if (size == lastSize_) return;
     lastSize_ = size;
     validLayout_ = scrollView_ && scrollView_->content && size > 0;

@@ -94,7 +94,7 @@ class RecyclingList : public Behaviour, public BeginDragHandler, public EndDragH
     void setScrollPosition(float position);
     /// Length of the content and of the view along the scrolling axis.
     float scrollSize() const;
-    float scrollRectSize() const;
+    float viewSize() const;
     int numberOfCells() const { return static_cast<int>(sizes_.size()) / (loop ? 3 : 1); }
     int startCellIndex() const { return startIndex_; }
     int endCellIndex() const { return endIndex_; }

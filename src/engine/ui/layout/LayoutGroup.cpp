@@ -22,17 +22,18 @@ void LayoutGroup::SetDirty() { LayoutRebuilder::MarkLayoutForRebuild(rectTransfo
 
 void LayoutGroup::CalculateLayoutInputHorizontal() {
     rectChildren_.clear();
-    for (Node* child : node().children()) {
+    node().ForEachChild([&](Node& child) {
         // Also inside trees that are not active yet: the child's own flag decides.
-        if (!child->activeSelf()) continue;
-        auto* rt = child->transformAs<RectTransform>();
-        if (!rt) continue;
+        if (!child.activeSelf()) return;
+        auto* rt = child.transformAs<RectTransform>();
+        if (!rt) return;
         bool ignore = false;
-        for (auto* c : child->GetComponents<Component>())
-            if (auto* ig = dynamic_cast<LayoutIgnorer*>(c))
-                if (auto* b = dynamic_cast<Behaviour*>(c); (!b || b->enabled()) && ig->ignoreLayout()) ignore = true;
+        child.ForEachComponent([&](Component& c) {
+            if (auto* ig = dynamic_cast<LayoutIgnorer*>(&c))
+                if (auto* b = dynamic_cast<Behaviour*>(&c); (!b || b->enabled()) && ig->ignoreLayout()) ignore = true;
+        });
         if (!ignore) rectChildren_.push_back(rt);
-    }
+    });
 }
 
 float LayoutGroup::GetAlignmentOnAxis(int axis) const {

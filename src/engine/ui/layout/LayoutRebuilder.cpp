@@ -41,22 +41,24 @@ int Depth(const Node* n) {
     return d;
 }
 
+// Measuring only reads the tree, so its lists are walked in place; setting rectangles runs hooks
+// that may add or remove nodes (recycled list cells), so Control walks copies.
 void CalculateInput(Node& n, int axis, bool includeInactive) {
-    for (Node* child : n.children()) {
-        if (!includeInactive && !child->activeInHierarchy()) continue;
-        if (includeInactive && !child->activeSelf()) continue;
-        CalculateInput(*child, axis, includeInactive);
-    }
-    for (auto* c : n.GetComponents<Component>()) {
-        auto* src = dynamic_cast<LayoutSource*>(c);
-        if (!src || !Usable(c, includeInactive)) continue;
+    n.ForEachChild([&](Node& child) {
+        if (!includeInactive && !child.activeInHierarchy()) return;
+        if (includeInactive && !child.activeSelf()) return;
+        CalculateInput(child, axis, includeInactive);
+    });
+    n.ForEachComponent([&](Component& comp) {
+        auto* src = dynamic_cast<LayoutSource*>(&comp);
+        if (!src || !Usable(&comp, includeInactive)) return;
         Guarded("LayoutSource", [&] {
             if (axis == 0)
                 src->CalculateLayoutInputHorizontal();
             else
                 src->CalculateLayoutInputVertical();
         });
-    }
+    });
 }
 
 void Control(Node& n, int axis, bool includeInactive) {
