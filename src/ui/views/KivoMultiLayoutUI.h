@@ -1,0 +1,139 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/logging/KivoLogger.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/views/KivoLayout.h"
+#include "ui/views/KivoViewInterfaces.h"
+
+namespace kivo_multilayout_detail {
+/// Fits a controller's rectangle to its parent, or to the safe area.
+void FitRect(RectTransform* rect, bool toSafeArea);
+/// The device's safe area is smaller than the screen.
+bool SafeAreaSmallerThanScreen();
+}  // namespace kivo_multilayout_detail
+
+/// A controller with one ready-made variant of its contents per kind of device and screen
+/// shape. Every variant for this device is created up front and kept up to date, so a rotation
+/// only switches which one is active.
+template <class TElement>
+class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public KivoIUpdatable {
+  public:
+    /// Element templates; pruned at Init to what fits the device (at least one stays).
+    std::vector<Shared<Template>> layoutPrefabs;
+    /// Instances, in creation order (the reverse of their order in layoutPrefabs).
+    std::vector<Ref<TElement>> instancedLayouts;
+
+    TElement* currentlyDisplayedElement() const { return currentlyDisplayedElement_.get(); }
+    void setCurrentlyDisplayedElement(TElement* element) { currentlyDisplayedElement_ = Ref<TElement>(element); }
+
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
+
+    void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override {
+        CreateElementsForLayout(currentLayout, supportedLayouts);
+        if (currentLayout)
+            ShowLayout(*currentLayout);
+        else
+            ShowLayout(KivoLayout{});
+    }
+
+    void CreateElementsForLayout(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+        if (currentLayout && supportedLayouts) {
+            for (size_t i = layoutPrefabs.size(); i-- > 0;) {
+                const TElement* element = TemplateElement(layoutPrefabs[i]);
+                const bool qualifies = element &&
+                                       KivoLayout::IsMatch(supportedLayouts->device, element->layoutType().device) &&
+                                       KivoLayout::IsMatch(currentLayout->platform, element->layoutType().platform);
+                if (qualifies)
+                    CreateLayoutInstance(layoutPrefabs[i]);
+                else if (layoutPrefabs.size() > 1)
+                    layoutPrefabs.erase(layoutPrefabs.begin() + static_cast<ptrdiff_t>(i));
+            }
+        }
+        if (instancedLayouts.empty() && !layoutPrefabs.empty()) CreateLayoutInstance(layoutPrefabs.back());
+    }
+
+    virtual void CreateLayoutInstance(const Shared<Template>& prefab) {
+        if (!prefab) return;
+        Node* copy = Instantiate(prefab, &node());
+        if (!copy) return;
+        if (auto* element = copy->GetComponent<TElement>()) instancedLayouts.emplace_back(element);
+    }
+
+    const std::vector<Ref<TElement>>& GetInstancedLayouts() const { return instancedLayouts; }
+
+    TElement* GetMatchingLayout(const KivoLayout& layout, bool hideMismatches = false) {
+        TElement* found = nullptr;
+        for (const Ref<TElement>& ref : instancedLayouts) {
+            TElement* element = ref.get();
+            if (!element) continue;
+            if (!found && KivoLayout::IsMatch(element->layoutType(), layout)) {
+                found = element;
+            } else if (hideMismatches) {
+                element->node().SetActive(false);
+            }
+        }
+        if (!found) {
+            for (auto it = instancedLayouts.rbegin(); it != instancedLayouts.rend() && !found; ++it) found = it->get();
+        }
+        return found;
+    }
+
+    void ShowLayout(const KivoLayout& layout) {
+        TElement* element = GetMatchingLayout(layout, true);
+        setCurrentlyDisplayedElement(element);
+        if (!element) return;
+        if (auto* full = dynamic_cast<KivoIMultiLayoutElementFull*>(element)) UpdateRectTransformSize(*full);
+        element->node().SetActive(true);
+    }
+
+    virtual void UpdateRectTransformSize(KivoIMultiLayoutElementFull& element) {
+        kivo_multilayout_detail::FitRect(node().template transformAs<RectTransform>(), element.constrainToSafeArea());
+    }
+
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override { ShowLayout(currentLayout); }
+
+    bool ShouldDoSpecialFullscreenDim() final {
+        if (!kivo_multilayout_detail::SafeAreaSmallerThanScreen()) return false;
+        if (!dynamic_cast<KivoIDimmableView*>(this)) return false;
+        auto* full = dynamic_cast<KivoIMultiLayoutElementFull*>(currentlyDisplayedElement());
+        return full && full->isCovering() && full->constrainToSafeArea();
+    }
+
+    void ForEachLayout(const std::function<void(TElement&)>& action) {
+        if (!action) return;
+        for (size_t i = 0; i < instancedLayouts.size(); ++i)
+            if (TElement* element = instancedLayouts[i].get()) action(*element);
+    }
+
+    /// Over the variants of a derived element type; others are logged and skipped.
+    template <class TOther>
+    void ForEachLayout(const std::function<void(TOther&)>& action) {
+        if (!action) return;
+        for (size_t i = 0; i < instancedLayouts.size(); ++i) {
+            TElement* element = instancedLayouts[i].get();
+            if (!element) continue;
+            if (auto* other = dynamic_cast<TOther*>(element))
+                action(*other);
+            else
+                KivoLogger::LogErrorFormat("'{0}' is not '{1}'", element->node().name(), TOther::StaticType().name());
+        }
+    }
+
+  protected:
+    static const TElement* TemplateElement(const Shared<Template>& prefab) {
+        if (!prefab || prefab->empty()) return nullptr;
+        return prefab->root().template GetComponent<TElement>();
+    }
+
+    Ref<TElement> currentlyDisplayedElement_;
+};
