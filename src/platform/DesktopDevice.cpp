@@ -16,6 +16,10 @@
 
 extern char** environ;
 
+#ifndef CORVANE_VERSION
+#define CORVANE_VERSION "0.1.0"
+#endif
+
 namespace {
 
 struct DeviceState {
@@ -96,6 +100,18 @@ std::string DesktopDevice::FilesDirectory() {
 }
 
 std::string DesktopDevice::AndroidFilesDirectory() { return Format("/data/user/0/{0}/files/", PACKAGE_NAME); }
+
+std::string DesktopDevice::VersionName() { return CORVANE_VERSION; }
+
+int DesktopDevice::VersionCode() {
+    int code = 0;
+    std::vector<std::string> parts = Str::Split(CORVANE_VERSION, '.');
+    for (size_t i = 0; i < 3; ++i) {
+        int part = i < parts.size() ? std::atoi(parts[i].c_str()) : 0;
+        code = code * 100 + std::clamp(part, 0, 99);
+    }
+    return code;
+}
 
 const std::string& DesktopDevice::launchUrl() { return State().launchUrl; }
 

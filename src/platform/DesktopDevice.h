@@ -25,6 +25,10 @@ class DesktopDevice {
     /// is only ever a place to look, and a file found there is not ours.
     static std::string AndroidFilesDirectory();
 
+    /// The app's version ("1.2.3") and its version code (1.2.3 gives 10203), as the package says.
+    static std::string VersionName();
+    static int VersionCode();
+
     /// The link the app was started with (empty for none).
     static const std::string& launchUrl();
     static void SetLaunchUrl(std::string url);

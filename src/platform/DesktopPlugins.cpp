@@ -12,6 +12,8 @@
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/Url.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
 #include "platform/DesktopDevice.h"
@@ -100,18 +102,94 @@ Shared<JavaObject> MakeFile(std::string path) {
     return file;
 }
 
-Shared<JavaObject> MakeIntent() {
+/// What an intent carries: an action, a data link and extras. The launch intent's "data" extra is
+/// the tapped notification's, kept by the device.
+struct IntentState {
+    std::string action;
+    std::string data;
+    std::map<std::string, JavaValue> extras;
+    bool launchIntent = false;
+};
+
+std::string UriText(const JavaValue& v) {
+    if (auto object = v.AsObject()) return object->Call("toString").AsString();
+    return v.AsString();
+}
+
+Shared<JavaObject> MakeUri(std::string text) {
+    auto uri = MakeShared<JavaObject>("android.net.Uri");
+    uri->Define("toString", [text](const JavaArgs&) { return JavaValue(text); });
+    return uri;
+}
+
+Shared<JavaObject> MakeIntent(std::shared_ptr<IntentState> state) {
     auto intent = MakeShared<JavaObject>("android.content.Intent");
-    intent->Define("getStringExtra", [](const JavaArgs& a) {
-        if (Arg(a, 0).AsString() != "data" || DesktopDevice::launchNotificationData().empty()) return JavaValue();
-        return JavaValue(DesktopDevice::launchNotificationData());
+    intent->Define("getStringExtra", [state](const JavaArgs& a) {
+        std::string key = Arg(a, 0).AsString();
+        if (state->launchIntent && key == "data") {
+            if (DesktopDevice::launchNotificationData().empty()) return JavaValue();
+            return JavaValue(DesktopDevice::launchNotificationData());
+        }
+        auto it = state->extras.find(key);
+        return it == state->extras.end() ? JavaValue() : it->second;
     });
-    intent->Define("removeExtra", [](const JavaArgs& a) {
-        if (Arg(a, 0).AsString() == "data") DesktopDevice::SetLaunchNotificationData({});
+    intent->Define("removeExtra", [state](const JavaArgs& a) {
+        std::string key = Arg(a, 0).AsString();
+        if (state->launchIntent && key == "data") DesktopDevice::SetLaunchNotificationData({});
+        state->extras.erase(key);
+        return JavaValue();
+    });
+    intent->Define("putExtra", [state](const JavaArgs& a) {
+        state->extras[Arg(a, 0).AsString()] = Arg(a, 1);
+        return JavaValue();
+    });
+    intent->Define("setData", [state](const JavaArgs& a) {
+        state->data = UriText(Arg(a, 0));
         return JavaValue();
     });
     intent->Define("addFlags", [](const JavaArgs&) { return JavaValue(); });
+    intent->SetField("action", state->action);
+    // The activity reads the state back when it is asked to start this intent.
+    intent->Define("$state", [state](const JavaArgs&) {
+        JavaValue::Array extras;
+        for (auto& [key, value] : state->extras) extras.push_back(JavaValue(JavaValue::Array{key, value}));
+        return JavaValue(JavaValue::Array{state->action, state->data, JavaValue(extras)});
+    });
     return intent;
+}
+
+Shared<JavaObject> MakeLaunchIntent() {
+    auto state = std::make_shared<IntentState>();
+    state->launchIntent = true;
+    return MakeIntent(state);
+}
+
+/// A mail form or a web page is the one kind of activity a desktop can start: through xdg-open.
+void StartActivity(const JavaValue& value) {
+    auto intent = value.AsObject();
+    if (!intent || !intent->Has("$state")) return;
+    const JavaValue::Array parts = intent->Call("$state").AsArray();
+    std::string action = parts[0].AsString(), data = parts[1].AsString();
+    if (action == "android.intent.action.VIEW") {
+        DesktopDevice::OpenUrl(data);
+        return;
+    }
+    if (action != "android.intent.action.SENDTO" || !Str::StartsWith(data, "mailto:")) return;
+    std::string to, subject, body;
+    for (const JavaValue& pair : parts[2].AsArray()) {
+        const auto& kv = pair.AsArray();
+        std::string key = kv[0].AsString();
+        if (key == "android.intent.extra.EMAIL") {
+            for (const JavaValue& address : kv[1].AsArray()) to += (to.empty() ? "" : ",") + address.AsString();
+        } else if (key == "android.intent.extra.SUBJECT") {
+            subject = kv[1].AsString();
+        } else if (key == "android.intent.extra.TEXT") {
+            body = kv[1].AsString();
+        }
+    }
+    std::string mail = "mailto:" + Url::EscapeDataString(to) + "?subject=" + Url::EscapeDataString(subject) +
+                       "&body=" + Url::EscapeDataString(body);
+    DesktopDevice::OpenUrl(mail);
 }
 
 void MoveToBackground() {
@@ -139,16 +217,27 @@ Shared<JavaObject> MakeActivity() {
     activity->Define("getContentResolver", [](const JavaArgs&) {
         return JavaValue(MakeShared<JavaObject>("android.content.ContentResolver"));
     });
-    activity->Define("getIntent", [](const JavaArgs&) { return JavaValue(MakeIntent()); });
+    activity->Define("getIntent", [](const JavaArgs&) { return JavaValue(MakeLaunchIntent()); });
     activity->Define("getPackageManager", [](const JavaArgs&) {
         auto pm = MakeShared<JavaObject>("android.content.pm.PackageManager");
         // No other apps are installed beside a desktop game.
         pm->Define("getLaunchIntentForPackage", [](const JavaArgs& a) {
-            return Arg(a, 0).AsString() == DesktopDevice::PACKAGE_NAME ? JavaValue(MakeIntent()) : JavaValue();
+            return Arg(a, 0).AsString() == DesktopDevice::PACKAGE_NAME ? JavaValue(MakeLaunchIntent()) : JavaValue();
+        });
+        pm->Define("getPackageInfo", [](const JavaArgs& a) {
+            if (Arg(a, 0).AsString() != DesktopDevice::PACKAGE_NAME)
+                throw JavaException("android.content.pm.PackageManager$NameNotFoundException");
+            auto info = MakeShared<JavaObject>("android.content.pm.PackageInfo");
+            info->SetField("versionCode", int32_t(DesktopDevice::VersionCode()));
+            info->SetField("versionName", DesktopDevice::VersionName());
+            return JavaValue(info);
         });
         return JavaValue(pm);
     });
-    activity->Define("startActivity", [](const JavaArgs&) { return JavaValue(); });
+    activity->Define("startActivity", [](const JavaArgs& a) {
+        StartActivity(Arg(a, 0));
+        return JavaValue();
+    });
     return activity;
 }
 
@@ -219,6 +308,26 @@ void DesktopPlugins::Install() {
     version->SetStaticField("SDK_INT", int32_t(DesktopDevice::SDK_LEVEL));
     version->SetStaticField("RELEASE", DesktopDevice::OS_RELEASE);
     JavaBridge::RegisterClass(version);
+
+    auto intent = MakeShared<JavaClass>("android.content.Intent");
+    intent->SetStaticField("ACTION_VIEW", "android.intent.action.VIEW");
+    intent->SetStaticField("ACTION_SENDTO", "android.intent.action.SENDTO");
+    intent->SetStaticField("EXTRA_EMAIL", "android.intent.extra.EMAIL");
+    intent->SetStaticField("EXTRA_SUBJECT", "android.intent.extra.SUBJECT");
+    intent->SetStaticField("EXTRA_TEXT", "android.intent.extra.TEXT");
+    intent->DefineConstructor([](const JavaArgs& a) {
+        auto state = std::make_shared<IntentState>();
+        if (!a.empty()) state->action = a[0].AsString();
+        if (a.size() > 1) state->data = UriText(a[1]);
+        return MakeIntent(state);
+    });
+    // A chooser over one mail or web intent: the desktop's opener is the one choice.
+    intent->DefineStatic("createChooser", [](const JavaArgs& a) { return Arg(a, 0); });
+    JavaBridge::RegisterClass(intent);
+
+    auto uri = MakeShared<JavaClass>("android.net.Uri");
+    uri->DefineStatic("parse", [](const JavaArgs& a) { return JavaValue(MakeUri(Arg(a, 0).AsString())); });
+    JavaBridge::RegisterClass(uri);
 
     auto environment = MakeShared<JavaClass>("android.os.Environment");
     environment->DefineStatic("isExternalStorageRemovable", [](const JavaArgs&) { return JavaValue(false); });

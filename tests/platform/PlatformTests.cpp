@@ -151,6 +151,23 @@ TEST_F(BridgeTest, NotificationDataOnTheIntentIsReadOnce) {
     EXPECT_TRUE(JavaBridge::currentActivity()->Call("getIntent").AsObject()->Call("getStringExtra", {"data"}).isNull());
 }
 
+TEST_F(BridgeTest, IntentsCarryTheirExtrasAndThePackageKnowsItsVersion) {
+    auto intent = JavaBridge::New("android.content.Intent",
+                                  {JavaBridge::GetStatic("android.content.Intent", "ACTION_SENDTO")});
+    intent->Call("setData", {JavaBridge::CallStatic("android.net.Uri", "parse", {"mailto:"})});
+    intent->Call("putExtra", {JavaBridge::GetStatic("android.content.Intent", "EXTRA_SUBJECT"), "Help"});
+    EXPECT_EQ(intent->Call("getStringExtra", {"android.intent.extra.SUBJECT"}).AsString(), "Help");
+    auto chooser = JavaBridge::CallStatic("android.content.Intent", "createChooser", {intent, "Send"});
+    EXPECT_NO_THROW(JavaBridge::currentActivity()->Call("startActivity", {chooser}));
+
+    auto activity = JavaBridge::currentActivity();
+    auto pm = activity->Call("getPackageManager").AsObject();
+    auto info = pm->Call("getPackageInfo", {activity->Call("getPackageName"), int32_t(0)}).AsObject();
+    EXPECT_EQ(info->Get("versionCode").AsInt(), DesktopDevice::VersionCode());
+    EXPECT_GT(DesktopDevice::VersionCode(), 0);
+    EXPECT_THROW(pm->Call("getPackageInfo", {"com.example.other", int32_t(0)}), JavaException);
+}
+
 TEST_F(BridgeTest, SharedPreferencesKeepTheirValuesInTheDataFolder) {
     const std::string utils = "com.quenby.kivonativeandroidutils.KivoUtils";
     JavaBridge::CallStatic(utils, "SetDefaultSharedPreferencesString", {"IABUSPrivacy_String", "1YNN"});

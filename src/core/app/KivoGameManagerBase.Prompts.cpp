@@ -3,7 +3,6 @@
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
-#include "util/extensions/DelegateExtensions.h"
 
 // ---- the loading screen
 
@@ -33,7 +32,10 @@ void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDis
     if (ShouldShowOSNotificationPromptStartup()) {
         ShowOSNotificationPromptStartup(onPromptsDismissed);
     } else {
-        DelegateExtensions::InvokeNullCheck(onPromptsDismissed);
+        // TODO(util): DelegateExtensions::InvokeNullCheck(onPromptsDismissed) once it is in the tree
+        Guarded("InvokeNullCheck", [&] {
+            if (onPromptsDismissed) onPromptsDismissed();
+        });
     }
 }
 
@@ -46,13 +48,19 @@ bool KivoGameManagerBase::ShouldShowOSNotificationPromptStartup() {
 void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPromptDismissed) {
     // TODO(services): register for local notifications; when it answers log "ClickedAllowOSNotificationPrompt" or
     // "ClickedDontAllowOSNotificationPrompt" (TODO(analytics): FlurryAndTD), then the continuation
-    DelegateExtensions::InvokeNullCheck(onPromptDismissed);
+    // TODO(util): DelegateExtensions::InvokeNullCheck(onPromptDismissed) once it is in the tree
+    Guarded("InvokeNullCheck", [&] {
+        if (onPromptDismissed) onPromptDismissed();
+    });
 }
 
 void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopupDismissed, bool shouldShowPrePopup) {
     (void)shouldShowPrePopup;
     // TODO(core): userTrackingPopup->AttemptToShow(onPopupDismissed, shouldShowPrePopup); never shown here
-    DelegateExtensions::InvokeNullCheck(onPopupDismissed);
+    // TODO(util): DelegateExtensions::InvokeNullCheck(onPopupDismissed) once it is in the tree
+    Guarded("InvokeNullCheck", [&] {
+        if (onPopupDismissed) onPopupDismissed();
+    });
 }
 
 void KivoGameManagerBase::HandleAdParamsReady() {
