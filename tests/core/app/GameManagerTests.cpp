@@ -83,6 +83,7 @@ class TestGameManager : public KivoGameManagerBase {
     }
     void FireLocalNotificationClicked(const JsonValue& userInfo) override { notifications.push_back(userInfo); }
 
+    using KivoGameManagerBase::OnFocus;
     using KivoGameManagerBase::OnPause;
     using KivoGameManagerBase::OnQuit;
     using KivoGameManagerBase::OnStart;
@@ -227,6 +228,35 @@ TEST_F(GameManagerTest, SavesKeepASecondApartUnlessForcedOrGoingToTheBackground)
     At(12.6);
     gm->SavePreferences();
     EXPECT_TRUE(SaveExists());
+}
+
+TEST_F(GameManagerTest, LosingTheFocusSavesUnderTheOneSecondRule) {
+    Boot();
+    Frames(1);
+    At(5);
+    gm->OnFocus(false);
+    EXPECT_TRUE(SaveExists());
+    RemoveSaves();
+    At(5.5);
+    gm->OnFocus(false);
+    EXPECT_FALSE(SaveExists());
+    gm->OnFocus(true);
+    EXPECT_FALSE(SaveExists());
+}
+
+TEST_F(GameManagerTest, TheSupportedOrientationDecidesWhereTheScreenMayRotate) {
+    using O = KivoDeviceOrientation;
+    Boot();
+    const std::pair<KivoScreenOrientation, std::vector<O>> cases[] = {
+        {KivoScreenOrientation::Portrait, {O::Portrait, O::PortraitUpsideDown}},
+        {KivoScreenOrientation::Landscape, {O::LandscapeRight, O::LandscapeLeft}},
+        {KivoScreenOrientation::Auto, {O::Portrait, O::PortraitUpsideDown, O::LandscapeRight, O::LandscapeLeft}},
+    };
+    for (const auto& [supported, allowed] : cases) {
+        gm->LockScreenOrientation(supported);
+        EXPECT_EQ(gm->allowedOrientations, allowed) << EnumName(supported);
+        EXPECT_EQ(gm->screenOrientation, O::AutoRotation);
+    }
 }
 
 TEST_F(GameManagerTest, NothingIsSavedBeforeTheFirstUpdateNorAfterTheDataWasDeleted) {
