@@ -25,6 +25,7 @@ REFLECT(KivoGameManagerBase) {
     r.Field("supportGameCameras", &KivoGameManagerBase::supportGameCameras);
     r.Field("cardDragTweeningDuration", &KivoGameManagerBase::cardDragTweeningDuration);
     r.Field("OptInRefreshNotificationsOnPause", &KivoGameManagerBase::OptInRefreshNotificationsOnPause);
+    r.Field("qnesApplicationName", &KivoGameManagerBase::qnesApplicationName);
     r.Field("canShowPlayMenuOnStartUpWhenNoDealInProgress",
             &KivoGameManagerBase::canShowPlayMenuOnStartUpWhenNoDealInProgress);
     r.Op("DismissLoadingScreen", &KivoGameManagerBase::DismissLoadingScreen);
@@ -191,8 +192,12 @@ void KivoGameManagerBase::DoFirstUpdate() {
     LoadUserData();
     SetupFirebaseRemoteConfig();
     LoadFirebaseRemoteConfigValue();
-    // TODO(analytics): QNESManager Initialize(qnesApplicationName for the free iOS edition, the Google Play
-    // Android edition and Prod, enabledQNESAnalyticsForSession)
+    std::string qnesName =
+        qnesApplicationName
+            ? qnesApplicationName->GetValue(PlatformTypeiOS::Free, PlatformTypeAndroid::Google, EnvironmentType::Prod)
+            : std::string();
+    // TODO(analytics): QNESManager::instance->Initialize(qnesName, enabledQNESAnalyticsForSession)
+    (void)qnesName;
     // TODO(analytics): KivoAnalyticsManager::instance()->onSDKsInitialized += OnAllAnalyticsInitialized
     // TODO(services): if the notification manager exists, clear all local notifications
     KivoTimerManager::instance()->StartFrameTimer(2,

@@ -7,6 +7,7 @@
 
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoTimeVals.h"
+#include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/framerate/KivoFrameRateLimiter.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/EnumNames.h"
@@ -82,8 +83,10 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     float cardDragTweeningDuration = 0.15f;
     bool OptInRefreshNotificationsOnPause = false;
     bool canShowPlayMenuOnStartUpWhenNoDealInProgress = false;
-    // TODO(core): themeEventSpecifications, qnesApplicationName (KivoPlatformSchemeStrings asset) and the
-    // card loader, helpshift and e-mail providers as content fields once their classes exist
+    /// The event-tracking service's application name by edition and environment.
+    Shared<KivoPlatformSchemeStrings> qnesApplicationName;
+    // TODO(core): themeEventSpecifications once the theme events exist; TODO(cardtable): cardLoader;
+    // TODO(connected): helpshiftProvider and emailCustomerServiceManager
 
     // ---- life cycle
 
