@@ -147,6 +147,37 @@ bool DesktopDevice::ShowNotification(std::string_view title, std::string_view bo
     return Spawn({"notify-send", "--app-name=Corvane", "--", std::string(title), std::string(body)});
 }
 
+bool DesktopDevice::HasProgram(std::string_view program) { return OnPath(std::string(program).c_str()); }
+
+int DesktopDevice::RunForOutput(const std::vector<std::string>& argv, std::string& output) {
+    if (argv.empty() || !OnPath(argv[0].c_str())) return -1;
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    posix_spawn_file_actions_addclose(&actions, fds[1]);
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    if (spawned != 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    char buffer[512];
+    ssize_t n;
+    while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0) output.append(buffer, size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void DesktopDevice::Reset() {
     auto& s = State();
     s.launchUrl.clear();

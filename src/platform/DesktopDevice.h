@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/base/Delegate.h"
 
@@ -46,6 +47,13 @@ class DesktopDevice {
     static bool OpenUrl(std::string_view url, std::string_view allowedFolder = {});
     /// Shows a desktop notification through `notify-send` where it exists.
     static bool ShowNotification(std::string_view title, std::string_view body);
+
+    /// Whether a program is on the PATH.
+    static bool HasProgram(std::string_view program);
+    /// Runs a program with its arguments as they are (no shell), waits for it and collects its
+    /// standard output; answers its exit status, or -1 when it could not be started. Blocks: for
+    /// worker threads.
+    static int RunForOutput(const std::vector<std::string>& argv, std::string& output);
 
     /// Between runs of the app in one process.
     static void Reset();

@@ -1,10 +1,8 @@
 #include "platform/DesktopPlugins.h"
 
 #include <SDL2/SDL.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <thread>
 
@@ -16,6 +14,7 @@
 #include "engine/base/Url.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
+#include "engine/net/MainThread.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 
@@ -25,6 +24,7 @@ constexpr std::string_view UTILS_CLASS = "com.quenby.kivonativeandroidutils.Kivo
 constexpr std::string_view DATABASE_CLASS = "com.quenby.kivonativeandroidutils.KivoDatabaseQuery";
 constexpr std::string_view PROCESS_KILLER_CLASS = "com.quenby.kivonativeandroidutils.KivoProcessKiller";
 constexpr std::string_view NICKNAME_DIALOG_CLASS = "com.quenby.kivonativeandroidutils.KivoNicknameDialog";
+constexpr std::string_view IMAGE_PICKER_CLASS = "com.quenby.kivonativeandroidutils.KivoImagePicker";
 constexpr std::string_view SHARED_PREFS_FILE = "android_shared_prefs.json";
 constexpr std::string_view ANDROID_ID_FILE = "android_id.txt";
 /// The scene object that plug-ins answer to.
@@ -252,37 +252,15 @@ void ShowNicknameDialog(const JavaArgs& a) {
     std::string cancel = Arg(a, 3).AsString(), ok = Arg(a, 4).AsString();
     std::string current;
     if (!Arg(a, 5).isNull()) current = Base64::Decode(Arg(a, 5).AsString()).value_or(std::string());
+    if (!DesktopDevice::HasProgram("zenity")) return AnswerNickname("OnNicknameDialogCancelled", "no dialog");
     std::thread([=] {
-        std::vector<std::string> argv = {"zenity",
-                                         "--entry",
-                                         "--title=" + title,
-                                         "--text=" + description,
-                                         "--entry-text=" + current,
-                                         "--ok-label=" + ok,
-                                         "--cancel-label=" + cancel};
-        int pipeFds[2];
-        if (::pipe(pipeFds) != 0) return AnswerNickname("OnNicknameDialogCancelled", "no dialog");
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::dup2(pipeFds[1], 1);
-            ::close(pipeFds[0]);
-            ::close(pipeFds[1]);
-            std::vector<char*> args;
-            for (auto& s : argv) args.push_back(s.data());
-            args.push_back(nullptr);
-            ::execvp(args[0], args.data());
-            ::_exit(127);
-        }
-        ::close(pipeFds[1]);
         std::string entered;
-        char buffer[256];
-        ssize_t n;
-        while (pid > 0 && (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) entered.append(buffer, size_t(n));
-        ::close(pipeFds[0]);
-        int status = 0;
-        if (pid > 0) ::waitpid(pid, &status, 0);
+        int status =
+            DesktopDevice::RunForOutput({"zenity", "--entry", "--title=" + title, "--text=" + description,
+                                         "--entry-text=" + current, "--ok-label=" + ok, "--cancel-label=" + cancel},
+                                        entered);
         while (!entered.empty() && (entered.back() == '\n' || entered.back() == '\r')) entered.pop_back();
-        if (pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        if (status == 0) {
             AnswerNickname("OnNicknameDialogConfirmed", Base64::Encode(entered));
         } else {
             AnswerNickname("OnNicknameDialogCancelled", "cancelled");
@@ -290,9 +268,70 @@ void ShowNicknameDialog(const JavaArgs& a) {
     }).detach();
 }
 
+// ---- the photo picker: zenity where it exists, else the next file dropped on the window
+
+struct PickerState {
+    bool waiting = false;
+    std::string outputFileName;
+    bool hostListening = false;
+};
+
+PickerState& Picker() {
+    static PickerState state;
+    return state;
+}
+
+void AnswerPicker(std::string method, std::string text) {
+    Picker().waiting = false;
+    JavaBridge::SendMessage(std::string(ANSWER_OBJECT), std::move(method), std::move(text));
+}
+
+/// Copies the chosen photo into the data folder, so the app never holds the user's own file.
+void TakePickedImage(const std::string& chosen) {
+    if (!Picker().waiting) return;
+    Files* files = Files::current();
+    std::string extension = std::filesystem::path(chosen).extension().string();
+    for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
+    if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
+        return AnswerPicker("OnImagePickerFailed", "The file is not a PNG or JPEG image");
+    auto bytes = Files::ReadAbsolute(chosen);
+    if (!files || !bytes) return AnswerPicker("OnImagePickerFailed", "The picked file cannot be read");
+    // Only the file name part is ours to use: the photo stays inside the data folder.
+    std::string stem = std::filesystem::path(Picker().outputFileName).filename().stem().string();
+    if (stem.empty() || stem == "." || stem == "..") stem = "picked";
+    std::string source = stem + extension, preview = stem + "_preview" + extension;
+    if (!files->Write(source, *bytes) || !files->Write(preview, *bytes))
+        return AnswerPicker("OnImagePickerFailed", "The picked photo could not be stored");
+    AnswerPicker("OnImagePickerSucceeded", files->PathOf(source) + ",-," + files->PathOf(preview));
+}
+
+void ShowImagePicker(const JavaArgs& a) {
+    std::string title = Arg(a, 0).AsString();
+    Picker().waiting = true;
+    Picker().outputFileName = Arg(a, 2).AsString();
+    if (Host* host = Host::instance(); host && !Picker().hostListening) {
+        host->onFileDropped.AddUnique(Delegate<void(const std::string&)>::Unowned(&DesktopPlugins::OnFileDropped));
+        Picker().hostListening = true;
+    }
+    if (!DesktopDevice::HasProgram("zenity")) return;  // the next dropped file answers
+    std::thread([title] {
+        std::string chosen;
+        int status = DesktopDevice::RunForOutput(
+            {"zenity", "--file-selection", "--title=" + title, "--file-filter=Images | *.png *.jpg *.jpeg"}, chosen);
+        while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
+        MainThread::Post([status, chosen] {
+            if (status == 0 && !chosen.empty()) return TakePickedImage(chosen);
+            if (Picker().waiting) AnswerPicker("OnImagePickerFailed", "cancelled");
+        });
+    }).detach();
+}
+
 }  // namespace
 
+void DesktopPlugins::OnFileDropped(const std::string& path) { TakePickedImage(path); }
+
 void DesktopPlugins::Install() {
+    Picker() = PickerState();
     auto player = MakeShared<JavaClass>(std::string(JavaBridge::PLAYER_CLASS));
     player->SetStaticField("currentActivity", MakeActivity());
     JavaBridge::RegisterClass(player);
@@ -406,6 +445,13 @@ void DesktopPlugins::Install() {
     killer->DefineConstructor(
         [](const JavaArgs&) { return MakeShared<JavaObject>(std::string(PROCESS_KILLER_CLASS)); });
     JavaBridge::RegisterClass(killer);
+
+    auto picker = MakeShared<JavaClass>(std::string(IMAGE_PICKER_CLASS));
+    picker->DefineStatic("Show", [](const JavaArgs& a) {
+        ShowImagePicker(a);
+        return JavaValue();
+    });
+    JavaBridge::RegisterClass(picker);
 
     auto nickname = MakeShared<JavaClass>(std::string(NICKNAME_DIALOG_CLASS));
     nickname->DefineStatic("Show", [](const JavaArgs& a) {

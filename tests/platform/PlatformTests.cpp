@@ -152,8 +152,8 @@ TEST_F(BridgeTest, NotificationDataOnTheIntentIsReadOnce) {
 }
 
 TEST_F(BridgeTest, IntentsCarryTheirExtrasAndThePackageKnowsItsVersion) {
-    auto intent = JavaBridge::New("android.content.Intent",
-                                  {JavaBridge::GetStatic("android.content.Intent", "ACTION_SENDTO")});
+    auto intent =
+        JavaBridge::New("android.content.Intent", {JavaBridge::GetStatic("android.content.Intent", "ACTION_SENDTO")});
     intent->Call("setData", {JavaBridge::CallStatic("android.net.Uri", "parse", {"mailto:"})});
     intent->Call("putExtra", {JavaBridge::GetStatic("android.content.Intent", "EXTRA_SUBJECT"), "Help"});
     EXPECT_EQ(intent->Call("getStringExtra", {"android.intent.extra.SUBJECT"}).AsString(), "Help");
@@ -197,6 +197,40 @@ TEST_F(BridgeTest, PluginAnswersArriveOnTheMainThreadInALaterFrame) {
     ExpectError("found no receiver");
     JavaBridge::SendMessage("Nobody", "Anything", "");
     MainThread::RunPending();
+}
+
+TEST_F(BridgeTest, ThePhotoPickerHandsOverACopyInsideTheDataFolder) {
+    if (DesktopDevice::HasProgram("zenity")) GTEST_SKIP() << "a real file dialog would open";
+    struct Owner : Lifetime {
+    } owner;
+    std::vector<std::pair<std::string, std::string>> heard;
+    JavaBridge::SetReceiver("GameManager",
+                            {&owner, [&](const std::string& m, const std::string& t) { heard.emplace_back(m, t); }});
+    TempFolder user;
+    std::ofstream(user / "holiday.PNG") << "png bytes";
+    std::ofstream(user / "notes.txt") << "text";
+    const std::string picker = "com.quenby.kivonativeandroidutils.KivoImagePicker";
+
+    DesktopPlugins::OnFileDropped((user / "holiday.PNG").string());  // nobody asked: ignored
+    JavaBridge::CallStatic(picker, "Show", {"Pick a photo", int32_t(1024), "../../custom_back"});
+    DesktopPlugins::OnFileDropped((user / "holiday.PNG").string());
+    MainThread::RunPending();
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].first, "OnImagePickerSucceeded");
+    auto paths = heard[0].second;
+    size_t split = paths.find(",-,");
+    ASSERT_NE(split, std::string::npos);
+    std::string source = paths.substr(0, split), preview = paths.substr(split + 3);
+    EXPECT_EQ(source, files_->PathOf("custom_back.png"));
+    EXPECT_EQ(preview, files_->PathOf("custom_back_preview.png"));
+    EXPECT_EQ(files_->Read("custom_back.png"), "png bytes");
+    EXPECT_TRUE(std::filesystem::exists(user / "holiday.PNG"));
+
+    JavaBridge::CallStatic(picker, "Show", {"Pick a photo", int32_t(1024), "custom_back"});
+    DesktopPlugins::OnFileDropped((user / "notes.txt").string());
+    MainThread::RunPending();
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[1].first, "OnImagePickerFailed");
 }
 
 TEST_F(BridgeTest, OnlyWebMailAndShippedPagesMayBeOpened) {
