@@ -9,12 +9,12 @@ class Graphic;
 class Material;
 class Mesh;
 
-#define KIVO_COLOR_TWEENER_FACTORY(Name, TargetArg)                                                                  \
-  public:                                                                                                            \
-    static KivoPool<Shared<Name>>& pool() { return KivoTweenerPool<Name>(); }                                        \
-    void ReturnToPool() override {                                                                                   \
-        CleanupTweenForReuse();                                                                                      \
-        if (auto me = self().As<Name>()) pool().Return(me);                                                          \
+#define KIVO_COLOR_TWEENER_FACTORY(Name, TargetArg)                           \
+  public:                                                                     \
+    static KivoPool<Shared<Name>>& pool() { return KivoTweenerPool<Name>(); } \
+    void ReturnToPool() override {                                            \
+        CleanupTweenForReuse();                                               \
+        if (auto me = self().As<Name>()) pool().Return(me);                   \
     }
 
 /// A colour from `from` to `to`; the eased factor is clamped, so the colour never leaves the range.
@@ -94,15 +94,18 @@ class KivoMaterialColorNamedTweener : public KivoMaterialTweenerBase {
                                   std::string_view argColorPropertyName, float argDuration = 1, float argDelay = 0,
                                   TweenEasing argEasingStyle = TweenEasing::Linear,
                                   OnTweenCompletedCallback argOnComplete = nullptr,
-                                  PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr) {
+                                  PlayStyle argPlayStyle = PlayStyle::Once,
+                                  Shared<AnimationCurve> argAnimCurve = nullptr) {
         Init(argFrom, argTo, std::move(argTarget), argColorPropertyName, argDuration, argDelay, argEasingStyle,
              std::move(argOnComplete), argPlayStyle, std::move(argAnimCurve));
     }
-    static Shared<KivoMaterialColorNamedTweener> GetPooledTween(
-        Color argFrom, Color argTo, Shared<Material> argTarget, std::string_view argColorPropertyName,
-        float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,
-        OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,
-        Shared<AnimationCurve> argAnimCurve = nullptr);
+    static Shared<KivoMaterialColorNamedTweener> GetPooledTween(Color argFrom, Color argTo, Shared<Material> argTarget,
+                                                                std::string_view argColorPropertyName,
+                                                                float argDuration = 1, float argDelay = 0,
+                                                                TweenEasing argEasingStyle = TweenEasing::Linear,
+                                                                OnTweenCompletedCallback argOnComplete = nullptr,
+                                                                PlayStyle argPlayStyle = PlayStyle::Once,
+                                                                Shared<AnimationCurve> argAnimCurve = nullptr);
     void Init(Color argFrom, Color argTo, Shared<Material> argTarget, std::string_view argColorPropertyName,
               float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,
               OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,
@@ -120,8 +123,8 @@ class KivoUIGraphicColorTweener : public KivoColorTweener, public KivoITargetTwe
     KivoUIGraphicColorTweener() = default;
     KivoUIGraphicColorTweener(Color argFrom, Color argTo, Ref<Graphic> argTarget, float argDuration = 1,
                               float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,
-                              OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,
-                              Shared<AnimationCurve> argAnimCurve = nullptr) {
+                              OnTweenCompletedCallback argOnComplete = nullptr,
+                              PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr) {
         Init(argFrom, argTo, std::move(argTarget), argDuration, argDelay, argEasingStyle, std::move(argOnComplete),
              argPlayStyle, std::move(argAnimCurve));
     }

@@ -52,8 +52,8 @@ class KivoFloatTweener : public KivoTweenerBase, public KivoIValueTweener<float>
     float value_ = 0;
 };
 
-#define KIVO_FLOAT_TWEENER_TIMING_ARGS                                                                   \
-    float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,          \
+#define KIVO_FLOAT_TWEENER_TIMING_ARGS                                                                \
+    float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,      \
           OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once, \
           Shared<AnimationCurve> argAnimCurve = nullptr
 #define KIVO_FLOAT_TWEENER_TIMING_PASS \
@@ -63,7 +63,8 @@ class KivoCanvasGroupAlphaTweener : public KivoFloatTweener<KivoCanvasGroupAlpha
                                     public KivoITargetTweener<CanvasGroup> {
   public:
     KivoCanvasGroupAlphaTweener() = default;
-    KivoCanvasGroupAlphaTweener(float argFrom, float argTo, Ref<CanvasGroup> argTarget, KIVO_FLOAT_TWEENER_TIMING_ARGS) {
+    KivoCanvasGroupAlphaTweener(float argFrom, float argTo, Ref<CanvasGroup> argTarget,
+                                KIVO_FLOAT_TWEENER_TIMING_ARGS) {
         Init(argFrom, argTo, std::move(argTarget), KIVO_FLOAT_TWEENER_TIMING_PASS);
     }
     static Shared<KivoCanvasGroupAlphaTweener> GetPooledTween(float argFrom, float argTo, Ref<CanvasGroup> argTarget,

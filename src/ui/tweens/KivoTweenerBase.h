@@ -290,8 +290,8 @@ class KivoTweenerBase : public Lifetime,
 
 ENUM_NAMES(KivoITweener::PlayStyle, Once, Loop, PingPong, PingPongOnce)
 ENUM_NAMES(KivoITweener::TweenEasing, Linear, BackIn, BackOut, BackInOut, CubeIn, CubeOut, CubeInOut, ElasticIn,
-           ElasticOut, ElasticInOut, ExpoIn, ExpoOut, ExpoInOut, QuadIn, QuadOut, QuadInOut, SineIn, SineOut,
-           SineInOut, IOSEaseIn, IOSEaseOut, IOSEaseInOut, QuarticIn, QuarticOut, QuarticInOut)
+           ElasticOut, ElasticInOut, ExpoIn, ExpoOut, ExpoInOut, QuadIn, QuadOut, QuadInOut, SineIn, SineOut, SineInOut,
+           IOSEaseIn, IOSEaseOut, IOSEaseInOut, QuarticIn, QuarticOut, QuarticInOut)
 
 void KivoTweenerPoolRegisterReset(std::function<void()> reset);
 

@@ -13,15 +13,17 @@ class KivoVector3Tweener : public KivoTweenerBase, public KivoIValueTweener<Vect
 
     KivoVector3Tweener() = default;
     KivoVector3Tweener(Vector3 argFrom, Vector3 argTo, float argDuration = 1, float argDelay = 0,
-                       TweenEasing argEasingStyle = TweenEasing::Linear, OnTweenCompletedCallback argOnComplete = nullptr,
-                       PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr);
+                       TweenEasing argEasingStyle = TweenEasing::Linear,
+                       OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,
+                       Shared<AnimationCurve> argAnimCurve = nullptr);
     KivoVector3Tweener(Vector3 argFrom, Vector3 argTo, OnTweenAction argOnTween, float argDuration = 1,
                        float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,
                        OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,
                        Shared<AnimationCurve> argAnimCurve = nullptr);
 
     static Shared<KivoVector3Tweener> GetPooledTween(Vector3 argFrom, Vector3 argTo, float argDuration = 1,
-                                                     float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,
+                                                     float argDelay = 0,
+                                                     TweenEasing argEasingStyle = TweenEasing::Linear,
                                                      OnTweenCompletedCallback argOnComplete = nullptr,
                                                      PlayStyle argPlayStyle = PlayStyle::Once,
                                                      Shared<AnimationCurve> argAnimCurve = nullptr);
@@ -87,30 +89,29 @@ class KivoTransformTweenerBase : public KivoVector3Tweener, public KivoITargetTw
     Ref<Transform> target_;
 };
 
-#define KIVO_TRANSFORM_TWEENER(Name)                                                                                \
-  public:                                                                                                           \
-    Name() = default;                                                                                               \
-    Name(Vector3 argFrom, Vector3 argTo, Ref<Transform> argTarget, bool argTweenInWorldSpace = false,               \
-         float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,                \
-         OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,                \
-         Shared<AnimationCurve> argAnimCurve = nullptr) {                                                           \
-        Init(argFrom, argTo, std::move(argTarget), argTweenInWorldSpace, argDuration, argDelay, argEasingStyle,     \
-             std::move(argOnComplete), argPlayStyle, std::move(argAnimCurve));                                      \
-    }                                                                                                               \
-    static Shared<Name> GetPooledTween(Vector3 argFrom, Vector3 argTo, Ref<Transform> argTarget,                    \
-                                       bool argTweenInWorldSpace = false, float argDuration = 1, float argDelay = 0, \
-                                       TweenEasing argEasingStyle = TweenEasing::Linear,                            \
-                                       OnTweenCompletedCallback argOnComplete = nullptr,                            \
-                                       PlayStyle argPlayStyle = PlayStyle::Once,                                    \
-                                       Shared<AnimationCurve> argAnimCurve = nullptr) {                             \
-        auto t = pool().Fetch();                                                                                    \
-        t->Init(argFrom, argTo, std::move(argTarget), argTweenInWorldSpace, argDuration, argDelay, argEasingStyle,  \
-                std::move(argOnComplete), argPlayStyle, std::move(argAnimCurve));                                   \
-        return t;                                                                                                   \
-    }                                                                                                               \
-    void ReturnToPool() override {                                                                                  \
-        CleanupTweenForReuse();                                                                                     \
-        if (auto me = self().As<Name>()) pool().Return(me);                                                         \
+#define KIVO_TRANSFORM_TWEENER(Name)                                                                               \
+  public:                                                                                                          \
+    Name() = default;                                                                                              \
+    Name(Vector3 argFrom, Vector3 argTo, Ref<Transform> argTarget, bool argTweenInWorldSpace = false,              \
+         float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,              \
+         OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,               \
+         Shared<AnimationCurve> argAnimCurve = nullptr) {                                                          \
+        Init(argFrom, argTo, std::move(argTarget), argTweenInWorldSpace, argDuration, argDelay, argEasingStyle,    \
+             std::move(argOnComplete), argPlayStyle, std::move(argAnimCurve));                                     \
+    }                                                                                                              \
+    static Shared<Name> GetPooledTween(                                                                            \
+        Vector3 argFrom, Vector3 argTo, Ref<Transform> argTarget, bool argTweenInWorldSpace = false,               \
+        float argDuration = 1, float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,               \
+        OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,                \
+        Shared<AnimationCurve> argAnimCurve = nullptr) {                                                           \
+        auto t = pool().Fetch();                                                                                   \
+        t->Init(argFrom, argTo, std::move(argTarget), argTweenInWorldSpace, argDuration, argDelay, argEasingStyle, \
+                std::move(argOnComplete), argPlayStyle, std::move(argAnimCurve));                                  \
+        return t;                                                                                                  \
+    }                                                                                                              \
+    void ReturnToPool() override {                                                                                 \
+        CleanupTweenForReuse();                                                                                    \
+        if (auto me = self().As<Name>()) pool().Return(me);                                                        \
     }
 
 /// Local or world position.
@@ -149,39 +150,36 @@ class KivoRotationTweener : public KivoTransformTweenerBase {
 
 #undef KIVO_TRANSFORM_TWEENER
 
-#define KIVO_RECT_TWEENER(Name)                                                                                     \
-  public:                                                                                                           \
-    Name() = default;                                                                                               \
-    Name(Vector2 argFrom, Vector2 argTo, Ref<RectTransform> argTarget, float argDuration = 1, float argDelay = 0,  \
-         TweenEasing argEasingStyle = TweenEasing::Linear, OnTweenCompletedCallback argOnComplete = nullptr,        \
-         PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr) {                 \
-        Init(argFrom, argTo, std::move(argTarget), argDuration, argDelay, argEasingStyle, std::move(argOnComplete), \
-             argPlayStyle, std::move(argAnimCurve));                                                                \
-    }                                                                                                               \
-    static Shared<Name> GetPooledTween(Vector2 argFrom, Vector2 argTo, Ref<RectTransform> argTarget,                \
-                                       float argDuration = 1, float argDelay = 0,                                   \
-                                       TweenEasing argEasingStyle = TweenEasing::Linear,                            \
-                                       OnTweenCompletedCallback argOnComplete = nullptr,                            \
-                                       PlayStyle argPlayStyle = PlayStyle::Once,                                    \
-                                       Shared<AnimationCurve> argAnimCurve = nullptr) {                             \
-        auto t = pool().Fetch();                                                                                    \
-        t->Init(argFrom, argTo, std::move(argTarget), argDuration, argDelay, argEasingStyle,                        \
-                std::move(argOnComplete), argPlayStyle, std::move(argAnimCurve));                                   \
-        return t;                                                                                                   \
-    }                                                                                                               \
-    static KivoPool<Shared<Name>>& pool() { return KivoTweenerPool<Name>(); }                                       \
-    void ReturnToPool() override {                                                                                  \
-        CleanupTweenForReuse();                                                                                     \
-        if (auto me = self().As<Name>()) pool().Return(me);                                                         \
+#define KIVO_RECT_TWEENER(Name)                                                                                        \
+  public:                                                                                                              \
+    Name() = default;                                                                                                  \
+    Name(Vector2 argFrom, Vector2 argTo, Ref<RectTransform> argTarget, float argDuration = 1, float argDelay = 0,      \
+         TweenEasing argEasingStyle = TweenEasing::Linear, OnTweenCompletedCallback argOnComplete = nullptr,           \
+         PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr) {                    \
+        Init(argFrom, argTo, std::move(argTarget), argDuration, argDelay, argEasingStyle, std::move(argOnComplete),    \
+             argPlayStyle, std::move(argAnimCurve));                                                                   \
+    }                                                                                                                  \
+    static Shared<Name> GetPooledTween(                                                                                \
+        Vector2 argFrom, Vector2 argTo, Ref<RectTransform> argTarget, float argDuration = 1, float argDelay = 0,       \
+        TweenEasing argEasingStyle = TweenEasing::Linear, OnTweenCompletedCallback argOnComplete = nullptr,            \
+        PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr) {                     \
+        auto t = pool().Fetch();                                                                                       \
+        t->Init(argFrom, argTo, std::move(argTarget), argDuration, argDelay, argEasingStyle, std::move(argOnComplete), \
+                argPlayStyle, std::move(argAnimCurve));                                                                \
+        return t;                                                                                                      \
+    }                                                                                                                  \
+    static KivoPool<Shared<Name>>& pool() { return KivoTweenerPool<Name>(); }                                          \
+    void ReturnToPool() override {                                                                                     \
+        CleanupTweenForReuse();                                                                                        \
+        if (auto me = self().As<Name>()) pool().Return(me);                                                            \
     }
 
 /// A two-component tween on a UI rect; the world-space flag is always off.
 class KivoRectTweenerBase : public KivoTransformTweenerBase {
   public:
-    void Init(Vector2 argFrom, Vector2 argTo, Ref<RectTransform> argTarget, float argDuration = 1,
-              float argDelay = 0, TweenEasing argEasingStyle = TweenEasing::Linear,
-              OnTweenCompletedCallback argOnComplete = nullptr, PlayStyle argPlayStyle = PlayStyle::Once,
-              Shared<AnimationCurve> argAnimCurve = nullptr);
+    void Init(Vector2 argFrom, Vector2 argTo, Ref<RectTransform> argTarget, float argDuration = 1, float argDelay = 0,
+              TweenEasing argEasingStyle = TweenEasing::Linear, OnTweenCompletedCallback argOnComplete = nullptr,
+              PlayStyle argPlayStyle = PlayStyle::Once, Shared<AnimationCurve> argAnimCurve = nullptr);
     void CleanupTweenForReuse() override;
 
     Ref<RectTransform> rectTransform;
