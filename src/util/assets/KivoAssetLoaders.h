@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 
 class AssetBundle;
 class Texture;
+enum class WrapMode : uint8_t;
 template <class T>
 class KivoAssetBundleAsset;
 template <class T>
@@ -105,11 +107,10 @@ class KivoFileAssetLoader {
     struct FileAssetRefCounter : KivoAssetReferenceBase {
         Shared<Texture> asset;
     };
-    enum class WrapMode { Clamp, Repeat };
 
     template <class T>
     static std::unique_ptr<KivoFileLoadAsset<T>> LoadTexture(const std::string& filePath, bool mipmaps = false,
-                                                             WrapMode wrap = WrapMode::Clamp);
+                                                             WrapMode wrap = WrapMode(0));
     static void UnloadAsset(const std::string& fileKey);
     /// The path and the file's last write time (UTC) as text; empty when the file is missing.
     static std::string GetFileAssetPathKey(const std::string& filePath);

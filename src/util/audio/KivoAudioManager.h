@@ -8,6 +8,7 @@
 #include "engine/base/Ref.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoAudioRequest.h"
+#include "util/containers/KivoPool.h"
 
 class AudioSource;
 class KivoCoreAudioHooks;
@@ -51,8 +52,7 @@ class KivoAudioManager : public KivoSingletonManagerBehaviour<KivoAudioManager> 
     std::unordered_map<KivoAudioHook*, std::vector<Request>> hookRequests;
     std::unordered_map<KivoAudioHook*, float> pendingTimeouts;
     std::vector<KivoAudioHook*> pendingTimeoutKeys;
-    // TODO(util): a KivoPool of sources once the pool exists; until then the free sources wait here.
-    std::vector<Ref<AudioSource>> audioSourcePool;
+    KivoPool<Ref<AudioSource>> audioSourcePool;
 
   protected:
     void OnCreated() override;
@@ -60,12 +60,13 @@ class KivoAudioManager : public KivoSingletonManagerBehaviour<KivoAudioManager> 
     virtual void OnRequestCompleted(const Request& request, bool callComplete);
 
   private:
-    Ref<AudioSource> FetchSource();
-    void ReleaseSource(const Ref<AudioSource>& source);
+    Ref<AudioSource> MakeSource();
     static void CleanSource(AudioSource& source);
     void RebuildPendingTimeoutKeys();
     bool IsRemoving(const Request& request) const;
-    std::vector<KivoAudioHook*> shuffledOrder_;
-    const void* shuffledList_ = nullptr;
-    size_t shuffledIndex_ = 0;
+    struct ShuffleState {
+        std::vector<size_t> order;
+        size_t next = 0;
+    };
+    std::unordered_map<const void*, ShuffleState> shuffles_;
 };

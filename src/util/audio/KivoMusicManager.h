@@ -8,6 +8,7 @@
 class AudioClip;
 class AudioSource;
 class KivoTimerBase;
+class KivoAudioSourceVolumeTweener;
 
 /// Where the music manager's songs come from (each feature that plays music installs one).
 class KivoMusicProviderBaseSO : public DataAsset {
@@ -28,15 +29,6 @@ ENUM_NAMES(MusicState, Stopped, FadingIn, Playing, FadingOut, Paused, Previewing
 class KivoMusicManager : public KivoSingletonManagerBehaviour<KivoMusicManager> {
     CORVANE_OBJECT(KivoMusicManager, KivoSingletonManagerBehaviour<KivoMusicManager>)
   public:
-    /// A running volume fade of one source (linear, on game time).
-    struct Fade {
-        Ref<AudioSource> source;
-        float from = 0, to = 0, duration = 0, elapsed = 0, delay = 0;
-        Delegate<void()> onComplete;
-        bool running = false;
-        float value() const;
-    };
-
     MusicState currentState() const { return currentState_; }
     bool isPlaying() const {
         return currentState_ == MusicState::FadingIn || currentState_ == MusicState::Playing ||
@@ -53,6 +45,7 @@ class KivoMusicManager : public KivoSingletonManagerBehaviour<KivoMusicManager> 
     Ref<AudioSource> musicSourceB;
     Ref<AudioSource> activeMusicSource;
     bool musicSourceTransitionScheduled = false;
+    using Fade = Shared<KivoAudioSourceVolumeTweener>;
     Fade fadeTweener;
     Fade crossFadeInTweener;
     Fade crossFadeOutTweener;
@@ -81,13 +74,13 @@ class KivoMusicManager : public KivoSingletonManagerBehaviour<KivoMusicManager> 
   private:
     float AudibleVolume() const { return currentSongVolume * _musicVolume; }
     Ref<AudioSource> OtherSource() const;
-    void StartFade(Fade& fade, const Ref<AudioSource>& source, float from, float to, float duration, float delay,
+    /// A linear fade that runs once on game time; without a tween manager it lands at once.
+    Fade StartFade(const Ref<AudioSource>& source, float from, float to, float duration, float delay,
                    Delegate<void()> onComplete);
-    /// Sets the end value and calls the completion.
-    void EndFade(Fade& fade);
-    /// Stops where it stands; answers its value.
-    float DropFade(Fade& fade);
-    void StepFade(Fade& fade, float dt);
+    /// Removes it at its end value, with its completion.
+    static void EndFade(Fade& fade);
+    /// Removes it where it stands, without completion; answers its value.
+    static float DropFade(Fade& fade);
     void StopPreviewTimer();
     void StopAndUnload(bool bothSources);
     void CheckSongHandOver();

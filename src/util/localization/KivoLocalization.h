@@ -15,6 +15,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Shared.h"
 #include "engine/base/TimeSpan.h"
+#include "util/events/KivoEvent.h"
 #include "util/localization/LocKey.h"
 
 class Font;
@@ -80,9 +81,8 @@ class KivoLocalization {
     static std::span<const std::string> GetSupportedLanguageStrings();
     static std::span<const std::string> GetSupportedLanguageCodes();
 
-    // TODO(util): KivoEvent once typed events exist (no duplicate-subscribe log for these two)
-    static Multicast<void()>& LanguageWillChange();
-    static Multicast<void()>& LanguageChanged();
+    static KivoEvent<>& LanguageWillChange();
+    static KivoEvent<>& LanguageChanged();
 
     // ---- language
 

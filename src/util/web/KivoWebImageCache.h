@@ -10,6 +10,7 @@
 #include "engine/base/OrderedMap.h"
 #include "engine/base/OrderedSet.h"
 #include "engine/base/Shared.h"
+#include "util/events/KivoEvent.h"
 
 class HttpCall;
 
@@ -47,8 +48,7 @@ class KivoWebImageCache : public KivoISaveable, public Lifetime {
     OrderedSet<std::string> imagesCachedThisSession;
     OrderedMap<std::string, Shared<HttpCall>> imagesSizeChecking;
     OrderedMap<std::string, Shared<HttpCall>> imagesDownloading;
-    // TODO(util): a KivoEvent once typed events exist (it removes its listeners after raising).
-    Multicast<void()> onAllDownloadsCompleted;
+    KivoEvent<> onAllDownloadsCompleted;
 
   private:
     void RaiseAllDoneIfIdle();
