@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "engine/base/Base64.h"
+#include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "engine/base/Log.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
 #include "engine/net/MainThread.h"
@@ -25,6 +27,7 @@ constexpr std::string_view DATABASE_CLASS = "com.quenby.kivonativeandroidutils.K
 constexpr std::string_view PROCESS_KILLER_CLASS = "com.quenby.kivonativeandroidutils.KivoProcessKiller";
 constexpr std::string_view NICKNAME_DIALOG_CLASS = "com.quenby.kivonativeandroidutils.KivoNicknameDialog";
 constexpr std::string_view IMAGE_PICKER_CLASS = "com.quenby.kivonativeandroidutils.KivoImagePicker";
+constexpr std::string_view NOTIFICATIONS_CLASS = "com.quenby.kivonativeandroidutils.KivoNotificationServices";
 constexpr std::string_view SHARED_PREFS_FILE = "android_shared_prefs.json";
 constexpr std::string_view ANDROID_ID_FILE = "android_id.txt";
 /// The scene object that plug-ins answer to.
@@ -326,12 +329,120 @@ void ShowImagePicker(const JavaArgs& a) {
     }).detach();
 }
 
+// ---- local notifications: a schedule kept in the data folder, shown through notify-send
+
+JsonValue LoadSchedule() {
+    Files* files = Files::current();
+    std::optional<std::string> text = files ? files->Read(DesktopPlugins::NOTIFICATIONS_FILE) : std::nullopt;
+    std::optional<JsonValue> parsed = text ? JsonValue::TryParse(*text) : std::nullopt;
+    JsonValue schedule = parsed && parsed->isObject() ? std::move(*parsed) : JsonValue::MakeObject();
+    if (!schedule["channels"].isObject()) schedule.Set("channels", JsonValue::MakeObject());
+    if (!schedule["scheduled"].isArray()) schedule.Set("scheduled", JsonValue::MakeArray());
+    return schedule;
+}
+
+void StoreSchedule(const JsonValue& schedule) {
+    if (Files* files = Files::current()) files->Write(DesktopPlugins::NOTIFICATIONS_FILE, schedule.Dump(1));
+}
+
+void RemoveRequest(JsonValue& schedule, int32_t requestCode) {
+    auto& list = schedule["scheduled"].array();
+    std::erase_if(list, [requestCode](const JsonValue& n) { return n.GetInt("requestCode") == requestCode; });
+}
+
+Shared<JavaObject> MakeNotificationService() {
+    auto service = MakeShared<JavaObject>(std::string(NOTIFICATIONS_CLASS));
+    service->Define("createNotificationChannel", [](const JavaArgs& a) {
+        JsonValue schedule = LoadSchedule();
+        JsonValue channel = JsonValue::MakeObject();
+        channel.Set("name", Arg(a, 1).AsString());
+        channel.Set("description", Arg(a, 2).AsString());
+        channel.Set("importance", Arg(a, 3).AsInt());
+        schedule["channels"].Set(Arg(a, 0).AsString(), std::move(channel));
+        StoreSchedule(schedule);
+        return JavaValue();
+    });
+    service->Define("deleteNotificationChannel", [](const JavaArgs& a) {
+        JsonValue schedule = LoadSchedule();
+        schedule["channels"].Remove(Arg(a, 0).AsString());
+        StoreSchedule(schedule);
+        return JavaValue();
+    });
+    service->Define("scheduleNotification", [](const JavaArgs& a) {
+        JsonValue n = JsonValue::MakeObject();
+        n.Set("fireMs", Arg(a, 0).AsLong());
+        n.Set("repeatMs", Arg(a, 1).AsLong());
+        n.Set("requestCode", Arg(a, 2).AsInt());
+        n.Set("id", Arg(a, 3).AsInt());
+        n.Set("channel", Arg(a, 4).AsString());
+        n.Set("title", Arg(a, 5).AsString());
+        n.Set("body", Arg(a, 6).AsString());
+        n.Set("smallIcon", Arg(a, 8).AsString());
+        n.Set("largeIcon", Arg(a, 9).AsString());
+        n.Set("data", Arg(a, 10).AsString());
+        JsonValue schedule = LoadSchedule();
+        RemoveRequest(schedule, n.GetInt("requestCode"));
+        schedule["scheduled"].Push(std::move(n));
+        StoreSchedule(schedule);
+        return JavaValue();
+    });
+    service->Define("cancelNotification", [](const JavaArgs& a) {
+        JsonValue schedule = LoadSchedule();
+        RemoveRequest(schedule, Arg(a, 0).AsInt());
+        StoreSchedule(schedule);
+        return JavaValue();
+    });
+    // What notify-send showed cannot be taken back.
+    service->Define("clearAllNotifications", [](const JavaArgs&) { return JavaValue(); });
+    return service;
+}
+
+void TickNotifications() {
+    static double lastCheck = -1;
+    double now = Clock::current().RealtimeSeconds();
+    if (lastCheck >= 0 && now >= lastCheck && now - lastCheck < 1.0) return;
+    lastCheck = now;
+    DesktopPlugins::ShowDueNotifications();
+}
+
 }  // namespace
+
+int DesktopPlugins::ShowDueNotifications() {
+    Files* files = Files::current();
+    if (!files || !files->Exists(NOTIFICATIONS_FILE)) return 0;
+    JsonValue schedule = LoadSchedule();
+    int64_t now = Clock::current().UtcNow().ToUnixTimeMilliseconds();
+    int shown = 0;
+    bool changed = false;
+    JsonValue::Array kept;
+    for (JsonValue& n : schedule["scheduled"].array()) {
+        int64_t fire = n.GetLong("fireMs"), repeat = n.GetLong("repeatMs");
+        if (fire > now) {
+            kept.push_back(std::move(n));
+            continue;
+        }
+        changed = true;
+        DesktopDevice::ShowNotification(n.GetString("title"), n.GetString("body"));
+        ++shown;
+        if (repeat > 0) {
+            // One showing for every period that passed while the app was closed is one too many.
+            fire += ((now - fire) / repeat + 1) * repeat;
+            n.Set("fireMs", fire);
+            kept.push_back(std::move(n));
+        }
+    }
+    if (changed) {
+        schedule.Set("scheduled", JsonValue(std::move(kept)));
+        StoreSchedule(schedule);
+    }
+    return shown;
+}
 
 void DesktopPlugins::OnFileDropped(const std::string& path) { TakePickedImage(path); }
 
 void DesktopPlugins::Install() {
     Picker() = PickerState();
+    EngineLoop::instance().onBeforeFrame.AddUnique(Delegate<void()>(&TickNotifications));
     auto player = MakeShared<JavaClass>(std::string(JavaBridge::PLAYER_CLASS));
     player->SetStaticField("currentActivity", MakeActivity());
     JavaBridge::RegisterClass(player);
@@ -445,6 +556,11 @@ void DesktopPlugins::Install() {
     killer->DefineConstructor(
         [](const JavaArgs&) { return MakeShared<JavaObject>(std::string(PROCESS_KILLER_CLASS)); });
     JavaBridge::RegisterClass(killer);
+
+    auto notifications = MakeShared<JavaClass>(std::string(NOTIFICATIONS_CLASS));
+    notifications->DefineStatic("instance",
+                                [service = MakeNotificationService()](const JavaArgs&) { return JavaValue(service); });
+    JavaBridge::RegisterClass(notifications);
 
     auto picker = MakeShared<JavaClass>(std::string(IMAGE_PICKER_CLASS));
     picker->DefineStatic("Show", [](const JavaArgs& a) {

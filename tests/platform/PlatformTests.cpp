@@ -6,6 +6,8 @@
 #include <fstream>
 
 #include "engine/base/Base64.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
@@ -231,6 +233,36 @@ TEST_F(BridgeTest, ThePhotoPickerHandsOverACopyInsideTheDataFolder) {
     MainThread::RunPending();
     ASSERT_EQ(heard.size(), 2u);
     EXPECT_EQ(heard[1].first, "OnImagePickerFailed");
+}
+
+TEST_F(BridgeTest, ScheduledNotificationsAreKeptOnDiskAndShownOnceDue) {
+    auto clock = std::make_shared<ManualClock>(DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
+    Clock::Set(clock);
+    const std::string cls = "com.quenby.kivonativeandroidutils.KivoNotificationServices";
+    auto service = JavaBridge::CallStatic(cls, "instance").AsObject();
+    int64_t now = clock->UtcNow().ToUnixTimeMilliseconds();
+    service->Call("createNotificationChannel", {"DailyNotificationChannelID", "Daily", "Reminder", int32_t(2)});
+    auto schedule = [&](int32_t request, int64_t fire, int64_t repeat) {
+        service->Call("scheduleNotification", {fire, repeat, request, request, "DailyNotificationChannelID", "Title",
+                                               "Body", "Body", "icon", "", R"({"parameter_notification_id":1})"});
+    };
+    schedule(1, now + 60'000, 0);
+    schedule(2, now + 60'000, 3'600'000);
+    schedule(3, now + 60'000, 0);
+    schedule(3, now + 120'000, 0);  // the same request code replaces
+    service->Call("cancelNotification", {int32_t(1)});
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 0);
+    clock->AdvanceSeconds(90);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);  // the repeating one
+    clock->AdvanceSeconds(60);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);  // request 3
+    clock->AdvanceSeconds(10 * 3600);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);  // the missed periods show once
+    auto kept = JsonValue::Parse(*files_->Read(DesktopPlugins::NOTIFICATIONS_FILE));
+    ASSERT_EQ(kept["scheduled"].size(), 1u);
+    EXPECT_GT(kept["scheduled"][0].GetLong("fireMs"), clock->UtcNow().ToUnixTimeMilliseconds());
+    EXPECT_TRUE(kept["channels"].Has("DailyNotificationChannelID"));
+    Clock::Set(nullptr);
 }
 
 TEST_F(BridgeTest, OnlyWebMailAndShippedPagesMayBeOpened) {
