@@ -1,0 +1,371 @@
+#include "ui/widgets/atlas/KivoTexturePacker.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/base/Exception.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/base/Task.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+
+Rect KivoTexturePackerResults::operator[](int i) const {
+    if (i < 0 || i >= static_cast<int>(packedRects.size())) throw ArgumentOutOfRangeException("index");
+    return packedRects[static_cast<size_t>(i)];
+}
+
+void KivoTexturePackerResults::Set(int i, const Rect& r) {
+    if (i < 0 || i >= static_cast<int>(packedRects.size())) throw ArgumentOutOfRangeException("index");
+    packedRects[static_cast<size_t>(i)] = KivoRect(r.x, r.y, r.width, r.height);
+}
+
+void KivoTexturePackerResults::NormalizePackedRects() {
+    float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (KivoRect& r : packedRects) {
+        r.x /= w;
+        r.width /= w;
+        r.y /= h;
+        r.height /= h;
+    }
+}
+
+KivoTexturePacker::KivoTexturePacker(int width, int height) { Init(width, height); }
+
+void KivoTexturePacker::Init(int width, int height) {
+    binWidth = width;
+    binHeight = height;
+    usedRectangles.clear();
+    freeRectangles.clear();
+    freeRectangles.emplace_back(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height));
+}
+
+namespace {
+int I(float v) { return static_cast<int>(v); }
+}  // namespace
+
+KivoRect KivoTexturePacker::Insert(int width, int height, FreeRectChoiceHeuristic method) {
+    KivoRect node;
+    switch (method) {
+        case FreeRectChoiceHeuristic::RectBestShortSideFit:
+            node = FindPositionForNewNodeBestShortSideFit(width, height);
+            break;
+        case FreeRectChoiceHeuristic::RectBestLongSideFit:
+            node = FindPositionForNewNodeBestLongSideFit(width, height);
+            break;
+        case FreeRectChoiceHeuristic::RectBestAreaFit:
+            node = FindPositionForNewNodeBestAreaFit(width, height);
+            break;
+        case FreeRectChoiceHeuristic::RectBottomLeftRule:
+            node = FindPositionForNewNodeBottomLeft(width, height);
+            break;
+        case FreeRectChoiceHeuristic::RectContactPointRule:
+            node = FindPositionForNewNodeContactPoint(width, height);
+            break;
+        default:
+            return {};
+    }
+    if (node.height == 0) return node;
+    size_t n = freeRectangles.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (SplitFreeNode(freeRectangles[i], node)) {
+            freeRectangles.erase(freeRectangles.begin() + static_cast<std::ptrdiff_t>(i));
+            --i;
+            --n;
+        }
+    }
+    PruneFreeList();
+    usedRectangles.push_back(node);
+    return node;
+}
+
+KivoRect KivoTexturePacker::FindPositionForNewNodeBestShortSideFit(int w, int h) const {
+    KivoRect best;
+    int bestShort = INT_MAX, bestLong = INT_MAX;
+    for (const KivoRect& f : freeRectangles) {
+        if (w > I(f.width) || h > I(f.height)) continue;
+        int across = std::abs(I(f.width) - w), up = std::abs(I(f.height) - h);
+        int shortSide = std::min(across, up), longSide = std::max(across, up);
+        if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
+            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
+            bestShort = shortSide;
+            bestLong = longSide;
+        }
+    }
+    return best;
+}
+
+KivoRect KivoTexturePacker::FindPositionForNewNodeBestLongSideFit(int w, int h) const {
+    KivoRect best;
+    int bestShort = INT_MAX, bestLong = INT_MAX;
+    for (const KivoRect& f : freeRectangles) {
+        if (w > I(f.width) || h > I(f.height)) continue;
+        int across = std::abs(I(f.width) - w), up = std::abs(I(f.height) - h);
+        int shortSide = std::min(across, up), longSide = std::max(across, up);
+        if (longSide < bestLong || (longSide == bestLong && shortSide < bestShort)) {
+            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
+            bestShort = shortSide;
+            bestLong = longSide;
+        }
+    }
+    return best;
+}
+
+KivoRect KivoTexturePacker::FindPositionForNewNodeBestAreaFit(int w, int h) const {
+    KivoRect best;
+    int bestArea = INT_MAX, bestShort = INT_MAX;
+    for (const KivoRect& f : freeRectangles) {
+        if (w > I(f.width) || h > I(f.height)) continue;
+        int area = I(f.width) * I(f.height) - w * h;
+        int shortSide = std::min(std::abs(I(f.width) - w), std::abs(I(f.height) - h));
+        if (area < bestArea || (area == bestArea && shortSide < bestShort)) {
+            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
+            bestArea = area;
+            bestShort = shortSide;
+        }
+    }
+    return best;
+}
+
+KivoRect KivoTexturePacker::FindPositionForNewNodeBottomLeft(int w, int h) const {
+    KivoRect best;
+    int bestTop = INT_MAX, bestX = INT_MAX;
+    for (const KivoRect& f : freeRectangles) {
+        if (w > I(f.width) || h > I(f.height)) continue;
+        int top = I(f.y) + h;
+        if (top < bestTop || (top == bestTop && I(f.x) < bestX)) {
+            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
+            bestTop = top;
+            bestX = I(f.x);
+        }
+    }
+    return best;
+}
+
+KivoRect KivoTexturePacker::FindPositionForNewNodeContactPoint(int w, int h) const {
+    KivoRect best;
+    int bestScore = -1;
+    for (const KivoRect& f : freeRectangles) {
+        if (w > I(f.width) || h > I(f.height)) continue;
+        int score = ContactPointScoreNode(I(f.x), I(f.y), w, h);
+        if (score > bestScore) {
+            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+namespace {
+int CommonIntervalLength(int a0, int a1, int b0, int b1) {
+    if (a1 < b0 || b1 < a0) return 0;
+    return std::min(a1, b1) - std::max(a0, b0);
+}
+
+bool IsContainedIn(const KivoRect& a, const KivoRect& b) {
+    return a.x >= b.x && a.y >= b.y && a.x + a.width <= b.x + b.width && a.y + a.height <= b.y + b.height;
+}
+}  // namespace
+
+int KivoTexturePacker::ContactPointScoreNode(int x, int y, int w, int h) const {
+    int score = 0;
+    if (x == 0 || x + w == binWidth) score += h;
+    if (y == 0 || y + h == binHeight) score += w;
+    for (const KivoRect& u : usedRectangles) {
+        int ux = I(u.x), uy = I(u.y), uw = I(u.width), uh = I(u.height);
+        if (ux == x + w || ux + uw == x) score += CommonIntervalLength(uy, uy + uh, y, y + h);
+        if (uy == y + h || uy + uh == y) score += CommonIntervalLength(ux, ux + uw, x, x + w);
+    }
+    return score;
+}
+
+bool KivoTexturePacker::SplitFreeNode(KivoRect f, const KivoRect& u) {
+    if (u.x >= f.x + f.width || u.x + u.width <= f.x || u.y >= f.y + f.height || u.y + u.height <= f.y) return false;
+    if (u.y > f.y && u.y < f.y + f.height) freeRectangles.emplace_back(f.x, f.y, f.width, u.y - f.y);
+    if (u.y + u.height < f.y + f.height)
+        freeRectangles.emplace_back(f.x, u.y + u.height, f.width, f.y + f.height - (u.y + u.height));
+    if (u.x > f.x && u.x < f.x + f.width) freeRectangles.emplace_back(f.x, f.y, u.x - f.x, f.height);
+    if (u.x + u.width < f.x + f.width)
+        freeRectangles.emplace_back(u.x + u.width, f.y, f.x + f.width - (u.x + u.width), f.height);
+    return true;
+}
+
+void KivoTexturePacker::PruneFreeList() {
+    for (int i = 0; i < static_cast<int>(freeRectangles.size()); ++i) {
+        for (int j = i + 1; j < static_cast<int>(freeRectangles.size()); ++j) {
+            if (IsContainedIn(freeRectangles[static_cast<size_t>(i)], freeRectangles[static_cast<size_t>(j)])) {
+                freeRectangles.erase(freeRectangles.begin() + i);
+                --i;
+                break;
+            }
+            if (IsContainedIn(freeRectangles[static_cast<size_t>(j)], freeRectangles[static_cast<size_t>(i)])) {
+                freeRectangles.erase(freeRectangles.begin() + j);
+                --j;
+            }
+        }
+    }
+}
+
+KivoTexturePackerResults KivoTexturePacker::PackRectangles(const std::vector<Vector2>& sizes, int startWidth,
+                                                           int startHeight, int padding, int maxSize, bool normalize) {
+    int w = startWidth, h = startHeight;
+    for (;;) {
+        if (w > maxSize && h > maxSize) return {};
+        if (w > maxSize || h > maxSize) std::swap(w, h);
+        KivoTexturePacker packer(w, h);
+        std::vector<Storage> stored(sizes.size());
+        bool fits = true;
+        for (size_t i = 0; i < sizes.size() && fits; ++i) {
+            int iw = static_cast<int>(sizes[i].x), ih = static_cast<int>(sizes[i].y);
+            const int tries[4][2] = {{iw + padding, ih + padding}, {iw + padding, ih}, {iw, ih + padding}, {iw, ih}};
+            fits = false;
+            for (int t = 0; t < 4; ++t) {
+                KivoRect r = packer.Insert(tries[t][0], tries[t][1], FreeRectChoiceHeuristic::RectBestAreaFit);
+                if (r.width != 0 && r.height != 0) {
+                    stored[i] = {r, t < 2, t == 0 || t == 2};
+                    fits = true;
+                    break;
+                }
+            }
+        }
+        if (!fits) {
+            if (w <= h)
+                w *= 2;
+            else
+                h *= 2;
+            continue;
+        }
+        KivoTexturePackerResults results;
+        results.width = w;
+        results.height = h;
+        for (const Storage& s : stored) {
+            KivoRect r = s.rect;
+            if (s.paddingX) r.width -= static_cast<float>(padding);
+            if (s.paddingY) r.height -= static_cast<float>(padding);
+            results.packedRects.push_back(r);
+        }
+        if (normalize) results.NormalizePackedRects();
+        return results;
+    }
+}
+
+KivoTexturePackerResults KivoTexturePacker::PackRectangles(const std::vector<float>& widths,
+                                                           const std::vector<float>& heights) {
+    std::vector<Vector2> sizes;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        if (i >= heights.size()) throw ArgumentOutOfRangeException("heights");
+        sizes.emplace_back(widths[i], heights[i]);
+    }
+    return PackRectangles(sizes, DEFAULT_STARTING_SIZE, DEFAULT_STARTING_SIZE, DEFAULT_PADDING, Texture::maxSize(),
+                          false);
+}
+
+KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
+                                                         int startWidth, int startHeight, int padding, int maxSize,
+                                                         bool makeNoLongerReadable) {
+    std::vector<Vector2> sizes;
+    for (const Shared<Texture>& t : textures)
+        sizes.emplace_back(static_cast<float>(t->width()), static_cast<float>(t->height()));
+    KivoTexturePackerResults results = PackRectangles(sizes, startWidth, startHeight, padding, maxSize, false);
+    const int aw = results.width, ah = results.height;
+    // A failed pack, or a bin with one side past what the device can hold, leaves the atlas as it was.
+    if (aw <= 0 || ah <= 0 || aw > maxSize || ah > maxSize) {
+        Log::Error(Format("KivoTexturePacker: cannot pack {0} textures within {1} (bin {2} x {3})", textures.size(),
+                          maxSize, aw, ah));
+        return {};
+    }
+
+    Shared<RenderTarget> previous = RenderTarget::active();
+    Shared<RenderTarget> target = RenderTarget::Create(aw, ah, 0, TextureFormat::RGBA32);
+    RenderTarget::SetActive(target);
+    Graphics::Clear(true, true, Color(0, 0, 0, 0));
+    Graphics::PushPixelMatrix(aw, ah, true);
+    try {
+        Shared<Material> material = Resources::Load<Material>("Materials/CardAtlasMaker");
+        for (size_t i = 0; i < textures.size(); ++i) {
+            const KivoRect& r = results.packedRects[i];
+            Graphics::DrawTexture(Rect(r.x, static_cast<float>(ah) - (r.y + r.height), r.width, r.height), textures[i],
+                                  material.get());
+        }
+        material = {};
+        results.NormalizePackedRects();
+        atlas.Reinitialize(aw, ah, atlas.format(), false);
+        Graphics::PopMatrix();
+        target->ReadPixels(Rect(0, 0, static_cast<float>(aw), static_cast<float>(ah)), atlas, 0, 0);
+        atlas.Apply(false, makeNoLongerReadable);
+    } catch (...) {
+        RenderTarget::SetActive(previous);
+        throw;
+    }
+    RenderTarget::SetActive(previous);
+    return results;
+}
+
+KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const std::vector<Shared<Texture>>& textures,
+                                                         bool makeNoLongerReadable) {
+    return PackTextures(atlas, textures, DEFAULT_STARTING_SIZE, DEFAULT_STARTING_SIZE, DEFAULT_PADDING,
+                        Texture::maxSize(), makeNoLongerReadable);
+}
+
+bool KivoTexturePacker::TryRenderSentinel(const Shared<Texture>& sentinel) {
+    if (!Graphics::hasContext()) return false;
+    Shared<RenderTarget> previous = RenderTarget::active();
+    Shared<RenderTarget> target = RenderTarget::Create(1, 1, 0, TextureFormat::RGBA32);
+    auto test = Texture::Create(1, 1, sentinel->format(), false);
+    RenderTarget::SetActive(target);
+    Graphics::Clear(true, true, Color(0, 0, 0, 0));
+    Graphics::PushPixelMatrix(1, 1, true);
+    Graphics::DrawTexture(Rect(0, 0, 1, 1), sentinel, nullptr);
+    Graphics::PopMatrix();
+    target->ReadPixels(Rect(0, 0, 1, 1), *test, 0, 0);
+    test->Apply(false, false);
+    RenderTarget::SetActive(previous);
+    Color c = test->GetPixel(0, 0), s = sentinel->GetPixel(0, 0);
+    float d =
+        (c.r - s.r) * (c.r - s.r) + (c.g - s.g) * (c.g - s.g) + (c.b - s.b) * (c.b - s.b) + (c.a - s.a) * (c.a - s.a);
+    return d < 9.99999944e-11f;
+}
+
+namespace {
+Task WaitUntilTexturePackerFunctionalityIsAvailable_Co(int numTries,
+                                                       KivoTexturePacker::OnFunctionalityChecked onComplete) {
+    const double start = Time::realtimeSinceStartup();
+    auto sentinel = Texture::Create(1, 1, TextureFormat::RGBA32, false);
+    sentinel->SetPixel(0, 0, Color(1, 0, 0, 1));
+    // Kept readable: the comparison reads the sentinel's own colour back.
+    sentinel->Apply(false, false);
+    int tries = 0;
+    bool available = false;
+    while (tries < numTries) {
+        ++tries;
+        try {
+            available = KivoTexturePacker::TryRenderSentinel(sentinel);
+        } catch (...) {
+            Log::CurrentException("KivoTexturePacker check");
+        }
+        if (available) break;
+        co_await NextFrame{};
+    }
+    sentinel = {};
+    KivoTexturePacker::TexturePackerFunctionalityCheckResults results{
+        available, tries, static_cast<float>(Time::realtimeSinceStartup() - start)};
+    onComplete(results);
+}
+}  // namespace
+
+void KivoTexturePacker::PerformTexturePackerFunctionalityCheck(int numTries, OnFunctionalityChecked onComplete) {
+    if (!onComplete) return;
+    Task task = WaitUntilTexturePackerFunctionalityIsAvailable_Co(numTries, std::move(onComplete));
+    if (auto manager = KivoGameManagerBase::instance())
+        manager->StartRoutine(std::move(task), "WaitUntilTexturePackerFunctionalityIsAvailable_Co");
+    else
+        SceneManager::instance().scheduler().Start(std::move(task));
+}
