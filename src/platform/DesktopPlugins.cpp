@@ -19,6 +19,7 @@
 #include "engine/net/MainThread.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
+#include "platform/PlatformSettings.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ constexpr std::string_view PROCESS_KILLER_CLASS = "com.quenby.kivonativeandroidu
 constexpr std::string_view NICKNAME_DIALOG_CLASS = "com.quenby.kivonativeandroidutils.KivoNicknameDialog";
 constexpr std::string_view IMAGE_PICKER_CLASS = "com.quenby.kivonativeandroidutils.KivoImagePicker";
 constexpr std::string_view NOTIFICATIONS_CLASS = "com.quenby.kivonativeandroidutils.KivoNotificationServices";
+constexpr std::string_view AD_PARAMS_CLASS = "com.quenby.kivonativeandroidutils.KivoAdParamsLite";
 constexpr std::string_view SHARED_PREFS_FILE = "android_shared_prefs.json";
 constexpr std::string_view ANDROID_ID_FILE = "android_id.txt";
 /// The scene object that plug-ins answer to.
@@ -405,6 +407,41 @@ void TickNotifications() {
     DesktopPlugins::ShowDueNotifications();
 }
 
+// ---- ad parameters: the settings' `adParams`, ready at once
+
+Shared<JavaObject> MakeAdParams(const JavaArgs& a) {
+    Shared<JavaObject> proxy = Arg(a, 1).AsObject();
+    auto params = MakeShared<JavaObject>(std::string(AD_PARAMS_CLASS));
+    auto value = [](const JavaArgs& args) { return PlatformSettings::current().adParams()[Arg(args, 0).AsString()]; };
+    params->Define("GetAdParamLiteString", [value](const JavaArgs& args) {
+        JsonValue v = value(args);
+        return v.isString() ? JavaValue(v.AsString()) : Arg(args, 1);
+    });
+    params->Define("GetAdParamLiteInt", [value](const JavaArgs& args) {
+        JsonValue v = value(args);
+        return v.isInteger() ? JavaValue(int32_t(v.AsInt())) : Arg(args, 1);
+    });
+    params->Define("GetAdParamLiteBool", [value](const JavaArgs& args) {
+        JsonValue v = value(args);
+        return v.isBool() ? JavaValue(v.AsBool()) : Arg(args, 1);
+    });
+    params->Define("GetAdParamLiteArray", [value](const JavaArgs& args) {
+        JsonValue v = value(args);
+        JsonValue wrapper = JsonValue::MakeObject();
+        JsonValue data = JsonValue::MakeArray();
+        if (v.isArray())
+            for (const JsonValue& item : v.array())
+                if (item.isString()) data.Push(item);
+        wrapper.Set("arraydata", std::move(data));
+        return JavaValue(wrapper.Dump());
+    });
+    // The values are there already; the answer still comes later, as the device's would.
+    if (proxy) {
+        MainThread::Post([proxy] { Guarded("KivoAdParamsLite", [&] { proxy->Call("OnAdParamsReady"); }); });
+    }
+    return params;
+}
+
 }  // namespace
 
 int DesktopPlugins::ShowDueNotifications() {
@@ -556,6 +593,10 @@ void DesktopPlugins::Install() {
     killer->DefineConstructor(
         [](const JavaArgs&) { return MakeShared<JavaObject>(std::string(PROCESS_KILLER_CLASS)); });
     JavaBridge::RegisterClass(killer);
+
+    auto adParams = MakeShared<JavaClass>(std::string(AD_PARAMS_CLASS));
+    adParams->DefineConstructor(&MakeAdParams);
+    JavaBridge::RegisterClass(adParams);
 
     auto notifications = MakeShared<JavaClass>(std::string(NOTIFICATIONS_CLASS));
     notifications->DefineStatic("instance",

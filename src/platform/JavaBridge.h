@@ -52,7 +52,9 @@ class JavaValue {
 using JavaArgs = std::vector<JavaValue>;
 
 /// A Java object seen from this side: its class name, instance methods and fields. Desktop
-/// plug-ins build them; the handle is shared, so releasing one is dropping it.
+/// plug-ins build them; the handle is shared, so releasing one is dropping it. One that the app
+/// builds with methods of its own stands for a proxy of a Java interface (a callback the plug-in
+/// calls).
 class JavaObject {
   public:
     using Method = std::function<JavaValue(const JavaArgs&)>;

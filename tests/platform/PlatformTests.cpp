@@ -265,6 +265,28 @@ TEST_F(BridgeTest, ScheduledNotificationsAreKeptOnDiskAndShownOnceDue) {
     Clock::Set(nullptr);
 }
 
+TEST_F(BridgeTest, AdParametersComeFromTheSettingsAndAreReadyInTheNextFrame) {
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Abcd1234","adParams":{"Hints":"Lead trumps","Max":3,"On":true,"List":["a","b"]}})"));
+    int ready = 0;
+    auto proxy = MakeShared<JavaObject>("com.quenby.kivonativeandroidutils.KivoAdParamsLiteCallback");
+    proxy->Define("OnAdParamsReady", [&](const JavaArgs&) {
+        ++ready;
+        return JavaValue();
+    });
+    auto params = JavaBridge::New("com.quenby.kivonativeandroidutils.KivoAdParamsLite", {"corvane", proxy});
+    EXPECT_EQ(ready, 0);
+    MainThread::RunPending();
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(params->Call("GetAdParamLiteString", {"Hints", ""}).AsString(), "Lead trumps");
+    EXPECT_EQ(params->Call("GetAdParamLiteString", {"Max", "none"}).AsString(), "none");
+    EXPECT_EQ(params->Call("GetAdParamLiteInt", {"Max", int32_t(0)}).AsInt(), 3);
+    EXPECT_EQ(params->Call("GetAdParamLiteBool", {"Missing", true}).AsBool(), true);
+    EXPECT_EQ(params->Call("GetAdParamLiteBool", {"On", false}).AsBool(), true);
+    EXPECT_EQ(params->Call("GetAdParamLiteArray", {"List", ""}).AsString(), R"({"arraydata":["a","b"]})");
+    EXPECT_EQ(params->Call("GetAdParamLiteArray", {"Missing", ""}).AsString(), R"({"arraydata":[]})");
+}
+
 TEST_F(BridgeTest, OnlyWebMailAndShippedPagesMayBeOpened) {
     // Refusals never reach an outside program.
     for (const char* url : {"javascript:alert(1)", "-e rm", "file:///etc/passwd", "ftp://x", "https://a\nb", ""})
