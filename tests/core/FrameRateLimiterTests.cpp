@@ -34,8 +34,8 @@ TEST_F(FrameRateLimiterTest, IdleTimeStepsTheRateDownAndActivityBringsItBack) {
     Steps steps{{0, 60}, {0, 30}, {10, 20}, {60, 10}};
     auto limiter = Make(60, &steps);
     int started = 0, stopped = 0;
-    KivoFrameRateLimiter::OnFrameRateLimiterStarted.Add({this, [&started] { ++started; }});
-    KivoFrameRateLimiter::OnFrameRateLimiterStopped.Add({this, [&stopped] { ++stopped; }});
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted += {this, [&started] { ++started; }};
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped += {this, [&stopped] { ++stopped; }};
     limiter->ResetTimer(15);
     Run(*limiter, 14.9f);
     EXPECT_EQ(KivoFrameRateLimiter::targetFrameRate(), 60);

@@ -5,6 +5,8 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/scene/Node.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/JavaBridge.h"
 
 namespace {
 
@@ -128,10 +130,15 @@ TEST_F(PlayerIDTest, TheIdIsSavedAndTheCallerHearsBackWithoutTheService) {
 }
 
 TEST(SharedPreferences, AnAbsentFileHoldsNothing) {
+    DesktopPlugins::Install();
     KivoAndroidSharedPreferencesReader reader("UserDataRightsPref");
     EXPECT_FALSE(reader.Contains("UserDataRightsConsentRevoked"));
     EXPECT_TRUE(reader.GetBool("UserDataRightsConsentRevoked", true));
     EXPECT_EQ(reader.GetString("x", "d"), "d");
+    EXPECT_EQ(reader.GetStringSanitized("x", "d"), "d");
+    JavaBridge::Reset();
+    // Without the device side the read fails, as a failed device call does.
+    EXPECT_THROW(reader.Contains("UserDataRightsConsentRevoked"), JavaException);
 }
 
 }  // namespace

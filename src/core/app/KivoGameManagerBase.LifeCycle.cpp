@@ -93,8 +93,8 @@ void KivoGameManagerBase::OnStart() {
     DesktopDevice::onDeepLinkActivated().Add({this, &KivoGameManagerBase::OnDeepLinkActivated});
     // TODO(events): surveyPrompter = KivoSurveyPrompter over a KivoAdParamsSurveyDataProvider(this, ad manager)
     dailyChallengesIntroPrompter = std::make_unique<KivoDailyChallengesIntroPrompter>();
-    KivoFrameRateLimiter::OnFrameRateLimiterStarted.Add({this, &KivoGameManagerBase::HandleFrameRateLimiterStarted});
-    KivoFrameRateLimiter::OnFrameRateLimiterStopped.Add({this, &KivoGameManagerBase::HandleFrameRateLimiterStopped});
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted += {this, &KivoGameManagerBase::HandleFrameRateLimiterStarted};
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped += {this, &KivoGameManagerBase::HandleFrameRateLimiterStopped};
 }
 
 void KivoGameManagerBase::OnDestroyed() {
@@ -102,8 +102,8 @@ void KivoGameManagerBase::OnDestroyed() {
         InstanceSlot().reset();
         JavaBridge::RemoveReceiver(PLUGIN_ANSWER_OBJECT);
     }
-    KivoFrameRateLimiter::OnFrameRateLimiterStarted.RemoveOwner(this);
-    KivoFrameRateLimiter::OnFrameRateLimiterStopped.RemoveOwner(this);
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted -= {this, &KivoGameManagerBase::HandleFrameRateLimiterStarted};
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped -= {this, &KivoGameManagerBase::HandleFrameRateLimiterStopped};
 }
 
 // ---- the frame

@@ -5,21 +5,12 @@
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
 #include "platform/JavaBridge.h"
+#include "util/core/KivoUtil.h"
 
 namespace {
 
-// TODO(util): KivoUtil::GetUrlParamByName once the URL helpers exist; until then the query is read here.
 std::string GetUrlParamByName(const std::string& url, std::string_view name) {
-    size_t query = url.find('?');
-    if (query == std::string::npos) return {};
-    for (const std::string& pair : Str::Split(std::string_view(url).substr(query + 1), '&')) {
-        size_t eq = pair.find('=');
-        std::string_view key = std::string_view(pair).substr(0, eq);
-        if (key != name) continue;
-        if (eq == std::string::npos) return {};
-        return Url::Unescape(std::string_view(pair).substr(eq + 1), true).value_or(std::string());
-    }
-    return {};
+    return KivoUtil::GetUrlParamByName(name, url).value_or(std::string());
 }
 
 struct RestorePair {

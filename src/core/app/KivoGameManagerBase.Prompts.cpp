@@ -3,6 +3,7 @@
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
+#include "util/extensions/DelegateExtensions.h"
 
 // ---- the loading screen
 
@@ -32,10 +33,7 @@ void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDis
     if (ShouldShowOSNotificationPromptStartup()) {
         ShowOSNotificationPromptStartup(onPromptsDismissed);
     } else {
-        // TODO(util): DelegateExtensions::InvokeNullCheck(onPromptsDismissed) once it is in the tree
-        Guarded("InvokeNullCheck", [&] {
-            if (onPromptsDismissed) onPromptsDismissed();
-        });
+        DelegateExtensions::InvokeNullCheck(onPromptsDismissed);
     }
 }
 
@@ -48,19 +46,13 @@ bool KivoGameManagerBase::ShouldShowOSNotificationPromptStartup() {
 void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPromptDismissed) {
     // TODO(services): register for local notifications; when it answers log "ClickedAllowOSNotificationPrompt" or
     // "ClickedDontAllowOSNotificationPrompt" (TODO(analytics): FlurryAndTD), then the continuation
-    // TODO(util): DelegateExtensions::InvokeNullCheck(onPromptDismissed) once it is in the tree
-    Guarded("InvokeNullCheck", [&] {
-        if (onPromptDismissed) onPromptDismissed();
-    });
+    DelegateExtensions::InvokeNullCheck(onPromptDismissed);
 }
 
 void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopupDismissed, bool shouldShowPrePopup) {
     (void)shouldShowPrePopup;
     // TODO(core): userTrackingPopup->AttemptToShow(onPopupDismissed, shouldShowPrePopup); never shown here
-    // TODO(util): DelegateExtensions::InvokeNullCheck(onPopupDismissed) once it is in the tree
-    Guarded("InvokeNullCheck", [&] {
-        if (onPopupDismissed) onPopupDismissed();
-    });
+    DelegateExtensions::InvokeNullCheck(onPopupDismissed);
 }
 
 void KivoGameManagerBase::HandleAdParamsReady() {
@@ -168,9 +160,9 @@ bool KivoGameManagerBase::AttemptDisplayDailyChallengeMonthExpirationPopup() {
 
 bool KivoGameManagerBase::AttemptToShowCardBackRewardPopup() {
     if (isFreshInstall || cardBackPrompted) return false;
-    // TODO(util): the four other apps and their card backs, each tested with KivoUtil::ApplicationInstalled;
-    // TODO(events): visualCustomizationUnlockableRewards->AttemptToUnlockCardBackReward(reward, true). No other
-    // app is installed beside a desktop game, so none qualifies.
+    // TODO(events): the four other apps and their card backs, each tested with KivoUtil::ApplicationInstalled, then
+    // visualCustomizationUnlockableRewards->AttemptToUnlockCardBackReward(reward, true). No other app is installed
+    // beside a desktop game, so none qualifies.
     return false;
 }
 

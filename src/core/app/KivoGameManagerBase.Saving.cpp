@@ -9,23 +9,16 @@
 #include "core/time/KivoServerTimeManager.h"
 #include "engine/scene/Time.h"
 #include "platform/DesktopDevice.h"
-
-#ifndef CORVANE_VERSION
-#define CORVANE_VERSION "0.1.0"
-#endif
+#include "util/core/KivoUtil.h"
 
 namespace {
 
 // The store's directory: the app's files directory, which on this platform is the data folder.
-// TODO(util): KivoUtil::GetPersistentDataPath() once the utility class exists
-std::string PersistentDataPath() { return DesktopDevice::FilesDirectory(); }
+std::string PersistentDataPath() { return KivoUtil::GetPersistentDataPath(); }
 
 }  // namespace
 
-std::string KivoGameManagerBase::versionFull() {
-    // TODO(util): KivoUtil::versionFull once the device facts exist
-    return CORVANE_VERSION;
-}
+std::string KivoGameManagerBase::versionFull() { return KivoUtil::versionFull(); }
 
 // ---- saving
 

@@ -3,6 +3,7 @@
 #include "engine/host/Host.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopDevice.h"
+#include "util/core/KivoUtil.h"
 
 namespace {
 
@@ -63,10 +64,8 @@ void KivoGameManagerBase::ResizeAfterTimeDelay(float argTimeDelay) {
 }
 
 bool KivoGameManagerBase::ShouldShowAndroidFullscreenSetting() {
-    // TODO(util): KivoUtil::IsSoftNavigationBar(); a desktop shows no on-screen navigation keys.
-    const bool softNavigationBar = false;
-    return DesktopDevice::SDK_LEVEL > MIN_ANDROID_SDK_LEVEL_FOR_IMMERSIVE_MODE - 1 &&
-           DoesAppSupportAndroidFullscreenSetting() && softNavigationBar;
+    return KivoUtil::GetAndroidSDKVersionInt() > MIN_ANDROID_SDK_LEVEL_FOR_IMMERSIVE_MODE - 1 &&
+           DoesAppSupportAndroidFullscreenSetting() && KivoUtil::IsAndroidSoftNavigationBar();
 }
 
 bool KivoGameManagerBase::GetAndroidFullscreenSetting() const {
@@ -94,9 +93,8 @@ std::string KivoGameManagerBase::GetAndroidFullscreenSettingAnalyticDescription(
 }
 
 void KivoGameManagerBase::SetStatusBarState(bool enabled) {
-    (void)enabled;
     // TODO(core): baseSettings()->statusBar = enabled
-    // TODO(util): KivoUtil::ToggleStatusBar(enabled, Light, Slide), which does nothing on Android
+    KivoUtil::ToggleStatusBar(enabled, KivoUtil::StatusBarStyle::Light, KivoUtil::StatusBarAnimation::Slide);
 }
 
 void KivoGameManagerBase::SetRightHandMode(bool argIsRightHandedMode) {

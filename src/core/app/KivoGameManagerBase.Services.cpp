@@ -9,10 +9,10 @@
 #include "engine/net/MainThread.h"
 #include "engine/render/Texture.h"
 #include "platform/DesktopDevice.h"
+#include "util/core/KivoUtil.h"
 
 namespace {
 
-constexpr std::string_view STORE_PAGE_FORMAT = "https://play.google.com/store/apps/details?id={0}";
 constexpr std::string_view MORE_GAMES_PAGE = "https://play.google.com/store/search?q=corvane&c=apps";
 constexpr std::string_view WEB_SITE = "https://corvane.app/";
 constexpr std::string_view PRIVACY_POLICY_PAGE = "https://corvane.app/privacy";
@@ -27,8 +27,7 @@ void Open(std::string_view url) {
 // ---- store and web pages
 
 void KivoGameManagerBase::LaunchAppStorePage() {
-    // TODO(util): KivoUtil::GetAppStoreLaunchUrlFormatString()
-    Open(Format(STORE_PAGE_FORMAT, GetAppStoreID()));
+    Open(Format(KivoUtil::GetAppStoreLaunchUrlFormatString(), GetAppStoreID()));
 }
 
 void KivoGameManagerBase::ShowMoreGamesStorePage() { Open(MORE_GAMES_PAGE); }
@@ -84,8 +83,8 @@ void KivoGameManagerBase::OnImagePickerFailed(const std::string& argMessage) {
 }
 
 void KivoGameManagerBase::OnNicknameDialogConfirmed(const std::string& nickname) {
-    // TODO(util): KivoUtil::DecodeStringFromAndroidJava and KivoWinDealLeaderboardEntry::GetSanitizedNicknameString
-    std::string name = Base64::Decode(nickname).value_or(std::string());
+    // TODO(events): KivoWinDealLeaderboardEntry::GetSanitizedNicknameString in place of the line-break removal below.
+    std::string name = KivoUtil::DecodeStringFromAndroidJava(nickname).value_or(std::string());
     std::erase_if(name, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
     // TODO(core): KivoNicknameConfig::AttemptToSetNickname(name)
 }

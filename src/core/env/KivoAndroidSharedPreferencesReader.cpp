@@ -1,40 +1,45 @@
 #include "core/env/KivoAndroidSharedPreferencesReader.h"
 
-// Until the device bridge exists there is no shared-preferences object to ask, and the reader
-// answers as for a file that holds no keys.
+#include "platform/JavaBridge.h"
+#include "util/core/KivoUtil.h"
 
-bool KivoAndroidSharedPreferencesReader::Contains(std::string_view) const {
-    // TODO(util): KivoUtil::GetAndroidSharedPreferences(sharedPrefsName) and its "contains", released after
-    return false;
+namespace {
+
+// One shared-preferences object per read, dropped (released) when the read ends.
+JavaValue Read(const std::string& name, std::string_view method, const JavaArgs& args) {
+    Shared<JavaObject> prefs = KivoUtil::GetAndroidSharedPreferences(name);
+    if (!prefs) throw JavaException("java.lang.NullPointerException: no shared preferences named " + name);
+    return prefs->Call(method, args);
 }
 
-bool KivoAndroidSharedPreferencesReader::GetBool(std::string_view, bool defaultValue) const {
-    // TODO(util): "getBoolean" on KivoUtil::GetAndroidSharedPreferences(sharedPrefsName), released after
-    return defaultValue;
+}  // namespace
+
+bool KivoAndroidSharedPreferencesReader::Contains(std::string_view key) const {
+    return Read(sharedPrefsName, "contains", {key}).AsBool();
 }
 
-float KivoAndroidSharedPreferencesReader::GetFloat(std::string_view, float defaultValue) const {
-    // TODO(util): "getFloat" on KivoUtil::GetAndroidSharedPreferences(sharedPrefsName), released after
-    return defaultValue;
+bool KivoAndroidSharedPreferencesReader::GetBool(std::string_view key, bool defaultValue) const {
+    return Read(sharedPrefsName, "getBoolean", {key, defaultValue}).AsBool();
 }
 
-int32_t KivoAndroidSharedPreferencesReader::GetInt(std::string_view, int32_t defaultValue) const {
-    // TODO(util): "getInt" on KivoUtil::GetAndroidSharedPreferences(sharedPrefsName), released after
-    return defaultValue;
+float KivoAndroidSharedPreferencesReader::GetFloat(std::string_view key, float defaultValue) const {
+    return static_cast<float>(Read(sharedPrefsName, "getFloat", {key, static_cast<double>(defaultValue)}).AsDouble());
 }
 
-int64_t KivoAndroidSharedPreferencesReader::GetLong(std::string_view, int64_t defaultValue) const {
-    // TODO(util): "getLong" on KivoUtil::GetAndroidSharedPreferences(sharedPrefsName), released after
-    return defaultValue;
+int32_t KivoAndroidSharedPreferencesReader::GetInt(std::string_view key, int32_t defaultValue) const {
+    return Read(sharedPrefsName, "getInt", {key, defaultValue}).AsInt();
 }
 
-std::string KivoAndroidSharedPreferencesReader::GetString(std::string_view, std::string_view defaultValue) const {
-    // TODO(util): "getString" on KivoUtil::GetAndroidSharedPreferences(sharedPrefsName), released after
-    return std::string(defaultValue);
+int64_t KivoAndroidSharedPreferencesReader::GetLong(std::string_view key, int64_t defaultValue) const {
+    return Read(sharedPrefsName, "getLong", {key, defaultValue}).AsLong();
 }
 
-std::string KivoAndroidSharedPreferencesReader::GetStringSanitized(std::string_view,
+std::string KivoAndroidSharedPreferencesReader::GetString(std::string_view key, std::string_view defaultValue) const {
+    return Read(sharedPrefsName, "getString", {key, defaultValue}).AsString();
+}
+
+std::string KivoAndroidSharedPreferencesReader::GetStringSanitized(std::string_view key,
                                                                    std::string_view defaultValue) const {
-    // TODO(util): KivoUtil::GetAndroidSharedPreferencesStringSanitized(sharedPrefsName, key, defaultValue)
-    return std::string(defaultValue);
+    return KivoUtil::GetAndroidSharedPreferencesStringSanitized(sharedPrefsName, key, defaultValue)
+        .value_or(std::string());
 }

@@ -1,5 +1,7 @@
 #include "core/env/KivoPlatformStrings.h"
 
+#include "util/core/KivoUtil.h"
+
 REFLECT_STRUCT(KivoEnvironmentStrings) {
     r.Field("platform", &KivoEnvironmentStrings::platform);
     r.Field("productionValue", &KivoEnvironmentStrings::productionValue);
@@ -7,10 +9,7 @@ REFLECT_STRUCT(KivoEnvironmentStrings) {
 
 REFLECT(KivoPlatformStrings) { r.Field("values", &KivoPlatformStrings::values); }
 
-RuntimePlatform KivoRunningPlatform() {
-    // TODO(util): KivoUtil::GetCompiledPlatform()
-    return RuntimePlatform::Android;
-}
+RuntimePlatform KivoRunningPlatform() { return KivoUtil::GetCompiledPlatform(); }
 
 std::string KivoPlatformStrings::platformValue() const {
     RuntimePlatform running = KivoRunningPlatform();

@@ -10,16 +10,16 @@
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Time.h"
 
-Multicast<void()> KivoFrameRateLimiter::OnFrameRateLimiterStarted;
-Multicast<void()> KivoFrameRateLimiter::OnFrameRateLimiterStopped;
+KivoEvent<> KivoFrameRateLimiter::OnFrameRateLimiterStarted;
+KivoEvent<> KivoFrameRateLimiter::OnFrameRateLimiterStopped;
 
 namespace {
 // What the engine was last told; -1 is its own "as fast as the platform allows".
 int gTargetFrameRate = -1;
 
 StaticReset::Registration resetLimiter{[] {
-    KivoFrameRateLimiter::OnFrameRateLimiterStarted.RemoveAll();
-    KivoFrameRateLimiter::OnFrameRateLimiterStopped.RemoveAll();
+    KivoFrameRateLimiter::OnFrameRateLimiterStarted.ClearAll();
+    KivoFrameRateLimiter::OnFrameRateLimiterStopped.ClearAll();
     gTargetFrameRate = -1;
 }};
 }  // namespace
@@ -70,7 +70,7 @@ void KivoFrameRateLimiter::Initialize(const std::vector<Step>* configuredSteps, 
 
 void KivoFrameRateLimiter::ApplyStep(int index) {
     currentFramerateIndex = index;
-    SetFrameRate(timeFramerateSteps.at(static_cast<size_t>(index)).second);
+    SetFrameRate(timeFramerateSteps.at(static_cast<size_t>(index)).item2);
 }
 
 int KivoFrameRateLimiter::targetFrameRate() { return gTargetFrameRate; }
@@ -78,9 +78,9 @@ int KivoFrameRateLimiter::targetFrameRate() { return gTargetFrameRate; }
 void KivoFrameRateLimiter::SetFrameRate(int rate) {
     if (rate == gTargetFrameRate) return;
     if (rate >= 1 && rate <= 59)
-        OnFrameRateLimiterStarted();
+        OnFrameRateLimiterStarted.Trigger();
     else
-        OnFrameRateLimiterStopped();
+        OnFrameRateLimiterStopped.Trigger();
     gTargetFrameRate = rate;
     // TODO(engine): the host's target frame rate
 }
@@ -140,7 +140,7 @@ void KivoFrameRateLimiter::DoUpdate(KivoTimeVals timeVals) {
     int last = static_cast<int>(timeFramerateSteps.size()) - 1;
     if (timeFramerateSteps.size() <= 2 || currentFramerateIndex == last) return;
     int index = currentFramerateIndex;
-    for (int i = 2; i <= last && std::fabs(timerCount) >= static_cast<float>(timeFramerateSteps[i].first); ++i)
+    for (int i = 2; i <= last && std::fabs(timerCount) >= static_cast<float>(timeFramerateSteps[i].item1); ++i)
         index = i;
     ApplyStep(index);
 }

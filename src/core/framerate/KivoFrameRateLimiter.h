@@ -8,6 +8,8 @@
 #include "core/app/KivoIUpdatable.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
+#include "util/containers/KivoIntTuple.h"
+#include "util/events/KivoEvent.h"
 
 /// Lowers the target frame rate while the user is idle, to save battery, and raises it at once
 /// when the user acts (ResetTimer). Blockers keep the full rate while they animate. While a game
@@ -15,9 +17,8 @@
 /// and reports that once a day. The game manager owns one, ticks it last and saves it.
 class KivoFrameRateLimiter : public KivoIUpdatable, public KivoISaveable, public Lifetime {
   public:
-    // TODO(util): a step is a KivoIntTuple (item1: seconds after the timer ran out, item2: frames
-    // per second); a pair stands in for it here.
-    using Step = std::pair<int, int>;
+    /// item1: seconds after the timer ran out; item2: frames per second.
+    using Step = KivoIntTuple;
     using Blocker = Delegate<bool()>;
 
     static constexpr int IDEAL_FPS_VALUE = 60;
@@ -30,9 +31,8 @@ class KivoFrameRateLimiter : public KivoIUpdatable, public KivoISaveable, public
     static constexpr std::string_view BAD_AD_PERCENT_THRESHOLD_KEY = "bad_ad_percent_threshold";
 
     static const std::vector<Step>& defaulttimeFramerateSteps();
-    // TODO(util): these two are KivoEvents.
-    static Multicast<void()> OnFrameRateLimiterStarted;
-    static Multicast<void()> OnFrameRateLimiterStopped;
+    static KivoEvent<> OnFrameRateLimiterStarted;
+    static KivoEvent<> OnFrameRateLimiterStopped;
 
     /// Steps of fewer than two entries never lower the rate; none (or the default steps
     /// themselves) take the built-in steps of the screen's refresh rate.

@@ -36,10 +36,10 @@ bool MentionsError(std::string_view content) {
 void KivoPlayerIDManager::GetPlayerIDForUsername(std::string_view userName, Delegate<void(bool)> onCompleted) {
     (void)userName;
     // hashSalt is set from the settings by the game manager's start.
-    // TODO(util): the "signature" parameter from KivoUtil::CalcServerSignatureFromDictionary over
-    // {"u": userName, "pf": "android", "v": 0} with hashSalt, values not encoded
     // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, baseURL->platformValue(),
-    // playerIDRequestURL->platformValue(), handler, the four parameters, 60), the handler passing the response's
+    // playerIDRequestURL->platformValue(), handler, the four parameters, 60), the four being {"u": userName,
+    // "pf": "android", "v": 0} and "signature" = KivoUtil::CalcServerSignatureFromDictionary(those three, false,
+    // hashSalt), the handler passing the response's
     // status, status code and content to HandlePlayerIDResponse before the callback below.
     // Without the networking manager the request fails at once, so the caller still hears back.
     HandlePlayerIDResponse(false, 0, {});

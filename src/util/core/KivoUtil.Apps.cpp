@@ -1,0 +1,94 @@
+#include <cmath>
+
+#include "engine/base/Culture.h"
+#include "engine/base/Format.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "platform/DesktopDevice.h"
+#include "platform/JavaBridge.h"
+#include "util/core/KivoUtil.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+
+constexpr int FLAG_ACTIVITY_NEW_TASK = 0x10000000;
+
+JavaValue LaunchIntentOf(std::string_view packageId) {
+    Shared<JavaObject> packageManager = KivoUtil::AndroidGetCurrentActivity()->Call("getPackageManager").AsObject();
+    return packageManager->Call("getLaunchIntentForPackage", {packageId});
+}
+
+}  // namespace
+
+bool KivoUtil::ApplicationInstalled(std::string_view packageId) {
+    if (packageId.empty()) return false;
+    Shared<JavaObject> packageManager = AndroidGetCurrentActivity()->Call("getPackageManager").AsObject();
+    try {
+        return !packageManager->Call("getLaunchIntentForPackage", {packageId}).isNull();
+    } catch (const JavaException&) {
+        return false;
+    }
+}
+
+bool KivoUtil::IsAppInstalled(std::string_view packageId, std::string_view) { return ApplicationInstalled(packageId); }
+
+bool KivoUtil::LaunchAndroidAppFromBundleId(std::string_view packageId) {
+    try {
+        Shared<JavaObject> intent = LaunchIntentOf(packageId).AsObject();
+        if (!intent) return false;
+        intent->Call("addFlags", {int32_t(FLAG_ACTIVITY_NEW_TASK)});
+        AndroidGetCurrentActivity()->Call("startActivity", {intent});
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string KivoUtil::GetAppStoreLaunchUrlFormatString() { return "https://play.google.com/store/apps/details?id={0}"; }
+
+void KivoUtil::OpenStoreProductPage(int64_t, std::string_view) {}
+
+void KivoUtil::TriggerAttributionLink(std::string_view link) {
+    if (link.empty()) return;
+    // TODO(analytics): put KivoAnalyticsManager's advertisingID in place of "device_id=device_id"
+    // when it is known and ad tracking is not limited.
+    // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(GET, link, "", none, none, 60).
+}
+
+void KivoUtil::OpenEmail(std::string_view address, std::string_view subject, std::string_view body) {
+    JavaValue action = JavaBridge::GetStatic("android.content.Intent", "ACTION_SENDTO");
+    Shared<JavaObject> intent = JavaBridge::New("android.content.Intent", {action});
+    intent->Call("setData", {JavaBridge::CallStatic("android.net.Uri", "parse", {"mailto:"})});
+    intent->Call("putExtra", {JavaBridge::GetStatic("android.content.Intent", "EXTRA_EMAIL"),
+                              JavaValue(JavaValue::Array{JavaValue(address)})});
+    intent->Call("putExtra", {JavaBridge::GetStatic("android.content.Intent", "EXTRA_SUBJECT"), subject});
+    intent->Call("putExtra", {JavaBridge::GetStatic("android.content.Intent", "EXTRA_TEXT"), body});
+    std::string title = KivoLocalization::GetTranslatedValue(LocKey::Kivo::SEND_MAIL_CHOOSER_TITLE);
+    JavaValue chooser = JavaBridge::CallStatic("android.content.Intent", "createChooser", {intent, title});
+    AndroidGetCurrentActivity()->Call("startActivity", {chooser});
+}
+
+std::string KivoUtil::GetGeneralCustomerSupportInfo() {
+    const Culture& culture = Culture::Current();
+    int width = Camera::screenWidth(), height = Camera::screenHeight();
+    std::string out;
+    // TODO(engine): the engine's product name, operating-system text and system language.
+    out += "Corvane Free version " + versionFull() + "\n";
+    out += Format("Android Version={0}\n",
+                  Format("Android OS {0} / API-{1}", GetAndroidOSVersionString(), GetAndroidSDKVersion()));
+    out += "Device Model=" + GetEngineDeviceModel() +
+           ", Brand=" + JavaBridge::GetStatic("android.os.Build", "BRAND").AsString() +
+           ", Device=" + JavaBridge::GetStatic("android.os.Build", "DEVICE").AsString() + "\n";
+    out += Format(culture, "Screen Width={0}, Height={1}, DPI={2:N2}, Inches={3:N2}\n", width, height, GetScreenDPI(),
+                  GetScreenDiagonal());
+    out += "Language=" + KivoLocalization::DeviceLanguage() + "\n";
+    // TODO(analytics): whether KivoAnalyticsManager has TreasureData enabled, its device id and session id.
+    out += "TD=False\n";
+    out += "TD UUID=\n";
+    out += "TD Session=\n";
+    return out;
+}
+
+std::string KivoUtil::GetGeneralCustomerSupportEmailInfo() {
+    return "My problem/comment is:\n\n\n\n" + GetGeneralCustomerSupportInfo();
+}

@@ -1,0 +1,48 @@
+#include "util/core/KivoUtil.h"
+#include "engine/base/Utf8.h"
+#include "platform/JavaBridge.h"
+
+namespace {
+
+// The country for the tests: the part before a hyphen, upper case.
+std::string NormalisedCountry(bool useLocaleOnly) {
+    std::string code = KivoUtil::GetCountryCode(useLocaleOnly);
+    if (size_t hyphen = code.find('-'); hyphen != std::string::npos) code.resize(hyphen);
+    return Utf8::ToUpper(code);
+}
+
+}  // namespace
+
+std::string KivoUtil::GetCountryCode(bool argUseLocaleOnly) {
+    // TODO(analytics): unless argUseLocaleOnly, QNESManager's GetCountryISOCode when it is
+    // initialised and answers a code.
+    JavaValue code =
+        JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoUtils", "GetUserCountryCode", {argUseLocaleOnly});
+    return code.isNull() ? std::string() : code.AsString();
+}
+
+std::string KivoUtil::GetLocaleLanguageCode() {
+    Shared<JavaObject> locale = JavaBridge::CallStatic("java.util.Locale", "getDefault").AsObject();
+    if (!locale) return {};
+    return locale->Call("getLanguage").AsString();
+}
+
+bool KivoUtil::IsInternetAvailable() {
+    // TODO(engine): the engine's network reachability once it reports one; a desktop is taken
+    // as connected, and a request that fails says so on its own.
+    return true;
+}
+
+bool KivoUtil::IsCountryInEU(bool argUseLocaleOnly, bool argDefaultReturn) {
+    std::string code = NormalisedCountry(argUseLocaleOnly);
+    if (code.empty()) return argDefaultReturn;
+    return EU_COUNTRIES.find(code) != std::string_view::npos;
+}
+
+bool KivoUtil::IsCountryUS(bool argUseLocaleOnly, bool argDefaultReturn) {
+    std::string code = NormalisedCountry(argUseLocaleOnly);
+    if (code.empty()) return argDefaultReturn;
+    return code == "US";
+}
+
+bool KivoUtil::IsCountryJapan() { return NormalisedCountry(true) == "JP"; }
