@@ -2,6 +2,8 @@
 // A canvas on a known screen, frames at 60 a second and a mouse, for the widget tests.
 #include <gtest/gtest.h>
 
+#include "support/Testing.h"
+
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
