@@ -206,7 +206,7 @@ void KivoAudioManager::DoUpdate(KivoTimeVals timeVals) {
             }
             if (!source.isPlaying()) OnRequestCompleted(request, true);
         } catch (const std::exception& e) {
-            KivoLogger::LogError(e.what());
+            KivoLogger::LogError(KivoLogger::TypeNameOf(e) + ": " + e.what());
             // Complete it quietly: its source must stop and return, or a loop would sound on.
             try {
                 if (auto& s = request->usedAudioSource(); s && s->isPlaying()) s->Stop();
