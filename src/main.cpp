@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/app/KivoApp.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
 #include "engine/host/EngineLoop.h"
@@ -18,6 +19,8 @@
 #endif
 
 namespace {
+
+constexpr const char* kKitScene = "scenes/Kit";
 
 struct LaunchOptions {
     std::string dataDir;
@@ -107,11 +110,14 @@ int main(int argc, char** argv) {
             status = 1;
         } else {
             Resources::SetRoots({o.contentDir, o.bakedDir});
-            // TODO(core): start the app through its bootstrap (settings, launch link, first scene) once it exists
-            if (SceneManager::instance().LoadScene("scenes/Kit")) {
+            std::string failure = KivoApp::Start({o.settingsFile, o.link});
+            // The kit is what the window shows until the game has screens of its own.
+            if (failure.empty() && !SceneManager::instance().LoadScene(kKitScene, LoadSceneMode::Additive))
+                failure = "the kit scene could not be loaded";
+            if (failure.empty()) {
                 EngineLoop::instance().Run();
             } else {
-                std::fprintf(stderr, "corvane: the first scene could not be loaded\n");
+                std::fprintf(stderr, "corvane: %s\n", failure.c_str());
                 status = 1;
             }
             SceneManager::instance().Reset();

@@ -119,9 +119,10 @@ TEST_F(DriverFixture, DeviceCommandsAct) {
         "shot " +
             shot +
             "\n"
+            "link corvane://launch?source=test\n"
             "errors\n",
         "--date 2026-01-31T12:00:00");
-    ASSERT_EQ(run.answers.size(), 14u) << run.raw;
+    ASSERT_EQ(run.answers.size(), 15u) << run.raw;
     EXPECT_EQ(run.status, 1);  // the second pause
     EXPECT_EQ(run.answers[0]["frames"], 60);
     EXPECT_GE(run.answers[1]["frames"].get<int>(), 60);
@@ -131,8 +132,9 @@ TEST_F(DriverFixture, DeviceCommandsAct) {
     EXPECT_EQ(run.answers[5]["error"], "the app is already paused");
     // A day on, plus the second and a few frames the script ran before.
     EXPECT_EQ(run.answers[7]["date"].get<std::string>().substr(0, 17), "2026-02-01T12:00:");
-    for (size_t i : {6u, 8u, 9u, 10u, 11u, 12u, 13u}) EXPECT_TRUE(run.answers[i]["ok"].get<bool>()) << run.answers[i];
-    EXPECT_EQ(run.answers[13]["errors"], json::array());
+    for (size_t i : {6u, 8u, 9u, 10u, 11u, 12u, 13u, 14u})
+        EXPECT_TRUE(run.answers[i]["ok"].get<bool>()) << run.answers[i];
+    EXPECT_EQ(run.answers[14]["errors"], json::array());
 
     std::ifstream png(shot, std::ios::binary);
     std::string head(24, '\0');

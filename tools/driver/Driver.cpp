@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/app/KivoApp.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Exception.h"
@@ -21,6 +22,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/DesktopDevice.h"
 
 struct Driver::Reply {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -93,9 +95,12 @@ bool Driver::StartApp(std::string& error) {
         return false;
     }
     Resources::SetRoots({options_.contentDir, options_.bakedDir});
-    // TODO(core): start the app through its bootstrap (settings, launch link, first scene) once it exists
-    if (!SceneManager::instance().LoadScene(kFirstScene)) {
-        error = "the first scene could not be loaded";
+    std::string failure = KivoApp::Start({options_.settingsFile, {}});
+    if (failure.empty() && !SceneManager::instance().LoadScene(kKitScene, LoadSceneMode::Additive))
+        failure = "the kit scene could not be loaded";
+    if (!failure.empty()) {
+        error = failure;
+        SceneManager::instance().Reset();
         host_->Shutdown();
         host_.reset();
         Files::SetCurrent(nullptr);
@@ -369,8 +374,9 @@ bool Driver::ClockShift(const DriveCommand& c, Reply& r) {
 
 bool Driver::Link(const DriveCommand& c, Reply& r) {
     if (c.args[0].rfind("corvane://", 0) != 0) return r.Fail("a launch link starts with corvane://");
-    // TODO(core): hand the launch link to the app, as the device does when it opens one
-    return r.Fail("nothing in the app opens launch links yet");
+    DesktopDevice::OpenDeepLink(c.args[0]);
+    Step();
+    return true;
 }
 
 bool Driver::Restart(bool quit, Reply& r) {

@@ -46,8 +46,8 @@ class Driver {
     std::optional<std::string> Execute(const std::string& line, int lineNumber);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    /// What the app shows first.
-    static constexpr const char* kFirstScene = "scenes/Kit";
+    /// What the screen shows, over the app's own scenes, until the game has screens.
+    static constexpr const char* kKitScene = "scenes/Kit";
 
   private:
     struct Reply;
