@@ -1,0 +1,77 @@
+// Atlas building and the start-up check draw through an offscreen GL context.
+#include <gtest/gtest.h>
+
+#include "engine/host/Host.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "support/Testing.h"
+#include "ui/widgets/atlas/KivoTexturePacker.h"
+
+namespace {
+class AtlasDrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static Host* host = nullptr;
+        if (host) return;
+        host = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 64;
+        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+    }
+    void SetUp() override { Resources::SetRoots({SourcePath("content").string()}); }
+
+    static Shared<Texture> Solid(int w, int h, Color32 c) {
+        std::vector<Color32> px(static_cast<size_t>(w * h), c);
+        return Texture::FromPixels(w, h, px);
+    }
+};
+
+TEST_F(AtlasDrawingTest, PackedTexturesLandInTheirRectanglesUnblended) {
+    Color32 red(255, 0, 0, 255), half(0, 0, 255, 128);
+    auto a = Solid(4, 4, red), b = Solid(3, 2, half);
+    auto atlas = Texture::Create(1, 1);
+    KivoTexturePackerResults r = KivoTexturePacker::PackTextures(*atlas, {a, b}, false);
+    ASSERT_EQ(r.packedRects.size(), 2u);
+    ASSERT_EQ(atlas->width(), r.width);
+    ASSERT_EQ(atlas->height(), r.height);
+    for (int i = 0; i < 2; ++i) {
+        const KivoRect& k = r.packedRects[static_cast<size_t>(i)];
+        int x = static_cast<int>(k.x * r.width), y = static_cast<int>(k.y * r.height);
+        Color32 got = atlas->GetPixel32(x, y);
+        Color32 want = i == 0 ? red : half;
+        EXPECT_EQ(got.r, want.r) << i;
+        EXPECT_EQ(got.b, want.b) << i;
+        EXPECT_NEAR(got.a, want.a, 1) << i;
+    }
+    // The gutter stays transparent.
+    EXPECT_EQ(atlas->GetPixel32(r.width - 1, r.height - 1).a, 0);
+}
+
+TEST_F(AtlasDrawingTest, AFailedPackLeavesTheAtlasAlone) {
+    auto atlas = Texture::Create(2, 2);
+    ExpectErrors e{"cannot pack"};
+    KivoTexturePackerResults r = KivoTexturePacker::PackTextures(*atlas, {Solid(40, 40, Color32(1, 2, 3, 4))}, 4, 4, 1,
+                                                                 32, false);
+    EXPECT_EQ(r.width, 0);
+    EXPECT_TRUE(r.packedRects.empty());
+    EXPECT_EQ(atlas->width(), 2);
+}
+
+TEST_F(AtlasDrawingTest, StartUpCheckSeesItsPixelOnTheFirstTry) {
+    int calls = 0;
+    KivoTexturePacker::TexturePackerFunctionalityCheckResults got;
+    KivoTexturePacker::PerformTexturePackerFunctionalityCheck(
+        20, KivoTexturePacker::OnFunctionalityChecked::Unowned(
+                [&](const KivoTexturePacker::TexturePackerFunctionalityCheckResults& r) {
+                    ++calls;
+                    got = r;
+                }));
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(got.isFunctionalityAvailable);
+    EXPECT_EQ(got.numTries, 1);
+    SceneManager::instance().Reset();
+}
+}  // namespace
