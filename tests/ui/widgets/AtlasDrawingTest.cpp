@@ -53,8 +53,8 @@ TEST_F(AtlasDrawingTest, PackedTexturesLandInTheirRectanglesUnblended) {
 TEST_F(AtlasDrawingTest, AFailedPackLeavesTheAtlasAlone) {
     auto atlas = Texture::Create(2, 2);
     ExpectErrors e{"cannot pack"};
-    KivoTexturePackerResults r = KivoTexturePacker::PackTextures(*atlas, {Solid(40, 40, Color32(1, 2, 3, 4))}, 4, 4, 1,
-                                                                 32, false);
+    KivoTexturePackerResults r =
+        KivoTexturePacker::PackTextures(*atlas, {Solid(40, 40, Color32(1, 2, 3, 4))}, 4, 4, 1, 32, false);
     EXPECT_EQ(r.width, 0);
     EXPECT_TRUE(r.packedRects.empty());
     EXPECT_EQ(atlas->width(), 2);

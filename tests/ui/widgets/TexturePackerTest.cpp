@@ -8,7 +8,6 @@
 namespace {
 using P = KivoTexturePacker;
 
-
 TEST(TexturePacker, PaddingIsDroppedWhenOnlyTheBareSizeFits) {
     struct Case {
         std::vector<Vector2> sizes;

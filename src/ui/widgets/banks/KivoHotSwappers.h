@@ -4,13 +4,13 @@
 
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/ui/Image.h"
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
+#include "ui/widgets/banks/KivoRawImageLoaders.h"
 
-class Image;
 class Material;
-class MeshRenderer;
-class KivoTextGraphicPair;
 
 /// Switches its target to entry i of a bank, or to the entry of an enumeration value.
 template <class Asset, class Bank>
