@@ -81,8 +81,14 @@ void KivoGameManagerBase::OnCreated() {
     // TODO(events): visualCustomizationUnlockableRewards, and TODO(core): appRater
     frameRateLimiter = KivoFrameRateLimiter::Create();
     installReferrer = CreateAndroidInstallReferrer();
-    // TODO(util): KivoLinkManager::instance()->RegisterHandler(CAMPAIGN_INSTALL_LINK_KEY, this,
-    // {LinkReceived, DoFirstUpdateFinished}, OncePerSession) once the link manager exists
+    try {
+        KivoLinkManager::RegisterLinkHandler(this, LinkType::DeepLink, CAMPAIGN_INSTALL_LINK_KEY,
+                                             HandlingContext::LinkReceived | HandlingContext::DoFirstUpdateFinished,
+                                             LinkUsageLimit::OncePerSession);
+    } catch (const std::exception& e) {
+        // A second game manager finds the key taken; the first one keeps it.
+        KivoLogger::LogException(e);
+    }
 }
 
 void KivoGameManagerBase::OnStart() {
@@ -101,6 +107,7 @@ void KivoGameManagerBase::OnDestroyed() {
     if (InstanceSlot().get() == this) {
         InstanceSlot().reset();
         JavaBridge::RemoveReceiver(PLUGIN_ANSWER_OBJECT);
+        KivoLinkManager::UnregisterLinkHandler(CAMPAIGN_INSTALL_LINK_KEY);
     }
     KivoFrameRateLimiter::OnFrameRateLimiterStarted -= {this, &KivoGameManagerBase::HandleFrameRateLimiterStarted};
     KivoFrameRateLimiter::OnFrameRateLimiterStopped -= {this, &KivoGameManagerBase::HandleFrameRateLimiterStopped};
@@ -218,7 +225,7 @@ void KivoGameManagerBase::DoFirstUpdate() {
 }
 
 void KivoGameManagerBase::OnFirstUpdateFinished() {
-    // TODO(util): KivoLinkManager::instance()->OnFirstUpdateFinished() when the link manager exists
+    if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnFirstUpdateFinished();
     if (installReferrer) {
         // TODO(analytics): installReferrer->WaitForInstallReferrerData(OnInstallReferrerDataReceived)
     }

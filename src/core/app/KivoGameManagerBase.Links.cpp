@@ -30,7 +30,7 @@ void KivoGameManagerBase::OnDeepLinkActivated(const std::string& link) {
         std::string decoded = Url::Unescape(link, true).value_or(link);
         if (!IsValidLaunchUrl(decoded)) return;
         LaunchUrl(decoded);
-        // TODO(util): KivoLinkManager::instance()->OnDeepLinkActivated(decoded) when the link manager exists
+        if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnDeepLinkReceived(decoded);
     } catch (const std::exception& e) {
         KivoLogger::LogException("DeepLinkFailed", "A launch link could not be handled and was dropped", &e, false);
     }
@@ -127,7 +127,7 @@ void KivoGameManagerBase::HandleLaunchFromNotification() {
         if (data.empty()) return;
         auto parsed = JsonValue::TryParse(data);
         if (!parsed || !parsed->isObject()) return;
-        // TODO(util): KivoLinkManager::instance()->OnNotificationDataReceived(*parsed) when it exists
+        if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnNotificationReceived(*parsed);
         // The smart notification scheduler is never enabled in this app.
         if (parsed->Has("parameter_notification_id")) FireLocalNotificationClicked(*parsed);
     } catch (const std::exception& e) {
@@ -145,7 +145,7 @@ void KivoGameManagerBase::FireLocalNotificationClicked(const JsonValue& userInfo
 
 void KivoGameManagerBase::OnInstallReferrerDataReceived(const std::string& argInstallReferrer) {
     if (argInstallReferrer.empty()) return;
-    // TODO(util): KivoLinkManager::instance()->OnDeferredDeepLink(argInstallReferrer)
+    if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnDeferredDeepLinkReceived(argInstallReferrer);
 }
 
 void KivoGameManagerBase::LaunchSource(const std::string& launchSource) {

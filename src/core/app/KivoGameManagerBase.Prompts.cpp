@@ -76,18 +76,20 @@ void KivoGameManagerBase::AttemptToShowStartupPrompts() {
 }
 
 bool KivoGameManagerBase::ShowStartupPrompts() {
-    KivoTimerManager::instance()->StartFrameTimer(1, {this, [](KivoTimerBase&) {
-                                                          // TODO(util):
-                                                          // KivoLinkManager::instance()->HandlePendingLinks(AfterStartupPrompts)
-                                                          // when it exists
-                                                      }});
+    KivoTimerManager::instance()->StartFrameTimer(
+        1, {this, [](KivoTimerBase&) {
+                if (Ref<KivoLinkManager> links = KivoLinkManager::instance())
+                    links->AttemptHandleLink(HandlingContext::AfterStartupPrompts);
+            }});
     if (isFreshInstall) return false;
     TryShowPlayMenuOnStartUp();
     // TODO(core): termsOfServicePrompt->AttemptToShow()
     if (ShouldShowPrivacyPolicyPrompt()) {
         // TODO(core): privacyPolicyPrompt shows its message box, then AttemptToShowNewFeaturesPopups on dismissal
     }
-    // TODO(util): a pending link handled in the context InterruptStartupPrompts
+    if (Ref<KivoLinkManager> links = KivoLinkManager::instance();
+        links && links->AttemptHandleLink(HandlingContext::InterruptStartupPrompts))
+        return true;
     // TODO(ui): the daily-streak hub at start-up; on dismissal a 0.2 s countdown calls ShowStartupPrompts again
     if (AttemptToShowOrientationLockSettingRemovedPopup()) return true;
     if (AttemptToShowNewFeaturesPopups()) return true;

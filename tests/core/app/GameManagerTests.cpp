@@ -472,6 +472,28 @@ TEST_F(GameManagerTest, AnImageThatCannotBeHadCallsBackWithTheReasonInALaterFram
     EXPECT_NE(answers[0].find("cannot be read"), std::string::npos) << answers[0];
 }
 
+TEST_F(GameManagerTest, LaunchLinksReachTheLinkManagerAndALinkThatItRefusesIsDropped) {
+    DesktopDevice::SetLaunchUrl("corvane://launch?c=spring");
+    Boot();
+    Ref<KivoLinkManager> links(managers->AddComponent<KivoLinkManager>());
+    gm->OnDeepLinkActivated("corvane://launch?c=spring");
+    Frames(2);
+    EXPECT_TRUE(links->pendingLinks.empty());  // a first run takes the campaign link
+
+    {
+        ExpectErrors guard{"A launch link could not be handled"};
+        gm->OnDeepLinkActivated("corvane://launch?link=corvane://launch");
+    }
+    Frames(1);
+    EXPECT_TRUE(gm->isInitialized());
+
+    Restart();
+    links = Ref<KivoLinkManager>(managers->AddComponent<KivoLinkManager>());
+    Frames(2);
+    gm->OnDeepLinkActivated("corvane://launch?c=autumn");
+    EXPECT_EQ(links->pendingLinks.size(), 1u);  // a later run leaves it waiting
+}
+
 TEST_F(GameManagerTest, PluginAnswersReachTheGameManagerByName) {
     Boot();
     ExpectError("Malformed data paths");
