@@ -1,0 +1,160 @@
+// The message box built from its shipped templates: layouts per device, builder calls reaching
+// every layout, buttons, cancelling, pictures and the mirrored check box and input field.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Toggle.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+class MessageBoxTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);  // a phone at the host-less 240 dpi
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        manager = root->AddComponent<KivoUIManagerBase>();
+        manager->DoFirstUpdate();
+        box = manager->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox");
+        ASSERT_NE(box, nullptr);
+        box->node().SetActive(false);
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    std::vector<KivoMessageBoxElements*> Layouts() const {
+        std::vector<KivoMessageBoxElements*> out;
+        for (auto& r : box->instancedLayouts) out.push_back(r.get());
+        return out;
+    }
+    KivoUIManagerBase* manager = nullptr;
+    KivoMessageBoxController* box = nullptr;
+};
+}  // namespace
+
+TEST_F(MessageBoxTest, PhoneGetsItsLayoutsAndTheProductNameAsTitle) {
+    ASSERT_EQ(Layouts().size(), 2u);  // the tablet layout is not made on a phone
+    EXPECT_EQ(box->layoutPrefabs.size(), 2u);
+    KivoMessageBoxElements* shown = box->currentlyDisplayedElement();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->layoutType().orientation, 1);
+    EXPECT_TRUE(shown->node().activeSelf());
+    for (KivoMessageBoxElements* e : Layouts()) {
+        EXPECT_EQ(e->titleText->text(), "Corvane");
+        EXPECT_FALSE(e->mainImage->node().activeSelf());
+        EXPECT_FALSE(e->button1->node().activeSelf());  // unused parts stay as authored
+        EXPECT_FALSE(e->inputField->node().activeSelf());
+    }
+    Camera::SetScreenSize(1280, 720);
+    manager->CheckCurrentLayout();
+    box->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    EXPECT_EQ(box->currentlyDisplayedElement()->layoutType().orientation, 2);
+    EXPECT_FALSE(shown->node().activeSelf());
+}
+
+TEST_F(MessageBoxTest, ButtonsStyleHookOnceAndDismissFirst) {
+    std::vector<std::string> calls;
+    box->SetOnDismissedAction([&] { calls.push_back("dismissed"); });
+    box->SetOnDismissedCompleteAction([&] { calls.push_back("complete"); });
+    box->SetMainText("Play again?")
+        .SetButton1(
+            "Yes", [&] { calls.push_back("yes"); }, KivoMessageBoxController::ButtonColor::Green);
+    box->SetButton1(
+        "Yes", [&] { calls.push_back("yes"); }, KivoMessageBoxController::ButtonColor::Green);
+    box->SetButton2("", [&] { calls.push_back("never"); });
+    for (KivoMessageBoxElements* e : Layouts()) {
+        EXPECT_TRUE(e->button1->node().activeSelf());
+        EXPECT_FALSE(e->button2->node().activeSelf());  // empty label: not shown, no listener
+        auto* face = dynamic_cast<Image*>(e->button1->targetGraphic.get());
+        ASSERT_NE(face, nullptr);
+        EXPECT_EQ(face->sprite(), box->buttonStyleData->phoneStyles[1].sprite);
+        EXPECT_EQ(e->button1->label->text(), "Yes");
+    }
+    manager->ShowView(box);
+    box->currentlyDisplayedElement()->button1->onClick.Invoke();
+    EXPECT_EQ(calls, (std::vector<std::string>{"dismissed", "complete", "yes"}));
+}
+
+TEST_F(MessageBoxTest, ButtonThatDoesNotDismissAndTheBackKey) {
+    int clicks = 0, cancels = 0;
+    box->SetButton2("Again", [&] { ++clicks; }).SetDismissOnButton2Click(false).SetCancelable(false);
+    box->SetCancelAction([&] { ++cancels; });
+    manager->ShowView(box);
+    box->currentlyDisplayedElement()->button2->onClick.Invoke();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(manager->IsViewDisplayed(box));
+    EXPECT_TRUE(manager->OnAndroidBackButtonPressed());  // swallowed
+    EXPECT_EQ(cancels, 0);
+    EXPECT_TRUE(manager->IsViewDisplayed(box));
+    box->SetCancelable(true);
+    EXPECT_TRUE(manager->OnAndroidBackButtonPressed());
+    EXPECT_EQ(cancels, 1);
+    EXPECT_FALSE(manager->IsViewDisplayed());
+}
+
+TEST_F(MessageBoxTest, PicturesByNameStayInsideTheirFolder) {
+    box->SetImage("Message Box Images/more_games");
+    ASSERT_TRUE(box->imageAsset);
+    const Shared<Texture> first = box->imageAsset;
+    for (KivoMessageBoxElements* e : Layouts()) {
+        EXPECT_TRUE(e->mainImage->node().activeSelf());
+        EXPECT_EQ(e->mainImage->texture(), first);
+    }
+    ExpectErrors guard("Requested image path does not exist.");
+    for (const char* bad :
+         {"Message Box Images/missing", "../views/Message Box Images/no_connection", "/etc/passwd", ""}) {
+        box->SetImage(bad);
+        EXPECT_EQ(box->imageAsset, first) << bad;  // the picture shown before stays
+        EXPECT_EQ(box->currentlyDisplayedElement()->mainImage->texture(), first) << bad;
+    }
+    EXPECT_EQ(guard.count(), 4);
+}
+
+TEST_F(MessageBoxTest, ImageSizeFollowsEachLayoutsOrientation) {
+    for (KivoMessageBoxElements* e : Layouts()) e->mainImage->GetComponent<LayoutElement>()->setMinWidth(100);
+    box->ChangeImageSize(true, 1.2f, 0.6f);
+    for (KivoMessageBoxElements* e : Layouts()) {
+        const bool landscape = e->layoutType().orientation == 2;
+        const Vector2 size = e->mainImage->rectTransform()->sizeDelta();
+        EXPECT_NEAR(size.x, landscape ? 120 : 240, 0.01f);
+        EXPECT_NEAR(size.y, landscape ? 60 : 120, 0.01f);
+    }
+}
+
+TEST_F(MessageBoxTest, CheckBoxAndInputFieldAreMirrored) {
+    box->SetCheckBox("Don't ask again", false);
+    std::vector<std::string> typed;
+    box->SetInputField(InputContentType::Standard, [&](const std::string& t) { typed.push_back(t); });
+    box->SetInputFieldText("quiet");  // set by the box: no event
+    EXPECT_TRUE(typed.empty());
+    auto layouts = Layouts();
+    layouts[1]->checkBoxToggle->setIsOn(true);  // the user ticks the one not shown
+    EXPECT_TRUE(layouts[0]->checkBoxToggle->isOn());
+    EXPECT_TRUE(box->IsChecked());
+    layouts[0]->inputField->setText("Ace");
+    EXPECT_EQ(typed, (std::vector<std::string>{"Ace"}));
+    EXPECT_EQ(layouts[1]->inputField->text(), "Ace");
+    EXPECT_EQ(box->GetInputFieldText(), "Ace");
+}
