@@ -18,6 +18,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
+#include "ui/widgets/atlas/KivoTexturePacker.h"
 
 REFLECT(KivoGameManagerBase) {
     r.Field("debugLabel", &KivoGameManagerBase::debugLabel);
@@ -181,10 +182,11 @@ void KivoGameManagerBase::RunFrame(float frameDelta) {
 void KivoGameManagerBase::DoUpdate(KivoTimeVals) {}
 
 void KivoGameManagerBase::DoSystemChecks() {
-    // TODO(ui): start the texture-packer functionality check with TEXTURE_PACKER_RETRY_FRAMES retry frames and
-    // OnTexturePackerFunctionalityChecked as its callback. Our renderer packs no textures at run time, so without
-    // the check the functionality counts as there at the first try.
-    OnTexturePackerFunctionalityChecked({true, 1, 0.0f});
+    KivoTexturePacker::PerformTexturePackerFunctionalityCheck(
+        TEXTURE_PACKER_RETRY_FRAMES,
+        {this, [this](const KivoTexturePacker::TexturePackerFunctionalityCheckResults& r) {
+             OnTexturePackerFunctionalityChecked({r.isFunctionalityAvailable, r.numTries, r.secondsPassed});
+         }});
 }
 
 void KivoGameManagerBase::OnTexturePackerFunctionalityChecked(const TexturePackerCheckResult& result) {

@@ -51,7 +51,9 @@ class TestGameManager : public KivoGameManagerBase {
             --failSystemChecks;
             throw InvalidOperationException("no check");
         }
-        KivoGameManagerBase::DoSystemChecks();
+        // The real check draws through GL over a few frames of the loop; most tests have neither.
+        if (realSystemCheck) return KivoGameManagerBase::DoSystemChecks();
+        OnTexturePackerFunctionalityChecked({true, 1, 0.0f});
     }
     void DoUpdate(KivoTimeVals t) override {
         KivoGameManagerBase::DoUpdate(t);
@@ -89,6 +91,7 @@ class TestGameManager : public KivoGameManagerBase {
     using KivoGameManagerBase::OnStart;
     using KivoGameManagerBase::RunFrame;
 
+    bool realSystemCheck = false;
     int firstUpdates = 0, failFirstUpdates = 0, failSystemChecks = 0, updates = 0, finished = 0, pauses = 0;
     int dismissals = 0, backPressed = 0, backReleased = 0, cleanups = 0;
     std::vector<std::map<std::string, std::string>> restores;
@@ -538,6 +541,7 @@ TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
     Node* node = SceneManager::instance().FindNode("GameManager");
     ASSERT_NE(node, nullptr);
     gm = node->AddComponent<TestGameManager>();
+    gm->realSystemCheck = true;
 
     int frames = 0;
     bool savedAtPause = false;
@@ -555,6 +559,7 @@ TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
     EngineLoop::instance().Run();
     EngineLoop::instance().onAfterFrame.Remove(step);
 
+    EXPECT_TRUE(gm->HaveSystemChecksBeenCompleted());
     EXPECT_TRUE(gm->isInitialized());
     EXPECT_GT(gm->updates, 50);
     EXPECT_TRUE(savedAtPause);
