@@ -251,9 +251,6 @@ class KivoTweenerBase : public Lifetime,
     virtual void PerformTween(float argTweenFactor, bool argIsFinished) = 0;
     virtual bool IsTweenReadyToEnd() { return true; }
 
-    /// Marks an object as done without sampling or callbacks, for subclasses that are born over.
-    void MarkCompleted() { tweenCompleted_ = true; }
-
     /// The handle that owns this object; empty for one not made through a Shared handle.
     Shared<KivoTweenerBase> self();
 
