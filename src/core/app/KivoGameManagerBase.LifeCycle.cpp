@@ -18,6 +18,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
 
 REFLECT(KivoGameManagerBase) {
@@ -281,7 +282,7 @@ void KivoGameManagerBase::OnPause(bool paused) {
 void KivoGameManagerBase::OnPause() {
     // TODO(services): notification manager OnAppPause when it exists
     // TODO(analytics): KivoAnalyticsManager::instance()->OnAppPause()
-    // TODO(ui): the UI manager finishes its current out-animation at once
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->FinishCurrOutTweener();
     // TODO(cardtable): gameLogicBase()->OnPause()
 }
 

@@ -1,17 +1,16 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
-#include "engine/host/Host.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopDevice.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
 
-/// The UI in portrait, as the window shows it.
-// TODO(ui): the UI manager's isPortrait once it exists
-bool UiIsPortrait() {
-    Host* host = Host::instance();
-    return !host || !host->isLandscape();
+bool UiIsPortrait() { return KivoUIManagerBase::isPortrait(); }
+
+void HandleScreenResize() {
+    // TODO(ui): KivoUIManagerBase::instance()->HandleScreenResize(), once it is public
 }
 
 }  // namespace
@@ -111,7 +110,7 @@ void KivoGameManagerBase::AndroidWindowInsetsChanged(const std::string& argWindo
     // TODO(analytics): ignored while KivoAdManager::instance()->isShowingAd
     if (argWindowInsets == androidWindowInsets) return;
     androidWindowInsets = argWindowInsets;
-    // TODO(ui): the UI manager handles a screen resize
+    HandleScreenResize();
 }
 
 void KivoGameManagerBase::ResetFrameRateLimiterTimer(float timerAmount) {
