@@ -1,0 +1,76 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/base/OrderedMap.h"
+#include "engine/base/Shared.h"
+
+class KivoAtlas;
+class KivoResourceDefinition;
+class Texture;
+
+/// A named rectangle of an atlas, in texture coordinates (0..1, origin at the lower left).
+struct KivoAtlasSprite {
+    KivoAtlas* atlas = nullptr;
+    std::string spriteName;
+    Rect spriteRect;
+};
+
+/// A texture with named rectangles, built from a list of pictures and kept as a pair of files:
+/// the picture as PNG and a small binary table of the sprites beside it.
+class KivoAtlas {
+  public:
+    static constexpr int32_t ATLAS_BIN_VERSION = 1;
+
+    Shared<Texture> atlasTexture;
+
+    KivoAtlas() = default;
+    explicit KivoAtlas(Shared<Texture> texture);
+    KivoAtlas(Shared<Texture> texture, OrderedMap<std::string, KivoAtlasSprite> sprites);
+    virtual ~KivoAtlas();
+    KivoAtlas(const KivoAtlas&) = delete;
+    KivoAtlas& operator=(const KivoAtlas&) = delete;
+
+    /// Loads every definition's pictures, in order, packs them and stores the validation code.
+    void RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
+                                              const std::string& validationCode,
+                                              const std::vector<KivoResourceDefinition*>& resourcesToLoad);
+    /// Packs the pictures into a new texture; sprite i is named after picture i.
+    void RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages);
+
+    bool ContainsSprite(std::string_view name) const;
+    /// Null, with a logged error, for a missing name.
+    const KivoAtlasSprite* Item(std::string_view name) const;
+    int spriteCount() const { return int(sprites_.count()); }
+    const OrderedMap<std::string, KivoAtlasSprite>& sprites() const { return sprites_; }
+
+    bool Validate(std::string_view code) const { return validation_ == code; }
+    const std::string& GetValidationString() const { return validation_; }
+    void SetValidationString(std::string code) { validation_ = std::move(code); }
+
+    /// Writes the picture, then the table: the table names only a picture that is complete.
+    /// False when a write failed; then no table is left for this atlas.
+    bool SaveToFile(const std::string& fileName);
+    bool LoadFromFile(const std::string& fileName, const std::string& validationCode, bool justCheckIfExists = false);
+    bool DoesFileExist(const std::string& fileName, const std::string& validationCode) {
+        return LoadFromFile(fileName, validationCode, true);
+    }
+    /// Reads a version-1 table after its version field; false when the validation differs.
+    bool LoadVersion1(std::string_view& reader, const std::string& validationCode);
+    static bool DeleteAtlasFilesForPath(const std::string& fileName);
+
+    /// fileName with its extension replaced.
+    static std::string WithExtension(const std::string& fileName, std::string_view extension);
+    /// The binary table of the sprites, as written to the ".dat" file.
+    std::string EncodeTable() const;
+
+    void Dispose();
+
+  protected:
+    OrderedMap<std::string, KivoAtlasSprite> sprites_;
+    std::string validation_;
+};
