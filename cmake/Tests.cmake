@@ -36,6 +36,10 @@ foreach(dir IN LISTS test_dirs)
   endif()
   target_precompile_headers(tests-${name} REUSE_FROM corvane_pch)
   target_compile_definitions(tests-${name} PRIVATE CORVANE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  if(rel MATCHES "^scenarios")
+    # Scenarios run the game and the driver as child processes.
+    add_dependencies(tests-${name} corvane corvane-drive)
+  endif()
   add_test(NAME ${name} COMMAND tests-${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
     "CORVANE_TESTING=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
