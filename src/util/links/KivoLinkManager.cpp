@@ -276,7 +276,7 @@ bool KivoLinkManager::OnNotificationReceived(const JsonValue& data) {
 }
 
 bool KivoLinkManager::IsProcessed(const PendingLink& link) const {
-    for (auto& p : processedLinks_)
+    for (auto& p : processedLinks)
         if (*p == link) return true;
     return false;
 }
@@ -317,7 +317,7 @@ bool KivoLinkManager::AttemptHandleLink(HandlingContext context) {
             LinkStatus status = handler->AttemptHandleLink(*link, context);
             if (status == LinkStatus::Wait) continue;
             if (link->usageLimit == LinkUsageLimit::OncePerSession && !IsProcessed(*link))
-                processedLinks_.push_back(link);
+                processedLinks.push_back(link);
             // The handler may have changed the list; remove this link wherever it is now.
             for (auto it = pendingLinks.begin(); it != pendingLinks.end(); ++it)
                 if (*it == link) {

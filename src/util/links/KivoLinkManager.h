@@ -119,6 +119,8 @@ class KivoLinkManager : public KivoSingletonBehaviour<KivoLinkManager> {
     std::vector<LinkConfig> linkHandlers;
 
     std::vector<std::shared_ptr<PendingLink>> pendingLinks;
+    /// Consumed links limited to once per run.
+    std::vector<std::shared_ptr<PendingLink>> processedLinks;
     bool hasFirstUpdateFinished = false;
     bool handlingLink = false;
 
@@ -155,8 +157,6 @@ class KivoLinkManager : public KivoSingletonBehaviour<KivoLinkManager> {
     static KivoLinkParameters ParseUrlQueryString(std::string_view text);
     static KivoLinkParameters GetCaseInsensitiveDictionary(const KivoLinkParameters& parameters);
 
-    const std::vector<std::shared_ptr<PendingLink>>& processedLinksForTesting() const { return processedLinks_; }
-
   protected:
     void OnCreated() override;
 
@@ -164,7 +164,6 @@ class KivoLinkManager : public KivoSingletonBehaviour<KivoLinkManager> {
     bool ProcessDeepLinkData(const Shared<KivoLinkParameters>& parameters);
     bool TryAddPendingLink(std::shared_ptr<PendingLink> link);
     bool IsProcessed(const PendingLink& link) const;
-    std::vector<std::shared_ptr<PendingLink>> processedLinks_;
 };
 
 template <class T>

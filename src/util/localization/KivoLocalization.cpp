@@ -25,12 +25,12 @@ struct State {
     bool initialized = false;
     std::vector<std::string> supportedLanguageNames;
     std::vector<std::string> supportedLanguageCodes;
-    const Culture* currentCulture = nullptr;
-    std::string currentLanguageMode;
-    std::string currentLoadedLanguage;
+    const Culture* _currentCulture = nullptr;
+    std::string _currentLanguageMode;
+    std::string _currentLoadedLanguage;
     Shared<LocalizationLanguageAsset> currentLanguageStrings;
     bool englishFallbackWasLoaded = false;
-    Shared<LocalizationLanguageAsset> englishLanguageStrings;
+    Shared<LocalizationLanguageAsset> _englishLanguageStrings;
     KivoEvent<> languageWillChange;
     KivoEvent<> languageChanged;
     std::optional<Culture> ToPercent_reusedPercentageNumberInfo;
@@ -185,8 +185,8 @@ void Initialize() {
     s.ToPercent_reusedPercentageNumberInfo.reset();
     // Formatting that names no culture stays invariant; only callers passing the current culture localise.
     Culture::SetCurrent(Culture::Invariant());
-    s.englishLanguageStrings = KivoLocalization::LoadLocalizationAsset(KivoLocalization::ENGLISH_LANGUAGE_CODE, false);
-    s.currentLanguageStrings = s.englishLanguageStrings;
+    s._englishLanguageStrings = KivoLocalization::LoadLocalizationAsset(KivoLocalization::ENGLISH_LANGUAGE_CODE, false);
+    s.currentLanguageStrings = s._englishLanguageStrings;
     std::string mode = PreferenceStore::instance().GetString(KivoLocalization::LANGUAGE_SAVE_KEY,
                                                              KivoLocalization::SYSTEM_LANGUAGE_CODE);
     KivoLocalization::SetLanguage(mode, true);
@@ -215,15 +215,15 @@ FormatArg ToFormatArg(const KivoFormatValue& value) {
 void KivoLocalization::EnsureInitialized() { Initialize(); }
 const std::string& KivoLocalization::currentLanguageMode() {
     Initialize();
-    return S().currentLanguageMode;
+    return S()._currentLanguageMode;
 }
 const std::string& KivoLocalization::currentLoadedLanguage() {
     Initialize();
-    return S().currentLoadedLanguage;
+    return S()._currentLoadedLanguage;
 }
 const Shared<LocalizationLanguageAsset>& KivoLocalization::englishStrings() {
     Initialize();
-    return S().englishLanguageStrings;
+    return S()._englishLanguageStrings;
 }
 const Shared<LocalizationLanguageAsset>& KivoLocalization::currentLanguageStrings() {
     Initialize();
@@ -231,7 +231,7 @@ const Shared<LocalizationLanguageAsset>& KivoLocalization::currentLanguageString
 }
 const Culture* KivoLocalization::currentCulture() {
     Initialize();
-    return S().currentCulture;
+    return S()._currentCulture;
 }
 const Culture& KivoLocalization::cultureOrInvariant() {
     const Culture* c = currentCulture();
@@ -314,10 +314,11 @@ Shared<LocalizationLanguageAsset> KivoLocalization::LoadLocalizationAsset(std::s
 void KivoLocalization::SetLanguage(std::string_view languageCode, bool saveLanguageCode) {
     Initialize();
     State& s = S();
-    if (languageCode == s.currentLanguageMode && !s.currentLanguageMode.empty()) return;
+    if (languageCode == s._currentLanguageMode && !s._currentLanguageMode.empty()) return;
     s.languageWillChange.Trigger();
     UnloadFallbackFonts();
-    if (s.currentLanguageStrings && s.currentLanguageStrings != s.englishLanguageStrings) s.currentLanguageStrings = {};
+    if (s.currentLanguageStrings && s.currentLanguageStrings != s._englishLanguageStrings)
+        s.currentLanguageStrings = {};
 
     std::string mode(languageCode);
     if (mode == DEBUG_LONGEST_CODE || mode == DEBUG_GIBBERISH_CODE) mode = std::string(SYSTEM_LANGUAGE_CODE);
@@ -329,20 +330,20 @@ void KivoLocalization::SetLanguage(std::string_view languageCode, bool saveLangu
 
     s.englishFallbackWasLoaded = false;
     // English is kept for the run: reuse it instead of reading it again.
-    if (resolved == ENGLISH_LANGUAGE_CODE && s.englishLanguageStrings)
-        s.currentLanguageStrings = s.englishLanguageStrings;
+    if (resolved == ENGLISH_LANGUAGE_CODE && s._englishLanguageStrings)
+        s.currentLanguageStrings = s._englishLanguageStrings;
     else
         s.currentLanguageStrings = LoadLocalizationAsset(resolved, true);
     if (s.currentLanguageStrings) LoadFallbackFont(*s.currentLanguageStrings);
 
-    s.currentLanguageMode = mode;
-    s.currentLoadedLanguage = s.englishFallbackWasLoaded ? std::string(ENGLISH_LANGUAGE_CODE) : resolved;
-    s.currentCulture = BuildCulture(s.currentLoadedLanguage, s.englishFallbackWasLoaded, resolved);
+    s._currentLanguageMode = mode;
+    s._currentLoadedLanguage = s.englishFallbackWasLoaded ? std::string(ENGLISH_LANGUAGE_CODE) : resolved;
+    s._currentCulture = BuildCulture(s._currentLoadedLanguage, s.englishFallbackWasLoaded, resolved);
     // A cached percent format would keep the old culture's separators.
     s.ToPercent_reusedPercentageNumberInfo.reset();
 
     if (saveLanguageCode) {
-        PreferenceStore::instance().SetString(LANGUAGE_SAVE_KEY, s.currentLanguageMode);
+        PreferenceStore::instance().SetString(LANGUAGE_SAVE_KEY, s._currentLanguageMode);
     }
     s.languageChanged.Trigger();
     Resources::UnloadUnusedAssets();
@@ -354,7 +355,7 @@ std::string KivoLocalization::GetTranslatedValueById(int32_t id) {
     Initialize();
     State& s = S();
     if (!s.currentLanguageStrings) {
-        Log::Warning("Current Language strings are not initialized: " + s.currentLanguageMode);
+        Log::Warning("Current Language strings are not initialized: " + s._currentLanguageMode);
     } else if (const std::string* text = s.currentLanguageStrings->GetTranslation(id); text && !text->empty()) {
         return *text;
     }
@@ -364,14 +365,14 @@ std::string KivoLocalization::GetTranslatedValueById(int32_t id) {
 std::string KivoLocalization::GetEnglishStringById(int32_t id) {
     Initialize();
     State& s = S();
-    if (!s.englishLanguageStrings) {
-        s.englishLanguageStrings = LoadLocalizationAsset(ENGLISH_LANGUAGE_CODE, false);
-        if (!s.englishLanguageStrings) {
+    if (!s._englishLanguageStrings) {
+        s._englishLanguageStrings = LoadLocalizationAsset(ENGLISH_LANGUAGE_CODE, false);
+        if (!s._englishLanguageStrings) {
             Log::Error("English strings are not initialized");
             return GetBadStringForEnvironment();
         }
     }
-    if (const std::string* text = s.englishLanguageStrings->GetTranslation(id); text && !text->empty()) return *text;
+    if (const std::string* text = s._englishLanguageStrings->GetTranslation(id); text && !text->empty()) return *text;
     return GetBadStringForEnvironment();
 }
 
@@ -546,11 +547,11 @@ std::string KivoLocalization::GetWrittenOutFormForInt(int number, bool toLowerCa
 std::string KivoLocalization::ToPercent(float value, int decimalPointPrecision, const Culture* cultureOverride) {
     Initialize();
     State& s = S();
-    if (!cultureOverride && !s.currentCulture) return ::ToString(value, "P2", Culture::Invariant());
+    if (!cultureOverride && !s._currentCulture) return ::ToString(value, "P2", Culture::Invariant());
     Culture local;
     Culture* info = nullptr;
     if (!cultureOverride) {
-        if (!s.ToPercent_reusedPercentageNumberInfo) s.ToPercent_reusedPercentageNumberInfo = *s.currentCulture;
+        if (!s.ToPercent_reusedPercentageNumberInfo) s.ToPercent_reusedPercentageNumberInfo = *s._currentCulture;
         info = &*s.ToPercent_reusedPercentageNumberInfo;
     } else {
         local = *cultureOverride;

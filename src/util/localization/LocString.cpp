@@ -9,48 +9,56 @@
 
 namespace {
 
-struct Space {
-    std::optional<std::unordered_set<int32_t>> ids;
-    std::unordered_map<int32_t, std::string> knownNames;
-    std::unordered_map<int32_t, std::string> cachedNames;
+using IdSet = std::optional<std::unordered_set<int32_t>>;
+using NameMap = std::unordered_map<int32_t, std::string>;
+
+// Member values and names of each space: the compiled keys plus those met in the text tables
+// (a table read in one run names the same keys in the next).
+struct Tables {
+    IdSet kivoIDs, gameIDs, tavoIDs;
+    NameMap knownKivoNames, knownGameNames, knownTavoNames;
+    NameMap cachedKivoNames, cachedGameNames, cachedTavoNames;
 };
 
-struct Spaces {
-    Space kivo, game, tavo;
-};
-
-Spaces& AllSpaces() {
-    static Spaces spaces;
-    return spaces;
+Tables& T() {
+    static Tables tables;
+    return tables;
 }
 
+struct Space {
+    IdSet* ids;
+    NameMap* knownNames;
+    NameMap* cachedNames;
+};
+
 Space* SpaceOf(LocKey::Type type) {
+    static Space kivo{&T().kivoIDs, &T().knownKivoNames, &T().cachedKivoNames};
+    static Space game{&T().gameIDs, &T().knownGameNames, &T().cachedGameNames};
+    static Space tavo{&T().tavoIDs, &T().knownTavoNames, &T().cachedTavoNames};
     switch (type) {
         case LocKey::Type::Kivo:
-            return &AllSpaces().kivo;
+            return &kivo;
         case LocKey::Type::Game:
-            return &AllSpaces().game;
+            return &game;
         case LocKey::Type::Tavo:
-            return &AllSpaces().tavo;
+            return &tavo;
     }
     return nullptr;
 }
 
-// Keys met in the text tables stay known for the process, like the compiled ones: a table read
-// in one run names the same keys in the next.
 Space& InitializeIds(LocKey::Type type) {
     Space& space = *SpaceOf(type);
-    if (!space.ids) {
-        space.ids.emplace();
+    if (!*space.ids) {
+        space.ids->emplace();
         for (auto& m : LocKey::CompiledMembers(type)) {
-            space.ids->insert(m.value);
-            space.knownNames.emplace(m.value, std::string(m.name));
+            (*space.ids)->insert(m.value);
+            space.knownNames->emplace(m.value, std::string(m.name));
         }
     }
     return space;
 }
 
-bool IsMember(LocKey::Type type, int32_t id) { return InitializeIds(type).ids->contains(id); }
+bool IsMember(LocKey::Type type, int32_t id) { return (*InitializeIds(type).ids)->contains(id); }
 
 std::string_view DottedPrefix(LocKey::Type type) {
     return type == LocKey::Type::Game ? "Game." : type == LocKey::Type::Tavo ? "Tavo." : "Kivo.";
@@ -66,8 +74,8 @@ REFLECT_STRUCT(LocString) {
 void LocString::AddKnownKey(LocKey::Type type, int32_t value, std::string_view name) {
     if (value == 0) return;
     Space& space = InitializeIds(type);
-    space.ids->insert(value);
-    if (!name.empty()) space.knownNames.emplace(value, std::string(name));
+    (*space.ids)->insert(value);
+    if (!name.empty()) space.knownNames->emplace(value, std::string(name));
 }
 
 LocKey::Kivo LocString::IdAsKivoKey(int32_t id) {
@@ -144,13 +152,13 @@ std::string LocString::GetKeyName(int32_t rawKeyId, LocKey::Type keyType) {
         return {};
     }
     InitializeIds(keyType);
-    if (auto it = space->cachedNames.find(rawKeyId); it != space->cachedNames.end()) return it->second;
+    if (auto it = space->cachedNames->find(rawKeyId); it != space->cachedNames->end()) return it->second;
     std::string name(DottedPrefix(keyType));
-    if (auto it = space->knownNames.find(rawKeyId); it != space->knownNames.end())
+    if (auto it = space->knownNames->find(rawKeyId); it != space->knownNames->end())
         name += it->second;
     else
         name += ToString(rawKeyId);
-    space->cachedNames.emplace(rawKeyId, name);
+    space->cachedNames->emplace(rawKeyId, name);
     return name;
 }
 
