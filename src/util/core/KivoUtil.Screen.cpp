@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -26,14 +27,14 @@ float ScreenWidth() { return static_cast<float>(Camera::screenWidth()); }
 float ScreenHeight() { return static_cast<float>(Camera::screenHeight()); }
 
 // The canvas's scale over the screen, x and y.
+// Without a UI manager the canvas is the screen, one pixel a unit.
 Vector2 CanvasScaleFactor() {
-    // TODO(ui): KivoUIManager::instance()->GetCanvasScaleFactor(); without a UI manager the canvas
-    // is drawn at one pixel a unit.
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) return ui->GetCanvasScaleFactor();
     return {1, 1};
 }
 
 Vector2 CanvasSize() {
-    // TODO(ui): KivoUIManager::instance()->GetCanvasSize(); without a UI manager the canvas is the screen.
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) return ui->GetCanvasSize();
     return {ScreenWidth(), ScreenHeight()};
 }
 

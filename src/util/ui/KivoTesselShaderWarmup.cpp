@@ -1,0 +1,5 @@
+#include "util/ui/KivoTesselShaderWarmup.h"
+
+REFLECT(KivoTesselShaderWarmup) {
+    r.Field("shaderVariantCollections", &KivoTesselShaderWarmup::shaderVariantCollections);
+}

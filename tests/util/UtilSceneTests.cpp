@@ -1,0 +1,232 @@
+#include <filesystem>
+
+#include "engine/input/Input.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SafeArea.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "support/Testing.h"
+#include "util/core/KivoUtil.h"
+#include "util/extensions/GeometryExtensions.h"
+#include "util/extensions/SceneExtensions.h"
+#include "util/ui/KivoStateColors.h"
+#include "util/ui/KivoWorldSpaceButton2D.h"
+#include "util/ui/RectTransformExtensions.h"
+#include "util/ui/ScrollRectExtensions.h"
+#include "util/ui/SourceTargetTextCopy.h"
+
+namespace {
+
+class SceneTest : public ::testing::Test, public Lifetime {
+  protected:
+    void SetUp() override {
+        Input::Reset();
+        PointerDispatcher::Reset();
+        Camera::SetScreenSize(800, 600);
+        SafeArea::ResetStatics();
+        canvasNode = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvasNode->AddComponent<Canvas>();
+        Canvas::ForceUpdateCanvases();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        LayoutRebuilder::Reset();
+        Input::Reset();
+        PointerDispatcher::Reset();
+        SafeArea::ResetStatics();
+    }
+    RectTransform* Rt(const char* name, Node* parent, Vector2 size) {
+        Node* n = Node::Create(name, parent, &RectTransform::StaticType());
+        auto* rt = n->transformAs<RectTransform>();
+        rt->setSizeDelta(size);
+        return rt;
+    }
+    std::string Names(Node& parent) {
+        std::string out;
+        for (Node* c : parent.children()) out += c->name();
+        return out;
+    }
+    Node* canvasNode = nullptr;
+};
+
+TEST(GeometryExtensions, RectanglesAndBoxes) {
+    EXPECT_FALSE(RectExtensions::Intersects({0, 0, 1, 1}, {1, 0, 1, 1}));
+    EXPECT_EQ(RectExtensions::Intersection({0, 0, 1, 1}, {1, 0, 1, 1}), Rect(0, 0, 0, 0));
+    EXPECT_EQ(RectExtensions::Intersection({0, 0, 2, 2}, {1, 1, 2, 2}), Rect(1, 1, 1, 1));
+    EXPECT_TRUE(RectExtensions::Contains({0, 0, 3, 3}, {0, 0, 3, 3}));
+    EXPECT_EQ(RectExtensions::AspectRatio({0, 0, 0, 5}), 0);
+    EXPECT_EQ(RectExtensions::AspectRatio({0, 0, 2, 8}), 4);
+    Bounds b({2, 0, 0}, {2, 2, 2});
+    Bounds z = BoundsExtensions::ExpandToZeroCenter(b);
+    EXPECT_EQ(z.center, Vector3::zero());
+    EXPECT_EQ(z.extents, (Vector3{3, 1, 1}));
+    EXPECT_EQ(Vector3Extensions::SetXY(Vector3{1, 2, 3}, 7, 8), (Vector3{7, 8, 3}));
+}
+
+TEST_F(SceneTest, PathsActivationLayersAndChildOrder) {
+    Node* a = Node::Create("A");
+    Node* b = Node::Create("B", a);
+    Node* c = Node::Create("C", b);
+    EXPECT_EQ(KivoUtil::GetFullPath(&c->transform()), "A/B/C");
+    EXPECT_EQ(KivoUtil::GetFullPath(&a->transform()), "A");
+    std::string builder = "!";
+    EXPECT_EQ(KivoUtil::GetFullPath(&b->transform(), builder), "A/B!");
+    EXPECT_EQ(KivoUtil::GetRootTransform(&c->transform()), &a->transform());
+
+    KivoUtil::SetActiveAndInactiveObjects({b}, {c}, false);
+    EXPECT_FALSE(b->activeSelf());
+    EXPECT_TRUE(c->activeSelf());
+    b->SetActive(true);
+
+    a->setLayer(5);
+    b->setLayer(5);
+    c->setLayer(3);
+    SceneObjectExtensions::SetLayerRecursively(a, "UI");  // already on it: the subtree is left alone
+    EXPECT_EQ(c->layer(), 3);
+    SceneObjectExtensions::SetLayerRecursively(a, "Default");
+    EXPECT_EQ(c->layer(), 0);
+    ExpectError("Layer Nowhere does not exist. Check or add layer.");
+    SceneObjectExtensions::SetLayerRecursively(a, "Nowhere");
+    EXPECT_EQ(c->layer(), 0);
+
+    Node* parent = Node::Create("P");
+    for (const char* n : {"A", "B", "C", "D"}) Node::Create(n, parent);
+    TransformExtensions::ReverseChildOrdering(parent->transform());
+    EXPECT_EQ(Names(*parent), "DCBA");
+    Node* odd = Node::Create("O");
+    for (const char* n : {"A", "B", "C"}) Node::Create(n, odd);
+    TransformExtensions::ReverseChildOrdering(odd->transform());
+    EXPECT_EQ(Names(*odd), "CBA");
+}
+
+TEST_F(SceneTest, FadesWithoutDurationHappenAtOnce) {
+    auto* group = canvasNode->AddComponent<CanvasGroup>();
+    int done = 0;
+    KivoTweenerExtensions::FadeTo(group, 0.25f, true, 0, 0, KivoTweenerExtensions::TweenEasing::Linear,
+                                  {this, [&] { ++done; }});
+    EXPECT_EQ(group->alpha(), 0.25f);
+    KivoTweenerExtensions::FadeTo(group, 0.5f, false, 2, 0, KivoTweenerExtensions::TweenEasing::Linear,
+                                  {this, [&] { ++done; }});
+    EXPECT_EQ(group->alpha(), 0.5f);
+    EXPECT_EQ(done, 2);
+    KivoTweenerExtensions::FadeTo(static_cast<CanvasGroup*>(nullptr), 1);
+}
+
+TEST_F(SceneTest, AnchorsAndPivots) {
+    RectTransform* rt = Rt("r", canvasNode, {100, 50});
+    RectTransformExtensions::SetAnchor(*rt, AnchorPreset::StretchAll);
+    EXPECT_EQ(rt->anchorMin(), (Vector2{0, 0}));
+    EXPECT_EQ(rt->anchorMax(), (Vector2{1, 1}));
+    RectTransformExtensions::SetAnchor(*rt, static_cast<AnchorPreset>(17));
+    EXPECT_EQ(rt->anchorMax(), (Vector2{1, 1}));
+
+    RectTransform* p = Rt("p", canvasNode, {100, 50});
+    p->setPivot({0.5f, 0.5f});
+    p->setLocalPosition({10, 20, 5});
+    RectTransformExtensions::SetPivotAndKeepPosition(*p, {0, 0});
+    EXPECT_EQ(p->localPosition(), (Vector3{-40, -5, 5}));
+}
+
+TEST_F(SceneTest, ScrollViewsJumpAndSeeTheirItems) {
+    RectTransform* viewRt = Rt("view", canvasNode, {200, 200});
+    auto* view = viewRt->node().AddComponent<ScrollView>();
+    RectTransform* content = Rt("content", &viewRt->node(), {200, 1000});
+    view->content = content;
+    view->horizontal = false;
+    Canvas::ForceUpdateCanvases();
+    view->setNormalizedPosition({0.5f, 1});
+    ScrollRectExtensions::ResetToBeginning(*view);
+    EXPECT_EQ(view->normalizedPosition(), ScrollRectExtensions::SCROLL_RECT_TOP_LEFT);
+
+    RectTransform* item = Rt("item", &content->node(), {200, 100});
+    EXPECT_EQ(ScrollRectExtensions::GetAnchoredPositionToScrollToItem(*view, *item, {0, 0}).x, 0);
+    RectTransform* outside = Rt("outside", canvasNode, {10, 10});
+    outside->setAnchoredPosition({1000, 1000});
+    ExpectError("that is not a child of the scroll rect");
+    EXPECT_FALSE(ScrollRectExtensions::isItemVisible(*view, *outside));
+    EXPECT_TRUE(ScrollRectExtensions::isItemVisible(*view, *viewRt));  // itself: a warning
+}
+
+TEST_F(SceneTest, SmallTypes) {
+    ColorBlock block = KivoStateColors{};
+    EXPECT_EQ(block.normalColor, Color::white());
+    EXPECT_EQ(block.highlightedColor, Color::white());
+    EXPECT_EQ(block.disabledColor, Color::white());
+    EXPECT_EQ(block.pressedColor, ColorBlock{}.pressedColor);
+
+    auto* source = Rt("s", canvasNode, {10, 10})->node().AddComponent<Label>();
+    auto* target = Rt("t", canvasNode, {10, 10})->node().AddComponent<Label>();
+    auto* copy = canvasNode->AddComponent<SourceTargetTextCopy>();
+    copy->SourceText = source;
+    source->setText("hello");
+    SceneManager::instance().Update();  // both missing labels would do nothing
+    copy->DestinationText = target;
+    SceneManager::instance().Update();
+    EXPECT_EQ(target->text(), "hello");
+}
+
+TEST_F(SceneTest, WorldButtonRaisesItsKindOfEvents) {
+    Node* n = Node::Create("button");
+    auto* button = n->AddComponent<KivoWorldSpaceButton2D>();
+    std::string log;
+    button->AddOnPointerDownListener({this, [&](Vector2) { log += "d"; }});
+    button->AddOnPointerUpListener({this, [&](Vector2) { log += "u"; }});
+    button->AddOnClickListener({this, [&](Vector2) { log += "c"; }});
+    button->AddOnPointerDownWhileNotInteractableListener({this, [&](Vector2) { log += "D"; }});
+    button->AddOnPointerUpWhileNotInteractableListener({this, [&](Vector2) { log += "U"; }});
+    button->AddOnClickWhileNotInteractableListener({this, [&] { log += "C"; }});
+    button->AddDragListener({this, [&](Vector2) { log += "g"; }});
+    PointerEvent e;
+    auto tap = [&] {
+        button->OnPointerDown(e);
+        button->OnPointerUp(e);
+        button->OnPointerClick(e);
+    };
+    tap();
+    EXPECT_EQ(log, "duc");
+    button->OnPointerDown(e);
+    button->CancelButtonClick();
+    button->OnPointerUp(e);
+    button->OnPointerClick(e);
+    tap();
+    EXPECT_EQ(log, "ducduduc");
+    log.clear();
+    button->SetInteractable(false);
+    tap();
+    button->OnDrag(e);
+    EXPECT_EQ(log, "DUCg");
+
+    log.clear();
+    SafeArea::SetScreenSafeArea({0, 100, 800, 500});  // the first touch (none: 0, 0) lies outside it
+    tap();
+    EXPECT_EQ(log, "");
+    EXPECT_FALSE(button->triggeredPointerDown);
+
+    button->SetButtonState(ButtonState::Highlighted);
+    button->SetButtonState(ButtonState::Pressed);
+    EXPECT_EQ(button->currentButtonState, ButtonState::Highlighted);
+    button->SetColorBlockForText(0, ColorBlock{});  // no texts: nothing
+}
+
+TEST_F(TempFolderTest, SavedImagesTakeTheirFormatsExtension) {
+    Shared<Texture> texture = Texture::Create(2, 2);
+    bool ok = false;
+    Lifetime owner;
+    KivoUtil::SaveOutImage((temp / "photo.jpeg").string(), KivoUtil::KivoImageFormats::PNG, *texture,
+                           {&owner, [&](bool success) { ok = success; }});
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(std::filesystem::exists(temp / "photo.png"));
+    KivoUtil::SaveOutImage((temp / "photo.jpeg").string(), KivoUtil::KivoImageFormats::JPG, *texture, nullptr);
+    EXPECT_TRUE(std::filesystem::exists(temp / "photo.jpg"));
+}
+
+}  // namespace
