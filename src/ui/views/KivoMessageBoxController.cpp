@@ -25,6 +25,7 @@
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBadge.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -528,8 +529,9 @@ void KivoMessageBoxController::SetButton2Interactable(bool interactable) {
 }
 
 void KivoMessageBoxController::SetButton2Badge(std::string_view badgeResourcePath) {
-    // TODO(ui): KivoBadge::Attach(button 2, false, badgeResourcePath) on every layout
-    (void)badgeResourcePath;
+    ForEachLayout([&](KivoMessageBoxElements& e) {
+        if (e.button2) KivoBadge::Attach(&e.button2->transform(), false, badgeResourcePath);
+    });
 }
 
 KivoMessageBoxController& KivoMessageBoxController::SetDismissOnButton1Click(bool value) {
