@@ -6,6 +6,7 @@
 
 #include "core/app/KivoApp.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/player/KivoPlayerIDManager.h"
 #include "core/storage/KivoSaveLoadChain.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/timers/KivoTimerManager.h"
@@ -495,6 +496,14 @@ TEST_F(GameManagerTest, LaunchLinksReachTheLinkManagerAndALinkThatItRefusesIsDro
     Frames(2);
     gm->OnDeepLinkActivated("corvane://launch?c=autumn");
     EXPECT_EQ(links->pendingLinks.size(), 1u);  // a later run leaves it waiting
+}
+
+TEST_F(GameManagerTest, ThePlayerIdSaltComesFromTheSettings) {
+    PlatformSettings::SetCurrent(
+        PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","salts":{"playerIdHash":"from-settings"}})"));
+    Ref<KivoPlayerIDManager> ids(Node::Create("Ids")->AddComponent<KivoPlayerIDManager>());
+    Boot();
+    EXPECT_EQ(ids->hashSalt, "from-settings");
 }
 
 TEST_F(GameManagerTest, PluginAnswersReachTheGameManagerByName) {
