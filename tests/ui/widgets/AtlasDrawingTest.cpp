@@ -1,7 +1,7 @@
 // Atlas building and the start-up check draw through an offscreen GL context.
 #include <gtest/gtest.h>
 
-#include "engine/host/Host.h"
+#include "GpuTestKit.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -11,16 +11,7 @@
 namespace {
 class AtlasDrawingTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 64;
-        o.height = 64;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartSharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override { Resources::SetRoots({SourcePath("content").string()}); }
 
     static Shared<Texture> Solid(int w, int h, Color32 c) {
