@@ -96,6 +96,13 @@ void KivoAssetReferenceCounterBase::DestructionCheck() {
     }
 }
 
+void KivoAssetReferenceCounterBase::Clear() {
+    if (destructionCheckTimer) destructionCheckTimer->Stop();
+    destructionCheckTimer = {};
+    oldAssetReferences.clear();
+    assetReferences = {};
+}
+
 void KivoAssetReferenceCounterBase::ExecuteForEachReferenceBase(
     const std::function<void(KivoAssetReferenceBase&)>& fn) {
     for (auto& [key, entry] : assetReferences) fn(*entry);
@@ -143,6 +150,7 @@ KivoAssetBundleAssetLoader::bundleRefCounts() {
             if (bundle.assetBundle) bundle.assetBundle->Unload(true);
         },
         KivoAssetReferenceCounterBase::DEFAULT_FRAME_BEFORE_DESTRUCTION, false);
+    static const StaticReset::Registration reset{[] { counter->Clear(); }};
     return *counter;
 }
 
@@ -155,6 +163,7 @@ KivoAssetBundleAssetLoader::assetRefCounts() {
             if (!entry.loadedAsBytes) bundleRefCounts().DecrementReferenceForKey(entry.srcAssetBundlePath);
         },
         KivoAssetReferenceCounterBase::DEFAULT_FRAME_BEFORE_DESTRUCTION, false);
+    static const StaticReset::Registration reset{[] { counter->Clear(); }};
     return *counter;
 }
 
@@ -280,6 +289,7 @@ KivoResourcesAssetLoader::resourcesRefCounter() {
             entry.assetObj = {};
         },
         KivoAssetReferenceCounterBase::DEFAULT_FRAME_BEFORE_DESTRUCTION, false);
+    static const StaticReset::Registration reset{[] { counter->Clear(); }};
     return *counter;
 }
 
@@ -340,6 +350,7 @@ KivoAssetReferenceCounter<KivoFileAssetLoader::FileAssetRefCounter>& KivoFileAss
     static auto* counter = new KivoAssetReferenceCounter<FileAssetRefCounter>(
         [](KivoAssetReferenceBase& e) { static_cast<FileAssetRefCounter&>(e).asset = {}; },
         KivoAssetReferenceCounterBase::DEFAULT_FRAME_BEFORE_DESTRUCTION, false);
+    static const StaticReset::Registration reset{[] { counter->Clear(); }};
     return *counter;
 }
 

@@ -37,6 +37,8 @@ class KivoAssetReferenceCounterBase {
     void ExecuteForEachReferenceBase(const std::function<void(KivoAssetReferenceBase&)>& fn);
     /// Frees what has waited long enough (the interval timer calls it).
     void DestructionCheck();
+    /// Forgets every entry without destroying (between runs of the app in one process).
+    void Clear();
 
     float timeBeforeReferenceDestruction;
     Shared<KivoIntervalTimer> destructionCheckTimer;

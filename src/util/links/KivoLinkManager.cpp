@@ -60,7 +60,11 @@ std::string AsText(const JsonValue& v) {
 KivoILinkHandler* LinkConfig::handler() const {
     if (codeHandler) return codeHandlerLife && codeHandlerLife->alive ? codeHandler : nullptr;
     if (!linkHandler) return nullptr;
-    return dynamic_cast<KivoILinkHandler*>(linkHandler.get());
+    if (auto* h = dynamic_cast<KivoILinkHandler*>(linkHandler.get())) return h;
+    // "#Node" in markup names the node (its transform comes first): take its handler component.
+    for (Component* c : linkHandler->node().components())
+        if (auto* h = dynamic_cast<KivoILinkHandler*>(c)) return h;
+    return nullptr;
 }
 
 std::string LinkConfig::HandlerName() const {

@@ -62,7 +62,8 @@ struct LinkConfig {
     int32_t handledContexts = 0;
     LinkUsageLimit usageLimit = LinkUsageLimit::Unlimited;
 
-    /// The handler when it is one (code-registered handlers need not be components).
+    /// The handler: the component itself, or the first handler component of its node; code-registered
+    /// handlers need not be components.
     KivoILinkHandler* handler() const;
     KivoILinkHandler* codeHandler = nullptr;
     std::shared_ptr<LifeToken> codeHandlerLife;

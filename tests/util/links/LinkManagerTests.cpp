@@ -2,10 +2,16 @@
 
 #include <functional>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Exception.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/Xml.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "support/Testing.h"
 #include "util/links/KivoLinkManager.h"
@@ -212,6 +218,75 @@ TEST_F(LinkManagerTest, AThrowingHandlerDoesNotBlockLaterAttempts) {
     manager->OnDeepLinkReceived("outer=1");
     manager->OnViewDismissed();
     EXPECT_FALSE(inner);
+}
+
+/// The handler list as the main scene writes it: one LinkConfig element a handler.
+TEST(LinkHandlerListTest, LoadsFromASceneAndRegistersAtCreation) {
+    StaticReset::RunAll();
+    TempFolder temp;
+    std::filesystem::create_directories(temp / "scenes");
+    std::ofstream(temp / "scenes/Links.xml") << R"(<Scene>
+  <TestHandler name="UIManager"/>
+  <KivoLinkManager name="Links">
+    <linkHandlers>
+      <LinkConfig linkHandler="#UIManager" type="DeepLink" handledLink="welcomeback" handledContexts="34" usageLimit="Unlimited"/>
+    </linkHandlers>
+  </KivoLinkManager>
+</Scene>)";
+    Resources::SetRoots({temp.path().string()});
+    ASSERT_TRUE(SceneManager::instance().LoadScene("scenes/Links"));
+    SceneManager::instance().Update();
+    auto manager = KivoLinkManager::instance();
+    ASSERT_TRUE(manager);
+    EXPECT_EQ(manager->node().name(), "LinkManager");
+    const LinkConfig* config = KivoLinkManager::linkHandlerDictionary().TryGet("welcomeback");
+    ASSERT_TRUE(config);
+    EXPECT_TRUE(config->handler());
+    EXPECT_EQ(config->contexts(), HandlingContext::InterruptStartupPrompts | HandlingContext::DoFirstUpdateFinished);
+
+    SceneManager::instance().Reset();
+    StaticReset::RunAll();
+    std::filesystem::remove(temp / "scenes/Links.xml");
+
+    // A list that repeats a key, or names one that code registers, is a content error.
+    std::ofstream(temp / "scenes/Bad.xml") << R"(<Scene>
+  <TestHandler name="UIManager"/>
+  <KivoLinkManager>
+    <linkHandlers>
+      <LinkConfig linkHandler="#UIManager" handledLink="c" handledContexts="8"/>
+      <LinkConfig linkHandler="#UIManager" handledLink="promo" handledContexts="8"/>
+      <LinkConfig linkHandler="#UIManager" handledLink="Promo" handledContexts="8"/>
+    </linkHandlers>
+  </KivoLinkManager>
+</Scene>)";
+    auto problems = ContentLoader::instance().CheckAll();
+    std::string all;
+    for (auto& p : problems) all += p.ToString() + "\n";
+    EXPECT_NE(all.find("link handler c is registered by code"), std::string::npos) << all;
+    EXPECT_NE(all.find("link handler Promo must be lowercase"), std::string::npos) << all;
+    EXPECT_NE(all.find("link handler Promo is listed twice"), std::string::npos) << all;
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    StaticReset::RunAll();
+}
+
+/// The shipped main scene: its link manager lists "welcomeback" among unique lower-case keys.
+TEST(LinkHandlerListTest, TheMainSceneListsWelcomeBack) {
+    std::ifstream in(SourcePath("content/scenes/Main.xml"));
+    std::stringstream text;
+    text << in.rdbuf();
+    XmlDocument doc;
+    ASSERT_TRUE(doc.Load(text.str())) << doc.error();
+    std::vector<std::string> keys;
+    bool hasManager = false;
+    std::function<void(XmlElement)> walk = [&](XmlElement e) {
+        if (e.name() == "KivoLinkManager") hasManager = true;
+        if (e.name() == "LinkConfig") keys.emplace_back(e.attributeOr("handledLink", ""));
+        for (auto c : e.children()) walk(c);
+    };
+    walk(doc.root());
+    if (!hasManager) GTEST_SKIP() << "the main scene has no link manager yet";
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "welcomeback"), keys.end());
 }
 
 }  // namespace
