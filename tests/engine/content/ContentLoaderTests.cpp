@@ -262,16 +262,6 @@ TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
     EXPECT_TRUE(files.contains("fragment"));
 }
 
-// Every content file of the game loads, and every template instantiates.
-TEST(AllContent, LoadsWithoutProblems) {
-    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-    auto problems = ContentLoader::instance().CheckAll();
-    for (auto& p : problems) ADD_FAILURE() << p.ToString();
-    SceneManager::instance().Reset();
-    Resources::SetRoots({"content", "build/content"});
-    ContentLoader::instance().Reload();
-}
-
 // Damaged copies of a real template: each either loads or fails with a content error, never worse.
 TEST_F(BrokenContentTest, DamagedFilesNeverCrash) {
     std::ifstream in(SourcePath("content/tests/ui/Panel.xml"));

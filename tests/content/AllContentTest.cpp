@@ -1,0 +1,17 @@
+// Every content file of the game loads, and every template instantiates. This executable links
+// every layer, so that the game's own classes are registered.
+#include <gtest/gtest.h>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "support/Testing.h"
+
+TEST(AllContent, LoadsWithoutProblems) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    auto problems = ContentLoader::instance().CheckAll();
+    for (auto& p : problems) ADD_FAILURE() << p.ToString();
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}
