@@ -201,6 +201,12 @@ TEST(KivoWeightedList, PicksFollowTheWeights) {
     EXPECT_EQ(twice.GetRandomItem(1, &once).id, 7);
     KivoWeightedList<Weighted> empty;
     EXPECT_EQ(empty.GetRandomItem(1, nullptr).id, 0);
+    list.Insert(0, {9, 4});
+    EXPECT_EQ(list.IndexOf({2, 2}), 2);
+    EXPECT_EQ(list.FindLastIndex([](const Weighted& w) { return w.w > 1; }), 3);
+    list.RemoveRange(1, 2);
+    EXPECT_EQ(list.ConvertAll([](const Weighted& w) { return w.id; }), (std::vector<int>{9, 3}));
+    EXPECT_THROW(list[5], ArgumentOutOfRangeException);
     std::vector<Weighted>& inner = list;
     inner.clear();
     EXPECT_EQ(list.GetRandomItem(1, nullptr).id, 0);

@@ -104,6 +104,7 @@ TEST_F(BridgeTest, DeviceFactsComeFromTheBridgeAndAreKept) {
     EXPECT_EQ(KivoUtil::GetDeviceId(), "0000-0000-0000-0000");
     EXPECT_EQ(KivoUtil::GetCompiledPlatform(), RuntimePlatform::Android);
     EXPECT_FALSE(KivoUtil::versionFull().empty());
+    EXPECT_NO_THROW(KivoUtil::AndroidGetVersionCode());
     std::string model = KivoUtil::GetAndroidDeviceModel();
     auto build = MakeShared<JavaClass>("android.os.Build");
     build->SetStaticField("MODEL", "Other");

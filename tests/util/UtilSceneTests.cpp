@@ -1,5 +1,6 @@
 #include <filesystem>
 
+#include "cardtable/cards/KivoCard.h"
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
@@ -215,6 +216,17 @@ TEST_F(SceneTest, WorldButtonRaisesItsKindOfEvents) {
     button->SetButtonState(ButtonState::Pressed);
     EXPECT_EQ(button->currentButtonState, ButtonState::Highlighted);
     button->SetColorBlockForText(0, ColorBlock{});  // no texts: nothing
+}
+
+TEST_F(SceneTest, CardObjectsMapToTheirNumbers) {
+    EXPECT_EQ(KivoUtil::MapCardToNumber(nullptr), -1);
+    auto* card = Node::Create("card")->AddComponent<KivoCard>();
+    card->rank = KivoCard::Rank::Queen;
+    card->suit = KivoCard::Suit::Clubs;
+    Ref<KivoCard> ref(card);
+    EXPECT_EQ(KivoUtil::MapCardToNumber(ref), 38);
+    Destroy(&card->node());
+    EXPECT_EQ(KivoUtil::MapCardToNumber(ref), -1);
 }
 
 TEST_F(TempFolderTest, SavedImagesTakeTheirFormatsExtension) {

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "cardtable/cards/KivoCard.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/ListExtensions.h"
 
@@ -11,8 +12,10 @@ const std::vector<int> BLACK_SUITS{SPADES, CLUBS};
 const std::vector<int> RED_SUITS{DIAMONDS, HEARTS};
 }  // namespace
 
-// TODO(cardtable): MapCardToNumber(card object), -1 for a missing or destroyed card, once the
-// table's card objects exist.
+int KivoUtil::MapCardToNumber(const Ref<KivoCard>& card) {
+    if (!card) return -1;
+    return MapRankSuitToNumber(static_cast<int>(card->rank), static_cast<int>(card->suit));
+}
 
 int KivoUtil::MapRankSuitToNumber(int rank, int suit) { return rank + 13 * (suit - 1); }
 

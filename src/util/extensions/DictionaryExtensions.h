@@ -38,18 +38,22 @@ class DictionaryExtensions {
     /// "dictionary: (k=v) (k=null)".
     template <class K, class V>
     static std::string ToDetailedString(const OrderedMap<K, V>& dictionary) {
-        std::string out = "dictionary:";
+        // One builder, cleared and reused: main thread only.
+        dictSB.clear();
+        dictSB += "dictionary:";
         for (auto& [k, v] : dictionary) {
-            out += " (";
-            out += Text(k);
-            out += "=";
-            out += Text(v);
-            out += ")";
+            dictSB += " (";
+            dictSB += Text(k);
+            dictSB += "=";
+            dictSB += Text(v);
+            dictSB += ")";
         }
-        return out;
+        return dictSB;
     }
 
   private:
+    static inline std::string dictSB;
+
     template <class T>
     static std::string Text(const T& v) {
         if constexpr (requires {

@@ -8,25 +8,26 @@
 
 bool ListExtensions::optInRepeatedRandomRolls = false;
 
+std::unique_ptr<Random> ListExtensions::_defaultRandom;
+
 namespace {
-std::unique_ptr<Random>& defaultRandomSlot() {
-    static std::unique_ptr<Random> r;
-    return r;
-}
 StaticReset::Registration reset{[] {
-    defaultRandomSlot().reset();
     ListExtensions::optInRepeatedRandomRolls = false;
+    // The shared source is made again from the clock on its next use.
+    ListExtensions::ResetDefaultRandom();
 }};
 }  // namespace
+
+void ListExtensions::ResetDefaultRandom() { _defaultRandom.reset(); }
 
 int32_t ListExtensions::TickSeed() {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(KivoDateTime::UtcNow().ticks())));
 }
 
 Random& ListExtensions::defaultRandom() {
-    auto& r = defaultRandomSlot();
-    if (!r) r = std::make_unique<Random>(static_cast<uint64_t>(static_cast<uint32_t>(TickSeed())));
-    return *r;
+    if (!_defaultRandom)
+        _defaultRandom = std::make_unique<Random>(static_cast<uint64_t>(static_cast<uint32_t>(TickSeed())));
+    return *_defaultRandom;
 }
 
 void ListExtensions::CheckStart(int start) {

@@ -20,6 +20,7 @@ class ListExtensions {
     static Random& defaultRandom();
     /// The low 32 bits of the UTC tick count, as a signed number.
     static int32_t TickSeed();
+    static void ResetDefaultRandom();
 
     template <class T>
     static void Shuffle(std::vector<T>& list) {
@@ -144,6 +145,7 @@ class ListExtensions {
 
   private:
     static int NextNonNegative(Random& r) { return r.Range(0, 0x7FFFFFFF); }
+    static std::unique_ptr<Random> _defaultRandom;
     static void CheckStart(int start);
     static void LogSwapOutOfRange(int first, int second);
 };

@@ -172,8 +172,12 @@ void KivoWorldSpaceButton2D::OnPointerExit(PointerEvent&) {
     triggeredPointerExit = true;
 }
 
-void KivoWorldSpaceButton2D::OnBeginDrag(PointerEvent& e) { pointerEvents.onPointerDragStarted.Invoke(e.position); }
+void KivoWorldSpaceButton2D::OnPointerDragStarted(PointerEvent& e) {
+    pointerEvents.onPointerDragStarted.Invoke(e.position);
+}
 
-void KivoWorldSpaceButton2D::OnEndDrag(PointerEvent& e) { pointerEvents.onPointerDragEnded.Invoke(e.position); }
+void KivoWorldSpaceButton2D::OnPointerDragEnded(PointerEvent& e) {
+    pointerEvents.onPointerDragEnded.Invoke(e.position);
+}
 
-void KivoWorldSpaceButton2D::OnDrag(PointerEvent& e) { pointerEvents.onPointerDrag.Invoke(e.position); }
+void KivoWorldSpaceButton2D::OnPointerDrag(PointerEvent& e) { pointerEvents.onPointerDrag.Invoke(e.position); }

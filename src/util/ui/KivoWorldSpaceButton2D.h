@@ -146,9 +146,12 @@ class KivoWorldSpaceButton2D : public Behaviour,
     void OnPointerClick(PointerEvent& e) override;
     void OnPointerEnter(PointerEvent& e) override;
     void OnPointerExit(PointerEvent& e) override;
-    void OnBeginDrag(PointerEvent& e) override;
-    void OnEndDrag(PointerEvent& e) override;
-    void OnDrag(PointerEvent& e) override;
+    void OnPointerDragStarted(PointerEvent& e);
+    void OnPointerDragEnded(PointerEvent& e);
+    void OnPointerDrag(PointerEvent& e);
+    void OnBeginDrag(PointerEvent& e) override { OnPointerDragStarted(e); }
+    void OnEndDrag(PointerEvent& e) override { OnPointerDragEnded(e); }
+    void OnDrag(PointerEvent& e) override { OnPointerDrag(e); }
 
   private:
     Ref<Collider> _buttonCollider;
