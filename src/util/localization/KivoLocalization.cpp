@@ -35,6 +35,9 @@ struct State {
     KivoEvent<> languageChanged;
     std::optional<Culture> ToPercent_reusedPercentageNumberInfo;
     std::vector<Shared<Font>> fallbackFonts;
+    /// English as content checks read it before the service starts (which reads preferences).
+    Shared<LocalizationLanguageAsset> englishForChecks;
+    bool englishForChecksRead = false;
 };
 
 State& S() {
@@ -442,11 +445,23 @@ bool KivoLocalization::ParseKeyText(std::string_view text, LocKey::Type& type, i
     return true;
 }
 
+namespace {
+const Shared<LocalizationLanguageAsset>& EnglishForChecks() {
+    State& s = S();
+    if (s.initialized) return s._englishLanguageStrings;
+    if (!s.englishForChecksRead) {
+        s.englishForChecksRead = true;
+        s.englishForChecks = ReadTable(KivoLocalization::ENGLISH_LANGUAGE_CODE);
+    }
+    return s.englishForChecks;
+}
+}  // namespace
+
 bool KivoLocalization::HasEnglishText(std::string_view keyText) {
     LocKey::Type type{};
     int32_t value = 0;
     if (!ParseKeyText(keyText, type, value)) return false;
-    const auto& english = englishStrings();
+    const auto& english = EnglishForChecks();
     return english && english->translationValues.contains(value);
 }
 
@@ -467,7 +482,7 @@ void KivoLocalization::RegisterContentHooks() {
         ReadTextFile(*file, scratch, &lines);
         // Every text of another language needs its English original.
         if (!IsEnglishPath(path)) {
-            const auto& english = englishStrings();
+            const auto& english = EnglishForChecks();
             for (int32_t key : scratch.keys)
                 if (!english || !english->translationValues.contains(key))
                     throw ContentException(*file + ":" + ToString(lines[key]) + ": no English text for key " +
