@@ -1,0 +1,76 @@
+#include "TweenTestSupport.h"
+
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/tweens/KivoUIGenieEffect.h"
+
+namespace {
+
+class GenieTest : public TweenTest {
+  protected:
+    static void SetUpTestSuite() {
+        static Host* host = nullptr;
+        if (host) return;
+        host = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 200;
+        o.height = 100;
+        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+    }
+    static RectTransform* Rect(Node* n) { return static_cast<RectTransform*>(&n->transform()); }
+};
+
+TEST_F(GenieTest, RendersTheViewAndTweensTheShaderFactorsIntoTheTarget) {
+    auto* ui = &RectTransform::StaticType();
+    Node* root = Node::Create("canvas", nullptr, ui);
+    root->AddComponent<Canvas>();
+    Node* panel = Node::Create("panel", root, ui);
+    Rect(panel)->setSizeDelta(Vector2(60, 40));
+    panel->AddComponent<Image>()->setColor(Color(1, 0, 0, 1));
+    Node* button = Node::Create("button", root, ui);
+    Rect(button)->setSizeDelta(Vector2(10, 10));
+    Rect(button)->setAnchoredPosition(Vector2(80, -40));
+
+    Node* effectNode = Node::Create("genie", root, ui);
+    effectNode->AddComponent<RawImage>();
+    auto* genie = effectNode->AddComponent<KivoUIGenieEffect>();
+    ASSERT_TRUE(genie->runtimeMaterial());
+
+    auto parent = genie->SetupEffect(*Rect(panel), true);
+    EXPECT_EQ(parent.get(), &root->transform());
+    ASSERT_TRUE(genie->renderedUITexture());
+    auto pixels = genie->renderedUITexture()->ReadPixels32();
+    auto centre = pixels[pixels.size() / 2 + genie->renderedUITexture()->width() / 2];
+    EXPECT_GT(centre.r, 200);
+    EXPECT_GT(centre.a, 200);
+    // The view stands where it stood.
+    EXPECT_EQ(Rect(panel)->pivot(), Vector2(0.5f, 0.5f));
+    EXPECT_EQ(panel->layer(), 0);
+
+    auto curve = genie->horizontalShapeCurveTexture();
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->width(), 64);
+
+    int done = 0;
+    auto tween = genie->PlayEffectAnimation(Ref<RectTransform>(Rect(button)), Count(done), 0.5f);
+    Tick(0.1f);
+    Tick(0.25f);
+    auto& m = *genie->runtimeMaterial();
+    EXPECT_FLOAT_EQ(m.GetFloat("_ShapeWarpFactor"), genie->shapeWarpLerpCurve.Evaluate(0.5f));
+    EXPECT_FLOAT_EQ(m.GetFloat("_ScrollFactor"), genie->scrollLerpCurve.Evaluate(0.5f));
+    Vector4 end = m.GetVector("_EndRect");
+    EXPECT_GT(end.x, 0.5f);
+    Tick(0.3f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(genie->renderedUITexture());
+}
+
+}  // namespace
