@@ -80,6 +80,7 @@ REFLECT(KivoMessageBoxElements) {
 
 REFLECT(KivoMessageBoxController) {
     r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
     r.Field("layoutPrefabs", &KivoMessageBoxController::layoutPrefabs);
     r.Field("background", &KivoMessageBoxController::background);
     r.Field("buttonStyleData", &KivoMessageBoxController::buttonStyleData);

@@ -1,0 +1,329 @@
+#include "ui/views/KivoToastManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "ui/tweens/KivoTweenerBase.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/banks/KivoHotSwappers.h"
+#include "util/core/KivoUtil.h"
+#include "util/extensions/DelegateExtensions.h"
+
+REFLECT(KivoToastElement) {
+    r.OwnNode(false);
+    r.Field("_layoutType", &KivoToastElement::_layoutType);
+    r.Field("presentationTarget", &KivoToastElement::presentationTarget);
+    r.Field("presentationParams", &KivoToastElement::presentationParams);
+    r.Field("clickableArea", &KivoToastElement::clickableArea);
+    r.Field("toastLabel", &KivoToastElement::toastLabel);
+    r.Field("toastIcon", &KivoToastElement::toastIcon);
+    r.Field("portraitYPosition", &KivoToastElement::portraitYPosition);
+    r.Field("landscapeYPosition", &KivoToastElement::landscapeYPosition);
+}
+
+REFLECT(KivoToastController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &KivoToastController::layoutPrefabs);
+}
+
+REFLECT(KivoToastManager) {
+    r.OwnNode(false);
+    r.Field("toastPrefabs", &KivoToastManager::toastPrefabs);
+}
+
+// ---- config
+
+KivoToastConfig::KivoToastConfig(std::string text, ToastImages icon, float showDuration, Action tapped,
+                                 Action dismissed, bool underlineIfTappable, Action showing)
+    : text(std::move(text)),
+      icon(icon),
+      showDuration(showDuration),
+      tappedCB(std::move(tapped)),
+      dismissedCB(std::move(dismissed)),
+      showingCB(std::move(showing)),
+      shouldUnderlineTextIfTappable(underlineIfTappable) {}
+
+bool KivoToastConfig::Equals(const KivoToastConfig& other) const { return text == other.text && icon == other.icon; }
+
+size_t KivoToastConfig::GetHashCode() const {
+    return (text.empty() ? 0 : std::hash<std::string>()(text)) ^ static_cast<size_t>(icon);
+}
+
+// ---- element
+
+void KivoToastElement::SetToastText(const KivoToastConfig& config) {
+    if (!toastLabel) return;
+    const bool underline = config.tappedCB && config.shouldUnderlineTextIfTappable;
+    toastLabel->setText(underline ? "<u>" + config.text + "</u>" : config.text);
+}
+
+void KivoToastElement::SetToastImage(const KivoToastConfig& config) {
+    if (!toastIcon) return;
+    Image* image = toastIcon->GetComponent<Image>();
+    if (config.icon == ToastImages::None) {
+        if (image) image->node().SetActive(false);
+        return;
+    }
+    if (image) image->node().SetActive(true);
+    toastIcon->SwapTo(static_cast<int>(config.icon));
+    if (!image || !image->sprite()) return;
+    auto* element = image->GetComponent<LayoutElement>();
+    auto* parent = image->node().parent() ? image->node().parent()->transformAs<RectTransform>() : nullptr;
+    if (!element) return;
+    const Vector2 size{image->sprite()->rect().width, image->sprite()->rect().height};
+    const float height = parent ? std::min(size.y, parent->rect().height) : size.y;
+    element->setPreferredHeight(height);
+    element->setPreferredWidth(size.y > 0 ? size.x / size.y * height : 0);
+}
+
+void KivoToastElement::OnTapped() {
+    KivoToastConfig::Action action = tapped_;
+    DelegateExtensions::InvokeNullCheck(action);
+}
+
+void KivoToastElement::ConfigToast(const KivoToastConfig& config, bool sizeToSafeArea) {
+    SetToastText(config);
+    SetToastImage(config);
+    if (clickableArea) {
+        clickableArea->onClick.RemoveAllListeners();
+        tapped_ = config.tappedCB;
+        if (config.tappedCB) clickableArea->onClick.AddListener(Event<>::Listener(this, &KivoToastElement::OnTapped));
+    }
+    portraitYPosition = config.portraitYPosition;
+    landscapeYPosition = config.landscapeYPosition;
+    if (sizeToSafeArea) {
+        if (auto* rect = node().transformAs<RectTransform>()) {
+            const float x = rect->anchoredPosition().x;
+            const float width = rect->sizeDelta().x;
+            KivoUtil::UpdateFullscreenRectTransformToSafeAreaSize(*rect);
+            rect->setAnchoredPosition({x, rect->anchoredPosition().y});
+            rect->setSizeDelta({width, rect->sizeDelta().y});
+        }
+        const float inset = KivoUIManagerBase::safeAreaBottomOffset();
+        if (std::fabs(portraitYPosition) > 0.0001f) portraitYPosition -= inset;
+        if (std::fabs(landscapeYPosition) > 0.0001f) landscapeYPosition -= inset;
+    }
+    // TODO(ui): add the UI manager facade's GetToastVerticalOffset to the current orientation's y
+    UpdateToastYPosition();
+}
+
+void KivoToastElement::UpdateToastYPosition() {
+    const bool portrait = KivoUIManagerBase::isPortrait();
+    if (portrait && portraitYPosition != 0)
+        SetYPosition(portraitYPosition);
+    else if (!portrait && landscapeYPosition != 0)
+        SetYPosition(landscapeYPosition);
+}
+
+void KivoToastElement::SetYPosition(float y) {
+    if (!clickableArea) return;
+    if (auto* rect = clickableArea->node().transformAs<RectTransform>())
+        rect->setAnchoredPosition({rect->anchoredPosition().x, y});
+}
+
+// ---- controller
+
+void KivoToastController::ConfigToast(const KivoToastConfig& config) {
+    ForEachLayout([&](KivoToastElement& e) { e.ConfigToast(config); });
+}
+
+void KivoToastController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    if (KivoToastElement* shown = currentlyDisplayedElement()) shown->UpdateToastYPosition();
+}
+
+KivoPresentationParams* KivoToastController::GetPresentationParams() {
+    KivoToastElement* shown = currentlyDisplayedElement();
+    return shown ? shown->GetPresentationParams() : nullptr;
+}
+
+Transform* KivoToastController::GetPresentationTarget() {
+    KivoToastElement* shown = currentlyDisplayedElement();
+    return shown ? shown->GetPresentationTarget() : nullptr;
+}
+
+// ---- manager
+
+void KivoToastManager::OnCreated() {
+    if (toastPrefabs.empty()) toastPrefabs.resize(TOAST_SLOTS);
+    toastInstances.resize(toastPrefabs.size());
+}
+
+void KivoToastManager::OnDestroyed() {
+    if (phaseTimer_) phaseTimer_->Stop();
+}
+
+float KivoToastManager::bufferTime() const { return Time::unscaledDeltaTime() * 3; }
+
+bool KivoToastManager::EnqueueToast(ToastType type, std::shared_ptr<KivoToastConfig> config) {
+    if (!config) return false;
+    // TODO(cardtable): refuse a GoalProgress toast while the game logic's auto-complete runs
+    if (currentToastInfo_ && currentToastInfo_->config && currentToastInfo_->config->Equals(*config)) return false;
+    toastQueue.push_back({type, std::move(config)});
+    return true;
+}
+
+bool KivoToastManager::IsToastOfTypeInToastQueue(ToastType type) const {
+    return std::any_of(toastQueue.begin(), toastQueue.end(), [&](const ToastDisplayInfo& i) { return i.type == type; });
+}
+
+void KivoToastManager::DequeueNextToast() {
+    if (!toastQueue.empty()) toastQueue.pop_front();
+}
+
+void KivoToastManager::DequeueAllPendingToasts() { toastQueue.clear(); }
+
+void KivoToastManager::DismissToastsOfType(ToastType type) {
+    std::erase_if(toastQueue, [&](const ToastDisplayInfo& i) { return i.type == type; });
+    if (currentToastInfo_ && currentToastInfo_->type == type) DismissCurrentToast(false);
+}
+
+bool KivoToastManager::CanShowToast() {
+    auto manager = KivoUIManagerBase::instance();
+    if (manager && manager->IsViewDisplayed()) return false;
+    // TODO(ui): the facade's loading screen must not be visible either
+    return true;
+}
+
+bool KivoToastManager::IsToastTypePlayfieldButton(const ToastDisplayInfo& info) {
+    return info.type == ToastType::EventPlayfieldButton || info.type == ToastType::SocialPlayfieldButton;
+}
+
+void KivoToastManager::HandleScreenSizeChanged() {
+    if (KivoToastController* c = currentToastInstance_.get())
+        c->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+}
+
+KivoToastController* KivoToastManager::InstanceFor(const ToastDisplayInfo& info) {
+    if (info.type == ToastType::EventPlayfieldButton) {
+        // TODO(events): the event's playfield-button toast config hands out its own instance
+        return nullptr;
+    }
+    const auto slot = static_cast<size_t>(info.type);
+    if (slot >= toastPrefabs.size()) return nullptr;
+    if (toastInstances.size() < toastPrefabs.size()) toastInstances.resize(toastPrefabs.size());
+    if (KivoToastController* existing = toastInstances[slot].get()) return existing;
+    if (!toastPrefabs[slot]) return nullptr;
+    auto manager = KivoUIManagerBase::instance();
+    KivoToastController* created =
+        manager ? manager->InstantiateMultiLayoutUI<KivoToastController>(toastPrefabs[slot]) : nullptr;
+    toastInstances[slot] = Ref<KivoToastController>(created);
+    return created;
+}
+
+void KivoToastManager::ShowToast() {
+    std::optional<ToastDisplayInfo> next;
+    while (!toastQueue.empty() && CanShowToast()) {
+        ToastDisplayInfo info = toastQueue.front();
+        toastQueue.pop_front();
+        if (!info.config || !info.config->IsStillValid()) continue;
+        // TODO(cardtable): skip a DailyChallenge toast when the current deal is not a daily deal
+        next = std::move(info);
+        break;
+    }
+    if (!next) return;
+    currentToastInfo_ = next;
+    KivoToastController* toast = InstanceFor(*next);
+    if (!toast) return;
+    toast->node().SetActive(true);
+    toast->node().SetAsLastSibling();
+    toast->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    toast->ConfigToast(*next->config);
+    currentToastInstance_ = Ref<KivoToastController>(toast);
+    toastTimer = 0;
+    float duration = 0;
+    if (auto manager = KivoUIManagerBase::instance())
+        if (KivoPresentationParams* params = toast->GetPresentationParams()) {
+            currentToastTweener = manager->CreateTweener(toast, params->presentParameters, false, {});
+            duration = params->presentParameters.GetDuration();
+        }
+    if (currentToastTweener) currentToastTweener->Start();
+    isToastTweeningIn_ = true;
+    toast->ViewWillBeShown();
+    if (phaseTimer_) phaseTimer_->Stop();
+    auto timer = MakeShared<KivoCountdownTimer>(duration + bufferTime(),
+                                                KivoTimerBase::OnTimerCompleteCallback(this, [this](KivoTimerBase&) {
+                                                    if (isToastTweeningIn_) OnToastShown();
+                                                }));
+    phaseTimer_ = timer;
+    timer->Start();
+    // Without a timer manager the countdown never ends: the toast counts as arrived.
+    if (!KivoTimerManager::instance()) OnToastShown();
+    DelegateExtensions::InvokeNullCheck(next->config->showingCB);
+}
+
+void KivoToastManager::OnToastShown() {
+    if (currentToastTweener && !currentToastTweener->tweenCompleted()) currentToastTweener->Remove(true, false);
+    currentToastTweener = {};
+    isToastTweeningIn_ = false;
+    if (KivoToastController* c = currentToastInstance_.get()) c->ViewWasShown();
+}
+
+void KivoToastManager::DoUpdate(KivoTimeVals timeVals) {
+    if (!currentToastInstance_) {
+        ShowToast();
+        return;
+    }
+    if (isToastTweeningIn_ || isToastTweeningOut_) return;
+    toastTimer += timeVals.deltaGameTime();
+    if (!currentToastInfo_ || !currentToastInfo_->config || toastTimer >= currentToastInfo_->config->showDuration)
+        DismissToast();
+}
+
+void KivoToastManager::DismissToast() {
+    KivoToastController* toast = currentToastInstance_.get();
+    float duration = 0;
+    if (auto manager = KivoUIManagerBase::instance(); manager && toast)
+        if (KivoPresentationParams* params = toast->GetPresentationParams()) {
+            currentToastTweener = manager->CreateTweener(toast, params->dismissParameters, false, {});
+            duration = params->dismissParameters.GetDuration();
+        }
+    if (currentToastTweener) currentToastTweener->Start();
+    isToastTweeningOut_ = true;
+    if (phaseTimer_) phaseTimer_->Stop();
+    auto timer = MakeShared<KivoCountdownTimer>(duration + bufferTime(),
+                                                KivoTimerBase::OnTimerCompleteCallback(this, [this](KivoTimerBase&) {
+                                                    if (isToastTweeningOut_) OnToastDismissed();
+                                                }));
+    phaseTimer_ = timer;
+    timer->Start();
+    if (!KivoTimerManager::instance()) OnToastDismissed();
+}
+
+void KivoToastManager::OnToastDismissed() {
+    if (KivoToastController* toast = currentToastInstance_.get()) {
+        if (currentToastInfo_ && IsToastTypePlayfieldButton(*currentToastInfo_))
+            if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->node().SetActive(false);
+        toast->node().SetActive(false);
+    }
+    currentToastInstance_ = {};
+    if (currentToastTweener && !currentToastTweener->tweenCompleted()) currentToastTweener->Remove(true, false);
+    currentToastTweener = {};
+    isToastTweeningOut_ = false;
+    std::optional<ToastDisplayInfo> info = std::move(currentToastInfo_);
+    currentToastInfo_.reset();
+    if (info && info->config) DelegateExtensions::InvokeNullCheck(info->config->dismissedCB);
+}
+
+void KivoToastManager::DismissCurrentToast(bool forceEarlyDismissal) {
+    if (!currentToastInfo_ || !currentToastInstance_ || isToastTweeningOut_) return;
+    const bool early = currentToastInfo_->config && currentToastInfo_->config->canBeDismissedEarly;
+    if (forceEarlyDismissal || (early && !isToastTweeningIn_)) {
+        OnToastShown();
+        DismissToast();
+    }
+}

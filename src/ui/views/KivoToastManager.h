@@ -1,0 +1,166 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/KivoISaveable.h"
+#include "core/app/KivoIUpdatable.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
+#include "engine/scene/Behaviour.h"
+#include "engine/scene/Template.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoViewInterfaces.h"
+#include "ui/widgets/banks/KivoHotSwapBanks.h"
+
+class Button;
+class Label;
+class Image;
+class KivoHotSwapImage;
+class KivoTimerBase;
+class KivoTweenerBase;
+
+/// What a toast shows and what happens around it.
+class KivoToastConfig {
+  public:
+    using Action = std::function<void()>;
+    std::string text;
+    ToastImages icon = ToastImages::None;
+    /// Seconds of game time once the toast has arrived.
+    float showDuration = 0;
+    Action tappedCB;
+    Action dismissedCB;
+    Action showingCB;
+    bool shouldUnderlineTextIfTappable = false;
+    bool canBeDismissedEarly = true;
+    /// 0 keeps the layout's own position.
+    float portraitYPosition = 0;
+    float landscapeYPosition = 0;
+
+    KivoToastConfig() = default;
+    KivoToastConfig(std::string text, ToastImages icon, float showDuration, Action tapped = {}, Action dismissed = {},
+                    bool underlineIfTappable = false, Action showing = {});
+    virtual ~KivoToastConfig() = default;
+
+    virtual bool IsStillValid() const { return true; }
+    virtual bool Equals(const KivoToastConfig& other) const;
+    virtual size_t GetHashCode() const;
+};
+
+/// One layout of a toast.
+class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
+    CORVANE_OBJECT(KivoToastElement, Behaviour)
+  public:
+    KivoLayout _layoutType;
+    Ref<Transform> presentationTarget;
+    Shared<KivoPresentationParams> presentationParams;
+    Ref<Button> clickableArea;
+    Ref<Label> toastLabel;
+    Ref<KivoHotSwapImage> toastIcon;
+    float portraitYPosition = 0;
+    float landscapeYPosition = 0;
+
+    const KivoLayout& layoutType() const override { return _layoutType; }
+    Transform* GetPresentationTarget() { return presentationTarget.get(); }
+    KivoPresentationParams* GetPresentationParams() { return presentationParams.get(); }
+
+    void ConfigToast(const KivoToastConfig& config) { ConfigToast(config, true); }
+    virtual void ConfigToast(const KivoToastConfig& config, bool sizeToSafeArea);
+    virtual void SetToastText(const KivoToastConfig& config);
+    virtual void SetToastImage(const KivoToastConfig& config);
+    void UpdateToastYPosition();
+    void SetYPosition(float y);
+
+  private:
+    KivoToastConfig::Action tapped_;
+    void OnTapped();
+};
+
+/// A toast's controller; the toast manager shows and dismisses it, not the view stack.
+class KivoToastController : public KivoMultiLayoutUI<KivoToastElement>, public KivoIPresentableUIView {
+    CORVANE_OBJECT(KivoToastController, Behaviour)
+  public:
+    void ConfigToast(const KivoToastConfig& config);
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return true; }
+    KivoPresentationParams* GetPresentationParams() override;
+    Transform* GetPresentationTarget() override;
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
+};
+
+/// Queues toast requests and shows them one at a time, only while no view is on the stack.
+class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISaveable {
+    CORVANE_OBJECT(KivoToastManager, Behaviour)
+  public:
+    enum class ToastType : int32_t {
+        DailyChallenge = 0,
+        NewGoals = 2,
+        GoalProgress = 3,
+        DealInfo = 4,
+        EventPlayfieldButton = 5,
+        SocialPlayfieldButton = 6,
+        Achievements = 8,
+        TimedTourneyAvailable = 9
+    };
+    static constexpr int TOAST_SLOTS = 10;
+
+    struct ToastDisplayInfo {
+        ToastType type = ToastType::DailyChallenge;
+        std::shared_ptr<KivoToastConfig> config;
+    };
+
+    /// Templates by toast type.
+    std::vector<Shared<Template>> toastPrefabs;
+
+    bool EnqueueToast(ToastType type, std::shared_ptr<KivoToastConfig> config);
+    bool IsToastOfTypeInToastQueue(ToastType type) const;
+    void DequeueNextToast();
+    void DequeueAllPendingToasts();
+    void DismissCurrentToast(bool forceEarlyDismissal = false);
+    void DismissToastsOfType(ToastType type);
+    virtual bool CanShowToast();
+    static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
+    void HandleScreenSizeChanged();
+    float bufferTime() const;
+
+    bool isToastTweeningIn() const { return isToastTweeningIn_; }
+    bool isToastTweeningOut() const { return isToastTweeningOut_; }
+    KivoToastController* currentToastInstance() const { return currentToastInstance_.get(); }
+    const ToastDisplayInfo* currentToastInfo() const { return currentToastInfo_ ? &*currentToastInfo_ : nullptr; }
+
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals timeVals) override;
+    void LoadMyData(KivoIStorageReader&) override {}
+    void SaveMyData(KivoIStorageWriter&) override {}
+
+  protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    virtual void DismissToast();
+
+  private:
+    void ShowToast();
+    void OnToastShown();
+    void OnToastDismissed();
+    KivoToastController* InstanceFor(const ToastDisplayInfo& info);
+
+    std::vector<Ref<KivoToastController>> toastInstances;
+    std::deque<ToastDisplayInfo> toastQueue;
+    std::optional<ToastDisplayInfo> currentToastInfo_;
+    Ref<KivoToastController> currentToastInstance_;
+    Shared<KivoTweenerBase> currentToastTweener;
+    Shared<KivoTimerBase> phaseTimer_;
+    bool isToastTweeningIn_ = false;
+    bool isToastTweeningOut_ = false;
+    float toastTimer = 0;
+};

@@ -1,0 +1,158 @@
+// Toasts from the shipped template: one at a time, only with no view on the stack, equal
+// requests, early dismissal and the tap action.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <memory>
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoToastManager.h"
+#include "ui/views/KivoUIManagerBase.h"
+
+namespace {
+class Blocker : public Behaviour, public KivoIPresentableUIView {
+    CORVANE_OBJECT(Blocker, Behaviour)
+  public:
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return false; }
+    KivoPresentationParams* GetPresentationParams() override { return nullptr; }
+    Transform* GetPresentationTarget() override { return nullptr; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
+};
+}  // namespace
+REFLECT(Blocker) {}
+
+namespace {
+using Type = KivoToastManager::ToastType;
+
+class ToastTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<KivoUIManagerBase>();
+        ui->DoFirstUpdate();
+        toasts = Node::Create("Toasts")->AddComponent<KivoToastManager>();
+        toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
+        toasts->toastPrefabs[static_cast<size_t>(Type::NewGoals)] = Template::Load("ui/views/Toast");
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) {
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+            toasts->DoUpdate({0.05f, 0.05f});
+        }
+    }
+    std::shared_ptr<KivoToastConfig> Config(const char* text, float seconds = 1.0f) {
+        return std::make_shared<KivoToastConfig>(text, ToastImages::None, seconds);
+    }
+    std::string Shown() const {
+        KivoToastController* c = toasts->currentToastInstance();
+        return c ? c->currentlyDisplayedElement()->toastLabel->text() : "";
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    KivoUIManagerBase* ui = nullptr;
+    KivoToastManager* toasts = nullptr;
+};
+}  // namespace
+
+TEST_F(ToastTest, OneAtATimeAndEqualRequestsOnlyWhileWaiting) {
+    EXPECT_TRUE(toasts->EnqueueToast(Type::DealInfo, Config("Deal 12")));
+    Tick(0.1f);
+    EXPECT_EQ(Shown(), "Deal 12");
+    EXPECT_FALSE(toasts->EnqueueToast(Type::DealInfo, Config("Deal 12")));  // the one on screen
+    std::vector<std::string> shown;
+    for (int i = 0; i < 2; ++i) {
+        auto goals = Config("New goals");
+        goals->showingCB = [&] { shown.push_back("New goals"); };
+        EXPECT_TRUE(toasts->EnqueueToast(Type::NewGoals, goals));
+    }
+    EXPECT_TRUE(toasts->IsToastOfTypeInToastQueue(Type::NewGoals));
+    EXPECT_FALSE(toasts->IsToastOfTypeInToastQueue(Type::DealInfo));
+    Tick(8.0f);
+    EXPECT_EQ(shown.size(), 2u);  // both waiting ones, one after the other
+    EXPECT_EQ(toasts->currentToastInstance(), nullptr);
+}
+
+TEST_F(ToastTest, WaitsForTheViewStackToEmpty) {
+    Node* n = Node::Create("Popup", &ui->node(), &RectTransform::StaticType());
+    auto* popup = n->AddComponent<Blocker>();
+    ui->ShowView(popup);
+    toasts->EnqueueToast(Type::DealInfo, Config("Deal 3"));
+    Tick(0.5f);
+    EXPECT_EQ(toasts->currentToastInstance(), nullptr);
+    ui->DismissView(popup);
+    Tick(0.1f);
+    EXPECT_EQ(Shown(), "Deal 3");
+}
+
+TEST_F(ToastTest, EarlyDismissalTapAndDismissedCallback) {
+    int tapped = 0, dismissed = 0;
+    auto config = Config("Tap me", 10.0f);
+    config->tappedCB = [&] { ++tapped; };
+    config->dismissedCB = [&] { ++dismissed; };
+    config->canBeDismissedEarly = true;
+    toasts->EnqueueToast(Type::DealInfo, config);
+    Tick(0.05f);
+    ASSERT_TRUE(toasts->isToastTweeningIn());
+    toasts->DismissCurrentToast();  // during the slide-in: nothing
+    EXPECT_FALSE(toasts->isToastTweeningOut());
+    Tick(0.5f);
+    toasts->currentToastInstance()->currentlyDisplayedElement()->clickableArea->onClick.Invoke();
+    EXPECT_EQ(tapped, 1);
+    toasts->DismissCurrentToast();
+    EXPECT_TRUE(toasts->isToastTweeningOut());
+    Tick(0.5f);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_EQ(toasts->currentToastInstance(), nullptr);
+
+    auto stubborn = Config("Stay", 10.0f);
+    stubborn->canBeDismissedEarly = false;
+    toasts->EnqueueToast(Type::DealInfo, stubborn);
+    Tick(0.5f);
+    toasts->DismissCurrentToast();
+    EXPECT_FALSE(toasts->isToastTweeningOut());
+    toasts->DismissCurrentToast(true);
+    EXPECT_TRUE(toasts->isToastTweeningOut());
+}
+
+TEST_F(ToastTest, TypeWithoutTemplateIsDroppedWhenItComesUp) {
+    toasts->EnqueueToast(Type::Achievements, Config("Nobody"));
+    toasts->EnqueueToast(Type::DealInfo, Config("Deal 5"));
+    Tick(0.05f);
+    EXPECT_EQ(toasts->currentToastInstance(), nullptr);
+    Tick(0.1f);
+    EXPECT_EQ(Shown(), "Deal 5");
+}
