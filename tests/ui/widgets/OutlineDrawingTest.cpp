@@ -1,0 +1,109 @@
+// The outline effect drawn for real through the offscreen GL context.
+#include <cmath>
+#include <cstdlib>
+
+#include "GpuTestKit.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "support/Testing.h"
+#include "ui/widgets/effects/KivoOutlineEffect.h"
+
+namespace {
+class OutlineDrawingTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartSharedHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("content").string()});
+        Camera::SetScreenSize(400, 300);
+        root = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+    /// A white disc on transparent, `size` texels across.
+    static Shared<Sprite> Disc(int size) {
+        std::vector<Color32> px(static_cast<size_t>(size * size));
+        float r = size / 2.0f;
+        for (int y = 0; y < size; ++y)
+            for (int x = 0; x < size; ++x) {
+                float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
+                px[static_cast<size_t>(y * size + x)] = d < r - 1 ? Color32(255, 255, 255, 255) : Color32(0, 0, 0, 0);
+            }
+        return Sprite::Create(Texture::FromPixels(size, size, px), 1.0f);
+    }
+    Shared<Texture> Draw(const char* name) {
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        auto path = dir / "frame.png";
+        EXPECT_TRUE(Graphics::Screenshot(path.string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (std::string(name) + ".png")).string());
+        return Texture::Load(path.string());
+    }
+    Node* root = nullptr;
+};
+
+TEST_F(OutlineDrawingTest, DrawsASolidBandAndAFringeAroundTheShape) {
+    Node* n = Node::Create("Avatar", root, &RectTransform::StaticType());
+    n->transformAs<RectTransform>()->setSizeDelta({100, 100});
+    auto* image = n->AddComponent<Image>();
+    image->setSprite(Disc(100));
+    image->setColor(Color(0.2f, 0.3f, 0.9f, 1));
+    auto* outline = n->AddComponent<KivoOutlineEffect>();
+    outline->outlineColor = Color(1, 0.8f, 0.1f, 1);
+    outline->multiplyColorWithTargetColor = false;
+    outline->solidOutlineSize = 10;
+    outline->blurryOutlineExtraSize = 10;
+    EngineLoop::instance().Tick(1.0 / 60);
+    ASSERT_TRUE(outline->outlineImage);
+    EXPECT_FALSE(outline->needsRendering);
+    auto frame = Draw("outline");
+    // The disc is centred at (200, 150) with radius 50: its middle stays the image's blue, the
+    // solid band just outside is the outline's yellow, the fringe fades, and far out is clear.
+    Color32 middle = frame->GetPixel32(200, 150);
+    Color32 band = frame->GetPixel32(200 + 55, 150);
+    Color32 fringe = frame->GetPixel32(200 + 64, 150);
+    Color32 far = frame->GetPixel32(200 + 90, 150);
+    EXPECT_GT(middle.b, 180);
+    EXPECT_GT(band.r, 150);
+    EXPECT_GT(band.g, 110);
+    EXPECT_LT(band.b, 80);
+    EXPECT_LT(fringe.r, band.r);
+    EXPECT_GT(fringe.r, far.r);
+    EXPECT_LT(far.r, 10);
+}
+
+TEST_F(OutlineDrawingTest, ATargetWithoutATextureMakesNoOutline) {
+    Node* n = Node::Create("Empty", root, &RectTransform::StaticType());
+    n->transformAs<RectTransform>()->setSizeDelta({100, 100});
+    n->AddComponent<Image>();
+    auto* outline = n->AddComponent<KivoOutlineEffect>();
+    EngineLoop::instance().Tick(1.0 / 60);
+    EXPECT_FALSE(outline->needsRendering);
+    ASSERT_TRUE(outline->outlineImage);
+    EXPECT_FALSE(outline->outlineImage->sprite());
+}
+
+TEST_F(OutlineDrawingTest, BlurWeightsAreNormalisedAndPeakAtTheCentre) {
+    for (int b : {1, 2, 7, 8, 127}) {
+        std::vector<float> w = KivoOutlineEffectBase::BlurWeights(b);
+        EXPECT_EQ(static_cast<int>(w.size()), static_cast<int>(std::ceil((b + 1) / 2.0)));
+        float sum = w[0];
+        for (size_t i = 1; i < w.size(); ++i) sum += 2 * w[i];
+        EXPECT_NEAR(sum, 1, 1e-5f) << b;
+        for (size_t i = 2; i < w.size(); ++i) EXPECT_LE(w[i], w[i - 1]) << b;
+    }
+}
+}  // namespace
