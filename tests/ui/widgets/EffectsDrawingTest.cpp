@@ -1,4 +1,4 @@
-// The outline effect drawn for real through the offscreen GL context.
+// The outline and flash effects drawn for real through the offscreen GL context.
 #include <cmath>
 #include <cstdlib>
 
@@ -6,6 +6,7 @@
 #include "engine/host/EngineLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -15,6 +16,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/Testing.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/effects/KivoImageFlasher.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
 
 namespace {
@@ -105,5 +108,25 @@ TEST_F(OutlineDrawingTest, BlurWeightsAreNormalisedAndPeakAtTheCentre) {
         EXPECT_NEAR(sum, 1, 1e-5f) << b;
         for (size_t i = 2; i < w.size(); ++i) EXPECT_LE(w[i], w[i - 1]) << b;
     }
+}
+TEST_F(OutlineDrawingTest, FlashBrightensThePictureAtItsPeakAndRestsAfter) {
+    auto* tweens = Node::Create("tweens")->AddComponent<KivoTweenManager>();
+    Node* n = Node::Create("Play", root, &RectTransform::StaticType());
+    n->transformAs<RectTransform>()->setSizeDelta({120, 60});
+    auto* image = n->AddComponent<Image>();
+    image->setColor(Color(0.1f, 0.4f, 0.2f, 1));
+    auto* flasher = n->AddComponent<KivoImageFlasher>();
+    flasher->graphic = image;
+    flasher->materialWithColorAddAndTint = Resources::Load<Material>("ui/widgets/Flash");
+    flasher->SetFlashing(true, 0.8f, 1.0f, 0.25f, false, KivoTweenerBase::NO_RUNTIME_LIMIT);
+    Color32 before = Draw("flash-rest")->GetPixel32(200, 150);
+    tweens->DoUpdate(KivoTimeVals(0, 0));
+    tweens->DoUpdate(KivoTimeVals(0.25f, 0.25f));
+    Color32 peak = Draw("flash-peak")->GetPixel32(200, 150);
+    EXPECT_NEAR(before.g, 102, 2);
+    EXPECT_NEAR(peak.g, 102 + 204, 2 + 51);  // 0.4 + 0.8, clamped
+    EXPECT_GT(peak.r, before.r + 150);
+    tweens->DoUpdate(KivoTimeVals(0.5f, 0.5f));
+    EXPECT_NEAR(Draw("flash-after")->GetPixel32(200, 150).r, before.r, 2);
 }
 }  // namespace
