@@ -169,8 +169,10 @@ void KivoAnimatorComponent::SetAnimatorEnabled(bool enabled) {
     if (animator) animator->setEnabled(enabled);
 }
 
-void KivoAnimatorComponent::ReportPending(const char* what) {
-    std::string text = std::string("Animator Error: caught ") + what + " on object " + node().name();
+void KivoAnimatorComponent::ReportPending(bool timeout) {
+    std::string text = std::string(timeout ? "Animator Error: caught timeout on object "
+                                           : "Animator Error: caught disable on object ") +
+                       node().name();
     if (animator) text += " (" + ShortNameHashToAnimName(animator->GetCurrentStateInfo(0).shortNameHash) + ")";
     KivoLogger::LogErrorFormatAsException("{0}", text);
 }
@@ -181,14 +183,14 @@ void KivoAnimatorComponent::OnUpdate() {
     auto game = KivoGameManagerBase::instance();
     timeSinceCallbackStart += game ? game->lastDoUpdateTimeVals.deltaGameTime() : Time::deltaTime();
     if (timeSinceCallbackStart > timeoutSecondsOnCallbacks) {
-        ReportPending("timeout");
+        ReportPending(true);
         CancelAnimations(false);
     }
 }
 
 void KivoAnimatorComponent::OnDisabled() {
     if (!callCompletionOnDisable) return;
-    if (_cachedAnimationCompletion.isSet()) ReportPending("disable");
+    if (_cachedAnimationCompletion.isSet()) ReportPending(false);
     CancelAnimations(false);
 }
 

@@ -77,7 +77,7 @@ class KivoAnimatorComponent : public Behaviour {
     void ExecuteState(Callback type, int hash, float value);
     void SetAnimationCompletion(Completion completion);
     void WriteParameters(const BoolParameters& parameters);
-    void ReportPending(const char* what);
+    void ReportPending(bool timeout);
 
     std::unordered_map<std::string, int> shortNameHashes;
     std::map<Callback, std::map<int, StateResponse>> callbacks;

@@ -118,7 +118,7 @@ std::optional<KivoBezierPath> KivoBezierPathSVGParser::CreateBezierPathFromPathP
     size_t index = 0;
     char command = 0;
     bool relative = false;
-    Vector3 current, next, remembered;
+    Vector3 lastPoint, next, remembered;
 
     auto skipEmpty = [&] {
         while (index < tokens.size() && tokens[index].empty()) ++index;
@@ -154,7 +154,7 @@ std::optional<KivoBezierPath> KivoBezierPathSVGParser::CreateBezierPathFromPathP
             return Fail("a number after Z");
         }
 
-        const Vector3 origin = current;
+        const Vector3 origin = lastPoint;
         switch (command) {
             case 'M': {
                 Vector3 p = point(origin);
@@ -225,7 +225,7 @@ std::optional<KivoBezierPath> KivoBezierPathSVGParser::CreateBezierPathFromPathP
             default:
                 break;
         }
-        current = next;
+        lastPoint = next;
     }
     return path;
 }

@@ -183,7 +183,11 @@ class KivoTweenerBase : public Lifetime,
     virtual void CleanupTweenForReuse();
     virtual void OnTweenScheduledToStart() {}
 
-    /// The pools' fetch callback.
+    /// The pools' create and fetch callbacks.
+    template <class T>
+    static Shared<T> PoolCreate() {
+        return MakeShared<T>();
+    }
     static void PooledTweenerFetch(KivoTweenerBase& tweener);
 
     KivoTweenerEvent<OnTweenBeganCallback> onTweenBegan{startCallbacks};
@@ -301,7 +305,7 @@ KivoPool<Shared<T>>& KivoTweenerPool(bool markFetched = true) {
         auto setup = [markFetched] {
             typename KivoPool<Shared<T>>::FetchPooledItem fetch;
             if (markFetched) fetch = [](Shared<T>& item) { KivoTweenerBase::PooledTweenerFetch(*item); };
-            pool.Init([] { return MakeShared<T>(); }, nullptr, std::move(fetch), nullptr);
+            pool.Init(&KivoTweenerBase::PoolCreate<T>, nullptr, std::move(fetch), nullptr);
         };
         setup();
         KivoTweenerPoolRegisterReset(setup);

@@ -116,7 +116,18 @@ TEST_F(TweenTest, MissingOrDestroyedTargetsMakeStepsNoOpsButTheTweenRunsItsCours
     EXPECT_EQ(done, 1);
 }
 
-TEST_F(TweenTest, FloatTweenersWriteTheirTargetsAndTheLabelFormatter) {
+TEST_F(TweenTest, TweensGoOnForObjectsInInactiveLayouts) {
+    Node* layout = Node::Create("portrait");
+    Node* card = Node::Create("card", layout);
+    layout->SetActive(false);
+    auto move = MakeShared<KivoPositionTweener>(Vector3(), Vector3(4, 0, 0), Ref<Transform>(&card->transform()));
+    move->Start();
+    Tick(0.1f);
+    Tick(0.5f);
+    EXPECT_NEAR(card->transform().localPosition().x, 2.0f, 1e-5f);
+}
+
+TEST_F(TweenTest, AlphaTweensWriteTheGroupAndAFailingGenericActionIsContained) {
     auto group = Node::Create("g")->AddComponent<CanvasGroup>();
     auto fade = MakeShared<KivoCanvasGroupAlphaTweener>(1.0f, 0.0f, Ref<CanvasGroup>(group), 1.0f);
     fade->Start();
