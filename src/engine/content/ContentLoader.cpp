@@ -488,9 +488,11 @@ class Builder {
     }
 
     void Place(std::unique_ptr<Node> node, Node* parent, std::unique_ptr<Node>* rootOut) {
-        if (parent)
-            parent->AddChild(std::move(node));
-        else if (rootOut)
+        if (parent) {
+            // Made detached: a fresh node (or a used template's root) is placed from what it holds,
+            // not left at the parent's pivot.
+            parent->AddChild(std::move(node))->transform().PlaceInNewParent();
+        } else if (rootOut)
             *rootOut = std::move(node);
         else
             roots_.push_back(std::move(node));

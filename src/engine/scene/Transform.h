@@ -73,6 +73,11 @@ class Transform : public Component {
     /// Set by every change of this transform or one above it; whoever watches clears it.
     bool hasChanged = false;
 
+    /// For a tree built detached and then added under its parent: a transform placed relative to
+    /// its parent's extent (a rectangle's anchors) takes its place there from what it was given
+    /// while detached. Plain transforms keep their local values.
+    virtual void PlaceInNewParent() {}
+
   protected:
     void OnParentChanged() override {}
     /// After a change of the local position, rotation or scale of this transform.

@@ -206,6 +206,8 @@ void RectTransform::ParentRectChanged(const Rect& oldParent) {
     RectChanged(oldRect);
 }
 
+void RectTransform::PlaceInNewParent() { ParentRectChanged(Rect{}); }
+
 void RectTransform::ReportSize() {
     Vector2 size = rect().size();
     if (size == reportedSize_) return;

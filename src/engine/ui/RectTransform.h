@@ -72,6 +72,9 @@ class RectTransform : public Transform {
     /// Positions and sizes all children's rectangles again after the parent rectangle changed
     /// from `oldParent`; also called when the node was moved to another parent.
     void ParentRectChanged(const Rect& oldParent);
+    /// While detached the parent rectangle is empty at the origin; keeps the anchored position
+    /// and sizes measured against it.
+    void PlaceInNewParent() override;
     /// Rectangle size last reported through OnRectResized.
     Vector2 lastReportedSize() const { return reportedSize_; }
 
