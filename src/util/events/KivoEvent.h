@@ -9,10 +9,15 @@
 #include "engine/base/OrderedSet.h"
 
 namespace kivo_event_detail {
+// Listeners are kept behind shared handles, so that filling the snapshot copies no callable.
 // Equal delegates share their owner, so the owner alone is a sound hash.
 template <class L>
-struct ListenerHash {
-    size_t operator()(const L& l) const noexcept { return std::hash<const void*>()(l.owner()); }
+struct EntryHash {
+    size_t operator()(const std::shared_ptr<const L>& e) const noexcept { return std::hash<const void*>()(e->owner()); }
+};
+template <class L>
+struct EntryEqual {
+    bool operator()(const std::shared_ptr<const L>& a, const std::shared_ptr<const L>& b) const { return *a == *b; }
 };
 void WarnAlreadyAdded();
 void WarnNullDelegate(size_t index);
@@ -29,17 +34,17 @@ class KivoEventBase {
 
     void Subscribe(const Listener& listener) {
         if (!registeredDelegates) registeredDelegates.emplace();
-        if (!registeredDelegates->Add(listener) && logMultipleSubscribes) kivo_event_detail::WarnAlreadyAdded();
+        if (!registeredDelegates->Add(Entry(std::make_shared<const Listener>(listener))) && logMultipleSubscribes)
+            kivo_event_detail::WarnAlreadyAdded();
     }
     void Unsubscribe(const Listener& listener) {
-        if (!registeredDelegates) return;
-        if (registeredDelegates->Remove(listener) && registeredDelegates->empty()) registeredDelegates->Clear();
+        if (registeredDelegates) Remove(std::make_shared<const Listener>(listener));
     }
     void ClearAll() {
         if (registeredDelegates) registeredDelegates->Clear();
     }
     bool IsSubscribed(const Listener& listener) const {
-        return registeredDelegates && registeredDelegates->Contains(listener);
+        return registeredDelegates && registeredDelegates->Contains(std::make_shared<const Listener>(listener));
     }
     size_t listenerCount() const { return registeredDelegates ? registeredDelegates->size() : 0; }
     /// Whether a trigger ever filled the snapshot.
@@ -49,11 +54,13 @@ class KivoEventBase {
     KivoEventBase() = default;
     ~KivoEventBase() = default;
 
+    using Entry = std::shared_ptr<const Listener>;
+
     bool PrepareForCall() {
         if (!registeredDelegates || registeredDelegates->empty()) return false;
         if (!delegatesToCall) delegatesToCall.emplace();
         delegatesToCall->clear();
-        for (const Listener& l : *registeredDelegates) delegatesToCall->push_back(l);
+        for (const Entry& e : *registeredDelegates) delegatesToCall->push_back(e);
         return true;
     }
 
@@ -62,24 +69,30 @@ class KivoEventBase {
         if (!PrepareForCall()) return;
         // Re-read the length at every step: a nested trigger refills the same list.
         for (size_t i = 0; i < delegatesToCall->size(); ++i) {
-            Listener listener = (*delegatesToCall)[i];
-            if (!listener.isSet()) {
+            Entry entry = (*delegatesToCall)[i];
+            if (!entry->isSet()) {
                 kivo_event_detail::WarnNullDelegate(i);
                 continue;
             }
-            if (!listener.ownerAlive()) {
+            if (!entry->ownerAlive()) {
                 kivo_event_detail::WarnNullTarget();
-                Unsubscribe(listener);
+                Remove(entry);
                 continue;
             }
-            if (!registeredDelegates->Contains(listener)) continue;
-            listener(args...);
+            if (!registeredDelegates->Contains(entry)) continue;
+            (*entry)(args...);
         }
     }
 
-    using ListenerSet = OrderedSet<Listener, kivo_event_detail::ListenerHash<Listener>>;
+    void Remove(const Entry& entry) {
+        // Once empty, positions start again at the first.
+        if (registeredDelegates->Remove(entry) && registeredDelegates->empty()) registeredDelegates->Clear();
+    }
+
+    using ListenerSet =
+        OrderedSet<Entry, kivo_event_detail::EntryHash<Listener>, kivo_event_detail::EntryEqual<Listener>>;
     std::optional<ListenerSet> registeredDelegates;
-    std::optional<std::vector<Listener>> delegatesToCall;
+    std::optional<std::vector<Entry>> delegatesToCall;
 };
 
 /// A multicast event with zero to three arguments. Listeners are held once; a trigger calls them
