@@ -443,7 +443,9 @@ def write(path, text):
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--out", default=os.path.join(ROOT, "content", "art", "cards"))
+    ap.add_argument("--data", default=os.path.join(ROOT, "content", "data", "cards"))
     args = ap.parse_args()
+    write_catalogue(args.data)
     out = args.out
     for res in RES:
         if os.path.isdir(os.path.join(out, res)):
@@ -459,15 +461,83 @@ def main():
             write(os.path.join(out, res, "backs", name + ".svg"), back_svg(name, ground, ink, kind, scale))
         write(os.path.join(out, res, "shadows", "shadow.svg"), shadow_svg(scale))
         write(os.path.join(out, res, "spots", "spot.svg"), spot_svg(scale))
+    if os.path.isdir(os.path.join(out, "backgrounds")):
+        shutil.rmtree(os.path.join(out, "backgrounds"))
     for name, centre, rim, motif in BACKGROUNDS:
-        write(os.path.join(out, "backgrounds", name + "_por.svg"), background_svg(centre, rim, motif, 1080, 1920, 1))
-        write(os.path.join(out, "backgrounds", name + "_ls.svg"), background_svg(centre, rim, motif, 1920, 1080, 1))
+        # One square picture serves both orientations through its crop rectangle.
+        write(os.path.join(out, "backgrounds", name + ".svg"), background_svg(centre, rim, motif, 1600, 1600, 1))
         write(os.path.join(out, "backgrounds", name + "_thumb.svg"), background_svg(centre, rim, motif, 256, 256, 1))
     black = {"s": "#050606", "c": "#050606", "d": "#FF0016", "h": "#FF0016"}
     write(os.path.join(out, "sprites", "Suits.svg"), suit_sheet(black))
     write(os.path.join(out, "sprites", "FontSuits2Color.svg"), suit_sheet({"s": "#FFFFFF", "c": "#FFFFFF", "d": "#FFFFFF", "h": "#FFFFFF"}, outline="#17233B"))
     write(os.path.join(out, "sprites", "FontSuitsGold.svg"), suit_sheet({s: GOLD for s in SUITS}, outline=GOLD_DARK))
     write(os.path.join(out, "sprites", "TMP-Corvane_Icons.svg"), icon_sheet())
+
+
+FACE_IDS = [("classic", 9, "Classic", False), ("fourcolor", 10, "Four colours", True),
+            ("bigindex", 11, "Large index", False), ("night", 12, "Night", False)]
+BACKGROUND_NAMES = {"felt_green": "Green felt", "felt_blue": "Blue felt", "felt_red": "Red felt", "felt_teal": "Teal felt",
+                    "felt_plum": "Plum felt", "wood_oak": "Oak", "wood_walnut": "Walnut", "slate": "Slate",
+                    "sunset": "Sunset", "night": "Night"}
+
+
+
+def catalogue():
+    """The table's catalogue: every face, back, background, spot and shadow with its id."""
+    res_items = "".join(f'\n        <item layoutSubFolder="{res}"/>' for res in RES)
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!-- Written by tools/art/cards.py with the card art; ids are stored in saves, so keep them. -->',
+             '<KivoCustomizationOptions>', '  <cardFaces>']
+    for i, (style, uid, title, four) in enumerate(FACE_IDS):
+        lines.append(f'    <KivoCardFaceDefinition _uniqueId="{uid}" name="{title}" _displayOrder="{i}" '
+                     f'_isDefault="{str(uid == 9).lower()}" assetBundleName="faces/{style}" resourceName="{{0}}{{1}}" '
+                     f'cardList="data/cards/AllCards" previewCards="data/cards/PreviewCards" '
+                     f'is4ColorCardFace="{str(four).lower()}">')
+        lines.append(f'      <definitions>{res_items}\n      </definitions>')
+        lines.append('    </KivoCardFaceDefinition>')
+    lines += ['  </cardFaces>', '  <cardBacks>']
+    for i, (name, _, _, _) in enumerate(BACKS):
+        lines.append(f'    <KivoCardBackDefinition _uniqueId="{i}" name="Back {i + 1}" _displayOrder="{i}" '
+                     f'_isDefault="{str(i == 0).lower()}" assetBundleName="backs" resourceName="{name}">')
+        lines.append(f'      <definitions>{res_items}\n      </definitions>')
+        lines.append('    </KivoCardBackDefinition>')
+    lines += ['  </cardBacks>', '  <backgrounds>']
+    for i, (name, _, _, _) in enumerate(BACKGROUNDS):
+        lines.append(f'    <KivoBackgroundDefinition _uniqueId="{i}" name="{BACKGROUND_NAMES[name]}" _displayOrder="{i}" '
+                     f'_isDefault="{str(i == 0).lower()}" assetBundleName="backgrounds" resourceName="{name}" '
+                     f'miniAsset="{name}_thumb" scaleMode="Crop" verticalJustification="Center"/>')
+    lines += ['  </backgrounds>', '  <cardspotBackgrounds>',
+              '    <KivoCardStackBackgroundDefinition _uniqueId="0" name="Outline" _isDefault="true" '
+              'assetBundleName="spots" backgroundAssetNames="spot">', '      <definitions>']
+    for res in RES:
+        size = {"1x": "67,100", "2x": "102,152", "3x": "188,280"}[res]
+        lines.append(f'        <item layoutSubFolder="{res}" resourceDimensions="{size}"/>')
+    lines += ['      </definitions>', '    </KivoCardStackBackgroundDefinition>', '  </cardspotBackgrounds>',
+              '  <cardShadows>',
+              '    <KivoCardShadowDefinition _uniqueId="0" name="Soft" _isDefault="true" assetBundleName="shadows" '
+              'resourceName="shadow">', '      <definitions>']
+    for res in RES:
+        lines.append(f'        <item layoutSubFolder="{res}" posOffset="0.025,-0.03,0" '
+                     f'emptyMiddlePercent="0.1,0.1,0.8,0.8"/>')
+    lines += ['      </definitions>', '    </KivoCardShadowDefinition>', '  </cardShadows>',
+              '  <darkModeDefinition darkModeAvailable="true" darkModeCardFaceID="12" darkModeCardBackID="11" '
+              'darkModeBackgroundID="9"/>',
+              '</KivoCustomizationOptions>']
+    return "\n".join(lines) + "\n"
+
+
+def name_list(names, comment):
+    items = "".join(f"\n    <item>{n}</item>" for n in names)
+    return (f'<?xml version="1.0" encoding="UTF-8"?>\n<!-- {comment} -->\n<KivoCardAssetNameList>\n'
+            f'  <cardAssetNames>{items}\n  </cardAssetNames>\n</KivoCardAssetNameList>\n')
+
+
+def write_catalogue(data):
+    write(os.path.join(data, "CardCatalogue.xml"), catalogue())
+    write(os.path.join(data, "AllCards.xml"),
+          name_list([f"{s}{r}" for s in SUITS for r in range(1, 14)], "Every card of a face design."))
+    write(os.path.join(data, "PreviewCards.xml"),
+          name_list(["s1", "h13", "d12", "c11", "h10"], "The cards a face design shows in its picker."))
 
 
 if __name__ == "__main__":
