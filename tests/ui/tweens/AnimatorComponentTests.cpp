@@ -1,6 +1,8 @@
 #include "TweenTestSupport.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "ui/tweens/KivoAnimatorComponent.h"
@@ -75,6 +77,48 @@ TEST_F(AnimatorComponentTest, AnAnimationHandleWithoutComponentCompletesOnlyTheE
     handle.PlayWithCustomCallbacks("Show", nullptr, {}, Note("custom"));
     EXPECT_EQ(log, (std::vector<std::string>{"exit", "params"}));
     EXPECT_EQ(handle.GetFloatParameter("speed"), 0.0f);
+}
+
+TEST_F(TweenTest, StateScriptsReportTheStatesLifeToTheComponent) {
+    Node* node = Node::Create("banner");
+    auto idle = MakeShared<AnimationClip>();
+    idle->setName("idle");
+    idle->wrapMode = AnimationWrapMode::Loop;
+    idle->setLength(1);
+    auto show = MakeShared<AnimationClip>();
+    show->setName("show");
+    show->setLength(1);
+    auto controller = MakeShared<AnimatorController>();
+    AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorState sIdle{"Idle", idle};
+    sIdle.behaviours = {"KivoAnimatorBehavior"};
+    AnimatorState sShow{"Show", show};
+    sShow.behaviours = {"KivoAnimatorBehavior"};
+    sShow.transitions = {AnimatorTransition{"Idle", true, 1.0f}};
+    layer.states = {sIdle, sShow};
+    controller->layers = {layer};
+    auto* animator = node->AddComponent<Animator>();
+    animator->setController(controller);
+    auto* component = node->AddComponent<FramedAnimatorComponent>();
+    component->Frame(0);  // hooks the state scripts
+
+    std::vector<std::string> log;
+    component->PlayWithCustomCallbacks(
+        "Show",
+        [&] {
+            component->AddCallback("Show", KivoAnimatorComponent::Callback::Update,
+                                   {component, [&](float t) { log.push_back("update " + std::to_string(t)); }});
+            component->AddCallback("Show", KivoAnimatorComponent::Callback::Exit,
+                                   {component, [&](float) { component->CancelAnimations(); }});
+        },
+        {}, {component, [&] { log.push_back("done"); }});
+    animator->Step(0.5f);
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(log.back().substr(0, 10), "update 0.5");
+    animator->Step(0.6f);
+    EXPECT_EQ(log.back(), "done");
+    EXPECT_FALSE(component->hasPendingCompletion());
 }
 
 }  // namespace
