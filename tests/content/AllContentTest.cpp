@@ -10,7 +10,10 @@
 TEST(AllContent, LoadsWithoutProblems) {
     Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
     auto problems = ContentLoader::instance().CheckAll();
-    for (auto& p : problems) ADD_FAILURE() << p.ToString();
+    // content/tests holds the engine's own fixtures, some broken on purpose and written with literal texts.
+    const auto fixtures = SourcePath("content/tests").string();
+    for (auto& p : problems)
+        if (p.ToString().find(fixtures) == std::string::npos) ADD_FAILURE() << p.ToString();
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
