@@ -1,8 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <type_traits>
+#include <vector>
 
 #include "engine/base/EnumNames.h"
+#include "engine/base/Shared.h"
 #include "engine/scene/Reflect.h"
+
+class Template;
 
 // Layout flags: -1 in a field means any value; several flags may be combined (3 = both).
 enum class LayoutDevices : int32_t { Phone = 1, Tablet = 2 };
@@ -29,6 +34,7 @@ class KivoLayout {
 
     /// Two flag values match when they share a bit or either is negative (any).
     template <class E>
+        requires std::is_integral_v<E> || std::is_enum_v<E>
     static bool IsMatch(E a, E b) {
         const int64_t x = static_cast<int64_t>(a), y = static_cast<int64_t>(b);
         return (x & y) > 0 || (x | y) < 0;
@@ -41,6 +47,12 @@ class KivoLayout {
     bool IsOrientationMatch(int32_t value) const { return IsMatch(orientation, value); }
     bool IsAspectRatioMatch(int32_t value) const { return IsMatch(aspectRatio, value); }
     bool IsPlatformMatch(int32_t value) const { return IsMatch(platform, value); }
+
+    /// The first template whose element passes the device, orientation, platform and aspect-ratio
+    /// tests against the layout, in list order; null when none does.
+    template <class TElement>
+    static Shared<Template> GetEligiblePrefabForLayout(const std::vector<Shared<Template>>& prefabs,
+                                                       const KivoLayout& layout);
 
     bool operator==(const KivoLayout&) const = default;
 };

@@ -137,3 +137,18 @@ class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public Ki
 
     Ref<TElement> currentlyDisplayedElement_;
 };
+
+template <class TElement>
+Shared<Template> KivoLayout::GetEligiblePrefabForLayout(const std::vector<Shared<Template>>& prefabs,
+                                                        const KivoLayout& layout) {
+    for (const Shared<Template>& prefab : prefabs) {
+        if (!prefab || prefab->empty()) continue;
+        const TElement* element = prefab->root().template GetComponent<TElement>();
+        if (!element) continue;
+        const KivoLayout& t = element->layoutType();
+        if (t.IsDeviceMatch(layout.device) && t.IsOrientationMatch(layout.orientation) &&
+            t.IsPlatformMatch(layout.platform) && t.IsAspectRatioMatch(layout.aspectRatio))
+            return prefab;
+    }
+    return {};
+}

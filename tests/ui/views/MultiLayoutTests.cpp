@@ -1,0 +1,128 @@
+// Layout descriptors and the multi-layout pattern: which variants are made for a device, which
+// one shows for a screen, and the scroll-view rows.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "ui/views/KivoMultiLayoutElementBase.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoScrollViewElements.h"
+
+namespace {
+class TestMultiView : public KivoMultiLayoutUI<KivoMultiLayoutElementBase> {
+    CORVANE_OBJECT(TestMultiView, Behaviour)
+};
+}  // namespace
+REFLECT(TestMultiView) {}
+
+namespace {
+Shared<Template> Variant(const char* name, KivoLayout layout) {
+    auto root = Node::CreateDetached(name, &RectTransform::StaticType());
+    root->AddComponent<KivoMultiLayoutElementBase>()->_layoutType = layout;
+    return MakeShared<Template>(std::move(root));
+}
+
+class MultiLayoutTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        Node* n = Node::Create("View", canvas, &RectTransform::StaticType());
+        view = n->AddComponent<TestMultiView>();
+    }
+    void TearDown() override { SceneManager::instance().Reset(); }
+    std::vector<std::string> Made() const {
+        std::vector<std::string> names;
+        for (auto& e : view->instancedLayouts) names.push_back(e->node().name());
+        return names;
+    }
+    TestMultiView* view = nullptr;
+    const KivoLayout phonePortrait{1, 1, 2, 2};
+    const KivoLayout phone{1, -1, -1, -1};
+};
+}  // namespace
+
+TEST(KivoLayoutTest, MatchingRule) {
+    struct Case {
+        KivoLayout a, b;
+        bool match;
+    };
+    for (const Case& c : {Case{{3, -1, -1, -1}, {1, 1, 2, 2}, true}, Case{{3, -1, -1, -1}, {2, 2, 1, 2}, true},
+                          Case{{1, 1, 2, 2}, {2, -1, -1, -1}, false}, Case{{1, -1, -1, 1}, {1, 1, 2, 2}, false},
+                          Case{{-1, -1, -1, -1}, {2, 2, 1, 1}, true}}) {
+        EXPECT_EQ(KivoLayout::IsMatch(c.a, c.b), c.match) << c.a.device << c.a.platform << " vs " << c.b.device;
+    }
+    EXPECT_FALSE(KivoLayout::IsMatch(nullptr, nullptr));
+    KivoPresentationParameter clipless(Shared<AnimationClip>{}, 0);
+    clipless.tweenDuration = 0.7f;
+    EXPECT_FLOAT_EQ(clipless.GetDuration(), 0.7f);
+}
+
+TEST_F(MultiLayoutTest, PhoneMakesPhoneAndBothDeviceVariants) {
+    view->layoutPrefabs = {Variant("phone", {1, -1, -1, -1}), Variant("tablet", {2, -1, -1, -1}),
+                           Variant("both", {3, -1, -1, -1})};
+    view->Init(&phonePortrait, &phone);
+    EXPECT_EQ(Made(), (std::vector<std::string>{"both(Clone)", "phone(Clone)"}));  // reverse of the list
+    EXPECT_EQ(view->layoutPrefabs.size(), 2u);
+    EXPECT_EQ(view->currentlyDisplayedElement()->node().name(), "both(Clone)");  // made first wins
+    EXPECT_FALSE(view->instancedLayouts[1]->node().activeSelf());
+}
+
+TEST_F(MultiLayoutTest, OnlyTabletTemplateIsTheFallbackOnAPhone) {
+    view->layoutPrefabs = {Variant("tablet", {2, -1, -1, -1})};
+    view->Init(&phonePortrait, &phone);
+    EXPECT_EQ(Made(), (std::vector<std::string>{"tablet(Clone)"}));
+    EXPECT_EQ(view->layoutPrefabs.size(), 1u);
+    EXPECT_TRUE(view->currentlyDisplayedElement()->node().activeSelf());
+}
+
+TEST_F(MultiLayoutTest, RotationSwitchesVariantOrFallsBackToTheLast) {
+    view->layoutPrefabs = {Variant("landscape", {1, 2, -1, -1}), Variant("portrait", {1, 1, -1, -1})};
+    view->Init(&phonePortrait, &phone);
+    EXPECT_EQ(view->currentlyDisplayedElement()->node().name(), "portrait(Clone)");
+    view->HandleScreenSizeChanged(KivoLayout{1, 2, 2, 2});
+    EXPECT_EQ(view->currentlyDisplayedElement()->node().name(), "landscape(Clone)");
+    EXPECT_FALSE(view->instancedLayouts[0]->node().activeSelf());
+    view->HandleScreenSizeChanged(KivoLayout{1, 4, 2, 2});  // nothing matches: the last one made
+    EXPECT_EQ(view->currentlyDisplayedElement(), view->instancedLayouts.back().get());
+    EXPECT_TRUE(view->currentlyDisplayedElement()->node().activeSelf());
+
+    const auto eligible =
+        KivoLayout::GetEligiblePrefabForLayout<KivoMultiLayoutElementBase>(view->layoutPrefabs, KivoLayout{1, 2, 1, 2});
+    ASSERT_TRUE(eligible);
+    EXPECT_EQ(eligible->root().name(), "landscape");
+    int visited = 0;
+    view->ForEachLayout([&](KivoMultiLayoutElementBase&) { ++visited; });
+    view->ForEachLayout(std::function<void(KivoMultiLayoutElementBase&)>{});
+    EXPECT_EQ(visited, 2);
+}
+
+TEST_F(MultiLayoutTest, ScrollViewRowsAreReused) {
+    Node* n = Node::Create("Scroll", &view->node(), &RectTransform::StaticType());
+    auto* rows = n->AddComponent<KivoScrollViewElements>();
+    Node* content = Node::Create("content", n, &RectTransform::StaticType());
+    Node* row = Node::Create("row", content, &RectTransform::StaticType());
+    rows->scrollViewTemplate = Ref<Label>(row->AddComponent<Label>());
+    rows->scrollViewLayout = Ref<RectTransform>(content->transformAs<RectTransform>());
+    rows->Init();
+    EXPECT_FALSE(row->activeSelf());
+    rows->LoadEntries({"1", "2", "3", "4", "5", "6", "7", "8"});
+    rows->LoadEntries({"a", "b", "c", "d", "e"});
+    ASSERT_EQ(rows->createdViews.size(), 8u);
+    int active = 0;
+    for (auto& l : rows->createdViews) active += l->node().activeSelf() ? 1 : 0;
+    EXPECT_EQ(active, 5);
+    EXPECT_EQ(rows->createdViews[4]->text(), "e");
+    rows->LoadEntries({"1", "2", "3", "4", "5", "6", "7", "8"});
+    EXPECT_EQ(rows->createdViews.size(), 8u);
+}
