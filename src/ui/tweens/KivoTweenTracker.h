@@ -7,7 +7,7 @@
 #include "ui/tweens/KivoTweenerBase.h"
 
 /// Watches tweeners and other trackers and fires once when all of them have completed.
-class KivoTweenTracker : public Lifetime, public std::enable_shared_from_this<KivoTweenTracker> {
+class KivoTweenTracker : public Lifetime {
   public:
     KivoTweenTracker() = default;
     explicit KivoTweenTracker(const std::vector<Shared<KivoTweenerBase>>& tweeners) { TrackTweeners(tweeners); }
