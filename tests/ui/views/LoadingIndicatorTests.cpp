@@ -9,12 +9,19 @@
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoLoadingIndicator.h"
 
 namespace {
@@ -139,4 +146,34 @@ TEST_F(LoadingIndicatorTest, BackgroundDoubleFadesAndShowsOpaqueAgain) {
     bool now = false;
     dummy->Dismiss(true, [&] { now = true; });
     EXPECT_TRUE(now);
+}
+
+// The shipped indicator and dimmer templates load, and the dimmer darkens and clears.
+TEST(ViewTemplatesTest, IndicatorAndDimmersFromContent) {
+    StaticReset::RunAll();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+    canvas->AddComponent<Canvas>();
+    auto* indicator = Instantiate<KivoLoadingIndicator>(Template::Load("ui/views/LoadingIndicator"), canvas);
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_FALSE(indicator->visuals->activeSelf());
+    EXPECT_FALSE(indicator->inputBlocker->activeSelf());
+    auto* dimmer = Instantiate<KivoBackgroundDimmer>(Template::Load("ui/views/BackgroundDimmer"), canvas);
+    ASSERT_NE(dimmer, nullptr);
+    dimmer->Dim(true);
+    EXPECT_TRUE(dimmer->isVisible());
+    EXPECT_FLOAT_EQ(dimmer->target->color().a, 0.75f);
+    int taps = 0;
+    dimmer->onClicked =
+        KivoBackgroundDimmer::OnBackgroundDimmerClicked::Unowned([&](KivoBackgroundDimmer*) { ++taps; });
+    dimmer->OnEventTriggerClicked();
+    EXPECT_EQ(taps, 1);
+    dimmer->Clear(true);
+    EXPECT_FALSE(dimmer->isVisible());
+    EXPECT_NE(Instantiate<KivoBackgroundDimmerShared>(Template::Load("ui/views/SharedBackgroundDimmer"), canvas),
+              nullptr);
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
