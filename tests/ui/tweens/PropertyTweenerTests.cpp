@@ -1,6 +1,10 @@
 #include "TweenTestSupport.h"
 
+#include "engine/render/Mesh.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "ui/tweens/KivoColorTweener.h"
 
 namespace {
@@ -146,6 +150,32 @@ TEST_F(TweenTest, AlphaTweensWriteTheGroupAndAFailingGenericActionIsContained) {
     Tick(0.1f);
     Tick(0.5f);
     EXPECT_FALSE(generic->tweenCompleted());
+}
+
+TEST_F(TweenTest, LayoutVertexAndLabelTweenersWriteWhatTheyShould) {
+    Node* node = Node::Create("row", nullptr, &RectTransform::StaticType());
+    auto* element = node->AddComponent<LayoutElement>();
+    auto height = MakeShared<KivoLayoutElementTweener>(0.0f, 100.0f, Ref<LayoutElement>(element),
+                                                       LayoutElementProperty::PreferredHeight);
+    height->SampleTween(0.5f, false);
+    EXPECT_FLOAT_EQ(element->preferredHeight(), 50);
+    auto odd = MakeShared<KivoLayoutElementTweener>(0.0f, 100.0f, Ref<LayoutElement>(element),
+                                                    static_cast<LayoutElementProperty>(7));
+    odd->SampleTween(1, true);
+    EXPECT_FLOAT_EQ(odd->value(), 100);
+    EXPECT_FLOAT_EQ(element->preferredHeight(), 50);
+
+    auto mesh = Mesh::Quad();
+    auto tint = MakeShared<KivoVertexColorTweener>(Color(0, 0, 0, 1), Color(1, 1, 1, 1), mesh);
+    tint->SampleTween(1, true);
+    ASSERT_EQ(mesh->colors().size(), static_cast<size_t>(mesh->vertexCount()));
+    for (auto& c : mesh->colors()) EXPECT_EQ(c, Color32(255, 255, 255, 255));
+
+    auto* label = Node::Create("score", nullptr, &RectTransform::StaticType())->AddComponent<Label>();
+    auto count = MakeShared<KivoNumericLabelTweener>(0.0f, 200.0f, Ref<Label>(label),
+                                                     [](float v) { return std::to_string(static_cast<int>(v)); });
+    count->SampleTween(0.25f, false);
+    EXPECT_EQ(label->text(), "50");
 }
 
 }  // namespace
