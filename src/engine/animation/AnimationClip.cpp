@@ -95,21 +95,23 @@ void AnimationClip::SampleAnimation(Node& root, float time) const {
 
 namespace {
 void CallEvent(Node& root, const AnimationEvent& e) {
+    // An event that sets a parameter calls the overload taking one (Play(name) over Play()).
+    bool withArgument = !e.stringParameter.empty() || e.floatParameter != 0 || e.intParameter != 0;
     for (Component* c : root.components()) {
-        const OpInfo* op = c->typeInfo().FindOp(e.function);
+        const OpInfo* op = c->typeInfo().FindOp(e.function, withArgument);
         if (!op) continue;
         Guarded(e.function, [&] {
             if (!op->argument) {
-                InvokeOp(*c, e.function);
+                InvokeOp(*c, *op);
             } else if (op->argument->kind == FieldKind::String) {
                 BoxedValue v = BoxedValue::Of(e.stringParameter);
-                InvokeOp(*c, e.function, &v);
+                InvokeOp(*c, *op, &v);
             } else if (op->argument->kind == FieldKind::Float || op->argument->kind == FieldKind::Double) {
                 BoxedValue v = BoxedValue::Of(e.floatParameter);
-                InvokeOp(*c, e.function, &v);
+                InvokeOp(*c, *op, &v);
             } else {
                 BoxedValue v = BoxedValue::Of(e.intParameter);
-                InvokeOp(*c, e.function, &v);
+                InvokeOp(*c, *op, &v);
             }
         });
         if (!root.isAlive()) return;  // an event may destroy the animated tree

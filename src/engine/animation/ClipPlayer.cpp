@@ -10,6 +10,8 @@ REFLECT(ClipPlayer) {
     r.Field("clips", &ClipPlayer::clips);
     r.Field("playAutomatically", &ClipPlayer::playAutomatically);
     r.Field("useUnscaledTime", &ClipPlayer::useUnscaledTime);
+    r.Op("Play", static_cast<bool (ClipPlayer::*)()>(&ClipPlayer::Play));
+    r.Op("Play", static_cast<bool (ClipPlayer::*)(const std::string&)>(&ClipPlayer::Play));
 }
 
 AnimationWrapMode ClipState::effectiveWrapMode() const {

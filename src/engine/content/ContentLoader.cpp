@@ -1122,7 +1122,7 @@ class Builder {
             Object* on = nullptr;
             for (Node* n : candidates) {
                 for (Component* c : n->components())
-                    if (const OpInfo* o = c->typeInfo().FindOp(op)) {
+                    if (const OpInfo* o = c->typeInfo().FindOp(op, hasArg)) {
                         found = o;
                         on = c;
                         break;

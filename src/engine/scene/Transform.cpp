@@ -8,7 +8,11 @@ REFLECT(Transform) {
     r.Property("localRotation", &Transform::localRotation, &Transform::setLocalRotation);
     r.Property("localEulerAngles", &Transform::localEulerAngles, &Transform::setLocalEulerAngles);
     r.Property("localScale", &Transform::localScale, &Transform::setLocalScale);
+    // Every node has a transform, so markup and clip events reach the node's SetActive through it.
+    r.Op("SetActive", &Transform::SetActiveOp);
 }
+
+void Transform::SetActiveOp(bool active) { node().SetActive(active); }
 
 void Transform::setLocalPosition(Vector3 v) {
     if (v == localPosition_) return;

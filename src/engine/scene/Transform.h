@@ -70,6 +70,9 @@ class Transform : public Component {
     void SetAsLastSibling();
     bool IsChildOf(const Transform& ancestor) const;
 
+    /// The node's SetActive, as the operation "SetActive" of markup bindings and clip events.
+    void SetActiveOp(bool active);
+
     /// Set by every change of this transform or one above it; whoever watches clears it.
     bool hasChanged = false;
 

@@ -279,6 +279,17 @@ const OpInfo* TypeInfo::FindOp(std::string_view name) const {
     return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view name, bool withArgument) const {
+    const OpInfo* first = nullptr;
+    for (const TypeInfo* t = this; t; t = t->base())
+        for (auto& o : t->ownOps()) {
+            if (o.name != name) continue;
+            if ((o.argument != nullptr) == withArgument) return &o;
+            if (!first) first = &o;
+        }
+    return first;
+}
+
 void TypeInfo::Validate(const void* self, std::vector<std::string>& problems) const {
     std::vector<const TypeInfo*> chain;
     for (const TypeInfo* t = this; t; t = t->base()) chain.push_back(t);
@@ -560,17 +571,21 @@ bool ConvertValue(const BoxedValue& from, const ValueType& to, void* out) {
 bool InvokeOp(Object& target, std::string_view name, const BoxedValue* arg) {
     const OpInfo* op = target.typeInfo().FindOp(name);
     if (!op) return false;
-    if (!op->argument) {
-        op->Invoke(target, nullptr);
-        return true;
-    }
-    BoxedValue value(*op->argument);
-    if (arg && *arg && !ConvertValue(*arg, *op->argument, value.data())) {
-        throw ArgumentException("Cannot pass a " + std::string(arg->type()->name) + " to " + target.typeInfo().name() +
-                                "." + std::string(name));
-    }
-    op->Invoke(target, value.data());
+    InvokeOp(target, *op, arg);
     return true;
+}
+
+void InvokeOp(Object& target, const OpInfo& op, const BoxedValue* arg) {
+    if (!op.argument) {
+        op.Invoke(target, nullptr);
+        return;
+    }
+    BoxedValue value(*op.argument);
+    if (arg && *arg && !ConvertValue(*arg, *op.argument, value.data())) {
+        throw ArgumentException("Cannot pass a " + std::string(arg->type()->name) + " to " + target.typeInfo().name() +
+                                "." + op.name);
+    }
+    op.Invoke(target, value.data());
 }
 
 // ---- events

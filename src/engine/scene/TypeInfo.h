@@ -201,6 +201,9 @@ class TypeInfo {
     const FieldInfo* FindField(std::string_view name) const;
     const std::deque<OpInfo>& ownOps() const;
     const OpInfo* FindOp(std::string_view name) const;
+    /// Of the operations of that name (Play and Play(name)), the one that takes an argument or not
+    /// as asked; the first of that name when there is no such one.
+    const OpInfo* FindOp(std::string_view name, bool withArgument) const;
     /// Runs the registered checks of this class and its bases on an instance.
     void Validate(const void* self, std::vector<std::string>& problems) const;
 
@@ -277,6 +280,8 @@ class FieldBinding {
 /// Calls the operation of that name on `target` when it has one, converting `arg` leniently (an
 /// int for a float parameter, a text for an enum). Answers whether one was called.
 bool InvokeOp(Object& target, std::string_view op, const BoxedValue* arg = nullptr);
+/// The same for an operation already found on the target's class.
+void InvokeOp(Object& target, const OpInfo& op, const BoxedValue* arg = nullptr);
 /// Converts between value types where that is obvious (numbers, bools, enums by name or number,
 /// text parsed as the target type); false when it is not possible.
 bool ConvertValue(const BoxedValue& from, const ValueType& to, void* out);

@@ -194,6 +194,36 @@ TEST_F(ClipFixture, EventsRunInTimeOrderAcrossLoops) {
     EXPECT_TRUE(probe->calls.empty()) << "events go to the root's components only";
 }
 
+TEST_F(ClipFixture, EventsPlayClipsByOverloadAndSetTheRootActive) {
+    auto* player = root->AddComponent<ClipPlayer>();
+    player->clip = MakeClip("idle", AnimationWrapMode::Loop);
+    player->clip->setLength(1);
+    auto shine = MakeClip("shine");
+    shine->setLength(1);
+    player->AddClip(player->clip);
+    player->AddClip(shine);
+
+    auto cue = MakeClip("cue");
+    cue->AddEvent({0.1f, "Play", "shine", 0, 0});
+    cue->FireEvents(*root, 0, 0.2f, false);
+    EXPECT_TRUE(player->IsPlaying("shine")) << "a named event calls Play(name)";
+    EXPECT_FALSE(player->IsPlaying("idle"));
+
+    auto back = MakeClip("back");
+    back->AddEvent({0.1f, "Play", "", 0, 0});
+    back->FireEvents(*root, 0, 0.2f, false);
+    EXPECT_TRUE(player->IsPlaying("idle")) << "an event without a parameter calls Play()";
+    EXPECT_FALSE(player->IsPlaying("shine"));
+
+    auto hide = MakeClip("hide");
+    hide->AddEvent({0.1f, "SetActive", "", 0, 0});
+    hide->AddEvent({0.3f, "SetActive", "", 0, 1});
+    hide->FireEvents(*root, 0, 0.2f, false);
+    EXPECT_FALSE(root->activeSelf());
+    hide->FireEvents(*root, 0.2f, 0.4f, false);
+    EXPECT_TRUE(root->activeSelf());
+}
+
 TEST_F(ClipFixture, AnEventThatDestroysTheTreeStopsTheRest) {
     auto clip = MakeClip("kill");
     clip->AddEvent({0.1f, "Kill", "", 0, 0});
