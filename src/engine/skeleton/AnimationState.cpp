@@ -84,8 +84,18 @@ Shared<TrackEntry> AnimationState::AddAnimation(int track, std::string_view name
     entry->loop = loop;
     entry->delay = delay;
     entry->mixDuration = data_->defaultMix;
-    queues_[static_cast<size_t>(track)].push_back(entry);
+    auto& queue = queues_[static_cast<size_t>(track)];
+    if (queue.empty()) entry->queuedStart = StartAfter(*GetCurrent(track), delay);
+    queue.push_back(entry);
     return entry;
+}
+
+// A looping entry hands over at the end of the pass it is in.
+float AnimationState::StartAfter(const TrackEntry& current, float delay) {
+    float d = current.animation ? current.animation->duration : 0;
+    float end = d;
+    if (current.loop && d > 0) end = std::max(d, (std::floor(current.trackTime / d) + 1) * d);
+    return end + delay;
 }
 
 void AnimationState::ClearTrack(int track) {
@@ -167,9 +177,9 @@ void AnimationState::Update(float deltaSeconds) {
         auto& queue = queues_[t];
         if (!queue.empty() && e->animation) {
             Shared<TrackEntry> next = queue.front();
-            if (e->trackTime >= e->animation->duration + next->delay) {
+            if (e->trackTime >= next->queuedStart) {
                 queue.erase(queue.begin());
-                float over = e->trackTime - (e->animation->duration + next->delay);
+                float over = e->trackTime - next->queuedStart;
                 next->delay = 0;
                 tracks_[t] = next;
                 Interrupt(e);
@@ -178,6 +188,7 @@ void AnimationState::Update(float deltaSeconds) {
                 next->mixingFrom = e;
                 Start(next);
                 next->trackTime = over;
+                if (!queue.empty()) queue.front()->queuedStart = StartAfter(*next, queue.front()->delay);
             }
         }
     }

@@ -34,6 +34,8 @@ class TrackEntry {
     float mixTime = 0;
     Shared<TrackEntry> mixingFrom;
     bool started = false, disposed = false;
+    /// For a queued entry at the head of its queue: the current entry's track time it starts at.
+    float queuedStart = 0;
 
     Multicast<void(TrackEntry&)> onStart, onInterrupt, onComplete, onDispose;
     Multicast<void(TrackEntry&, const SkeletonEvent&)> onEvent;
@@ -68,6 +70,7 @@ class AnimationState {
     void Interrupt(const Shared<TrackEntry>& e);
     void Start(const Shared<TrackEntry>& e);
     void Advance(const Shared<TrackEntry>& e, float dt);
+    static float StartAfter(const TrackEntry& current, float delay);
     static void ApplyAnimation(const AnimationData& a, float time, float alpha, Skeleton& skeleton);
 
     Shared<SkeletonData> data_;
