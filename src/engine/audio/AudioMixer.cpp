@@ -3,6 +3,9 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 
+#include <cstdlib>
+#include <unordered_map>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/base/Log.h"
@@ -20,11 +23,15 @@ struct MixerState {
     bool tried = false;  // opened once, or closed on purpose: no more automatic opening
     Vector3 listener;
     std::vector<AudioSource*> sources;
+    // Device buffers and the clips holding them, so that closing the device can take them back.
+    std::unordered_map<uint32_t, AudioClip*> buffers;
+    bool closesAtExit = false;
 };
 
+// Never destroyed: clips cached in other statics still hand back their buffers at exit.
 MixerState& M() {
-    static MixerState m;
-    return m;
+    static MixerState* m = new MixerState;
+    return *m;
 }
 
 bool On() { return M().context != nullptr; }
@@ -43,6 +50,7 @@ ALuint BufferFor(AudioClip& clip) {
     alBufferData(b, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, d.data(),
                  static_cast<ALsizei>(d.size() * sizeof(int16_t)), clip.frequency());
     clip.deviceBuffer = b;
+    M().buffers[b] = &clip;
     return b;
 }
 
@@ -85,6 +93,11 @@ bool AudioMixer::Open() {
     }
     alListener3f(AL_POSITION, m.listener.x, m.listener.y, m.listener.z);
     alListenerf(AL_GAIN, 1.0f);
+    // An open device at exit is reported by the library as a leak.
+    if (!m.closesAtExit) {
+        m.closesAtExit = true;
+        std::atexit([] { AudioMixer::Close(); });
+    }
     return true;
 }
 
@@ -92,6 +105,15 @@ void AudioMixer::Close() {
     auto& m = M();
     m.tried = true;
     for (AudioSource* s : m.sources) DeviceRelease(s);
+    // Buffers die with the device: the clips make new ones when it opens again.
+    for (auto& [buffer, clip] : m.buffers) {
+        if (m.context) {
+            ALuint b = buffer;
+            alDeleteBuffers(1, &b);
+        }
+        clip->deviceBuffer = 0;
+    }
+    m.buffers.clear();
     if (m.context) {
         alcMakeContextCurrent(nullptr);
         alcDestroyContext(m.context);
@@ -263,7 +285,9 @@ void AudioMixer::DeviceStopVoice(uint32_t voice) {
 }
 
 void AudioMixer::DeviceReleaseBuffer(uint32_t buffer) {
-    if (!On() || !buffer) return;
+    if (!buffer) return;
+    M().buffers.erase(buffer);
+    if (!On()) return;
     ALuint b = buffer;
     alDeleteBuffers(1, &b);
 }

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <thread>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/input/Input.h"
@@ -200,6 +201,8 @@ void Host::SetSize(int width, int height) {
 void Host::SetPaused(bool paused) {
     if (paused_ == paused) return;
     paused_ = paused;
+    // In the background nothing may be heard, and the audio clock holds with the game's.
+    AudioMixer::setPaused(paused);
     EngineLoop::instance().Pause(paused);
     onPause(paused);
     if (!paused) Graphics::SetDirty();

@@ -129,6 +129,21 @@ TEST_F(AudioFixture, StateFollowsTheClockWithOrWithoutDevice) {
     }
 }
 
+TEST_F(AudioFixture, ClosingTheDeviceTakesBackItsBuffers) {
+    if (!AudioMixer::Open()) GTEST_SKIP() << "no sound device, not even the null one";
+    AudioSource* s = MakeSource();
+    Shared<AudioClip> clip = s->clip;
+    s->Play();
+    EXPECT_NE(clip->deviceBuffer, 0u);
+    AudioMixer::Close();
+    EXPECT_FALSE(AudioMixer::hasDevice());
+    EXPECT_EQ(clip->deviceBuffer, 0u) << "a buffer of a closed device is no buffer";
+    ASSERT_TRUE(AudioMixer::Open());
+    s->Play();
+    EXPECT_NE(clip->deviceBuffer, 0u);
+    EXPECT_TRUE(s->isPlaying());
+}
+
 TEST_F(AudioFixture, ScheduledEndAndMixerPause) {
     AudioSource* s = MakeSource();
     s->loop = true;

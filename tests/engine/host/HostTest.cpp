@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
@@ -82,9 +83,11 @@ TEST(Host, WindowEventsSettleResizesPauseAndQuit) {
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     h.PumpEvents();
     EXPECT_TRUE(h.isPaused());
+    EXPECT_TRUE(AudioMixer::paused()) << "nothing is heard in the background";
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
     h.PumpEvents();
     EXPECT_FALSE(h.isPaused());
+    EXPECT_FALSE(AudioMixer::paused());
     EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
     h.onPause.RemoveAll();
 
