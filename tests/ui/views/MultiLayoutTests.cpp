@@ -15,6 +15,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoNativeAdsDisplay.h"
 #include "ui/views/KivoScrollViewElements.h"
 
 namespace {
@@ -125,4 +126,17 @@ TEST_F(MultiLayoutTest, ScrollViewRowsAreReused) {
     EXPECT_EQ(rows->createdViews[4]->text(), "e");
     rows->LoadEntries({"1", "2", "3", "4", "5", "6", "7", "8"});
     EXPECT_EQ(rows->createdViews.size(), 8u);
+}
+
+TEST(NativeAdsDisplayTest, WithoutASourceNothingDisplaysOrWasClicked) {
+    StaticReset::RunAll();
+    EXPECT_FALSE(KivoNativeAdsDisplay::shouldDisplay());
+    EXPECT_FALSE(KivoNativeAdsDisplay::nativeAdWasClicked());
+    KivoNativeAdsDisplay::NativeAdClicked();  // no source: nothing to tell
+    KivoNativeAdsDisplay::setDisplaying(true);
+    Node* n = Node::Create("NativeAd");
+    n->AddComponent<KivoNativeAdsDisplay>()->Hide();
+    EXPECT_FALSE(n->activeSelf());
+    EXPECT_FALSE(KivoNativeAdsDisplay::displaying());
+    SceneManager::instance().Reset();
 }
