@@ -108,6 +108,7 @@ bool Driver::StartApp(std::string& error) {
         return false;
     }
     running_ = true;
+    EngineLoop::instance().skipDrawing = true;  // shot and stats draw when they need the picture
     Step();
     return true;
 }

@@ -39,6 +39,7 @@ void EngineLoop::ResetState() {
     redraw_ = true;
     quitSent_ = false;
     alwaysDraw = false;
+    skipDrawing = false;
 }
 
 bool EngineLoop::Tick(double deltaSeconds) {
@@ -63,6 +64,10 @@ bool EngineLoop::Tick(double deltaSeconds) {
 
     bool draw =
         alwaysDraw || redraw_ || Graphics::isDirty() || scenes.changeStamp() != g_lastStamp || Canvas::anyDirty();
+    if (draw && skipDrawing) {
+        redraw_ = true;  // owed to the first frame drawn again
+        draw = false;
+    }
     if (draw) {
         redraw_ = false;
         g_lastStamp = scenes.changeStamp();

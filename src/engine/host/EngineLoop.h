@@ -25,6 +25,10 @@ class EngineLoop {
     void RequestRedraw();
     /// Draw every frame (benchmarks, screen recordings).
     bool alwaysDraw = false;
+    /// Run frames without drawing them, for a caller that draws only when it needs the picture
+    /// (the driver, for shots and counts). What changed meanwhile is drawn by the first frame
+    /// after this is cleared. Cleared by ResetState.
+    bool skipDrawing = false;
 
     uint64_t frameCount() const { return frames_; }
     uint64_t framesDrawn() const { return drawn_; }

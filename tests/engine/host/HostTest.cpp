@@ -125,6 +125,17 @@ TEST(EngineLoop, AnUnchangedFrameIsNotDrawnAgain) {
     EXPECT_TRUE(loop.Tick(1.0 / 60));
     Graphics::SetDirty();
     EXPECT_TRUE(loop.Tick(1.0 / 60));
+
+    // Skipped frames draw nothing; what they skipped is drawn once drawing resumes.
+    loop.skipDrawing = true;
+    uint64_t drawn = loop.framesDrawn();
+    n->transform().setPosition({2, 0, 0});
+    EXPECT_FALSE(loop.Tick(1.0 / 60));
+    EXPECT_FALSE(loop.Tick(1.0 / 60));
+    EXPECT_EQ(loop.framesDrawn(), drawn);
+    loop.skipDrawing = false;
+    EXPECT_TRUE(loop.Tick(1.0 / 60));
+    EXPECT_FALSE(loop.Tick(1.0 / 60));
     SceneManager::instance().Reset();
 }
 
