@@ -454,7 +454,8 @@ def main():
         for style in STYLES:
             for s in SUITS:
                 for r in range(1, 14):
-                    for trump in (False, True):
+                    # Only the ranks dealt in the game can be trump.
+                    for trump in (False, True) if r == 1 or r >= 9 else (False,):
                         name = f"{s}{r}{'_T' if trump else ''}.svg"
                         write(os.path.join(out, res, "faces", style, name), face_svg(style, s, r, trump, scale))
         for name, ground, ink, kind in BACKS:

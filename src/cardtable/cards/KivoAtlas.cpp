@@ -3,11 +3,13 @@
 #include <cstring>
 #include <filesystem>
 
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/host/Files.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Resources.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
 
 namespace {
@@ -90,6 +92,28 @@ void KivoAtlas::RegenerateAtlas(const std::vector<Shared<Texture>>& atlasImages)
         const auto& name = atlasImages[i]->name;
         sprites_.Set(name, KivoAtlasSprite{this, name, results[int(i)]});
     }
+}
+
+void KivoAtlas::RegenerateAltasFromAssetBundleInPath(const std::function<void(bool)>& onComplete,
+                                                     const std::string& validationCode,
+                                                     const std::vector<KivoResourceDefinition*>& resourcesToLoad) {
+    std::vector<Shared<Texture>> pictures;
+    for (auto* definition : resourcesToLoad) {
+        if (!definition) continue;
+        if (auto* face = dynamic_cast<KivoCardFaceDefinition*>(definition)) {
+            // Every picture of the design's folder: the plain faces and their trump variants.
+            for (auto& t : face->LoadAllCardFaces())
+                if (t) pictures.push_back(t);
+        } else if (auto picture = definition->LoadDefaultAsset()) {
+            pictures.push_back(picture);
+        }
+    }
+    RegenerateAtlas(pictures);
+    // The pictures live on only inside the atlas.
+    pictures.clear();
+    Resources::UnloadUnusedAssets();
+    validation_ = validationCode;
+    if (onComplete) onComplete(true);
 }
 
 bool KivoAtlas::ContainsSprite(std::string_view name) const { return sprites_.Contains(std::string(name)); }

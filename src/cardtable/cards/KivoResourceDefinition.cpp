@@ -143,6 +143,9 @@ std::vector<Shared<Texture>> KivoCardFaceDefinition::LoadAllCardFaces() {
     if (!bundle) return out;
     for (auto& t : bundle->LoadAllAssets<Texture>()) {
         if (!t) continue;
+        // The atlas names its sprites after the pictures: "s1", "s1_T".
+        auto slash = t->name.find_last_of('/');
+        if (slash != std::string::npos) t->name = t->name.substr(slash + 1);
         out.push_back(t);
     }
     return out;

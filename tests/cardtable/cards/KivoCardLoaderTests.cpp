@@ -1,0 +1,167 @@
+#include <filesystem>
+#include <fstream>
+
+#include "cardtable/cards/KivoCardLoader.h"
+#include "cardtable/cards/KivoCardLoaderLogic.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "engine/base/StaticReset.h"
+#include "engine/host/Files.h"
+#include "engine/host/Host.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "support/Testing.h"
+#include "util/core/KivoUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Atlases pack through an offscreen GL context, from the baked card art.
+class CardLoaderTest : public TempFolderTest {
+  protected:
+    static void SetUpTestSuite() {
+        static Host* host = nullptr;
+        if (host) return;
+        host = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 64;
+        o.height = 64;
+        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+    }
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        files = std::make_unique<Files>(temp.path().string());
+        Files::SetCurrent(files.get());
+        options = DataAsset::Load<KivoCustomizationOptions>("data/cards/CardCatalogue");
+        ASSERT_TRUE(options);
+        face = options->GetCardFaceForIdOrDefault(9);
+        back = options->GetCardBackForIdOrDefault(0);
+        shadow = options->GetShadowDefinitions().front();
+        material = Material::Create(Shader::Find("Unlit/Transparent"));
+    }
+    void TearDown() override {
+        Files::SetCurrent(nullptr);
+        StaticReset::RunAll();
+    }
+    std::unique_ptr<KivoCardAtlasLoaderLogic> MakeLogic() {
+        return std::make_unique<KivoCardAtlasLoaderLogic>(Vector2(102, 152), Vector2(102, 152), material, nullptr,
+                                                          1.17f);
+    }
+    std::unique_ptr<Files> files;
+    Shared<KivoCustomizationOptions> options;
+    Shared<KivoCardFaceDefinition> face;
+    Shared<KivoCardBackDefinition> back;
+    Shared<KivoCardShadowDefinition> shadow;
+    Shared<Material> material;
+};
+
+TEST_F(CardLoaderTest, BuildsSavesAndReloadsTheSharedAtlas) {
+    auto logic = MakeLogic();
+    int configured = 0, changed = 0;
+    logic->onCardAtlasChanged = [&changed] { ++changed; };
+    logic->LoadForLayout(1, face.get(), back.get(), shadow.get(), nullptr, [&](bool ok) { configured += ok; });
+    EXPECT_EQ(configured, 1);
+    EXPECT_EQ(changed, 1);
+    // One design in one folder for both orientations: one shared atlas on disk.
+    EXPECT_TRUE(fs::exists(temp / "CardAtlas.png"));
+    EXPECT_TRUE(fs::exists(temp / "CardAtlas.dat"));
+    auto& atlas = logic->cardAtlas;
+    EXPECT_EQ(atlas.GetValidationString(), KivoUtil::versionFull() + "-9-0-0-103x153");
+    EXPECT_EQ(atlas.spriteCount(), 52 + 24 + 2);  // faces, trump faces, back and shadow
+    EXPECT_TRUE(atlas.ContainsSprite("h13_T"));
+    EXPECT_TRUE(atlas.ContainsSprite("back01"));
+    ASSERT_TRUE(atlas.atlasTexture);
+    EXPECT_GE(atlas.atlasTexture->width(), 64);
+
+    // A card takes its face's rectangle on the front and the back's on the back.
+    Node* n = Node::Create("card");
+    auto* card = n->AddComponent<KivoCard>();
+    card->Init(KivoCard::Rank::Queen, KivoCard::Suit::Hearts);
+    logic->CreateCard(*card, face.get(), back.get(), 0.67f, 1);
+    const auto& uv = card->cardComponents.filter->uv(0);
+    Rect q = atlas.Item("h12")->spriteRect;
+    EXPECT_FLOAT_EQ(uv[0].x, q.x);
+    EXPECT_FLOAT_EQ(uv[2].y, q.y + q.height);
+    Rect b = atlas.Item("back01")->spriteRect;
+    EXPECT_FLOAT_EQ(uv[4].x, b.x);
+    EXPECT_NEAR(card->cardComponents.filter->vertices()[2].x, 0.335f, 1e-5f);
+    EXPECT_NEAR(card->cardComponents.filter->vertices()[6].x, -0.335f, 1e-5f);  // the back is mirrored
+    logic->UpdateSharedCardShadowMesh(shadow.get(), 0.67f, 1);
+    EXPECT_EQ(logic->sharedShadowMesh->vertexCount(), 8);
+
+    // A second start reads the files instead of building.
+    auto again = MakeLogic();
+    fs::remove(temp / "CardAtlas.png.tmp");
+    EXPECT_TRUE(again->LoadAtlasFromFile(3, face.get(), back.get(), shadow.get()));
+    EXPECT_EQ(again->cardAtlas.spriteCount(), atlas.spriteCount());
+    // Another face makes the stored atlas stale.
+    auto four = options->GetCardFaceForIdOrDefault(10);
+    EXPECT_FALSE(again->DoestAtlasFileExist(3, four.get(), back.get(), shadow.get()));
+}
+
+TEST_F(CardLoaderTest, AFolderThatCannotBeWrittenLeavesTheAtlasInMemory) {
+    fs::create_directory(temp / "CardAtlas.png");  // the picture cannot be written
+    auto logic = MakeLogic();
+    bool configured = false;
+    ExpectError("CardAtlas.png: Is a directory");
+    ExpectError("Unable to save the card atlas");
+    logic->Configure(face.get(), back.get(), shadow.get(), nullptr, [&](bool ok) { configured = ok; });
+    EXPECT_TRUE(configured);
+    EXPECT_TRUE(logic->cardAtlas.ContainsSprite("s1"));
+    EXPECT_EQ(material->mainTexture(), nullptr);  // the content's material is untouched
+    EXPECT_EQ(logic->cardDefaultMaterial->mainTexture(), logic->cardAtlas.atlasTexture);
+    EXPECT_FALSE(fs::exists(temp / "CardAtlas.dat"));
+}
+
+TEST_F(CardLoaderTest, ValidityAndRetries) {
+    auto logic = MakeLogic();
+    {
+        ExpectErrors e({"too small", "Card Atlas Invalid: texture is too small!"});
+        logic->cardAtlas.atlasTexture = Texture::FromPixels(8, 8, std::vector<Color32>(64, Color32(0, 0, 0, 255)));
+        EXPECT_FALSE(logic->IsAtlasValid());
+    }
+    {
+        ExpectErrors e({"hasFullyTransparentPixel:T, hasFullyOpaquePixel:F", "content checks failed"});
+        logic->cardAtlas.atlasTexture = Texture::FromPixels(64, 64, std::vector<Color32>(4096, Color32(0, 0, 0, 0)));
+        EXPECT_FALSE(logic->IsAtlasValid());
+    }
+    std::vector<Color32> mixed(4096, Color32(0, 0, 0, 0));
+    mixed[100] = Color32(9, 9, 9, 255);
+    logic->cardAtlas.atlasTexture = Texture::FromPixels(64, 64, mixed);
+    EXPECT_TRUE(logic->IsAtlasValid());
+
+    KivoCardLoader::optInInvalidAtlasDetection = true;
+    KivoCardLoader::needsRetryOfGeneratingCardAtlas = true;
+    KivoCardLoader::timeStampOfLastInvalidCardAtlasGeneration = -100;
+    int retries = 0;
+    for (int i = 0; i < 5; ++i) retries += KivoCardLoader::CheckIfShouldRetryGeneratingAtlasToFixInvalidTexture();
+    EXPECT_EQ(retries, 3);
+    KivoCardLoader::optInInvalidAtlasDetection = false;
+    KivoCardLoader::needsRetryOfGeneratingCardAtlas = false;
+    KivoCardLoader::generatingCardAtlasNumberOfAttemptedRetries = 0;
+}
+
+TEST_F(CardLoaderTest, FileNamesAndFaceNames) {
+    auto logic = MakeLogic();
+    EXPECT_EQ(logic->GetAtlasFileNameForOrientation(3), (temp / "CardAtlas.png").string());
+    EXPECT_EQ(logic->GetAtlasFileNameForOrientation(1), (temp / "CardAtlasPortrait.png").string());
+    EXPECT_EQ(logic->GetAtlasFileNameForOrientation(2), (temp / "CardAtlasLandscape.png").string());
+    ExpectError("All atlas filenames must be prefaced with CardAtlas");
+    logic->SetAtlasFileNames("MemoryL.png", "MemoryP.png", "Memory.png");
+    EXPECT_EQ(logic->GetAtlasFileNameForOrientation(3), (temp / "Memory.png").string());
+    EXPECT_EQ(KivoCardLoaderLogic::FormatCardFaceName(KivoCard::Suit::Diamonds, KivoCard::Rank::Ten, "{0}{1}_T"),
+              "d10_T");
+    std::ofstream(temp / "CardAtlasOld.dat") << "x";
+    std::ofstream(temp / "keep.txt") << "x";
+    KivoCardAtlasLoaderLogic::DeleteAllSaveFiles();
+    EXPECT_FALSE(fs::exists(temp / "CardAtlasOld.dat"));
+    EXPECT_TRUE(fs::exists(temp / "keep.txt"));
+}
+
+}  // namespace
