@@ -1,0 +1,150 @@
+#include "services/local/KivoLocalServices.h"
+
+#include <map>
+#include <mutex>
+#include <set>
+
+#include "engine/base/Clock.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Format.h"
+#include "engine/base/Guid.h"
+#include "engine/base/Json.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/Url.h"
+#include "engine/net/Http.h"
+#include "services/net/KivoNetworkAppToken.h"
+
+namespace {
+
+struct State {
+    std::string identitySecret;
+    std::set<std::string> issuedTokens;
+    std::function<int64_t()> clock;
+    int claimCounter = 0;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+struct LocalUrl {
+    std::string service;
+    std::string path;  // without the leading "/"
+    std::map<std::string, std::string> query;
+};
+
+LocalUrl Split(std::string_view url) {
+    LocalUrl out;
+    url.remove_prefix(KivoLocalServices::SCHEME.size());
+    if (size_t hash = url.find('#'); hash != std::string_view::npos) url = url.substr(0, hash);
+    std::string_view query;
+    if (size_t q = url.find('?'); q != std::string_view::npos) {
+        query = url.substr(q + 1);
+        url = url.substr(0, q);
+    }
+    size_t slash = url.find('/');
+    out.service = std::string(url.substr(0, slash));
+    if (slash != std::string_view::npos) out.path = std::string(Str::Trim(url.substr(slash + 1), "/"));
+    for (const auto& pair : Str::Split(query, '&')) {
+        if (pair.empty()) continue;
+        size_t eq = pair.find('=');
+        auto name = Url::Unescape(pair.substr(0, eq));
+        auto value = Url::Unescape(eq == std::string::npos ? std::string() : pair.substr(eq + 1));
+        if (name && value) out.query[*name] = *value;
+    }
+    return out;
+}
+
+HttpResponse Reply(long status, std::string body, std::string contentType = "application/json") {
+    HttpResponse response;
+    response.status = status;
+    response.body = std::move(body);
+    response.headers.emplace_back("Content-Type", std::move(contentType));
+    return response;
+}
+
+std::string HeaderOf(const HttpRequest& request, std::string_view name) {
+    for (const auto& [key, value] : request.headers)
+        if (Str::EqualsIgnoreCase(key, name)) return value;
+    return {};
+}
+
+HttpResponse TimeService() {
+    return Reply(200, Format("<string>{0}</string>", KivoLocalServices::NowUnixSeconds()), "application/xml");
+}
+
+// Issues a token for a request signed with this run's identity secret.
+HttpResponse TokenService(const LocalUrl& url) {
+    auto& s = state();
+    auto get = [&](const char* name) {
+        auto it = url.query.find(name);
+        return it == url.query.end() ? std::string() : it->second;
+    };
+    std::string nonce = get("nonce");
+    if (s.identitySecret.empty() || nonce.empty()) return Reply(401, R"({"error":"unauthorized"})");
+    std::string expected = KivoNetworkAppToken::AppTokenContext::GenerateIdentitySignature(
+        s.identitySecret, {get("applicationId"), get("semanticVersion"), get("sharedKey"), nonce});
+    if (get("signature") != expected) return Reply(401, R"({"error":"bad signature"})");
+    std::string token = Guid::NewGuid().ToString("N");
+    s.issuedTokens.insert(token);
+    DateTime expires =
+        DateTime::FromUnixTimeSeconds(KivoLocalServices::NowUnixSeconds() + KivoLocalServices::TOKEN_LIFETIME_SECONDS);
+    JsonValue body = JsonValue::MakeObject();
+    body.Set("token", token);
+    body.Set("expiresAt", expires.ToIsoString());
+    return Reply(200, body.Dump());
+}
+
+// Everything the app holds about the user stays on this machine, so each request succeeds at
+// once: a copy of the data is ready as soon as it is asked for.
+HttpResponse DataRightsService(const HttpRequest& request, const LocalUrl& url) {
+    auto& s = state();
+    if (url.path == "version") return Reply(200, R"({"version":1})");
+    if (!s.issuedTokens.count(HeaderOf(request, "ApplicationToken"))) return Reply(401, R"({"error":"unauthorized"})");
+    if (request.method == "POST" && (url.path == "consent" || url.path == "revoke")) return Reply(200, "{}");
+    if (request.method == "POST" && url.path == "portability") {
+        JsonValue body = JsonValue::MakeObject();
+        body.Set("claimCode", Format("local-{0}-{1}", KivoLocalServices::NowUnixSeconds(), ++s.claimCounter));
+        body.Set("requestStatus", "Completed");
+        return Reply(200, body.Dump());
+    }
+    if (request.method == "GET" && url.path.starts_with("portability/")) {
+        JsonValue body = JsonValue::MakeObject();
+        body.Set("claimCode", url.path.substr(std::string_view("portability/").size()));
+        body.Set("requestStatus", "Completed");
+        return Reply(200, body.Dump());
+    }
+    return Reply(404, R"({"error":"not found"})");
+}
+
+}  // namespace
+
+bool KivoLocalServices::IsLocalUrl(std::string_view url) { return Str::StartsWithIgnoreCase(url, SCHEME); }
+
+HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
+    LocalUrl url = Split(request.url);
+    HttpResponse response;
+    if (url.service == "time")
+        response = TimeService();
+    else if (url.service == "token")
+        response = TokenService(url);
+    else if (url.service == "data-rights")
+        response = DataRightsService(request, url);
+    else
+        response = Reply(404, R"({"error":"no such service"})");
+    if (request.method == "HEAD") response.body.clear();
+    return response;
+}
+
+void KivoLocalServices::SetIdentitySecret(std::string secretKey) {
+    state().identitySecret = std::move(secretKey);
+    state().issuedTokens.clear();
+}
+
+void KivoLocalServices::SetClock(std::function<int64_t()> unixSeconds) { state().clock = std::move(unixSeconds); }
+
+int64_t KivoLocalServices::NowUnixSeconds() {
+    if (state().clock) return state().clock();
+    return DateTime::UtcNow().ToUnixTimeSeconds();
+}

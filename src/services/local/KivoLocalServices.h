@@ -1,0 +1,28 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <string_view>
+
+struct HttpRequest;
+struct HttpResponse;
+
+/// The services at "local://NAME/..." addresses, answered inside the process so that the app
+/// works with no network: "time", "token", "data-rights". Answers go through the same response
+/// path as real HTTP, on the main thread, never inside the call that sent the request.
+class KivoLocalServices {
+  public:
+    static constexpr std::string_view SCHEME = "local://";
+
+    static bool IsLocalUrl(std::string_view url);
+    /// The answer of the service the URL names; 404 for an unknown one.
+    static HttpResponse Answer(const HttpRequest& request);
+
+    /// The identity secret (the lower-cased text) the token service checks signatures with.
+    static void SetIdentitySecret(std::string secretKey);
+    /// Seconds the tokens it issues stay valid.
+    static constexpr int TOKEN_LIFETIME_SECONDS = 3600;
+
+    /// Tests: replaces the clock of the time and token services (Unix seconds).
+    static void SetClock(std::function<int64_t()> unixSeconds);
+    static int64_t NowUnixSeconds();
+};
