@@ -9,6 +9,7 @@
 #include "ui/widgets/banks/KivoRawImageLoaders.h"
 
 REFLECT(KivoHotSwapImage) {
+    r.OwnNode(false);
     r.Field("_targetImage", &KivoHotSwapImage::_targetImage);
     r.Field("_bank", &KivoHotSwapImage::_bank);
     r.Field("currentHotSwapIndex", &KivoHotSwapImage::currentHotSwapIndex);
@@ -23,6 +24,7 @@ REFLECT(KivoHotSwapMeshRendererMaterialBase) {
 REFLECT(KivoHotSwapMeshRendererMaterial) {}
 REFLECT(KivoHotSwapMeshRendererSharedMaterial) {}
 REFLECT(KivoHotSwapTextGraphicPair) {
+    r.OwnNode(false);
     r.Field("_targetTextGraphicPair", &KivoHotSwapTextGraphicPair::_targetTextGraphicPair);
     r.Field("_bank", &KivoHotSwapTextGraphicPair::_bank);
     r.Field("currentHotSwapIndex", &KivoHotSwapTextGraphicPair::currentHotSwapIndex);

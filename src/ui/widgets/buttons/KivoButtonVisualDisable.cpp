@@ -3,6 +3,7 @@
 #include "engine/ui/controls/Button.h"
 
 REFLECT(KivoButtonVisualDisable) {
+    r.OwnNode(false);
     r.Field("_targetButton", &KivoButtonVisualDisable::_targetButton);
     r.Property("showDisabled", &KivoButtonVisualDisable::showDisabled, &KivoButtonVisualDisable::setShowDisabled);
     r.Op("VisuallyDisableButton", &KivoButtonVisualDisable::VisuallyDisableButton);

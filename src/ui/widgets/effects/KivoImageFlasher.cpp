@@ -11,6 +11,7 @@
 #include "ui/tweens/KivoColorTweener.h"
 
 REFLECT(KivoImageFlasher) {
+    r.OwnNode(false);
     r.Field("graphic", &KivoImageFlasher::graphic);
     r.Field("materialWithColorAddAndTint", &KivoImageFlasher::materialWithColorAddAndTint);
     r.Field("flashStartingColor", &KivoImageFlasher::flashStartingColor);

@@ -28,8 +28,14 @@ REFLECT(KivoOutlineEffectBase) {
     r.Field("cutoutInsetExtraTexels", &KivoOutlineEffectBase::cutoutInsetExtraTexels);
     r.Field("cutoutDisable", &KivoOutlineEffectBase::cutoutDisable);
 }
-REFLECT(KivoOutlineEffect) { r.Field("targetImage", &KivoOutlineEffect::targetImage); }
-REFLECT(KivoRawImageOutlineEffect) { r.Field("targetImage", &KivoRawImageOutlineEffect::targetImage); }
+REFLECT(KivoOutlineEffect) {
+    r.OwnNode(false);
+    r.Field("targetImage", &KivoOutlineEffect::targetImage);
+}
+REFLECT(KivoRawImageOutlineEffect) {
+    r.OwnNode(false);
+    r.Field("targetImage", &KivoRawImageOutlineEffect::targetImage);
+}
 
 namespace {
 KivoOutlineEffectBase::KindState& SpriteKind() {

@@ -13,6 +13,7 @@
 REFLECT(KivoToggleableContainerBase) {}
 
 REFLECT(KivoToggleableAnchorContainer) {
+    r.OwnNode(false);
     r.Field("toggleDistance", &KivoToggleableAnchorContainer::toggleDistance);
     r.Field("useRelativeSize", &KivoToggleableAnchorContainer::useRelativeSize);
     r.Field("toggleAnimationDuration", &KivoToggleableAnchorContainer::toggleAnimationDuration);
@@ -29,6 +30,7 @@ REFLECT_STRUCT(KivoToggleableContainerConfig) {
 }
 
 REFLECT(KivoToggleableContainer) {
+    r.OwnNode(false);
     r.Field("showParameters", &KivoToggleableContainer::showParameters);
     r.Field("hideParameters", &KivoToggleableContainer::hideParameters);
     r.Field("toggleAnimationDuration", &KivoToggleableContainer::toggleAnimationDuration);

@@ -7,6 +7,7 @@
 #include "engine/ui/controls/ScrollView.h"
 
 REFLECT(KivoFadingScrollbar) {
+    r.OwnNode(false);
     r.Field("targetScrollingArea", &KivoFadingScrollbar::targetScrollingArea);
     r.Field("targetImage", &KivoFadingScrollbar::targetImage);
     r.Field("colorVisible", &KivoFadingScrollbar::colorVisible);

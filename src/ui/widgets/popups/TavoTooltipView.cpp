@@ -19,6 +19,7 @@
 #include "ui/views/KivoUIManagerBase.h"
 
 REFLECT(TavoTooltipView) {
+    r.OwnNode(false);
     r.Field("tooltipGroup", &TavoTooltipView::tooltipGroup);
     r.Field("label", &TavoTooltipView::label);
     r.Field("rewardIcon", &TavoTooltipView::rewardIcon);

@@ -6,9 +6,11 @@
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoSkeletonGraphicController) {
+    r.OwnNode(false);
     r.Field("skeletonComponent", &TavoSkeletonGraphicController::skeletonComponent);
 }
 REFLECT(TavoSkeletonAnimationController) {
+    r.OwnNode(false);
     r.Field("skeletonComponent", &TavoSkeletonAnimationController::skeletonComponent);
 }
 REFLECT(TavoSkeletonDataAsset) {}
