@@ -6,6 +6,8 @@
 #include "core/env/KivoPlatformStrings.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "services/net/KivoNetworkingManager.h"
+#include "util/core/KivoUtil.h"
 
 REFLECT(KivoPlayerIDManager) {
     r.Field("baseURL", &KivoPlayerIDManager::baseURL);
@@ -34,16 +36,30 @@ bool MentionsError(std::string_view content) {
 }  // namespace
 
 void KivoPlayerIDManager::GetPlayerIDForUsername(std::string_view userName, Delegate<void(bool)> onCompleted) {
-    (void)userName;
     // hashSalt is set from the settings by the game manager's start.
-    // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, baseURL->platformValue(),
-    // playerIDRequestURL->platformValue(), handler, the four parameters, 60), the four being {"u": userName,
-    // "pf": "android", "v": 0} and "signature" = KivoUtil::CalcServerSignatureFromDictionary(those three, false,
-    // hashSalt), the handler passing the response's
-    // status, status code and content to HandlePlayerIDResponse before the callback below.
-    // Without the networking manager the request fails at once, so the caller still hears back.
-    HandlePlayerIDResponse(false, 0, {});
-    onCompleted(playerIDSet);
+    KivoUtil::RequestParameters signedValues;
+    signedValues.Set("u", KivoUtil::RequestValue(std::string(userName)));
+    signedValues.Set("pf", KivoUtil::RequestValue(std::string("android")));
+    signedValues.Set("v", KivoUtil::RequestValue(int64_t{0}));
+    std::string signature = KivoUtil::CalcServerSignatureFromDictionary(signedValues, false, hashSalt);
+    KivoNetworkingManager::ParameterDictionary parameters{
+        {"u", std::string(userName)}, {"pf", std::string("android")}, {"v", int64_t{0}}, {"signature", signature}};
+    std::string base = baseURL ? baseURL->platformValue() : std::string();
+    std::string path = playerIDRequestURL ? playerIDRequestURL->platformValue() : std::string();
+    if (base.empty()) {
+        // No service configured: the request fails at once, so the caller still hears back.
+        HandlePlayerIDResponse(false, 0, {});
+        onCompleted(playerIDSet);
+        return;
+    }
+    KivoNetworkingManager::ExecuteAsyncRESTRequest(
+        KivoRESTMethod::GET, base, path,
+        {this,
+         [this, onCompleted](const KivoRESTResponse& response) {
+             HandlePlayerIDResponse(response.succeeded(), response.statusNumber(), response.content);
+             onCompleted(playerIDSet);
+         }},
+        parameters, KivoNetworkingManager::DEFAULT_TIME_OUT_SECONDS);
 }
 
 void KivoPlayerIDManager::HandlePlayerIDResponse(bool completed, long statusCode, std::string_view content) {

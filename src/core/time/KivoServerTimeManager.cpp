@@ -7,6 +7,7 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "services/net/KivoNetworkingManager.h"
 
 REFLECT(KivoServerTimeManager) {
     r.Field("baseURL", &KivoServerTimeManager::baseURL);
@@ -50,13 +51,24 @@ bool KivoServerTimeManager::HasEnoughTimePassedSinceLastServerTimeRequest(int mi
 void KivoServerTimeManager::FetchLatestTime(TimeRequestCompleted onCompleted) {
     areThereActiveRequestForServerTime_ = true;
     lastKnownServerTimeRequestTimeThisSession_ = RealtimeNow();
-    // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, baseURL->platformValue(),
-    // getTimeURL->platformValue(), handler, no parameters, 60), the handler passing the response's status and
-    // content to HandleTimeResponse before the steps below.
-    // Without the networking manager the request fails at once, so callers still hear back.
-    HandleTimeResponse(false, {});
-    areThereActiveRequestForServerTime_ = false;
-    onCompleted(serverTime_, lastRequestSucceeded_);
+    std::string base = baseURL ? baseURL->platformValue() : std::string();
+    std::string path = getTimeURL ? getTimeURL->platformValue() : std::string();
+    if (base.empty()) {
+        // No time service configured: the request fails at once, so callers still hear back.
+        HandleTimeResponse(false, {});
+        areThereActiveRequestForServerTime_ = false;
+        onCompleted(serverTime_, lastRequestSucceeded_);
+        return;
+    }
+    KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, base, path,
+                                                   {this,
+                                                    [this, onCompleted](const KivoRESTResponse& response) {
+                                                        HandleTimeResponse(response.succeeded(), response.content);
+                                                        areThereActiveRequestForServerTime_ = false;
+                                                        onCompleted(serverTime_, lastRequestSucceeded_);
+                                                    }},
+                                                   std::vector<KivoRESTParameter>{},
+                                                   KivoNetworkingManager::DEFAULT_TIME_OUT_SECONDS);
 }
 
 void KivoServerTimeManager::HandleTimeResponse(bool completed, std::string_view content) {

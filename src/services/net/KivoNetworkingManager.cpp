@@ -32,7 +32,11 @@ std::function<std::string()>& UserAgentSource() {
 
 std::string UserAgent() {
     if (UserAgentSource()) return UserAgentSource()();
-    return KivoUtil::GetUserAgentString();
+    try {
+        return KivoUtil::GetUserAgentString();
+    } catch (const std::exception&) {
+        return {};  // no native plug-in: the header stays unset
+    }
 }
 
 // An address the transfer can be given: a known scheme, a host, and nothing that would change
