@@ -30,7 +30,7 @@ void Component::DestroyObject(bool immediate) {
     } else {
         SceneManager::instance().QueueDestroy(*this);
     }
-    SceneManager::instance().MarkChanged();
+    SceneManager::instance().MarkStructureChanged();
 }
 
 // ---- Behaviour
@@ -55,7 +55,7 @@ void Behaviour::setEnabled(bool value) {
     enabled_ = value;
     if (isAlive() && node_) {
         Sync();
-        SceneManager::instance().MarkChanged();
+        SceneManager::instance().MarkStructureChanged();
     }
 }
 

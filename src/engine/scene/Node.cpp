@@ -117,7 +117,7 @@ Transform& Node::ReplaceTransform(const TypeInfo& transformType) {
     manager().KeepUntilEndOfFrame(std::unique_ptr<Object>(old.release()));
     t->InvalidateWorld();
     Guarded("Transform.OnAttached", [&] { t->OnAttached(); });
-    manager().MarkChanged();
+    manager().MarkStructureChanged();
     return *t;
 }
 
@@ -164,7 +164,7 @@ void Node::RefreshActive() {
     // Also for a tree that left every scene: its behaviours are disabled then.
     for (auto& b : list)
         if (Behaviour* p = b.get()) BehaviourAccess::Sync(*p);
-    manager().MarkChanged();
+    manager().MarkStructureChanged();
 }
 
 void Node::CollectBehaviours(std::vector<Ref<Behaviour>>& out) const {
@@ -305,7 +305,7 @@ void Node::SetSiblingIndex(int index) {
         ++live;
     }
     list->insert(at, std::move(owned));
-    manager().MarkChanged();
+    manager().MarkStructureChanged();
 }
 
 void Node::SetAsLastSibling() { SetSiblingIndex(INT_MAX); }
@@ -319,7 +319,7 @@ void Node::SetActive(bool active) {
 void Node::setLayer(int layer) {
     if (layer < 0 || layer > 31) throw ArgumentOutOfRangeException("A layer is from 0 to 31");
     layer_ = layer;
-    manager().MarkChanged();
+    manager().MarkStructureChanged();
 }
 
 // ---- lookups
@@ -398,7 +398,7 @@ Component* Node::Attach(std::unique_ptr<Component> c) {
     GuardedLabel([&] { return p->typeInfo().name() + ".OnAttached on " + path(); }, [&] { p->OnAttached(); });
     if (scene_ && p->isAlive())
         if (auto* b = dynamic_cast<Behaviour*>(p)) BehaviourAccess::Sync(*b);
-    manager().MarkChanged();
+    manager().MarkStructureChanged();
     return p;
 }
 
@@ -467,7 +467,7 @@ void Node::DestroyObject(bool immediate) {
     } else {
         manager().QueueDestroy(*this);
     }
-    manager().MarkChanged();
+    manager().MarkStructureChanged();
 }
 
 std::unique_ptr<Object> NodeAccess::DetachComponent(Node& node, Component& c) {

@@ -189,7 +189,7 @@ void SceneManager::MoveNodeToScene(Node& node, Scene& scene) {
     std::unique_ptr<Node> n(static_cast<Node*>(owned.release()));
     n->SetSceneRecursive(&scene);
     scene.roots_.push_back(std::move(n));
-    MarkChanged();
+    MarkStructureChanged();
 }
 
 void SceneManager::DontDestroyOnLoad(Node& node) {
@@ -240,7 +240,7 @@ Scene* SceneManager::LoadScene(std::string_view path, LoadSceneMode mode) {
         if (n->isAlive()) NodeAccess::ActivateTree(*n);
     if (s_->active == raw && oldActive != raw) activeSceneChanged(oldActive, *raw);
     sceneLoaded(*raw, mode);
-    MarkChanged();
+    MarkStructureChanged();
     return raw;
 }
 
@@ -256,7 +256,7 @@ void SceneManager::UnloadNow(Scene& scene, bool evenLast) {
     s_->deadScenes.push_back(std::move(owned));
     if (!s_->active && !evenLast) CreateScene("Untitled");
     if (!s_->active && !s_->scenes.empty()) s_->active = s_->scenes.front().get();
-    MarkChanged();
+    MarkStructureChanged();
 }
 
 bool SceneManager::UnloadScene(Scene& scene) {
@@ -500,5 +500,5 @@ void SceneManager::Reset() {
     Scene& fresh = CreateScene("Untitled");
     s_->active = &fresh;
     beforeFirstLoad().done = false;
-    MarkChanged();
+    MarkStructureChanged();
 }

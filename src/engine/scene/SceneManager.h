@@ -106,6 +106,14 @@ class SceneManager {
     /// Counts changes that may need a new picture (transforms, activation, hierarchy, components).
     uint64_t changeStamp() const { return changeStamp_; }
     void MarkChanged() { ++changeStamp_; }
+    /// Counts changes of what the hierarchy holds: nodes added, removed, moved or re-ordered,
+    /// activation, components added, removed or switched. Transform and name changes leave it.
+    uint64_t structureStamp() const { return structureStamp_; }
+    /// A change of structure, which is also a change.
+    void MarkStructureChanged() {
+        ++structureStamp_;
+        ++changeStamp_;
+    }
     /// Live nodes in loaded scenes.
     size_t nodeCount() const;
     /// Behaviours that are active and enabled.
@@ -138,4 +146,5 @@ class SceneManager {
     struct State;
     std::unique_ptr<State> s_;
     uint64_t changeStamp_ = 1;
+    uint64_t structureStamp_ = 1;
 };

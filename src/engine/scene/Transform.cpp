@@ -42,6 +42,11 @@ void Transform::SetLocalPositionAndRotation(Vector3 position, Quaternion rotatio
 void Transform::ChangedLocal() {
     InvalidateWorld();
     OnLocalChanged();
+    // A plain transform among rectangles moves what they draw without their knowing, so it
+    // counts as a change of structure for whoever watches them.
+    if (&typeInfo() == &Transform::StaticType())
+        if (Transform* p = parent(); p && &p->typeInfo() != &Transform::StaticType())
+            SceneManager::instance().MarkStructureChanged();
 }
 
 void Transform::InvalidateWorld() {

@@ -41,9 +41,8 @@ struct CanvasStatics {
     bool orderDirty = true;
     std::vector<Ref<Graphic>> fading;
     uint64_t atlasGeneration = 0;
-    uint64_t sceneStamp = 0;
-    uint64_t localChanges = 0;  // UI transform changes since the last layout step
-    uint64_t epoch = 1;         // changes whenever a canvas may have come, gone or moved
+    uint64_t structureStamp = 0;
+    uint64_t epoch = 1;  // changes whenever a canvas may have come, gone or moved
 };
 CanvasStatics& S() {
     static CanvasStatics s;
@@ -567,7 +566,6 @@ void Canvas::CollectAndBatch() {
 }
 
 uint64_t Canvas::epoch() { return S().epoch; }
-void Canvas::NoteLocalChange() { ++S().localChanges; }
 void Canvas::BumpEpoch() { ++S().epoch; }
 
 void Canvas::OnEnabled() {
@@ -673,14 +671,20 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime) {
         for (auto* c : s.enabled)
             for (auto* l : c->node().GetComponentsInChildren<Label>(true)) l->SetVerticesDirty();
     }
-    // The scene's stamp counts structural changes (nodes added, removed, re-ordered) and every
-    // transform change. More changes than the UI's own moves mean the hierarchy may have changed.
-    uint64_t stamp = SceneManager::instance().changeStamp();
-    if (stamp - s.sceneStamp > s.localChanges) {
+    // Nodes that came, went, moved or switched may change what any canvas draws.
+    uint64_t structure = SceneManager::instance().structureStamp();
+    if (structure != s.structureStamp) {
         for (auto* c : canvases) c->SetDirty();
     }
-    s.sceneStamp = stamp;
-    s.localChanges = 0;
+    s.structureStamp = structure;
+    // Vertices are kept in world space: a canvas carried by a moving node that is not UI (or
+    // placed on its camera) moves them all, as if its own rectangle had moved.
+    for (auto* c : canvases) {
+        const Matrix4x4& m = c->transform().localToWorldMatrix();
+        if (m == c->builtToWorld_) continue;
+        c->builtToWorld_ = m;
+        if (auto* rt = c->node().transformAs<RectTransform>()) c->SetTransformDirty(rt);
+    }
     bool rebuilt = false;
     for (auto* c : AllCanvases()) {
         if (!c->dirty_) continue;
@@ -737,5 +741,5 @@ void Canvas::ResetStatics() {
     s.orderDirty = true;
     s.fading.clear();
     s.atlasGeneration = 0;
-    s.sceneStamp = 0;
+    s.structureStamp = 0;
 }

@@ -117,8 +117,6 @@ class Canvas : public Behaviour, public DrawSource {
     /// another parent: rectangles cache their canvas until it changes.
     static uint64_t epoch();
     static void BumpEpoch();
-    /// A RectTransform's local position, rotation or scale changed (the scene counts it too).
-    static void NoteLocalChange();
     /// Steps the graphic's cross-fade every layout step until it ends.
     static void RegisterCrossFade(Graphic* graphic);
     /// Graphics drawn by this canvas at the last rebuild, bottom first.
@@ -167,4 +165,5 @@ class Canvas : public Behaviour, public DrawSource {
     std::vector<Ref<RectTransform>> moved_;
     std::unordered_map<const Graphic*, GraphicSlots> slots_;
     std::vector<Rect> batchBounds_;
+    Matrix4x4 builtToWorld_;  // the canvas's place when its vertices were last placed
 };

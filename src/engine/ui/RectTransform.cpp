@@ -229,7 +229,6 @@ void RectTransform::OnParentChanged() {
 }
 
 void RectTransform::OnLocalChanged() {
-    Canvas::NoteLocalChange();
     if (auto* c = canvas()) c->SetTransformDirty(this);
 }
 
