@@ -1,14 +1,16 @@
 #include <filesystem>
 #include <fstream>
 
+#include "OffscreenGl.h"
+#include "cardtable/cards/KivoBackground.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/cards/KivoCardLoaderLogic.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
-#include "engine/host/Host.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -23,16 +25,7 @@ namespace fs = std::filesystem;
 // Atlases pack through an offscreen GL context, from the baked card art.
 class CardLoaderTest : public TempFolderTest {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 64;
-        o.height = 64;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(StartOffscreenGl()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
@@ -162,6 +155,29 @@ TEST_F(CardLoaderTest, FileNamesAndFaceNames) {
     KivoCardAtlasLoaderLogic::DeleteAllSaveFiles();
     EXPECT_FALSE(fs::exists(temp / "CardAtlasOld.dat"));
     EXPECT_TRUE(fs::exists(temp / "keep.txt"));
+}
+
+TEST_F(CardLoaderTest, BackgroundTakesItsPictureAndCrop) {
+    Node* n = Node::Create("background");
+    auto* renderer = n->AddComponent<MeshRenderer>();
+    renderer->setSharedMaterial(material);
+    auto* bg = n->AddComponent<KivoBackground>();
+    auto definition = options->GetBackgroundForIdOrDefault(0);
+    bg->ChangeBackground(definition, 1080, 1920);
+    ASSERT_TRUE(bg->picture());
+    EXPECT_EQ(material->mainTexture(), bg->picture());
+    const auto& uv = bg->meshFilter->uv(0);
+    ASSERT_FALSE(uv.empty());
+    float uMin = 1, uMax = 0;
+    for (auto& p : uv) uMin = std::min(uMin, p.x), uMax = std::max(uMax, p.x);
+    EXPECT_NEAR(uMax - uMin, 0.5625f, 1e-4f);  // a portrait band of the square picture
+
+    // A definition whose picture is missing is dropped and the quad keeps its shape.
+    auto broken = definition->CloneAs<KivoBackgroundDefinition>();
+    broken->resourceName = "no_such_picture";
+    ExpectError("no_such_picture");
+    bg->ChangeBackground(broken, 1920, 1080);
+    EXPECT_FALSE(bg->bgDefinition);
 }
 
 }  // namespace
