@@ -5,6 +5,7 @@
 #include "core/app/KivoApp.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopDevice.h"
@@ -31,6 +32,9 @@ TEST_F(AppStartTest, StartsTheFirstSceneWithTheSettingsAndTheDevice) {
     std::ofstream(folder / "mine.json") << R"({"saveCipherKey":"Mine5678","salts":{"multiRestore":"abc"}})";
     std::string error = KivoApp::Start({(folder / "mine.json").string(), "corvane://launch?abtest=a&abbucket=b"});
     ASSERT_EQ(error, "");
+    // The loading scene brings the main scene in over the next frames.
+    EngineLoop::instance().skipDrawing = true;
+    for (int i = 0; i < 5; ++i) EngineLoop::instance().Tick(1.0 / 60);
     EXPECT_EQ(PlatformSettings::current().saveCipherKey(), "Mine5678");
     EXPECT_EQ(PlatformSettings::current().salt("multiRestore"), "abc");
     EXPECT_EQ(DesktopDevice::launchUrl(), "corvane://launch?abtest=a&abbucket=b");

@@ -1,0 +1,6 @@
+#include "core/loading/KivoLoadingViewBase.h"
+
+REFLECT(KivoLoadingViewBase) {
+    r.OwnNode(false);
+    r.Field("layoutType", &KivoLoadingViewBase::layoutType);
+}
