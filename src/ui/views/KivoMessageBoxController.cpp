@@ -28,6 +28,7 @@
 #include "ui/views/KivoBadge.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/assets/KivoAssetLoaders.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT_STRUCT(KivoMessageBoxButtonStyle) {
@@ -404,30 +405,40 @@ KivoMessageBoxController& KivoMessageBoxController::SetImage(std::string_view im
     bool outside = imageName.empty() || name.is_absolute() || name.has_root_name() || name.has_root_directory();
     for (const auto& part : name)
         if (part == "..") outside = true;
-    Shared<Texture> texture;
+    std::unique_ptr<KivoAsset<Texture>> loaded;
     if (!outside) {
         std::string path = (std::filesystem::path(imageFilePath) / name).generic_string();
         if (!name.has_extension()) path += ".png";
-        // TODO(util): KivoResourcesAssetLoader::LoadAsset<Texture>(path, true) once it is built
-        const std::string prefix = "Resources/";
-        std::string contentPath = path.starts_with(prefix) ? path.substr(prefix.size()) : path;
-        if (Resources::Exists<Texture>(contentPath)) texture = Resources::TryLoad<Texture>(contentPath);
+        loaded = KivoResourcesAssetLoader::LoadAsset<Texture>(path, true);
     }
-    if (!texture) {
-        // The picture shown before, if any, stays.
+    if (!loaded || !loaded->asset()) {
+        // The picture shown before, if any, stays, and so does its handle.
         KivoLogger::LogError("Requested image path does not exist.");
         return *this;
     }
-    imageAsset = texture;
+    ReleaseImage();
+    imageAsset = std::move(loaded);
+    const Shared<Texture> texture = imageAsset->asset();
     ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(texture); });
     return *this;
 }
 
-KivoMessageBoxController& KivoMessageBoxController::SetImageAsset(Shared<Texture> asset) {
+KivoMessageBoxController& KivoMessageBoxController::SetImageAsset(std::unique_ptr<KivoAsset<Texture>> asset) {
+    ReleaseImage();
     imageAsset = std::move(asset);
-    ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(imageAsset); });
+    if (imageAsset) {
+        const Shared<Texture> texture = imageAsset->asset();
+        ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(texture); });
+    }
     return *this;
 }
+
+void KivoMessageBoxController::ReleaseImage() {
+    if (imageAsset) imageAsset->Unload();
+    imageAsset.reset();
+}
+
+void KivoMessageBoxController::OnDestroyed() { ReleaseImage(); }
 
 KivoMessageBoxController& KivoMessageBoxController::SetImage(const Shared<Texture>& texture) {
     ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(texture); });
@@ -686,7 +697,7 @@ void KivoMessageBoxController::ViewWillBeDismissed() {
 }
 
 void KivoMessageBoxController::ViewWasDismissed() {
-    imageAsset = {};
+    ReleaseImage();
     Action action = onDismissedCompleteAction;
     DelegateExtensions::InvokeNullCheck(action);
     Destroy(&node());

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoViewInterfaces.h"
+#include "util/assets/KivoAsset.h"
 
 class Button;
 class CanvasGroup;
@@ -170,7 +172,7 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     Action onDismissedAction;
     Action onDismissedCompleteAction;
     /// The picture loaded by name or passed in; the box holds it until it is replaced or dismissed.
-    Shared<Texture> imageAsset;
+    std::unique_ptr<KivoAsset<Texture>> imageAsset;
 
     // ---- multi-layout
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
@@ -185,7 +187,7 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     /// A picture under `imageFilePath`; ".png" when the name has no extension.
     KivoMessageBoxController& SetImage(std::string_view imageName);
     /// A picture the box keeps and lets go of after its dismissal.
-    KivoMessageBoxController& SetImageAsset(Shared<Texture> asset);
+    KivoMessageBoxController& SetImageAsset(std::unique_ptr<KivoAsset<Texture>> asset);
     /// A picture the caller keeps.
     KivoMessageBoxController& SetImage(const Shared<Texture>& texture);
     KivoMessageBoxController& SetAnimatedImage(std::string_view argAnimPath);
@@ -247,7 +249,11 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}
 
+  protected:
+    void OnDestroyed() override;
+
   private:
+    void ReleaseImage();
     void OnCheckBoxChanged(bool value);
     void OnInputChanged(KivoMessageBoxElements* source, const std::string& text);
     std::function<void(const std::string&)> inputValueChanged_;

@@ -19,8 +19,10 @@
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "util/links/KivoLinkManager.h"
 
 REFLECT_STRUCT(KivoCanvasPair) {
     r.Field("canvas", &KivoCanvasPair::canvas);
@@ -262,7 +264,7 @@ void KivoUIManagerBase::OnLateUpdate() { AfterFrame(); }
 void KivoUIManagerBase::AfterFrame() {
     if (!viewDismissedThisFrame) return;
     viewDismissedThisFrame = false;
-    // TODO(util): KivoLinkManager::instance()->OnViewDismissed() once the link manager is built
+    if (auto links = KivoLinkManager::instance()) links->OnViewDismissed();
 }
 
 // ---- resizing
@@ -453,9 +455,9 @@ void KivoUIManagerBase::ShowView(KivoIPresentableUIView* view, Shared<KivoTweene
         tweener = CreateTweener(view, params->presentParameters, useCurrentValues, {});
     }
     if (tweener) {
-        if (playDefaultSound) {
-            // TODO(util): the core audio hooks' window-in sound
-        }
+        if (playDefaultSound)
+            if (auto hooks = KivoCoreAudioHooks::instance())
+                KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
         tweener->SetOnTweenCompleted(KivoTweenerBase::OnTweenCompletedCallback(this, completion));
         viewTweenerIn = tweener;
         tweener->Start();
@@ -516,9 +518,9 @@ bool KivoUIManagerBase::DismissView(KivoIPresentableUIView* view, Shared<KivoTwe
         if (params) tweener = CreateTweener(view, params->dismissParameters, useCurrentValues, {});
     }
     if (tweener) {
-        if (playDefaultSound) {
-            // TODO(util): the core audio hooks' window-out sound
-        }
+        if (playDefaultSound)
+            if (auto hooks = KivoCoreAudioHooks::instance())
+                KivoAudioHookExtensions::PlayNullCheck(&hooks->windowOutSound);
         std::erase_if(currentViewOutTweeners,
                       [](const Shared<KivoTweenerBase>& t) { return !t || t->tweenCompleted(); });
         currentViewOutTweeners.push_back(tweener);

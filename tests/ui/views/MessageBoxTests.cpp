@@ -117,19 +117,20 @@ TEST_F(MessageBoxTest, ButtonThatDoesNotDismissAndTheBackKey) {
 TEST_F(MessageBoxTest, PicturesByNameStayInsideTheirFolder) {
     box->SetImage("Message Box Images/more_games");
     ASSERT_TRUE(box->imageAsset);
-    const Shared<Texture> first = box->imageAsset;
+    const Shared<Texture> first = box->imageAsset->asset();
     for (KivoMessageBoxElements* e : Layouts()) {
         EXPECT_TRUE(e->mainImage->node().activeSelf());
         EXPECT_EQ(e->mainImage->texture(), first);
     }
-    ExpectErrors guard("Requested image path does not exist.");
+    // A missing file is also reported by the loader; names outside the folder never reach it.
+    ExpectErrors guard({"Requested image path does not exist.", "Unable to load asset"});
     for (const char* bad :
          {"Message Box Images/missing", "../views/Message Box Images/no_connection", "/etc/passwd", ""}) {
         box->SetImage(bad);
-        EXPECT_EQ(box->imageAsset, first) << bad;  // the picture shown before stays
+        EXPECT_EQ(box->imageAsset->asset(), first) << bad;  // the picture shown before stays
         EXPECT_EQ(box->currentlyDisplayedElement()->mainImage->texture(), first) << bad;
     }
-    EXPECT_EQ(guard.count(), 4);
+    EXPECT_EQ(guard.count(), 5);
 }
 
 TEST_F(MessageBoxTest, ImageSizeFollowsEachLayoutsOrientation) {

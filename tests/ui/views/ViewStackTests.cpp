@@ -243,3 +243,25 @@ TEST_F(ViewStackTest, ScreenChangeIsAnnouncedOnTheNextFrame) {
     manager->DoUpdate({});
     EXPECT_EQ(announced, 2);
 }
+
+TEST_F(ViewStackTest, RotationDuringTweensFinishesThemOnTheOldGeometry) {
+    StartTweens();
+    manager->DoUpdate({});  // the first frame counts as a change
+    TestView* a = View("a", true);
+    TestView* b = View("b", true);
+    manager->ShowView(a);
+    Tick(0.05f);
+    Camera::SetScreenSize(1920, 1080);
+    manager->DoUpdate({});
+    EXPECT_FALSE(manager->IsViewAnimating());
+    EXPECT_EQ(journal.back(), "a.wasShown");
+    EXPECT_FLOAT_EQ(a->transform().localPosition().y, 0);
+    manager->ShowView(b);
+    manager->DismissView(b);
+    Tick(0.05f);
+    Camera::SetScreenSize(1080, 1920);
+    manager->DoUpdate({});
+    EXPECT_EQ(journal.back(), "b.wasDismissed");
+    EXPECT_EQ(manager->GetTopmostUI(), a);
+    EXPECT_FALSE(manager->IsViewAnimating());
+}
