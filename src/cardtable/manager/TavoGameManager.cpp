@@ -1,0 +1,133 @@
+#include "cardtable/manager/TavoGameManager.h"
+
+#include "cardtable/cards/KivoCardLoader.h"
+#include "core/app/KivoISaveable.h"
+#include "core/app/KivoIUpdatable.h"
+#include "engine/scene/Reflect.h"
+
+REFLECT(TavoGameManager) {}
+
+TavoGameManager* TavoGameManager::tavoInstance() {
+    return dynamic_cast<TavoGameManager*>(KivoGameManagerBase::instance().get());
+}
+
+// ---- sub-managers
+
+void TavoGameManager::AddSubManager(Shared<Lifetime> subManager) {
+    if (!subManager) return;
+    Lifetime& object = *subManager.get();
+    std::type_index type(typeid(object));
+    if (cachedSubManagerRelations.count(type)) return;
+    for (auto& entry : subManagers)
+        if (entry.first == type) return;
+    subManagers.emplace_back(type, subManager);
+    cachedSubManagerRelations[type] = subManager.get();
+}
+
+// A throwing sub-manager ends the pass: the ones after it wait for the next call (or the retry).
+void TavoGameManager::DoFirstUpdate() {
+    AttachRequiredSubManagers();
+    hasAttachedSubManagers = true;
+    KivoGameManagerBase::DoFirstUpdate();
+    for (auto& [type, object] : subManagers)
+        if (auto* updatable = dynamic_cast<KivoIUpdatable*>(object.get())) updatable->DoFirstUpdate();
+}
+
+void TavoGameManager::DoUpdate(KivoTimeVals timeVals) {
+    KivoGameManagerBase::DoUpdate(timeVals);
+    for (auto& [type, object] : subManagers)
+        if (auto* updatable = dynamic_cast<KivoIUpdatable*>(object.get())) updatable->DoUpdate(timeVals);
+}
+
+void TavoGameManager::LoadMyData(KivoIStorageReader& reader) {
+    KivoGameManagerBase::LoadMyData(reader);
+    for (auto& [type, object] : subManagers)
+        if (auto* saveable = dynamic_cast<KivoISaveable*>(object.get())) saveable->LoadMyData(reader);
+}
+
+void TavoGameManager::SaveMyData(KivoIStorageWriter& writer) {
+    KivoGameManagerBase::SaveMyData(writer);
+    for (auto& [type, object] : subManagers)
+        if (auto* saveable = dynamic_cast<KivoISaveable*>(object.get())) saveable->SaveMyData(writer);
+    SaveLoadingScreenAvatarData();
+}
+
+void TavoGameManager::SaveLoadingScreenAvatarData() {
+    if (!ShouldAttemptToShowCPXLoadingViewNextSession()) return;
+    // TODO(leagues): when leagues are enabled and the asset-bundle asset manager exists, hand the loading
+    // view a random non-human, non-special participant of sortedParticipantsInTier as its next avatar
+}
+
+// ---- creation, pause and quit
+
+void TavoGameManager::OnCreated() {
+    KivoCardLoader::optInInvalidAtlasDetection = true;
+    optInAdSuppressionAnalytics = true;
+    KivoGameManagerBase::OnCreated();
+    // TODO(core): darkModePrompt's message-box icon path "Message Box Images/img_messagebox_dark_mode_vertical"
+    // once the base creates the dark-mode prompt
+}
+
+void TavoGameManager::OnPause() {
+    KivoGameManagerBase::OnPause();
+    // TODO(online): TavoOnlineGameManager OnAppPause when it exists
+}
+
+void TavoGameManager::OnResume() {
+    KivoGameManagerBase::OnResume();
+    // TODO(online): TavoOnlineGameManager OnAppResume when it exists
+}
+
+void TavoGameManager::OnQuit() { KivoGameManagerBase::OnQuit(); }
+
+// ---- links and restores
+
+void TavoGameManager::LaunchUrl(const std::string& launchUrl) {
+    if (!IsValidLaunchUrl(launchUrl)) return;
+    KivoGameManagerBase::LaunchUrl(launchUrl);
+    // TODO(leagues): TavoLeaguesManager AttemptRestoreFromUrl(launchUrl) when it exists
+}
+
+void TavoGameManager::AttemptPendingRestore() {
+    KivoGameManagerBase::AttemptPendingRestore();
+    // TODO(leagues): TavoLeaguesManager AttemptPendingRestore when it exists
+}
+
+bool TavoGameManager::AttemptMultiRestore(const std::map<std::string, std::string>& argParamters) {
+    bool restored = KivoGameManagerBase::AttemptMultiRestore(argParamters);
+    // TODO(leagues): restored |= TavoLeaguesManager HandleMultiRestoreParameters(argParamters) when it exists
+    // TODO(events): restored |= TavoDynamicEventCollectionManager HandleMultiRestoreParameters when it exists
+    return restored;
+}
+
+void TavoGameManager::FireLocalNotificationClicked(const JsonValue& userInfo) {
+    (void)userInfo;
+    // TODO(analytics): log "NotificationClicked" to the event-data service with the game logic's champions
+    // parameters, "settings_notifications_enabled" (notification manager, when it exists) and
+    // "parameter_notification_id" from the user info, never replacing a key already present
+}
+
+// ---- remote values, ads and crash keys
+
+void TavoGameManager::LoadFirebaseRemoteConfigValue() {
+    KivoGameManagerBase::LoadFirebaseRemoteConfigValue();
+    // TODO(services): RunImmediateAndOnValuesActivated with one callback that passes first-run on to the game
+    // logic, leagues, online game, card-game UI, dynamic-event collection and player profile managers
+}
+
+void TavoGameManager::HandleAdParamsReady() {
+    KivoGameManagerBase::HandleAdParamsReady();
+    // TODO(leagues): when leagues are enabled with the rematch capability and the ad manager's ads are on,
+    // ActivateRewardedAds
+}
+
+void TavoGameManager::UpdateFabricKeyValues() {
+    KivoGameManagerBase::UpdateFabricKeyValues();
+    // Online play is never enabled in this game, so its crash-reporter values are never refreshed.
+}
+
+void TavoGameManager::ReloadAvatarAssetsFromStyleSwap(bool useModernStyle) {
+    (void)useModernStyle;
+    // TODO(cardtable): store usingModernStyleAssets in the layer's settings, unload every asset of the
+    // asset-bundle asset manager, refresh the game logic's online avatars, then ReloadEmoteAssets
+}

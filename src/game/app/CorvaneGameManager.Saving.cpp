@@ -1,0 +1,68 @@
+#include "game/app/CorvaneGameManager.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/threading/KivoThreadManager.h"
+
+// Both chains are fixed: a manager reads only its own keys, but some read others' loaded state.
+void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
+    TavoGameManager::SaveMyData(writer);
+    KivoThreadManager::instance()->SaveMyData(writer);
+    // TODO(core): playerProfile; TODO(goals): KivoProgressionManager; TODO(analytics): KivoAnalyticsManager,
+    // KivoABTestManager; TODO(game): gameLogic; TODO(analytics): KivoAdManager; TODO(core): KivoAppRater
+    // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
+    // TODO(leagues): leagues when enabled; TODO(online), TODO(social), TODO(events): online play, social
+    // services, dynamic events, boosts and unlockable rewards, each when it exists
+    writer.SetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
+}
+
+void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
+    TavoGameManager::LoadMyData(reader);
+    KivoThreadManager::instance()->LoadMyData(reader);
+    // TODO(analytics): KivoAnalyticsManager, KivoABTestManager; TODO(game): gameLogic; TODO(analytics):
+    // KivoAdManager; TODO(core): KivoAppRater, playerProfile; TODO(goals): KivoProgressionManager
+    // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
+    // TODO(events): dynamic events when it exists; TODO(leagues): when the leagues manager exists, a new
+    // CorvaneLeaguesSuspendedGame as its suspendedGame, then its load; TODO(online), TODO(social),
+    // TODO(events): online play, social services, boosts, unlockable rewards, each when it exists
+    showedEmoteStyleFeaturePopup =
+        reader.GetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
+}
+
+void CorvaneGameManager::OnFreshInstall() {
+    TavoGameManager::OnFreshInstall();
+    // A new user never sees the popup that announces the emote style.
+    showedEmoteStyleFeaturePopup = true;
+}
+
+// ---- pause and resume
+
+void CorvaneGameManager::OnPause() {
+    TavoGameManager::OnPause();
+    PauseGameplayTimer();
+    // TODO(analytics): KivoAnalyticsManager SendQueuedEvents
+}
+
+void CorvaneGameManager::OnResume() {
+    TavoGameManager::OnResume();
+    // TODO(game): gameLogic AdjustGameplayTimerForResumedFocus when the framework's instance exists
+}
+
+// ---- prompts
+
+bool CorvaneGameManager::ShowStartupPrompts() {
+    // TODO(game): answer false while the game logic's HasRoundBeenWon, so the round's results come first
+    return TavoGameManager::ShowStartupPrompts();
+}
+
+bool CorvaneGameManager::AttemptToShowNewFeaturesPopups() {
+    if (isExistingUser && !showedEmoteStyleFeaturePopup) {
+        // TODO(ui): CorvaneUIManager ShowEmojiStylePopup, then showedEmoteStyleFeaturePopup = true and answer
+        // true; without the game's UI manager there is no popup to show, and the flag stays for a later run
+    }
+    return TavoGameManager::AttemptToShowNewFeaturesPopups();
+}
+
+bool CorvaneGameManager::CanShowResumePrompts() {
+    // TODO(game): false while the game logic's active player exists and is not the user
+    return TavoGameManager::CanShowResumePrompts();
+}

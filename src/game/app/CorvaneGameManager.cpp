@@ -1,0 +1,137 @@
+#include "game/app/CorvaneGameManager.h"
+
+#include "core/logging/KivoLogger.h"
+#include "core/threading/KivoThreadManager.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Format.h"
+#include "engine/scene/Reflect.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/localization/KivoLocalization.h"
+
+REFLECT(CorvaneGameManager) {}
+
+CorvaneGameManager::CorvaneGameManager() {
+    // TODO(core): playerProfile = a new TavoPlayerProfile; gameSettings = a new CorvaneUserSettings
+    daysToCheckAppRater = {0, 7, 14, 30};
+}
+
+CorvaneGameManager* CorvaneGameManager::AsGM() {
+    return dynamic_cast<CorvaneGameManager*>(KivoGameManagerBase::instance().get());
+}
+
+std::string CorvaneGameManager::TDKey(std::string_view key) { return Format("setting_{0}", key); }
+
+KivoGameLogic* CorvaneGameManager::gameLogicBase() const {
+    // TODO(game): gameLogic once CorvaneGameLogic exists
+    return nullptr;
+}
+
+KivoUserSettings* CorvaneGameManager::baseSettings() const {
+    // TODO(core): gameSettings once the user settings exist
+    return nullptr;
+}
+
+std::string CorvaneGameManager::GetAppStoreID() { return "app.corvane.game"; }
+
+std::string CorvaneGameManager::GetAppTitle() { return KivoLocalization::GetTranslatedValueById(int32_t(0xF95C4820u)); }
+
+void CorvaneGameManager::PauseGameplayTimer() {
+    // TODO(game): gameLogic->PauseGameplayTimerIfNeeded()
+}
+
+int CorvaneGameManager::GetAvatarOffsetIndex() {
+    // TODO(game): the CorvaneAvatarManager sub-manager's current user or partner avatar, found in the
+    // customisation options' list; "Unable to find avatar definition for users currently selected id: "
+    // and 0 when missing. Without the avatar manager nobody is choosing, and the first entry stands.
+    return 0;
+}
+
+void CorvaneGameManager::AttachRequiredSubManagers() {
+    // TODO(game): AddSubManager(a new CorvaneAvatarManager) once the avatar manager exists
+}
+
+// ---- creation and start
+
+void CorvaneGameManager::OnCreated() {
+    // TODO(cardtable): replace the scene's card loader by a CorvaneCardLoader taking over its default card
+    // material, card shadow material and collider scale factor
+    KivoTweenManager::logsErrorsToCrashlytics = true;
+    // TODO(core): KivoPlayerPrefs logDiskFullExceptionsToCrashlytics = false once the store has the switch
+    TavoGameManager::OnCreated();
+    // TODO(core): KivoUserSettings::LoadEnginePrefValues(baseSettings()) once the user settings exist
+}
+
+void CorvaneGameManager::OnStart() {
+    TavoGameManager::OnStart();
+    if (!KivoAudioManager::instance()) KivoLogger::LogError("CRITICAL ERROR - No Audio Manager on GameManager!");
+    // TODO(game): "CRITICAL ERROR - No GameLogic on GameManager!" once the game logic can be set
+    if (!KivoTweenManager::instance()) KivoLogger::LogError("CRITICAL ERROR - No TweenManager on GameManager!");
+    // TODO(cardtable): "CRITICAL ERROR - No InputManager on GameManager!" once the touch input manager exists
+    if (!KivoUIManagerBase::instance()) KivoLogger::LogError("CRITICAL ERROR - No UIManager on GameManager!");
+}
+
+// ---- first update and tick
+
+// The order is fixed: each manager may rely on those before it having started.
+void CorvaneGameManager::DoFirstUpdate() {
+    KivoThreadManager::instance()->DoFirstUpdate();
+    // TODO(analytics): KivoABTestManager first update
+    TavoGameManager::DoFirstUpdate();
+    // TODO(core): app rater SetupWithListOfPromptDays(its days between prompts, the same, daysToCheckAppRater)
+    // and its message-box text (key hash 0xA442DED1)
+    // TODO(analytics): KivoAdManager first update, InitializeAds(true, false), one DoUpdate(KivoTimeVals::ZERO)
+    // TODO(analytics): KivoAnalyticsManager first update
+    // TODO(analytics): KivoABTestManager InitializeTests(isFreshInstall), then CorvaneABTestManager first update
+    KivoTimerManager::instance()->DoFirstUpdate();
+    KivoTweenManager::instance()->DoFirstUpdate();
+    // TODO(ui): the game's UI manager is required; until the scene has one the base's is started when present
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();
+    // TODO(cardtable): KivoTouchInputManager first update
+    // TODO(emotes): TavoEmoteManager first update when emotes are supported
+    // TODO(events): TavoBoostManager, TavoUnlockableRewardsManager, TavoDynamicEventCollectionManager first
+    // updates, each when it exists
+    // TODO(goals): KivoProgressionManager first update, then its progressionProfile = playerProfile
+    // TODO(game): gameLogic first update
+    KivoAudioManager::instance()->DoFirstUpdate();
+    // TODO(services): KivoNotificationManager first update
+    // TODO(ui): CorvaneUIManager ShowDealBasedToolbarButtons
+    // TODO(leagues): TavoLeaguesManager first update when leagues are enabled
+    // TODO(online): TavoOnlineGameManager first update when it exists
+    // TODO(social): KivoSocialManager; TODO(daily): KivoDailyStreakManager; TODO(connected): the cross-promotion
+    // and play-menu cross-promotion managers; each when it exists, in this order
+    // The Android process killer has no counterpart on this platform.
+    UpdateFabricKeyValues();
+    IsCustomerServiceResponseWaiting({this, [](bool waiting) {
+                                          (void)waiting;
+                                          // TODO(ui): CorvaneUIManager UpdateCustomerServiceBadging(waiting)
+                                      }});
+    // TODO(services): KivoUserDataRightsManager first update when it exists
+    // TODO(analytics): a STARTUP_SETTINGS_EVENT_DELAY countdown that runs CorvaneAnalytics SendStartupUserSettings,
+    // then CorvaneAnalytics SendCorvaneStartEvents
+    ScheduleUserAuthentication();
+    // TODO(game): CacheWinningAnimation when the game logic reports a game in progress
+}
+
+void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
+    TavoGameManager::DoUpdate(timeVals);
+    KivoThreadManager::instance()->DoUpdate(timeVals);
+    KivoTimerManager::instance()->DoUpdate(timeVals);
+    KivoTweenManager::instance()->DoUpdate(timeVals);
+    // TODO(cardtable): KivoTouchInputManager; TODO(game): gameLogic
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoUpdate(timeVals);
+    KivoAudioManager::instance()->DoUpdate(timeVals);
+    // TODO(analytics): KivoAdManager; TODO(goals): KivoProgressionManager; then KivoGoalsManager when it exists
+    // TODO(emotes): emotes when supported; TODO(leagues): leagues when enabled; TODO(online): online play when
+    // enabled
+    // TODO(social), TODO(events), TODO(daily): social services, dynamic events, boosts, unlockable rewards and
+    // the daily streak, each when it exists, in this order
+    UpdateFrameRateLimiter(timeVals);
+}
+
+void CorvaneGameManager::UpdateFabricKeyValues() {
+    TavoGameManager::UpdateFabricKeyValues();
+    // TODO(services): KivoFirebaseCrashlyticsHandler SetCustomKey("customer_info", the general support text
+    // followed by the game's, GetCustomerSupportInfoString)
+}

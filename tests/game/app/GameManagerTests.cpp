@@ -1,0 +1,233 @@
+#include "../../core/CoreTestSupport.h"
+
+#include <string>
+#include <vector>
+
+#include "core/app/KivoISaveable.h"
+#include "core/app/KivoIUpdatable.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/storage/KivoStorageManager.h"
+#include "core/threading/KivoThreadManager.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/net/MainThread.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "game/app/CorvaneAudioManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/PlatformSettings.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoUIManagerBase.h"
+
+namespace {
+
+std::vector<std::string>& Trace() {
+    static std::vector<std::string> trace;
+    return trace;
+}
+
+/// A sub-manager that writes what happens to it into the trace under its name.
+class ProbeSubManager : public Lifetime, public KivoIUpdatable, public KivoISaveable {
+  public:
+    explicit ProbeSubManager(std::string name) : name_(std::move(name)) {}
+    void DoFirstUpdate() override { Trace().push_back(name_ + ".first"); }
+    void DoUpdate(KivoTimeVals) override { Trace().push_back(name_ + ".tick"); }
+    void LoadMyData(KivoIStorageReader& reader) override {
+        Trace().push_back(name_ + ".load");
+        loaded = reader.GetInt(name_, -1);
+    }
+    void SaveMyData(KivoIStorageWriter& writer) override {
+        Trace().push_back(name_ + ".save");
+        writer.SetInt(name_, 7);
+    }
+    int loaded = -2;
+
+  private:
+    std::string name_;
+};
+class OtherProbe : public ProbeSubManager {
+  public:
+    OtherProbe() : ProbeSubManager("other") {}
+};
+class Unregistered : public Lifetime {};
+
+/// The game's manager with the system check answered at once; it registers probes as its
+/// sub-managers, and may be told to fail the first update after everything ran.
+class ProbeGameManager : public CorvaneGameManager {
+    CORVANE_OBJECT(ProbeGameManager, CorvaneGameManager)
+  public:
+    void DoSystemChecks() override { OnTexturePackerFunctionalityChecked({true, 1, 0.0f}); }
+    void AttachRequiredSubManagers() override {
+        Trace().push_back("attach");
+        AddSubManager(probe);
+        AddSubManager(other);
+        AddSubManager(MakeShared<ProbeSubManager>("late"));  // same class as probe: ignored
+    }
+    void DoFirstUpdate() override {
+        CorvaneGameManager::DoFirstUpdate();
+        if (failFirstUpdates > 0) {
+            --failFirstUpdates;
+            throw InvalidOperationException("after the managers started");
+        }
+    }
+    using CorvaneGameManager::OnPause;
+    using CorvaneGameManager::OnQuit;
+    using CorvaneGameManager::OnStart;
+    using CorvaneGameManager::RunFrame;
+    using KivoGameManagerBase::OnPause;
+
+    Shared<ProbeSubManager> probe = MakeShared<ProbeSubManager>("probe");
+    Shared<OtherProbe> other = MakeShared<OtherProbe>();
+    int failFirstUpdates = 0;
+};
+
+REFLECT(ProbeGameManager) {}
+
+class CorvaneGameManagerTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        Trace().clear();
+        MainThread::SetMainThread();
+        DesktopPlugins::Install();
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
+    }
+    void TearDown() override {
+        if (gm) {
+            DestroyImmediate(&gm->node());
+            DestroyImmediate(managers);
+        }
+        MainThread::Clear();
+        CoreTest::TearDown();
+    }
+    /// The managers the game's manager calls without testing for them.
+    ProbeGameManager& Boot() {
+        managers = Node::Create("Managers");
+        managers->AddComponent<KivoStorageManager>();
+        managers->AddComponent<KivoThreadManager>();
+        managers->AddComponent<KivoTimerManager>();
+        managers->AddComponent<KivoTweenManager>();
+        managers->AddComponent<CorvaneAudioManager>();
+        managers->AddComponent<KivoUIManagerBase>();
+        gm = Node::Create("GameManager")->AddComponent<ProbeGameManager>();
+        gm->OnStart();
+        return *gm;
+    }
+    void Frames(int count, float seconds = 1.0f / 60) {
+        for (int i = 0; i < count; ++i) {
+            realtime += seconds;
+            Time::BeginFrame(seconds, realtime);
+            gm->RunFrame(seconds);
+        }
+    }
+    void Restart() {
+        gm->OnQuit();
+        DestroyImmediate(&gm->node());
+        DestroyImmediate(managers);
+        StaticReset::RunAll();
+        KivoPlayerPrefs::SetCipherKey(kTestKey);
+        DesktopPlugins::Install();
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
+        Clock::Set(clock_);
+        Trace().clear();
+        Boot();
+    }
+
+    ProbeGameManager* gm = nullptr;
+    Node* managers = nullptr;
+    double realtime = 0;
+};
+
+TEST_F(CorvaneGameManagerTest, TheFirstUpdateAttachesThenLoadsThenStartsTheSubManagers) {
+    Boot();
+    Frames(1);
+    ASSERT_TRUE(gm->isInitialized());
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"attach", "probe.load", "other.load", "probe.first", "other.first"}));
+    EXPECT_EQ(gm->subManagers.size(), 2u);
+    EXPECT_EQ(gm->probe->loaded, -1);  // nothing saved yet
+}
+
+TEST_F(CorvaneGameManagerTest, EachTickRunsSubManagersThenDispatchThenTimers) {
+    Boot();
+    Frames(1);
+    Trace().clear();
+    KivoTimerManager::instance()->StartFrameTimer(1, {gm, [](KivoTimerBase&) { Trace().push_back("timer"); }});
+    KivoThreadManager::ExecuteOnNextDoUpdateRegardlessOfCurrentThread([] { Trace().push_back("dispatch"); });
+    Frames(1);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"probe.tick", "other.tick", "dispatch", "timer"}));
+}
+
+TEST_F(CorvaneGameManagerTest, ARetriedFirstUpdateKeepsTheFirstSubManagers) {
+    ExpectErrors guard{"DoFirstUpdateFailed", "recover after 1 attempts"};
+    Boot().failFirstUpdates = 1;
+    Frames(2);
+    ASSERT_TRUE(gm->isInitialized());
+    ASSERT_EQ(gm->subManagers.size(), 2u);
+    EXPECT_EQ(gm->subManagers[0].second.get(), gm->probe.get());
+    EXPECT_EQ(gm->GetSubManager<ProbeSubManager>(), gm->probe.get());
+}
+
+TEST_F(CorvaneGameManagerTest, SubManagerLookupsAreCachedByRequestedType) {
+    Boot();
+    // Before the first update a miss is not remembered.
+    EXPECT_EQ(gm->GetSubManager<Unregistered>(), nullptr);
+    gm->AddSubManager({});
+    Frames(1);
+    // A base class finds the first registered one that is one, and keeps finding it.
+    EXPECT_EQ(gm->GetSubManager<KivoIUpdatable>(), static_cast<KivoIUpdatable*>(gm->probe.get()));
+    EXPECT_EQ(gm->GetSubManager<OtherProbe>(), gm->other.get());
+    // After the first update a miss is cached, and the class is then refused.
+    EXPECT_EQ(gm->GetSubManager<Unregistered>(), nullptr);
+    gm->AddSubManager(MakeShared<Unregistered>());
+    EXPECT_EQ(gm->subManagers.size(), 2u);
+    EXPECT_EQ(gm->GetSubManager<Unregistered>(), nullptr);
+}
+
+TEST_F(CorvaneGameManagerTest, PauseSavesAtOnceAndTheNextRunLoadsIt) {
+    Boot();
+    Frames(1);
+    EXPECT_TRUE(gm->isFreshInstall);
+    EXPECT_TRUE(gm->showedEmoteStyleFeaturePopup);  // a new user never sees the emote-style popup
+    gm->SavePreferences(true);
+    Trace().clear();
+    // Within a second of the last save, pausing still saves, sub-managers included.
+    gm->OnPause(true);
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"probe.save", "other.save"}));
+
+    Restart();
+    Frames(1);
+    EXPECT_FALSE(gm->isFreshInstall);
+    EXPECT_TRUE(gm->showedEmoteStyleFeaturePopup);
+    EXPECT_EQ(gm->probe->loaded, 7);
+}
+
+TEST_F(CorvaneGameManagerTest, StartNamesEveryMissingRequiredManagerAndGoesOn) {
+    ExpectErrors guard{"CRITICAL ERROR - No Audio Manager on GameManager!",
+                       "CRITICAL ERROR - No TweenManager on GameManager!",
+                       "CRITICAL ERROR - No UIManager on GameManager!"};
+    Node* core = Node::Create("Managers");
+    core->AddComponent<KivoStorageManager>();
+    auto* bare = Node::Create("GameManager")->AddComponent<ProbeGameManager>();
+    bare->OnStart();
+    EXPECT_EQ(log.Count("CRITICAL ERROR"), 3);
+    DestroyImmediate(&bare->node());
+    DestroyImmediate(core);
+}
+
+TEST_F(CorvaneGameManagerTest, AsGMAndTheFixedAnswers) {
+    EXPECT_EQ(CorvaneGameManager::AsGM(), nullptr);
+    Boot();
+    EXPECT_EQ(CorvaneGameManager::AsGM(), gm);
+    EXPECT_EQ(TavoGameManager::tavoInstance(), gm);
+    EXPECT_EQ(CorvaneGameManager::TDKey("winScore"), "setting_winScore");
+    EXPECT_FALSE(gm->AttemptToShowCardBackRewardPopup());
+    EXPECT_FALSE(gm->NeedsDataMigration());
+    EXPECT_FALSE(gm->CanShowAppRaterNow());
+    gm->canShowAppRaterAfterGameWon = true;
+    EXPECT_TRUE(gm->CanShowAppRaterNow());
+    EXPECT_EQ(gm->daysToCheckAppRater, (std::array<int, 4>{0, 7, 14, 30}));
+}
+
+}  // namespace
