@@ -409,29 +409,24 @@ def background_svg(centre, rim, motif, w, h, scale):
     return svg(w, h, scale, body)
 
 
-def suit_sheet(colors, outline=None):
-    """Four suit glyphs in one row, 128 units each, for rich-text sprites; names in data-sprites."""
-    parts = []
-    for i, s in enumerate(("s", "d", "c", "h")):
-        fill = colors[s]
+def suit_sprites(colors, outline=None):
+    """The four suit glyphs of one rich-text sprite sheet, one 128-unit picture each, by sprite name."""
+    out = {}
+    for s, name in zip(SUITS, ("Spades", "Diamonds", "Clubs", "Hearts")):
         extra = f'stroke="{outline}" stroke-width="8" ' if outline else ""
-        parts.append(pip(s, 64 + 128 * i, 64, 112, fill, extra=extra))
-    names = "Spades;Diamonds;Clubs;Hearts"
-    return svg(512, 128, 1, "".join(parts), f' data-sprites="{names}" data-sprite-size="128 128"')
+        out[name] = svg(128, 128, 1, pip(s, 64, 64, 112, colors[s], extra=extra))
+    return out
 
 
-def icon_sheet():
-    crown = (f'<path d="M14 92 L8 30 L38 60 L64 18 L90 60 L120 30 L114 92 Z" fill="{{c}}" stroke="#17233B" stroke-width="6"/>'
-             f'<rect x="14" y="92" width="100" height="18" rx="4" fill="{{c}}" stroke="#17233B" stroke-width="6"/>')
+def icon_sprites():
+    crown = ('<path d="M14 92 L8 30 L38 60 L64 18 L90 60 L120 30 L114 92 Z" fill="{c}" stroke="#17233B" stroke-width="6"/>'
+             '<rect x="14" y="92" width="100" height="18" rx="4" fill="{c}" stroke="#17233B" stroke-width="6"/>')
     shield = ('<path d="M64 10 L114 26 C114 70 96 100 64 118 C32 100 14 70 14 26 Z" fill="{c}" stroke="#17233B" stroke-width="6"/>'
               '<path d="M64 30 L96 40 C96 68 84 88 64 100 Z" fill="#FFFFFF" fill-opacity="0.3"/>')
     items = [("ico-crown", crown, GOLD), ("ico-shield", shield, GOLD), ("ico-crown-Blue", crown, "#2F7DE1"),
-             ("ico-crown-Red", crown, "#D9483B"), ("ico-shield-Blue", shield, "#2F7DE1"), ("ico-shield-Red", shield, "#D9483B")]
-    parts = []
-    for i, (_, shape, colour) in enumerate(items):
-        parts.append(f'<g transform="translate({128 * i} 0)">{shape.replace("{c}", colour)}</g>')
-    names = ";".join(n for n, _, _ in items)
-    return svg(128 * len(items), 128, 1, "".join(parts), f' data-sprites="{names}" data-sprite-size="128 128"')
+             ("ico-crown-Red", crown, "#D9483B"), ("ico-shield-Blue", shield, "#2F7DE1"),
+             ("ico-shield-Red", shield, "#D9483B")]
+    return {name: svg(128, 128, 1, shape.replace("{c}", colour)) for name, shape, colour in items}
 
 
 def write(path, text):
@@ -468,11 +463,18 @@ def main():
         # One square picture serves both orientations through its crop rectangle.
         write(os.path.join(out, "backgrounds", name + ".svg"), background_svg(centre, rim, motif, 1600, 1600, 1))
         write(os.path.join(out, "backgrounds", name + "_thumb.svg"), background_svg(centre, rim, motif, 256, 256, 1))
+    # Rich-text sprite sheets: a folder each, one picture per sprite name.
+    sprites = os.path.join(out, "sprites")
+    if os.path.isdir(sprites):
+        shutil.rmtree(sprites)
     black = {"s": "#050606", "c": "#050606", "d": "#FF0016", "h": "#FF0016"}
-    write(os.path.join(out, "sprites", "Suits.svg"), suit_sheet(black))
-    write(os.path.join(out, "sprites", "FontSuits2Color.svg"), suit_sheet({"s": "#FFFFFF", "c": "#FFFFFF", "d": "#FFFFFF", "h": "#FFFFFF"}, outline="#17233B"))
-    write(os.path.join(out, "sprites", "FontSuitsGold.svg"), suit_sheet({s: GOLD for s in SUITS}, outline=GOLD_DARK))
-    write(os.path.join(out, "sprites", "TMP-Corvane_Icons.svg"), icon_sheet())
+    sheets = {"Default": suit_sprites(black),
+              "FontSuits2Color": suit_sprites({s: "#FFFFFF" for s in SUITS}, outline="#17233B"),
+              "FontSuitsGold": suit_sprites({s: GOLD for s in SUITS}, outline=GOLD_DARK),
+              "TMP-Corvane_Icons": icon_sprites()}
+    for sheet, items in sheets.items():
+        for name, text in items.items():
+            write(os.path.join(sprites, sheet, name + ".svg"), text)
 
 
 FACE_IDS = [("classic", 9, "Classic", False), ("fourcolor", 10, "Four colours", True),
