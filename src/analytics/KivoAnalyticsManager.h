@@ -1,0 +1,148 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "core/app/KivoSingletonManagerBehaviour.h"
+#include "engine/base/Delegate.h"
+
+class TreasureDataManager;
+class KivoFirebaseAnalyticsManager;
+class KivoAppsFlyerManager;
+class KivoConversionValueAnalytics;
+class KivoPlatformSchemeStrings;
+
+using OnAnalyticsSDKInitialized = Delegate<void()>;
+
+/// The one door for analytics events: the remote gate, the fan-out to the event-data, general
+/// analytics and attribution services, their start order, the advertising id and the session
+/// counter. Derived managers override only the virtual steps.
+class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsManager> {
+    CORVANE_OBJECT(KivoAnalyticsManager, Behaviour)
+  public:
+    KivoAnalyticsManager();
+    ~KivoAnalyticsManager() override;
+
+    // ---- virtual steps, in slot order
+    virtual std::string EMHIEventsDefaultAdParamsValue() const { return "00000"; }
+    virtual bool shouldSendFirebaseDealEvents() const { return true; }
+    virtual bool ShouldFilterOutEvent(const std::string& eventName) const;
+    virtual void ReportFirebaseUserProperties() {}
+    /// Adds the player columns to an event-data event.
+    virtual void PopulatePlayerData(AnalyticsEvent& event);
+    virtual void InitializeSDKManagers();
+    virtual std::unique_ptr<KivoConversionValueAnalytics> CreateConversionAnalytics();
+
+    // ---- events
+    static void LogEvent(int servicesToLogTo, const std::string& eventName,
+                         const AnalyticsParams* parameters = nullptr);
+    static void LogEvent(int servicesToLogTo, const std::string& eventName, const AnalyticsParams& parameters) {
+        LogEvent(servicesToLogTo, eventName, &parameters);
+    }
+    static void LogEvent(int servicesToLogTo, const std::string& eventName, const std::string& key1,
+                         const std::string& value1);
+    static void LogEvent(int servicesToLogTo, const std::string& eventName, const std::string& key1,
+                         const std::string& value1, const std::string& key2, const std::string& value2);
+    static void LogEvent(int servicesToLogTo, const std::string& eventName, const std::string& key1,
+                         const std::string& value1, const std::string& key2, const std::string& value2,
+                         const std::string& key3, const std::string& value3);
+    static void LogEventWithTypedParameters(int services, const std::string& eventName,
+                                            const AnalyticsEvent& parameters);
+
+    void LogTreasureDataEvent(AnalyticsEventRef event);
+    void LogTreasureDataEvent(const std::string& database, const std::string& table, AnalyticsEventRef event);
+    void LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsEvent& parameters);
+    void LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsParams& parameters);
+    void LogFirebaseAnalyticsEvent(const std::string& eventName, const std::string& key, const std::string& value);
+    void LogAppsFlyerEvent(const std::string& eventName, const AnalyticsParams& parameters);
+    void LogAppsFlyerEvent(const std::string& eventName, const std::string& key, const std::string& value);
+
+    bool AreAnalyticsServicesEnabled(const std::vector<AnalyticsServices>& services) const;
+    static void FirePopupShownEvent(const std::string& popupName);
+    static void FirePopupClickedEvent(const std::string& popupName, const std::string& optionName);
+    virtual AnalyticsParams GetPopupShownParams(const std::string& popupName);
+    virtual AnalyticsParams GetPopupClickedParams(const std::string& popupName, const std::string& optionName);
+
+    /// Empty when the wrapper is absent.
+    std::string GetTreasureDataUUID() const;
+    std::string GetTreasureDataSessionID() const;
+    bool TreasureDataIsInitialized() const;
+    std::string GetFirebaseAnalyticsID() const;
+    std::string GetAppsFlyerId() const;
+    bool IsAppsFlyerInitialized() const;
+
+    void SendQueuedEvents();
+    void StartSendingExpensiveEvents();
+    void StopSendingExpensiveEvents();
+    void SendExpensiveEventsImmediate();
+
+    // ---- advertising id
+    void RequestAdvertisingID(OnAnalyticsSDKInitialized callback);
+    void RefreshAdvertisingIDAsync(OnAnalyticsSDKInitialized callback);
+    void AddCallbackForAdvertisingIdFetched(OnAnalyticsSDKInitialized callback);
+    void OnDeviceAdvertisingId(const std::string& id);
+    static constexpr const char* ZERO_ADVERTISING_ID = "00000000-0000-0000-0000-000000000000";
+
+    void OnAppPause();
+    void OnAppResume();
+    /// "notreachable", "mobile", "wireless" or "".
+    static std::string GetConnectionType();
+
+    void OnAdParamsReady();
+
+    // ---- framework hooks
+    void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals) override {}
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void SaveMyData(KivoIStorageWriter& writer) override;
+
+    // ---- state readable by other features
+    int enabledServices = AnalyticsServices::All;
+    std::vector<std::string> defaultBlockedAnalyticsEvents;
+    std::vector<std::string> remoteAllowedAnalyticsEvents;
+    std::vector<std::string> remoteBlockedAnalyticsEvents;
+    std::string REMOTE_ANALYTICS_ALLOWED_KEY = "RemoteAnalyticsAllowed";
+    std::string REMOTE_ANALYTICS_BLOCKED_KEY = "RemoteAnalyticsBlocked";
+    Ref<TreasureDataManager> treasureDataManager;
+    Shared<KivoPlatformSchemeStrings> defaultTreasureDataDatabases;
+    Shared<KivoPlatformSchemeStrings> defaultTreasureDataTables;
+    std::string defaultDatabase() const;
+    std::string defaultTable() const;
+    bool treasureDataEnabled = true;
+    bool treasureDataTrafficEnabled = true;
+    bool firebaseAnalyticsEnabled = true;
+    bool appsFlyerEnabled = true;
+    Ref<KivoFirebaseAnalyticsManager> firebaseAnalyticsManager;
+    Ref<KivoAppsFlyerManager> appsFlyerManager;
+    bool appsFlyerQNIDEventSent = false;
+    int baseTreasureParameterDictionarySize = 10;
+    int eventSequenceNumber = 0;
+    int sessionHasChangedCounter = 0;
+    std::string lastKnownSessionID;
+    std::string advertisingID;
+    bool advertisingTrackingLimited = false;
+    bool isAdvertisingIDReady = false;
+    Multicast<void()> onSDKsInitialized;
+    std::string uaCampaign;
+    std::string uaSource;
+
+    KivoConversionValueAnalytics* conversionAnalytics() const { return conversionAnalytics_.get(); }
+    KivoFirebaseAnalyticsManager* FirebaseAnalyticsManager() const;
+    bool AppsFlyerQNIDEventSent() const { return appsFlyerQNIDEventSent; }
+
+  protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+  private:
+    void LogEventInstance(int services, const std::string& eventName, const AnalyticsParams* parameters);
+    void LogTypedInstance(int services, const std::string& eventName, const AnalyticsEvent& parameters);
+    void HandToTreasureData(AnalyticsEventRef event, size_t callerCount);
+    void CheckSessionChanged();
+    static void AppendNames(const std::string& text, std::vector<std::string>& into);
+
+    std::unique_ptr<KivoConversionValueAnalytics> conversionAnalytics_;
+    std::unique_ptr<Multicast<void()>> onAdvertisingInfoReady_;
+};
