@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "engine/base/StaticReset.h"
@@ -60,6 +61,12 @@ TEST_F(CatalogueTest, ShippedCatalogueHasItsDefaultsAndEveryPicture) {
         EXPECT_TRUE(fs::exists(art / bg->assetBundleName / (bg->resourceName + ".svg"))) << bg->name;
         EXPECT_TRUE(fs::exists(art / bg->assetBundleName / (bg->miniAsset + ".svg"))) << bg->name;
     }
+}
+
+TEST_F(CatalogueTest, CardNamesHaveEnglishTexts) {
+    EXPECT_EQ(KivoCard::GetCardSuitName(KivoCard::Suit::Hearts), "Hearts");
+    EXPECT_EQ(KivoCard::GetCardRankName(KivoCard::Rank::Queen), "Queen");
+    EXPECT_EQ(KivoCard::GetCardRankName(KivoCard::Rank::Total), "14");
 }
 
 TEST_F(CatalogueTest, DarkModeIsTheRunTimeClone) {
