@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
@@ -77,7 +78,7 @@ void KivoGameManagerBase::OnCreated() {
         // TODO(core): nicknameManager = KivoNickname over a new KivoNicknameAndroid
         JavaBridge::SetReceiver(PLUGIN_ANSWER_OBJECT, {this, &KivoGameManagerBase::OnPluginMessage});
     }
-    // TODO(core): baseSettings()->LoadEnginePrefs(), the settings that live in the engine's preference store
+    if (KivoUserSettings* settings = baseSettings()) settings->LoadEnginePrefValues();
     // TODO(core): create termsOfServicePrompt, privacyPolicyPrompt, darkModePrompt, disableDarkModePrompt,
     // updateAppPrompt, userTrackingPopup, themeEventPrompts (in this order), then
     // TODO(events): visualCustomizationUnlockableRewards, and TODO(core): appRater

@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -62,7 +63,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetBool("firebaseRemoteConfig", firebaseRemoteConfigEnabled);
     writer.SetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
     // TODO(services): firebaseRemoteConfig->SaveMyData(writer), always
-    // TODO(core): baseSettings()->SaveMyData(writer) (it writes "statusBar")
+    if (KivoUserSettings* settings = baseSettings()) settings->SaveMyData(writer);
     // TODO(events): surveyPrompter->SaveMyData(writer) when it exists
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->SaveMyData(writer);
     // TODO(core): nicknameManager->SaveMyData(writer) when it exists
@@ -99,12 +100,12 @@ void KivoGameManagerBase::LoadUserData() {
             return;
         }
         MigrateUserData();
-        // TODO(core): baseSettings()->LoadSupportedOrientation()
+        if (KivoUserSettings* settings = baseSettings()) settings->LoadSupportedOrientation();
         OnRemigrationComplete();
         return;
     }
     MigrateUserData();
-    // TODO(core): baseSettings()->LoadSupportedOrientation()
+    if (KivoUserSettings* settings = baseSettings()) settings->LoadSupportedOrientation();
 }
 
 void KivoGameManagerBase::LoadPreferences(KivoIStorageReader& reader) {
@@ -143,7 +144,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     playfieldBannerAdEnabledByAdParams = reader.GetBool("PlayfieldBannerAdEnabled", true);
     showDarkModePromptToNewUsers = reader.GetBool("ShowDarkModePromptToNewUsers", false);
     enabledQNESAnalyticsForSession = reader.GetBool("EnabledQNESAnalyticsForSession", enabledQNESAnalyticsForSession);
-    // TODO(core): baseSettings()->LoadMyData(reader)
+    if (KivoUserSettings* settings = baseSettings()) settings->LoadMyData(reader);
     SetStatusBarState(reader.GetBool("statusBar", ShouldShowStatusBarByDefault()));
     hasEverPerformedATTPromptStartupDelay = reader.GetBool("HasEverWaitedForAdParams", false);
     // TODO(events): surveyPrompter->LoadMyData(reader)

@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopDevice.h"
@@ -16,12 +17,12 @@ void HandleScreenResize() {
 }  // namespace
 
 KivoScreenOrientation KivoGameManagerBase::GetSupportedScreenOrientation() const {
-    // TODO(core): baseSettings()->supportedOrientation once the user settings exist
-    return KivoScreenOrientation::Auto;
+    const KivoUserSettings* settings = baseSettings();
+    return settings ? settings->supportedOrientation : KivoScreenOrientation::Auto;
 }
 
 void KivoGameManagerBase::SetSupportedScreenOrientation(KivoScreenOrientation argOrientation) {
-    // TODO(core): baseSettings()->supportedOrientation = argOrientation
+    if (KivoUserSettings* settings = baseSettings()) settings->supportedOrientation = argOrientation;
     LockScreenOrientation(argOrientation, false);
 }
 
@@ -68,13 +69,12 @@ bool KivoGameManagerBase::ShouldShowAndroidFullscreenSetting() {
 }
 
 bool KivoGameManagerBase::GetAndroidFullscreenSetting() const {
-    // TODO(core): baseSettings()->androidFullscreen
-    return false;
+    const KivoUserSettings* settings = baseSettings();
+    return settings && settings->androidFullscreenSetting;
 }
 
 void KivoGameManagerBase::SetAndroidFullscreenSetting(bool argFullscreen) {
-    (void)argFullscreen;
-    // TODO(core): baseSettings()->androidFullscreen = argFullscreen
+    if (KivoUserSettings* settings = baseSettings()) settings->androidFullscreenSetting = argFullscreen;
     RestoreAndroidFullscreenSetting();
     // TODO(analytics): LogEvent(TreasureData, "FullscreenChoice")
 }
@@ -92,18 +92,18 @@ std::string KivoGameManagerBase::GetAndroidFullscreenSettingAnalyticDescription(
 }
 
 void KivoGameManagerBase::SetStatusBarState(bool enabled) {
-    // TODO(core): baseSettings()->statusBar = enabled
+    if (KivoUserSettings* settings = baseSettings()) settings->isStatusBarEnabled = enabled;
     KivoUtil::ToggleStatusBar(enabled, KivoUtil::StatusBarStyle::Light, KivoUtil::StatusBarAnimation::Slide);
 }
 
 void KivoGameManagerBase::SetRightHandMode(bool argIsRightHandedMode) {
-    (void)argIsRightHandedMode;
-    // TODO(core): baseSettings()->handedness = Right or Left (a watched value: listeners hear every assignment)
+    if (KivoUserSettings* settings = baseSettings())
+        settings->handedness = argIsRightHandedMode ? KivoHandedness::Right : KivoHandedness::Left;
 }
 
 bool KivoGameManagerBase::IsRightHandMode() const {
-    // TODO(core): baseSettings()->handedness == Right
-    return true;
+    const KivoUserSettings* settings = baseSettings();
+    return !settings || settings->handedness.value() == KivoHandedness::Right;
 }
 
 void KivoGameManagerBase::AndroidWindowInsetsChanged(const std::string& argWindowInsets) {
