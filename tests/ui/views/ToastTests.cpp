@@ -16,11 +16,13 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/views/KivoToastVariants.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 namespace {
@@ -155,4 +157,25 @@ TEST_F(ToastTest, TypeWithoutTemplateIsDroppedWhenItComesUp) {
     EXPECT_EQ(toasts->currentToastInstance(), nullptr);
     Tick(0.1f);
     EXPECT_EQ(Shown(), "Deal 5");
+}
+
+TEST(GoalProgressToastTest, NumberIsClampedAndColoured) {
+    StaticReset::RunAll();
+    Node* n = Node::Create("Toast", nullptr, &RectTransform::StaticType());
+    auto* element = n->AddComponent<KivoGoalProgressToastElement>();
+    Node* label = Node::Create("number", n, &RectTransform::StaticType());
+    Node* dot = Node::Create("dot", n, &RectTransform::StaticType());
+    element->goalNumberLabel = Ref<Label>(label->AddComponent<Label>());
+    element->colorImages = {Ref<Image>(dot->AddComponent<Image>())};
+    element->goalColors = MakeShared<KivoGoalColors>();
+    element->goalColors->goal4Color = Color{1, 0, 0, 1};
+    KivoGoalProgressToastConfig config("Goal done", 7, nullptr, 2.0f);
+    element->ConfigToast(config);
+    EXPECT_EQ(element->goalNumberLabel->text(), "4");
+    EXPECT_EQ(element->colorImages[0]->color(), (Color{1, 0, 0, 1}));
+    EXPECT_TRUE(config.IsStillValid());
+    EXPECT_TRUE(config.Equals(KivoGoalProgressToastConfig("Goal done", 7, nullptr, 1.0f)));
+    EXPECT_FALSE(config.Equals(KivoGoalProgressToastConfig("Goal done", 6, nullptr, 1.0f)));
+    EXPECT_FALSE(config.Equals(KivoToastConfig("Goal done", ToastImages::None, 1.0f)));
+    SceneManager::instance().Reset();
 }
