@@ -6,9 +6,11 @@
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/skeleton/TavoSkeletonControllers.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -41,6 +43,12 @@ REFLECT(TavoScalableRectMask2D) {
     r.Field("referenceScalingTransform", &TavoScalableRectMask2D::referenceScalingTransform);
 }
 REFLECT(TavoToastManager) {}
+REFLECT(TavoOverrideCanvasScaler) {
+    r.OwnNode(false);
+    r.Field("targetWidth", &TavoOverrideCanvasScaler::targetWidth);
+    r.Field("targetHeight", &TavoOverrideCanvasScaler::targetHeight);
+    r.Field("targetMatchWidthOrHeight", &TavoOverrideCanvasScaler::targetMatchWidthOrHeight);
+}
 
 // Curtain.
 
@@ -226,6 +234,41 @@ void TavoMultiTrackerWidgetUIAnchor::SetTrackerVisibility(bool visible) {
 void TavoMultiTrackerWidgetUIAnchor::SetTrackerInteractable(bool interactable) {
     shouldBeInteractable = interactable;
     if (auto* t = dynamic_cast<TavoIWidgetTrackerToggleable*>(_tracker())) t->SetInteractable(interactable);
+}
+
+// Canvas scaler.
+
+void TavoOverrideCanvasScaler::OnStart() {
+    originalScale = transform().localScale();
+    auto ui = KivoUIManagerBase::instance();
+    if (ui && ui->uiRootCanvas.canvas) parentCanvas = ui->uiRootCanvas.canvas->node().transformAs<RectTransform>();
+    Apply();
+    if (ui) ui->DelHandleScreenSizeChanged.Subscribe({this, &TavoOverrideCanvasScaler::Apply});
+}
+
+void TavoOverrideCanvasScaler::OnDestroyed() {
+    if (auto ui = KivoUIManagerBase::instance())
+        ui->DelHandleScreenSizeChanged.Unsubscribe({this, &TavoOverrideCanvasScaler::Apply});
+}
+
+float TavoOverrideCanvasScaler::ScaleForScreen() const {
+    if (!parentCanvas || targetWidth <= 0 || targetHeight <= 0) return 1;
+    auto c = parentCanvas->GetWorldCorners();
+    float w = std::fabs(c[2].x - c[0].x), h = std::fabs(c[2].y - c[0].y);
+    if (w <= 0 || h <= 0) return 1;
+    float m = targetMatchWidthOrHeight;
+    if (KivoUIManagerBase::isLandscape()) m = std::fabs(m - 1);
+    m = std::clamp(m, 0.0f, 1.0f);
+    float lw = std::log2(w / static_cast<float>(targetWidth)), lh = std::log2(h / static_cast<float>(targetHeight));
+    return std::exp2(lw + (lh - lw) * m);
+}
+
+void TavoOverrideCanvasScaler::Apply() {
+    if (!parentCanvas) return;
+    float s = ScaleForScreen();
+    Vector3 ps = parentCanvas->localScale();
+    if (ps.x == 0 || ps.y == 0) return;
+    transform().setLocalScale({originalScale.x / ps.x * s, originalScale.y / ps.y * s, 0});
 }
 
 // Mask and toasts.

@@ -125,6 +125,24 @@ class TavoMultiTrackerWidgetUIAnchor : public TavoWidgetUIAnchorBase {
     void ApplyWishes(TavoIWidgetTracker* tracker);
 };
 
+/// Gives one subtree a reference resolution of its own, matched like a canvas scaler's.
+class TavoOverrideCanvasScaler : public Behaviour {
+    CORVANE_OBJECT(TavoOverrideCanvasScaler, Behaviour)
+  public:
+    Ref<RectTransform> parentCanvas;
+    int targetWidth = 2732;
+    int targetHeight = 2048;
+    float targetMatchWidthOrHeight = 0;
+    Vector3 originalScale{1, 1, 1};
+
+    float ScaleForScreen() const;
+    void Apply();
+
+  protected:
+    void OnStart() override;
+    void OnDestroyed() override;
+};
+
 /// A rect mask whose padding follows a scaled transform.
 class TavoScalableRectMask2D : public RectMask {
     CORVANE_OBJECT(TavoScalableRectMask2D, RectMask)
