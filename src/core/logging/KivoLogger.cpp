@@ -1,5 +1,7 @@
 #include "core/logging/KivoLogger.h"
 
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+
 #include <execinfo.h>
 
 #include "engine/base/Log.h"
@@ -80,15 +82,11 @@ void KivoLogger::LogWarning(std::string_view message) {
     onWarningLogged.Raise(std::string(message));
 }
 
-void KivoLogger::LogToCrashReporter(std::string_view text) {
-    (void)text;
-    // TODO(services): KivoFirebaseCrashlyticsHandler::Log(text)
-}
+void KivoLogger::LogToCrashReporter(std::string_view text) { KivoFirebaseCrashlyticsHandler::Log(text); }
 
 void KivoLogger::LogToCrashReporterCustomException(std::string_view text) {
     Exception error{std::string(text)};
-    (void)error;
-    // TODO(services): KivoFirebaseCrashlyticsHandler::LogException(error)
+    KivoFirebaseCrashlyticsHandler::LogException(error);
 }
 
 void KivoLogger::LogException(const std::exception& error) {
@@ -126,6 +124,6 @@ void KivoLogger::LogException(std::string_view name, std::string_view reason, co
 
 void KivoLogger::ReportException(std::string_view name, std::string_view reason, const std::exception& error) {
     LogErrorFormat("[QNException] {0}:\n{1}\n{2}", name, reason, StackTraceOf(error));
-    // TODO(services): KivoFirebaseCrashlyticsHandler::LogException(error)
+    KivoFirebaseCrashlyticsHandler::LogException(error);
     onExceptionLogged.Raise(error);
 }

@@ -9,6 +9,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Guid.h"
 #include "engine/base/Json.h"
+#include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
 #include "engine/net/Http.h"
@@ -25,6 +26,8 @@ struct State {
 
 State& state() {
     static State s;
+    static const bool resets = (StaticReset::Register([] { s = State(); }), true);
+    (void)resets;
     return s;
 }
 

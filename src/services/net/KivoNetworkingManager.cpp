@@ -6,6 +6,7 @@
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "engine/base/Format.h"
+#include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
 #include "engine/net/Http.h"
@@ -27,6 +28,8 @@ constexpr uint64_t MAX_RESPONSE_BYTES = 8u << 20;
 
 std::function<std::string()>& UserAgentSource() {
     static std::function<std::string()> source;
+    static const bool resets = (StaticReset::Register([] { source = nullptr; }), true);
+    (void)resets;
     return source;
 }
 

@@ -1,0 +1,104 @@
+#include <fstream>
+#include <sstream>
+
+#include "core/env/KivoPlatformStrings.h"
+#include "core/time/KivoServerTimeManager.h"
+#include "engine/scene/Node.h"
+#include "platform/PlatformSettings.h"
+#include "services/local/KivoLocalServices.h"
+#include "services/net/KivoNetworkingManager.h"
+#include "services/net/ServicesTestSupport.h"
+
+namespace {
+
+using Type = KivoRESTParameter::KivoParameterType;
+using Net = KivoNetworkingManager;
+
+std::string ShippedSettingsText() {
+    std::ifstream in(std::string(CORVANE_SOURCE_DIR) + "/content/settings.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+Shared<KivoPlatformStrings> Address(const std::string& value) {
+    auto strings = Shared<KivoPlatformStrings>(std::make_shared<KivoPlatformStrings>());
+    KivoEnvironmentStrings entry;
+    entry.productionValue = value;
+    strings->values.push_back(entry);
+    return strings;
+}
+
+/// The shipped settings: every service is answered in the process and nothing goes out.
+class LocalServicesTest : public ServicesTest {
+  protected:
+    void SetUp() override {
+        ServicesTest::SetUp();
+        settings = PlatformSettings::FromText(ShippedSettingsText());
+        PlatformSettings::SetCurrent(settings);
+        Node::Create("net")->AddComponent<Net>();
+    }
+
+    KivoRESTResponse Send(bool withToken, KivoRESTMethod method, const std::string& base, const std::string& path,
+                          std::vector<KivoRESTParameter> parameters = {}) {
+        std::optional<KivoRESTResponse> out;
+        Net::RESTResponseHandler handler{this, [&out](const KivoRESTResponse& r) { out = r; }};
+        if (withToken)
+            Net::ExecuteAsyncQuenbyRESTRequest(method, base, path, handler, parameters, 60);
+        else
+            Net::ExecuteAsyncRESTRequest(method, base, path, handler, parameters, 60);
+        EXPECT_FALSE(out) << "answered inside the call";
+        EXPECT_TRUE(PumpUntil([&] { return out.has_value(); }));
+        EXPECT_EQ(Http::activeCount(), 0);  // no transfer was ever started
+        return out.value_or(KivoRESTResponse{});
+    }
+
+    PlatformSettings settings;
+};
+
+TEST_F(LocalServicesTest, TheTimeServiceGivesTrustedTime) {
+    auto response = Send(false, KivoRESTMethod::GET, settings.service("time"), "");
+    EXPECT_EQ(response.responseStatus, KivoResponseStatus::Completed);
+    EXPECT_EQ(response.content, "<string>1704110400</string>");  // the test clock: 2024-01-01 12:00 UTC
+
+    auto* time = Node::Create("time")->AddComponent<KivoServerTimeManager>();
+    time->baseURL = Address(settings.service("time"));
+    std::optional<bool> heard;
+    time->FetchLatestTime({this, [&heard](const DateTime&, bool ok) { heard = ok; }});
+    ASSERT_TRUE(PumpUntil([&] { return heard.has_value(); }));
+    EXPECT_TRUE(*heard);
+    EXPECT_TRUE(time->IsServerTimeAvailableAndTrusted());
+    EXPECT_EQ(time->serverTime(), DateTime(2024, 1, 1, 12, 0, 0, DateTimeKind::Utc).ToLocalTime());
+}
+
+TEST_F(LocalServicesTest, DataRightsRequestsNeedAndGetAToken) {
+    const std::string base = settings.service("dataRights");
+    EXPECT_TRUE(
+        Net::instance()->IsIdentityEnvironmentConfigured(KivoIdentityServiceEnvironment::DefaultForBuildEnvironment));
+    EXPECT_EQ(Send(false, KivoRESTMethod::GET, base, "/version").statusCode, KivoHttpStatusCode::OK);
+    EXPECT_EQ(Send(false, KivoRESTMethod::POST, base, "/consent").statusCode, KivoHttpStatusCode::Unauthorized);
+
+    std::vector<KivoRESTParameter> body{{"application/json", R"({"identifiers":[]})", Type::UploadData},
+                                        {"r", "ROW", Type::QueryString}};
+    EXPECT_EQ(Send(true, KivoRESTMethod::POST, base, "/consent", body).statusCode, KivoHttpStatusCode::OK);
+    auto portability = Send(true, KivoRESTMethod::POST, base, "/portability", body);
+    ASSERT_EQ(portability.statusCode, KivoHttpStatusCode::OK);
+    auto reply = JsonValue::Parse(portability.content);
+    std::string code = reply["claimCode"].AsString();
+    EXPECT_FALSE(code.empty());
+    EXPECT_EQ(reply["requestStatus"].AsString(), "Completed");
+    auto status = Send(true, KivoRESTMethod::GET, base, "/portability/" + code);
+    EXPECT_EQ(JsonValue::Parse(status.content)["claimCode"].AsString(), code);
+    EXPECT_EQ(Send(true, KivoRESTMethod::POST, base, "/revoke", body).statusCode, KivoHttpStatusCode::OK);
+    EXPECT_EQ(Send(true, KivoRESTMethod::GET, "local://alias", "/unknown").statusCode, KivoHttpStatusCode::NotFound);
+}
+
+TEST_F(LocalServicesTest, TheTokenServiceRefusesABadSignature) {
+    auto response = Send(false, KivoRESTMethod::GET, settings.service("token"), "/apptoken",
+                         {{"applicationId", "corvane-desktop", Type::QueryString},
+                          {"nonce", "n", Type::QueryString},
+                          {"signature", "forged", Type::QueryString}});
+    EXPECT_EQ(response.statusCode, KivoHttpStatusCode::Unauthorized);
+}
+
+}  // namespace
