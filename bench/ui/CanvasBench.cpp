@@ -59,6 +59,19 @@ void Canvas200Of2000Moving(benchmark::State& state) {
 }
 BENCHMARK(Canvas200Of2000Moving)->Unit(benchmark::kMicrosecond);
 
+// A card sliding across the table while the screen's canvas stands still.
+void CanvasBesideAMovingWorldNode(benchmark::State& state) {
+    Tiles tiles(2000, 0);
+    Node* card = Node::Create("Card");
+    float x = 0;
+    for (auto _ : state) {
+        x = x > 100 ? 0 : x + 0.5f;
+        card->transform().setLocalPosition({x, 0, 0});
+        Canvas::UpdateAll(1.0f / 60, 1.0f / 60);
+    }
+}
+BENCHMARK(CanvasBesideAMovingWorldNode)->Unit(benchmark::kMicrosecond);
+
 void ColumnOf200LabelsRelayout(benchmark::State& state) {
     Camera::SetScreenSize(540, 960);
     Node* root = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
