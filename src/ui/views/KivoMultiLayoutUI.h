@@ -138,6 +138,26 @@ class KivoMultiLayoutUI : public Behaviour, public KivoIMultiLayoutUI, public Ki
     Ref<TElement> currentlyDisplayedElement_;
 };
 
+/// A multi-layout view whose variants may already be built into its own template: a child of
+/// the controller named like a variant's template is used as that variant instead of a copy.
+template <class TElement>
+class KivoEmbeddedMultiLayoutUI : public KivoMultiLayoutUI<TElement> {
+  public:
+    void CreateLayoutInstance(const Shared<Template>& prefab) override {
+        if (!prefab || prefab->empty()) return;
+        const std::string& name = prefab->root().name();
+        TElement* embedded = nullptr;
+        this->node().ForEachChild([&](Node& child) {
+            if (!embedded && (child.name() == name || child.name() == name + "(Clone)"))
+                embedded = child.template GetComponent<TElement>();
+        });
+        if (embedded)
+            this->instancedLayouts.emplace_back(embedded);
+        else
+            KivoMultiLayoutUI<TElement>::CreateLayoutInstance(prefab);
+    }
+};
+
 template <class TElement>
 Shared<Template> KivoLayout::GetEligiblePrefabForLayout(const std::vector<Shared<Template>>& prefabs,
                                                         const KivoLayout& layout) {

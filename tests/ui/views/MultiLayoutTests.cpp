@@ -26,6 +26,13 @@ class TestMultiView : public KivoMultiLayoutUI<KivoMultiLayoutElementBase> {
 REFLECT(TestMultiView) {}
 
 namespace {
+class TestEmbeddedView : public KivoEmbeddedMultiLayoutUI<KivoMultiLayoutElementBase> {
+    CORVANE_OBJECT(TestEmbeddedView, Behaviour)
+};
+}  // namespace
+REFLECT(TestEmbeddedView) {}
+
+namespace {
 Shared<Template> Variant(const char* name, KivoLayout layout) {
     auto root = Node::CreateDetached(name, &RectTransform::StaticType());
     root->AddComponent<KivoMultiLayoutElementBase>()->_layoutType = layout;
@@ -139,4 +146,18 @@ TEST(NativeAdsDisplayTest, WithoutASourceNothingDisplaysOrWasClicked) {
     EXPECT_FALSE(n->activeSelf());
     EXPECT_FALSE(KivoNativeAdsDisplay::displaying());
     SceneManager::instance().Reset();
+}
+
+TEST_F(MultiLayoutTest, EmbeddedVariantsAreUsedInPlace) {
+    Node* n = Node::Create("Embedded", &view->node(), &RectTransform::StaticType());
+    auto* embedded = n->AddComponent<TestEmbeddedView>();
+    Node* inside = Node::Create("portrait", n, &RectTransform::StaticType());
+    auto* own = inside->AddComponent<KivoMultiLayoutElementBase>();
+    own->_layoutType = KivoLayout{1, 1, -1, -1};
+    embedded->layoutPrefabs = {Variant("landscape", {1, 2, -1, -1}), Variant("portrait", {1, 1, -1, -1})};
+    embedded->Init(&phonePortrait, &phone);
+    ASSERT_EQ(embedded->instancedLayouts.size(), 2u);
+    EXPECT_EQ(embedded->instancedLayouts[0].get(), own);  // not copied
+    EXPECT_EQ(embedded->currentlyDisplayedElement(), own);
+    EXPECT_EQ(n->childCount(), 2u);
 }
