@@ -121,6 +121,13 @@ HttpResponse DataRightsService(const HttpRequest& request, const LocalUrl& url) 
     return Reply(404, R"({"error":"not found"})");
 }
 
+// No other player shares this machine's names, so any name is free; only an empty one is refused.
+HttpResponse AliasService(const LocalUrl& url) {
+    auto name = url.query.find("a");
+    if (name == url.query.end() || Str::IsNullOrWhiteSpace(name->second)) return Reply(200, "ERR 1", "text/plain");
+    return Reply(200, "OK", "text/plain");
+}
+
 }  // namespace
 
 bool KivoLocalServices::IsLocalUrl(std::string_view url) { return Str::StartsWithIgnoreCase(url, SCHEME); }
@@ -134,6 +141,8 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
         response = TokenService(url);
     else if (url.service == "data-rights")
         response = DataRightsService(request, url);
+    else if (url.service == "alias")
+        response = AliasService(url);
     else
         response = Reply(404, R"({"error":"no such service"})");
     if (request.method == "HEAD") response.body.clear();

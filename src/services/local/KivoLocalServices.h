@@ -7,7 +7,7 @@ struct HttpRequest;
 struct HttpResponse;
 
 /// The services at "local://NAME/..." addresses, answered inside the process so that the app
-/// works with no network: "time", "token", "data-rights". Answers go through the same response
+/// works with no network: "time", "token", "data-rights" and "alias". Answers go through the same response
 /// path as real HTTP, on the main thread, never inside the call that sent the request.
 class KivoLocalServices {
   public:

@@ -90,7 +90,13 @@ TEST_F(LocalServicesTest, DataRightsRequestsNeedAndGetAToken) {
     auto status = Send(true, KivoRESTMethod::GET, base, "/portability/" + code);
     EXPECT_EQ(JsonValue::Parse(status.content)["claimCode"].AsString(), code);
     EXPECT_EQ(Send(true, KivoRESTMethod::POST, base, "/revoke", body).statusCode, KivoHttpStatusCode::OK);
-    EXPECT_EQ(Send(true, KivoRESTMethod::GET, "local://alias", "/unknown").statusCode, KivoHttpStatusCode::NotFound);
+    EXPECT_EQ(Send(false, KivoRESTMethod::GET, "local://nowhere", "/x").statusCode, KivoHttpStatusCode::NotFound);
+}
+
+TEST_F(LocalServicesTest, TheAliasServiceAcceptsAnyName) {
+    const std::string base = settings.service("alias");
+    EXPECT_EQ(Send(false, KivoRESTMethod::GET, base, "/create", {{"a", "Robin", Type::QueryString}}).content, "OK");
+    EXPECT_EQ(Send(false, KivoRESTMethod::GET, base, "/create", {{"a", " ", Type::QueryString}}).content, "ERR 1");
 }
 
 TEST_F(LocalServicesTest, TheTokenServiceRefusesABadSignature) {
