@@ -1,5 +1,7 @@
 #include "cardtable/manager/TavoGameManager.h"
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
@@ -101,10 +103,13 @@ bool TavoGameManager::AttemptMultiRestore(const std::map<std::string, std::strin
 }
 
 void TavoGameManager::FireLocalNotificationClicked(const JsonValue& userInfo) {
-    (void)userInfo;
-    // TODO(analytics): log "NotificationClicked" to the event-data service with the game logic's champions
-    // parameters, "settings_notifications_enabled" (notification manager, when it exists) and
-    // "parameter_notification_id" from the user info, never replacing a key already present
+    AnalyticsEvent parameters;
+    // TODO(cardtable): first the game logic's PopulateChampionsAnalyticsParameters (none in this game)
+    // TODO(services): "settings_notifications_enabled" from the notification manager when it exists
+    if (const JsonValue* id = userInfo.Find("parameter_notification_id"))
+        parameters.TryAdd("parameter_notification_id", AnalyticsValue(id->isString() ? id->AsString() : id->Dump()));
+    KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::TreasureData, "NotificationClicked",
+                                                      parameters);
 }
 
 // ---- remote values, ads and crash keys

@@ -1,4 +1,5 @@
 #include "game/app/CorvaneGameManager.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/threading/KivoThreadManager.h"
@@ -7,8 +8,11 @@
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     TavoGameManager::SaveMyData(writer);
     KivoThreadManager::instance()->SaveMyData(writer);
-    // TODO(core): playerProfile; TODO(goals): KivoProgressionManager; TODO(analytics): KivoAnalyticsManager,
-    // KivoABTestManager; TODO(game): gameLogic; TODO(analytics): KivoAdManager; TODO(core): KivoAppRater
+    // TODO(core): playerProfile; TODO(goals): KivoProgressionManager
+    // TODO(analytics): required once the scene carries the game's analytics manager
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
+    // TODO(analytics): KivoABTestManager; TODO(game): gameLogic; TODO(analytics): KivoAdManager;
+    // TODO(core): KivoAppRater
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
     // TODO(leagues): leagues when enabled; TODO(online), TODO(social), TODO(events): online play, social
     // services, dynamic events, boosts and unlockable rewards, each when it exists
@@ -18,8 +22,9 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
 void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     TavoGameManager::LoadMyData(reader);
     KivoThreadManager::instance()->LoadMyData(reader);
-    // TODO(analytics): KivoAnalyticsManager, KivoABTestManager; TODO(game): gameLogic; TODO(analytics):
-    // KivoAdManager; TODO(core): KivoAppRater, playerProfile; TODO(goals): KivoProgressionManager
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->LoadMyData(reader);
+    // TODO(analytics): KivoABTestManager; TODO(game): gameLogic; TODO(analytics): KivoAdManager;
+    // TODO(core): KivoAppRater, playerProfile; TODO(goals): KivoProgressionManager
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
     // TODO(events): dynamic events when it exists; TODO(leagues): when the leagues manager exists, a new
     // CorvaneLeaguesSuspendedGame as its suspendedGame, then its load; TODO(online), TODO(social),
@@ -39,7 +44,7 @@ void CorvaneGameManager::OnFreshInstall() {
 void CorvaneGameManager::OnPause() {
     TavoGameManager::OnPause();
     PauseGameplayTimer();
-    // TODO(analytics): KivoAnalyticsManager SendQueuedEvents
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SendQueuedEvents();
 }
 
 void CorvaneGameManager::OnResume() {

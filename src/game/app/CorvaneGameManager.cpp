@@ -1,5 +1,6 @@
 #include "game/app/CorvaneGameManager.h"
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
@@ -12,8 +13,8 @@
 
 REFLECT(CorvaneGameManager) {}
 
-CorvaneGameManager::CorvaneGameManager() {
-    // TODO(core): playerProfile = a new TavoPlayerProfile; gameSettings = a new CorvaneUserSettings
+CorvaneGameManager::CorvaneGameManager() : gameSettings_(std::make_unique<CorvaneUserSettings>()) {
+    // TODO(core): playerProfile = a new TavoPlayerProfile
     daysToCheckAppRater = {0, 7, 14, 30};
 }
 
@@ -28,14 +29,13 @@ KivoGameLogic* CorvaneGameManager::gameLogicBase() const {
     return nullptr;
 }
 
-KivoUserSettings* CorvaneGameManager::baseSettings() const {
-    // TODO(core): gameSettings once the user settings exist
-    return nullptr;
-}
+KivoUserSettings* CorvaneGameManager::baseSettings() const { return gameSettings_.get(); }
 
 std::string CorvaneGameManager::GetAppStoreID() { return "app.corvane.game"; }
 
-std::string CorvaneGameManager::GetAppTitle() { return KivoLocalization::GetTranslatedValueById(int32_t(0xF95C4820u)); }
+std::string CorvaneGameManager::GetAppTitle() {
+    return KivoLocalization::GetTranslatedValue(LocKey::GameKey("APPTITLE"));
+}
 
 void CorvaneGameManager::PauseGameplayTimer() {
     // TODO(game): gameLogic->PauseGameplayTimerIfNeeded()
@@ -60,7 +60,7 @@ void CorvaneGameManager::OnCreated() {
     KivoTweenManager::logsErrorsToCrashlytics = true;
     // TODO(core): KivoPlayerPrefs logDiskFullExceptionsToCrashlytics = false once the store has the switch
     TavoGameManager::OnCreated();
-    // TODO(core): KivoUserSettings::LoadEnginePrefValues(baseSettings()) once the user settings exist
+    gameSettings_->LoadEnginePrefValues();
 }
 
 void CorvaneGameManager::OnStart() {
@@ -82,7 +82,8 @@ void CorvaneGameManager::DoFirstUpdate() {
     // TODO(core): app rater SetupWithListOfPromptDays(its days between prompts, the same, daysToCheckAppRater)
     // and its message-box text (key hash 0xA442DED1)
     // TODO(analytics): KivoAdManager first update, InitializeAds(true, false), one DoUpdate(KivoTimeVals::ZERO)
-    // TODO(analytics): KivoAnalyticsManager first update
+    // TODO(analytics): required once the scene carries the game's analytics manager
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->DoFirstUpdate();
     // TODO(analytics): KivoABTestManager InitializeTests(isFreshInstall), then CorvaneABTestManager first update
     KivoTimerManager::instance()->DoFirstUpdate();
     KivoTweenManager::instance()->DoFirstUpdate();

@@ -1,9 +1,11 @@
 #pragma once
 #include <array>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "cardtable/manager/TavoGameManager.h"
+#include "game/app/CorvaneUserSettings.h"
 
 /// The app's composition root: the one game manager of the main scene. It decides in which fixed
 /// order every other manager is started, ticked, saved and loaded, and answers the framework's
@@ -25,8 +27,9 @@ class CorvaneGameManager : public TavoGameManager {
 
     // TODO(game): gameLogic (CorvaneGameLogic) and tutorialDeals (CorvaneDealDataAsset list) once the
     // table's game logic exists
-    // TODO(core): playerProfile (TavoPlayerProfile) and gameSettings (CorvaneUserSettings) once the
-    // framework's profile and user settings exist
+    // TODO(core): playerProfile (TavoPlayerProfile) once the framework's player profile exists
+    /// The game's settings; the framework sees them as baseSettings.
+    CorvaneUserSettings& gameSettings() const { return *gameSettings_; }
     /// Set at a round's end after more than 4 rounds when the user's side took more tricks; never reset.
     bool canShowAppRaterAfterGameWon = false;
     bool showedEmoteStyleFeaturePopup = false;
@@ -65,4 +68,7 @@ class CorvaneGameManager : public TavoGameManager {
   protected:
     void OnCreated() override;
     void OnStart() override;
+
+  private:
+    std::unique_ptr<CorvaneUserSettings> gameSettings_;
 };

@@ -16,6 +16,7 @@
 #include "engine/scene/Time.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneUserSettings.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -228,6 +229,60 @@ TEST_F(CorvaneGameManagerTest, AsGMAndTheFixedAnswers) {
     gm->canShowAppRaterAfterGameWon = true;
     EXPECT_TRUE(gm->CanShowAppRaterNow());
     EXPECT_EQ(gm->daysToCheckAppRater, (std::array<int, 4>{0, 7, 14, 30}));
+    EXPECT_EQ(gm->GetAppTitle(), "Corvane");
+}
+
+/// Reads and writes the game's settings straight through the store, as the save chain does.
+class CorvaneUserSettingsTest : public CorvaneGameManagerTest {
+  protected:
+    CorvaneUserSettings Load() {
+        CorvaneUserSettings settings;
+        settings.LoadMyData(KivoStorageManager::instance()->GetAndReloadStorageReader(dataDir()));
+        return settings;
+    }
+};
+
+TEST_F(CorvaneUserSettingsTest, AnEmptyStoreGivesTheDefaultsAndOneTapDiscardFollowsTheUpdate) {
+    Boot();
+    for (bool existingUser : {false, true}) {
+        gm->isExistingUser = existingUser;
+        CorvaneUserSettings s = Load();
+        EXPECT_EQ(s.botsDifficultySetting, CorvaneUserSettings::BotsDifficulty::Normal);
+        EXPECT_FALSE(s.relaxedModeSetting);
+        EXPECT_FALSE(s.bidSuggestionsEnabled);
+        EXPECT_FALSE(s.statisticsNormalModeHeaderCollapsed || s.statisticsLevelingHeaderCollapsed ||
+                     s.rulesHeaderCollapsed || s.relaxedGamesHeaderCollapsed);
+        EXPECT_TRUE(s.isSortingLowFirst);
+        EXPECT_EQ(s.scoreTypeSetting, CorvaneUserSettings::ScoreTypeSetting::LONG_GAME);
+        EXPECT_TRUE(s.emotesEnabled);
+        EXPECT_TRUE(s.biddingPipsEnabled);
+        EXPECT_EQ(s.isOneTapDiscardEnabled, existingUser);
+    }
+}
+
+TEST_F(CorvaneUserSettingsTest, ChangedSettingsComeBackAndTheWinTargetStaysTen) {
+    Boot();
+    CorvaneUserSettings s;
+    s.botsDifficultySetting = CorvaneUserSettings::BotsDifficulty::Hard;
+    s.scoreTypeSetting = CorvaneUserSettings::ScoreTypeSetting::SHORT_GAME;
+    s.isSortingLowFirst = false;
+    s.emotesEnabled = false;
+    s.rulesHeaderCollapsed = true;
+    s.isOneTapDiscardEnabled = true;
+    Ref<KivoStorageManager> storage = KivoStorageManager::instance();
+    s.SaveMyData(storage->GetAndResetStorageWriter(dataDir()));
+    storage->WriteStorageValues(dataDir());
+
+    CorvaneUserSettings back = Load();
+    EXPECT_EQ(back.botsDifficultySetting, CorvaneUserSettings::BotsDifficulty::Hard);
+    EXPECT_EQ(back.scoreTypeSetting, CorvaneUserSettings::ScoreTypeSetting::SHORT_GAME);
+    EXPECT_FALSE(back.isSortingLowFirst);
+    EXPECT_FALSE(back.emotesEnabled);
+    EXPECT_TRUE(back.rulesHeaderCollapsed);
+    EXPECT_TRUE(back.isOneTapDiscardEnabled);
+    EXPECT_EQ(back.GetScoreValueForCurrentScoreSetting(), 10);
+    EXPECT_EQ(CorvaneUserSettings::GetScoreValueForScoreSetting(CorvaneUserSettings::ScoreTypeSetting::LONG_GAME), 10);
+    EXPECT_EQ(gm->baseSettings(), &gm->gameSettings());
 }
 
 }  // namespace

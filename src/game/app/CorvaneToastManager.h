@@ -1,0 +1,12 @@
+#pragma once
+#include "ui/views/KivoToastManager.h"
+
+class CorvaneGameManager;
+
+/// The scene's toast manager, with the game's manager at hand.
+class CorvaneToastManager : public KivoToastManager {
+    CORVANE_OBJECT(CorvaneToastManager, KivoToastManager)
+  public:
+    static CorvaneGameManager* gm();
+    bool CanShowToast() override { return KivoToastManager::CanShowToast(); }
+};
