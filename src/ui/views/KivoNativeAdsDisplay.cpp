@@ -1,5 +1,7 @@
 #include "ui/views/KivoNativeAdsDisplay.h"
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "engine/base/StaticReset.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -64,7 +66,7 @@ void KivoNativeAdsDisplay::NativeAdClicked() {
         // TODO(ui): KivoUIManager::ShowNetworkNotAvailableMessageBox() once the facade is built
         return;
     }
-    // TODO(analytics): KivoAnalyticsManager::LogEvent("NativeAd_Click", FlurryAndTD)
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "NativeAd_Click");
     // TODO(cardtable): KivoGameLogic::SetDontShowNextInterstitial()
     if (S().source) S().source->AdClicked();
 }
