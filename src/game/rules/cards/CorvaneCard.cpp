@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "cardtable/cards/KivoCard.h"
+#include "engine/base/StaticReset.h"
 #include "game/rules/model/CorvaneCardList.h"
 #include "game/rules/model/CorvaneUtil.h"
 
@@ -124,4 +126,70 @@ int CorvaneCard::GetValueForCorvaneSuitComparison() const {
 int CorvaneCard::CompareToRankAndSuit(int trumpSuit, const CorvaneCard& other) const {
     return (GetValueForCorvaneSuitComparison() - other.GetValueForCorvaneSuitComparison()) * 14 +
            (RankValue(trumpSuit) - other.RankValue(trumpSuit));
+}
+
+// The table's card objects and their values
+
+namespace {
+
+struct CardMaps {
+    // Card objects are keys by identity only; the values hold the living reference.
+    std::unordered_map<const KivoCard*, CorvaneCard> KivoCardToCorvaneCardMap;
+    std::unordered_map<CorvaneCard, Ref<KivoCard>> CorvaneCardToKivoCardMap;
+};
+
+std::unique_ptr<CardMaps>& Maps() {
+    static std::unique_ptr<CardMaps> maps;
+    static StaticReset::Registration reset{[] { maps.reset(); }};
+    return maps;
+}
+
+}  // namespace
+
+CorvaneCard::CorvaneCard(const KivoCard& card) : rank(int(card.rank)), suit(int(card.suit)) {}
+
+void CorvaneCard::BuildCardMaps(const std::vector<KivoCard*>& cards) {
+    if (cards.size() != size_t(NUM_CARDS) ||
+        std::any_of(cards.begin(), cards.end(), [](const KivoCard* c) { return c == nullptr; })) {
+        CorvaneUtil::LogError("Trying to build card maps with a null or invalid deck");
+        return;
+    }
+    auto maps = std::make_unique<CardMaps>();
+    for (KivoCard* c : cards) {
+        CorvaneCard value(*c);
+        maps->KivoCardToCorvaneCardMap[c] = value;
+        maps->CorvaneCardToKivoCardMap[value] = Ref<KivoCard>(c);
+    }
+    Maps() = std::move(maps);
+}
+
+CorvaneCardSlot CorvaneCard::FromKivoCard(const KivoCard* card) {
+    if (!card) return std::nullopt;
+    const auto& maps = Maps();
+    if (!maps) {
+        CorvaneUtil::LogError("Cannot convert KivoCard to CorvaneCard until BuildCardMaps is successfully called");
+        return std::nullopt;
+    }
+    auto it = maps->KivoCardToCorvaneCardMap.find(card);
+    if (it == maps->KivoCardToCorvaneCardMap.end()) {
+        CorvaneUtil::LogError("Trying to convert KivoCard to CorvaneCard with unrecognized card, " + card->ToString() +
+                              " deck may have been rebuilt without calling BuildCardMaps");
+        return std::nullopt;
+    }
+    return it->second;
+}
+
+KivoCard* CorvaneCard::ToKivoCard() const {
+    const auto& maps = Maps();
+    if (!maps) {
+        CorvaneUtil::LogError("Cannot convert CorvaneCard to KivoCard until BuildCardMaps is successfully called");
+        return nullptr;
+    }
+    auto it = maps->CorvaneCardToKivoCardMap.find(*this);
+    if (it == maps->CorvaneCardToKivoCardMap.end()) {
+        CorvaneUtil::LogError("Trying to convert CorvaneCard to KivoCard with unrecognized card, " + ToString() +
+                              " deck may have been rebuilt without calling BuildCardMaps");
+        return nullptr;
+    }
+    return it->second.get();
 }

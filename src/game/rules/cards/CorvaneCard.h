@@ -9,8 +9,11 @@
 
 #include "cardtable/model/TavoIModel.h"
 
+class CorvaneCard;
 class CorvaneCardList;
 class KivoCard;
+/// A card or nothing: the entry of a stack, a trick slot or the answer of a search.
+using CorvaneCardSlot = std::optional<CorvaneCard>;
 
 /// A card as the rules, the bots and the hints see it: a rank and a suit, numbered as the table's
 /// card objects number them. A value; lists hold "card or nothing" as a CorvaneCardSlot.
@@ -45,7 +48,9 @@ class CorvaneCard final : public TavoICardModelCard {
     constexpr CorvaneCard(const CorvaneCard&) = default;
     constexpr CorvaneCard& operator=(const CorvaneCard&) = default;
     static CorvaneCard Get(int rank, int suit) { return {rank, suit}; }
-    // TODO(cardtable): construction from a KivoCard and from a deal record's rank-and-suit pair.
+    /// The value of a table card.
+    explicit CorvaneCard(const KivoCard& card);
+    // TODO(cardtable): construction from a deal record's rank-and-suit pair.
 
     int Suit() const override { return suit; }
     int Rank() const override { return rank; }
@@ -79,13 +84,15 @@ class CorvaneCard final : public TavoICardModelCard {
     bool operator==(const CorvaneCard& o) const { return Equals(o); }
     bool operator<(const CorvaneCard& o) const { return CompareTo(o) < 0; }
 
-    // The table's card objects and their values, built once the table's deck exists.
-    // TODO(cardtable): BuildCardMaps(list of KivoCard) and the conversions to and from KivoCard,
-    // with their logged errors, once the card component exists.
+    // The table's card objects and their values, built once the table's deck exists and rebuilt
+    // with every new deck. Both maps are replaced, never edited.
+    /// Needs exactly the 52 card objects; otherwise the maps stay as they were.
+    static void BuildCardMaps(const std::vector<KivoCard*>& cards);
+    /// The value of a card object; nothing (logged) before the maps exist or for a card not in them.
+    static CorvaneCardSlot FromKivoCard(const KivoCard* card);
+    /// The table's card object of this value; null (logged) before the maps exist or when absent.
+    KivoCard* ToKivoCard() const;
 };
-
-/// A card or nothing: the entry of a stack, a trick slot or the answer of a search.
-using CorvaneCardSlot = std::optional<CorvaneCard>;
 
 template <>
 struct std::hash<CorvaneCard> {
