@@ -99,6 +99,19 @@ TEST_F(OutlineDrawingTest, ATargetWithoutATextureMakesNoOutline) {
     EXPECT_FALSE(outline->outlineImage->sprite());
 }
 
+TEST_F(OutlineDrawingTest, AZeroSizedOutlineStopsAskingToRender) {
+    Node* n = Node::Create("Thin", root, &RectTransform::StaticType());
+    n->transformAs<RectTransform>()->setSizeDelta({100, 100});
+    n->AddComponent<Image>()->setSprite(Disc(64));
+    auto* outline = n->AddComponent<KivoOutlineEffect>();
+    outline->solidOutlineSize = 0;
+    outline->blurryOutlineExtraSize = 0;
+    EngineLoop::instance().Tick(1.0 / 60);
+    EXPECT_FALSE(outline->needsRendering);
+    ASSERT_TRUE(outline->outlineImage);
+    EXPECT_FALSE(outline->outlineImage->sprite());
+}
+
 TEST_F(OutlineDrawingTest, BlurWeightsAreNormalisedAndPeakAtTheCentre) {
     for (int b : {1, 2, 7, 8, 127}) {
         std::vector<float> w = KivoOutlineEffectBase::BlurWeights(b);
