@@ -7,6 +7,7 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "platform/PlatformSettings.h"
 #include "services/net/KivoNetworkingManager.h"
 
 REFLECT(KivoServerTimeManager) {
@@ -51,7 +52,8 @@ bool KivoServerTimeManager::HasEnoughTimePassedSinceLastServerTimeRequest(int mi
 void KivoServerTimeManager::FetchLatestTime(TimeRequestCompleted onCompleted) {
     areThereActiveRequestForServerTime_ = true;
     lastKnownServerTimeRequestTimeThisSession_ = RealtimeNow();
-    std::string base = baseURL ? baseURL->platformValue() : std::string();
+    // Without an address asset, the service named in the settings answers (by default in-process).
+    std::string base = baseURL ? baseURL->platformValue() : PlatformSettings::current().service("time");
     std::string path = getTimeURL ? getTimeURL->platformValue() : std::string();
     if (base.empty()) {
         // No time service configured: the request fails at once, so callers still hear back.

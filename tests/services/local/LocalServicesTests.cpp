@@ -61,14 +61,21 @@ TEST_F(LocalServicesTest, TheTimeServiceGivesTrustedTime) {
     EXPECT_EQ(response.responseStatus, KivoResponseStatus::Completed);
     EXPECT_EQ(response.content, "<string>1704110400</string>");  // the test clock: 2024-01-01 12:00 UTC
 
+    // With no address asset the time manager asks the service the settings name.
     auto* time = Node::Create("time")->AddComponent<KivoServerTimeManager>();
-    time->baseURL = Address(settings.service("time"));
     std::optional<bool> heard;
     time->FetchLatestTime({this, [&heard](const DateTime&, bool ok) { heard = ok; }});
     ASSERT_TRUE(PumpUntil([&] { return heard.has_value(); }));
     EXPECT_TRUE(*heard);
     EXPECT_TRUE(time->IsServerTimeAvailableAndTrusted());
     EXPECT_EQ(time->serverTime(), DateTime(2024, 1, 1, 12, 0, 0, DateTimeKind::Utc).ToLocalTime());
+
+    // A configured address asset wins over the settings.
+    time->baseURL = Address("local://nowhere");
+    heard.reset();
+    time->FetchLatestTime({this, [&heard](const DateTime&, bool ok) { heard = ok; }});
+    ASSERT_TRUE(PumpUntil([&] { return heard.has_value(); }));
+    EXPECT_FALSE(*heard);
 }
 
 TEST_F(LocalServicesTest, DataRightsRequestsNeedAndGetAToken) {
