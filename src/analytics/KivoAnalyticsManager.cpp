@@ -1,0 +1,443 @@
+#include "analytics/KivoAnalyticsManager.h"
+
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "analytics/events/TreasureDataManager.h"
+#include "analytics/qnes/QNESManager.h"
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "core/env/KivoPlatformSchemeStrings.h"
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/StringUtil.h"
+#include "platform/JavaBridge.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
+
+namespace {
+constexpr std::string_view PARAMETER_PREFIX = "parameter_";
+constexpr const char* BREADCRUMB = "[Analytics] ";
+
+bool Has(int set, int bit) { return (set & bit) == bit; }
+
+std::string Prefixed(const std::string& key) {
+    return key.starts_with(PARAMETER_PREFIX) ? key : std::string(PARAMETER_PREFIX) + key;
+}
+
+// Runs one sink hand-off; a sink's failure must not keep the event from the others.
+template <class F>
+void Guard(F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
+}
+}  // namespace
+
+REFLECT(KivoAnalyticsManager) {
+    r.Field("defaultBlockedAnalyticsEvents", &KivoAnalyticsManager::defaultBlockedAnalyticsEvents);
+    r.Field("treasureDataManager", &KivoAnalyticsManager::treasureDataManager);
+    r.Field("defaultTreasureDataDatabases", &KivoAnalyticsManager::defaultTreasureDataDatabases);
+    r.Field("defaultTreasureDataTables", &KivoAnalyticsManager::defaultTreasureDataTables);
+    r.Field("firebaseAnalyticsManager", &KivoAnalyticsManager::firebaseAnalyticsManager);
+    r.Field("appsFlyerManager", &KivoAnalyticsManager::appsFlyerManager);
+}
+
+KivoAnalyticsManager::KivoAnalyticsManager() : onAdvertisingInfoReady_(std::make_unique<Multicast<void()>>()) {}
+KivoAnalyticsManager::~KivoAnalyticsManager() = default;
+
+void KivoAnalyticsManager::OnCreated() {
+    RegisterSingleton();
+    // TODO(analytics): size the retention flags to the seven retention days
+    conversionAnalytics_ = CreateConversionAnalytics();
+    DesktopAnalyticsPlugins::Install();
+    JavaBridge::SetReceiver(DesktopAnalyticsPlugins::ADVERTISING_ID_RECEIVER,
+                            {this, [this](const std::string& method, const std::string& text) {
+                                 if (method == DesktopAnalyticsPlugins::ADVERTISING_ID_METHOD)
+                                     OnDeviceAdvertisingId(text);
+                             }});
+}
+
+void KivoAnalyticsManager::OnDestroyed() {
+    JavaBridge::RemoveReceiver(DesktopAnalyticsPlugins::ADVERTISING_ID_RECEIVER);
+}
+
+std::unique_ptr<KivoConversionValueAnalytics> KivoAnalyticsManager::CreateConversionAnalytics() {
+    return std::make_unique<KivoConversionValueAnalytics>();
+}
+
+std::string KivoAnalyticsManager::defaultDatabase() const {
+    return defaultTreasureDataDatabases ? defaultTreasureDataDatabases->value() : std::string();
+}
+std::string KivoAnalyticsManager::defaultTable() const {
+    return defaultTreasureDataTables ? defaultTreasureDataTables->value() : std::string();
+}
+
+KivoFirebaseAnalyticsManager* KivoAnalyticsManager::FirebaseAnalyticsManager() const {
+    return firebaseAnalyticsManager ? firebaseAnalyticsManager.get() : nullptr;
+}
+
+// ---- the gate
+
+bool KivoAnalyticsManager::ShouldFilterOutEvent(const std::string& eventName) const {
+    auto in = [&](const std::vector<std::string>& list) {
+        return std::find(list.begin(), list.end(), eventName) != list.end();
+    };
+    if (in(remoteBlockedAnalyticsEvents)) return true;
+    return in(defaultBlockedAnalyticsEvents) && !in(remoteAllowedAnalyticsEvents);
+}
+
+void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent&) {
+    // TODO(analytics): the player-data columns
+}
+
+// ---- the event path
+
+void KivoAnalyticsManager::LogEvent(int services, const std::string& eventName, const AnalyticsParams* parameters) {
+    if (auto manager = instance()) {
+        manager->LogEventInstance(services, eventName, parameters);
+    }
+}
+
+void KivoAnalyticsManager::LogEvent(int services, const std::string& eventName, const std::string& key1,
+                                    const std::string& value1) {
+    AnalyticsParams p;
+    p.Add(key1, value1);
+    LogEvent(services, eventName, &p);
+}
+
+void KivoAnalyticsManager::LogEvent(int services, const std::string& eventName, const std::string& key1,
+                                    const std::string& value1, const std::string& key2, const std::string& value2) {
+    AnalyticsParams p;
+    p.Add(key1, value1);
+    p.Add(key2, value2);
+    LogEvent(services, eventName, &p);
+}
+
+void KivoAnalyticsManager::LogEvent(int services, const std::string& eventName, const std::string& key1,
+                                    const std::string& value1, const std::string& key2, const std::string& value2,
+                                    const std::string& key3, const std::string& value3) {
+    AnalyticsParams p;
+    p.Add(key1, value1);
+    p.Add(key2, value2);
+    p.Add(key3, value3);
+    LogEvent(services, eventName, &p);
+}
+
+void KivoAnalyticsManager::LogEventWithTypedParameters(int services, const std::string& eventName,
+                                                       const AnalyticsEvent& parameters) {
+    if (auto manager = instance()) manager->LogTypedInstance(services, eventName, parameters);
+}
+
+void KivoAnalyticsManager::HandToTreasureData(AnalyticsEventRef event, size_t callerCount) {
+    Guard([&] {
+        if (!Has(enabledServices, TreasureData) || !treasureDataManager) return;
+        treasureDataManager->LogEvent(defaultDatabase(), defaultTable(), event);
+        int added = static_cast<int>(event->size()) - static_cast<int>(callerCount);
+        baseTreasureParameterDictionarySize = std::max(baseTreasureParameterDictionarySize, added);
+    });
+    CheckSessionChanged();
+}
+
+void KivoAnalyticsManager::LogEventInstance(int services, const std::string& eventName,
+                                            const AnalyticsParams* parameters) {
+    if (ShouldFilterOutEvent(eventName)) return;
+    size_t count = parameters ? parameters->size() : 0;
+    if (Has(enabledServices, TreasureData) && Has(services, TreasureData)) {
+        auto event = MakeShared<AnalyticsEvent>();
+        if (parameters)
+            for (auto& [key, value] : *parameters) event->Set(Prefixed(key), value);
+        event->Set("td_session_event", eventName);
+        HandToTreasureData(event, count);
+    }
+    if (Has(enabledServices, Firebase) && Has(services, Firebase)) {
+        Guard([&] {
+            if (!firebaseAnalyticsManager) return;
+            AnalyticsEvent copy;
+            if (parameters)
+                for (auto& [key, value] : *parameters) copy.Set(key, value);
+            firebaseAnalyticsManager->LogEvent(eventName, parameters ? &copy : nullptr);
+        });
+    }
+    if (Has(enabledServices, AppsFlyer) && Has(services, AppsFlyer)) {
+        Guard([&] {
+            if (appsFlyerManager) appsFlyerManager->LogEvent(eventName, parameters);
+        });
+    }
+    KivoLogger::LogToCrashReporter(BREADCRUMB + eventName);
+}
+
+void KivoAnalyticsManager::LogTypedInstance(int services, const std::string& eventName,
+                                            const AnalyticsEvent& parameters) {
+    if (Has(enabledServices, TreasureData) && Has(services, TreasureData)) {
+        auto event = MakeShared<AnalyticsEvent>();
+        for (auto& [key, value] : parameters) event->Set(Prefixed(key), value);
+        event->Set("td_session_event", eventName);
+        HandToTreasureData(event, parameters.size());
+    }
+    services &= ~TreasureData;
+    if (Has(enabledServices, Firebase) && Has(services, Firebase)) {
+        Guard([&] {
+            if (firebaseAnalyticsManager) firebaseAnalyticsManager->LogEvent(eventName, &parameters);
+        });
+    }
+    if (!Has(services, Flurry)) {
+        KivoLogger::LogToCrashReporter(BREADCRUMB + eventName);
+        return;
+    }
+    AnalyticsParams text;
+    for (auto& [key, value] : parameters) text.Set(key, AnalyticsValueToText(value));
+    LogEventInstance(services & ~Firebase, eventName, &text);
+}
+
+void KivoAnalyticsManager::CheckSessionChanged() {
+    std::string id = QNESManager::instance().GetQNESSessionID();
+    if (id.empty() && treasureDataManager) id = treasureDataManager->currentSessionID();
+    if (id.empty() || id == lastKnownSessionID) return;
+    ++sessionHasChangedCounter;
+    lastKnownSessionID = id;
+    if (conversionAnalytics_)
+        conversionAnalytics_->LogEvent(KivoConversionEventType::Sessions, sessionHasChangedCounter);
+}
+
+void KivoAnalyticsManager::LogTreasureDataEvent(AnalyticsEventRef event) {
+    LogTreasureDataEvent(defaultDatabase(), defaultTable(), std::move(event));
+}
+
+void KivoAnalyticsManager::LogTreasureDataEvent(const std::string& database, const std::string& table,
+                                                AnalyticsEventRef event) {
+    if (!Has(enabledServices, TreasureData) || !treasureDataManager) return;
+    treasureDataManager->LogEvent(database, table, std::move(event));
+}
+
+void KivoAnalyticsManager::LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsEvent& parameters) {
+    if (Has(enabledServices, Firebase) && firebaseAnalyticsManager)
+        firebaseAnalyticsManager->LogEvent(eventName, &parameters);
+}
+
+void KivoAnalyticsManager::LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsParams& parameters) {
+    AnalyticsEvent copy;
+    for (auto& [key, value] : parameters) copy.Set(key, value);
+    LogFirebaseAnalyticsEvent(eventName, copy);
+}
+
+void KivoAnalyticsManager::LogFirebaseAnalyticsEvent(const std::string& eventName, const std::string& key,
+                                                     const std::string& value) {
+    AnalyticsEvent copy;
+    copy.Set(key, value);
+    LogFirebaseAnalyticsEvent(eventName, copy);
+}
+
+void KivoAnalyticsManager::LogAppsFlyerEvent(const std::string& eventName, const AnalyticsParams& parameters) {
+    if (Has(enabledServices, AppsFlyer) && appsFlyerManager) appsFlyerManager->LogEvent(eventName, &parameters);
+}
+
+void KivoAnalyticsManager::LogAppsFlyerEvent(const std::string& eventName, const std::string& key,
+                                             const std::string& value) {
+    AnalyticsParams p;
+    p.Add(key, value);
+    LogAppsFlyerEvent(eventName, p);
+}
+
+bool KivoAnalyticsManager::AreAnalyticsServicesEnabled(const std::vector<AnalyticsServices>& services) const {
+    if (services.empty()) return false;
+    for (auto s : services)
+        if (!Has(enabledServices, s)) return false;
+    return true;
+}
+
+AnalyticsParams KivoAnalyticsManager::GetPopupShownParams(const std::string& popupName) {
+    AnalyticsParams p;
+    p.Add("popup_name", popupName);
+    // TODO(analytics): the jigsaw parameters for the jigsaw event's first prompt
+    return p;
+}
+
+AnalyticsParams KivoAnalyticsManager::GetPopupClickedParams(const std::string& popupName,
+                                                            const std::string& optionName) {
+    AnalyticsParams p;
+    p.Add("popup_name", popupName);
+    p.Add("popup_option", optionName);
+    // TODO(analytics): the jigsaw parameters for the jigsaw event's first prompt
+    return p;
+}
+
+void KivoAnalyticsManager::FirePopupShownEvent(const std::string& popupName) {
+    if (auto m = instance()) LogEvent(FlurryAndTD, "PopupShown", m->GetPopupShownParams(popupName));
+}
+
+void KivoAnalyticsManager::FirePopupClickedEvent(const std::string& popupName, const std::string& optionName) {
+    if (auto m = instance()) LogEvent(FlurryAndTD, "PopupClicked", m->GetPopupClickedParams(popupName, optionName));
+}
+
+std::string KivoAnalyticsManager::GetTreasureDataUUID() const {
+    return treasureDataManager ? treasureDataManager->treasureDataUUID() : std::string();
+}
+std::string KivoAnalyticsManager::GetTreasureDataSessionID() const {
+    return treasureDataManager ? treasureDataManager->currentSessionID() : std::string();
+}
+bool KivoAnalyticsManager::TreasureDataIsInitialized() const {
+    return treasureDataManager && treasureDataManager->IsInitialized();
+}
+std::string KivoAnalyticsManager::GetFirebaseAnalyticsID() const {
+    return firebaseAnalyticsManager ? firebaseAnalyticsManager->instanceId : std::string();
+}
+std::string KivoAnalyticsManager::GetAppsFlyerId() const {
+    return appsFlyerManager ? appsFlyerManager->GetAppsFlyerId() : std::string();
+}
+bool KivoAnalyticsManager::IsAppsFlyerInitialized() const {
+    return appsFlyerManager && appsFlyerManager->isInitialized();
+}
+
+// ---- uploads
+
+void KivoAnalyticsManager::SendQueuedEvents() {
+    if (Has(enabledServices, TreasureData) && treasureDataManager) treasureDataManager->SendQueuedEvents();
+}
+
+void KivoAnalyticsManager::StartSendingExpensiveEvents() {
+    if (!treasureDataManager) return;
+    treasureDataManager->ResetFlushTimeTo(1.5f);
+    treasureDataManager->setEnabled(true);
+}
+
+void KivoAnalyticsManager::StopSendingExpensiveEvents() {
+    if (treasureDataManager) treasureDataManager->setEnabled(false);
+}
+
+void KivoAnalyticsManager::SendExpensiveEventsImmediate() {
+    if (treasureDataManager) treasureDataManager->SendQueuedEvents();
+}
+
+// ---- advertising id
+
+void KivoAnalyticsManager::RequestAdvertisingID(OnAnalyticsSDKInitialized callback) {
+    onAdvertisingInfoReady_->Add(std::move(callback));
+    JavaBridge::CallStatic(DesktopAnalyticsPlugins::UTILS_CLASS, "RequestDeviceAdvertisingId");
+}
+
+void KivoAnalyticsManager::RefreshAdvertisingIDAsync(OnAnalyticsSDKInitialized callback) {
+    onAdvertisingInfoReady_ = std::make_unique<Multicast<void()>>();
+    RequestAdvertisingID(std::move(callback));
+}
+
+void KivoAnalyticsManager::AddCallbackForAdvertisingIdFetched(OnAnalyticsSDKInitialized callback) {
+    if (!callback.isSet()) return;
+    if (isAdvertisingIDReady)
+        callback();
+    else
+        onSDKsInitialized.Add(std::move(callback));
+}
+
+void KivoAnalyticsManager::OnDeviceAdvertisingId(const std::string& id) {
+    bool limited = false;
+    try {
+        limited = JavaBridge::CallStatic(DesktopAnalyticsPlugins::UTILS_CLASS, "IsLimitAdTrackingEnabled").AsBool();
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
+    advertisingID = id.empty() ? ZERO_ADVERTISING_ID : id;
+    advertisingTrackingLimited = limited;
+    isAdvertisingIDReady = true;
+    // Take the event out first: a listener may ask for a new one.
+    auto ready = std::move(onAdvertisingInfoReady_);
+    onAdvertisingInfoReady_ = std::make_unique<Multicast<void()>>();
+    if (ready) (*ready)();
+}
+
+// ---- start of the services
+
+void KivoAnalyticsManager::InitializeSDKManagers() {
+    if (!appsFlyerEnabled || !appsFlyerManager)
+        enabledServices &= ~AppsFlyer;
+    else
+        appsFlyerManager->Initialize();
+    if (!treasureDataEnabled || !treasureDataManager) {
+        treasureDataManager = {};
+        enabledServices &= ~TreasureData;
+    }
+    if (Has(enabledServices, TreasureData)) {
+        treasureDataManager->SetAnalyticsTrafficEnabled(treasureDataTrafficEnabled);
+        treasureDataManager->Initialize(
+            defaultDatabase(), defaultTable(), [this](AnalyticsEvent& event) { PopulatePlayerData(event); }, true,
+            false);
+    }
+    if (!firebaseAnalyticsEnabled || !firebaseAnalyticsManager)
+        enabledServices &= ~Firebase;
+    else
+        firebaseAnalyticsManager->Initialize();
+    if (!onSDKsInitialized.empty()) {
+        auto listeners = std::move(onSDKsInitialized);
+        onSDKsInitialized = {};
+        listeners();
+    }
+}
+
+void KivoAnalyticsManager::AppendNames(const std::string& text, std::vector<std::string>& into) {
+    for (auto& piece : Str::Split(text, ',', Str::SplitOptions::TrimRemoveEmpty)) into.push_back(piece);
+}
+
+void KivoAnalyticsManager::OnAdParamsReady() {
+    // TODO(analytics): read "treasuredata", "TDAnalyticsTrafficEnabled", "firebaseAnalytics", "appsflyer",
+    // the early-event switches and the two remote lists through KivoAdManager::GetAdParamBool/GetAdParamString
+}
+
+void KivoAnalyticsManager::DoFirstUpdate() {
+    try {
+        RequestAdvertisingID({this, &KivoAnalyticsManager::InitializeSDKManagers});
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
+    // TODO(analytics): KivoAdManager::instance()->RegisterOnAdParamsReadyCB(OnAdParamsReady) when it exists
+    // TODO(util): KivoCrossPromoGameList::SendInstalledGameCheckEvent()
+}
+
+// ---- pause and resume
+
+void KivoAnalyticsManager::OnAppPause() {
+    if (treasureDataManager) treasureDataManager->EndSession(defaultDatabase(), defaultTable());
+    QNESManager::instance().EndSession();
+    KivoLogger::LogToCrashReporter("[Analytics] App was paused");
+}
+
+void KivoAnalyticsManager::OnAppResume() {
+    if (treasureDataManager) {
+        treasureDataManager->SendQueuedEvents();
+        treasureDataManager->StartSession(defaultDatabase(), defaultTable());
+    }
+    QNESManager::instance().StartSession();
+    KivoLogger::LogToCrashReporter("[Analytics] App was resumed");
+}
+
+std::string KivoAnalyticsManager::GetConnectionType() {
+    // The desktop reports no reachability; the empty text stands for "unknown".
+    return {};
+}
+
+// ---- save and load
+
+void KivoAnalyticsManager::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetBool("TreasureDataEnabled", treasureDataEnabled);
+    writer.SetBool("TreasureDataTrafficEnabled", treasureDataTrafficEnabled);
+    if (treasureDataManager) treasureDataManager->SaveData();
+    writer.SetBool("FirebaseAnalyticsEnabled", firebaseAnalyticsEnabled);
+    writer.SetBool("AppsFlyerEnabled", appsFlyerEnabled);
+    writer.SetBool("QNID_Sent_Key", appsFlyerQNIDEventSent);
+    // TODO(analytics): the retention and early-event flags
+    writer.SetInt("session_changed_counter_key", sessionHasChangedCounter);
+    if (conversionAnalytics_) conversionAnalytics_->SaveMyData(writer);
+    writer.SetString("ua_campaign", uaCampaign);
+    writer.SetString("ua_source", uaSource);
+}
+
+void KivoAnalyticsManager::LoadMyData(KivoIStorageReader& reader) {
+    treasureDataEnabled = reader.GetBool("TreasureDataEnabled", true);
+    treasureDataTrafficEnabled = reader.GetBool("TreasureDataTrafficEnabled", true);
+    if (treasureDataManager) treasureDataManager->LoadData();
+    firebaseAnalyticsEnabled = reader.GetBool("FirebaseAnalyticsEnabled", true);
+    appsFlyerEnabled = reader.GetBool("AppsFlyerEnabled", true);
+    appsFlyerQNIDEventSent = reader.GetBool("QNID_Sent_Key", false);
+    sessionHasChangedCounter = reader.GetInt("session_changed_counter_key", 0);
+    if (conversionAnalytics_) conversionAnalytics_->LoadMyData(reader);
+    uaCampaign = reader.GetString("ua_campaign", uaCampaign);
+    uaSource = reader.GetString("ua_source", uaSource);
+}

@@ -1,0 +1,194 @@
+#include "analytics/qnes/QNESManager.h"
+
+#include "engine/base/Exception.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
+#include "platform/JavaBridge.h"
+
+namespace {
+struct AndroidStatics {
+    Shared<JavaClass> pluginClass;
+    Shared<JavaObject> controller;
+    Shared<JavaObject> activity;
+    bool bound = false;
+};
+AndroidStatics& Statics() {
+    static AndroidStatics s;
+    return s;
+}
+
+QNESControl*& LastControl() {
+    static QNESControl* last = nullptr;
+    return last;
+}
+
+std::unique_ptr<QNESManager>& Slot() {
+    static std::unique_ptr<QNESManager> manager;
+    return manager;
+}
+
+const StaticReset::Registration reset([] {
+    QNESManager::Reset();
+    QNESAndroidClient::ResetStatics();
+});
+
+// The Java wrapper class and the boxed value for one event value; a type the plug-in does not
+// take has no entry.
+std::pair<std::string, JavaValue> Boxed(const AnalyticsValue& value) {
+    return std::visit(
+        [](const auto& v) -> std::pair<std::string, JavaValue> {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string>)
+                return {"java.lang.String", JavaValue(v)};
+            else if constexpr (std::is_same_v<T, int32_t>)
+                return {"java.lang.Integer", JavaValue(v)};
+            else if constexpr (std::is_same_v<T, int64_t>)
+                return {"java.lang.Long", JavaValue(v)};
+            else if constexpr (std::is_same_v<T, float>)
+                return {"java.lang.Float", JavaValue(static_cast<double>(v))};
+            else if constexpr (std::is_same_v<T, double>)
+                return {"java.lang.Double", JavaValue(v)};
+            else if constexpr (std::is_same_v<T, bool>)
+                return {"java.lang.Boolean", JavaValue(v)};
+            else
+                throw KeyNotFoundException("The event-tracking service takes no null value");
+        },
+        value);
+}
+}  // namespace
+
+// ---- Android client
+
+QNESAndroidClient::QNESAndroidClient() {
+    auto& s = Statics();
+    if (s.bound) return;
+    s.bound = true;
+    try {
+        s.activity = JavaBridge::currentActivity();
+    } catch (const JavaException&) {
+        s.activity = {};
+    }
+    if (JavaBridge::HasClass(PLUGIN_CLASS)) s.pluginClass = JavaBridge::FindClass(PLUGIN_CLASS);
+}
+
+void QNESAndroidClient::ResetStatics() { Statics() = {}; }
+
+void QNESAndroidClient::SetQNESVersion(const std::string& version) {
+    if (auto& c = Statics().pluginClass) c->CallStatic("setQNESVersion", {version});
+}
+void QNESAndroidClient::SetEndpoint(const std::string& endpoint) {
+    if (auto& c = Statics().pluginClass) c->CallStatic("setEndpoint", {endpoint});
+}
+void QNESAndroidClient::SetLogging(bool enabled) {
+    if (auto& c = Statics().pluginClass) c->CallStatic("setLogging", {enabled});
+}
+void QNESAndroidClient::EnableAutoUploadEvents(int maxCacheSize) {
+    if (auto& c = Statics().pluginClass) c->CallStatic("enableAutoUploadEvents", {static_cast<int32_t>(maxCacheSize)});
+}
+bool QNESAndroidClient::IsAutoUploadEventsEnabled() {
+    auto& c = Statics().pluginClass;
+    return c ? c->CallStatic("isAutoUploadEventsEnabled").AsBool() : false;
+}
+
+void QNESAndroidClient::InitQNES(const std::string& database, const std::string& table,
+                                 const std::string& applicationName, IQNESListener* listener) {
+    if (!listener || applicationName.empty()) throw ArgumentException("listener");
+    auto proxy = MakeShared<JavaObject>("com.quenby.qnes.qnes.QNCallback");
+    proxy->Define("onQNIDReceived", [listener](const JavaArgs& a) {
+        listener->OnQNIDReceived(a.empty() ? std::string() : a[0].AsString());
+        return JavaValue();
+    });
+    proxy->Define("onSuccess", [](const JavaArgs&) { return JavaValue(); });
+    proxy->Define("onError", [](const JavaArgs&) { return JavaValue(); });
+    auto& s = Statics();
+    if (s.pluginClass)
+        s.controller =
+            s.pluginClass->CallStatic("initQNES", {s.activity, database, table, applicationName, proxy}).AsObject();
+    if (!s.controller) Log::Error("QNES: InitQNES() FAILED");
+}
+
+std::string QNESAndroidClient::GetSessionID() {
+    auto& c = Statics().pluginClass;
+    return c ? c->CallStatic("getSessionID").AsString() : std::string();
+}
+std::string QNESAndroidClient::GetQNID() {
+    auto& c = Statics().controller;
+    return c ? c->Call("getQNID").AsString() : std::string();
+}
+std::string QNESAndroidClient::GetCountryISOCode() {
+    auto& s = Statics();
+    return s.pluginClass ? s.pluginClass->CallStatic("getCountryISOCode", {s.activity}).AsString() : std::string();
+}
+
+void QNESAndroidClient::AddEvent(const AnalyticsEvent& event, const std::string& table) {
+    auto& controller = Statics().controller;
+    if (!controller) return;
+    // Convert the whole event first: one value the plug-in cannot take fails the event here.
+    std::vector<std::pair<Shared<JavaObject>, Shared<JavaObject>>> entries;
+    for (auto& [key, value] : event) {
+        auto [className, boxed] = Boxed(value);
+        entries.emplace_back(JavaBridge::New("java.lang.String", {key}), JavaBridge::New(className, {boxed}));
+    }
+    auto map = JavaBridge::New("java.util.HashMap");
+    for (auto& [k, v] : entries) map->Call("put", {k, v});
+    controller->Call("addEvent", {table, map});
+}
+
+void QNESAndroidClient::StartSession(const std::string& table) {
+    if (auto& c = Statics().controller) c->Call("startSession", {Str::ToLowerInvariant(table)});
+}
+void QNESAndroidClient::EndSession(const std::string& table) {
+    if (auto& c = Statics().controller) c->Call("endSession", {Str::ToLowerInvariant(table)});
+}
+void QNESAndroidClient::UploadEvents() {
+    if (auto& c = Statics().controller) c->Call("uploadEvents");
+}
+
+// ---- control
+
+QNESControl::QNESControl() : ctrl(std::make_unique<QNESAndroidClient>()) {
+    LastControl() = this;
+    ctrl->SetQNESVersion(VERSION);
+}
+
+QNESControl* QNESControl::GetInstance() { return LastControl(); }
+
+// ---- manager
+
+std::string QNESManager::endpointHost;
+
+QNESManager& QNESManager::instance() {
+    auto& slot = Slot();
+    if (!slot) slot = std::make_unique<QNESManager>();
+    return *slot;
+}
+
+void QNESManager::Reset() {
+    Slot().reset();
+    LastControl() = nullptr;
+    endpointHost.clear();
+}
+
+void QNESManager::Initialize(const std::string& applicationName, bool analyticsTrafficEnabled) {
+    if (control) return;
+    control = std::make_unique<QNESControl>();
+    control->SetEndpoint(endpointHost + ENDPOINT_PATH);
+    control->InitQNES(DATABASE, TABLE, applicationName, this);
+    isInitialized_ = true;
+    analyticsEnabled_ = analyticsTrafficEnabled;
+}
+
+void QNESManager::AddEvent(const AnalyticsEvent& event) {
+    if (isInitialized_ && analyticsEnabled_) control->AddEvent(event, TABLE);
+}
+
+void QNESManager::UploadEvents() {
+    if (isInitialized_ && analyticsEnabled_) control->UploadEvents();
+}
+
+std::string QNESManager::GetCountryISOCode() {
+    return isInitialized_ && control ? control->GetCountryISOCode() : std::string();
+}
+
+std::string QNESManager::GetQNESSessionID() { return control ? control->GetSessionID() : std::string(); }

@@ -1,0 +1,279 @@
+#include "platform/analytics/DesktopAnalyticsLog.h"
+
+#include <deque>
+
+#include "engine/base/DateTime.h"
+#include "engine/base/Guid.h"
+#include "engine/base/Json.h"
+#include "engine/base/StaticReset.h"
+#include "engine/host/Files.h"
+#include "engine/host/PreferenceStore.h"
+#include "engine/net/MainThread.h"
+#include "platform/JavaBridge.h"
+
+namespace {
+bool& Capturing() {
+    static bool capture = false;
+    return capture;
+}
+std::string& Captured() {
+    static std::string text;
+    return text;
+}
+
+constexpr const char* UUID_PREFERENCE = "analytics_event_data_uuid";
+// The envelope keys every event-data event carries; the rest are its parameters and columns.
+constexpr std::string_view ENVELOPE_KEYS[] = {"td_session_event", "qnes_session_event", "td_qnes_sync_id",
+                                              "DataSource_Name"};
+
+bool IsEnvelopeKey(std::string_view key) {
+    for (auto k : ENVELOPE_KEYS)
+        if (k == key) return true;
+    return false;
+}
+}  // namespace
+
+bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
+    std::string text = line.Dump() + "\n";
+    if (Capturing()) {
+        Captured() += text;
+        return true;
+    }
+    Files* files = Files::current();
+    if (!files) return false;
+    if (files->Size(file) + static_cast<int64_t>(text.size()) > MAX_FILE_BYTES) {
+        std::string old = std::string(file) + ".1";
+        auto whole = files->Read(file);
+        files->Delete(old);
+        if (whole) files->Write(old, *whole);
+        files->Delete(file);
+    }
+    return files->Append(file, text);
+}
+
+bool DesktopAnalyticsLog::AppendEvent(std::string_view service, std::string_view eventName, const JsonValue& body) {
+    JsonValue::Object line;
+    line.emplace_back("time", DateTime::UtcNow().ToIsoString());
+    line.emplace_back("service", std::string(service));
+    line.emplace_back("event", std::string(eventName));
+    if (body.isObject())
+        for (auto& member : body.object()) line.push_back(member);
+    return Append(EVENTS_FILE, JsonValue(std::move(line)));
+}
+
+void DesktopAnalyticsLog::CaptureForTests(bool capture) {
+    Capturing() = capture;
+    Captured().clear();
+}
+
+const std::string& DesktopAnalyticsLog::captured() { return Captured(); }
+
+// ---- event-data client
+
+struct DesktopEventDataClient::Impl {
+    struct Queued {
+        std::string database, table;
+        JsonValue record;
+    };
+    std::deque<Queued> queue;
+    std::string uuid;
+    int sessionCounter = 0;
+};
+
+namespace {
+DesktopEventDataClient*& SharedClient() {
+    static DesktopEventDataClient* client = nullptr;
+    return client;
+}
+const StaticReset::Registration resetClient([] { DesktopEventDataClient::Reset(); });
+}  // namespace
+
+DesktopEventDataClient::DesktopEventDataClient() : impl_(new Impl) {}
+DesktopEventDataClient::~DesktopEventDataClient() { delete impl_; }
+
+DesktopEventDataClient& DesktopEventDataClient::shared() {
+    auto& c = SharedClient();
+    if (!c) c = new DesktopEventDataClient();
+    return *c;
+}
+
+void DesktopEventDataClient::Reset() {
+    delete SharedClient();
+    SharedClient() = nullptr;
+}
+
+void DesktopEventDataClient::InitializeWithApiKey(std::string_view) { initialized_ = true; }
+
+std::string DesktopEventDataClient::GetUUID() {
+    if (impl_->uuid.empty()) {
+        auto& prefs = PreferenceStore::instance();
+        impl_->uuid = prefs.GetString(UUID_PREFERENCE, "");
+        if (impl_->uuid.empty()) {
+            impl_->uuid = Guid::NewGuid().ToString();
+            prefs.SetString(UUID_PREFERENCE, impl_->uuid);
+        }
+    }
+    return impl_->uuid;
+}
+
+void DesktopEventDataClient::StartSession(std::string_view) {
+    sessionId_ = Guid::NewGuid().ToString();
+    ++impl_->sessionCounter;
+}
+
+void DesktopEventDataClient::EndSession(std::string_view) { sessionId_.clear(); }
+
+void DesktopEventDataClient::AddEvent(std::string_view database, std::string_view table, const JsonValue& record) {
+    JsonValue copy = record;
+    if (appendRecordUUID_) copy.object().emplace_back("record_uuid", Guid::NewGuid().ToString());
+    if (appendUniqId_) copy.object().emplace_back("td_uuid", GetUUID());
+    if (appendAppInfo_) copy.object().emplace_back("td_app_ver", "desktop");
+    if (appendModel_) copy.object().emplace_back("td_model", "desktop");
+    if (appendLocale_) copy.object().emplace_back("td_locale", "en");
+    impl_->queue.push_back({std::string(database), std::string(table), std::move(copy)});
+}
+
+int DesktopEventDataClient::UploadEvents() {
+    int written = 0;
+    while (!impl_->queue.empty()) {
+        auto item = std::move(impl_->queue.front());
+        impl_->queue.pop_front();
+        JsonValue::Object envelope, parameters;
+        std::string name;
+        for (auto& [key, value] : item.record.object()) {
+            if (key == "td_session_event") name = value.AsString();
+            (IsEnvelopeKey(key) ? envelope : parameters).emplace_back(key, value);
+        }
+        if (!uploadTimeColumn_.empty()) parameters.emplace_back(uploadTimeColumn_, DateTime::UtcNow().ToIsoString());
+        JsonValue::Object body;
+        body.emplace_back("database", item.database);
+        body.emplace_back("table", item.table);
+        body.emplace_back("envelope", JsonValue(std::move(envelope)));
+        body.emplace_back("parameters", JsonValue(std::move(parameters)));
+        DesktopAnalyticsLog::AppendEvent("treasuredata", name, JsonValue(std::move(body)));
+        ++written;
+    }
+    return written;
+}
+
+size_t DesktopEventDataClient::queuedCount() const { return impl_->queue.size(); }
+
+// ---- bridge plug-ins
+
+namespace {
+Shared<JavaClass> ClassOrNew(std::string_view name) {
+    if (JavaBridge::HasClass(name)) return JavaBridge::FindClass(name);
+    auto c = MakeShared<JavaClass>(std::string(name));
+    JavaBridge::RegisterClass(c);
+    return c;
+}
+
+// A boxed Java value: the class name says its type, the field "value" holds it.
+void DefineBox(const char* name) {
+    if (JavaBridge::HasClass(name)) return;
+    auto c = MakeShared<JavaClass>(name);
+    c->DefineConstructor([name](const JavaArgs& a) {
+        auto o = MakeShared<JavaObject>(name);
+        o->SetField("value", a.empty() ? JavaValue() : a[0]);
+        return o;
+    });
+    JavaBridge::RegisterClass(c);
+}
+
+JsonValue Unbox(const Shared<JavaObject>& box) {
+    if (!box) return JsonValue();
+    JavaValue v = box->Get("value");
+    const std::string& type = box->className();
+    if (type == "java.lang.String") return JsonValue(v.AsString());
+    if (type == "java.lang.Boolean") return JsonValue(v.AsBool());
+    if (type == "java.lang.Integer") return JsonValue(v.AsInt());
+    if (type == "java.lang.Long") return JsonValue(static_cast<long long>(v.AsLong()));
+    return JsonValue(v.AsDouble());
+}
+
+void DefineHashMap() {
+    if (JavaBridge::HasClass("java.util.HashMap")) return;
+    auto c = MakeShared<JavaClass>("java.util.HashMap");
+    c->DefineConstructor([](const JavaArgs&) {
+        auto o = MakeShared<JavaObject>("java.util.HashMap");
+        auto entries = MakeShared<JsonValue::Object>();
+        o->Define("put", [entries](const JavaArgs& a) {
+            if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: put takes two arguments");
+            auto key = Unbox(a[0].AsObject()).AsString();
+            for (auto& member : *entries)
+                if (member.first == key) {
+                    member.second = Unbox(a[1].AsObject());
+                    return JavaValue();
+                }
+            entries->emplace_back(key, Unbox(a[1].AsObject()));
+            return JavaValue();
+        });
+        o->Define("size", [entries](const JavaArgs&) { return JavaValue(static_cast<int32_t>(entries->size())); });
+        // Desktop only: the entries in insertion order, as a JSON object text.
+        o->Define("toJson", [entries](const JavaArgs&) { return JavaValue(JsonValue(*entries).Dump()); });
+        return o;
+    });
+    JavaBridge::RegisterClass(c);
+}
+
+Shared<JavaObject> MakeTrackingController() {
+    auto controller = MakeShared<JavaObject>(DesktopAnalyticsPlugins::QNES_CLASS);
+    auto queue = MakeShared<std::vector<std::pair<std::string, std::string>>>();
+    controller->Define("addEvent", [queue](const JavaArgs& a) {
+        if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: addEvent takes two arguments");
+        queue->emplace_back(a[0].AsString(), a[1].AsObject()->Call("toJson").AsString());
+        return JavaValue();
+    });
+    controller->Define("uploadEvents", [queue](const JavaArgs&) {
+        for (auto& [table, json] : *queue) {
+            JsonValue parameters = JsonValue::Parse(json);
+            JsonValue::Object envelope, rest;
+            std::string name;
+            for (auto& [key, value] : parameters.object()) {
+                if (key == "qnes_session_event") name = value.AsString();
+                (IsEnvelopeKey(key) ? envelope : rest).emplace_back(key, value);
+            }
+            JsonValue::Object body;
+            body.emplace_back("table", table);
+            body.emplace_back("envelope", JsonValue(std::move(envelope)));
+            body.emplace_back("parameters", JsonValue(std::move(rest)));
+            DesktopAnalyticsLog::AppendEvent("qnes", name, JsonValue(std::move(body)));
+        }
+        queue->clear();
+        return JavaValue();
+    });
+    controller->Define("startSession", [](const JavaArgs&) { return JavaValue(); });
+    controller->Define("endSession", [](const JavaArgs&) { return JavaValue(); });
+    controller->Define("getQNID", [](const JavaArgs&) { return JavaValue(std::string()); });
+    return controller;
+}
+}  // namespace
+
+void DesktopAnalyticsPlugins::Install() {
+    DefineHashMap();
+    for (const char* box : {"java.lang.String", "java.lang.Integer", "java.lang.Long", "java.lang.Float",
+                            "java.lang.Double", "java.lang.Boolean"})
+        DefineBox(box);
+
+    // The desktop has no advertising id: the answer is empty and comes on a later frame, as on a phone.
+    auto utils = ClassOrNew(UTILS_CLASS);
+    utils->DefineStatic("RequestDeviceAdvertisingId", [](const JavaArgs&) {
+        JavaBridge::SendMessage(ADVERTISING_ID_RECEIVER, ADVERTISING_ID_METHOD, "");
+        return JavaValue();
+    });
+    utils->DefineStatic("IsLimitAdTrackingEnabled", [](const JavaArgs&) { return JavaValue(true); });
+
+    if (!JavaBridge::HasClass(QNES_CLASS)) {
+        auto qnes = MakeShared<JavaClass>(QNES_CLASS);
+        auto sessionId = MakeShared<std::string>(Guid::NewGuid().ToString());
+        qnes->DefineStatic("setQNESVersion", [](const JavaArgs&) { return JavaValue(); });
+        qnes->DefineStatic("setEndpoint", [](const JavaArgs&) { return JavaValue(); });
+        qnes->DefineStatic("setLogging", [](const JavaArgs&) { return JavaValue(); });
+        qnes->DefineStatic("enableAutoUploadEvents", [](const JavaArgs&) { return JavaValue(); });
+        qnes->DefineStatic("isAutoUploadEventsEnabled", [](const JavaArgs&) { return JavaValue(false); });
+        qnes->DefineStatic("initQNES", [](const JavaArgs&) { return JavaValue(MakeTrackingController()); });
+        qnes->DefineStatic("getSessionID", [sessionId](const JavaArgs&) { return JavaValue(*sessionId); });
+        qnes->DefineStatic("getCountryISOCode", [](const JavaArgs&) { return JavaValue(std::string()); });
+        JavaBridge::RegisterClass(qnes);
+    }
+}

@@ -1,0 +1,252 @@
+#include "../core/CoreTestSupport.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "analytics/events/TreasureDataManager.h"
+#include "analytics/qnes/QNESManager.h"
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "engine/base/Json.h"
+#include "engine/base/StringUtil.h"
+#include "engine/host/PreferenceStore.h"
+#include "engine/net/MainThread.h"
+#include "engine/scene/Node.h"
+#include "platform/JavaBridge.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
+
+namespace {
+
+class AnalyticsTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        DesktopAnalyticsLog::CaptureForTests(true);
+        MainThread::SetMainThread();
+        auto* node = Node::Create("analytics");
+        manager = node->AddComponent<KivoAnalyticsManager>();
+        td = node->AddComponent<TreasureDataManager>();
+        td->treasureDataAPIKey = "test";
+        manager->treasureDataManager = Ref<TreasureDataManager>(td);
+        firebase = node->AddComponent<KivoFirebaseAnalyticsManager>();
+        manager->firebaseAnalyticsManager = Ref<KivoFirebaseAnalyticsManager>(firebase);
+        appsFlyer = node->AddComponent<KivoAppsFlyerManager>();
+        manager->appsFlyerManager = Ref<KivoAppsFlyerManager>(appsFlyer);
+    }
+    void TearDown() override {
+        DesktopAnalyticsLog::CaptureForTests(false);
+        MainThread::Clear();
+        CoreTest::TearDown();
+    }
+
+    // Starts the services the way the first update does: the advertising id comes a frame later.
+    void Start() {
+        QNESManager::instance().Initialize("corvane", true);
+        manager->DoFirstUpdate();
+        MainThread::RunPending();
+    }
+
+    std::vector<JsonValue> Lines() {
+        std::vector<JsonValue> out;
+        for (auto& line : Str::Split(DesktopAnalyticsLog::captured(), '\n', Str::SplitOptions::RemoveEmpty))
+            out.push_back(JsonValue::Parse(line));
+        return out;
+    }
+    std::vector<JsonValue> LinesOf(std::string_view service) {
+        std::vector<JsonValue> out;
+        for (auto& l : Lines())
+            if (l["service"].AsString() == service) out.push_back(l);
+        return out;
+    }
+    static std::vector<std::string> Keys(const JsonValue& object) {
+        std::vector<std::string> keys;
+        for (auto& [k, v] : object.object()) keys.push_back(k);
+        return keys;
+    }
+
+    KivoAnalyticsManager* manager = nullptr;
+    TreasureDataManager* td = nullptr;
+    KivoFirebaseAnalyticsManager* firebase = nullptr;
+    KivoAppsFlyerManager* appsFlyer = nullptr;
+};
+
+TEST_F(AnalyticsTest, TheGateBlocksDefaultsUnlessAllowedAndRemoteBlocksAlwaysWin) {
+    manager->defaultBlockedAnalyticsEvents = {"Quiet", "Loud"};
+    manager->remoteAllowedAnalyticsEvents = {"Loud", "Other"};
+    manager->remoteBlockedAnalyticsEvents = {"Other"};
+    struct Case {
+        const char* name;
+        bool filtered;
+    } cases[] = {{"Quiet", true}, {"Loud", false}, {"Other", true}, {"quiet", false}, {"Free", false}};
+    for (auto& c : cases) EXPECT_EQ(manager->ShouldFilterOutEvent(c.name), c.filtered) << c.name;
+}
+
+TEST_F(AnalyticsTest, NoServiceStartsBeforeTheAdvertisingIdArrivesLater) {
+    QNESManager::instance().Initialize("corvane", true);
+    manager->DoFirstUpdate();
+    EXPECT_FALSE(td->IsInitialized());
+    EXPECT_FALSE(manager->isAdvertisingIDReady);
+    MainThread::RunPending();
+    EXPECT_TRUE(td->IsInitialized());
+    EXPECT_EQ(manager->advertisingID, KivoAnalyticsManager::ZERO_ADVERTISING_ID);
+    EXPECT_TRUE(manager->advertisingTrackingLimited);
+    bool ran = false;
+    manager->AddCallbackForAdvertisingIdFetched(Delegate<void()>::Unowned([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
+
+TEST_F(AnalyticsTest, AnEventReachesEveryRequestedServiceWithItsEnvelopeInOrder) {
+    Start();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    AnalyticsParams params;
+    params.Add("Source", "deep link");
+    params.Add("parameter_kept", "1");
+    KivoAnalyticsManager::LogEvent(FlurryAndTD | Firebase, "Launch Source", params);
+    manager->SendQueuedEvents();
+
+    auto tdLines = LinesOf("treasuredata");
+    ASSERT_EQ(tdLines.size(), 1u);
+    auto& line = tdLines[0];
+    EXPECT_EQ(line["event"].AsString(), "Launch Source");
+    EXPECT_EQ(Keys(line["envelope"]), (std::vector<std::string>{"td_session_event", "qnes_session_event",
+                                                                "td_qnes_sync_id", "DataSource_Name"}));
+    EXPECT_EQ(line["envelope"]["DataSource_Name"].AsString(), "BOTH_TD_QNES_ON");
+    auto keys = Keys(line["parameters"]);
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys[0], "parameter_Source");
+    EXPECT_EQ(keys[1], "parameter_kept");
+    EXPECT_EQ(line["parameters"]["parameter_Source"].AsString(), "deep link");
+
+    auto qnes = LinesOf("qnes");
+    ASSERT_EQ(qnes.size(), 1u);
+    EXPECT_EQ(qnes[0]["envelope"]["td_qnes_sync_id"].AsString(), line["envelope"]["td_qnes_sync_id"].AsString());
+
+    auto fb = LinesOf("firebase");
+    ASSERT_EQ(fb.size(), 1u);
+    EXPECT_EQ(fb[0]["event"].AsString(), "Launch_Source");
+    EXPECT_EQ(fb[0]["parameters"]["Source"].AsString(), "deep link");
+    EXPECT_TRUE(LinesOf("appsflyer").empty());
+}
+
+TEST_F(AnalyticsTest, EventsForFlurryAloneOrBlockedLeaveNothingInTheLog) {
+    Start();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    manager->remoteBlockedAnalyticsEvents = {"Blocked"};
+    KivoAnalyticsManager::LogEvent(Flurry, "OnlyCrumb");
+    KivoAnalyticsManager::LogEvent(All, "Blocked");
+    manager->SendQueuedEvents();
+    EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(AnalyticsTest, TypedEventsWithoutFlurrySkipTheAttributionService) {
+    Start();
+    appsFlyer->SetAppsFlyerCustomerUserId("");
+    appsFlyer->StartSDK();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    AnalyticsEvent typed;
+    typed.Add("count", int32_t{3});
+    typed.Add("ratio", 0.5);
+    KivoAnalyticsManager::LogEventWithTypedParameters(TreasureData | AppsFlyer, "Typed", typed);
+    manager->SendQueuedEvents();
+    EXPECT_TRUE(LinesOf("appsflyer").empty());
+    auto tdLines = LinesOf("treasuredata");
+    ASSERT_EQ(tdLines.size(), 1u);
+    EXPECT_EQ(tdLines[0]["parameters"]["parameter_count"].AsInt(), 3);
+
+    KivoAnalyticsManager::LogEventWithTypedParameters(FlurryAndTD | AppsFlyer, "TypedToo", typed);
+    auto af = LinesOf("appsflyer");
+    ASSERT_EQ(af.size(), 1u);
+    EXPECT_EQ(af[0]["parameters"]["ratio"].AsString(), "0.5");
+}
+
+TEST_F(AnalyticsTest, EventsBeforeInitialisationLeaveInOrderWithFreshSyncIds) {
+    for (const char* name : {"first", "second"}) KivoAnalyticsManager::LogEvent(TreasureData, name);
+    EXPECT_EQ(td->cachedEventCount(), 2u);
+    Start();
+    auto tdLines = LinesOf("treasuredata");
+    ASSERT_EQ(tdLines.size(), 2u);
+    EXPECT_EQ(tdLines[0]["event"].AsString(), "first");
+    EXPECT_EQ(tdLines[1]["event"].AsString(), "second");
+    EXPECT_NE(tdLines[0]["envelope"]["td_qnes_sync_id"].AsString(),
+              tdLines[1]["envelope"]["td_qnes_sync_id"].AsString());
+    EXPECT_EQ(manager->sessionHasChangedCounter, 0);
+    KivoAnalyticsManager::LogEvent(TreasureData, "third");
+    KivoAnalyticsManager::LogEvent(TreasureData, "fourth");
+    EXPECT_EQ(manager->sessionHasChangedCounter, 1);
+}
+
+TEST_F(AnalyticsTest, NullValuesNeverLeaveAndTrafficSwitchesNameTheDataSource) {
+    QNESManager::instance().Initialize("corvane", false);
+    manager->treasureDataTrafficEnabled = false;
+    manager->DoFirstUpdate();
+    MainThread::RunPending();
+    auto event = MakeShared<AnalyticsEvent>();
+    event->Add("td_session_event", std::string("x"));
+    event->Add("parameter_gone", std::monostate{});
+    td->LogEvent("db", "table", event);
+    EXPECT_FALSE(event->Contains("parameter_gone"));
+    EXPECT_EQ(std::get<std::string>(*event->TryGet("DataSource_Name")), "BOTH_TD_QNES_OFF");
+    manager->SendQueuedEvents();
+    EXPECT_TRUE(Lines().empty());
+
+    auto nameless = MakeShared<AnalyticsEvent>();
+    EXPECT_THROW(td->LogEvent("db", "table", nameless), KeyNotFoundException);
+}
+
+TEST_F(AnalyticsTest, ASaveBeforeTheFirstSessionKeepsTheStoredPreviousSession) {
+    auto& prefs = PreferenceStore::instance();
+    prefs.SetString(TreasureDataManager::TREASURE_DATA_PREVIOUS_SESSION_ID_KEY, "older");
+    prefs.SetString(TreasureDataManager::TREASURE_DATA_PREVIOUS_SESSION_DATE_KEY, "12345");
+    td->SaveData();
+    EXPECT_EQ(prefs.GetString(TreasureDataManager::TREASURE_DATA_PREVIOUS_SESSION_ID_KEY), "older");
+    EXPECT_EQ(prefs.GetString(TreasureDataManager::TREASURE_DATA_PREVIOUS_SESSION_DATE_KEY), "12345");
+    Start();
+    std::string current = td->currentSessionID();
+    td->SaveData();
+    EXPECT_EQ(prefs.GetString(TreasureDataManager::TREASURE_DATA_PREVIOUS_SESSION_ID_KEY), current);
+
+    // A bad stored date leaves the field as it was.
+    prefs.SetString(TreasureDataManager::TREASURE_DATA_FIRST_SESSION_DATE_KEY, "not a number");
+    DateTime first = td->firstSessionDate();
+    td->LoadData();
+    EXPECT_EQ(td->firstSessionDate(), first);
+}
+
+TEST_F(AnalyticsTest, TheAttributionQueueDrainsWithoutRecursion) {
+    for (int i = 0; i < 200000; ++i) appsFlyer->LogEvent("queued", nullptr);
+    appsFlyer->StartSDK();
+    EXPECT_EQ(appsFlyer->queuedCount(), 0u);
+    EXPECT_EQ(LinesOf("appsflyer").size(), 200000u);
+}
+
+TEST_F(AnalyticsTest, GeneralAnalyticsNamesFollowTheServiceRules) {
+    struct Case {
+        std::string in;
+        std::optional<std::string> out;
+    } cases[] = {{"Game won", "Game_won"},
+                 {std::string(41, 'a'), std::nullopt},
+                 {std::string(40, 'a'), std::string(40, 'a')},
+                 {"1st", std::nullopt},
+                 {"a-b", std::nullopt},
+                 {"", std::nullopt}};
+    for (auto& c : cases) EXPECT_EQ(KivoFirebaseAnalyticsManager::SanitizeFirebaseEventName(c.in), c.out) << c.in;
+}
+
+TEST_F(AnalyticsTest, ConversionValuesAreReportedOncePerValueInTheSet) {
+    Start();
+    auto* cva = manager->conversionAnalytics();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    cva->LogEvent(KivoConversionEventType::GamesDealt, 10);
+    cva->LogEvent(KivoConversionEventType::GamesDealt, 10);
+    cva->LogEvent(KivoConversionEventType::GamesDealt, 11);
+    auto fb = LinesOf("firebase");
+    ASSERT_EQ(fb.size(), 1u);
+    EXPECT_EQ(fb[0]["event"].AsString(), "games_dealt_10");
+
+    cva->LogEvent(KivoConversionEventType::LevelUp, 5);
+    cva->AddValuesToEvent(KivoConversionEventType::InterstitialImpression, {25});
+    EXPECT_TRUE(cva->Find(KivoConversionEventType::PaidInterstitialAndRVImpression)->values->contains(25));
+    cva->AddValuesToEvent(KivoConversionEventType::LevelUp, {5});
+    cva->LogEvent(KivoConversionEventType::LevelUp, 5);
+    manager->SendQueuedEvents();
+    EXPECT_EQ(LinesOf("treasuredata").size(), 1u);
+}
+
+}  // namespace
