@@ -5,6 +5,8 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/base/StaticReset.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -395,8 +398,11 @@ Transform* KivoUIManagerBase::PresentationTransform(KivoIPresentableUIView* view
 }
 
 bool KivoUIManagerBase::TweenerTargets(const Shared<KivoTweenerBase>& tweener, Transform* target) const {
-    auto* t = dynamic_cast<KivoITargetTweener<Transform>*>(tweener.get());
-    return t && target && t->target().get() == target;
+    if (!tweener || !target) return false;
+    if (auto* t = dynamic_cast<KivoITargetTweener<Transform>*>(tweener.get())) return t->target().get() == target;
+    if (auto* c = dynamic_cast<KivoITargetTweener<ClipPlayer>*>(tweener.get()))
+        return c->target() && &c->target()->transform() == target;
+    return false;
 }
 
 bool KivoUIManagerBase::WillAnyViewBeShowing() const {
@@ -700,8 +706,7 @@ Shared<KivoTweenerBase> KivoUIManagerBase::CreateTweener(Transform& target, cons
                                                          bool useCurrentValues, Callback onComplete) {
     const AnimationCurve* curve = parameter.easingStyle == EasingStyle::EngineCurve ? &parameter.tweenCurve : nullptr;
     if (parameter.animationType == AnimationType::AnimationClip) {
-        // TODO(ui): a pooled engine-animation tweener on the target's animation component
-        return {};
+        return CreateEngineAnimationTweener(target, parameter.animClip, parameter.tweenEasing, std::move(onComplete));
     }
     return CreateUIMovementTweener(target, parameter.fromDirection, parameter.toDirection, useCurrentValues,
                                    std::move(onComplete), parameter.tweenEasing, curve, parameter.tweenDuration);
@@ -727,4 +732,23 @@ Shared<KivoTweenerBase> KivoUIManagerBase::CreateUIMovementTweener(Transform& ta
     return KivoPositionTweener::GetPooledTween(start, end, Ref<Transform>(&target), false, duration, 0,
                                                static_cast<KivoTweenerBase::TweenEasing>(easing), done,
                                                KivoTweenerBase::PlayStyle::Once, sharedCurve);
+}
+
+Shared<KivoTweenerBase> KivoUIManagerBase::CreateEngineAnimationTweener(Transform& target,
+                                                                        const Shared<AnimationClip>& clip,
+                                                                        int32_t easing, Callback onComplete) {
+    ClipPlayer* player = target.node().GetComponent<ClipPlayer>();
+    if (!player) player = target.node().AddComponent<ClipPlayer>();
+    return CreateEngineAnimationTweener(*player, clip, easing, std::move(onComplete));
+}
+
+Shared<KivoTweenerBase> KivoUIManagerBase::CreateEngineAnimationTweener(ClipPlayer& player,
+                                                                        const Shared<AnimationClip>& clip,
+                                                                        int32_t easing, Callback onComplete) {
+    if (!KivoTweenManager::instance()) return {};
+    KivoTweenerBase::OnTweenCompletedCallback done;
+    if (onComplete) done = KivoTweenerBase::OnTweenCompletedCallback(this, std::move(onComplete));
+    return KivoEngineAnimationTweener::GetPooledTween(Ref<ClipPlayer>(&player), clip, 0,
+                                                      static_cast<KivoTweenerBase::TweenEasing>(easing), done,
+                                                      KivoTweenerBase::PlayStyle::Once);
 }

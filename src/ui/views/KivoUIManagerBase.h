@@ -21,6 +21,8 @@
 class Camera;
 class Canvas;
 class CanvasScaler;
+class ClipPlayer;
+class AnimationClip;
 class Component;
 class RectTransform;
 class Transform;
@@ -175,6 +177,12 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     Shared<KivoTweenerBase> CreateUIMovementTweener(Transform& target, KivoAnchor from, KivoAnchor to,
                                                     bool useCurrentPosition, Callback onComplete, int32_t easing,
                                                     const AnimationCurve* curve, float duration);
+
+    /// A clip on the target's clip player (added when it has none), or on a given player.
+    Shared<KivoTweenerBase> CreateEngineAnimationTweener(Transform& target, const Shared<AnimationClip>& clip,
+                                                         int32_t easing, Callback onComplete);
+    Shared<KivoTweenerBase> CreateEngineAnimationTweener(ClipPlayer& player, const Shared<AnimationClip>& clip,
+                                                         int32_t easing, Callback onComplete);
 
     // ---- manager hooks
     void DoFirstUpdate() override;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/base/StaticReset.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -264,4 +266,18 @@ TEST_F(ViewStackTest, RotationDuringTweensFinishesThemOnTheOldGeometry) {
     EXPECT_EQ(journal.back(), "b.wasDismissed");
     EXPECT_EQ(manager->GetTopmostUI(), a);
     EXPECT_FALSE(manager->IsViewAnimating());
+}
+
+TEST_F(ViewStackTest, ClipPresentationPlaysOnTheViewsClipPlayer) {
+    StartTweens();
+    TestView* a = View("a", true);
+    auto clip = MakeShared<AnimationClip>();
+    clip->setLength(0.25f);
+    a->params->presentParameters = KivoPresentationParameter(clip, 0);
+    manager->ShowView(a);
+    EXPECT_TRUE(manager->IsViewAnimating());
+    EXPECT_NE(a->node().GetComponent<ClipPlayer>(), nullptr);
+    Tick(0.5f);
+    EXPECT_FALSE(manager->IsViewAnimating());
+    EXPECT_EQ(journal.back(), "a.wasShown");
 }
