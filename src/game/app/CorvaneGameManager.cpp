@@ -6,9 +6,11 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Reflect.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/audio/KivoAudioManager.h"
+#include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(CorvaneGameManager) {}
@@ -133,6 +135,6 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
 
 void CorvaneGameManager::UpdateFabricKeyValues() {
     TavoGameManager::UpdateFabricKeyValues();
-    // TODO(services): KivoFirebaseCrashlyticsHandler SetCustomKey("customer_info", the general support text
-    // followed by the game's, GetCustomerSupportInfoString)
+    // TODO(game): followed by the game's support text, GetCustomerSupportInfoString, once the settings menu exists
+    KivoFirebaseCrashlyticsHandler::SetCustomKey("customer_info", KivoUtil::GetGeneralCustomerSupportInfo());
 }

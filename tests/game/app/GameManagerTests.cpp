@@ -14,11 +14,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 
@@ -148,6 +150,8 @@ TEST_F(CorvaneGameManagerTest, TheFirstUpdateAttachesThenLoadsThenStartsTheSubMa
     EXPECT_EQ(Trace(), (std::vector<std::string>{"attach", "probe.load", "other.load", "probe.first", "other.first"}));
     EXPECT_EQ(gm->subManagers.size(), 2u);
     EXPECT_EQ(gm->probe->loaded, -1);  // nothing saved yet
+    // The crash reporter learns the support details before anything can go wrong in play.
+    EXPECT_TRUE(KivoFirebaseCrashlyticsHandler::pendingCustomKVPs().ContainsKey("customer_info"));
 }
 
 TEST_F(CorvaneGameManagerTest, EachTickRunsSubManagersThenDispatchThenTimers) {
@@ -230,6 +234,17 @@ TEST_F(CorvaneGameManagerTest, AsGMAndTheFixedAnswers) {
     EXPECT_TRUE(gm->CanShowAppRaterNow());
     EXPECT_EQ(gm->daysToCheckAppRater, (std::array<int, 4>{0, 7, 14, 30}));
     EXPECT_EQ(gm->GetAppTitle(), "Corvane");
+}
+
+TEST_F(CorvaneGameManagerTest, TheGamesAudioHooksAnswerForTheFramework) {
+    Boot();
+    Ref<CorvaneAudioManager> audio = CorvaneAudioManager::gameInstance();
+    ASSERT_TRUE(audio);
+    EXPECT_FALSE(audio->coreAudioHooks());
+    audio->audioHooks = DataAsset::Create<CorvaneAudioHooks>();
+    EXPECT_EQ(audio->coreAudioHooks().get(), audio->audioHooks.get());
+    audio->PlayCardFlingSound();  // no fling sounds: nothing to play
+    EXPECT_TRUE(audio->requestsToAdd.empty());
 }
 
 /// Reads and writes the game's settings straight through the store, as the save chain does.
