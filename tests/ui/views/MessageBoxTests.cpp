@@ -159,3 +159,18 @@ TEST_F(MessageBoxTest, CheckBoxAndInputFieldAreMirrored) {
     EXPECT_EQ(layouts[1]->inputField->text(), "Ace");
     EXPECT_EQ(box->GetInputFieldText(), "Ace");
 }
+
+TEST_F(MessageBoxTest, TextLinkSetTwiceRunsOncePerTapAndDismisses) {
+    int taps = 0;
+    box->SetTextLink("Privacy", [&] { ++taps; });
+    box->SetTextLink(
+        "Privacy policy", [&] { ++taps; }, Color{1, 0, 0, 1});
+    for (KivoMessageBoxElements* e : Layouts()) {
+        EXPECT_TRUE(e->textLinkGroup->activeSelf());
+        EXPECT_EQ(e->textLinkText->text(), "Privacy policy");
+    }
+    manager->ShowView(box);
+    box->currentlyDisplayedElement()->textLinkButton->onClick.Invoke();
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(manager->IsViewDisplayed());
+}
