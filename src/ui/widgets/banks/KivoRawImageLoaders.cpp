@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
 #include "util/assets/KivoAssetLoaders.h"
 
@@ -69,8 +70,11 @@ void KivoRawImageResourceLoader::UnloadResource() {
     if (!isInSpriteMode && targetRawImage) targetRawImage->setTexture({});
     if (!assetToUnload) return;
     std::shared_ptr<KivoAsset<Texture>> handle(std::move(assetToUnload));
-    // TODO(ui): the UI manager runs this release once it exists; the scene's routines do meanwhile.
-    SceneManager::instance().scheduler().Start(ReleaseAfterOneFrame(std::move(handle)));
+    // The UI manager outlives the loader, so the release still happens when this one is gone.
+    if (auto ui = KivoUIManagerBase::instance())
+        ui->StartRoutine(ReleaseAfterOneFrame(std::move(handle)), "ReleaseAfterOneFrame");
+    else
+        SceneManager::instance().scheduler().Start(ReleaseAfterOneFrame(std::move(handle)));
 }
 
 void KivoRawImageResourceLoader::ChangeTexture(const std::string& path) {

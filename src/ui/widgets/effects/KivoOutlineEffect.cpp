@@ -7,6 +7,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Shader.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/views/KivoUIManagerBase.h"
 
 REFLECT(KivoOutlineEffectBase) {
     r.Field("outlineColor", &KivoOutlineEffectBase::outlineColor);
@@ -204,9 +206,11 @@ void KivoOutlineEffectBase::Render() {
             ort->setAnchoredPosition({x, y});
         }
         Rect r2 = ort->rect();
-        // TODO(ui): the screen rect through the UI manager's camera; the world rect stands for it (overlay canvases
-        // draw one unit a pixel).
+        // Seen by the UI camera when there is one; overlay canvases draw one world unit a pixel.
         auto corners = ort->GetWorldCorners();
+        auto ui = KivoUIManagerBase::instance();
+        if (ui && ui->uiCamera)
+            for (Vector3& c : corners) c = ui->uiCamera->WorldToScreenPoint(c);
         float sw = std::fabs(corners[2].x - corners[0].x), sh = std::fabs(corners[2].y - corners[0].y);
         bool f = a >= r2.width / r2.height;
         float h = s * (f ? r2.width / a : r2.height);

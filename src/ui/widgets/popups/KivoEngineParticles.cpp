@@ -81,7 +81,7 @@ void KivoEngineParticleQueue::Release(KivoEngineParticles* instance) {
 
 void KivoEngineParticleQueue::SetTransformParent(Transform* parent) {
     poolParentTransform = parent;
-    // TODO(util): the pool offers no walk over its waiting instances; they move under the parent when fetched.
+    // TODO(util): the pool offers no walk over its waiting instances, so those stay under their old parent.
 }
 
 void KivoEngineParticleQueue::InitializeCacheAndPrewarm(int count, Transform* parent) {
