@@ -21,6 +21,7 @@
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 
@@ -154,14 +155,18 @@ TEST_F(CorvaneGameManagerTest, TheFirstUpdateAttachesThenLoadsThenStartsTheSubMa
     EXPECT_TRUE(KivoFirebaseCrashlyticsHandler::pendingCustomKVPs().ContainsKey("customer_info"));
 }
 
-TEST_F(CorvaneGameManagerTest, EachTickRunsSubManagersThenDispatchThenTimers) {
+TEST_F(CorvaneGameManagerTest, EachTickRunsSubManagersThenDispatchThenTimersThenTweens) {
     Boot();
     Frames(1);
+    auto tween = MakeShared<KivoGenericTweener>(
+        KivoGenericTweener::PerformTweenFunction([](float, bool) { Trace().push_back("tween"); }), 10.0f);
+    KivoTweenManager::instance()->StartTween(tween);
+    Frames(1);  // a tween is taken in at the tick after it was started
     Trace().clear();
     KivoTimerManager::instance()->StartFrameTimer(1, {gm, [](KivoTimerBase&) { Trace().push_back("timer"); }});
     KivoThreadManager::ExecuteOnNextDoUpdateRegardlessOfCurrentThread([] { Trace().push_back("dispatch"); });
     Frames(1);
-    EXPECT_EQ(Trace(), (std::vector<std::string>{"probe.tick", "other.tick", "dispatch", "timer"}));
+    EXPECT_EQ(Trace(), (std::vector<std::string>{"probe.tick", "other.tick", "dispatch", "timer", "tween"}));
 }
 
 TEST_F(CorvaneGameManagerTest, ARetriedFirstUpdateKeepsTheFirstSubManagers) {
