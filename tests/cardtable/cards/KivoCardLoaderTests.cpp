@@ -112,6 +112,15 @@ TEST_F(CardLoaderTest, AFolderThatCannotBeWrittenLeavesTheAtlasInMemory) {
     EXPECT_FALSE(fs::exists(temp / "CardAtlas.dat"));
 }
 
+TEST_F(CardLoaderTest, ShippedArtMakesAValidAtlas) {
+    KivoCardLoader::optInInvalidAtlasDetection = true;
+    auto logic = MakeLogic();
+    logic->Configure(face.get(), back.get(), shadow.get(), nullptr, nullptr);
+    EXPECT_FALSE(KivoCardLoader::needsRetryOfGeneratingCardAtlas);  // opaque paper and clear gaps
+    EXPECT_TRUE(fs::exists(temp / "CardAtlas.dat"));
+    KivoCardLoader::optInInvalidAtlasDetection = false;
+}
+
 TEST_F(CardLoaderTest, ValidityAndRetries) {
     auto logic = MakeLogic();
     {
