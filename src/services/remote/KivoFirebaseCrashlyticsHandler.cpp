@@ -1,9 +1,11 @@
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 
 #include "core/logging/KivoLogger.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseHandler.h"
 
 namespace {
@@ -13,7 +15,6 @@ struct State {
     std::vector<KivoFirebaseCrashlyticsHandler::PendingException> exceptions;
     OrderedMap<std::string, std::string> keys;
     bool collection = false;
-    std::vector<std::string> sent;
 };
 
 State& state() {
@@ -23,15 +24,14 @@ State& state() {
     return s;
 }
 
-// The desktop crash-reporting client: one JSON line each in the data folder's crash file,
-// nothing sent anywhere.
-void Report(JsonValue line) {
+// The desktop crash-reporting client: one JSON line each in the data folder's crash file (kept
+// under a size bound), nothing sent anywhere.
+void Report(const JsonValue& body) {
     if (!state().collection) return;
-    // Only the latest lines are kept, so a long run does not grow without bound.
-    constexpr size_t kept = 256;
-    if (state().sent.size() >= kept) state().sent.erase(state().sent.begin());
-    state().sent.push_back(line.Dump());
-    // TODO(platform): DesktopAnalyticsLog::Append(DesktopAnalyticsLog::CRASHES_FILE, line)
+    JsonValue::Object line;
+    line.emplace_back("time", DateTime::UtcNow().ToIsoString());
+    for (const auto& member : body.object()) line.push_back(member);
+    DesktopAnalyticsLog::Append(DesktopAnalyticsLog::CRASHES_FILE, JsonValue(std::move(line)));
 }
 
 }  // namespace
@@ -97,7 +97,6 @@ void KivoFirebaseCrashlyticsHandler::SendAnyPendingData() {
     for (const auto& [key, value] : keys) SetCustomKey(key, value);
 }
 
-const std::vector<std::string>& KivoFirebaseCrashlyticsHandler::sentForTests() { return state().sent; }
 const std::vector<std::string>& KivoFirebaseCrashlyticsHandler::pendingLogMessages() { return state().logs; }
 const std::vector<KivoFirebaseCrashlyticsHandler::PendingException>&
 KivoFirebaseCrashlyticsHandler::pendingExceptions() {

@@ -30,6 +30,4 @@ class KivoFirebaseCrashlyticsHandler {
     static const std::vector<PendingException>& pendingExceptions();
     static const OrderedMap<std::string, std::string>& pendingCustomKVPs();
     static bool isCollectionEnabled();
-    /// The lines handed to the crash-reporting client this run, compact JSON each.
-    static const std::vector<std::string>& sentForTests();
 };

@@ -1,7 +1,10 @@
 #include "core/CoreTestSupport.h"
 #include "core/logging/KivoLogger.h"
+#include "engine/base/Json.h"
 #include "engine/base/Lifetime.h"
+#include "engine/base/StringUtil.h"
 #include "engine/net/MainThread.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "services/remote/KivoFirebaseHandler.h"
 
@@ -16,6 +19,23 @@ class CrashBridgeTest : public CoreTest, public Lifetime {
         CoreTest::SetUp();
         MainThread::SetMainThread();
         MainThread::Clear();
+        DesktopAnalyticsLog::CaptureForTests(true);
+    }
+    void TearDown() override {
+        DesktopAnalyticsLog::CaptureForTests(false);
+        CoreTest::TearDown();
+    }
+    /// The crash file's lines without their time stamps.
+    static std::vector<std::string> Sent() {
+        std::vector<std::string> lines;
+        for (const auto& text : Str::Split(DesktopAnalyticsLog::captured(), '\n')) {
+            if (text.empty()) continue;
+            JsonValue line = JsonValue::Parse(text);
+            EXPECT_TRUE(line["time"].isString());
+            line.Remove("time");
+            lines.push_back(line.Dump());
+        }
+        return lines;
     }
     void StartClient() {
         Handler::AddOnFirebaseInitializedListener(Delegate<void()>(&Crash::OnFirebaseInitialized));
@@ -33,7 +53,7 @@ TEST_F(CrashBridgeTest, WhatArrivesEarlyIsSentInOrderOnceTheClientIsUp) {
     Crash::SetCustomKey("j", "x");
     Crash::SetCustomKey("k", "2");
     EXPECT_EQ(Crash::pendingLogMessages().size(), 2u);
-    EXPECT_TRUE(Crash::sentForTests().empty());
+    EXPECT_TRUE(Sent().empty());
 
     StartClient();
     ASSERT_TRUE(Handler::isFirebaseInitialized());
@@ -46,7 +66,7 @@ TEST_F(CrashBridgeTest, WhatArrivesEarlyIsSentInOrderOnceTheClientIsUp) {
         R"({"kind":"key","key":"k","value":"2"})",
         R"({"kind":"key","key":"j","value":"x"})",
     };
-    EXPECT_EQ(Crash::sentForTests(), expected);
+    EXPECT_EQ(Sent(), expected);
     EXPECT_TRUE(Crash::pendingLogMessages().empty());
     EXPECT_TRUE(Crash::pendingExceptions().empty());
     EXPECT_TRUE(Crash::pendingCustomKVPs().empty());
@@ -54,10 +74,10 @@ TEST_F(CrashBridgeTest, WhatArrivesEarlyIsSentInOrderOnceTheClientIsUp) {
     // From now on calls pass straight through; the logger's breadcrumbs arrive too.
     Crash::Log("later");
     EXPECT_TRUE(Crash::pendingLogMessages().empty());
-    EXPECT_EQ(Crash::sentForTests().back(), R"({"kind":"log","text":"later"})");
+    EXPECT_EQ(Sent().back(), R"({"kind":"log","text":"later"})");
     ExpectError("went wrong");
     KivoLogger::LogError("went wrong");
-    EXPECT_NE(Crash::sentForTests().back().find("went wrong"), std::string::npos);
+    EXPECT_NE(Sent().back().find("went wrong"), std::string::npos);
 }
 
 TEST_F(CrashBridgeTest, AFailedCheckLeavesEverythingBuffered) {
