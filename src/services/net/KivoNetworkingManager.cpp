@@ -198,7 +198,8 @@ Shared<KivoRESTRequest> KivoNetworkingManager::ExecuteRESTRequest(KivoRESTMethod
 
     if (!IsWellFormedUrl(url)) {
         std::string reason = "There was an exception requesting " + std::string(request);
-        UriFormatException error(Format("Invalid URI: {0}", url));
+        // The query may hold signatures and ids: the message names only the address.
+        UriFormatException error(Format("Invalid URI: {0}", url.substr(0, url.find('?'))));
         KivoLogger::LogException("ExecuteRESTRequestFailed", reason, &error, true);
         if (onResponse) onResponse(KivoRESTResponse::LocalError(reason, parameters));
         return nullptr;
