@@ -53,8 +53,12 @@ void KivoCardLoader::UpdateShadowMesh(KivoCardShadowDefinition* shadowDefinition
     if (loaderLogic) loaderLogic->UpdateSharedCardShadowMesh(shadowDefinition, widthHeightRatio, height);
 }
 
-void KivoCardLoader::SetOnCardAtlasChanged(std::function<void()> listener) {
-    if (loaderLogic) loaderLogic->onCardAtlasChanged = std::move(listener);
+void KivoCardLoader::AddOnCardAtlasChanged(Delegate<void()> listener) {
+    if (loaderLogic) loaderLogic->onCardAtlasChanged.Add(std::move(listener));
+}
+
+void KivoCardLoader::RemoveOnCardAtlasChanged(const Delegate<void()>& listener) {
+    if (loaderLogic) loaderLogic->onCardAtlasChanged.Remove(listener);
 }
 
 bool KivoCardLoader::GetRawFrontImage(KivoCard::Suit suit, KivoCard::Rank rank, KivoCardFaceDefinition* face,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cardtable/cards/KivoCard.h"
+#include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Shared.h"
 
@@ -59,7 +60,8 @@ class KivoCardLoader {
                                       float widthHeightRatio = -1, float height = 1);
     void UpdateShadowMesh(KivoCardShadowDefinition* shadowDefinition, float widthHeightRatio = -1, float height = 1);
     /// Listeners of the logic's atlas change; nothing happens before Init.
-    void SetOnCardAtlasChanged(std::function<void()> listener);
+    void AddOnCardAtlasChanged(Delegate<void()> listener);
+    void RemoveOnCardAtlasChanged(const Delegate<void()>& listener);
     bool GetRawFrontImage(KivoCard::Suit suit, KivoCard::Rank rank, KivoCardFaceDefinition* face,
                           Shared<Texture>& texture, Rect& uvRect);
     bool GetRawBackImage(KivoCardBackDefinition* back, Shared<Texture>& texture, Rect& uvRect);

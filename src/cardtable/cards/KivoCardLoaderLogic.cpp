@@ -289,7 +289,7 @@ void KivoCardAtlasLoaderLogic::LoadForLayout(int orientation, KivoCardFaceDefini
     if (LoadAtlasFromFile(o, face, back, shadow)) {
         UseAtlasTexture();
         if (onConfigured) onConfigured(true);
-        if (auto changed = onCardAtlasChanged) changed();
+        onCardAtlasChanged();
         return;
     }
     Configure(face, back, shadow, customImage, onConfigured);
@@ -309,7 +309,7 @@ void KivoCardAtlasLoaderLogic::Configure(KivoCardFaceDefinition* face, KivoCardB
     }
     UseAtlasTexture();
     if (onConfigured) onConfigured(true);
-    if (auto changed = onCardAtlasChanged) changed();
+    onCardAtlasChanged();
 }
 
 void KivoCardAtlasLoaderLogic::GenerateAtlasForOrientationAndSave(int orientation, KivoCardFaceDefinition* face,

@@ -7,6 +7,7 @@
 #include "cardtable/cards/KivoAtlas.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoMeshComponents.h"
+#include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Event.h"
@@ -37,7 +38,7 @@ class KivoCardLoaderLogic {
     Shared<Material> cardDefaultMaterial;
     float colliderScaleFactor = 1.17f;
     /// Raised when the atlas texture changed; the game logic re-applies pictures then.
-    std::function<void()> onCardAtlasChanged;
+    Multicast<void()> onCardAtlasChanged;
     Shared<Mesh> sharedShadowMesh;
 
     KivoCardLoaderLogic(Shared<Material> cardMaterial, float colliderScale);

@@ -57,7 +57,7 @@ class CardLoaderTest : public TempFolderTest {
 TEST_F(CardLoaderTest, BuildsSavesAndReloadsTheSharedAtlas) {
     auto logic = MakeLogic();
     int configured = 0, changed = 0;
-    logic->onCardAtlasChanged = [&changed] { ++changed; };
+    logic->onCardAtlasChanged += Delegate<void()>::Unowned([&changed] { ++changed; });
     logic->LoadForLayout(1, face.get(), back.get(), shadow.get(), nullptr, [&](bool ok) { configured += ok; });
     EXPECT_EQ(configured, 1);
     EXPECT_EQ(changed, 1);
