@@ -15,7 +15,7 @@ namespace {
 struct State {
     std::optional<KivoRemoteServiceApp> app;
     bool initialized = false;
-    std::vector<KivoFirebaseHandler::Listener> listeners;
+    std::vector<KivoFirebaseHandler::Listener> onFirebaseInitialized;
     // The desktop client is always complete: its check has nothing to repair.
     std::function<KivoFirebaseHandler::DependencyStatus()> check = [] {
         return KivoFirebaseHandler::DependencyStatus::Available;
@@ -40,7 +40,7 @@ void KivoFirebaseHandler::SetDependencyCheck(std::function<DependencyStatus()> c
 }
 
 void KivoFirebaseHandler::AddOnFirebaseInitializedListener(Listener listener) {
-    state().listeners.push_back(std::move(listener));
+    state().onFirebaseInitialized.push_back(std::move(listener));
 }
 
 void KivoFirebaseHandler::Initialize() {
@@ -60,8 +60,8 @@ void KivoFirebaseHandler::Initialize() {
         }
         state().app = KivoRemoteServiceApp{};
         state().initialized = true;
-        auto listeners = std::move(state().listeners);
-        state().listeners.clear();
+        auto listeners = std::move(state().onFirebaseInitialized);
+        state().onFirebaseInitialized.clear();
         for (const auto& listener : listeners) {
             try {
                 listener();
