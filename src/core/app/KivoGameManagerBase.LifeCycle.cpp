@@ -1,8 +1,12 @@
 #include "core/app/KivoGameManagerBase.h"
-#include "core/prompts/KivoUserSettings.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/qnes/QNESManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
+#include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoThemeEvents.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
@@ -29,6 +33,7 @@ REFLECT(KivoGameManagerBase) {
     r.Field("cardDragTweeningDuration", &KivoGameManagerBase::cardDragTweeningDuration);
     r.Field("OptInRefreshNotificationsOnPause", &KivoGameManagerBase::OptInRefreshNotificationsOnPause);
     r.Field("qnesApplicationName", &KivoGameManagerBase::qnesApplicationName);
+    r.Field("themeEventSpecifications", &KivoGameManagerBase::themeEventSpecifications);
     r.Field("canShowPlayMenuOnStartUpWhenNoDealInProgress",
             &KivoGameManagerBase::canShowPlayMenuOnStartUpWhenNoDealInProgress);
     r.Op("DismissLoadingScreen", &KivoGameManagerBase::DismissLoadingScreen);
@@ -75,13 +80,14 @@ void KivoGameManagerBase::OnCreated() {
         InstanceSlot() = Ref<KivoGameManagerBase>(this);
         isPaused = false;
         gameBootDateTime = KivoDateTime::Now();
-        // TODO(core): nicknameManager = KivoNickname over a new KivoNicknameAndroid
+        nicknameManager = std::make_unique<KivoNickname>(std::make_unique<KivoNicknameAndroid>());
         JavaBridge::SetReceiver(PLUGIN_ANSWER_OBJECT, {this, &KivoGameManagerBase::OnPluginMessage});
     }
     if (KivoUserSettings* settings = baseSettings()) settings->LoadEnginePrefValues();
     // TODO(core): create termsOfServicePrompt, privacyPolicyPrompt, darkModePrompt, disableDarkModePrompt,
-    // updateAppPrompt, userTrackingPopup, themeEventPrompts (in this order), then
+    // updateAppPrompt, userTrackingPopup (in this order), then themeEventPrompts below, then
     // TODO(events): visualCustomizationUnlockableRewards, and TODO(core): appRater
+    themeEventPrompts = std::make_unique<KivoThemeEvents>();
     frameRateLimiter = KivoFrameRateLimiter::Create();
     installReferrer = CreateAndroidInstallReferrer();
     try {
@@ -194,8 +200,9 @@ void KivoGameManagerBase::DoSystemChecks() {
 void KivoGameManagerBase::OnTexturePackerFunctionalityChecked(const TexturePackerCheckResult& result) {
     hasTexturePackerCheckBeenCompleted = true;
     if (result.numTries >= 2) {
-        // TODO(analytics): KivoAnalyticsManager::LogEvent(TreasureData, "TexturePackerStartupFailed",
-        // {"parameter_texturePackerFailedCount": numTries, "parameter_texturePackerFailedElapsedTime": secondsPassed})
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "TexturePackerStartupFailed",
+                                       "parameter_texturePackerFailedCount", Format("{0}", result.numTries),
+                                       "parameter_texturePackerFailedElapsedTime", Format("{0}", result.secondsPassed));
     }
 }
 
@@ -207,9 +214,13 @@ void KivoGameManagerBase::DoFirstUpdate() {
         qnesApplicationName
             ? qnesApplicationName->GetValue(PlatformTypeiOS::Free, PlatformTypeAndroid::Google, EnvironmentType::Prod)
             : std::string();
-    // TODO(analytics): QNESManager::instance->Initialize(qnesName, enabledQNESAnalyticsForSession)
-    (void)qnesName;
-    // TODO(analytics): KivoAnalyticsManager::instance()->onSDKsInitialized += OnAllAnalyticsInitialized
+    try {
+        QNESManager::instance().Initialize(qnesName, enabledQNESAnalyticsForSession);
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        analytics->onSDKsInitialized.Add({this, &KivoGameManagerBase::OnAllAnalyticsInitialized});
     // TODO(services): if the notification manager exists, clear all local notifications
     KivoTimerManager::instance()->StartFrameTimer(2,
                                                   {this, [this](KivoTimerBase&) { HandleLaunchFromNotification(); }});
@@ -282,7 +293,7 @@ void KivoGameManagerBase::OnPause(bool paused) {
 
 void KivoGameManagerBase::OnPause() {
     // TODO(services): notification manager OnAppPause when it exists
-    // TODO(analytics): KivoAnalyticsManager::instance()->OnAppPause()
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppPause();
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->FinishCurrOutTweener();
     // TODO(cardtable): gameLogicBase()->OnPause()
 }
@@ -292,7 +303,7 @@ void KivoGameManagerBase::OnResume() {
         time->setLastRequestTrusted(false);
         time->FetchLatestTime();
     }
-    // TODO(analytics): KivoAnalyticsManager::instance()->OnAppResume()
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppResume();
     // TODO(cardtable): gameLogicBase()->OnResume()
     // TODO(daily): KivoDailyChallengesManager OnAppResume when it exists
     // TODO(goals): KivoGoalsManager OnAppResume when goals are enabled

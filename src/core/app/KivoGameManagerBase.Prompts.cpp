@@ -1,5 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/prompts/KivoThemeEvents.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
@@ -105,7 +107,8 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
     // TODO(core): updateAppPrompt->AttemptToShow()
     if (AttemptToShowCardBackRewardPopup()) return true;
-    // TODO(core): the theme-event message box when themeEventSpecifications is set
+    if (themeEventSpecifications && themeEventPrompts && themeEventPrompts->AttemptToShowThemeEventMessageBox())
+        return true;
     // TODO(connected): KivoDynamicContentManager::AttemptToShowDlcPromo() when it exists
     return false;
 }
@@ -124,7 +127,7 @@ bool KivoGameManagerBase::AttemptToShowOrientationLockSettingRemovedPopup() {
     if (!orientationLockSettingWasReset) return false;
     orientationLockSettingWasReset = false;
     // TODO(ui): the orientation-lock-setting-removed popup;
-    // TODO(analytics): LogEvent(TreasureData, "OrientationSettingRemovedPopupShown")
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "OrientationSettingRemovedPopupShown");
     return true;
 }
 

@@ -1,6 +1,9 @@
 #include "core/app/KivoGameManagerBase.h"
-#include "core/prompts/KivoUserSettings.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoThemeEvents.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/storage/KivoPlayerPrefs.h"
@@ -66,7 +69,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (KivoUserSettings* settings = baseSettings()) settings->SaveMyData(writer);
     // TODO(events): surveyPrompter->SaveMyData(writer) when it exists
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->SaveMyData(writer);
-    // TODO(core): nicknameManager->SaveMyData(writer) when it exists
+    if (nicknameManager) nicknameManager->SaveMyData(writer);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->SaveMyData(writer);
     // TODO(services): user-data-rights and notification managers, each when it exists
     // TODO(connected): cross-promotion manager; TODO(events): sponsorship manager when available;
@@ -77,7 +80,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(ui): the daily-challenge month-expiration notification when one was created;
     // TODO(weekly): the local-leaderboards manager when it exists
     // TODO(core): the terms-of-service, privacy-policy, dark-mode, disable-dark-mode and app-update prompts,
-    // the tracking popup and the theme-event prompts; TODO(events): the unlockable rewards; each when it exists
+    // the tracking popup; TODO(events): the unlockable rewards; each when it exists
+    if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
     // TODO(core): KivoLoadingCPXDataStoreAccess: ShouldAttemptToShowCPXLoadingViewNextSession()
@@ -149,7 +153,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     hasEverPerformedATTPromptStartupDelay = reader.GetBool("HasEverWaitedForAdParams", false);
     // TODO(events): surveyPrompter->LoadMyData(reader)
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->LoadMyData(reader);
-    // TODO(core): nicknameManager->LoadMyData(reader)
+    if (nicknameManager) nicknameManager->LoadMyData(reader);
     firebaseRemoteConfigEnabled = reader.GetBool("firebaseRemoteConfig", firebaseRemoteConfigEnabled);
     bool storedLocalDefaults =
         reader.GetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
@@ -166,7 +170,11 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     // TODO(weekly): the local-leaderboards manager when it exists
     // TODO(core): the terms-of-service prompt (and on a first run its fresh-install step), the privacy-policy
     // prompt (on a first run marked as shown), the dark-mode, disable-dark-mode and app-update prompts, the
-    // tracking popup, and the theme-event prompts given themeEventSpecifications
+    // tracking popup
+    if (themeEventPrompts) {
+        themeEventPrompts->setThemeEventSpecs(themeEventSpecifications);
+        themeEventPrompts->LoadMyData(reader);
+    }
     // TODO(events): the visual-customisation unlockable rewards; TODO(ui): KivoLeaderboardController::LoadMyData
     if (frameRateLimiter) frameRateLimiter->LoadMyData(reader);
 }
@@ -182,7 +190,7 @@ void KivoGameManagerBase::OnFreshInstall() {
     currVersionInstallDateTime = freshInstallDateTime;
     gameLastRanDateTime = KivoDateTime::Now();
     oldestAppVersionRan = versionFull();
-    // TODO(analytics): KivoAnalyticsManager::LogEvent(TreasureData, "newUserInstall")
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "newUserInstall");
 }
 
 void KivoGameManagerBase::OnNewVersion() {

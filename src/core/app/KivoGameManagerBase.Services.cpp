@@ -1,5 +1,8 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
+#include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoNicknameConfig.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Base64.h"
 #include "engine/base/StringUtil.h"
@@ -9,6 +12,7 @@
 #include "engine/net/MainThread.h"
 #include "engine/render/Texture.h"
 #include "platform/DesktopDevice.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -86,12 +90,12 @@ void KivoGameManagerBase::OnNicknameDialogConfirmed(const std::string& nickname)
     // TODO(events): KivoWinDealLeaderboardEntry::GetSanitizedNicknameString in place of the line-break removal below.
     std::string name = KivoUtil::DecodeStringFromAndroidJava(nickname).value_or(std::string());
     std::erase_if(name, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
-    // TODO(core): KivoNicknameConfig::AttemptToSetNickname(name)
+    KivoNicknameConfig::AttemptToSetNickname(name);
 }
 
 void KivoGameManagerBase::OnNicknameDialogCancelled(const std::string& error) {
     (void)error;
-    // TODO(core): KivoNicknameConfig::OnNicknameCancelled()
+    KivoNicknameConfig::OnNicknameCancelled();
 }
 
 // ---- images
@@ -145,8 +149,10 @@ std::string KivoGameManagerBase::GetVersionDescriptionLabel() const {
 }
 
 std::string KivoGameManagerBase::GetPlayerAlias() {
-    // TODO(core): instance()->nicknameManager->nickname; with no nickname object the player has none yet
-    return std::string(ANONYMOUS_ALIAS);
+    // With no nickname object the player has none yet.
+    Ref<KivoGameManagerBase> manager = instance();
+    if (!manager || !manager->nicknameManager) return std::string(ANONYMOUS_ALIAS);
+    return manager->nicknameManager->nickname();
 }
 
 std::vector<std::string> KivoGameManagerBase::GetPlayerAliases() {
@@ -156,11 +162,7 @@ std::vector<std::string> KivoGameManagerBase::GetPlayerAliases() {
     return {player};
 }
 
-bool KivoGameManagerBase::PlayerHasValidAlias() {
-    // TODO(core): nicknameManager's own test
-    std::string alias = GetPlayerAlias();
-    return !alias.empty() && alias != ANONYMOUS_ALIAS;
-}
+bool KivoGameManagerBase::PlayerHasValidAlias() { return KivoNickname::HasValidNickname(GetPlayerAlias()); }
 
 void KivoGameManagerBase::UpdateSettingsMenu() {
     // TODO(ui): refresh the UI manager's settings list view when it exists
@@ -173,12 +175,15 @@ void KivoGameManagerBase::OnAllAnalyticsInitialized() {
 }
 
 void KivoGameManagerBase::UpdateCrashReporterKeyValues() {
-    // TODO(analytics): when GetTreasureDataUUID() is not empty, the crash reporter's key CRASH_REPORTER_TD_UUID_KEY
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
+        std::string uuid = analytics->GetTreasureDataUUID();
+        if (!uuid.empty()) KivoFirebaseCrashlyticsHandler::SetCustomKey(CRASH_REPORTER_TD_UUID_KEY, uuid);
+    }
 }
 
 void KivoGameManagerBase::OnInternalBannerAdClicked(bool bannerAdClicked) {
     (void)bannerAdClicked;
-    // TODO(analytics): LogEvent(Flurry, "WrenFreeAdClick")
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "WrenFreeAdClick");
 }
 
 LinkStatus KivoGameManagerBase::AttemptHandleLink(const PendingLink& pendingLink, HandlingContext context) {
@@ -196,9 +201,12 @@ void KivoGameManagerBase::LogCampaignInstallEvent(const KivoLinkParameters& quer
     if (!source) source = queryParameters.TryGet("media_source");
     std::optional<std::string> uaSource;
     if (source) uaSource = source->isNull() ? "no source" : source->AsString(source->Dump());
-    // TODO(analytics): KivoAnalyticsManager::instance()->uaCampaign = uaCampaign, uaSource when set; then
-    // LogEvent(TreasureData, "CampaignInstall"), without parameters since no install referrer exists
-    (void)uaSource;
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
+        analytics->uaCampaign = uaCampaign;
+        if (uaSource) analytics->uaSource = *uaSource;
+    }
+    // No install referrer exists here, so the event goes without parameters.
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "CampaignInstall");
 }
 
 // ---- sign-in and remote configuration

@@ -26,6 +26,9 @@ class Texture;
 class KivoGameLogic;
 struct KivoTimeSpan;
 class KivoUserSettings;
+class KivoNickname;
+class KivoThemeEvents;
+class KivoThemeEventSpecifications;
 
 enum class KivoEnvType { Local = 0, Dev = 1, Test = 2, Stage = 3, Prod = 4 };
 ENUM_NAMES(KivoEnvType, Local, Dev, Test, Stage, Prod)
@@ -85,7 +88,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     bool canShowPlayMenuOnStartUpWhenNoDealInProgress = false;
     /// The event-tracking service's application name by edition and environment.
     Shared<KivoPlatformSchemeStrings> qnesApplicationName;
-    // TODO(core): themeEventSpecifications once the theme events exist; TODO(cardtable): cardLoader;
+    /// The seasonal themes that the start-up prompts may offer.
+    Shared<KivoThemeEventSpecifications> themeEventSpecifications;
+    // TODO(cardtable): cardLoader;
     // TODO(connected): helpshiftProvider and emailCustomerServiceManager
 
     // ---- life cycle
@@ -106,6 +111,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
 
     std::unique_ptr<KivoFrameRateLimiter> frameRateLimiter;
     std::unique_ptr<KivoDailyChallengesIntroPrompter> dailyChallengesIntroPrompter;
+    /// The player's nickname, over the platform's nickname object.
+    std::unique_ptr<KivoNickname> nicknameManager;
+    std::unique_ptr<KivoThemeEvents> themeEventPrompts;
     /// None in this app: nothing creates an install referrer.
     Shared<KivoAndroidInstallReferrer> installReferrer;
 
