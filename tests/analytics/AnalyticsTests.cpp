@@ -213,7 +213,8 @@ TEST_F(AnalyticsTest, TheAttributionQueueDrainsWithoutRecursion) {
     for (int i = 0; i < 200000; ++i) appsFlyer->LogEvent("queued", nullptr);
     appsFlyer->StartSDK();
     EXPECT_EQ(appsFlyer->queuedCount(), 0u);
-    EXPECT_EQ(LinesOf("appsflyer").size(), 200000u);
+    auto& text = DesktopAnalyticsLog::captured();
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 200000);
 }
 
 TEST_F(AnalyticsTest, GeneralAnalyticsNamesFollowTheServiceRules) {

@@ -1,4 +1,5 @@
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "analytics/KivoAnalyticsManager.h"
 
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -17,7 +18,7 @@ bool KivoDailyChallengesIntroPrompter::AttemptToShowDailyChallengeIntroPrompt() 
 
 void KivoDailyChallengesIntroPrompter::ShowDailyChallengeIntroPrompt() {
     SetNextShowDateTime();
-    // TODO(analytics): KivoAnalyticsManager::LogEvent(TreasureData, "DailyPromptFirstTime")
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DailyPromptFirstTime");
     // TODO(ui): the message box: title, GetDailyChallengeIntroPromptBodyText, image
     // "Message Box Images/img_messagebox_icon_daily_challenges_", a red dismiss button (and cancel) logging
     // "DailyPromptFirstTime_Dismissed", a green play button logging "DailyPromptFirstTime_Played", setting the

@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Regex.h"
@@ -140,7 +141,18 @@ void KivoGameManagerBase::FireLocalNotificationClicked(const JsonValue& userInfo
     JsonValue parameters = JsonValue::MakeObject();
     for (const char* key : {"parameter_notification_id", "parameter_notification_time_interval"})
         if (const JsonValue* v = userInfo.Find(key)) parameters.Set(key, *v);
-    // TODO(analytics): LogEventWithTypedParameters(FlurryAndTD, "NotificationClicked", parameters)
+    AnalyticsEvent typed;
+    for (auto& [key, value] : parameters.object()) {
+        if (value.isString())
+            typed.Set(key, value.AsString());
+        else if (value.isInteger())
+            typed.Set(key, static_cast<int64_t>(value.AsLong()));
+        else if (value.isNumber())
+            typed.Set(key, value.AsDouble());
+        else
+            typed.Set(key, value.Dump());
+    }
+    KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::FlurryAndTD, "NotificationClicked", typed);
 }
 
 void KivoGameManagerBase::OnInstallReferrerDataReceived(const std::string& argInstallReferrer) {
@@ -149,6 +161,5 @@ void KivoGameManagerBase::OnInstallReferrerDataReceived(const std::string& argIn
 }
 
 void KivoGameManagerBase::LaunchSource(const std::string& launchSource) {
-    (void)launchSource;
-    // TODO(analytics): LogEvent(FlurryAndTD, "LaunchSource", {"Source": launchSource})
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "LaunchSource", "Source", launchSource);
 }

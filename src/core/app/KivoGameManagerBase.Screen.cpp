@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -76,7 +77,7 @@ bool KivoGameManagerBase::GetAndroidFullscreenSetting() const {
 void KivoGameManagerBase::SetAndroidFullscreenSetting(bool argFullscreen) {
     if (KivoUserSettings* settings = baseSettings()) settings->androidFullscreenSetting = argFullscreen;
     RestoreAndroidFullscreenSetting();
-    // TODO(analytics): LogEvent(TreasureData, "FullscreenChoice")
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "FullscreenChoice");
 }
 
 void KivoGameManagerBase::RestoreAndroidFullscreenSetting() {
@@ -148,9 +149,10 @@ void KivoGameManagerBase::FrameRateLimiterObserveScrollRect(ScrollView& argScoll
 }
 
 void KivoGameManagerBase::HandleFrameRateLimiterStarted() {
-    // TODO(analytics): KivoAnalyticsManager::instance()->StartSendingExpensiveEvents()
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        analytics->StartSendingExpensiveEvents();
 }
 
 void KivoGameManagerBase::HandleFrameRateLimiterStopped() {
-    // TODO(analytics): KivoAnalyticsManager::instance()->StopSendingExpensiveEvents()
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->StopSendingExpensiveEvents();
 }

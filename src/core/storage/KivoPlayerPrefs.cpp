@@ -1,4 +1,5 @@
 #include "core/storage/KivoPlayerPrefs.h"
+#include "analytics/KivoAnalyticsManager.h"
 
 #include "core/storage/KivoSaveLoadChain.h"
 #include "engine/base/StaticReset.h"
@@ -35,8 +36,8 @@ void KivoPlayerPrefs::LogFailure(std::string_view failType, std::string_view des
     } else {
         KivoLogger::LogException(failType, description, error, true);
     }
-    // TODO(analytics): KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "load_save_failed",
-    // {{FAILED_TYPE_KEY, failType}, {FAILED_DESC_KEY, description}})
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "load_save_failed", std::string(FAILED_TYPE_KEY),
+                                   std::string(failType), std::string(FAILED_DESC_KEY), std::string(description));
 }
 
 bool KivoPlayerPrefs::DoesPlayerPrefsDataExist(const std::string& directory) {

@@ -1,4 +1,5 @@
 #include "ui/views/KivoMessageBoxController.h"
+#include "analytics/KivoAnalyticsManager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -505,8 +506,7 @@ KivoMessageBoxController::Action WithPopupClicked(std::string_view popup, std::s
                                                   KivoMessageBoxController::Action action) {
     return [popup = std::string(popup), button = std::string(button), action] {
         if (action) action();
-        // TODO(analytics): KivoAnalyticsManager::FirePopupClickedEvent(popup, button)
-        (void)popup, (void)button;
+        KivoAnalyticsManager::FirePopupClickedEvent(popup, button);
     };
 }
 }  // namespace
