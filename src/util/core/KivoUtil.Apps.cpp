@@ -1,4 +1,5 @@
 #include <cmath>
+#include "analytics/KivoAnalyticsManager.h"
 
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
@@ -82,10 +83,11 @@ std::string KivoUtil::GetGeneralCustomerSupportInfo() {
     out += Format(culture, "Screen Width={0}, Height={1}, DPI={2:N2}, Inches={3:N2}\n", width, height, GetScreenDPI(),
                   GetScreenDiagonal());
     out += "Language=" + KivoLocalization::DeviceLanguage() + "\n";
-    // TODO(analytics): whether KivoAnalyticsManager has TreasureData enabled, its device id and session id.
-    out += "TD=False\n";
-    out += "TD UUID=\n";
-    out += "TD Session=\n";
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    bool td = analytics && analytics->AreAnalyticsServicesEnabled({AnalyticsServices::TreasureData});
+    out += std::string("TD=") + (td ? "True" : "False") + "\n";
+    out += "TD UUID=" + (analytics ? analytics->GetTreasureDataUUID() : std::string()) + "\n";
+    out += "TD Session=" + (analytics ? analytics->GetTreasureDataSessionID() : std::string()) + "\n";
     return out;
 }
 

@@ -1,4 +1,5 @@
 #include "util/core/KivoUtil.h"
+#include "analytics/qnes/QNESManager.h"
 #include "engine/base/Utf8.h"
 #include "platform/JavaBridge.h"
 
@@ -14,8 +15,10 @@ std::string NormalisedCountry(bool useLocaleOnly) {
 }  // namespace
 
 std::string KivoUtil::GetCountryCode(bool argUseLocaleOnly) {
-    // TODO(analytics): unless argUseLocaleOnly, QNESManager's GetCountryISOCode when it is
-    // initialised and answers a code.
+    if (!argUseLocaleOnly && QNESManager::instance().IsInitialized()) {
+        std::string tracked = QNESManager::instance().GetCountryISOCode();
+        if (!tracked.empty()) return tracked;
+    }
     JavaValue code =
         JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoUtils", "GetUserCountryCode", {argUseLocaleOnly});
     return code.isNull() ? std::string() : code.AsString();

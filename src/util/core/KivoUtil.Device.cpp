@@ -1,5 +1,6 @@
 #include <sys/sysinfo.h>
 #include <sys/utsname.h>
+#include "analytics/KivoAnalyticsManager.h"
 
 #include <optional>
 
@@ -158,12 +159,13 @@ std::string KivoUtil::GetUserAgentString() {
 }
 
 std::string KivoUtil::GetTreasureId() {
-    // TODO(analytics): KivoAnalyticsManager::instance()->GetTreasureDataUUID() when the manager exists.
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) return analytics->GetTreasureDataUUID();
     return {};
 }
 
 std::string KivoUtil::GetDeviceId() {
-    // TODO(analytics): KivoAnalyticsManager's advertisingID unless advertisingTrackingLimited.
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    if (analytics && !analytics->advertisingTrackingLimited) return analytics->advertisingID;
     return "0000-0000-0000-0000";
 }
 

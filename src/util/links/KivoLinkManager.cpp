@@ -1,4 +1,5 @@
 #include "util/links/KivoLinkManager.h"
+#include "analytics/KivoAnalyticsManager.h"
 
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
@@ -239,8 +240,9 @@ bool KivoLinkManager::ProcessDeepLinkData(const Shared<KivoLinkParameters>& para
             auto event = analytics;
             event.emplace_back("parameter_deep_link_destination", key);
             if (!value->isNull()) event.emplace_back("parameter_deep_link_content", AsText(*value));
-            // TODO(analytics): KivoAnalyticsManager::LogEvent("DeepLinkLaunched", event, 4) to the event-data
-            // service once the analytics manager exists.
+            AnalyticsParams params;
+            for (auto& [k, v] : event) params.Set(k, v);
+            KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DeepLinkLaunched", params);
         }
     }
     if (!added) return false;
