@@ -4,6 +4,7 @@
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
+#include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -86,8 +87,9 @@ void KivoGameManagerBase::OnCreated() {
     if (KivoUserSettings* settings = baseSettings()) settings->LoadEnginePrefValues();
     // TODO(core): create termsOfServicePrompt, privacyPolicyPrompt, darkModePrompt, disableDarkModePrompt,
     // updateAppPrompt, userTrackingPopup (in this order), then themeEventPrompts below, then
-    // TODO(events): visualCustomizationUnlockableRewards, and TODO(core): appRater
+    // TODO(events): visualCustomizationUnlockableRewards, then the app rater below
     themeEventPrompts = std::make_unique<KivoThemeEvents>();
+    appRater = std::make_unique<KivoAppRater>();
     frameRateLimiter = KivoFrameRateLimiter::Create();
     installReferrer = CreateAndroidInstallReferrer();
     try {

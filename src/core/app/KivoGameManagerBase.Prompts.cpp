@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
@@ -182,17 +183,18 @@ void KivoGameManagerBase::ShowResumePrompts() { AttemptToShowCardBackRewardPopup
 // ---- app rater, survey and introductions
 
 void KivoGameManagerBase::SetupAppRaterPromptSchedule() {
-    // TODO(core): appRater->SetPromptSchedule(migrated: 7, 365, {7, 14, 30}; else 3, 365, {3, 7, 14})
+    if (!appRater) return;
+    if (isMigratedNativeUser)
+        appRater->SetupWithListOfPromptDays(7, 365, {7, 14, 30});
+    else
+        appRater->SetupWithListOfPromptDays(3, 365, {3, 7, 14});
 }
 
 void KivoGameManagerBase::PrepareAppRater() {
-    // TODO(core): appRater->Prepare() when it exists and CanShowAppRaterNow()
+    if (appRater && CanShowAppRaterNow()) appRater->PrepareRaterIfNeeded();
 }
 
-bool KivoGameManagerBase::AttemptToShowAppRater() {
-    // TODO(core): appRater->AttemptToShow() when it exists and CanShowAppRaterNow()
-    return false;
-}
+bool KivoGameManagerBase::AttemptToShowAppRater() { return appRater && CanShowAppRaterNow() && appRater->Show(); }
 
 bool KivoGameManagerBase::AttemptToShowSurvey() {
     // TODO(events): surveyPrompter->AttemptToShowSurveyPrompt() when it exists

@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -82,6 +83,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(core): the terms-of-service, privacy-policy, dark-mode, disable-dark-mode and app-update prompts,
     // the tracking popup; TODO(events): the unlockable rewards; each when it exists
     if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
+    if (appRater) appRater->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
     // TODO(core): KivoLoadingCPXDataStoreAccess: ShouldAttemptToShowCPXLoadingViewNextSession()
@@ -175,6 +177,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
         themeEventPrompts->setThemeEventSpecs(themeEventSpecifications);
         themeEventPrompts->LoadMyData(reader);
     }
+    if (appRater) appRater->LoadMyData(reader);
     // TODO(events): the visual-customisation unlockable rewards; TODO(ui): KivoLeaderboardController::LoadMyData
     if (frameRateLimiter) frameRateLimiter->LoadMyData(reader);
 }

@@ -27,6 +27,7 @@ class KivoGameLogic;
 struct KivoTimeSpan;
 class KivoUserSettings;
 class KivoNickname;
+class KivoAppRater;
 class KivoThemeEvents;
 class KivoThemeEventSpecifications;
 
@@ -114,6 +115,7 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     /// The player's nickname, over the platform's nickname object.
     std::unique_ptr<KivoNickname> nicknameManager;
     std::unique_ptr<KivoThemeEvents> themeEventPrompts;
+    std::unique_ptr<KivoAppRater> appRater;
     /// None in this app: nothing creates an install referrer.
     Shared<KivoAndroidInstallReferrer> installReferrer;
 
