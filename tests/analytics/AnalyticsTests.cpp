@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "analytics/events/TreasureDataManager.h"
+#include "analytics/performance/KivoPerformanceReporter.h"
 #include "analytics/qnes/QNESManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "engine/base/Json.h"
@@ -248,6 +249,34 @@ TEST_F(AnalyticsTest, ConversionValuesAreReportedOncePerValueInTheSet) {
     cva->LogEvent(KivoConversionEventType::LevelUp, 5);
     manager->SendQueuedEvents();
     EXPECT_EQ(LinesOf("treasuredata").size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, APerformanceSliceIsReportedAfterTheWaitWithItsMissedFrames) {
+    Start();
+    auto& reporter = KivoPerformanceReporter::instance();
+    reporter.CountFrame({1.0f, 1.0f});
+    EXPECT_EQ(reporter.numMissedFrames, 0);
+    reporter.StartRecording(200, 1);
+    for (int i = 0; i < 120; ++i) reporter.CountFrame({0.5f, 0.5f});
+    EXPECT_EQ(reporter.numMissedFrames, 0);
+    EXPECT_TRUE(reporter.ShouldLogEvents());
+    reporter.CountFrame({0.2f, 0.4f});  // at the limit counts
+    reporter.CountFrame({0.1f, 0.4f});
+    reporter.HandleLowMemoryCallback();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    reporter.CountFrame({0.3f, 0.4f});  // the slice ends
+    manager->SendQueuedEvents();
+    auto lines = LinesOf("treasuredata");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"].AsString(), "GamePerformanceReport");
+    EXPECT_EQ(lines[0]["parameters"]["parameter_MissedFrames"].AsString(), "2");
+    EXPECT_EQ(lines[0]["parameters"]["parameter_LowMemoryWarnings"].AsString(), "1");
+    EXPECT_EQ(lines[0]["parameters"]["parameter_PerfSliceTimeMins"].AsString(), "0.02");
+    EXPECT_EQ(reporter.numMissedFrames, 0);
 }
 
 }  // namespace
