@@ -4,13 +4,20 @@
 #include "analytics/events/TreasureDataManager.h"
 #include "analytics/qnes/QNESManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
+#include "core/time/KivoTimeSpan.h"
+#include "engine/base/Culture.h"
+#include "engine/base/Format.h"
 #include "engine/base/StringUtil.h"
+#include "engine/host/Host.h"
 #include "platform/JavaBridge.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "util/core/KivoUtil.h"
 
 namespace {
 constexpr std::string_view PARAMETER_PREFIX = "parameter_";
@@ -47,7 +54,6 @@ KivoAnalyticsManager::~KivoAnalyticsManager() = default;
 
 void KivoAnalyticsManager::OnCreated() {
     RegisterSingleton();
-    // TODO(analytics): size the retention flags to the seven retention days
     conversionAnalytics_ = CreateConversionAnalytics();
     DesktopAnalyticsPlugins::Install();
     JavaBridge::SetReceiver(DesktopAnalyticsPlugins::ADVERTISING_ID_RECEIVER,
@@ -86,8 +92,124 @@ bool KivoAnalyticsManager::ShouldFilterOutEvent(const std::string& eventName) co
     return in(defaultBlockedAnalyticsEvents) && !in(remoteAllowedAnalyticsEvents);
 }
 
-void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent&) {
-    // TODO(analytics): the player-data columns
+void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
+    auto seconds = [](const DateTime& d) { return static_cast<int64_t>(d.ToUnixTimeSeconds()); };
+    if (treasureDataManager && !treasureDataManager->previousSessionID().empty()) {
+        event.Set("previous_session_id", treasureDataManager->previousSessionID());
+        event.Set("previous_session_date", seconds(treasureDataManager->previousSessionDate()));
+    }
+    if (treasureDataManager && treasureDataManager->firstSessionDate() != DateTime::MinValue)
+        event.Set("first_time_played", seconds(treasureDataManager->firstSessionDate()));
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    event.Set("initial_install_version",
+              game && game->oldestAppVersionRan ? AnalyticsValue(*game->oldestAppVersionRan) : AnalyticsValue());
+    event.Set("eventsequence", int32_t{eventSequenceNumber++});
+    int width = 0, height = 0;
+    if (Host* host = Host::instance()) width = host->width(), height = host->height();
+    event.Set("device_orientation", std::string(height < width ? "landscape" : "portrait"));
+    event.Set("device_width", int32_t{width});
+    event.Set("device_height", int32_t{height});
+    event.Set("device_ram", int32_t{KivoUtil::GetDeviceRAMSize()});
+    event.Set("device_is_tablet", std::string(KivoUtil::IsDeviceTablet() ? "tablet" : "phone"));
+    event.Set("localtime", KivoDateTime::Now().ToString("G", Culture::Invariant()));
+    event.Set("game_version", KivoUtil::versionFull());
+    // TODO(services): "data_rights" from the user's data-rights designation
+    // TODO(core): "parameter_game_over_prompt_enabled", "setting_seasonalprompt", "setting_event_popup" from the
+    // user settings; TODO(daily): "last_daily_challenge_date"; the feature managers' own columns
+    if (game) {
+        event.Set("migrated_user", game->isMigratedNativeUser);
+        if (game->isMigratedNativeUser) {
+            event.Set("migrated_version", game->migratedVersion);
+            event.Set("migrated_date", seconds(game->migratedDate));
+        }
+    }
+    if (appsFlyerManager) event.Set("AppsFlyerId", appsFlyerManager->GetAppsFlyerId());
+    event.Set("idfa", advertisingID.empty() ? std::string("n/a") : advertisingID);
+    // TODO(analytics): "demo_gender_2", "demo_age_range_2", "ad_user_tracking_status" and "qn_global_id" from
+    // KivoAdManager
+    if (!advertisingID.empty()) event.Set("limit_ad_tracking", !advertisingTrackingLimited);
+    event.Set("device_isandroidgo", KivoUtil::IsAndroidGoDevice());
+    if (std::string id = KivoUtil::GetAndroidID(); !id.empty()) event.Set("device_id", id);
+    event.Set("td_locale_country", KivoUtil::GetCountryCode(false));
+    event.Set("td_locale_lang", KivoUtil::GetLocaleLanguageCode());
+    // TODO(services): "settings_notifications_enabled" from the notification manager
+}
+
+std::string KivoAnalyticsManager::GetRetentionEventNameForIndex(int index) const {
+    return index >= 0 && index < 7 ? RETENTION_EVENT_NAMES[index] : "";
+}
+
+std::string KivoAnalyticsManager::GetRetentionEventSaveKeyForIndex(int index) const {
+    return "KOCHAVA_RETENTION_" + GetRetentionEventNameForIndex(index);
+}
+
+void KivoAnalyticsManager::FireDailyAnalyticsEvents(const KivoTimeSpan& timeSinceInstall, const KivoTimeSpan&,
+                                                    const KivoTimeSpan&) {
+    double days = timeSinceInstall.spanBetweenDates.totalDays();
+    for (int i = 0; i < 7; ++i) {
+        double target = RETENTION_EVENT_DAYS[i];
+        double tolerance = std::max(1e-6 * std::max(std::abs(days), target), 8.0 * std::numeric_limits<float>::min());
+        if (retentionEventFired[i] || std::abs(days - target) >= tolerance) continue;
+        retentionEventFired[i] = true;
+        std::string name = GetRetentionEventNameForIndex(i);
+        LogFirebaseAnalyticsEvent(name, AnalyticsParams{});
+        LogAppsFlyerEvent(name, AnalyticsParams{});
+    }
+}
+
+bool KivoAnalyticsManager::ShouldSendEventsForEHMI(int index) const {
+    if (index < 0 || index >= EHMI_EVENT_COUNT) return false;
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) {
+        if (game->freshInstallDateTime != DateTime::MinValue &&
+            KivoDateTime::Now() - game->freshInstallDateTime > TimeSpan::FromHours(48))
+            return false;
+    }
+    return EHMIEventFlags[index];
+}
+
+void KivoAnalyticsManager::ReadEHMIFlags(const std::string& text) {
+    for (size_t i = 0; i < text.size() && i < EHMI_EVENT_COUNT; ++i) EHMIEventFlags[i] = text[i] == '1';
+}
+
+namespace {
+void SendEarlyEvent(KivoAnalyticsManager& m, const std::string& name, const std::string& value) {
+    m.LogFirebaseAnalyticsEvent(name, name, value);
+    m.LogAppsFlyerEvent(name, name, value);
+}
+}  // namespace
+
+void KivoAnalyticsManager::FireGamesPlayedEvent(int gamesPlayed) {
+    if (gamesPlayed >= GetNumGamesDealtMedBucketThreshold() && gamesPlayed < GetNumGamesDealtHighBucketThreshold() &&
+        ShouldSendEventsForEHMI(0) && !gamesDealtMedEventSent) {
+        gamesDealtMedEventSent = true;
+        SendEarlyEvent(*this, "games_dealt_med_bucket", "1");
+    } else if (gamesPlayed >= GetNumGamesDealtHighBucketThreshold() && ShouldSendEventsForEHMI(1) &&
+               !gamesDealtHighEventSent) {
+        gamesDealtHighEventSent = true;
+        SendEarlyEvent(*this, "games_dealt_high_bucket", "1");
+    }
+}
+
+void KivoAnalyticsManager::FireGamesWonEvent() {
+    if (ShouldSendEventsForEHMI(2)) SendEarlyEvent(*this, "games_won_bin", "1");
+}
+
+void KivoAnalyticsManager::FireDailyChallengeOptInEvent() {
+    if (!ShouldSendEventsForEHMI(3) || dailyChallengeOptInEventSent) return;
+    dailyChallengeOptInEventSent = true;
+    SendEarlyEvent(*this, "daily_challenge_bin", "1");
+}
+
+void KivoAnalyticsManager::FireDailyChallengeCrownCompletedEvent(int crownsEarned) {
+    if (ShouldSendEventsForEHMI(4) && (crownsEarned == 1 || crownsEarned == 2))
+        SendEarlyEvent(*this, "daily_challenge_num", Format("{0}", crownsEarned));
+}
+
+AnalyticsParams KivoAnalyticsManager::AddJigsawAnalyticsParams(AnalyticsParams params, const std::string& popupName) {
+    // TODO(events): when the jigsaw event is available and popupName is "JigsawEventFirstPrompt", add
+    // KivoJigsawEventManager::CreateJigsawAnalyticsParams()
+    (void)popupName;
+    return params;
 }
 
 // ---- the event path
@@ -248,8 +370,7 @@ bool KivoAnalyticsManager::AreAnalyticsServicesEnabled(const std::vector<Analyti
 AnalyticsParams KivoAnalyticsManager::GetPopupShownParams(const std::string& popupName) {
     AnalyticsParams p;
     p.Add("popup_name", popupName);
-    // TODO(analytics): the jigsaw parameters for the jigsaw event's first prompt
-    return p;
+    return AddJigsawAnalyticsParams(std::move(p), popupName);
 }
 
 AnalyticsParams KivoAnalyticsManager::GetPopupClickedParams(const std::string& popupName,
@@ -257,8 +378,7 @@ AnalyticsParams KivoAnalyticsManager::GetPopupClickedParams(const std::string& p
     AnalyticsParams p;
     p.Add("popup_name", popupName);
     p.Add("popup_option", optionName);
-    // TODO(analytics): the jigsaw parameters for the jigsaw event's first prompt
-    return p;
+    return AddJigsawAnalyticsParams(std::move(p), popupName);
 }
 
 void KivoAnalyticsManager::FirePopupShownEvent(const std::string& popupName) {
@@ -422,7 +542,10 @@ void KivoAnalyticsManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetBool("FirebaseAnalyticsEnabled", firebaseAnalyticsEnabled);
     writer.SetBool("AppsFlyerEnabled", appsFlyerEnabled);
     writer.SetBool("QNID_Sent_Key", appsFlyerQNIDEventSent);
-    // TODO(analytics): the retention and early-event flags
+    for (int i = 0; i < 7; ++i) writer.SetBool(GetRetentionEventSaveKeyForIndex(i), retentionEventFired[i]);
+    writer.SetBool("KochavaEHMI_GamesDealtMed", gamesDealtMedEventSent);
+    writer.SetBool("KochavaEHMI_GamesDealtHigh", gamesDealtHighEventSent);
+    writer.SetBool("KochavaEHMI_DC_OptIn", dailyChallengeOptInEventSent);
     writer.SetInt("session_changed_counter_key", sessionHasChangedCounter);
     if (conversionAnalytics_) conversionAnalytics_->SaveMyData(writer);
     writer.SetString("ua_campaign", uaCampaign);
@@ -436,6 +559,10 @@ void KivoAnalyticsManager::LoadMyData(KivoIStorageReader& reader) {
     firebaseAnalyticsEnabled = reader.GetBool("FirebaseAnalyticsEnabled", true);
     appsFlyerEnabled = reader.GetBool("AppsFlyerEnabled", true);
     appsFlyerQNIDEventSent = reader.GetBool("QNID_Sent_Key", false);
+    for (int i = 0; i < 7; ++i) retentionEventFired[i] = reader.GetBool(GetRetentionEventSaveKeyForIndex(i), false);
+    gamesDealtMedEventSent = reader.GetBool("KochavaEHMI_GamesDealtMed", gamesDealtMedEventSent);
+    gamesDealtHighEventSent = reader.GetBool("KochavaEHMI_GamesDealtHigh", gamesDealtHighEventSent);
+    dailyChallengeOptInEventSent = reader.GetBool("KochavaEHMI_DC_OptIn", dailyChallengeOptInEventSent);
     sessionHasChangedCounter = reader.GetInt("session_changed_counter_key", 0);
     if (conversionAnalytics_) conversionAnalytics_->LoadMyData(reader);
     uaCampaign = reader.GetString("ua_campaign", uaCampaign);

@@ -13,6 +13,7 @@ class KivoFirebaseAnalyticsManager;
 class KivoAppsFlyerManager;
 class KivoConversionValueAnalytics;
 class KivoPlatformSchemeStrings;
+struct KivoTimeSpan;
 
 using OnAnalyticsSDKInitialized = Delegate<void()>;
 
@@ -34,6 +35,32 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
     virtual void PopulatePlayerData(AnalyticsEvent& event);
     virtual void InitializeSDKManagers();
     virtual std::unique_ptr<KivoConversionValueAnalytics> CreateConversionAnalytics();
+    virtual int GetNumGamesDealtMedBucketThreshold() const { return 5; }
+    virtual int GetNumGamesDealtHighBucketThreshold() const { return 11; }
+    virtual std::string GetRetentionEventNameForIndex(int index) const;
+    std::string GetRetentionEventSaveKeyForIndex(int index) const;
+
+    // ---- retention and early-life events
+    static constexpr int RETENTION_EVENT_DAYS[] = {1, 3, 5, 7, 10, 14, 30};
+    static constexpr const char* RETENTION_EVENT_NAMES[] = {"FirstDay", "ThirdDay",      "FifthDay", "SeventhDay",
+                                                            "TenthDay", "FourteenthDay", "ThirtyDay"};
+    static constexpr int EHMI_EVENT_COUNT = 5;
+    /// Fires the retention event of each retention day equal to the calendar days since install.
+    void FireDailyAnalyticsEvents(const KivoTimeSpan& timeSinceInstall, const KivoTimeSpan& timeSinceLastRun,
+                                  const KivoTimeSpan& timeSinceInstallAndLastRun);
+    bool ShouldSendEventsForEHMI(int index) const;
+    void FireGamesPlayedEvent(int gamesPlayed);
+    void FireGamesWonEvent();
+    void FireDailyChallengeOptInEvent();
+    void FireDailyChallengeCrownCompletedEvent(int crownsEarned);
+    /// Reads the early-life switches from the "KochavaEHMI" ad parameter text.
+    void ReadEHMIFlags(const std::string& text);
+    AnalyticsParams AddJigsawAnalyticsParams(AnalyticsParams params, const std::string& popupName);
+    bool retentionEventFired[7] = {};
+    bool EHMIEventFlags[EHMI_EVENT_COUNT] = {};
+    bool gamesDealtMedEventSent = false;
+    bool gamesDealtHighEventSent = false;
+    bool dailyChallengeOptInEventSent = false;
 
     // ---- events
     static void LogEvent(int servicesToLogTo, const std::string& eventName,

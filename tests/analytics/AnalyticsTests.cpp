@@ -5,11 +5,13 @@
 #include "analytics/performance/KivoPerformanceReporter.h"
 #include "analytics/qnes/QNESManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "core/time/KivoTimeSpan.h"
 #include "engine/base/Json.h"
 #include "engine/base/StringUtil.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
+#include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 
@@ -21,6 +23,7 @@ class AnalyticsTest : public CoreTest {
         CoreTest::SetUp();
         DesktopAnalyticsLog::CaptureForTests(true);
         MainThread::SetMainThread();
+        DesktopPlugins::Install();
         auto* node = Node::Create("analytics");
         manager = node->AddComponent<KivoAnalyticsManager>();
         td = node->AddComponent<TreasureDataManager>();
@@ -277,6 +280,50 @@ TEST_F(AnalyticsTest, APerformanceSliceIsReportedAfterTheWaitWithItsMissedFrames
     EXPECT_EQ(lines[0]["parameters"]["parameter_LowMemoryWarnings"].AsString(), "1");
     EXPECT_EQ(lines[0]["parameters"]["parameter_PerfSliceTimeMins"].AsString(), "0.02");
     EXPECT_EQ(reporter.numMissedFrames, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, PlayerColumnsNumberTheRunsEventsAndMarkAMissingAdvertisingId) {
+    AnalyticsEvent first, second;
+    manager->PopulatePlayerData(first);
+    manager->PopulatePlayerData(second);
+    EXPECT_EQ(std::get<int32_t>(*first.TryGet("eventsequence")), 0);
+    EXPECT_EQ(std::get<int32_t>(*second.TryGet("eventsequence")), 1);
+    EXPECT_EQ(std::get<std::string>(*first.TryGet("idfa")), "n/a");
+    EXPECT_FALSE(first.Contains("limit_ad_tracking"));
+    Start();
+    AnalyticsEvent third;
+    manager->PopulatePlayerData(third);
+    EXPECT_EQ(std::get<std::string>(*third.TryGet("idfa")), KivoAnalyticsManager::ZERO_ADVERTISING_ID);
+    EXPECT_FALSE(std::get<bool>(*third.TryGet("limit_ad_tracking")));
+    EXPECT_TRUE(third.Contains("first_time_played"));
+}
+
+TEST_F(AnalyticsTest, RetentionAndEarlyLifeEventsGoOutOnce) {
+    Start();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    DateTime install(2024, 1, 1, 23, 0, 0, DateTimeKind::Utc);
+    KivoTimeSpan sameDay(install, install.AddTicks(TimeSpan::TicksPerHour / 2));
+    KivoTimeSpan nextDay(install, install.AddTicks(2 * TimeSpan::TicksPerHour));
+    manager->FireDailyAnalyticsEvents(sameDay, {}, {});
+    manager->FireDailyAnalyticsEvents(nextDay, {}, {});
+    manager->FireDailyAnalyticsEvents(nextDay, {}, {});
+    auto fb = LinesOf("firebase");
+    ASSERT_EQ(fb.size(), 1u);
+    EXPECT_EQ(fb[0]["event"].AsString(), "FirstDay");
+
+    DesktopAnalyticsLog::CaptureForTests(true);
+    manager->ReadEHMIFlags("11000");
+    for (int games : {4, 7, 8, 12, 13}) manager->FireGamesPlayedEvent(games);
+    manager->FireDailyChallengeCrownCompletedEvent(3);
+    fb = LinesOf("firebase");
+    ASSERT_EQ(fb.size(), 2u);
+    EXPECT_EQ(fb[0]["event"].AsString(), "games_dealt_med_bucket");
+    EXPECT_EQ(fb[0]["parameters"]["games_dealt_med_bucket"].AsString(), "1");
+    EXPECT_EQ(fb[1]["event"].AsString(), "games_dealt_high_bucket");
 }
 
 }  // namespace
