@@ -5,6 +5,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/prompts/KivoAppRater.h"
+#include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -85,8 +86,10 @@ void KivoGameManagerBase::OnCreated() {
         JavaBridge::SetReceiver(PLUGIN_ANSWER_OBJECT, {this, &KivoGameManagerBase::OnPluginMessage});
     }
     if (KivoUserSettings* settings = baseSettings()) settings->LoadEnginePrefValues();
-    // TODO(core): create termsOfServicePrompt, privacyPolicyPrompt, darkModePrompt, disableDarkModePrompt,
-    // updateAppPrompt, userTrackingPopup (in this order), then themeEventPrompts below, then
+    // TODO(core): create termsOfServicePrompt and privacyPolicyPrompt here
+    darkModePrompt = std::make_unique<KivoDarkModePrompt>();
+    disableDarkModePrompt = std::make_unique<KivoDisableDarkModePrompt>();
+    // TODO(core): create updateAppPrompt and userTrackingPopup here, then themeEventPrompts below, then
     // TODO(events): visualCustomizationUnlockableRewards, then the app rater below
     themeEventPrompts = std::make_unique<KivoThemeEvents>();
     appRater = std::make_unique<KivoAppRater>();

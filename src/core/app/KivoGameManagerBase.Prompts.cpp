@@ -2,7 +2,9 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/prompts/KivoAppRater.h"
+#include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoThemeEvents.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
@@ -143,13 +145,19 @@ bool KivoGameManagerBase::AttemptToShowRevertedCustomizationPopup() {
 }
 
 bool KivoGameManagerBase::AttemptToShowDarkModePopup() {
-    // TODO(core): darkModePrompt->AttemptToShow(darkModeAvailable, isExistingUser || showDarkModePromptToNewUsers)
-    return false;
+    // TODO(cardtable): the game logic's darkModeAvailable; without a game logic there is no dark mode to offer
+    const bool darkModeAvailable = false;
+    return darkModePrompt && darkModePrompt->AttemptToShowDarkModeMessageBox(
+                                 darkModeAvailable, isExistingUser || showDarkModePromptToNewUsers);
 }
 
 bool KivoGameManagerBase::AttemptToShowDisableDarkModePopup() {
-    // TODO(core): disableDarkModePrompt->AttemptToShow(darkModeAvailable, dark-mode prompt ever shown, dark mode on)
-    return false;
+    // TODO(cardtable): the game logic's darkModeAvailable; without a game logic there is no dark mode to offer
+    const bool darkModeAvailable = false;
+    const KivoUserSettings* settings = baseSettings();
+    return disableDarkModePrompt && darkModePrompt &&
+           disableDarkModePrompt->AttemptShowDisableDarkModeMessageBox(
+               darkModeAvailable, darkModePrompt->hasShownDarkModePrompt, settings && settings->isDarkModeEnabled);
 }
 
 bool KivoGameManagerBase::AttemptToShowGetXPopup() {

@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/prompts/KivoAppRater.h"
+#include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -80,8 +81,11 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // events; TODO(daily): daily-streak manager; TODO(events): brain-training events; each when it exists
     // TODO(ui): the daily-challenge month-expiration notification when one was created;
     // TODO(weekly): the local-leaderboards manager when it exists
-    // TODO(core): the terms-of-service, privacy-policy, dark-mode, disable-dark-mode and app-update prompts,
-    // the tracking popup; TODO(events): the unlockable rewards; each when it exists
+    // TODO(core): the terms-of-service and privacy-policy prompts when they exist
+    if (darkModePrompt) darkModePrompt->SaveMyData(writer);
+    if (disableDarkModePrompt) disableDarkModePrompt->SaveMyData(writer);
+    // TODO(core): the app-update prompt and the tracking popup; TODO(events): the unlockable rewards; each when it
+    // exists
     if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
     if (appRater) appRater->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
@@ -171,8 +175,10 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     // TODO(ui): when the daily-challenges manager exists, create and load the month-expiration notification
     // TODO(weekly): the local-leaderboards manager when it exists
     // TODO(core): the terms-of-service prompt (and on a first run its fresh-install step), the privacy-policy
-    // prompt (on a first run marked as shown), the dark-mode, disable-dark-mode and app-update prompts, the
-    // tracking popup
+    // prompt (on a first run marked as shown)
+    if (darkModePrompt) darkModePrompt->LoadMyData(reader);
+    if (disableDarkModePrompt) disableDarkModePrompt->LoadMyData(reader);
+    // TODO(core): the app-update prompt and the tracking popup
     if (themeEventPrompts) {
         themeEventPrompts->setThemeEventSpecs(themeEventSpecifications);
         themeEventPrompts->LoadMyData(reader);

@@ -28,6 +28,8 @@ struct KivoTimeSpan;
 class KivoUserSettings;
 class KivoNickname;
 class KivoAppRater;
+class KivoDarkModePrompt;
+class KivoDisableDarkModePrompt;
 class KivoThemeEvents;
 class KivoThemeEventSpecifications;
 
@@ -116,6 +118,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     std::unique_ptr<KivoNickname> nicknameManager;
     std::unique_ptr<KivoThemeEvents> themeEventPrompts;
     std::unique_ptr<KivoAppRater> appRater;
+    std::unique_ptr<KivoDarkModePrompt> darkModePrompt;
+    std::unique_ptr<KivoDisableDarkModePrompt> disableDarkModePrompt;
     /// None in this app: nothing creates an install referrer.
     Shared<KivoAndroidInstallReferrer> installReferrer;
 
