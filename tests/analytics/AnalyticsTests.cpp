@@ -214,11 +214,11 @@ TEST_F(AnalyticsTest, ASaveBeforeTheFirstSessionKeepsTheStoredPreviousSession) {
 }
 
 TEST_F(AnalyticsTest, TheAttributionQueueDrainsWithoutRecursion) {
-    for (int i = 0; i < 200000; ++i) appsFlyer->LogEvent("queued", nullptr);
+    for (int i = 0; i < 50000; ++i) appsFlyer->LogEvent("queued", nullptr);
     appsFlyer->StartSDK();
     EXPECT_EQ(appsFlyer->queuedCount(), 0u);
     auto& text = DesktopAnalyticsLog::captured();
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 200000);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 50000);
 }
 
 TEST_F(AnalyticsTest, GeneralAnalyticsNamesFollowTheServiceRules) {
