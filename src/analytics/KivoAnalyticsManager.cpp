@@ -49,7 +49,7 @@ REFLECT(KivoAnalyticsManager) {
     r.Field("appsFlyerManager", &KivoAnalyticsManager::appsFlyerManager);
 }
 
-KivoAnalyticsManager::KivoAnalyticsManager() : onAdvertisingInfoReady_(std::make_unique<Multicast<void()>>()) {}
+KivoAnalyticsManager::KivoAnalyticsManager() : onAdvertisingInfoReady(std::make_unique<Multicast<void()>>()) {}
 KivoAnalyticsManager::~KivoAnalyticsManager() = default;
 
 void KivoAnalyticsManager::OnCreated() {
@@ -360,6 +360,12 @@ void KivoAnalyticsManager::LogAppsFlyerEvent(const std::string& eventName, const
     LogAppsFlyerEvent(eventName, p);
 }
 
+void KivoAnalyticsManager::LogAppsFlyerOneTimeEventForQNID() {
+    if (appsFlyerQNIDEventSent) return;
+    LogAppsFlyerEvent("QNID_Set", AnalyticsParams{});
+    appsFlyerQNIDEventSent = true;
+}
+
 bool KivoAnalyticsManager::AreAnalyticsServicesEnabled(const std::vector<AnalyticsServices>& services) const {
     if (services.empty()) return false;
     for (auto s : services)
@@ -431,12 +437,12 @@ void KivoAnalyticsManager::SendExpensiveEventsImmediate() {
 // ---- advertising id
 
 void KivoAnalyticsManager::RequestAdvertisingID(OnAnalyticsSDKInitialized callback) {
-    onAdvertisingInfoReady_->Add(std::move(callback));
+    onAdvertisingInfoReady->Add(std::move(callback));
     JavaBridge::CallStatic(DesktopAnalyticsPlugins::UTILS_CLASS, "RequestDeviceAdvertisingId");
 }
 
 void KivoAnalyticsManager::RefreshAdvertisingIDAsync(OnAnalyticsSDKInitialized callback) {
-    onAdvertisingInfoReady_ = std::make_unique<Multicast<void()>>();
+    onAdvertisingInfoReady = std::make_unique<Multicast<void()>>();
     RequestAdvertisingID(std::move(callback));
 }
 
@@ -459,8 +465,8 @@ void KivoAnalyticsManager::OnDeviceAdvertisingId(const std::string& id) {
     advertisingTrackingLimited = limited;
     isAdvertisingIDReady = true;
     // Take the event out first: a listener may ask for a new one.
-    auto ready = std::move(onAdvertisingInfoReady_);
-    onAdvertisingInfoReady_ = std::make_unique<Multicast<void()>>();
+    auto ready = std::move(onAdvertisingInfoReady);
+    onAdvertisingInfoReady = std::make_unique<Multicast<void()>>();
     if (ready) (*ready)();
 }
 
@@ -529,8 +535,8 @@ void KivoAnalyticsManager::OnAppResume() {
 }
 
 std::string KivoAnalyticsManager::GetConnectionType() {
-    // The desktop reports no reachability; the empty text stands for "unknown".
-    return {};
+    // The desktop's only link is the local network.
+    return KivoUtil::IsInternetAvailable() ? "wireless" : "notreachable";
 }
 
 // ---- save and load

@@ -86,6 +86,8 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
     void LogAppsFlyerEvent(const std::string& eventName, const AnalyticsParams& parameters);
     void LogAppsFlyerEvent(const std::string& eventName, const std::string& key, const std::string& value);
 
+    /// The one-time attribution event "QNID_Set".
+    void LogAppsFlyerOneTimeEventForQNID();
     bool AreAnalyticsServicesEnabled(const std::vector<AnalyticsServices>& services) const;
     static void FirePopupShownEvent(const std::string& popupName);
     static void FirePopupClickedEvent(const std::string& popupName, const std::string& optionName);
@@ -171,5 +173,5 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
     static void AppendNames(const std::string& text, std::vector<std::string>& into);
 
     std::unique_ptr<KivoConversionValueAnalytics> conversionAnalytics_;
-    std::unique_ptr<Multicast<void()>> onAdvertisingInfoReady_;
+    std::unique_ptr<Multicast<void()>> onAdvertisingInfoReady;
 };

@@ -76,7 +76,7 @@ std::string TreasureDataManager::treasureDataUUID() {
 void TreasureDataManager::Initialize(const std::string& defaultDatabase, const std::string& defaultTable,
                                      PopulatePlayerDataDictionaryDel populator, bool autoAppendModelInformation,
                                      bool autoAppendLocaleInformation) {
-    dataPopulator_ = std::move(populator);
+    dataPopulator = std::move(populator);
     EnsureClient();
     auto& client = DesktopEventDataClient::shared();
     client.EnableAutoAppendAppInformation();
@@ -89,8 +89,8 @@ void TreasureDataManager::Initialize(const std::string& defaultDatabase, const s
     isInitialized_ = true;
     StartSession(defaultDatabase, defaultTable);
     client.EnableAutoTracking();
-    auto cached = std::move(cachedEvents_);
-    cachedEvents_.clear();
+    auto cached = std::move(cachedEvents);
+    cachedEvents.clear();
     for (auto& e : cached) LogEvent(e.dbName, e.tableName, e.eventParams, e.onSuccessCB, e.onErrorCB);
     SendQueuedEvents();
     eventFlushTimer = START_FLUSH_INTERVAL;
@@ -104,15 +104,15 @@ void TreasureDataManager::LogEvent(const std::string& database, const std::strin
     event->Set("td_qnes_sync_id", Guid::NewGuid().ToString());
     auto& qnes = QNESManager::instance();
     event->Set("DataSource_Name",
-               DataSourceName(tdAnalyticsTrafficEnabledForSession_, qnes.AnalyticsCurrentlyEnabled()));
+               DataSourceName(tdAnalyticsTrafficEnabledForSession, qnes.AnalyticsCurrentlyEnabled()));
     if (!isInitialized_) {
-        cachedEvents_.push_back({database, table, std::move(event), std::move(onSuccess), std::move(onError)});
+        cachedEvents.push_back({database, table, std::move(event), std::move(onSuccess), std::move(onError)});
         return;
     }
-    if (dataPopulator_) dataPopulator_(*event);
+    if (dataPopulator) dataPopulator(*event);
     RemoveNullValues(*event);
     if (simulateEditor) return;
-    if (tdAnalyticsTrafficEnabledForSession_) {
+    if (tdAnalyticsTrafficEnabledForSession) {
         EnsureClient();
         DesktopEventDataClient::shared().AddEvent(database, table, EventToJson(*event));
         if (onSuccess) onSuccess();

@@ -52,8 +52,8 @@ class TreasureDataManager : public Behaviour {
     void RestartFlushTimer() { eventFlushTimer = eventFlushInterval; }
     void ResetFlushTimeTo(float seconds);
     bool IsInitialized() const { return isInitialized_; }
-    void SetAnalyticsTrafficEnabled(bool enabled) { tdAnalyticsTrafficEnabledForSession_ = enabled; }
-    bool GetAnalyticsTrafficEnabled() const { return tdAnalyticsTrafficEnabledForSession_; }
+    void SetAnalyticsTrafficEnabled(bool enabled) { tdAnalyticsTrafficEnabledForSession = enabled; }
+    bool GetAnalyticsTrafficEnabled() const { return tdAnalyticsTrafficEnabledForSession; }
     void LoadData();
     void SaveData();
 
@@ -63,7 +63,7 @@ class TreasureDataManager : public Behaviour {
     const std::string& previousSessionID() const { return previousSessionID_; }
     DateTime previousSessionDate() const { return previousSessionDate_; }
     DateTime firstSessionDate() const { return firstSessionDate_; }
-    size_t cachedEventCount() const { return cachedEvents_.size(); }
+    size_t cachedEventCount() const { return cachedEvents.size(); }
 
     static void RemoveNullValues(AnalyticsEvent& event);
     static void CheckForInvalidParameterValueTypes(const AnalyticsEvent&) {}
@@ -74,10 +74,10 @@ class TreasureDataManager : public Behaviour {
   private:
     void EnsureClient();
     bool isInitialized_ = false;
-    bool tdAnalyticsTrafficEnabledForSession_ = true;
+    bool tdAnalyticsTrafficEnabledForSession = true;
     bool clientObtained_ = false;
-    PopulatePlayerDataDictionaryDel dataPopulator_;
-    std::deque<TDEvent> cachedEvents_;
+    PopulatePlayerDataDictionaryDel dataPopulator;
+    std::deque<TDEvent> cachedEvents;
     std::string treasureDataUUID_;
     DateTime firstSessionDate_ = DateTime::MinValue;
     std::string currentSessionID_;

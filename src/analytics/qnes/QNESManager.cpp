@@ -176,15 +176,15 @@ void QNESManager::Initialize(const std::string& applicationName, bool analyticsT
     control->SetEndpoint(endpointHost + ENDPOINT_PATH);
     control->InitQNES(DATABASE, TABLE, applicationName, this);
     isInitialized_ = true;
-    analyticsEnabled_ = analyticsTrafficEnabled;
+    analyticsEnabled = analyticsTrafficEnabled;
 }
 
 void QNESManager::AddEvent(const AnalyticsEvent& event) {
-    if (isInitialized_ && analyticsEnabled_) control->AddEvent(event, TABLE);
+    if (isInitialized_ && analyticsEnabled) control->AddEvent(event, TABLE);
 }
 
 void QNESManager::UploadEvents() {
-    if (isInitialized_ && analyticsEnabled_) control->UploadEvents();
+    if (isInitialized_ && analyticsEnabled) control->UploadEvents();
 }
 
 std::string QNESManager::GetCountryISOCode() {

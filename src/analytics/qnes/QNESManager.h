@@ -118,7 +118,7 @@ class QNESManager : public IQNESListener {
     void StartSession() {}
     void EndSession() {}
     bool IsInitialized() const { return isInitialized_; }
-    bool AnalyticsCurrentlyEnabled() const { return analyticsEnabled_; }
+    bool AnalyticsCurrentlyEnabled() const { return analyticsEnabled; }
     std::string GetCountryISOCode();
     std::string GetQNESSessionID();
     void OnQNIDReceived(const std::string&) override {}
@@ -127,5 +127,5 @@ class QNESManager : public IQNESListener {
 
   private:
     bool isInitialized_ = false;
-    bool analyticsEnabled_ = false;
+    bool analyticsEnabled = false;
 };

@@ -9,6 +9,7 @@
 #include "engine/base/Utf8.h"
 #include "engine/scene/Time.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "util/links/KivoLinkManager.h"
 
 REFLECT(KivoFirebaseAnalyticsManager) {}
 
@@ -97,7 +98,7 @@ void KivoFirebaseAnalyticsManager::LogEvent(const std::string& eventName, const 
         Send(*name, parameters ? &list : nullptr);
         SendQueuedEvents();
     } else {
-        firebaseAnalyticsEventQueue_.emplace_back(*name, std::move(list));
+        firebaseAnalyticsEventQueue.emplace_back(*name, std::move(list));
     }
 }
 
@@ -106,14 +107,14 @@ void KivoFirebaseAnalyticsManager::LogEvent(const std::string& eventName,
     if (startupFinished)
         Send(eventName, &parameters);
     else
-        firebaseAnalyticsEventQueue_.emplace_back(eventName, parameters);
+        firebaseAnalyticsEventQueue.emplace_back(eventName, parameters);
 }
 
 void KivoFirebaseAnalyticsManager::SendQueuedEvents() {
     if (!startupFinished) return;
-    while (!firebaseAnalyticsEventQueue_.empty()) {
-        auto [name, list] = std::move(firebaseAnalyticsEventQueue_.front());
-        firebaseAnalyticsEventQueue_.pop_front();
+    while (!firebaseAnalyticsEventQueue.empty()) {
+        auto [name, list] = std::move(firebaseAnalyticsEventQueue.front());
+        firebaseAnalyticsEventQueue.pop_front();
         Send(name, &list);
     }
 }
@@ -170,12 +171,7 @@ void KivoAppsFlyerManager::SetAppsFlyerCustomerUserId(const std::string& id) {
     isUserIdSet_ = true;
     if (!id.empty()) {
         customerUserId_ = id;
-        if (auto manager = KivoAnalyticsManager::instance()) {
-            if (!manager->appsFlyerQNIDEventSent) {
-                manager->appsFlyerQNIDEventSent = true;
-                manager->LogAppsFlyerEvent("QNID_Set", AnalyticsParams{});
-            }
-        }
+        if (auto manager = KivoAnalyticsManager::instance()) manager->LogAppsFlyerOneTimeEventForQNID();
     }
     SendQueuedEvents();
 }
@@ -187,7 +183,7 @@ bool KivoAppsFlyerManager::Ready() const {
 void KivoAppsFlyerManager::LogEvent(const std::string& eventName, const AnalyticsParams* parameters) {
     AnalyticsParams copy = parameters ? *parameters : AnalyticsParams{};
     if (!Ready()) {
-        appsFlyerEventQueue_.emplace_back(eventName, std::move(copy));
+        appsFlyerEventQueue.emplace_back(eventName, std::move(copy));
         return;
     }
     JsonValue::Object members;
@@ -200,9 +196,9 @@ void KivoAppsFlyerManager::LogEvent(const std::string& eventName, const Analytic
 
 // Drained in a loop: sending through LogEvent, which drains again, would recurse once per queued event.
 void KivoAppsFlyerManager::SendQueuedEvents() {
-    while (Ready() && !appsFlyerEventQueue_.empty()) {
-        auto [name, params] = std::move(appsFlyerEventQueue_.front());
-        appsFlyerEventQueue_.pop_front();
+    while (Ready() && !appsFlyerEventQueue.empty()) {
+        auto [name, params] = std::move(appsFlyerEventQueue.front());
+        appsFlyerEventQueue.pop_front();
         JsonValue::Object members;
         for (auto& [key, value] : params) members.emplace_back(key, value);
         JsonValue::Object body;
@@ -222,9 +218,19 @@ void KivoAppsFlyerManager::onConversionDataSuccess(const std::string&) {
 void KivoAppsFlyerManager::onConversionDataFail(const std::string&) {
     KivoLogger::LogToCrashReporter("didReceiveConversionDataWithError");
 }
-void KivoAppsFlyerManager::onAppOpenAttribution(const std::string&) {
+void KivoAppsFlyerManager::onAppOpenAttribution(const std::string& data) {
     KivoLogger::LogToCrashReporter("onAppOpenAttribution");
-    // TODO(util): parse the data as JSON and pass it to KivoLinkManager::OnDeepLinkReceived
+    Ref<KivoLinkManager> links = KivoLinkManager::instance();
+    if (!links) return;
+    try {
+        JsonValue parsed = JsonValue::Parse(data);
+        if (!parsed.isObject()) throw FormatException("The deep link data is not a JSON object");
+        KivoLinkParameters parameters;
+        for (auto& [key, value] : parsed.object()) parameters.Set(key, value);
+        links->OnDeepLinkReceived(parameters);
+    } catch (const std::exception& e) {
+        KivoLogger::LogErrorFormat("Failed to parse AppsFlyer Deep Link. {0}", e.what());
+    }
 }
 void KivoAppsFlyerManager::onAppOpenAttributionFailure(const std::string&) {
     KivoLogger::LogToCrashReporter("onAppOpenAttributionFailure");

@@ -37,11 +37,11 @@ class KivoFirebaseAnalyticsManager : public Behaviour {
     bool startupFinished = false;
     bool collectionEnabled = false;
     bool consentGranted = false;
-    size_t queuedCount() const { return firebaseAnalyticsEventQueue_.size(); }
+    size_t queuedCount() const { return firebaseAnalyticsEventQueue.size(); }
 
   private:
     void Send(const std::string& eventName, const std::vector<FirebaseParameter>* parameters);
-    std::deque<std::pair<std::string, std::vector<FirebaseParameter>>> firebaseAnalyticsEventQueue_;
+    std::deque<std::pair<std::string, std::vector<FirebaseParameter>>> firebaseAnalyticsEventQueue;
 };
 
 /// The attribution sink: queues events until its client has started and the user id is set.
@@ -69,7 +69,7 @@ class KivoAppsFlyerManager : public Behaviour {
 
     bool isInitialized() const { return isInitialized_; }
     bool isUserIdSet() const { return isUserIdSet_; }
-    size_t queuedCount() const { return appsFlyerEventQueue_.size(); }
+    size_t queuedCount() const { return appsFlyerEventQueue.size(); }
 
   protected:
     void OnUpdate() override;
@@ -80,5 +80,5 @@ class KivoAppsFlyerManager : public Behaviour {
     bool isUserIdSet_ = false;
     float startCountdown_ = -1.0f;
     std::string customerUserId_;
-    std::deque<std::pair<std::string, AnalyticsParams>> appsFlyerEventQueue_;
+    std::deque<std::pair<std::string, AnalyticsParams>> appsFlyerEventQueue;
 };
