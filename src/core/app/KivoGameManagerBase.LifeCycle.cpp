@@ -8,6 +8,7 @@
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoThemeEvents.h"
+#include "core/prompts/KivoUpdateAppPrompt.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/time/KivoDateTime.h"
@@ -89,7 +90,8 @@ void KivoGameManagerBase::OnCreated() {
     // TODO(core): create termsOfServicePrompt and privacyPolicyPrompt here
     darkModePrompt = std::make_unique<KivoDarkModePrompt>();
     disableDarkModePrompt = std::make_unique<KivoDisableDarkModePrompt>();
-    // TODO(core): create updateAppPrompt and userTrackingPopup here, then themeEventPrompts below, then
+    updateAppPrompt = std::make_unique<KivoUpdateAppPrompt>();
+    // TODO(core): create userTrackingPopup here, then themeEventPrompts below, then
     // TODO(events): visualCustomizationUnlockableRewards, then the app rater below
     themeEventPrompts = std::make_unique<KivoThemeEvents>();
     appRater = std::make_unique<KivoAppRater>();

@@ -4,6 +4,7 @@
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoThemeEvents.h"
+#include "core/prompts/KivoUpdateAppPrompt.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
@@ -108,7 +109,7 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     // TODO(daily): the campaign message, else TODO(goals): the progression event message, else TODO(daily): the
     // in-game reminder when no game is in progress
     if (AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
-    // TODO(core): updateAppPrompt->AttemptToShow()
+    if (updateAppPrompt && updateAppPrompt->AttemptToShow()) return true;
     if (AttemptToShowCardBackRewardPopup()) return true;
     if (themeEventSpecifications && themeEventPrompts && themeEventPrompts->AttemptToShowThemeEventMessageBox())
         return true;

@@ -5,6 +5,7 @@
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoThemeEvents.h"
+#include "core/prompts/KivoUpdateAppPrompt.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -84,8 +85,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(core): the terms-of-service and privacy-policy prompts when they exist
     if (darkModePrompt) darkModePrompt->SaveMyData(writer);
     if (disableDarkModePrompt) disableDarkModePrompt->SaveMyData(writer);
-    // TODO(core): the app-update prompt and the tracking popup; TODO(events): the unlockable rewards; each when it
-    // exists
+    if (updateAppPrompt) updateAppPrompt->SaveMyData(writer);
+    // TODO(core): the tracking popup; TODO(events): the unlockable rewards; each when it exists
     if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
     if (appRater) appRater->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
@@ -178,7 +179,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     // prompt (on a first run marked as shown)
     if (darkModePrompt) darkModePrompt->LoadMyData(reader);
     if (disableDarkModePrompt) disableDarkModePrompt->LoadMyData(reader);
-    // TODO(core): the app-update prompt and the tracking popup
+    if (updateAppPrompt) updateAppPrompt->LoadMyData(reader);
+    // TODO(core): the tracking popup
     if (themeEventPrompts) {
         themeEventPrompts->setThemeEventSpecs(themeEventSpecifications);
         themeEventPrompts->LoadMyData(reader);

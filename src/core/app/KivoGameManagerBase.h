@@ -28,6 +28,7 @@ struct KivoTimeSpan;
 class KivoUserSettings;
 class KivoNickname;
 class KivoAppRater;
+class KivoUpdateAppPrompt;
 class KivoDarkModePrompt;
 class KivoDisableDarkModePrompt;
 class KivoThemeEvents;
@@ -120,6 +121,7 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     std::unique_ptr<KivoAppRater> appRater;
     std::unique_ptr<KivoDarkModePrompt> darkModePrompt;
     std::unique_ptr<KivoDisableDarkModePrompt> disableDarkModePrompt;
+    std::unique_ptr<KivoUpdateAppPrompt> updateAppPrompt;
     /// None in this app: nothing creates an install referrer.
     Shared<KivoAndroidInstallReferrer> installReferrer;
 
