@@ -8,6 +8,7 @@
 #include "engine/base/Parse.h"
 #include "engine/host/PreferenceStore.h"
 #include "engine/scene/Time.h"
+#include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 
 REFLECT(TreasureDataManager) {
@@ -61,6 +62,8 @@ std::string DataSourceName(bool eventData, bool tracking) {
 void TreasureDataManager::EnsureClient() {
     if (clientObtained_) return;
     clientObtained_ = true;
+    if (treasureDataAPIKey.empty())
+        treasureDataAPIKey = PlatformSettings::current().root()["analytics"]["eventDataApiKey"].AsString();
     if (treasureDataAPIKey.empty()) Log::Error("Treasure Data API key is not set!");
     auto& client = DesktopEventDataClient::shared();
     client.InitializeWithApiKey(treasureDataAPIKey);

@@ -5,6 +5,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "platform/JavaBridge.h"
+#include "platform/PlatformSettings.h"
 
 namespace {
 struct AndroidStatics {
@@ -173,6 +174,7 @@ void QNESManager::Reset() {
 void QNESManager::Initialize(const std::string& applicationName, bool analyticsTrafficEnabled) {
     if (control) return;
     control = std::make_unique<QNESControl>();
+    if (endpointHost.empty()) endpointHost = PlatformSettings::current().service("tracking");
     control->SetEndpoint(endpointHost + ENDPOINT_PATH);
     control->InitQNES(DATABASE, TABLE, applicationName, this);
     isInitialized_ = true;

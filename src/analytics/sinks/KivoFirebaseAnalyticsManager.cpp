@@ -8,6 +8,7 @@
 #include "engine/base/Regex.h"
 #include "engine/base/Utf8.h"
 #include "engine/scene/Time.h"
+#include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "util/links/KivoLinkManager.h"
 
@@ -162,6 +163,8 @@ void KivoAppsFlyerManager::OnUpdate() {
 void KivoAppsFlyerManager::StartSDK() {
     // TODO(services): the partner sharing filter "all" when the user opted out under the CCPA
     // TODO(analytics): with ads enabled and KivoAdManager::GetQNXID() still empty, wait for onQNXIDCached
+    // The key is configuration, never shipped in the app; the desktop client runs without one.
+    if (devKey.empty()) devKey = PlatformSettings::current().root()["analytics"]["attributionDevKey"].AsString();
     isInitialized_ = true;
     SetAppsFlyerCustomerUserId("");
     SendQueuedEvents();
