@@ -162,8 +162,9 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
 
 // The kit scene through the driver: what `ui` reports is what a user can see and press.
 TEST_F(DriverFixture, TheKitShowsItsControlsAndScrollsItsList) {
+    // The loading screen covers the kit until the first start has settled.
     auto run = Drive(
-        "wait 0.5\n"
+        "wait 5\n"
         "ui\n"
         "tap \"Deal\"\n"
         "tap \"Nope\"\n"

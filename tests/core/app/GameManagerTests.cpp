@@ -6,6 +6,7 @@
 
 #include "core/app/KivoApp.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/storage/KivoSaveLoadChain.h"
 #include "core/storage/KivoStorageManager.h"
@@ -24,6 +25,7 @@
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 
 namespace {
 
@@ -107,6 +109,7 @@ class GameManagerTest : public CoreTest {
         CoreTest::SetUp();
         MainThread::SetMainThread();
         DesktopPlugins::Install();
+        DesktopAnalyticsPlugins::Install();
         PlatformSettings::SetCurrent(
             PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","salts":{"multiRestore":"0123456789abcde"}})"));
     }
@@ -121,6 +124,9 @@ class GameManagerTest : public CoreTest {
         managers->AddComponent<KivoStorageManager>();
         managers->AddComponent<KivoTimerManager>();
         gm = Node::Create("GameManager")->AddComponent<TestGameManager>();
+        // The event-tracking client refuses to start without the application name the content sets.
+        gm->qnesApplicationName = MakeShared<KivoPlatformSchemeStrings>();
+        gm->qnesApplicationName->platformSchemeStrings[0].value = "Corvane";
         // The engine's start hook, which a frame of the loop would run first.
         gm->OnStart();
         return *gm;
@@ -153,6 +159,7 @@ class GameManagerTest : public CoreTest {
         StaticReset::RunAll();
         KivoPlayerPrefs::SetCipherKey(kTestKey);
         DesktopPlugins::Install();
+        DesktopAnalyticsPlugins::Install();
         PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
         Clock::Set(clock_);
         Boot();
@@ -537,7 +544,7 @@ TEST_F(GameManagerTest, TheSaveFileOpensWithTheStandardToolAndTheConfiguredKey) 
     EXPECT_NE(text.find("FreshInstallTime"), std::string::npos) << text.substr(0, 200);
 }
 
-// The real loop on a headless host: the main scene's managers, a game manager on its node, a pause
+// The real loop on a headless host: the main scene's managers and its game manager, a pause
 // that saves, and SIGTERM, which ends the loop through the quit hooks and saves again.
 TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
     Host host;
@@ -549,8 +556,9 @@ TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
     if (!SceneManager::instance().FindNode("GameManager")) SceneManager::instance().LoadScene(KivoApp::MAIN_SCENE);
     Node* node = SceneManager::instance().FindNode("GameManager");
     ASSERT_NE(node, nullptr);
-    gm = node->AddComponent<TestGameManager>();
-    gm->realSystemCheck = true;
+    // The main scene carries the game's own manager: drive that one.
+    auto* real = node->GetComponentInChildren<KivoGameManagerBase>();
+    ASSERT_NE(real, nullptr);
 
     int frames = 0;
     bool savedAtPause = false;
@@ -568,9 +576,9 @@ TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
     EngineLoop::instance().Run();
     EngineLoop::instance().onAfterFrame.Remove(step);
 
-    EXPECT_TRUE(gm->HaveSystemChecksBeenCompleted());
-    EXPECT_TRUE(gm->isInitialized());
-    EXPECT_GT(gm->updates, 50);
+    EXPECT_TRUE(real->HaveSystemChecksBeenCompleted());
+    EXPECT_TRUE(real->isInitialized());
+    EXPECT_GT(frames, 50);
     EXPECT_TRUE(savedAtPause);
     EXPECT_TRUE(SaveExists());
     SceneManager::instance().Reset();

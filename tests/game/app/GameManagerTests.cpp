@@ -5,6 +5,7 @@
 
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
+#include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/storage/KivoStorageManager.h"
@@ -20,6 +21,7 @@
 #include "game/app/CorvaneUserSettings.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -96,6 +98,7 @@ class CorvaneGameManagerTest : public CoreTest {
         Trace().clear();
         MainThread::SetMainThread();
         DesktopPlugins::Install();
+        DesktopAnalyticsPlugins::Install();
         PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
     }
     void TearDown() override {
@@ -116,6 +119,9 @@ class CorvaneGameManagerTest : public CoreTest {
         managers->AddComponent<CorvaneAudioManager>();
         managers->AddComponent<KivoUIManagerBase>();
         gm = Node::Create("GameManager")->AddComponent<ProbeGameManager>();
+        // The event-tracking client refuses to start without the application name the content sets.
+        gm->qnesApplicationName = MakeShared<KivoPlatformSchemeStrings>();
+        gm->qnesApplicationName->platformSchemeStrings[0].value = "Corvane";
         gm->OnStart();
         return *gm;
     }
@@ -133,6 +139,7 @@ class CorvaneGameManagerTest : public CoreTest {
         StaticReset::RunAll();
         KivoPlayerPrefs::SetCipherKey(kTestKey);
         DesktopPlugins::Install();
+        DesktopAnalyticsPlugins::Install();
         PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
         Clock::Set(clock_);
         Trace().clear();
