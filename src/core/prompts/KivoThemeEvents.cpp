@@ -100,7 +100,7 @@ Shared<KivoEventPeriod> KivoThemeEvents::GetUnhandledThemeEventForDate(const Dat
 
 bool KivoThemeEvents::IsThemeCurrentlySet(const KivoEventPeriod& period) const {
     if (!themeEventSpecsDict.contains(period.title)) return false;
-    // TODO(cardtable): the game logic's current background and card back ids against the specification's;
+    // TODO(cardtable): the game logic's current background and card back ids against the theme's own;
     // without a game logic the table wears no theme.
     return false;
 }
