@@ -2,6 +2,7 @@
 
 #include "engine/base/Random.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Node.h"
 #include "util/audio/KivoAudioManager.h"
 
 void KivoParticleAudio::OnStart() {

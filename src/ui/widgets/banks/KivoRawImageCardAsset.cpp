@@ -2,6 +2,7 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/RawImage.h"
 
 REFLECT(KivoRawImageCardAsset) {
