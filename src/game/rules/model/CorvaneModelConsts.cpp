@@ -4,6 +4,8 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "util/localization/KivoLocalization.h"
+#include "util/localization/LocKey.h"
 
 namespace {
 std::string Pick(int index, int first, std::initializer_list<const char*> paths) {
@@ -62,4 +64,33 @@ Shared<Sprite> CorvaneModelConsts::GetEmbeddedBackgroundDecalIcon(int suit, Rect
 
 Shared<Sprite> CorvaneModelConsts::GetRoundResultsCelebrationMedal(int celebrationType, Rect rect, Vector2 pivot) {
     return LoadSprite(GetRoundResultsCelebrationMedalPath(celebrationType), rect, pivot);
+}
+
+namespace {
+std::vector<std::string> LookUp(std::initializer_list<LocKey::Game> keys) {
+    std::vector<std::string> texts;
+    for (auto key : keys) texts.push_back(KivoLocalization::GetTranslatedValue(key));
+    return texts;
+}
+}  // namespace
+
+const std::vector<std::string>& CorvaneModelConsts::SAVED_CELEBRATION_TEXT_STRINGS() {
+    static const std::vector<std::string> texts =
+        LookUp({LocKey::GameKey("SAVED_CELEBRATION_1"), LocKey::GameKey("SAVED_CELEBRATION_2"),
+                LocKey::GameKey("SAVED_CELEBRATION_3")});
+    return texts;
+}
+
+const std::vector<std::string>& CorvaneModelConsts::PLAYER_WIN_CELEBRATION_TEXT_STRINGS() {
+    static const std::vector<std::string> texts =
+        LookUp({LocKey::GameKey("PLAYER_WIN_CELEBRATION_1"), LocKey::GameKey("PLAYER_WIN_CELEBRATION_2"),
+                LocKey::GameKey("PLAYER_WIN_CELEBRATION_3"), LocKey::GameKey("PLAYER_WIN_CELEBRATION_4"),
+                LocKey::GameKey("PLAYER_WIN_CELEBRATION_5")});
+    return texts;
+}
+
+const std::vector<std::string>& CorvaneModelConsts::TEAM_WIN_CELEBRATION_TEXT_STRINGS() {
+    static const std::vector<std::string> texts =
+        LookUp({LocKey::GameKey("TEAM_WIN_CELEBRATION_1"), LocKey::GameKey("TEAM_WIN_CELEBRATION_2")});
+    return texts;
 }

@@ -90,5 +90,9 @@ class CorvaneModelConsts {
     static Shared<Sprite> GetLockInTrumpSuitIcon(int suit, Rect rect, Vector2 pivot);
     static Shared<Sprite> GetEmbeddedBackgroundDecalIcon(int suit, Rect rect, Vector2 pivot);
     static Shared<Sprite> GetRoundResultsCelebrationMedal(int celebrationType, Rect rect, Vector2 pivot);
-    // TODO(util): the celebration text lists come from the localisation table.
+    /// Table-moment texts, looked up once in the localisation table: a saved trick, a trick the
+    /// user takes, a trick the partnership takes.
+    static const std::vector<std::string>& SAVED_CELEBRATION_TEXT_STRINGS();
+    static const std::vector<std::string>& PLAYER_WIN_CELEBRATION_TEXT_STRINGS();
+    static const std::vector<std::string>& TEAM_WIN_CELEBRATION_TEXT_STRINGS();
 };

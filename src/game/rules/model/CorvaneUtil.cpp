@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
 #include "game/rules/bots/CorvaneBotGameState.h"
+#include "util/extensions/ListExtensions.h"
 
 int CorvaneUtil::randomSeed = 0;
 int CorvaneUtil::randomSeedOffset = 0;
@@ -63,6 +64,12 @@ double CorvaneUtil::GetRandom() {
 void CorvaneUtil::ShuffleListInPlace(CorvaneCardList& list, int seed) {
     std::vector<CorvaneCardSlot> items = list.items();
     ShuffleListInPlace(items, seed);
+    list = CorvaneCardList(std::move(items));
+}
+
+void CorvaneUtil::ShuffleCardsMirroringDeal(CorvaneCardList& list, int seed) {
+    std::vector<CorvaneCardSlot> items = list.items();
+    ListExtensions::Shuffle(items, seed);
     list = CorvaneCardList(std::move(items));
 }
 

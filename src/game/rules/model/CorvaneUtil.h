@@ -61,7 +61,8 @@ class CorvaneUtil {
         }
     }
     static void ShuffleListInPlace(CorvaneCardList& list, int seed);
-    // TODO(util): ShuffleCardsMirroringDeal is the framework's seeded list shuffle.
+    /// The framework's seeded list shuffle, which deals are stored by.
+    static void ShuffleCardsMirroringDeal(CorvaneCardList& list, int seed);
 
     static void RemoveAllFromList(CorvaneCardList& list, const CorvaneCardList& items);
 
