@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+
 #include <httplib.h>
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
@@ -166,10 +168,14 @@ TEST_F(WebImageCacheTest, CompletedNamesSurviveASaveAndUnusedFilesGo) {
         ASSERT_TRUE(PumpUntil([&] { return calls.list.size() == 3; }));
         cache.SaveMyData(store);
     }
-    EXPECT_EQ(store.GetString("WEB_IMAGE_COMPLETED_DOWNLOADS", ""),
-              "a.png\x02"
-              "b.png\x02"
-              "c.png\x02");
+    // The downloads finish in any order; each name is kept once, ended by the separator.
+    std::string saved = store.GetString("WEB_IMAGE_COMPLETED_DOWNLOADS", "");
+    std::vector<std::string> names;
+    for (size_t start = 0, end; (end = saved.find('\x02', start)) != std::string::npos; start = end + 1)
+        names.push_back(saved.substr(start, end - start));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"a.png", "b.png", "c.png"})) << saved;
+    EXPECT_EQ(saved.size(), 3 * std::string("a.png").size() + 3);
     KivoWebImageCache next(folder);
     next.LoadMyData(store);
     EXPECT_EQ(next.completedDownloads.size(), 3u);
