@@ -1,5 +1,7 @@
 #include "core/framerate/KivoFrameRateLimiter.h"
 
+#include "engine/host/Host.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -35,8 +37,11 @@ int KivoFrameRateLimiter::RoundedRefreshRate(double numerator, double denominato
 }
 
 int KivoFrameRateLimiter::ScreenRefreshRate() {
-    // TODO(engine): the display's refresh rate (numerator over denominator) from the host
-    return RoundedRefreshRate(60.0, 1.0);
+    // Without a window (tests, tools) the display is taken to run at 60 Hz.
+    Host* host = Host::instance();
+    if (!host) return RoundedRefreshRate(60.0, 1.0);
+    auto rate = host->refreshRate();
+    return RoundedRefreshRate(rate.numerator, rate.denominator);
 }
 
 std::unique_ptr<KivoFrameRateLimiter> KivoFrameRateLimiter::Create(const std::vector<Step>* configuredSteps) {
@@ -82,7 +87,7 @@ void KivoFrameRateLimiter::SetFrameRate(int rate) {
     else
         OnFrameRateLimiterStopped.Trigger();
     gTargetFrameRate = rate;
-    // TODO(engine): the host's target frame rate
+    if (Host* host = Host::instance()) host->setTargetFrameRate(rate);
 }
 
 void KivoFrameRateLimiter::ResetTimer(float seconds) {
