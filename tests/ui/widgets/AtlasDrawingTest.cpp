@@ -41,6 +41,23 @@ TEST_F(AtlasDrawingTest, PackedTexturesLandInTheirRectanglesUnblended) {
     EXPECT_EQ(atlas->GetPixel32(r.width - 1, r.height - 1).a, 0);
 }
 
+// A picture keeps its rows the right way up in the atlas: a card face must not come out flipped.
+TEST_F(AtlasDrawingTest, PackedTexturesKeepTheirOrientation) {
+    Color32 dark(10, 10, 10, 255), light(240, 240, 240, 255);
+    std::vector<Color32> px(8 * 8, light);
+    for (int x = 0; x < 8; ++x) px[static_cast<size_t>(7 * 8 + x)] = dark;  // the top row (rows start at the bottom)
+    auto picture = Texture::FromPixels(8, 8, px);
+    auto filler = Solid(5, 5, light);
+    auto atlas = Texture::Create(1, 1);
+    KivoTexturePackerResults r = KivoTexturePacker::PackTextures(*atlas, {filler, picture}, false);
+    ASSERT_EQ(r.packedRects.size(), 2u);
+    const KivoRect& k = r.packedRects[1];
+    int x0 = static_cast<int>(k.x * r.width), y0 = static_cast<int>(k.y * r.height);
+    int h = static_cast<int>(k.height * r.height);
+    EXPECT_EQ(atlas->GetPixel32(x0 + 3, y0 + h - 1).r, dark.r) << "top row of the picture";
+    EXPECT_EQ(atlas->GetPixel32(x0 + 3, y0).r, light.r) << "bottom row of the picture";
+}
+
 TEST_F(AtlasDrawingTest, AFailedPackLeavesTheAtlasAlone) {
     auto atlas = Texture::Create(2, 2);
     ExpectErrors e{"cannot pack"};

@@ -287,13 +287,14 @@ KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const s
     Shared<RenderTarget> target = RenderTarget::Create(aw, ah, 0, TextureFormat::RGBA32);
     RenderTarget::SetActive(target);
     Graphics::Clear(true, true, Color(0, 0, 0, 0));
-    Graphics::PushPixelMatrix(aw, ah, true);
+    // Packed rectangles count from the bottom, as the atlas's rows do: draw with y up, so that each
+    // picture keeps its rows the right way up.
+    Graphics::PushPixelMatrix(aw, ah, false);
     try {
         Shared<Material> material = Resources::Load<Material>("Materials/CardAtlasMaker");
         for (size_t i = 0; i < textures.size(); ++i) {
             const KivoRect& r = results.packedRects[i];
-            Graphics::DrawTexture(Rect(r.x, static_cast<float>(ah) - (r.y + r.height), r.width, r.height), textures[i],
-                                  material.get());
+            Graphics::DrawTexture(Rect(r.x, r.y, r.width, r.height), textures[i], material.get());
         }
         material = {};
         results.NormalizePackedRects();
