@@ -55,7 +55,7 @@ class Delegate<R(A...)> {
         : owner_(AsLifetime(owner)),
           life_(owner_ ? owner_->lifeToken() : nullptr),
           identity_(delegate_detail::IdentityOf(method)) {
-        call_ = [owner, method](A... a) -> R { return (owner->*method)(std::forward<A>(a)...); };
+        call_ = Wrap([owner, method](A... a) -> R { return (owner->*method)(std::forward<A>(a)...); });
     }
     template <class C, class M>
         requires std::is_base_of_v<M, C>
@@ -63,7 +63,7 @@ class Delegate<R(A...)> {
         : owner_(AsLifetime(owner)),
           life_(owner_ ? owner_->lifeToken() : nullptr),
           identity_(delegate_detail::IdentityOf(method)) {
-        call_ = [owner, method](A... a) -> R { return (owner->*method)(std::forward<A>(a)...); };
+        call_ = Wrap([owner, method](A... a) -> R { return (owner->*method)(std::forward<A>(a)...); });
     }
     /// `{this, [this] { ... }}`: a lambda that lives only as long as its owner.
     template <class C, class F>
@@ -73,9 +73,10 @@ class Delegate<R(A...)> {
         : owner_(owner),
           life_(owner ? owner->lifeToken() : nullptr),
           identity_(delegate_detail::NextLambdaIdentity()),
-          call_(std::forward<F>(fn)) {}
+          call_(Wrap(std::forward<F>(fn))) {}
     /// A free function.
-    Delegate(R (*fn)(A...)) : identity_(delegate_detail::IdentityOf(fn)), call_(fn), unowned_(true) {}
+    Delegate(R (*fn)(A...))
+        : identity_(delegate_detail::IdentityOf(fn)), call_(fn ? Wrap(fn) : nullptr), unowned_(true) {}
 
     /// A lambda with no owner. Only for lambdas that capture nothing that can die.
     template <class F>
@@ -83,14 +84,14 @@ class Delegate<R(A...)> {
     static Delegate Unowned(F&& fn) {
         Delegate d;
         d.identity_ = delegate_detail::NextLambdaIdentity();
-        d.call_ = std::forward<F>(fn);
+        d.call_ = Wrap(std::forward<F>(fn));
         d.unowned_ = true;
         return d;
     }
 
     /// Set, and its owner (if any) still alive.
-    explicit operator bool() const { return call_ && (unowned_ || (life_ && life_->alive)); }
-    bool isSet() const { return static_cast<bool>(call_); }
+    explicit operator bool() const { return isSet() && (unowned_ || (life_ && life_->alive)); }
+    bool isSet() const { return call_ && static_cast<bool>(*call_); }
 
     R operator()(A... a) const {
         if (!*this) {
@@ -100,7 +101,7 @@ class Delegate<R(A...)> {
                 return R{};
         }
         auto call = call_;  // the callee may reassign the field that holds this delegate
-        return call(std::forward<A>(a)...);
+        return (*call)(std::forward<A>(a)...);
     }
     R Invoke(A... a) const { return (*this)(std::forward<A>(a)...); }
 
@@ -113,6 +114,10 @@ class Delegate<R(A...)> {
     bool ownerAlive() const { return unowned_ || (life_ && life_->alive); }
 
   private:
+    template <class F>
+    static std::shared_ptr<const std::function<R(A...)>> Wrap(F&& fn) {
+        return std::make_shared<const std::function<R(A...)>>(std::forward<F>(fn));
+    }
     template <class C>
     static const Lifetime* AsLifetime(C* owner) {
         if constexpr (std::is_base_of_v<Lifetime, C>)
@@ -124,7 +129,9 @@ class Delegate<R(A...)> {
     const Lifetime* owner_ = nullptr;  // compared only, never dereferenced
     std::shared_ptr<LifeToken> life_;
     delegate_detail::Identity identity_;
-    std::function<R(A...)> call_;
+    // Shared, so that calling (which keeps the callable alive across the call) copies a pointer,
+    // not the callable.
+    std::shared_ptr<const std::function<R(A...)>> call_;
     bool unowned_ = false;
 };
 
