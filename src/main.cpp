@@ -13,6 +13,7 @@
 #include "engine/host/Host.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/LaunchOptions.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.1.0"
@@ -22,7 +23,7 @@ namespace {
 
 constexpr const char* kKitScene = "scenes/Kit";
 
-struct LaunchOptions {
+struct GameOptions {
     std::string dataDir;
     std::string settingsFile;
     std::string window = "540x960";
@@ -33,33 +34,10 @@ struct LaunchOptions {
     int width = 540, height = 960;
 };
 
-/// "WxH" with both sides in a size a window can have; false otherwise.
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 240 || h < 240 || w > 8192 || h > 8192) return false;
-    width = w;
-    height = h;
-    return true;
-}
-
-/// The content folder beside the executable's tree, for a build run from anywhere.
-std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        // The marker tells the sources from the baked copy, which also has a folder named content.
-        if (std::filesystem::is_directory(dir / relative / marker, ec)) return (dir / relative).string();
-    }
-    return relative;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-    LaunchOptions o;
+    GameOptions o;
     CLI::App cli{"Corvane: a partnership card game for four.", "corvane"};
     cli.set_version_flag("--version", "Corvane " CORVANE_VERSION);
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: $XDG_DATA_HOME/corvane)");
@@ -67,8 +45,9 @@ int main(int argc, char** argv) {
     cli.add_option("--window", o.window, "Window size in pixels, WxH")
         ->check(CLI::Validator(
             [&o](std::string& v) {
-                return ParseWindowSize(v, o.width, o.height) ? std::string()
-                                                             : "expected WxH with sides from 240 to 8192, not " + v;
+                return LaunchOptions::ParseWindowSize(v, o.width, o.height)
+                           ? std::string()
+                           : "expected WxH with sides from 240 to 8192, not " + v;
             },
             "WxH"));
     cli.add_flag("--tablet", o.tablet, "Behave as a tablet in place of a phone");
@@ -89,8 +68,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane: %s (see corvane --help)\n", e.what());
         return 2;
     }
-    o.contentDir = FindFolder(o.contentDir, argv[0], "content", "scenes");
-    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content", "art");
+    o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes");
+    o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art");
     if (o.dataDir.empty()) o.dataDir = Files::DefaultRoot();
 
     int sink = Log::AddSink([](const LogEntry& e) {

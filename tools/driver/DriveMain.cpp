@@ -8,31 +8,7 @@
 
 #include "Driver.h"
 #include "engine/host/Files.h"
-
-namespace {
-
-bool ParseWindowSize(const std::string& text, int& width, int& height) {
-    int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 240 || h < 240 || w > 8192 || h > 8192) return false;
-    width = w;
-    height = h;
-    return true;
-}
-
-std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker) {
-    if (!given.empty()) return given;
-    std::error_code ec;
-    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
-    for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        // The marker tells the sources from the baked copy, which also has a folder named content.
-        if (std::filesystem::is_directory(dir / relative / marker, ec)) return (dir / relative).string();
-    }
-    return relative;
-}
-
-}  // namespace
+#include "platform/LaunchOptions.h"
 
 int main(int argc, char** argv) {
     DriveOptions o;
@@ -44,8 +20,9 @@ int main(int argc, char** argv) {
     cli.add_option("--window", window, "Screen size in pixels, WxH")
         ->check(CLI::Validator(
             [&o](std::string& v) {
-                return ParseWindowSize(v, o.width, o.height) ? std::string()
-                                                             : "expected WxH with sides from 240 to 8192, not " + v;
+                return LaunchOptions::ParseWindowSize(v, o.width, o.height)
+                           ? std::string()
+                           : "expected WxH with sides from 240 to 8192, not " + v;
             },
             "WxH"));
     cli.add_flag("--tablet", o.tablet, "Behave as a tablet in place of a phone");
@@ -63,8 +40,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane-drive: %s (see corvane-drive --help)\n", e.what());
         return 2;
     }
-    o.contentDir = FindFolder(o.contentDir, argv[0], "content", "scenes");
-    o.bakedDir = FindFolder(o.bakedDir, argv[0], "build/content", "art");
+    o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes");
+    o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art");
     std::string tempData;
     if (o.dataDir.empty()) {
         // A fresh folder each run, so that scripts never share a save.

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+/// What the game and the driver both read from their command lines.
+namespace LaunchOptions {
+/// "WxH" with both sides in a size a window can have; false (sizes untouched) otherwise.
+bool ParseWindowSize(const std::string& text, int& width, int& height);
+/// `given` when set; else the folder `relative` found beside or above the executable that holds
+/// `marker`, which tells the sources from the baked copy; else `relative` itself.
+std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker);
+}  // namespace LaunchOptions
