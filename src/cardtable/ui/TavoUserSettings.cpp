@@ -1,0 +1,25 @@
+#include "cardtable/ui/TavoUserSettings.h"
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+
+bool TavoUserSettings::IsProfileScreenViewable() const {
+    // TODO(social): the player profile's screen-viewable test; without a profile there is no screen
+    return false;
+}
+
+void TavoUserSettings::SaveMyData(KivoIStorageWriter& writer) {
+    KivoUserSettings::SaveMyData(writer);
+    writer.SetBool(USING_MODERN_STYLE_ASSETS_KEY, usingModernStyleAssets);
+    if (IsProfileScreenViewable()) writer.SetBool(PROFILE_HEADER_COLLAPSED_KEY, profileHeaderCollapsed);
+}
+
+void TavoUserSettings::LoadMyData(KivoIStorageReader& reader) {
+    KivoUserSettings::LoadMyData(reader);
+    // Players who update from a version without the key keep the older style they know.
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    bool existingUser = gm && gm->isExistingUser;
+    usingModernStyleAssets = reader.GetBool(USING_MODERN_STYLE_ASSETS_KEY, !existingUser);
+    if (IsProfileScreenViewable()) profileHeaderCollapsed = reader.GetBool(PROFILE_HEADER_COLLAPSED_KEY, false);
+}
