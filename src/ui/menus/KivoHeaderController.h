@@ -12,6 +12,7 @@
 #include "engine/scene/Behaviour.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
+#include "ui/widgets/banks/KivoHotSwapBanks.h"
 #include "util/events/KivoEvent.h"
 #include "util/ui/RectTransformExtensions.h"
 
@@ -27,10 +28,6 @@ class KivoBackgroundDimmer;
 class KivoHotSwapImage;
 class KivoToggleableContainerBase;
 enum class KivoHandedness;
-
-/// The picture of the header's deal-type button.
-enum class WinningDealImages : int32_t { Default = 0, Winning = 1, Daily = 2, Numbered = 3, Local = 4 };
-ENUM_NAMES(WinningDealImages, Default, Winning, Daily, Numbered, Local)
 
 /// One layout of the top bar: the stats fields and their label layout, the two buttons and their
 /// slots, the banner background, and the per-layout half of every controller call.

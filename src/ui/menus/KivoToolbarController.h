@@ -68,9 +68,10 @@ class KivoToolbarElements : public Behaviour,
       public:
         bool isButtonEnabled = true;
         std::vector<ColorBlock> enabledColors;
-        std::unique_ptr<Event<>> enabledOnClickEvent;
+        /// The one of the two click events that is not on the button at the moment is parked here.
+        Event<> enabledOnClickEvent;
         std::vector<ColorBlock> disabledColors;
-        std::unique_ptr<Event<>> disabledOnClickEvent;
+        Event<> disabledOnClickEvent;
     };
 
     KivoLayout _layoutType;

@@ -1,0 +1,616 @@
+#include "ui/menus/KivoHeaderController.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoBadge.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/banks/KivoHotSwappers.h"
+#include "ui/widgets/effects/KivoToggleableContainers.h"
+#include "util/core/KivoUtil.h"
+
+REFLECT(KivoHeaderElements) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("visibleLabelsForVerticalTextLayout", &KivoHeaderElements::visibleLabelsForVerticalTextLayout);
+    r.Field("horizontalSpacing", &KivoHeaderElements::horizontalSpacing);
+    r.Field("labelHorizontalValueSpacing", &KivoHeaderElements::labelHorizontalValueSpacing);
+    r.Field("labelToValueHorizontal", &KivoHeaderElements::labelToValueHorizontal);
+    r.Field("labelToValueVertical", &KivoHeaderElements::labelToValueVertical);
+    r.Field("secondToThirdHorizontalFudgeSpacing", &KivoHeaderElements::secondToThirdHorizontalFudgeSpacing);
+    r.Field("_layoutType", &KivoHeaderElements::_layoutType);
+    r.Field("_configuration", &KivoHeaderElements::_configuration);
+    r.Field("mirrorRightFloatingButtonOffset", &KivoHeaderElements::mirrorRightFloatingButtonOffset);
+    r.Field("bannerBG", &KivoHeaderElements::bannerBG);
+    r.Field("bannerGradient", &KivoHeaderElements::bannerGradient);
+    r.Field("bannerOpaque", &KivoHeaderElements::bannerOpaque);
+    r.Field("sizeTransform", &KivoHeaderElements::sizeTransform);
+    r.Field("floatingButtonsContainer", &KivoHeaderElements::floatingButtonsContainer);
+    r.Field("headerToggleContainer", &KivoHeaderElements::headerToggleContainer);
+    r.Field("statsToggleContainer", &KivoHeaderElements::statsToggleContainer);
+    r.Field("buttonPosition1", &KivoHeaderElements::buttonPosition1);
+    r.Field("buttonPosition2", &KivoHeaderElements::buttonPosition2);
+    r.Field("buttonSettings", &KivoHeaderElements::buttonSettings);
+    r.Field("buttonDealType", &KivoHeaderElements::buttonDealType);
+    r.Field("buttonsStackVertically", &KivoHeaderElements::buttonsStackVertically);
+    r.Field("rightButtonImageBank", &KivoHeaderElements::rightButtonImageBank);
+    r.Field("statsContainer", &KivoHeaderElements::statsContainer);
+    r.Field("parentScore", &KivoHeaderElements::parentScore);
+    r.Field("scoreHeader", &KivoHeaderElements::scoreHeader);
+    r.Field("scoreLabel", &KivoHeaderElements::scoreLabel);
+    r.Field("parentTime", &KivoHeaderElements::parentTime);
+    r.Field("timeHeader", &KivoHeaderElements::timeHeader);
+    r.Field("timeLabel", &KivoHeaderElements::timeLabel);
+    r.Field("parentMoves", &KivoHeaderElements::parentMoves);
+    r.Field("movesHeader", &KivoHeaderElements::movesHeader);
+    r.Field("movesLabel", &KivoHeaderElements::movesLabel);
+    r.Field("objectiveBannerAdSpacer", &KivoHeaderElements::objectiveBannerAdSpacer);
+    r.Field("_bannerAdPosition", &KivoHeaderElements::_bannerAdPosition);
+    r.Field("bannerAdSpacer", &KivoHeaderElements::bannerAdSpacer);
+    r.Field("layoutGroup", &KivoHeaderElements::layoutGroup);
+}
+
+REFLECT(KivoHeaderController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &KivoHeaderController::layoutPrefabs);
+    r.Field("_dimmer", &KivoHeaderController::_dimmer);
+    r.Op("OnSettingButtonPressed", &KivoHeaderController::OnSettingButtonPressed);
+}
+
+namespace {
+bool Active(const Ref<RectTransform>& r) { return r && r->node().activeSelf(); }
+void ReplaceListeners(Button* button, Delegate<void()> callback) {
+    if (!button) return;
+    button->onClick.RemoveAllListeners();
+    button->onClick.AddListener(std::move(callback));
+}
+void MirrorHorizontally(RectTransform& r) {
+    // The engine's layout flip on x: anchors and pivot mirror about the parent's centre, the
+    // position changes sign.
+    const Vector2 min = r.anchorMin(), max = r.anchorMax(), pivot = r.pivot(), pos = r.anchoredPosition();
+    r.setAnchors({1 - max.x, min.y}, {1 - min.x, max.y});
+    r.setPivot({1 - pivot.x, pivot.y});
+    r.setAnchoredPosition({-pos.x, pos.y});
+}
+}  // namespace
+
+// ---------------------------------------------------------------- elements
+
+KivoHeaderElements::KivoHeaderElements() : currentHandedness(KivoHandedness::Right) {}
+
+void KivoHeaderElements::OnCreated() {
+    if (bannerGradient) bannerGradient->node().SetActive(false);
+    if (bannerOpaque) bannerOpaque->node().SetActive(false);
+}
+
+Transform* KivoHeaderElements::GetPresentationTarget() { return &transform(); }
+
+void KivoHeaderElements::HandleHandednessChanged(KivoHandedness handedness) {
+    if (currentHandedness == handedness) return;
+    currentHandedness = handedness;
+    LeftRightSwap();
+    UpdateButtonPositions();
+}
+
+void KivoHeaderElements::LeftRightSwap() {
+    if (_configuration != Configuration::Floating) return;
+    node().ForEachChild([](Node& child) {
+        if (auto* rect = child.transformAs<RectTransform>()) MirrorHorizontally(*rect);
+    });
+}
+
+float KivoHeaderElements::GetObjectiveHeaderTopSpacing(float& allowedOverlap) {
+    // TODO(goals): the objective display's challenge-bar top spacing, as both values, while its challenge bar is
+    // active.
+    allowedOverlap = 0;
+    return 0;
+}
+
+float KivoHeaderElements::GetObjectiveHeaderBannerSpacerHeight() {
+    // TODO(goals): the objective display's challenge-bar banner spacing while its challenge bar is active.
+    return 0;
+}
+
+void KivoHeaderElements::UpdateObjectiveHeaderSpacing() {
+    float topInset = 0;
+    if (auto ui = KivoUIManagerBase::instance()) {
+        const Rect safe = KivoUtil::GetSafeAreaInUISpace();
+        topInset = std::max(0.0f, ui->GetCanvasSize().y - (safe.y + safe.height));
+    }
+    // TODO(ui): header banner ads are on when KivoUIManager::PlayfieldBannerAdsAvailable and
+    // HeaderPlayfieldBannerAdEnabled hold; the spacing is then GetObjectiveHeaderBannerSpacerHeight.
+    const bool headerBannerAdsEnabled = false;
+    float spacing;
+    if (headerBannerAdsEnabled) {
+        spacing = GetObjectiveHeaderBannerSpacerHeight();
+    } else {
+        float overlap = 0;
+        const float top = GetObjectiveHeaderTopSpacing(overlap);
+        spacing = std::max(0.0f, top - std::min(overlap, topInset));
+    }
+    if (objectiveBannerAdSpacer) {
+        objectiveBannerAdSpacer->setMinHeight(spacing);
+    } else if (auto* rect = node().transformAs<RectTransform>()) {
+        rect->setOffsetMax({rect->offsetMax().x, -topInset - spacing});
+    }
+    objectiveHeaderSpacing = spacing;
+}
+
+void KivoHeaderElements::HandleScreenSizeChanged(const KivoLayout* layout) {
+    if (auto* rect = node().transformAs<RectTransform>()) KivoUtil::UpdateFullscreenRectTransformToSafeAreaSize(*rect);
+    if (statsToggleContainer) statsToggleContainer->SetVisibility(toggleStatsVisible, false, nullptr);
+    UpdateButtonPositions();
+    // TODO(ads): bannerAdSpacer's minimum height := KivoBannerAd::GetUIAdjustedHeight.
+    UpdateObjectiveHeaderSpacing();
+    if (layoutGroup)
+        if (auto* rect = layoutGroup->node().transformAs<RectTransform>())
+            LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    (void)layout;
+    // TODO(goals): with a layout, the objective display handles the change.
+}
+
+void KivoHeaderElements::SetHeaderVisibility(bool show, bool animated, Callback callback) {
+    if (!headerToggleContainer) return;
+    headerToggleContainer->SetVisibility(show, animated, std::move(callback));
+}
+
+void KivoHeaderElements::SetHeaderContentMode(int32_t mode) {
+    const bool stats = mode == static_cast<int32_t>(KivoHeaderController::HeaderContentMode::Stats);
+    if (statsContainer) statsContainer->node().SetActive(stats);
+    // TODO(goals): the objective display picks its normal or challenge bar and is active only for Objective.
+    UpdateObjectiveHeaderSpacing();
+}
+
+// ---- stats fields
+
+void KivoHeaderElements::SetScoreText(std::string_view text) {
+    if (scoreLabel) scoreLabel->setText(text);
+}
+void KivoHeaderElements::SetTimeText(std::string_view text) {
+    if (timeLabel) timeLabel->setText(text);
+}
+void KivoHeaderElements::SetMovesText(std::string_view text) {
+    if (movesLabel) movesLabel->setText(text);
+}
+void KivoHeaderElements::SetScoreVisibility(bool visible) {
+    if (parentScore) parentScore->node().SetActive(visible);
+    CheckLabelLayout();
+}
+void KivoHeaderElements::SetTimeVisibility(bool visible) {
+    if (parentTime) parentTime->node().SetActive(visible);
+    CheckLabelLayout();
+}
+void KivoHeaderElements::SetMovesVisibility(bool visible) {
+    if (parentMoves) parentMoves->node().SetActive(visible);
+    CheckLabelLayout();
+}
+
+void KivoHeaderElements::SetStatsContainerVisiblity(bool show, bool animated) {
+    if (!statsToggleContainer) return;
+    toggleStatsVisible = show;
+    statsToggleContainer->SetVisibility(show, animated, nullptr);
+    // TODO(goals): the objective display is told of the change (OnVisibilityChanged).
+}
+
+void KivoHeaderElements::CheckLabelLayout() {
+    if (visibleLabelsForVerticalTextLayout < 0) return;
+    const bool score = Active(parentScore), time = Active(parentTime), moves = Active(parentMoves);
+    if (score == wasScoreVisible && time == wasTimeVisible && moves == wasMovesVisible) return;
+    wasScoreVisible = score;
+    wasTimeVisible = time;
+    wasMovesVisible = moves;
+    const int count = int(score) + int(time) + int(moves);
+    const TextLayout layout =
+        count < visibleLabelsForVerticalTextLayout ? TextLayout::Horizontal : TextLayout::Vertical;
+    int position = 0;
+    if (score) ApplyLayoutToSet(position++, count, layout, *parentScore, scoreHeader.get(), scoreLabel.get());
+    if (time) ApplyLayoutToSet(position++, count, layout, *parentTime, timeHeader.get(), timeLabel.get());
+    if (moves) ApplyLayoutToSet(position++, count, layout, *parentMoves, movesHeader.get(), movesLabel.get());
+}
+
+void KivoHeaderElements::ApplyLayoutToSet(int position, int count, TextLayout layout, RectTransform& parent,
+                                          Label* label, Label* value) {
+    const float n = static_cast<float>(std::max(count, 1));
+    parent.setAnchors({position / n, 0}, {(position + 1) / n, 1});
+    const float half = horizontalSpacing * 0.5f;
+    auto place = [](Label* text, Vector2 min, Vector2 max, float left, float right) -> Label* {
+        if (!text) return nullptr;
+        auto* rect = text->node().transformAs<RectTransform>();
+        if (!rect) return text;
+        rect->setAnchors(min, max);
+        rect->setOffsetMin({left, 0});
+        rect->setOffsetMax({right, 0});
+        return text;
+    };
+    if (layout == TextLayout::Horizontal) {
+        if (position == 2) {
+            // Kept from the current offsets: a field that stays third drifts by the fudge once per layout.
+            parent.setOffsetMin({parent.offsetMin().x + secondToThirdHorizontalFudgeSpacing, 0});
+            parent.setOffsetMax({parent.offsetMax().x + secondToThirdHorizontalFudgeSpacing, 0});
+        } else {
+            parent.setOffsetMin({0, 0});
+            parent.setOffsetMax({0, 0});
+        }
+        const float split = count < 2 ? 0.5f : labelToValueHorizontal;
+        if (Label* l = place(label, {0, 0}, {split, 1}, half, -labelHorizontalValueSpacing)) {
+            l->setAlignment(TextAlign::Right);
+            l->setVerticalAlignment(TextVerticalAlign::Middle);
+        }
+        if (Label* v = place(value, {split, 0}, {1, 1}, 0, -half)) {
+            v->setAlignment(TextAlign::Left);
+            v->setVerticalAlignment(TextVerticalAlign::Middle);
+        }
+    } else {
+        const float cut = 1 - labelToValueVertical;
+        if (Label* l = place(label, {0, cut}, {1, 1}, half, -half)) {
+            l->setAlignment(TextAlign::Center);
+            l->setVerticalAlignment(TextVerticalAlign::Bottom);
+        }
+        if (Label* v = place(value, {0, 0}, {1, cut}, half, -half)) {
+            v->setAlignment(TextAlign::Center);
+            v->setVerticalAlignment(TextVerticalAlign::Top);
+        }
+    }
+}
+
+// ---- buttons
+
+void KivoHeaderElements::SetSettingsButtonVisible(bool visible) {
+    if (!buttonSettings) return;
+    settingsButtonVisible = visible;
+    buttonSettings->node().SetActive(visible);
+    UpdateButtonPositions();
+}
+void KivoHeaderElements::SetSettingsButtonCallback(Callback callback) {
+    ReplaceListeners(buttonSettings.get(), std::move(callback));
+}
+void KivoHeaderElements::SetDealTypeButtonCallback(Callback callback) {
+    ReplaceListeners(buttonDealType.get(), std::move(callback));
+}
+void KivoHeaderElements::SetDealTypeButtonVisible(bool visible) {
+    if (buttonDealType) buttonDealType->node().SetActive(visible);
+}
+void KivoHeaderElements::SetDealTypeButtonInteraction(bool canInteract) {
+    if (buttonDealType) buttonDealType->setInteractable(canInteract);
+}
+void KivoHeaderElements::SetButtonsInteraction(bool canInteract) {
+    if (buttonSettings) buttonSettings->setInteractable(canInteract);
+    SetDealTypeButtonInteraction(canInteract);
+}
+void KivoHeaderElements::SetDealTypeButtonImage(WinningDealImages image) {
+    if (rightButtonImageBank) rightButtonImageBank->SwapTo(image);
+}
+void KivoHeaderElements::SetBadgeVisibleForSettingsButton(bool show) {
+    if (!buttonSettings) return;
+    if (show)
+        KivoBadge::Attach(&buttonSettings->transform(), true);
+    else
+        KivoBadge::Remove(&buttonSettings->transform());
+}
+void KivoHeaderElements::SetBadgeVisibleForDealTypeButton(bool show) {
+    if (!buttonDealType) return;
+    if (show)
+        KivoBadge::Attach(&buttonDealType->transform(), true);
+    else
+        KivoBadge::Remove(&buttonDealType->transform());
+}
+
+void KivoHeaderElements::SwapButtonLocations() {
+    if (!buttonPosition1 || !buttonPosition2) {
+        KivoLogger::LogError("SwapHeaderButtonLocations: one or both buttons positions are null");
+        return;
+    }
+    MirrorHorizontally(*buttonPosition1);
+    MirrorHorizontally(*buttonPosition2);
+}
+
+void KivoHeaderElements::UpdateButtonPositions() {
+    if (!buttonPosition1 || !buttonPosition2) return;
+    RectTransform* first = buttonPosition1.get();
+    RectTransform* second = buttonPosition2.get();
+    const bool floatingRight = _configuration == Configuration::Floating && floatingButtonsContainer &&
+                               floatingButtonsContainer->pivot().x > FLT_MIN && !buttonsStackVertically;
+    const bool topBarLeft =
+        _configuration == Configuration::TopBar && currentHandedness == KivoHandedness::Left && !buttonsStackVertically;
+    if (floatingRight || topBarLeft) std::swap(first, second);
+    auto put = [](Button* button, RectTransform* slot) {
+        if (!button) return;
+        button->transform().SetParent(slot, false);
+        button->transform().setLocalPosition({0, 0, 0});
+        if (auto* rect = button->node().transformAs<RectTransform>()) rect->setAnchoredPosition({0, 0});
+    };
+    put(buttonSettings.get(), settingsButtonVisible ? first : second);
+    put(buttonDealType.get(), settingsButtonVisible ? second : first);
+}
+
+void KivoHeaderElements::SetFloatingButtonPosition(Vector3 worldPosition, PivotPreset pivot,
+                                                   const Callback& repositioned) {
+    if (_configuration == Configuration::Floating && floatingButtonsContainer) {
+        RectTransform& c = *floatingButtonsContainer;
+        RectTransformExtensions::SetPivot(c, pivot);
+        c.setPosition({worldPosition.x, worldPosition.y, c.position().z});
+        if (mirrorRightFloatingButtonOffset) c.setSizeDelta({-std::fabs(2 * c.anchoredPosition().x), c.sizeDelta().y});
+        UpdateButtonPositions();
+    }
+    if (repositioned) repositioned();
+}
+
+// ---- size and hit questions
+
+float KivoHeaderElements::GetBannerSpaceHeight() const {
+    // TODO(ads): with an active banner view and a bannerAdSpacer, the spacer's height (its rectangle's with
+    // KivoUIManager::useTrueBannerSizeForHeaderHeight, else its minimum height).
+    return 0;
+}
+
+float KivoHeaderElements::GetHeight() {
+    float h = sizeTransform ? std::max(0.0f, sizeTransform->sizeDelta().y) : 0.0f;
+    auto consider = [&h](const Component* c) {
+        if (!c) return;
+        if (auto* rect = c->node().transformAs<RectTransform>()) h = std::max(h, rect->sizeDelta().y);
+    };
+    consider(bannerBG.get());
+    consider(buttonSettings.get());
+    consider(buttonDealType.get());
+    // TODO(goals): the objective display's bar height while it is active in the hierarchy.
+    // TODO(ads): plus GetBannerSpaceHeight when the element has a banner view.
+    if (objectiveBannerAdSpacer || layoutGroup) h += objectiveHeaderSpacing;
+    return h;
+}
+
+float KivoHeaderElements::GetButtonContainerHeight() const { return sizeTransform ? sizeTransform->sizeDelta().y : 0; }
+
+float KivoHeaderElements::GetWidth() const {
+    if (!bannerBG) return 0;
+    auto* rect = bannerBG->node().transformAs<RectTransform>();
+    return rect ? rect->rect().width : 0;
+}
+
+float KivoHeaderElements::GetHeaderButtonWidth() const {
+    if (!buttonSettings) return 0;
+    auto* rect = buttonSettings->node().transformAs<RectTransform>();
+    return rect ? rect->rect().width : 0;
+}
+
+float KivoHeaderElements::GetTopPanelSize() {
+    auto* rect = node().transformAs<RectTransform>();
+    const float topOffset = rect ? rect->offsetMax().y : 0;
+    if (_configuration == Configuration::Floating) return -topOffset;
+    return GetHeight() - topOffset;
+}
+
+float KivoHeaderElements::GetLeftPanelSize() const {
+    auto* rect = node().transformAs<RectTransform>();
+    return rect ? rect->offsetMin().x : 0;
+}
+
+float KivoHeaderElements::GetRightPanelSize() const {
+    auto* rect = node().transformAs<RectTransform>();
+    return rect ? -rect->offsetMax().x : 0;
+}
+
+bool KivoHeaderElements::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera) {
+    blockingRectTransforms.clear();
+    if (_configuration == Configuration::TopBar && bannerBG)
+        if (auto* r = bannerBG->node().transformAs<RectTransform>()) blockingRectTransforms.push_back(r);
+    if (buttonSettings && buttonSettings->node().activeSelf())
+        if (auto* r = buttonSettings->node().transformAs<RectTransform>()) blockingRectTransforms.push_back(r);
+    if (buttonDealType && buttonDealType->node().activeSelf())
+        if (auto* r = buttonDealType->node().transformAs<RectTransform>()) blockingRectTransforms.push_back(r);
+    for (RectTransform* r : blockingRectTransforms)
+        if (r->ContainsScreenPoint(screenPoint, uiCamera)) return true;
+    return false;
+}
+
+bool KivoHeaderElements::IsHeaderContainerShowing() const {
+    return headerToggleContainer && headerToggleContainer->isShowing();
+}
+
+void KivoHeaderElements::SetBannerGradientVisibility(bool visible) {
+    if (bannerGradient) bannerGradient->node().SetActive(visible);
+}
+void KivoHeaderElements::SetBannerOpaqueVisibility(bool visible) {
+    if (bannerOpaque) bannerOpaque->node().SetActive(visible);
+}
+bool KivoHeaderElements::GetBannerGradientVisibility() const {
+    return bannerGradient && bannerGradient->node().activeSelf();
+}
+bool KivoHeaderElements::GetBannerOpaqueVisibility() const { return bannerOpaque && bannerOpaque->node().activeSelf(); }
+
+// ---------------------------------------------------------------- controller
+
+void KivoHeaderController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
+    ForEachLayout([](KivoHeaderElements& e) {
+        e.CheckLabelLayout();
+        if (e.statsToggleContainer) e.statsToggleContainer->SetVisibility(false, false, nullptr);
+    });
+    SetHeaderContentMode(HeaderContentMode::Stats);
+}
+
+void KivoHeaderController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    ForEachLayout([&](KivoHeaderElements& e) { e.HandleScreenSizeChanged(&currentLayout); });
+}
+
+void KivoHeaderController::HandleHandednessChanged(KivoHandedness handedness) {
+    ForEachLayout([handedness](KivoHeaderElements& e) { e.HandleHandednessChanged(handedness); });
+}
+
+bool KivoHeaderController::ShouldShowBannerAd() {
+    // TODO(ui): KivoUIManager::HeaderPlayfieldBannerAdEnabled and the displayed layout is a top bar.
+    return false;
+}
+
+BannerAdPosition KivoHeaderController::GetBannerAdPosition() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->_bannerAdPosition : BannerAdPosition::TopCenter;
+}
+
+void KivoHeaderController::ShowEmptyBannerSpace() {
+    // TODO(ads): every element with a banner view, while the header banner is enabled, shows an empty banner space
+    // and runs its own HandleScreenSizeChanged without a layout.
+}
+
+void KivoHeaderController::ToggleBannerAdSceneObject(bool active) {
+    (void)active;
+    // TODO(ads): every element with a banner view activates it, recomputes the objective spacing and rebuilds its
+    // layout group at once.
+}
+
+bool KivoHeaderController::IsBannerAdSceneObjectActive() const {
+    // TODO(ads): whether any element's banner view is active in the hierarchy.
+    return false;
+}
+
+void KivoHeaderController::SetBannerGradientVisibility(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetBannerGradientVisibility(visible); });
+}
+void KivoHeaderController::SetBannerOpaqueVisibility(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetBannerOpaqueVisibility(visible); });
+}
+bool KivoHeaderController::GetCurrentBannerGradientVisibility() {
+    auto* shown = currentlyDisplayedElement();
+    return shown && shown->GetBannerGradientVisibility();
+}
+bool KivoHeaderController::GetCurrentBannerOpaqueVisibility() {
+    auto* shown = currentlyDisplayedElement();
+    return shown && shown->GetBannerOpaqueVisibility();
+}
+
+void KivoHeaderController::SetScoreText(std::string_view text) {
+    ForEachLayout([text](KivoHeaderElements& e) { e.SetScoreText(text); });
+}
+void KivoHeaderController::SetTimeText(std::string_view text) {
+    ForEachLayout([text](KivoHeaderElements& e) { e.SetTimeText(text); });
+}
+void KivoHeaderController::SetTimeTextSB(const std::string& text) { SetTimeText(text); }
+void KivoHeaderController::SetMovesText(std::string_view text) {
+    ForEachLayout([text](KivoHeaderElements& e) { e.SetMovesText(text); });
+}
+void KivoHeaderController::SetScoreVisibility(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetScoreVisibility(visible); });
+}
+void KivoHeaderController::SetTimeVisibility(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetTimeVisibility(visible); });
+}
+void KivoHeaderController::SetMovesVisibility(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetMovesVisibility(visible); });
+}
+void KivoHeaderController::SetStatsContainerVisiblity(bool show, bool animated) {
+    ForEachLayout([=](KivoHeaderElements& e) { e.SetStatsContainerVisiblity(show, animated); });
+}
+void KivoHeaderController::SetHeaderContentMode(HeaderContentMode mode) {
+    currentHeaderContentMode = mode;
+    ForEachLayout([mode](KivoHeaderElements& e) { e.SetHeaderContentMode(static_cast<int32_t>(mode)); });
+}
+
+void KivoHeaderController::SetSettingsButtonVisible(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetSettingsButtonVisible(visible); });
+}
+void KivoHeaderController::SetSettingsButtonCallback(Callback callback) {
+    ForEachLayout([&](KivoHeaderElements& e) { e.SetSettingsButtonCallback(callback); });
+}
+void KivoHeaderController::SetDealTypeButtonCallback(Callback callback) {
+    ForEachLayout([&](KivoHeaderElements& e) { e.SetDealTypeButtonCallback(callback); });
+}
+void KivoHeaderController::SetDealTypeButtonVisible(bool visible) {
+    ForEachLayout([visible](KivoHeaderElements& e) { e.SetDealTypeButtonVisible(visible); });
+}
+void KivoHeaderController::SetDealTypeButtonInteraction(bool canInteract) {
+    ForEachLayout([canInteract](KivoHeaderElements& e) { e.SetDealTypeButtonInteraction(canInteract); });
+}
+void KivoHeaderController::SetButtonsInteraction(bool canInteract) {
+    ForEachLayout([canInteract](KivoHeaderElements& e) { e.SetButtonsInteraction(canInteract); });
+}
+void KivoHeaderController::SetDealTypeButtonImage(WinningDealImages image) {
+    ForEachLayout([image](KivoHeaderElements& e) { e.SetDealTypeButtonImage(image); });
+}
+void KivoHeaderController::SetBadgeVisibleForSettingsButton(bool show) {
+    ForEachLayout([show](KivoHeaderElements& e) { e.SetBadgeVisibleForSettingsButton(show); });
+}
+void KivoHeaderController::SetBadgeVisibleForDealTypeButton(bool show) {
+    ForEachLayout([show](KivoHeaderElements& e) { e.SetBadgeVisibleForDealTypeButton(show); });
+}
+void KivoHeaderController::SwapButtonPositions(int32_t orientations) {
+    ForEachLayout([orientations](KivoHeaderElements& e) {
+        if (e.layoutType().IsOrientationMatch(orientations)) e.SwapButtonLocations();
+    });
+}
+void KivoHeaderController::SwapPortraitButtonPositions() {
+    ForEachLayout([](KivoHeaderElements& e) {
+        if (e.layoutType().orientation == static_cast<int32_t>(LayoutOrientations::Portrait)) e.SwapButtonLocations();
+    });
+}
+Button* KivoHeaderController::GetSettingsButton() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->buttonSettings.get() : nullptr;
+}
+Button* KivoHeaderController::GetWinningDealButton() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->buttonDealType.get() : nullptr;
+}
+
+void KivoHeaderController::OnSettingButtonPressed() {
+    // TODO(cardtable): TavoUIManager::TavoInstance()->OnSettingButtonPressed(), which opens the settings menu.
+}
+
+void KivoHeaderController::SetFloatingButtonPosition(Vector3 worldPosition, PivotPreset pivot) {
+    if (auto* shown = currentlyDisplayedElement()) shown->SetFloatingButtonPosition(worldPosition, pivot, nullptr);
+    onFloatingButtonRepositioned.Trigger();
+}
+
+void KivoHeaderController::SetHeaderVisibility(bool show, bool animated, Callback callback) {
+    ForEachLayout([&](KivoHeaderElements& e) { e.SetHeaderVisibility(show, animated, callback); });
+}
+
+void KivoHeaderController::ToggleHeaderIfVisible() {
+    auto* shown = currentlyDisplayedElement();
+    if (shown && shown->IsHeaderContainerShowing()) shown->SetHeaderVisibility(true, false, nullptr);
+}
+
+float KivoHeaderController::GetHeight() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetHeight() : 0;
+}
+float KivoHeaderController::GetButtonContainerHeight() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetButtonContainerHeight() : 0;
+}
+float KivoHeaderController::GetWidth() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetWidth() : 0;
+}
+float KivoHeaderController::GetHeaderButtonWidth() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetHeaderButtonWidth() : 0;
+}
+float KivoHeaderController::GetTopPanelSize() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetTopPanelSize() : 0;
+}
+float KivoHeaderController::GetLeftPanelSize() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetLeftPanelSize() : 0;
+}
+float KivoHeaderController::GetRightPanelSize() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetRightPanelSize() : 0;
+}
+bool KivoHeaderController::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera) {
+    auto* shown = currentlyDisplayedElement();
+    return shown && shown->BlocksScreenPoint(screenPoint, uiCamera);
+}

@@ -1,0 +1,796 @@
+#include "ui/menus/KivoToolbarController.h"
+
+#include <algorithm>
+#include <cfloat>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LinearLayout.h"
+#include "ui/tweens/KivoFloatTweeners.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoBadge.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/localization/LocString.h"
+#include "util/localization/LocalizeText.h"
+
+namespace {
+constexpr size_t ButtonIndex(KivoToolbarButtons b) { return static_cast<size_t>(b); }
+bool ValidButton(KivoToolbarButtons b) {
+    return static_cast<int32_t>(b) >= 0 && static_cast<int32_t>(b) < static_cast<int32_t>(KivoToolbarButtons::Count);
+}
+bool IsTablet() {
+    auto ui = KivoUIManagerBase::instance();
+    return ui && ui->isTablet();
+}
+
+// The flash figures of each button: intensity, cycle, full-intensity time.
+constexpr float PLAY_INTENSITY = 0.7f, PLAY_CYCLE = 1.5f, PLAY_PEAK = 0.2f;
+constexpr float HINT_INTENSITY = 1.0f, HINT_CYCLE = 1.0f, HINT_PEAK = 0.5f;
+constexpr float OFF_INTENSITY = 0.9f, OFF_CYCLE = 1.5f, OFF_PEAK = 0.2f;
+
+void FlashOn(KivoImageFlasher* flasher, float intensity, float cycle, float peak) {
+    if (flasher) flasher->SetFlashing(true, intensity, cycle, peak, false, FLT_MAX);
+}
+void FlashOff(KivoImageFlasher* flasher) {
+    if (flasher) flasher->SetFlashing(false, OFF_INTENSITY, OFF_CYCLE, OFF_PEAK, true, FLT_MAX);
+}
+}  // namespace
+
+REFLECT(KivoToolbarElements) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("_layoutType", &KivoToolbarElements::_layoutType);
+    r.Field("toolbarContainerRect", &KivoToolbarElements::toolbarContainerRect);
+    r.Field("toolbarVerticalLayoutGroup", &KivoToolbarElements::toolbarVerticalLayoutGroup);
+    r.Field("buttonParent", &KivoToolbarElements::buttonParent);
+    r.Field("moreGamesButton", &KivoToolbarElements::moreGamesButton);
+    r.Field("moreGamesButtonBadge", &KivoToolbarElements::moreGamesButtonBadge);
+    r.Field("settingsButton", &KivoToolbarElements::settingsButton);
+    r.Field("settingsButtonBadge", &KivoToolbarElements::settingsButtonBadge);
+    r.Field("helpButton", &KivoToolbarElements::helpButton);
+    r.Field("helpButtonBadge", &KivoToolbarElements::helpButtonBadge);
+    r.Field("goalsButton", &KivoToolbarElements::goalsButton);
+    r.Field("goalsButtonBadge", &KivoToolbarElements::goalsButtonBadge);
+    r.Field("autoCompleteButton", &KivoToolbarElements::autoCompleteButton);
+    r.Field("playButton", &KivoToolbarElements::playButton);
+    r.Field("playButtonFlasher", &KivoToolbarElements::playButtonFlasher);
+    r.Field("playButtonImage", &KivoToolbarElements::playButtonImage);
+    r.Field("playButtonBadge", &KivoToolbarElements::playButtonBadge);
+    r.Field("hintButton", &KivoToolbarElements::hintButton);
+    r.Field("hintButtonFlasher", &KivoToolbarElements::hintButtonFlasher);
+    r.Field("infoButtonFlasher", &KivoToolbarElements::infoButtonFlasher);
+    r.Field("undoButton", &KivoToolbarElements::undoButton);
+    r.Field("undoButtonImage", &KivoToolbarElements::undoButtonImage);
+    r.Field("goalsButtonWiggleAnimationClip", &KivoToolbarElements::goalsButtonWiggleAnimationClip);
+    r.Field("goalsButtonWiggleAnimation", &KivoToolbarElements::goalsButtonWiggleAnimation);
+    r.Field("trayBufferAboveToolbar", &KivoToolbarElements::trayBufferAboveToolbar);
+    r.Field("_bannerAdPosition", &KivoToolbarElements::_bannerAdPosition);
+    r.Field("bannerAdLayoutElement", &KivoToolbarElements::bannerAdLayoutElement);
+    r.Op("LeftRightSwap", &KivoToolbarElements::LeftRightSwap);
+}
+
+REFLECT(KivoToolbarController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &KivoToolbarController::layoutPrefabs);
+    r.Field("landscapeOffset", &KivoToolbarController::landscapeOffset);
+    r.Field("portraitOffset", &KivoToolbarController::portraitOffset);
+    r.Field("tabletLandscapeOffset", &KivoToolbarController::tabletLandscapeOffset);
+    r.Field("tabletPortraitOffset", &KivoToolbarController::tabletPortraitOffset);
+    r.Field("androidSafeAreaBufferOffset", &KivoToolbarController::androidSafeAreaBufferOffset);
+    r.Field("fadeInAndOut", &KivoToolbarController::fadeInAndOut);
+    r.Op("ToggleCrossPromoTray", &KivoToolbarController::ToggleCrossPromoTray);
+    r.Op("ForceAllCrossPromoTraysClosed", &KivoToolbarController::ForceAllCrossPromoTraysClosed);
+    r.Op("PlayGoalsButtonWiggleAnimation", &KivoToolbarController::PlayGoalsButtonWiggleAnimation);
+}
+
+// ---------------------------------------------------------------- elements
+
+KivoToolbarElements::KivoToolbarElements() : currentHandedness(KivoHandedness::Right) {}
+KivoToolbarElements::~KivoToolbarElements() = default;
+
+Transform* KivoToolbarElements::GetPresentationTarget() { return &transform(); }
+
+void KivoToolbarElements::DoUpdate() {
+    // TODO(connected): tick the cross-promotion tray, which closes itself on a touch outside it.
+}
+
+KivoTMPButton* KivoToolbarElements::GetToolbarButton(KivoToolbarButtons button) const {
+    switch (button) {
+        case KivoToolbarButtons::Settings:
+            return settingsButton.get();
+        case KivoToolbarButtons::MoreGames:
+            return moreGamesButton.get();
+        case KivoToolbarButtons::Help:
+            return helpButton.get();
+        case KivoToolbarButtons::Goals:
+            return goalsButton.get();
+        case KivoToolbarButtons::Play:
+            return playButton.get();
+        case KivoToolbarButtons::Hint:
+            return hintButton.get();
+        case KivoToolbarButtons::Undo:
+            return undoButton.get();
+        case KivoToolbarButtons::AutoComplete:
+            return autoCompleteButton.get();
+        default:
+            return nullptr;
+    }
+}
+
+void KivoToolbarElements::SetToolbarButton(KivoToolbarButtons button, KivoTMPButton* replacement) {
+    switch (button) {
+        case KivoToolbarButtons::Settings:
+            settingsButton = replacement;
+            break;
+        case KivoToolbarButtons::MoreGames:
+            moreGamesButton = replacement;
+            break;
+        case KivoToolbarButtons::Help:
+            helpButton = replacement;
+            break;
+        case KivoToolbarButtons::Goals:
+            goalsButton = replacement;
+            break;
+        case KivoToolbarButtons::Hint:
+            hintButton = replacement;
+            break;
+        case KivoToolbarButtons::Undo:
+            undoButton = replacement;
+            break;
+        case KivoToolbarButtons::AutoComplete:
+            autoCompleteButton = replacement;
+            break;
+        default:
+            playButton = replacement;
+            break;
+    }
+}
+
+Ref<KivoBadge>* KivoToolbarElements::BadgeField(KivoToolbarButtons button) {
+    switch (button) {
+        case KivoToolbarButtons::Settings:
+            return &settingsButtonBadge;
+        case KivoToolbarButtons::MoreGames:
+            return &moreGamesButtonBadge;
+        case KivoToolbarButtons::Help:
+            return &helpButtonBadge;
+        case KivoToolbarButtons::Goals:
+            return &goalsButtonBadge;
+        case KivoToolbarButtons::Play:
+            return &playButtonBadge;
+        default:
+            return nullptr;
+    }
+}
+
+bool KivoToolbarElements::GetToolbarButtonIsInteractable(KivoToolbarButtons button) const {
+    KivoTMPButton* b = GetToolbarButton(button);
+    if (!b) return false;
+    if (ValidButton(button))
+        if (const auto& info = disabledButtonsInfo[ButtonIndex(button)]) return info->isButtonEnabled;
+    return b->interactable();
+}
+
+bool KivoToolbarElements::GetToolbarButtonSceneObjectIsActive(KivoToolbarButtons button) const {
+    KivoTMPButton* b = GetToolbarButton(button);
+    return b && b->node().activeSelf();
+}
+
+void KivoToolbarElements::SetToolbarButtonCallback(KivoToolbarButtons button, Callback callback) {
+    KivoTMPButton* b = GetToolbarButton(button);
+    if (!b) return;
+    b->onClick.RemoveAllListeners();
+    b->onClick.AddListener(std::move(callback));
+}
+
+void KivoToolbarElements::ApplyColors(KivoTMPButton& button, const std::vector<ColorBlock>& colors) {
+    for (size_t i = colors.size(); i-- > 1;)
+        if (i - 1 < button.additionalTransitionTargets.size())
+            button.additionalTransitionTargets[i - 1].colors = colors[i];
+    if (!colors.empty()) button.colors = colors[0];
+}
+
+void KivoToolbarElements::SetInteractionWithToolbarButton(KivoToolbarButtons button, bool interactable) {
+    KivoTMPButton* b = GetToolbarButton(button);
+    if (!b) return;
+    DisabledButtonInfo* info = ValidButton(button) ? disabledButtonsInfo[ButtonIndex(button)].get() : nullptr;
+    if (info) {
+        b->setInteractable(true);
+        if (interactable != info->isButtonEnabled) {
+            if (interactable) {
+                info->disabledOnClickEvent = b->onClick;
+                b->onClick = info->enabledOnClickEvent;
+                ApplyColors(*b, info->enabledColors);
+            } else {
+                info->enabledOnClickEvent = b->onClick;
+                b->onClick = info->disabledOnClickEvent;
+                ApplyColors(*b, info->disabledColors);
+            }
+            info->isButtonEnabled = interactable;
+        }
+    } else {
+        b->setInteractable(interactable);
+    }
+    if (Ref<KivoBadge>* badge = BadgeField(button))
+        if (*badge) (*badge)->node().SetActive(interactable);
+}
+
+void KivoToolbarElements::SetToolbarButtonDisabledCallback(KivoToolbarButtons button, Callback callback) {
+    KivoTMPButton* b = GetToolbarButton(button);
+    if (!b || !ValidButton(button)) return;
+    auto& slot = disabledButtonsInfo[ButtonIndex(button)];
+    if (!slot) {
+        slot = std::make_unique<DisabledButtonInfo>();
+        slot->isButtonEnabled = true;
+        const size_t n = 1 + b->additionalTransitionTargets.size();
+        slot->enabledColors.resize(n);
+        slot->disabledColors.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const ColorBlock& source = i == 0 ? b->colors : b->additionalTransitionTargets[i - 1].colors;
+            slot->enabledColors[i] = source;
+            ColorBlock disabled = source;
+            disabled.normalColor = disabled.highlightedColor = disabled.pressedColor = source.disabledColor;
+            slot->disabledColors[i] = disabled;
+        }
+        // A button that is off now takes the disabled look and stays tappable.
+        const bool wasInteractable = b->interactable();
+        SetInteractionWithToolbarButton(button, wasInteractable);
+    }
+    // The disabled event is on the button while it looks disabled, parked otherwise.
+    Event<>& disabledEvent = slot->isButtonEnabled ? slot->disabledOnClickEvent : b->onClick;
+    disabledEvent.RemoveAllListeners();
+    disabledEvent.AddListener(std::move(callback));
+}
+
+void KivoToolbarElements::SetPressReleaseToolbarButtonCallbacks(KivoToolbarButtons button, Callback press,
+                                                                Callback release) {
+    auto* b = dynamic_cast<KivoPressReleaseTMPButton*>(GetToolbarButton(button));
+    if (!b) return;
+    b->onPress.RemoveAllListeners();
+    b->onPress.AddListener(std::move(press));
+    b->onRelease.RemoveAllListeners();
+    b->onRelease.AddListener(std::move(release));
+}
+
+void KivoToolbarElements::SetInteractionWithAllToolbarButtons(bool interactable) {
+    bool social = interactable;
+    // TODO(cardtable): social = interactable && !KivoGameLogic::instance()->IsPlayingMultiplayerMatch()
+    SetInteractionWithToolbarButton(KivoToolbarButtons::MoreGames, social);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::Help, interactable);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::Goals, social);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::Play, interactable);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::Hint, interactable);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, interactable);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::AutoComplete, interactable);
+    SetInteractionWithToolbarButton(KivoToolbarButtons::Settings, social);
+    if (shouldPlayButtonBeFlashing && interactable)
+        FlashOn(playButtonFlasher.get(), PLAY_INTENSITY, PLAY_CYCLE, PLAY_PEAK);
+    else
+        FlashOff(playButtonFlasher.get());
+}
+
+void KivoToolbarElements::ShowToolbarButton(KivoToolbarButtons button, bool show) {
+    if (KivoTMPButton* b = GetToolbarButton(button)) b->node().SetActive(show);
+}
+
+void KivoToolbarElements::MoveToolbarButtonToSpot(KivoToolbarButtons button, KivoToolbarButtons destination,
+                                                  bool changeParent) {
+    KivoTMPButton* b = GetToolbarButton(button);
+    KivoTMPButton* d = GetToolbarButton(destination);
+    if (!b || !d) return;
+    if (changeParent) b->transform().SetParent(d->transform().parent(), true);
+    b->transform().setLocalPosition(d->transform().localPosition());
+    b->transform().SetSiblingIndex(d->transform().GetSiblingIndex());
+}
+
+void KivoToolbarElements::SetPlayButtonSprite(const Shared<Sprite>& sprite) {
+    if (playButtonImage) playButtonImage->setSprite(sprite);
+}
+void KivoToolbarElements::SetUndoButtonSprite(const Shared<Sprite>& sprite) {
+    if (undoButtonImage) undoButtonImage->setSprite(sprite);
+}
+Shared<Sprite> KivoToolbarElements::GetUndoButtonSprite() const {
+    return undoButtonImage ? undoButtonImage->sprite() : Shared<Sprite>{};
+}
+
+void KivoToolbarElements::SetUndoButtonLabel(const LocString& label) {
+    if (!undoButton || !undoButton->label) return;
+    LocalizeText* localizer = undoButton->label->node().GetComponent<LocalizeText>();
+    if (localizer)
+        localizer->SetOverrideId(label);
+    else
+        undoButton->label->setText(label.Get());
+}
+
+void KivoToolbarElements::PlayGoalsButtonWiggleAnimation() {
+    if (!goalsButton || !goalsButtonWiggleAnimation || !goalsButtonWiggleAnimationClip) return;
+    goalsButtonWiggleAnimation->Play(goalsButtonWiggleAnimationClip->name());
+}
+
+void KivoToolbarElements::StartPlayButtonGlow() {
+    shouldPlayButtonBeFlashing = true;
+    if (GetToolbarButtonIsInteractable(KivoToolbarButtons::Play))
+        FlashOn(playButtonFlasher.get(), PLAY_INTENSITY, PLAY_CYCLE, PLAY_PEAK);
+}
+void KivoToolbarElements::StopPlayButtonGlow() {
+    shouldPlayButtonBeFlashing = false;
+    FlashOff(playButtonFlasher.get());
+}
+void KivoToolbarElements::SetPlayButtonGlowVisualParameters(const Color& startColor, const Color& fullColor,
+                                                            KivoImageFlasher::ColorModificationType type) {
+    if (playButtonFlasher) playButtonFlasher->SetVisualParameters(startColor, fullColor, type);
+}
+void KivoToolbarElements::StartHintButtonGlow() {
+    if (!hintButtonFlasher) {
+        KivoLogger::LogError("Attempting to start hint button flashing with a null flasher reference");
+        return;
+    }
+    if (GetToolbarButtonIsInteractable(KivoToolbarButtons::Hint))
+        FlashOn(hintButtonFlasher.get(), HINT_INTENSITY, HINT_CYCLE, HINT_PEAK);
+}
+void KivoToolbarElements::StopHintButtonGlow() { FlashOff(hintButtonFlasher.get()); }
+void KivoToolbarElements::StartInfoButtonGlow() {
+    if (GetToolbarButtonIsInteractable(KivoToolbarButtons::Help))
+        FlashOn(infoButtonFlasher.get(), PLAY_INTENSITY, PLAY_CYCLE, PLAY_PEAK);
+}
+void KivoToolbarElements::StopInfoButtonGlow() { FlashOff(infoButtonFlasher.get()); }
+void KivoToolbarElements::SetInfoButtonGlowVisualParameters(const Color& startColor, const Color& fullColor,
+                                                            KivoImageFlasher::ColorModificationType type) {
+    if (infoButtonFlasher) infoButtonFlasher->SetVisualParameters(startColor, fullColor, type);
+}
+
+std::string KivoToolbarElements::GoalsBadgeText(int amount) { return amount < 10 ? std::to_string(amount) : "9+"; }
+
+KivoBadge* KivoToolbarElements::AttachBadgeToButton(KivoToolbarButtons button, KivoBadge* existing) {
+    KivoTMPButton* b = GetToolbarButton(button);
+    if (!b) return nullptr;
+    KivoBadge* badge = existing ? existing : KivoBadge::Attach(&b->transform(), true);
+    if (!badge) return nullptr;
+    if (!GetToolbarButtonIsInteractable(button)) badge->node().SetActive(false);
+    if (Ref<KivoBadge>* field = BadgeField(button)) *field = badge;
+    return badge;
+}
+
+void KivoToolbarElements::AttachBadgeToSettings() {
+    AttachBadgeToButton(KivoToolbarButtons::Settings, settingsButtonBadge.get());
+}
+void KivoToolbarElements::AttachBadgeToMoreGames() {
+    AttachBadgeToButton(KivoToolbarButtons::MoreGames, moreGamesButtonBadge.get());
+}
+void KivoToolbarElements::AttachBadgeToPlayButton() {
+    AttachBadgeToButton(KivoToolbarButtons::Play, playButtonBadge.get());
+}
+void KivoToolbarElements::AttachBadgeToGoalsButton(int amount) {
+    if (KivoBadge* badge = AttachBadgeToButton(KivoToolbarButtons::Goals, goalsButtonBadge.get()))
+        badge->SetContent(GoalsBadgeText(amount));
+}
+void KivoToolbarElements::AttachBadgeToHelpButton(const std::string& text) {
+    if (KivoBadge* badge = AttachBadgeToButton(KivoToolbarButtons::Help, helpButtonBadge.get()))
+        badge->SetContent(text);
+}
+
+namespace {
+void RemoveBadge(KivoTMPButton* button, Ref<KivoBadge>& field) {
+    if (!button) return;
+    KivoBadge::Remove(&button->transform());
+    field = nullptr;
+}
+}  // namespace
+
+void KivoToolbarElements::RemoveBadgeFromSettings() { RemoveBadge(settingsButton.get(), settingsButtonBadge); }
+void KivoToolbarElements::RemoveBadgeFromMoreGames() { RemoveBadge(moreGamesButton.get(), moreGamesButtonBadge); }
+void KivoToolbarElements::RemoveBadgeFromPlayButton() { RemoveBadge(playButton.get(), playButtonBadge); }
+void KivoToolbarElements::RemoveBadgeFromGoalsButton() { RemoveBadge(goalsButton.get(), goalsButtonBadge); }
+void KivoToolbarElements::RemoveBadgeFromHelpButton() { RemoveBadge(helpButton.get(), helpButtonBadge); }
+
+float KivoToolbarElements::GetBarHeight() const {
+    if (!toolbarContainerRect) return 0;
+    return toolbarContainerRect->rect().height * toolbarContainerRect->localScale().y;
+}
+
+float KivoToolbarElements::GetWidth() const {
+    if (!toolbarContainerRect) return 0;
+    return toolbarContainerRect->rect().width * toolbarContainerRect->localScale().x;
+}
+
+bool KivoToolbarElements::BannerAdSpaceActive() const {
+    // TODO(ads): whether the banner-ad view's object is active; without a banner view there is no space.
+    return false;
+}
+
+float KivoToolbarElements::GetBannerAdSpaceHeight() const {
+    if (!BannerAdSpaceActive() || !bannerAdLayoutElement) return 0;
+    const float spacing = toolbarVerticalLayoutGroup ? toolbarVerticalLayoutGroup->spacing() : 0;
+    return bannerAdLayoutElement->minHeight() + spacing;
+}
+
+bool KivoToolbarElements::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera) const {
+    if (toolbarContainerRect && toolbarContainerRect->ContainsScreenPoint(screenPoint, uiCamera)) return true;
+    // TODO(connected): while the tray is open, its blocking rectangle blocks too.
+    return false;
+}
+
+void KivoToolbarElements::SetToolbarContainerActive(bool active) {
+    if (toolbarContainerRect) toolbarContainerRect->node().SetActive(active);
+}
+
+void KivoToolbarElements::HandleHandednessChanged(KivoHandedness handedness) {
+    if (currentHandedness == handedness) return;
+    currentHandedness = handedness;
+    LeftRightSwap();
+}
+
+void KivoToolbarElements::LeftRightSwap() {
+    if (!buttonParent) return;
+    std::vector<RectTransform*> active, inactive;
+    buttonParent->node().ForEachChild([&](Node& child) {
+        if (auto* rect = child.transformAs<RectTransform>()) (child.activeSelf() ? active : inactive).push_back(rect);
+    });
+    if (active.size() < 5 && moreGamesButton)
+        if (auto* more = moreGamesButton->node().transformAs<RectTransform>()) active.insert(active.begin(), more);
+    if (active.size() < 2) return;
+    struct Spot {
+        Vector2 min, max, pos;
+    };
+    auto spotOf = [](const RectTransform& r) { return Spot{r.anchorMin(), r.anchorMax(), r.anchoredPosition()}; };
+    auto place = [](RectTransform& r, const Spot& s) {
+        r.setAnchors(s.min, s.max);
+        r.setAnchoredPosition(s.pos);
+    };
+    auto sameSpot = [](const RectTransform& r, const Spot& s) {
+        return r.anchorMin() == s.min && r.anchorMax() == s.max && r.anchoredPosition() == s.pos;
+    };
+    const size_t count = active.size();
+    for (size_t i = 0; i < count / 2; ++i) {
+        RectTransform& a = *active[i];
+        RectTransform& b = *active[count - 1 - i];
+        const Spot spotA = spotOf(a), spotB = spotOf(b);
+        place(a, spotB);
+        place(b, spotA);
+        // Hidden buttons that sat on one of the two spots follow the mirror.
+        for (RectTransform* hidden : inactive) {
+            if (hidden == &a || hidden == &b) continue;
+            if (sameSpot(*hidden, spotB))
+                place(*hidden, spotA);
+            else if (sameSpot(*hidden, spotA))
+                place(*hidden, spotB);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- controller
+
+void KivoToolbarController::OnCreated() {}
+
+void KivoToolbarController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
+    // TODO(ads): unsubscribe and subscribe HideBannerAd on KivoAdManager::onBannerAdReady, so the house banner
+    // collapses as soon as the ad library has a real banner for this space.
+}
+
+void KivoToolbarController::DoUpdate(KivoTimeVals timeVals) {
+    KivoMultiLayoutUI::DoUpdate(timeVals);
+    if (auto* shown = currentlyDisplayedElement()) shown->DoUpdate();
+}
+
+void KivoToolbarController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    currentOrientation = currentLayout.orientation == static_cast<int32_t>(LayoutOrientations::Landscape)
+                             ? LayoutOrientations::Landscape
+                             : LayoutOrientations::Portrait;
+    if (auto* shown = currentlyDisplayedElement())
+        if (auto* rect = shown->node().transformAs<RectTransform>())
+            rect->setAnchoredPosition({rect->anchoredPosition().x, GetOffsetForOrientation(currentOrientation)});
+    // TODO(ads): every element with a banner view sets bannerAdLayoutElement's minimum height to
+    // KivoBannerAd::GetUIAdjustedHeight.
+}
+
+bool KivoToolbarController::ShouldShowBannerAd() {
+    // TODO(ui): KivoUIManager::ToolbarPlayfieldBannerAdEnabled
+    return false;
+}
+
+BannerAdPosition KivoToolbarController::GetBannerAdPosition() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->_bannerAdPosition : BannerAdPosition::Centered;
+}
+
+void KivoToolbarController::ShowBannerAd(KivoBannerAdDefinition* banner) {
+    (void)banner;
+    // TODO(ads): in every element with a banner view, while KivoUIManager::ToolbarPlayfieldBannerAdEnabled holds,
+    // activate the banner space and KivoBannerAd::Show(banner).
+}
+
+void KivoToolbarController::HideBannerAd() {
+    // TODO(ads): KivoBannerAd::Hide on every element's banner view.
+}
+
+void KivoToolbarController::ToggleBannerAdSpace(bool active) {
+    (void)active;
+    // TODO(ads): activate or deactivate every element's banner view when its state differs.
+}
+
+bool KivoToolbarController::IsBannerAdSceneObjectActive() const {
+    for (const Ref<KivoToolbarElements>& e : instancedLayouts)
+        if (e && e->BannerAdSpaceActive()) return true;
+    return false;
+}
+
+bool KivoToolbarController::CanToggleToolbar() { return !toggleAnimation; }
+bool KivoToolbarController::IsToolbarShowing() { return isShowing; }
+
+void KivoToolbarController::ToggleToolbar(Callback completion, bool toggleStatContainer) {
+    // A running slide is dropped where it stands; its completion never runs.
+    if (toggleAnimation) {
+        Shared<KivoTweenerBase> running = std::move(toggleAnimation);
+        running->Remove(false, false);
+    }
+    // TODO(events): make the events hub's playfield button visible when the hub is available; TODO(weekly):
+    // otherwise the UI manager's weekly-events playfield button when the weekly-events manager exists.
+    auto* rect = node().transformAs<RectTransform>();
+    if (!rect) return;
+    const float targetX = rect->anchoredPosition().x;
+    if (toggleStatContainer) {
+        // TODO(ui): KivoUIManager::instance()->inGameHeader->SetStatsContainerVisiblity(isShowing, true)
+    }
+    isShowing = !isShowing;
+    const float targetY = isShowing ? 0.0f : -GetHeight();
+    if (isShowing) ForEachElement([](KivoToolbarElements& e) { e.SetToolbarContainerActive(true); });
+    auto onDone =
+        Delegate<void()>{this, [this, completion] {
+                             if (!isShowing)
+                                 ForEachElement([](KivoToolbarElements& e) { e.SetToolbarContainerActive(false); });
+                             toggleAnimation = nullptr;
+                             if (completion) completion();
+                         }};
+    auto tween = KivoAnchoredPositionTweener::GetPooledTween(
+        rect->anchoredPosition(), {targetX, targetY}, Ref<RectTransform>(rect), TOGGLE_ANIMATION_DURATION,
+        TOGGLE_ANIMATION_DELAY, KivoTweenerBase::TweenEasing::IOSEaseInOut, onDone, KivoTweenerBase::PlayStyle::Once);
+    toggleAnimation = tween;
+    tween->Start();
+    if (fadeInAndOut) {
+        if (auto* group = node().GetComponent<CanvasGroup>()) {
+            if (fadeAnimation_) fadeAnimation_->Remove(false, false);
+            fadeAnimation_ = KivoCanvasGroupAlphaTweener::GetPooledTween(
+                group->alpha(), isShowing ? 1.0f : 0.0f, Ref<CanvasGroup>(group), TOGGLE_ANIMATION_DURATION,
+                TOGGLE_ANIMATION_DELAY, KivoTweenerBase::TweenEasing::IOSEaseInOut, nullptr,
+                KivoTweenerBase::PlayStyle::Once);
+            fadeAnimation_->Start();
+        }
+    }
+}
+
+bool KivoToolbarController::EndCurrentToggleAnimationTween(bool endAtEndValue) {
+    if (!toggleAnimation) return false;
+    Shared<KivoTweenerBase> running = toggleAnimation;
+    running->EndTween(endAtEndValue, true);
+    return true;
+}
+
+void KivoToolbarController::DisableToolbar() {
+    fadeInAndOut = false;
+    if (auto* group = node().GetComponent<CanvasGroup>()) {
+        group->setAlpha(0);
+        group->setBlocksRaycasts(false);
+        group->setInteractable(false);
+    }
+}
+
+float KivoToolbarController::GetWidth() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetWidth() : 0;
+}
+
+float KivoToolbarController::GetHeight() {
+    auto* shown = currentlyDisplayedElement();
+    if (!shown) return 0;
+    return shown->GetBarHeight() + GetOffsetForOrientation(currentOrientation) + shown->GetBannerAdSpaceHeight();
+}
+
+float KivoToolbarController::GetHeightForLayout(const KivoLayout& layout) {
+    KivoToolbarElements* element = GetMatchingLayout(layout);
+    if (!element) return 0;
+    const auto orientation = layout.orientation == static_cast<int32_t>(LayoutOrientations::Landscape)
+                                 ? LayoutOrientations::Landscape
+                                 : LayoutOrientations::Portrait;
+    return element->GetBarHeight() + GetOffsetForOrientation(orientation) + element->GetBannerAdSpaceHeight();
+}
+
+float KivoToolbarController::GetOffsetForOrientation(LayoutOrientations orientation) {
+    const bool landscape = orientation == LayoutOrientations::Landscape;
+    const float offset = IsTablet() ? (landscape ? tabletLandscapeOffset : tabletPortraitOffset)
+                                    : (landscape ? landscapeOffset : portraitOffset);
+    return std::max(offset, KivoUIManagerBase::safeAreaBottomOffset() + androidSafeAreaBufferOffset);
+}
+
+float KivoToolbarController::GetBannerAdSpaceHeight() {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetBannerAdSpaceHeight() : 0;
+}
+
+bool KivoToolbarController::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera) {
+    auto* shown = currentlyDisplayedElement();
+    return shown && shown->BlocksScreenPoint(screenPoint, uiCamera);
+}
+
+void KivoToolbarController::SetHeight(float) {}
+
+void KivoToolbarController::HandleHandednessChanged(KivoHandedness handedness) {
+    ForEachElement([handedness](KivoToolbarElements& e) { e.HandleHandednessChanged(handedness); });
+}
+
+// ---- buttons
+
+void KivoToolbarController::SetToolbarButtonCallback(KivoToolbarButtons button, Callback callback) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetToolbarButtonCallback(button, callback); });
+}
+void KivoToolbarController::SetToolbarButtonDisabledCallback(KivoToolbarButtons button, Callback callback) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetToolbarButtonDisabledCallback(button, callback); });
+}
+void KivoToolbarController::SetPressReleaseToolbarButtonCallbacks(KivoToolbarButtons button, Callback press,
+                                                                  Callback release) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetPressReleaseToolbarButtonCallbacks(button, press, release); });
+}
+void KivoToolbarController::SetInteractionWithToolbarButton(KivoToolbarButtons button, bool interactable) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetInteractionWithToolbarButton(button, interactable); });
+}
+void KivoToolbarController::SetInteractionWithAllToolbarButtons(bool interactable) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetInteractionWithAllToolbarButtons(interactable); });
+}
+void KivoToolbarController::ShowToolbarButton(KivoToolbarButtons button, bool show) {
+    ForEachElement([&](KivoToolbarElements& e) { e.ShowToolbarButton(button, show); });
+}
+void KivoToolbarController::MoveToolbarButtonToSpot(KivoToolbarButtons button, KivoToolbarButtons destination,
+                                                    bool changeParent) {
+    ForEachElement([&](KivoToolbarElements& e) { e.MoveToolbarButtonToSpot(button, destination, changeParent); });
+}
+void KivoToolbarController::SetPlayButtonSprite(const Shared<Sprite>& sprite) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetPlayButtonSprite(sprite); });
+}
+void KivoToolbarController::SetUndoButtonSprite(const Shared<Sprite>& sprite) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetUndoButtonSprite(sprite); });
+}
+Shared<Sprite> KivoToolbarController::GetDefaultUndoButtonSprite() {
+    for (const Ref<KivoToolbarElements>& e : instancedLayouts)
+        if (e) return e->GetUndoButtonSprite();
+    return {};
+}
+void KivoToolbarController::SetUndoButtonLabel(const LocString& label) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetUndoButtonLabel(label); });
+}
+void KivoToolbarController::PlayGoalsButtonWiggleAnimation() {
+    ForEachElement([](KivoToolbarElements& e) { e.PlayGoalsButtonWiggleAnimation(); });
+}
+KivoTMPButton* KivoToolbarController::GetToolbarButton(KivoToolbarButtons button) {
+    auto* shown = currentlyDisplayedElement();
+    return shown ? shown->GetToolbarButton(button) : nullptr;
+}
+bool KivoToolbarController::GetToolbarButtonIsInteractable(KivoToolbarButtons button) {
+    auto* shown = currentlyDisplayedElement();
+    return shown && shown->GetToolbarButtonIsInteractable(button);
+}
+
+// ---- flashing
+
+void KivoToolbarController::StartPlayButtonGlow() {
+    ForEachElement([](KivoToolbarElements& e) { e.StartPlayButtonGlow(); });
+}
+void KivoToolbarController::StopPlayButtonGlow() {
+    ForEachElement([](KivoToolbarElements& e) { e.StopPlayButtonGlow(); });
+}
+void KivoToolbarController::SetPlayButtonGlowVisualParameters(const Color& startColor, const Color& fullColor,
+                                                              KivoImageFlasher::ColorModificationType type) {
+    ForEachElement([&](KivoToolbarElements& e) { e.SetPlayButtonGlowVisualParameters(startColor, fullColor, type); });
+}
+void KivoToolbarController::StartHintButtonGlow() {
+    ForEachElement([](KivoToolbarElements& e) { e.StartHintButtonGlow(); });
+}
+void KivoToolbarController::StopHintButtonGlow() {
+    ForEachElement([](KivoToolbarElements& e) { e.StopHintButtonGlow(); });
+}
+void KivoToolbarController::StartInfoButtonGlow() {
+    ForEachElement([](KivoToolbarElements& e) { e.StartInfoButtonGlow(); });
+}
+void KivoToolbarController::StopInfoButtonGlow() {
+    ForEachElement([](KivoToolbarElements& e) { e.StopInfoButtonGlow(); });
+}
+
+// ---- badges
+
+void KivoToolbarController::AttachBadgeToSettings() {
+    ForEachElement([](KivoToolbarElements& e) { e.AttachBadgeToSettings(); });
+}
+void KivoToolbarController::RemoveBadgeFromSettings() {
+    ForEachElement([](KivoToolbarElements& e) { e.RemoveBadgeFromSettings(); });
+}
+void KivoToolbarController::AttachBadgeToMoreGames() {
+    ForEachElement([](KivoToolbarElements& e) { e.AttachBadgeToMoreGames(); });
+}
+void KivoToolbarController::RemoveBadgeFromMoreGames() {
+    ForEachElement([](KivoToolbarElements& e) { e.RemoveBadgeFromMoreGames(); });
+}
+void KivoToolbarController::AttachBadgeToPlayButton() {
+    ForEachElement([](KivoToolbarElements& e) { e.AttachBadgeToPlayButton(); });
+}
+void KivoToolbarController::RemoveBadgeFromPlayButton() {
+    ForEachElement([](KivoToolbarElements& e) { e.RemoveBadgeFromPlayButton(); });
+}
+void KivoToolbarController::AttachBadgeToGoalsButton(int amount) {
+    ForEachElement([amount](KivoToolbarElements& e) { e.AttachBadgeToGoalsButton(amount); });
+}
+void KivoToolbarController::RemoveBadgeFromGoalsButton() {
+    ForEachElement([](KivoToolbarElements& e) { e.RemoveBadgeFromGoalsButton(); });
+}
+void KivoToolbarController::AttachBadgeToHelpButton(const std::string& text) {
+    ForEachElement([&](KivoToolbarElements& e) { e.AttachBadgeToHelpButton(text); });
+}
+void KivoToolbarController::RemoveBadgeFromHelpButton() {
+    ForEachElement([](KivoToolbarElements& e) { e.RemoveBadgeFromHelpButton(); });
+}
+void KivoToolbarController::BadgeMoreGamesButtonIfNeeded(const std::string& tag) {
+    (void)tag;
+    // TODO(connected): when the cross-promotion manager exists and ShouldBadgeCrossPromoTray holds, every element
+    // whose tray is ready attaches the More Games badge.
+}
+
+// ---- cross-promotion tray
+
+void KivoToolbarController::SetupCrossPromoTray(bool scrolling) {
+    (void)scrolling;
+    // TODO(connected): every element without a tray instantiates the chosen tray template at sibling 0 and
+    // initialises it with ForceAllCrossPromoTraysClosed; then BadgeMoreGamesButtonIfNeeded is subscribed again to
+    // KivoCrossPromoManager::CrossPromoAdReady.
+}
+
+void KivoToolbarController::ToggleCrossPromoTray() {
+    // Without a tray the displayed one counts as closed.
+    const bool wasOpen = IsCrossPromoTrayOpen();
+    if (auto hooks = KivoCoreAudioHooks::instance())
+        if (auto audio = KivoAudioManager::instance())
+            audio->PlayAudioHook(wasOpen ? &hooks->windowOutSound : &hooks->windowInSound);
+    // TODO(connected): every element with a closed tray calls KivoCrossPromoManager::OnTrayWillOpen(false), then
+    // toggles its tray over 0.25 s.
+    onCrossPromoTrayToggled.Trigger(wasOpen);
+}
+
+void KivoToolbarController::ForceAllCrossPromoTraysClosed() {
+    const bool anyOpen = IsCrossPromoTrayOpen();
+    // TODO(connected): KivoCrossPromoTray::ForceCrossPromoTrayClosed on every element's tray.
+    if (!anyOpen) return;
+    if (auto hooks = KivoCoreAudioHooks::instance())
+        if (auto audio = KivoAudioManager::instance()) audio->PlayAudioHook(&hooks->windowOutSound);
+    onCrossPromoTrayToggled.Trigger(true);
+}
+
+void KivoToolbarController::UpdateCrossPromoTrayOpenedPosition() {
+    // TODO(connected): every tray's open position: x 0, y = GetHeightForLayout(current) - GetOffsetForOrientation
+    // + trayBufferAboveToolbar.
+}
+
+bool KivoToolbarController::IsCrossPromoTrayOpen() {
+    // TODO(connected): true when any element's tray is open.
+    return false;
+}
+
+bool KivoToolbarController::IsCrossPromoTrayReady() {
+    // TODO(connected): true when any element's tray is ready.
+    return false;
+}
+
+Vector2 KivoToolbarController::GetCrossPromoTrayImageSize(LayoutDevices device) {
+    (void)device;
+    // TODO(connected): the largest tray icon size over the templates of that device; none without a tray template.
+    return {0, 0};
+}
