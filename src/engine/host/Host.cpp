@@ -6,10 +6,12 @@
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <thread>
 
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
+#include "engine/host/Application.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/input/Input.h"
 #include "engine/net/MainThread.h"
@@ -155,6 +157,7 @@ bool Host::Start(const HostOptions& options) {
     if (!options_.headless) SDL_StartTextInput();
     width_ = height_ = 0;
     ApplySize(options_.width, options_.height);
+    if (Application::fullScreen()) ApplyFullScreen(true);
     nextFrameAt_ = realtime();
     return true;
 }
@@ -189,6 +192,34 @@ void Host::ApplySize(int width, int height) {
     Canvas::SetScreenDpi(dpi());
     Graphics::SetDirty();
     onResized(width_, height_);
+}
+
+void Host::ApplyFullScreen(bool on) {
+    if (!started_ || options_.headless || !window_) return;
+    if (SDL_SetWindowFullscreen(static_cast<SDL_Window*>(window_), on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+        Log::Warning(std::string("Cannot change full screen: ") + SDL_GetError());
+}
+
+void Host::CheckMemory() {
+    // Reading the figure is cheap, but free memory changes slowly: a few looks a minute will do.
+    constexpr double kEverySeconds = 5;
+    double now = realtime();
+    if (now < nextMemoryCheckAt_) return;
+    nextMemoryCheckAt_ = now + kEverySeconds;
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t value = 0, total = 0, available = 0;
+    std::string unit;
+    while (in >> key >> value) {
+        std::getline(in, unit);
+        if (key == "MemTotal:") total = value * 1024;
+        if (key == "MemAvailable:") available = value * 1024;
+    }
+    if (total == 0 || available == 0) return;
+    bool low = Application::IsLowOnMemory(available, total);
+    // One warning each time the machine runs short, not one every look.
+    if (low && !lowOnMemory_) Application::NotifyLowMemory();
+    lowOnMemory_ = low;
 }
 
 void Host::SetSize(int width, int height) {
@@ -276,6 +307,9 @@ bool Host::PumpEvents() {
             case SDL_TEXTINPUT:
                 Input::FeedText(e.text.text);
                 break;
+            case SDL_APP_LOWMEMORY:
+                Application::NotifyLowMemory();
+                break;
             case SDL_DROPFILE:
                 if (e.drop.file) {
                     std::string path = e.drop.file;
@@ -287,6 +321,7 @@ bool Host::PumpEvents() {
                 break;
         }
     }
+    CheckMemory();
     if (pendingSince_ >= 0 && realtime() - pendingSince_ >= kSettleSeconds) {
         pendingSince_ = -1;
         ApplySize(pendingWidth_, pendingHeight_);

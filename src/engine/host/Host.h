@@ -59,6 +59,10 @@ class Host {
     /// Resizes the window (or the headless screen) at once and reports it.
     void SetSize(int width, int height);
 
+    /// Puts the window in or out of full screen on the desktop's resolution (a no-op headless).
+    /// `Application::setFullScreen` is the switch the app uses; it remembers the choice.
+    void ApplyFullScreen(bool on);
+
     /// Shows the frame just drawn (a no-op headless).
     void Present();
     /// Sleeps so that frames start at most `targetFrameRate()` a second.
@@ -88,6 +92,7 @@ class Host {
 
   private:
     void ApplySize(int width, int height);
+    void CheckMemory();
     HostOptions options_;
     bool started_ = false;
     bool paused_ = false;
@@ -95,6 +100,8 @@ class Host {
     int pendingWidth_ = 0, pendingHeight_ = 0;
     double pendingSince_ = -1;
     double nextFrameAt_ = 0;
+    double nextMemoryCheckAt_ = 0;
+    bool lowOnMemory_ = false;
     int targetFrameRate_ = 0;
     void* window_ = nullptr;
     void* context_ = nullptr;

@@ -95,6 +95,7 @@ REFLECT(ParticleSystem) {
     r.Field("gravityModifier", &ParticleSystem::gravityModifier);
     r.Field("drag", &ParticleSystem::drag);
     r.Field("simulationSpace", &ParticleSystem::simulationSpace);
+    r.Field("scalingMode", &ParticleSystem::scalingMode);
     r.Field("simulationSpeed", &ParticleSystem::simulationSpeed);
     r.Field("useUnscaledTime", &ParticleSystem::useUnscaledTime);
     r.Field("maxParticles", &ParticleSystem::maxParticles);
@@ -340,13 +341,15 @@ void ParticleSystem::EmitOne() {
     Quaternion rot = Quaternion::Euler(shapeRotation);
     pos = rot * pos + shapePosition;
     dir = rot * dir;
+    // Only the shape follows the node's scale.
+    if (scalingMode == ParticleScalingMode::Shape) pos = Vector3::Scale(pos, transform().lossyScale());
 
     p.velocity = dir * Pick(startSpeed);
     p.position = pos;
     if (simulationSpace == ParticleSpace::World) {
-        const Transform& t = transform();
-        p.position = t.TransformPoint(pos);
-        p.velocity = t.TransformVector(p.velocity);
+        Matrix4x4 m = simulationMatrix();
+        p.position = m.MultiplyPoint3x4(pos);
+        p.velocity = m.MultiplyVector(p.velocity);
     }
     p.startLifetime = std::max(Pick(startLifetime), 0.0001f);
     p.remainingLifetime = p.startLifetime;
@@ -468,6 +471,19 @@ void ParticleSystem::OnDisabled() {
 
 // ---- drawing ----
 
+Matrix4x4 ParticleSystem::simulationMatrix() const {
+    const Transform& t = transform();
+    switch (scalingMode) {
+        case ParticleScalingMode::Hierarchy:
+            break;
+        case ParticleScalingMode::Local:
+            return Matrix4x4::TRS(t.position(), t.rotation(), t.localScale());
+        case ParticleScalingMode::Shape:
+            return Matrix4x4::TRS(t.position(), t.rotation(), Vector3::one());
+    }
+    return t.localToWorldMatrix();
+}
+
 float ParticleSystem::CurrentSize(const Particle& p) const {
     float s = p.startSize;
     if (sizeOverLifetimeEnabled) s *= sizeOverLifetime.Evaluate(p.normalizedAge());
@@ -483,12 +499,12 @@ Color ParticleSystem::CurrentColor(const Particle& p) const {
 void ParticleSystem::BuildQuads(std::vector<ParticleQuad>& out) const {
     out.clear();
     out.reserve(particles_.size());
-    const Transform& t = transform();
     bool local = simulationSpace == ParticleSpace::Local;
-    float scale = local ? std::fabs(t.lossyScale().x) : 1.0f;
+    Matrix4x4 m = local ? simulationMatrix() : Matrix4x4::identity();
+    float scale = local ? std::fabs(m.lossyScale().x) : 1.0f;
     for (const Particle& p : particles_) {
         ParticleQuad q;
-        q.center = local ? t.TransformPoint(p.position) : p.position;
+        q.center = local ? m.MultiplyPoint3x4(p.position) : p.position;
         q.size = CurrentSize(p) * scale;
         q.rotation = p.rotation;
         q.color = CurrentColor(p);

@@ -56,10 +56,14 @@ enum class ParticleShape : uint8_t { None, Cone, Circle, Box, Edge, Sphere };
 /// World: particles stay where they were born when the node moves. Local: they move with it.
 enum class ParticleSpace : uint8_t { Local, World };
 enum class ParticleStopBehavior : uint8_t { StopEmitting, StopEmittingAndClear };
+/// Which scale a world system takes: its whole hierarchy's, only its own node's, or none but on
+/// the emission shape.
+enum class ParticleScalingMode : uint8_t { Hierarchy, Local, Shape };
 enum class ParticleSortMode : uint8_t { None, OldestInFront, YoungestInFront };
 ENUM_NAMES(ParticleShape, None, Cone, Circle, Box, Edge, Sphere)
 ENUM_NAMES(ParticleSpace, Local, World)
 ENUM_NAMES(ParticleStopBehavior, StopEmitting, StopEmittingAndClear)
+ENUM_NAMES(ParticleScalingMode, Hierarchy, Local, Shape)
 ENUM_NAMES(ParticleSortMode, None, OldestInFront, YoungestInFront)
 
 /// One live particle.
@@ -110,6 +114,8 @@ class ParticleSystem : public Behaviour, public DrawSource {
     /// Velocity lost per second, as a fraction (0 = none).
     float drag = 0;
     ParticleSpace simulationSpace = ParticleSpace::Local;
+    /// Under a canvas the canvas places the system, so this acts on world systems only.
+    ParticleScalingMode scalingMode = ParticleScalingMode::Hierarchy;
     float simulationSpeed = 1;
     bool useUnscaledTime = false;
     int maxParticles = 1000;
@@ -192,6 +198,9 @@ class ParticleSystem : public Behaviour, public DrawSource {
     void Step(float deltaSeconds);
     /// Camera-facing quads of the live particles in world space, sorted by `sortMode`.
     void BuildQuads(std::vector<ParticleQuad>& out) const;
+    /// Local to world as the scaling mode sees the node: the full matrix, or the node's place and
+    /// turn with its own scale (Local) or none (Shape).
+    Matrix4x4 simulationMatrix() const;
     /// Current size and colour of a particle (start values through the over-lifetime modules).
     float CurrentSize(const Particle& p) const;
     Color CurrentColor(const Particle& p) const;

@@ -58,6 +58,8 @@ void Mesh::Changed() {
 void Mesh::Clear() {
     positions_.clear();
     colors_.clear();
+    normals_.clear();
+    tangents_.clear();
     for (auto& u : uv_) u.clear();
     submeshes_.assign(1, {});
     bounds_ = {};
@@ -67,6 +69,8 @@ void Mesh::Clear() {
 void Mesh::setVertices(std::span<const Vector3> v) {
     positions_.assign(v.begin(), v.end());
     if (!colors_.empty() && colors_.size() != positions_.size()) colors_.clear();
+    if (!normals_.empty() && normals_.size() != positions_.size()) normals_.clear();
+    if (!tangents_.empty() && tangents_.size() != positions_.size()) tangents_.clear();
     for (auto& u : uv_)
         if (!u.empty() && u.size() != positions_.size()) u.clear();
     RecalculateBounds();
@@ -82,6 +86,20 @@ void Mesh::setColors(std::span<const Color32> c) {
 void Mesh::setColors(std::span<const Color> c) {
     std::vector<Color32> c32(c.begin(), c.end());
     setColors(std::span<const Color32>(c32));
+}
+
+void Mesh::setNormals(std::span<const Vector3> n) {
+    if (!n.empty() && n.size() != positions_.size())
+        throw ArgumentException("Mesh normals must match the vertex count");
+    normals_.assign(n.begin(), n.end());
+    Changed();
+}
+
+void Mesh::setTangents(std::span<const Vector4> t) {
+    if (!t.empty() && t.size() != positions_.size())
+        throw ArgumentException("Mesh tangents must match the vertex count");
+    tangents_.assign(t.begin(), t.end());
+    Changed();
 }
 
 const std::vector<Vector2>& Mesh::uv(int channel) const {

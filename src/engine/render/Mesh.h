@@ -9,7 +9,7 @@
 
 enum class MeshTopology : uint8_t { Triangles, Lines };
 
-/// Geometry: positions, vertex colours, up to four UV sets and one index list per submesh
+/// Geometry: positions, vertex colours, normals, tangents, up to four UV sets and one index list per submesh
 /// (each submesh is drawn with its own material). Edits reach the GPU on the next draw.
 class Mesh {
   public:
@@ -29,6 +29,12 @@ class Mesh {
     const std::vector<Color32>& colors() const { return colors_; }
     void setColors(std::span<const Color32> c);
     void setColors(std::span<const Color> c);
+    /// Normals and tangents (w is the bitangent's sign) travel with the mesh for shaders and copies;
+    /// the same count rule as colours.
+    const std::vector<Vector3>& normals() const { return normals_; }
+    void setNormals(std::span<const Vector3> n);
+    const std::vector<Vector4>& tangents() const { return tangents_; }
+    void setTangents(std::span<const Vector4> t);
     /// UV set 0..3; the same count rule as colours.
     const std::vector<Vector2>& uv(int channel) const;
     void setUV(int channel, std::span<const Vector2> uv);
@@ -67,6 +73,8 @@ class Mesh {
     void Changed();
     std::vector<Vector3> positions_;
     std::vector<Color32> colors_;
+    std::vector<Vector3> normals_;
+    std::vector<Vector4> tangents_;
     std::vector<Vector2> uv_[4];
     std::vector<SubMesh> submeshes_{1};
     Bounds bounds_;

@@ -21,16 +21,29 @@ void MeshRenderer::setSharedMaterial(Shared<Material> m) {
         sharedMaterials.push_back(std::move(m));
     else
         sharedMaterials.front() = std::move(m);
-    ownsMaterial_ = false;
     Graphics::SetDirty();
 }
 
+Shared<Material>& MeshRenderer::OwnCopy(Shared<Material>& slot) {
+    // Copies no longer in place are forgotten, so a freed material's address cannot pass for ours.
+    std::erase_if(ownCopies_, [&](const Material* p) {
+        return std::none_of(sharedMaterials.begin(), sharedMaterials.end(),
+                            [p](const Shared<Material>& m) { return m.get() == p; });
+    });
+    if (!slot || std::find(ownCopies_.begin(), ownCopies_.end(), slot.get()) != ownCopies_.end()) return slot;
+    slot = Material::Copy(*slot);
+    ownCopies_.push_back(slot.get());
+    return slot;
+}
+
 const Shared<Material>& MeshRenderer::material() {
-    if (!sharedMaterials.empty() && sharedMaterials.front() && !ownsMaterial_) {
-        sharedMaterials.front() = Material::Copy(*sharedMaterials.front());
-        ownsMaterial_ = true;
-    }
-    return sharedMaterial();
+    if (sharedMaterials.empty()) return sharedMaterial();
+    return OwnCopy(sharedMaterials.front());
+}
+
+const std::vector<Shared<Material>>& MeshRenderer::materials() {
+    for (auto& m : sharedMaterials) OwnCopy(m);
+    return sharedMaterials;
 }
 
 Bounds MeshRenderer::bounds() const {

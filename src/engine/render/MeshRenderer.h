@@ -25,6 +25,9 @@ class MeshRenderer : public Behaviour, public DrawSource {
     void setSharedMaterial(Shared<Material> m);
     /// This renderer's own copy of its first material (made on first call).
     const Shared<Material>& material();
+    /// This renderer's own copies of all its materials: each one not yet its own is copied once,
+    /// so edits reach no other renderer.
+    const std::vector<Shared<Material>>& materials();
     /// World-space bounds of the mesh.
     Bounds bounds() const;
 
@@ -39,5 +42,7 @@ class MeshRenderer : public Behaviour, public DrawSource {
     void OnDisabled() override;
 
   private:
-    bool ownsMaterial_ = false;
+    Shared<Material>& OwnCopy(Shared<Material>& slot);
+    // The copies this renderer made; a material put in its place since then is shared again.
+    std::vector<const Material*> ownCopies_;
 };

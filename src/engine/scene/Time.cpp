@@ -17,6 +17,7 @@ struct TimeState {
     double realtime = 0;
     float scale = 1;
     float maxDelta = 1.0f / 3.0f;
+    float fixedDelta = 0.02f;
 };
 TimeState state;
 StaticReset::Registration reset{[] { Time::Reset(); }};
@@ -30,6 +31,10 @@ int64_t Time::frameCount() { return state.frame; }
 double Time::realtimeSinceStartup() { return state.realtime; }
 float Time::timeScale() { return state.scale; }
 void Time::setTimeScale(float scale) { state.scale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f; }
+float Time::fixedDeltaTime() { return state.fixedDelta; }
+void Time::setFixedDeltaTime(float seconds) {
+    if (std::isfinite(seconds) && seconds > 0) state.fixedDelta = seconds;
+}
 float Time::maximumDeltaTime() { return state.maxDelta; }
 void Time::setMaximumDeltaTime(float seconds) { state.maxDelta = std::max(1e-4f, seconds); }
 

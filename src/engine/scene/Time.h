@@ -16,6 +16,10 @@ class Time {
     static float timeScale();
     /// 0 pauses game time; negative values are taken as 0.
     static void setTimeScale(float scale);
+    /// The fixed step (seconds) of code that advances by whole steps rather than by frame time;
+    /// 0.02 unless set. Values that are not positive are refused.
+    static float fixedDeltaTime();
+    static void setFixedDeltaTime(float seconds);
     static float maximumDeltaTime();
     static void setMaximumDeltaTime(float seconds);
 

@@ -181,14 +181,39 @@ const Shared<FontFace>& Font::Face(FontStyle style) const {
     return faces_[0];
 }
 
+namespace {
+std::vector<Shared<Font>>& GlobalFallbacks() {
+    static std::vector<Shared<Font>> list;
+    return list;
+}
+StaticReset::Registration resetGlobalFallbacks{[] { GlobalFallbacks().clear(); }};
+}  // namespace
+
+const std::vector<Shared<Font>>& Font::globalFallbacks() { return GlobalFallbacks(); }
+
+void Font::AddGlobalFallback(const Shared<Font>& font) {
+    auto& list = GlobalFallbacks();
+    if (font && std::find(list.begin(), list.end(), font) == list.end()) list.push_back(font);
+}
+
+void Font::RemoveGlobalFallback(const Shared<Font>& font) { std::erase(GlobalFallbacks(), font); }
+
+void Font::ClearGlobalFallbacks() { GlobalFallbacks().clear(); }
+
 const Shared<FontFace>& Font::FaceFor(char32_t c, FontStyle style) const {
     const Shared<FontFace>& own = Face(style);
     if (own->HasGlyph(c)) return own;
     if (faces_[0]->HasGlyph(c)) return faces_[0];
-    for (auto& fb : fallbacks) {
-        const Shared<FontFace>& f = fb->Face(style);
-        if (f->HasGlyph(c)) return f;
-        if (fb->faces_[0]->HasGlyph(c)) return fb->faces_[0];
-    }
+    auto search = [&](const std::vector<Shared<Font>>& list) -> const Shared<FontFace>* {
+        for (auto& fb : list) {
+            if (fb.get() == this) continue;
+            const Shared<FontFace>& f = fb->Face(style);
+            if (f->HasGlyph(c)) return &f;
+            if (fb->faces_[0]->HasGlyph(c)) return &fb->faces_[0];
+        }
+        return nullptr;
+    };
+    if (auto* f = search(fallbacks)) return *f;
+    if (auto* f = search(GlobalFallbacks())) return *f;
     return own;
 }

@@ -80,6 +80,15 @@ class Font {
 
     std::vector<Shared<Font>> fallbacks;
 
+    /// Families searched, after a family's own fallbacks, for characters no face of it has: the
+    /// fonts of a language the app switched to, for every label at once. Labels take a change
+    /// when they next lay out. Main thread only.
+    static const std::vector<Shared<Font>>& globalFallbacks();
+    /// Adds a family once (again: nothing); null is ignored.
+    static void AddGlobalFallback(const Shared<Font>& font);
+    static void RemoveGlobalFallback(const Shared<Font>& font);
+    static void ClearGlobalFallbacks();
+
   private:
     std::string name_;
     Shared<FontFace> faces_[4];

@@ -11,6 +11,9 @@ struct Tag {
     TagKind kind = TagKind::None;
     bool closing = false;
     std::u32string value;  // after '=' or name=, unquoted
+    // Sprites: <sprite="sheet" name="x" color=#F00>, <sprite name=x>, <sprite=x>.
+    std::u32string spriteSheet;
+    std::u32string spriteColor;
 };
 
 char32_t Lower(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
@@ -33,6 +36,54 @@ std::u32string_view Unquote(std::u32string_view s) {
     if (s.size() >= 2 && (s.front() == '"' || s.front() == '\'') && s.back() == s.front())
         s = s.substr(1, s.size() - 2);
     return s;
+}
+
+/// The next value of an attribute list: quoted (up to the same quote) or up to white space.
+std::u32string_view TakeValue(std::u32string_view& s) {
+    s = Trim(s);
+    std::u32string_view v;
+    if (!s.empty() && (s.front() == '"' || s.front() == '\'')) {
+        size_t end = s.find(s.front(), 1);
+        if (end == std::u32string_view::npos) end = s.size();
+        v = s.substr(1, end - 1);
+        s = s.substr(std::min(s.size(), end + 1));
+    } else {
+        size_t end = 0;
+        while (end < s.size() && s[end] != ' ' && s[end] != '\t') ++end;
+        v = s.substr(0, end);
+        s = s.substr(end);
+    }
+    return v;
+}
+
+/// `rest` of a sprite tag: an optional "=sheet" (or "=name" when no name follows), then
+/// name=, index=, color= and tint= attributes. False on anything else.
+bool ParseSpriteAttributes(std::u32string_view rest, Tag& tag) {
+    std::u32string first;
+    bool hasFirst = false;
+    if (!rest.empty() && rest.front() == '=') {
+        rest.remove_prefix(1);
+        first = std::u32string(TakeValue(rest));
+        hasFirst = true;
+    }
+    for (rest = Trim(rest); !rest.empty(); rest = Trim(rest)) {
+        size_t eq = rest.find('=');
+        if (eq == std::u32string_view::npos) return false;
+        std::u32string_view attr = Trim(rest.substr(0, eq));
+        rest = rest.substr(eq + 1);
+        std::u32string value(TakeValue(rest));
+        if (EqualsNoCase(attr, "name") || EqualsNoCase(attr, "id") || EqualsNoCase(attr, "index"))
+            tag.value = value;
+        else if (EqualsNoCase(attr, "color"))
+            tag.spriteColor = value;
+        else if (!EqualsNoCase(attr, "tint"))
+            return false;
+    }
+    if (hasFirst && tag.value.empty())
+        tag.value = first;
+    else if (hasFirst)
+        tag.spriteSheet = first;
+    return true;
 }
 
 /// Parses the inside of <...>; TagKind::None when it is not a tag we know.
@@ -67,7 +118,9 @@ Tag ParseTag(std::u32string_view body) {
         if (!rest.empty()) return {};
         return tag;
     }
-    if (!rest.empty()) {
+    if (tag.kind == TagKind::Sprite && !tag.closing) {
+        if (!ParseSpriteAttributes(rest, tag)) return {};
+    } else if (!rest.empty()) {
         if (rest.front() == '=') {
             tag.value = std::u32string(Unquote(rest.substr(1)));
         } else {
@@ -252,7 +305,10 @@ RichText RichText::Parse(std::string_view utf8, bool richText) {
                 } else {
                     restyle();
                     flush();
-                    out.runs.push_back({{}, current, Utf8::Encode(tag.value)});
+                    RichRun run{{}, current, Utf8::Encode(tag.value)};
+                    run.spriteSheet = Utf8::Encode(tag.spriteSheet);
+                    if (!tag.spriteColor.empty()) run.spriteColor = ParseColor(tag.spriteColor);
+                    out.runs.push_back(std::move(run));
                 }
                 break;
             case TagKind::None:

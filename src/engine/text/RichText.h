@@ -21,11 +21,14 @@ struct RichStyle {
 struct RichRun {
     std::u32string text;
     RichStyle style;
-    std::string sprite;  // name of an inline sprite
+    std::string sprite;                   // name of an inline sprite
+    std::string spriteSheet;              // the sheet it is taken from; empty for the label's own
+    std::optional<uint32_t> spriteColor;  // RGBA tint of the sprite
 };
 
 /// Text split into styled runs. Tags: <b>, <i>, <u>, <color=#RGB|#RRGGBB|#RRGGBBAA|name>,
-/// <size=N|N%>, <sprite=name> or <sprite name=name>, <link=id>, each with its </tag>. Names
+/// <size=N|N%>, <sprite=name>, <sprite name=name> or <sprite="sheet" name=name> (with color=),
+/// <link=id>, each with its </tag>. Names
 /// are matched in any letter case, quotes around values are optional, an unclosed tag lasts
 /// to the end, and a stray closing tag or anything that is not a known tag stays as text.
 struct RichText {

@@ -95,7 +95,7 @@ struct Shaper {
     float baseSize;
     std::vector<Item> items;
     std::vector<ShapedGlyph> glyphs;
-    std::vector<std::string> spriteNames;
+    std::vector<const RichRun*> spriteRuns;
 
     float SizeOf(const RichStyle& s) const {
         return std::max(1.0f, s.size ? *s.size * (baseSize / settings.fontSize) : baseSize * s.sizeScale);
@@ -145,9 +145,9 @@ struct Shaper {
                 item.color = color;
                 item.link = run.style.link;
                 item.underline = run.style.underline;
-                item.sprite = static_cast<int>(spriteNames.size());
-                spriteNames.push_back(run.sprite);
-                float aspect = settings.spriteAspect ? settings.spriteAspect(run.sprite) : 0.0f;
+                item.sprite = static_cast<int>(spriteRuns.size());
+                spriteRuns.push_back(&run);
+                float aspect = settings.spriteAspect ? settings.spriteAspect(run.spriteSheet, run.sprite) : 0.0f;
                 const FontMetrics& m = font.metrics();
                 float h = (m.ascender + m.descender) * size;
                 item.advance = (aspect > 0 ? aspect : 1.0f) * h + settings.characterSpacing * size;
@@ -492,12 +492,14 @@ void TextLayout::Run(const RichText& text, const TextSettings& settings, Vector2
             }
             if (it.sprite >= 0) {
                 LaidSprite sp;
-                sp.name = shaper.spriteNames[static_cast<size_t>(it.sprite)];
+                const RichRun& run = *shaper.spriteRuns[static_cast<size_t>(it.sprite)];
+                sp.name = run.sprite;
+                sp.sheet = run.spriteSheet;
                 float h = (fm.ascender + fm.descender) * it.size;
                 float w = it.advance - settings.characterSpacing * it.size;
                 sp.min = {x, baseline - fm.descender * it.size};
                 sp.max = {x + w, baseline - fm.descender * it.size + h};
-                sp.color = Color::white();
+                sp.color = run.spriteColor ? FromRgba(*run.spriteColor) : Color::white();
                 sp.link = it.link;
                 sp.charIndex = it.charIndex;
                 sprites_.push_back(sp);

@@ -48,8 +48,8 @@ struct TextSettings {
     TextVerticalAlign verticalAlign = TextVerticalAlign::Top;
     TextOverflow overflow = TextOverflow::Overflow;
     Color color{1, 1, 1, 1};
-    /// Width / height of an inline sprite, or 0 when unknown (it then takes a square).
-    std::function<float(std::string_view)> spriteAspect;
+    /// Width / height of an inline sprite (sheet, name), or 0 when unknown (it then takes a square).
+    std::function<float(std::string_view, std::string_view)> spriteAspect;
 };
 
 /// A glyph placed in layout space: origin at the box's top-left corner, x right, y up (lines
@@ -69,6 +69,7 @@ struct LaidGlyph {
 
 struct LaidSprite {
     std::string name;
+    std::string sheet;  // empty: the label's own
     Vector2 min{0, 0}, max{0, 0};
     Color color{1, 1, 1, 1};
     int link = -1;

@@ -9,6 +9,7 @@
 #include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSheet.h"
 
 namespace {
 Label::SpriteResolver& Resolver() {
@@ -80,6 +81,26 @@ Label::Label() {
 }
 
 void Label::SetSpriteResolver(SpriteResolver resolver) { Resolver() = std::move(resolver); }
+
+void Label::setSpriteSheet(Shared<SpriteSheet> sheet) {
+    if (sheet == spriteSheet_) return;
+    spriteSheet_ = std::move(sheet);
+    Changed();
+}
+
+Shared<Sprite> Label::ResolveSprite(std::string_view sheet, std::string_view name) const {
+    if (Resolver())
+        if (auto s = Resolver()(sheet, name)) return s;
+    bool own = spriteSheet_ && (sheet.empty() || sheet == spriteSheet_->name);
+    if (own)
+        if (auto s = spriteSheet_->Get(name)) return s;
+    if (!sheet.empty()) {
+        auto named = SpriteSheet::Find(sheet);
+        return named ? named->Get(name) : Shared<Sprite>();
+    }
+    auto fallback = SpriteSheet::Find({});
+    return fallback ? fallback->Get(name) : Shared<Sprite>();
+}
 
 void Label::Changed(bool layoutToo) {
     layoutStale_ = true;
@@ -182,12 +203,10 @@ TextSettings Label::EffectiveSettings() const {
     if (bold_ || italic_) {
         // Whole-label styles are the same as tags around all of it.
     }
-    if (Resolver()) {
-        s.spriteAspect = [](std::string_view name) {
-            auto sp = Resolver()(name);
-            return sp && sp->rect().height > 0 ? sp->rect().width / sp->rect().height : 0.0f;
-        };
-    }
+    s.spriteAspect = [this](std::string_view sheet, std::string_view name) {
+        auto sp = ResolveSprite(sheet, name);
+        return sp && sp->rect().height > 0 ? sp->rect().width / sp->rect().height : 0.0f;
+    };
     return s;
 }
 
@@ -341,14 +360,14 @@ void Label::PopulateMesh(UIMesh& mesh) {
     for (auto& u : layout_.underlines()) box(u, {0, 0}, tinted(u.color, !(u.color == Color::white())));
 
     // Inline sprites draw from their own textures.
-    if (!layout_.sprites().empty() && Resolver()) {
+    if (!layout_.sprites().empty()) {
         for (auto& s : layout_.sprites()) {
             if (!visible(s.charIndex)) continue;
-            auto sprite = Resolver()(s.name);
+            auto sprite = ResolveSprite(s.sheet, s.name);
             if (!sprite || !sprite->texture()) continue;
             mesh.BeginTexture(sprite->texture());
             Rect uv = sprite->uvRect();
-            mesh.AddQuad(origin + s.min, origin + s.max, uv.min(), uv.max(), Color32(base));
+            mesh.AddQuad(origin + s.min, origin + s.max, uv.min(), uv.max(), Color32(base * s.color));
         }
         mesh.BeginTexture(atlas.texture());
     }

@@ -14,6 +14,7 @@
 
 class Font;
 class Sprite;
+class SpriteSheet;
 
 ENUM_NAMES(TextAlign, Left, Center, Right, Justified)
 ENUM_NAMES(TextVerticalAlign, Top, Middle, Bottom)
@@ -76,8 +77,16 @@ class Label : public Graphic, public LayoutSource {
     /// The link under a screen point, or empty.
     std::string LinkAt(Vector2 screenPoint, const Camera* camera);
 
-    /// How inline <sprite> names find their sprite (the content layer sets it).
-    using SpriteResolver = std::function<Shared<Sprite>(std::string_view name)>;
+    /// The sheet that inline sprites naming no sheet come from; without one (or when it lacks the
+    /// name) the default sheet serves them.
+    const Shared<SpriteSheet>& spriteSheet() const { return spriteSheet_; }
+    void setSpriteSheet(Shared<SpriteSheet> sheet);
+    /// The sprite an inline `<sprite>` tag shows: by the resolver when one is set and answers,
+    /// else from the named sheet (`SpriteSheet::Find`), else this label's sheet, else the default.
+    Shared<Sprite> ResolveSprite(std::string_view sheet, std::string_view name) const;
+    /// One resolver for every label, asked first (sheet, name); null answers fall through to the
+    /// sheets. Null removes it.
+    using SpriteResolver = std::function<Shared<Sprite>(std::string_view sheet, std::string_view name)>;
     static void SetSpriteResolver(SpriteResolver resolver);
 
     Label();
@@ -102,6 +111,7 @@ class Label : public Graphic, public LayoutSource {
     std::string text_;
     TextSettings settings_;
     TextEffect effect_;
+    Shared<SpriteSheet> spriteSheet_;
     bool bold_ = false, italic_ = false;
     int maxVisible_ = -1;
     TextLayout layout_;

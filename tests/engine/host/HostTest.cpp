@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/host/Application.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
@@ -13,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "support/Testing.h"
 
@@ -107,6 +109,55 @@ TEST(Host, WindowEventsSettleResizesPauseAndQuit) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(h.PumpEvents());
     EXPECT_TRUE(h.quitRequested());
+}
+
+TEST(Application, LowMemoryReachesListenersFromTheSystemsEvent) {
+    Host& h = TheHost();
+    int warnings = 0;
+    Application::lowMemory() += Delegate<void()>::Unowned([&] { ++warnings; });
+    SDL_Event low{};
+    low.type = SDL_APP_LOWMEMORY;
+    SDL_PushEvent(&low);
+    h.PumpEvents();
+    EXPECT_EQ(warnings, 1);
+    Application::NotifyLowMemory();
+    EXPECT_EQ(warnings, 2);
+    Application::lowMemory().RemoveAll();
+    // Short means below 256 MB, or below a twentieth on a small machine.
+    constexpr uint64_t MB = 1024 * 1024;
+    EXPECT_TRUE(Application::IsLowOnMemory(200 * MB, 16000 * MB));
+    EXPECT_FALSE(Application::IsLowOnMemory(300 * MB, 16000 * MB));
+    EXPECT_TRUE(Application::IsLowOnMemory(90 * MB, 2000 * MB));
+    EXPECT_FALSE(Application::IsLowOnMemory(110 * MB, 2000 * MB));
+    EXPECT_FALSE(Application::IsLowOnMemory(0, 0));
+    // Full screen is remembered headless, where there is no window to change.
+    Application::setFullScreen(true);
+    EXPECT_TRUE(Application::fullScreen());
+    Application::setFullScreen(false);
+}
+
+TEST(Application, FactsAboutTheMachine) {
+    EXPECT_EQ(Application::productName(), "Corvane");
+    EXPECT_FALSE(Application::version().empty());
+    EXPECT_TRUE(Application::operatingSystem().starts_with("Linux"));
+    EXPECT_FALSE(Application::deviceModel().empty());
+    const std::pair<const char*, const char*> languages[] = {
+        {"en_US.UTF-8", "English"},
+        {"de-DE", "German"},
+        {"pt_BR", "Portuguese"},
+        {"zh_CN", "ChineseSimplified"},
+        {"zh-TW", "ChineseTraditional"},
+        {"zh_HK.UTF-8", "ChineseTraditional"},
+        {"nb_NO", "Norwegian"},
+        {"xx", "Unknown"},
+        {"", "Unknown"},
+    };
+    for (auto& [code, name] : languages) EXPECT_EQ(Application::LanguageName(code), name) << code;
+    // Steps the caller cannot use are refused.
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
+    Time::setFixedDeltaTime(0);
+    Time::setFixedDeltaTime(-1);
+    EXPECT_FLOAT_EQ(Time::fixedDeltaTime(), 0.02f);
 }
 
 TEST(Host, TargetFrameRateStaysWithinTheCap) {

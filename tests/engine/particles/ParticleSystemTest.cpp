@@ -162,3 +162,48 @@ TEST_F(ParticleFixture, OnACanvasParticlesBecomeQuadsInTheRectangle) {
     EXPECT_EQ(mesh.vertices[2].position, Vector3(10, 10, 0));
     EXPECT_FALSE(ui->raycastTarget);
 }
+
+namespace {
+struct ScalingCase {
+    ParticleScalingMode mode;
+    float size;      // drawn size of a particle of start size 1
+    float distance;  // from the emitter after 1 s at speed 1 along +y
+};
+
+TEST_F(ParticleFixture, ScalingModeChoosesWhichScaleTheParticlesTake) {
+    // Parent scale 2, own scale 3.
+    const ScalingCase cases[] = {
+        {ParticleScalingMode::Hierarchy, 6, 6},
+        {ParticleScalingMode::Local, 3, 3},
+        {ParticleScalingMode::Shape, 1, 1},
+    };
+    for (const auto& c : cases) {
+        Node* parent = Node::Create("Parent");
+        parent->transform().setLocalScale({2, 2, 2});
+        ParticleSystem* ps = MakeSystem(7, parent);
+        ps->transform().setLocalScale({3, 3, 3});
+        ps->scalingMode = c.mode;
+        ps->shape = ParticleShape::None;
+        ps->startSpeed = ParticleRange(1);
+        ps->startSize = ParticleRange(1);
+        ps->bursts.clear();
+        ps->rateOverTime = 0;
+        ps->node().SetActive(true);
+        ps->Emit(1);
+        Run(*ps, 1);
+        std::vector<ParticleQuad> quads;
+        ps->BuildQuads(quads);
+        ASSERT_EQ(quads.size(), 1u);
+        EXPECT_NEAR(quads[0].size, c.size, 1e-4f) << EnumName(c.mode);
+        EXPECT_NEAR(quads[0].center.y, c.distance, 1e-3f) << EnumName(c.mode);
+        // A world-space system takes the same scale on what it emits.
+        ps->Clear();
+        ps->simulationSpace = ParticleSpace::World;
+        ps->Emit(1);
+        Run(*ps, 1);
+        ps->BuildQuads(quads);
+        EXPECT_NEAR(quads[0].center.y, c.distance, 1e-3f) << EnumName(c.mode);
+        SceneManager::instance().Reset();
+    }
+}
+}  // namespace

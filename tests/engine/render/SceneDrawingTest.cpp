@@ -232,3 +232,43 @@ TEST_F(SceneDrawingTest, MeshesUnderACanvasAreLeftToTheCanvas) {
     cam->Render();
     EXPECT_EQ(cam->targetTexture->ToTexture()->GetPixel32(4, 4), Color32(0, 0, 0, 255));
 }
+
+TEST_F(SceneDrawingTest, EachRendererCopiesAllItsMaterialsOnce) {
+    auto shader = Shader::Find("Unlit/Color");
+    auto a = Material::Create(shader), b = Material::Create(shader);
+    Node* n1 = Node::Create("One");
+    Node* n2 = Node::Create("Two");
+    auto* r1 = n1->AddComponent<MeshRenderer>();
+    auto* r2 = n2->AddComponent<MeshRenderer>();
+    r1->sharedMaterials = {a, b};
+    r2->sharedMaterials = {a, b};
+    const auto& own = r1->materials();
+    ASSERT_EQ(own.size(), 2u);
+    EXPECT_NE(own[0], a);
+    EXPECT_NE(own[1], b);
+    Shared<Material> first = own[0], second = own[1];
+    EXPECT_EQ(r1->materials()[1], second);  // copied once
+    EXPECT_EQ(r1->material(), first);       // the first copy is the same one
+    own[1]->setColor(Color(1, 0, 0, 1));
+    EXPECT_EQ(b->color(), Color::white());  // the shared one and the other renderer keep theirs
+    EXPECT_EQ(r2->sharedMaterials[1], b);
+    // A shared material put in place is copied again when asked for.
+    r1->sharedMaterials[1] = b;
+    EXPECT_NE(r1->materials()[1], b);
+}
+
+TEST(Mesh, NormalsAndTangentsFollowTheVertexCount) {
+    auto m = Mesh::Quad();
+    std::vector<Vector3> n(4, Vector3{0, 0, -1});
+    std::vector<Vector4> t(4, Vector4{1, 0, 0, 1});
+    m->setNormals(n);
+    m->setTangents(t);
+    EXPECT_EQ(m->normals().size(), 4u);
+    EXPECT_EQ(m->tangents()[2], (Vector4{1, 0, 0, 1}));
+    std::vector<Vector3> three(3);
+    EXPECT_THROW(m->setNormals(three), ArgumentException);
+    // New positions of another count drop what no longer fits.
+    m->setVertices(three);
+    EXPECT_TRUE(m->normals().empty());
+    EXPECT_TRUE(m->tangents().empty());
+}

@@ -10,7 +10,13 @@ std::string Describe(const RichText& t) {
     for (auto& r : t.runs) {
         if (!out.empty()) out += " / ";
         if (!r.sprite.empty()) {
-            out += "[sprite " + r.sprite + "]";
+            out += "[sprite " + (r.spriteSheet.empty() ? "" : r.spriteSheet + ":") + r.sprite;
+            if (r.spriteColor) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, " #%08X", *r.spriteColor);
+                out += buf;
+            }
+            out += "]";
             continue;
         }
         out += Utf8::Encode(r.text);
@@ -48,6 +54,11 @@ TEST(RichText, TagsInAnyCaseClosedOrNot) {
         {"<size=150%>more</size>", "more x150%"},
         {"<sprite=coin> x3", "[sprite coin] /  x3"},
         {"<sprite name=\"gem\">", "[sprite gem]"},
+        {"<sprite=\"Suits\" name=\"Spade\">", "[sprite Suits:Spade]"},
+        {"<SPRITE name=\"Heart\" color=#FF0000>", "[sprite Heart #FF0000FF]"},
+        {"<color=#FF0000>A<sprite name=\"Heart\" color=#FF0000></color>", "A #FF0000FF / [sprite Heart #FF0000FF]"},
+        {"<sprite='Gold' name=Club tint=1>", "[sprite Gold:Club]"},
+        {"<sprite name=x size=3>", "<sprite name=x size=3>"},
         {"<link=terms>Terms</link>", "Terms link0"},
         // Not tags, or tags that are not ours: kept as text.
         {"a < b and c > d", "a < b and c > d"},

@@ -29,6 +29,23 @@ TEST(Font, FamiliesStylesAndFallbacks) {
     EXPECT_EQ(Resources::Load<Font>("fonts/Quicksand-Bold"), quick);
 }
 
+TEST(Font, GlobalFallbacksServeEveryFamilyAfterItsOwn) {
+    auto quick = Font::Get("Quicksand Bold");
+    auto symbols = Font::Get("DejaVu Sans");
+    auto own = quick->fallbacks;
+    quick->fallbacks.clear();
+    const Shared<FontFace>& primary = quick->Face(FontStyle::Regular);
+    ASSERT_FALSE(primary->HasGlyph(U'\u2663'));
+    EXPECT_EQ(quick->FaceFor(U'\u2663', FontStyle::Regular), primary);
+    Font::AddGlobalFallback(symbols);
+    Font::AddGlobalFallback(symbols);  // once only
+    EXPECT_EQ(Font::globalFallbacks().size(), 1u);
+    EXPECT_EQ(quick->FaceFor(U'\u2663', FontStyle::Regular), symbols->Face(FontStyle::Regular));
+    Font::RemoveGlobalFallback(symbols);
+    EXPECT_EQ(quick->FaceFor(U'\u2663', FontStyle::Regular), primary);
+    quick->fallbacks = own;
+}
+
 TEST(TextLayout, WrapsAtSpacesAndBreaksLongWords) {
     TextLayout l;
     l.Layout("one two three four", Settings(), {0, 0});

@@ -4,6 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SafeArea.h"
+#include "engine/ui/SpriteSheet.h"
 
 namespace {
 /// The distinct x and y coordinates of a mesh, sorted.
@@ -91,6 +92,47 @@ TEST_F(UiTest, SafeAreaAnchorsInsideTheScreensSafeRectangle) {
     EXPECT_NEAR(w[0].y, 40, 1e-3f);
     EXPECT_NEAR(w[2].y, 540, 1e-3f);
     SafeArea::ResetStatics();
+}
+
+TEST_F(UiTest, InlineSpritesComeFromTheNamedSheetTheLabelsOwnOrTheDefault) {
+    auto sprite = [](const char* name, int w, int h) {
+        auto s = Sprite::Create(Texture::Create(w, h));
+        s->name = name;
+        return s;
+    };
+    auto wide = sprite("wide", 40, 10), square = sprite("square", 10, 10), gold = sprite("club", 10, 10);
+    auto def = MakeShared<SpriteSheet>();
+    def->Add("Spade", square);
+    SpriteSheet::Register(def);  // no name: the default sheet
+    auto suitsGold = MakeShared<SpriteSheet>();
+    suitsGold->name = "SuitsGold";
+    suitsGold->Add("Club", gold);
+    SpriteSheet::Register(suitsGold);
+
+    auto* label = Rt("Label", nullptr, {600, 100})->node().AddComponent<Label>();
+    label->setSpriteSheet(SpriteSheet::Of(wide));
+    EXPECT_EQ(label->ResolveSprite("", "wide"), wide);
+    EXPECT_EQ(label->ResolveSprite("", "spade"), square);  // not the label's: the default, any case
+    EXPECT_EQ(label->ResolveSprite("SuitsGold", "Club"), gold);
+    EXPECT_FALSE(label->ResolveSprite("SuitsGold", "wide"));  // a named sheet is the only one asked
+    EXPECT_FALSE(label->ResolveSprite("../secret", "x"));
+    EXPECT_FALSE(label->ResolveSprite("", "missing"));
+
+    // Sprites keep their picture's proportions in the line.
+    label->setText("<sprite name=wide>");
+    label->CalculateLayoutInputHorizontal();
+    float wideWidth = label->preferredWidth();
+    label->setText("<sprite name=Spade>");
+    label->CalculateLayoutInputHorizontal();
+    EXPECT_NEAR(wideWidth, 4 * label->preferredWidth(), 1.0f);
+
+    // The one resolver is asked first; a null answer falls through to the sheets.
+    Label::SetSpriteResolver([&](std::string_view sheet, std::string_view name) -> Shared<Sprite> {
+        return sheet.empty() && name == "Spade" ? wide : Shared<Sprite>();
+    });
+    EXPECT_EQ(label->ResolveSprite("", "Spade"), wide);
+    EXPECT_EQ(label->ResolveSprite("SuitsGold", "Club"), gold);
+    Label::SetSpriteResolver(nullptr);
 }
 
 TEST_F(UiTest, LabelsMeasureWrapAndRebuildOnlyWhenChanged) {

@@ -114,6 +114,31 @@ TEST_F(InputFieldTest, LimitsCountCharactersAndContentTypesFilter) {
     EXPECT_FALSE(field->isFocused());
 }
 
+TEST_F(InputFieldTest, CallersValidatorDecidesTypedCharactersOnly) {
+    // Upper-cases letters, refuses digits, and sees the text and index it types into.
+    std::vector<std::pair<std::string, int>> asked;
+    field->onValidateInput = Delegate<char32_t(const std::string&, int, char32_t)>::Unowned(
+        [&asked](const std::string& text, int index, char32_t c) -> char32_t {
+            asked.emplace_back(text, index);
+            if (c >= '0' && c <= '9') return 0;
+            return c >= 'a' && c <= 'z' ? c - 32 : c;
+        });
+    field->contentType = InputContentType::IntegerNumber;  // the caller's rule replaces it
+    field->ActivateInputField();
+    Type("a1é\nb");
+    EXPECT_EQ(field->text(), "AéB");
+    // The line break never reaches the rule of a single-line field.
+    ASSERT_EQ(asked.size(), 4u);
+    EXPECT_EQ(asked[2], (std::pair<std::string, int>{"A", 1}));
+    EXPECT_EQ(asked[3], (std::pair<std::string, int>{"Aé", 2}));
+    // Text set by code is not the user's typing.
+    field->setText("x9");
+    EXPECT_EQ(field->text(), "9");  // still the integer content type's rule
+    field->contentType = InputContentType::Standard;
+    field->setText("x9");
+    EXPECT_EQ(field->text(), "x9");
+}
+
 TEST_F(UiTest, DraggingAButtonInAScrollViewScrollsWithoutClicking) {
     RectTransform* view = Rt("Scroll", nullptr, {300, 300});
     view->node().AddComponent<Image>();

@@ -37,6 +37,16 @@ Ref<InputField>& Focused() {
 
 InputField* InputField::focused() { return Focused().get(); }
 
+char32_t InputField::ValidateTyped(const std::u32string& text, int index, char32_t c) {
+    if (!onValidateInput.isSet()) return Validate(text, index, c);
+    if (c == '\r') c = '\n';
+    if (c == '\n' && lineType != InputLineType::MultiLineNewline) return 0;
+    if (c < 0x20 && c != '\n' && c != '\t') return 0;
+    // Taken out before the call: the rule may replace itself.
+    auto rule = onValidateInput;
+    return rule(Utf8::Encode(text), index, c);
+}
+
 char32_t InputField::Validate(const std::u32string& text, int index, char32_t c) const {
     if (c == '\r') c = '\n';
     if (c == '\n' && lineType != InputLineType::MultiLineNewline) return 0;
@@ -115,7 +125,7 @@ void InputField::Type(std::string_view utf8) {
     bool changed = false;
     for (char32_t c : Utf8::Decode(utf8)) {
         if (characterLimit_ > 0 && t.size() >= static_cast<size_t>(characterLimit_)) break;
-        char32_t v = Validate(t, caret, c);
+        char32_t v = ValidateTyped(t, caret, c);
         if (!v) continue;
         t.insert(t.begin() + caret, v);
         ++caret;

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/base/Delegate.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Event.h"
@@ -65,6 +66,12 @@ class InputField : public Selectable, public PointerClickHandler {
     /// The field being edited, or null.
     static InputField* focused();
 
+    /// The caller's own rule for typed characters, in place of the content type's: given the
+    /// text so far (UTF-8), the character index typed at and the character, it answers the
+    /// character to insert, or 0 to refuse it. Line breaks and control characters are refused
+    /// before it is asked; text set by code does not pass through it.
+    Delegate<char32_t(const std::string&, int, char32_t)> onValidateInput;
+
     /// Whether a character may be typed at `index` into `text` under the content type.
     char32_t Validate(const std::u32string& text, int index, char32_t c) const;
     /// Types text as the keyboard would (at the caret, validated, within the limit).
@@ -77,6 +84,7 @@ class InputField : public Selectable, public PointerClickHandler {
 
   private:
     void Set(std::string_view text, bool notify);
+    char32_t ValidateTyped(const std::u32string& text, int index, char32_t c);
     void UpdateLabel();
     void UpdateCaret();
     void EnsureCaret();
