@@ -2,22 +2,36 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <typeindex>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/base/Task.h"
+#include "game/app/CorvaneUserSettings.h"
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneIModelController.h"
 
 class CorvaneBotBase;
+class CorvaneBotDefinition;
+class CorvaneBotGameState;
+class CorvaneBotParameters;
+class CorvaneBotRules;
+class CorvaneCardList;
+class CorvaneDealDataAsset;
+class CorvaneDealerWeightParametersObject;
+class CorvaneGameState;
+class CorvaneModelPlayerBid;
+class KivoCardStackBackgroundDefinition;
+class KivoResultsController;
 class CorvaneDeal;
 class CorvaneGameLogicState;
 class CorvaneGameSerializedData;
@@ -50,6 +64,7 @@ class KivoVector3Tweener;
 class Node;
 class Template;
 class TavoIModelAction;
+enum class TeamType;
 
 /// The four celebrated team moments, each with its own list of texts.
 enum class CorvaneCelebrationTeamMoment { PlayerOrPartnerSave = 0, PlayerWin = 1, TeamWin = 2 };
@@ -355,22 +370,252 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     //==============================================================================================
     // Computer players' decisions (bots, deal filter, dealer choice)
     //==============================================================================================
+    Shared<CorvaneBotDefinition> playerHintsDefinition;
+    Shared<CorvaneBotDefinition> partnerDefinition;
+    std::vector<Shared<CorvaneBotDefinition>> normalBotDefinitions;
+    std::vector<Shared<CorvaneBotDefinition>> hardBotDefinitions;
+    /// Every definition once, built at the first update.
+    std::vector<Shared<CorvaneBotDefinition>> allBotDefinitions;
+    // TODO(cardtable): the framework's bot-definition interface for this cache once it exists.
+    std::vector<Shared<CorvaneBotDefinition>> cachedBotDefinitionArray;
+    /// Fixed when a game starts.
+    CorvaneUserSettings::BotsDifficulty currentDealDifficulty = CorvaneUserSettings::BotsDifficulty::Normal;
+    /// Candidates drawn for the leagues deal being made; 0 between deals.
+    int numberOfDealsFiltered = 0;
+    /// Leagues rounds in a row that gave the user a hand below the filter's bar.
+    int currentDealsInARowBelowThreshold = 0;
+    /// Only the first set is used.
+    std::vector<Shared<CorvaneDealerWeightParametersObject>> currentDealerWeights;
+
+    bool IsFirstRound() const;
+    static bool IsHighScore(int teamScore) { return teamScore > 7; }
+    static int SameColorSuit(int suit);
+    static int LeftBowerSuit(int trumpSuit) { return SameColorSuit(trumpSuit); }
+    double EvaluateHand(const CorvaneCardList& cards, int trumpSuit, bool preDeal) const;
+    /// The hand score under explicit tuning values (the active seat's, or the user's for a deal).
+    static double EvaluateHandWithParameters(const CorvaneBotParameters& params, const CorvaneCardList& cards,
+                                             int trumpSuit);
+    double EvaluateHandWithSeatBonuses(const CorvanePlayer& player, int trumpSuit, const CorvaneCardList* customHand,
+                                       bool includeNextSuitBonus, bool forceFirstRound) const;
+    double GetBidThreshold(int seat, bool isDealer, bool isPartner) const;
+    static CorvaneCardSlot GetLowestCard(const CorvaneCardList& hand, int trumpSuit);
+    /// Read under the current trump: the left bower counts with trump, not with its face suit.
+    int GetSuitCountForCard(const CorvaneCard& card, const CorvaneCardList& cards) const;
+    bool IsLowerValueCard(const CorvaneCard& a, const CorvaneCard& b) const;
+    /// The active seat's bid: the suit (0 a pass) and whether it plays alone.
+    std::pair<int, bool> AskBotToPlaceBid();
+    CorvaneCardSlot PickADiscardCard();
+    CorvaneCardSlot AskBotToPickATrickCard(CorvaneBotBase& bot);
+    std::unique_ptr<CorvaneBotGameState> GenerateBotGameStateFromCurrState(bool logError);
+    CorvaneCardList GenerateCorvaneCardListFromStack(const KivoCardStack* stack) const;
+    std::vector<CorvaneCardList> GenerateCardListsFromHands() const;
+    KivoCard* GetKivoCardFromCorvaneCard(const CorvaneCard& card) const;
+    CorvaneDealDataAsset* GetCurrentScriptedDeal() const;
+    std::vector<Shared<CorvaneBotDefinition>> ftueBotDefinitions() const;
+    void MergeAllBotDefinitions();
+    const std::vector<Shared<CorvaneBotDefinition>>& GetAllBotDefinitions();
+    const Shared<CorvaneBotDefinition>& GetPlayerBotDefinition() const { return playerHintsDefinition; }
+    const std::vector<Shared<CorvaneBotDefinition>>& GetBotDefinitionsForCurrDeal() const;
+    /// Four new rules bots; for a new game they take their definitions.
+    std::array<Shared<CorvaneBotRules>, 4> SetupRulesBots(bool isLoading);
+
+    void DealNewLeaguesRound();
+    bool FilterDeal(CorvaneBotBase& playerBot, CorvaneDeal& deal);
+    double CalculatePlayerHandScoreForDeal(const CorvaneDeal& deal) const;
+    bool IsDealFilterActive(const CorvaneBotBase& playerBot) const;
+    static double GetDealFilterHandScoreThreshold(const CorvaneBotBase& bot);
+    static int GetDealFilterStreakTrigger(const CorvaneBotBase& bot);
+    int GetDealerBasedOnDealerWeightConfigs() const;
 
     //==============================================================================================
     // Saving, loading and resuming
     //==============================================================================================
+    static constexpr const char* CURRENT_DEALS_BELOW_THRESHOLD_KEY = "CURRENT_DEALS_BELOW_THRESHOLD_KEY";
+    static constexpr const char* NEXT_TUTORIAL_DEAL_INDEX_KEY = "NextTutorialDealIndex";
+    static constexpr const char* NEEDS_TO_SEE_HARD_MODE_POPUP_KEY = "NeedsToSeeHardModePopup";
+    static constexpr const char* NEEDS_TO_SEE_HARD_MODE_FOLLOWUP_POPUP_KEY = "NeedsToSeeHardModeFollowupPopup";
+    static constexpr const char* NEED_TO_SEE_LEAGUES_MODE_POPUP_KEY = "NeedToSeeLeaguesModePopup";
+    static constexpr const char* NEED_TO_SEE_ONLINE_MODE_POPUP_KEY = "NeedToSeeOnlineModePopup";
+    /// The record last written or read.
+    Shared<CorvaneGameSerializedData> lastSerializedActiveGameData;
+    Shared<CorvaneGameState> savedGameState;
+    KivoGameState* savedGameStateBase() const override;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void LoadStatistics(KivoIStorageReader& reader) override;
+    // The framework's own game-in-progress and deal keys are unused: the game record holds both.
+    void LoadGameInProgress(KivoIStorageReader&) override {}
+    void LoadDeal(KivoIStorageReader&) override {}
+    void SaveGameInProgress(KivoIStorageWriter&) override {}
+    void SaveGameState(KivoIStorageWriter&) override {}
+    void ResumeSavedGame() override {}
+    Shared<CorvaneGameSerializedData> CreateSerializedDataFromCurrentState();
+    Shared<TavoSuspendedGame::TavoISuspendedGameData> GetSerializationData() override;
+    void PopulateCurrentStateFromSerializedData(CorvaneGameSerializedData& record);
+    bool ResumeGameFromSerializedData(const Shared<CorvaneGameSerializedData>& record);
+    bool LoadGameIntoAppFromSerializedData(CorvaneGameSerializedData& record, bool isOnlineGame);
+    /// False when the saved moves could not be replayed (the game is then forfeited).
+    bool LoadModelAndPlayfieldForResume(const Shared<CorvaneGameState>& gameState);
+    /// The round's inputs: the bids from the seat after the dealer, then the card moves oldest first.
+    std::vector<Shared<CorvaneModelInput>> ConvertMovesToInput(int dealerIndex,
+                                                               const std::map<int, CorvaneModelPlayerBid>& bids,
+                                                               const std::vector<KivoMoveData>& moves);
+    void CleanupStateBeforeResumingGame();
+    void CleanGameLogicBeforeResumingSuspendedLeaguesGame() { CleanupStateBeforeResumingGame(); }
+    void CleanupStateForRoundIsNotInProgress();
+    void CleanupGameToEmptyState() override;
+    void ResumeSuspendedLeaguesGame();
 
     //==============================================================================================
     // Round and game end, results and round analytics
     //==============================================================================================
+    enum class RoundCompleteType {
+        RoundComplete = 0,
+        ExcellentRound = 1,
+        PerfectShutout = 2,
+        PerfectShutoutGoingAlone = 3
+    };
+    enum class GameFlowState { NoGame = 0, Bidding = 1, Playing = 2, Results = 3 };
+    Shared<KivoGameWonResult> gameWonResult;
+    Shared<KivoGameWonResult> gameWonResultBase() const override { return gameWonResult; }
+    void setGameWonResultBase(Shared<KivoGameWonResult> result) override { gameWonResult = std::move(result); }
+    Shared<KivoTimerBase> hudDisappearCountdownTimer;
+
+    void OnGameWon() override;
+    void OnGameLost() override;
+    // A replaced deal is never counted lost by the framework: forfeits are the game's own.
+    void CheckForLostGame(KivoGameLogicState*, bool) override {}
+    bool IsWaitingOnAnimationForGameWon() override { return gameWonPendingAnim; }
+    void HandleDataForGameWon() override;
+    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>& deal) override;
+    void HandleUIForGameWon(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
+                            const KivoDailyChallengeResults& dailyChallengeResults) override;
+    void ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
+                                const KivoDailyChallengeResults& dailyChallengeResults) override;
+    bool ShouldReportGameWonEvent() override { return IsGameCompleted(); }
+    void QueueWinningSequences(const Shared<KivoDealBase>& deal,
+                               const KivoDailyChallengeResults& dailyChallengeResults) override;
+    using KivoGameLogic::QueueWinningSequences;
+    void ShowCongrats(const Shared<KivoGameWonResult>& result) override;
+    void OnWinningSequenceStarted(const Shared<KivoIWinningSequence>& sequence) override;
+    void OnWinningSequencesCompleted() override;
+    void OnEndGameFlowFinished() override;
+    bool ShowAfterGamePrompts() override;
+    bool AttemptShowAfterGamePrompts();
+    bool ShowPromptForDeal(bool adShown) override;
+    void PlayVictorySound() override;
+    bool ShouldPlayVictorySoundImmediately() override { return false; }
+    bool ShouldGlowPlayButton() override;
+    bool ShouldShowDailyStreakWinningSequence() override;
+    std::string GetVictoryHeader(const Shared<KivoGameWonResult>& result) override;
+    std::string GetQuickVictoryHeader(const Shared<KivoDealBase>& deal,
+                                      const Shared<KivoGameWonResult>& result) override;
+    std::string GetQuickVictorySubHeader(const Shared<KivoDealBase>& deal,
+                                         const Shared<KivoGameWonResult>& result) override;
+    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return {}; }
+    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
+        return {};
+    }
+    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
+    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
+    void OnReplayCompleted(bool) override {}
+    void SendDealCollectionReport(bool, const Shared<KivoDealBase>&) override {}
+    void OnReplayCompleteNewDeal() override;
+    ParamSet GameDealtAnalyticsParameters(const Shared<KivoDealBase>& deal, bool isReplay) override;
+    ParamSet GameEndAnalyticsParameters(const Shared<KivoDealBase>& deal, const KivoGameWonResult* result) override;
+    bool IsPlayfieldBannerAdFeatureSupported() override { return false; }
+    int GetDefaultCardFaceId() override { return DEFAULT_PHONE_CARD_FACE_ID; }
+    void LoadFirebaseRemoteConfigData() override;
+    void ChangeCardSpotBackground(const Shared<KivoCardStackBackgroundDefinition>& definition);
+    Shared<KivoDealBase> GetCurrentDealBase() const;
+    const std::array<Shared<CorvanePlayer>, 4>& GetCurrentDealPlayers() const { return players; }
+
+    bool IsGameCompleted() const;
+    void CheckForGameForfeit();
+    void OnGameForfeited();
+    RoundCompleteType GetAllyTeamRoundCompleteType() const;
+    GameFlowState GetCurrGameFlowState() const;
+    int GetHumanPlayerGamePlacement() const;
+    bool DoesPlayerTeamWonTheGame() const;
+    bool ShouldShowLastPlaceAnimation() const;
+    void HideUIForGameWon();
+    bool IsRoundResultsShowing() const;
+    void LogRoundEndEvent(const std::string& eventName);
+    AnalyticsParams GetFTUERoundEndEventAnalyticParameters();
+    void SendRoundResultsFTUEEvent();
+    int CalculateOrderUpValueForAnalytics(const CorvanePlayer& player) const;
+    CorvaneCardList GetPlayedCardsForCurrentRound(int playerIndex) const;
+    int GetCombinedSecondBestMovesFromBots() const;
+    AnalyticsParams GameBaseAnalyticsParameters(const KivoDealBase* deal, bool isReplay) const;
+    void AddCorvaneExtraParams(AnalyticsParams* parameters) const;
+    /// A seat's hand score of the round for analytics; 0 when its partner plays alone, unless asked.
+    double GetHandScoreForAnalytics(const CorvanePlayer& player, bool evenWhenPartnerAlone) const;
+    std::string FormatSuitToTMPLabel(KivoCard::Suit suit) override {
+        return FormatSuitToTMPLabel(static_cast<int>(suit), true);
+    }
+    std::string FormatSuitToTMPLabel(int suit, bool useOutline) const;
+    static std::string GetCardSuit2ColorDeckTMPColor(int suit);
+    static std::string FormatTeamTypeToTMPLabel(TeamType teamType, bool isAllyTeam);
+    static std::string GetTeamTypeTMPSpriteName(TeamType teamType, bool isAllyTeam);
 
     //==============================================================================================
     // New games, tutorial deals, leagues games and mode popups
     //==============================================================================================
+    enum class GameMode { Relaxed = 0, Leagues = 1, Online = 2 };
+    /// The game's target; a new one for every game.
+    Shared<CorvaneScore> score;
+    int nextTutorialDealIndex = 0;
+    bool needsToSeeHardModePopup = true;
+    bool needsToSeeHardModeFollowupPopup = false;
+    bool needsToSeeLeaguesModePopup = true;
+    bool needsToSeeOnlineModePopup = true;
+    bool waitingForHowToPlayToShow = false;
+
+    void DealNewGame();
+    void OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame);
+    void DealNewLeaguesGame();
+    void OnNewLeaguesGameStarted();
+    Shared<CorvaneBotRules> GetLeaguesPlayerBotRules(const Shared<CorvaneBotDefinition>& participant,
+                                                     const CorvaneBotParameters* parameters);
+    bool ShouldGiveTutorialDeal() const;
+    void DealTutorialGame();
+    bool IsLeaguesFTUEDeal() const;
+    bool IsScriptedDeal() const;
+    CorvaneDealDataAsset* GetCurrentTutorialDealParams();
+    CorvaneDealDataAsset* GetNextTutorialDealParams() const;
+    void UpdateTutorialDealToExitTutorial(bool wasGameCompleted);
+    bool WillStartFirstTutorialGame() const;
+    bool ShowFTUEOnStartupIfNeeded();
+    void ShowFTUEHowToPlayTutorialView();
+    void ResetTutorialToBeginning();
+    bool ShouldShowOnlineModePopup();
+    void ShowOnlineModePopup(Completion onRejection);
+    bool ShouldShowAvatarPopup() const;
+    void ShowAvatarPopup();
+    bool ShouldShowHardModePopup() const;
+    void ShowHardModePopup();
+    void ShowHardModeFollowupPopup();
+    void HardModeFollowupChoiceMade(bool keepHardModeEnabled);
+    void ShowHardModeDonePopup(Completion onDismissed);
+    bool ShouldShowLeaguesModePopup();
+    void ShowLeaguesModePopup(bool isDebugCall);
+    void OnDifficultySettingChanged() { needsToSeeHardModePopup = false; }
+    bool IsLeaguesDeal() const;
+    bool DoesCurrentDealSupportLeaguesPoints() const;
+    /// The game manager's tutorial deal list; empty without one.
+    std::vector<Shared<CorvaneDealDataAsset>> GetTutorialDeals() const;
 
     //==============================================================================================
     // Undo
     //==============================================================================================
+    void PerformUndo() override;
+    void CleanupBeforeUndo();
+    bool UndoLastAppUserMove(int numberOfMoves);
+    bool HandleUndoCardMoves(const std::map<KivoCard*, int>& startingPositions, float moveDuration);
+    void CleanupAfterUndo();
+    /// Whether an action counts as a move that undo takes back (exact kinds only).
+    bool IsMoveAction(const TavoIModelAction& action) const;
 
   protected:
     void OnCreated() override;
