@@ -5,6 +5,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/Application.h"
 #include "engine/scene/Time.h"
 
 namespace {
@@ -29,7 +30,7 @@ void KivoPerformanceReporter::Initialize(KivoAdManager* adManager) {
 void KivoPerformanceReporter::StartRecording(int maxFrameTimeMs, int sliceSeconds) {
     maxFrameTimeSecs = static_cast<float>(maxFrameTimeMs) / 1000.0f;
     sendEventRecordingTimeSecs = static_cast<float>(sliceSeconds);
-    // TODO(engine): subscribe HandleLowMemoryCallback to the host's low-memory notification
+    Application::lowMemory().AddUnique(+[] { KivoPerformanceReporter::instance().HandleLowMemoryCallback(); });
     isInitialized = isRecording = true;
     numFramesToWaitBeforeRecording = NUM_FRAMES_FROM_INITIALIZATION_TO_WAIT;
 }
