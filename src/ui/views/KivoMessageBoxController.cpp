@@ -20,7 +20,9 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSheet.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "ui/tweens/KivoColorTweener.h"
@@ -141,8 +143,7 @@ void KivoMessageBoxElements::SetMainText(std::string_view text) {
 }
 
 void KivoMessageBoxElements::SetMainTextSpriteAsset(const Shared<Sprite>& asset) {
-    // TODO(engine): labels take inline sprites through one resolver, not a per-label sprite asset
-    (void)asset;
+    if (asset && mainText) mainText->setSpriteSheet(SpriteSheet::Of(asset));
 }
 
 void KivoMessageBoxElements::PerformTextLayout() {
@@ -577,8 +578,10 @@ void KivoMessageBoxController::OnInputChanged(KivoMessageBoxElements* source, co
 
 void KivoMessageBoxController::SetInputFieldCustomValidation(
     std::function<char32_t(const std::string&, int, char32_t)> validator) {
-    // TODO(engine): the input field takes no per-character validator of its caller
-    (void)validator;
+    ForEachLayout([&](KivoMessageBoxElements& e) {
+        if (e.inputField)
+            e.inputField->onValidateInput = Delegate<char32_t(const std::string&, int, char32_t)>(this, validator);
+    });
 }
 
 void KivoMessageBoxController::SetInputFieldActive(bool active) {
