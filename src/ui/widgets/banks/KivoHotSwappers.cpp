@@ -84,9 +84,7 @@ void KivoHotSwapMeshRendererMaterialBase::SwapTo(int index) {
 Material* KivoHotSwapMeshRendererMaterial::targetMaterial() {
     if (!_targetMeshRenderer || _targetMeshRenderer->sharedMaterials.empty()) return nullptr;
     int i = std::clamp(_materialIndex, 0, GetNumMaterials());
-    // TODO(engine): a per-renderer copy of materials after the first; the renderer copies only its first.
-    if (i == 0) return _targetMeshRenderer->material().get();
-    return _targetMeshRenderer->sharedMaterials[static_cast<size_t>(i)].get();
+    return _targetMeshRenderer->materials()[static_cast<size_t>(i)].get();
 }
 
 Material* KivoHotSwapMeshRendererSharedMaterial::targetMaterial() {
