@@ -37,10 +37,12 @@ void KivoEngineParticles::StopParticles(bool withChildren, ParticleStopBehavior 
 
 void KivoEngineParticles::SetScale(float scale) {
     if (scale == lastScale) return;
-    // TODO(engine): a particle scaling mode; every system here already scales with its own transform.
     float factor = lastScale != 0 ? scale / lastScale : scale;
     for (auto& s : managedParticleSystems)
-        if (s) s->transform().setLocalScale(s->transform().localScale() * factor);
+        if (s) {
+            s->scalingMode = ParticleScalingMode::Local;
+            s->transform().setLocalScale(s->transform().localScale() * factor);
+        }
     lastScale = scale;
 }
 
