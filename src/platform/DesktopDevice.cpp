@@ -11,14 +11,11 @@
 #include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
+#include "engine/host/Application.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
 
 extern char** environ;
-
-#ifndef CORVANE_VERSION
-#define CORVANE_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -101,11 +98,11 @@ std::string DesktopDevice::FilesDirectory() {
 
 std::string DesktopDevice::AndroidFilesDirectory() { return Format("/data/user/0/{0}/files/", PACKAGE_NAME); }
 
-std::string DesktopDevice::VersionName() { return CORVANE_VERSION; }
+std::string DesktopDevice::VersionName() { return Application::version(); }
 
 int DesktopDevice::VersionCode() {
     int code = 0;
-    std::vector<std::string> parts = Str::Split(CORVANE_VERSION, '.');
+    std::vector<std::string> parts = Str::Split(Application::version(), '.');
     for (size_t i = 0; i < 3; ++i) {
         int part = i < parts.size() ? std::atoi(parts[i].c_str()) : 0;
         code = code * 100 + std::clamp(part, 0, 99);

@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/host/Application.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopDevice.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -83,7 +84,7 @@ void KivoGameManagerBase::SetAndroidFullscreenSetting(bool argFullscreen) {
 void KivoGameManagerBase::RestoreAndroidFullscreenSetting() {
     // The setting is never offered here and the SDK level is above 18, so the mode stays as it is.
     if (ShouldShowAndroidFullscreenSetting()) {
-        // TODO(engine): the host's full-screen mode = GetAndroidFullscreenSetting()
+        Application::setFullScreen(GetAndroidFullscreenSetting());
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
+#include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "platform/DesktopDevice.h"
@@ -73,16 +74,14 @@ std::string KivoUtil::GetGeneralCustomerSupportInfo() {
     const Culture& culture = Culture::Current();
     int width = Camera::screenWidth(), height = Camera::screenHeight();
     std::string out;
-    // TODO(engine): the engine's product name, operating-system text and system language.
-    out += "Corvane Free version " + versionFull() + "\n";
-    out += Format("Android Version={0}\n",
-                  Format("Android OS {0} / API-{1}", GetAndroidOSVersionString(), GetAndroidSDKVersion()));
+    out += Application::productName() + " Free version " + versionFull() + "\n";
+    out += "Android Version=" + Application::operatingSystem() + "\n";
     out += "Device Model=" + GetEngineDeviceModel() +
            ", Brand=" + JavaBridge::GetStatic("android.os.Build", "BRAND").AsString() +
            ", Device=" + JavaBridge::GetStatic("android.os.Build", "DEVICE").AsString() + "\n";
     out += Format(culture, "Screen Width={0}, Height={1}, DPI={2:N2}, Inches={3:N2}\n", width, height, GetScreenDPI(),
                   GetScreenDiagonal());
-    out += "Language=" + KivoLocalization::DeviceLanguage() + "\n";
+    out += "Language=" + Application::systemLanguage() + "\n";
     Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
     bool td = analytics && analytics->AreAnalyticsServicesEnabled({AnalyticsServices::TreasureData});
     out += std::string("TD=") + (td ? "True" : "False") + "\n";

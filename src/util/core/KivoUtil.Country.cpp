@@ -1,6 +1,7 @@
 #include "util/core/KivoUtil.h"
 #include "analytics/qnes/QNESManager.h"
 #include "engine/base/Utf8.h"
+#include "engine/host/Application.h"
 #include "platform/JavaBridge.h"
 
 namespace {
@@ -31,9 +32,7 @@ std::string KivoUtil::GetLocaleLanguageCode() {
 }
 
 bool KivoUtil::IsInternetAvailable() {
-    // TODO(engine): the engine's network reachability once it reports one; a desktop is taken
-    // as connected, and a request that fails says so on its own.
-    return true;
+    return Application::internetReachability() != NetworkReachability::NotReachable;
 }
 
 bool KivoUtil::IsCountryInEU(bool argUseLocaleOnly, bool argDefaultReturn) {

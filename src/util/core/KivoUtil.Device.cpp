@@ -6,13 +6,10 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/Application.h"
 #include "platform/JavaBridge.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/StringExtensions.h"
-
-#ifndef CORVANE_VERSION
-#define CORVANE_VERSION "0.1.0"
-#endif
 
 namespace {
 
@@ -53,8 +50,7 @@ utsname Uname() {
 
 std::string KivoUtil::versionFull() {
     if (cache._cachedVersionString.empty()) {
-        // TODO(engine): the application's version once the engine reports one.
-        std::string version = CORVANE_VERSION;
+        std::string version = Application::version();
         if (version.empty() || version == "0") return "0.0.0";
         cache._cachedVersionString = version;
     }
@@ -107,11 +103,7 @@ std::string KivoUtil::GetAndroidOSVersionString() {
 }
 
 std::string KivoUtil::GetEngineDeviceModel() {
-    // TODO(engine): the engine's device model once it reports one; the machine stands in.
-    return Cached(cache.cachedEngineDeviceModel, [] {
-        utsname u = Uname();
-        return Format("{0} {1}", std::string(u.sysname), std::string(u.machine));
-    });
+    return Cached(cache.cachedEngineDeviceModel, [] { return Application::deviceModel(); });
 }
 
 std::string KivoUtil::GetCPUArchitecture() {

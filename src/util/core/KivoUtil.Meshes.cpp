@@ -49,7 +49,9 @@ Shared<Mesh> KivoUtil::DuplicateMesh(const Mesh& mesh) {
     copy->setTriangles(mesh.GetIndices(0));
     copy->setUV(0, mesh.uv(0));
     copy->setColors(std::span<const Color32>(mesh.colors()));
-    // TODO(engine): the normals, tangents and the name (with "_copy") once meshes carry them.
+    copy->setNormals(mesh.normals());
+    copy->setTangents(mesh.tangents());
+    copy->name = mesh.name + "_copy";
     return copy;
 }
 

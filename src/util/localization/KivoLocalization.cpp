@@ -578,12 +578,15 @@ std::string KivoLocalization::ToPercent(float value, int decimalPointPrecision, 
 }
 
 void KivoLocalization::UnloadFallbackFonts() {
-    // TODO(engine): the text layer keeps no global fallback list; the fonts wait here while loaded.
+    // The faces stay open in the font registry; only the glyph search lets go of them.
+    Font::ClearGlobalFallbacks();
     S().fallbackFonts.clear();
 }
 
 void KivoLocalization::LoadFallbackFont(const LocalizationLanguageAsset& table) {
-    if (table.fallbackFont()) S().fallbackFonts.push_back(table.fallbackFont());
+    if (!table.fallbackFont()) return;
+    Font::AddGlobalFallback(table.fallbackFont());
+    S().fallbackFonts.push_back(table.fallbackFont());
 }
 
 const std::vector<Shared<Font>>& KivoLocalization::fallbackFonts() { return S().fallbackFonts; }
