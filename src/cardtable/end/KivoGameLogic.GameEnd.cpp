@@ -1,0 +1,323 @@
+// Game won and game lost, and the reports both send.
+// The UI manager's header declares the audio hook with the other tag.
+#pragma clang diagnostic ignored "-Wmismatched-tags"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoAppRater.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/base/Culture.h"
+#include "engine/base/DateTime.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+namespace {
+using DealType = KivoDealBase::Type;
+
+KivoStatistics* Statistics(const KivoGameLogic& logic) { return logic.statisticsBase(); }
+
+int GamesEverWon(const KivoGameLogic& logic) {
+    KivoStatistics* stats = Statistics(logic);
+    return stats ? stats->GetNumGamesEverWon() : 0;
+}
+
+void LogConversion(KivoConversionEventType type, int value) {
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        if (KivoConversionValueAnalytics* conversion = analytics->conversionAnalytics())
+            conversion->LogEvent(type, value);
+}
+
+bool FirebaseDealEvents() {
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    return analytics && analytics->shouldSendFirebaseDealEvents();
+}
+
+bool ShouldSendDealCollectionReport() {
+    // TODO(ads): the ad parameter "DealCollection_Enabled"; without the ad manager its default, true
+    return true;
+}
+
+/// Whether the event manager of the current deal is an enabled objective event that wants its own
+/// winning sequence.
+bool ObjectiveEventWantsWinningSequence() {
+    // TODO(events): the events hub's objective event manager for the current deal; without the hub no
+    // objective event is playing
+    return false;
+}
+}  // namespace
+
+// ---- lost
+
+bool KivoGameLogic::CanGameBeLost(KivoGameLogicState* state) {
+    if (!state || !state->gameInProgress) return false;
+    // TODO(weekly): a WeeklyEvent deal counts as lost while the weekly-events feature is available
+    // TODO(events): so do the holiday, travel and travel-souvenir deals while their events play them
+    return state->movesMade > 0;
+}
+
+void KivoGameLogic::CheckForLostGame(KivoGameLogicState* state, bool replayingSameDeal) {
+    Shared<KivoDealBase> deal = currDealBase();
+    if (IsGameInProgress() && deal && deal->type == DealType::Multi && IsPlayingMultiplayerMatch())
+        OnMultiplayerMatchForfeited(true);
+    if (!CanGameBeLost(state)) return;
+    if (!replayingSameDeal) OnGameLost();
+    if ((!replayingSameDeal || ShouldSendDealCollectionReportOnReplay()) && ShouldSendDealCollectionReport())
+        SendDealCollectionReport(false, deal);
+    // TODO(goals): the goals manager is told a game was lost, with the replay flag, when goals are enabled
+    // TODO(events): the holiday, travel, travel-souvenir and brain-training events playing their deal are
+    // told it was reset
+    // TODO(weekly): so is the weekly event for a WeeklyEvent deal
+}
+
+void KivoGameLogic::LoseGame(bool isReplay) {
+    if (!CanGameBeLost(logicStateBase())) return;
+    // Finish the deal animation at once: the cards must rest before the loss is recorded.
+    if (gameState() == State::Dealing) HandleDealFinished();
+    CheckForLostGame(logicStateBase(), isReplay);
+    HandleDataForGameLost();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->SetUIForAfterGame();
+        ui->ShowHUD(true);
+    }
+    CancelOutOfMovesCheckTimer();
+    // TODO(events): the holiday event clears its deal and shows its event-failed popup when no screen is on top
+    // TODO(weekly): the weekly manager clears its deal and the weekly objective-failed popup shows
+}
+
+void KivoGameLogic::OnGameLost() {
+    KivoGameLogicState* state = logicStateBase();
+    Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+
+    ParamSet parameters = GameEndAnalyticsParameters(deal, nullptr);
+    // TODO(daily): "parameter_current_daily_streak" = the current streak when the streak feature is available
+    parameters = AddCustomGameLostParams(std::move(parameters));
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Game lost", parameters);
+    AddCustomTreasureDataEndGameParameters(parameters, deal, nullptr);
+    int sinks = AnalyticsServices::TreasureData | (FirebaseDealEvents() ? AnalyticsServices::Firebase : 0);
+    KivoAnalyticsManager::LogEvent(sinks, "Game lost", parameters);
+
+    if (KivoStatistics* stats = Statistics(*this)) stats->UpdateGameLostStatistics(deal.get(), state);
+    lastGameScoreInfo = std::string(LAST_GAME_INFO_LOST);
+    // TODO(cardtable): the hint manager clears its card highlights
+}
+
+KivoGameLogic::ParamSet KivoGameLogic::AddCustomGameLostParams(ParamSet parameters) { return parameters; }
+
+void KivoGameLogic::HandleDataForGameLost() {
+    if (KivoGameLogicState* state = logicStateBase()) {
+        state->gameInProgress = false;
+        if (state->gameplayTimer) state->gameplayTimer->Pause();
+    }
+}
+
+// ---- won
+
+void KivoGameLogic::HandleDataForGameWon() {
+    if (KivoGameLogicState* state = logicStateBase()) {
+        state->gameInProgress = false;
+        if (state->gameplayTimer) state->gameplayTimer->Pause();
+    }
+}
+
+bool KivoGameLogic::ShouldDoWinningSequence() {
+    KivoGameLogicState* state = logicStateBase();
+    return !IsSpecialGameDealt() && state && state->gameInProgress;
+}
+
+bool KivoGameLogic::ShouldAttemptToAwardPuzzlePieces() {
+    // TODO(events): the puzzle manager, when it exists with the game manager's puzzle features on, awards
+    // pieces for deals other than Daily, HolidayEvent, TravelEvent and TravelSouvenirEvent
+    return false;
+}
+
+void KivoGameLogic::SendDealCollectionReport(bool won, const Shared<KivoDealBase>& deal) {
+    (void)won;
+    (void)deal;
+}
+
+void KivoGameLogic::PlayVictorySound() {
+    if (ObjectiveEventWantsWinningSequence()) {
+        // TODO(events): the objective event manager plays its own victory sound
+        return;
+    }
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->victorySound);
+}
+
+void KivoGameLogic::HandleUIForGameWon(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
+                                       const KivoDailyChallengeResults& results) {
+    (void)deal;
+    (void)result;
+    (void)results;
+    if (!ObjectiveEventWantsWinningSequence())
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->HidePlayfieldBannerAds(true);
+    // TODO(cardtable): the hint manager clears its card highlights
+}
+
+int KivoGameLogic::GetUserSolutionLength(KivoGameLogicState* state) {
+    return state ? static_cast<int>(state->moveDataStack.size()) : 0;
+}
+
+bool KivoGameLogic::ShouldReportNewDealsOrSolutions(KivoGameLogicState* state) {
+    // TODO(ads): the ad parameter "DC2" (default off); without the ad manager it is off
+    constexpr bool dc2 = false;
+    if (wasDebugWin || !dc2 || !state) return false;
+    Shared<KivoDealBase> deal = state->currDealBase();
+    if (!deal) return false;
+    switch (deal->type) {
+        case DealType::Random:
+            return true;
+        case DealType::Winning:
+        case DealType::Numbered: {
+            if (!deal->CanViewShowMeHowToWin()) return false;
+            int s = deal->GetNumSolutionMoves();
+            int u = GetUserSolutionLength(state);
+            return u < s && s > 0 && u > 0;
+        }
+        default:
+            return false;
+    }
+}
+
+void KivoGameLogic::UpdateLocalLeaderboardsOnGameWon(const Shared<KivoDealBase>& deal,
+                                                     const Shared<KivoGameWonResult>& result) {
+    (void)deal;
+    (void)result;
+}
+
+bool KivoGameLogic::HasWinningDealLeaderboards(const Shared<KivoDealBase>& deal) {
+    return deal && deal->CanViewShowMeHowToWin();
+}
+
+void KivoGameLogic::UpdateWinningDealLeaderboardOnGameWon(const Shared<KivoDealBase>& deal,
+                                                          const Shared<KivoGameWonResult>& result) {
+    if (!HasWinningDealLeaderboards(deal) || !GetWinningDealManagerForDeal(deal)) return;
+    (void)result;
+    // TODO(daily): the winning-deal manager updates the deal's results into the result's
+    // winningDealLeaderboardResults and, with a valid nickname, reports them to its service
+}
+
+KivoDailyChallengeStatus KivoGameLogic::GetDailyChallengeStatusForResult(const Shared<KivoDealBase>& deal,
+                                                                         const Shared<KivoGameWonResult>& result) {
+    (void)result;
+    // TODO(daily): compare the date on which the daily-challenges manager last dealt a challenge
+    DateTime lastDealt = DateTime::Today();
+    return deal && lastDealt.date() <= deal->date.date() ? KivoDailyChallengeStatus::CompletedOnTime
+                                                         : KivoDailyChallengeStatus::CompletedLate;
+}
+
+KivoDailyChallengeResults KivoGameLogic::GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
+                                                                         const Shared<KivoGameWonResult>& result) {
+    KivoDailyChallengeResults results;
+    (void)result;
+    if (!deal || deal->type != DealType::Daily) return results;
+    // TODO(daily): with the daily-challenges manager: read completed-before and the month's next trophy,
+    // store the day's data with GetDailyChallengeStatusForResult, refresh notifications, read the next
+    // trophy again, drop the deal from the cache and refill it; without it nothing was earned
+    return results;
+}
+
+void KivoGameLogic::OnGameWon() {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        ui->DismissToastsOfType(KivoUIManager::ToastType::GoalProgress);
+    // TODO(daily): log today's win on the daily streak with rewards and a notification refresh, unless the
+    // streak manager asks to skip this deal
+
+    if (!ShouldDoWinningSequence()) return;
+    if (ShouldPlayVictorySoundImmediately()) PlayVictorySound();
+    HandleDataForGameWon();
+
+    Shared<KivoDealBase> deal = logicStateBase() ? logicStateBase()->currDealBase() : nullptr;
+    setGameWonResultBase(GetGameWonResults(deal));
+    Shared<KivoGameWonResult> result = gameWonResultBase();
+
+    if (ShouldLogStatisticsOnGameWon()) {
+        UpdateWinningDealLeaderboardOnGameWon(deal, result);
+        Shared<KivoDealBase> current = currDealBase();
+        if (current && current->type != DealType::HolidayEvent && current->type != DealType::WeeklyEvent &&
+            current->type != DealType::TravelEvent && current->type != DealType::TravelSouvenirEvent)
+            UpdateLocalLeaderboardsOnGameWon(deal, result);
+        dailyChallengeResults = GetGameWonDailyChallengeResults(deal, result);
+        // TODO(goals): with progression enabled, the result's expResult = the progression manager's
+        // experience for this deal; with goals enabled the goals manager is told a game was won
+        if (ShouldAttemptToAwardPuzzlePieces()) {
+            // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
+        }
+        // TODO(events): the holiday, travel, travel-souvenir, weekly and jigsaw events playing this deal are
+        // told it is complete, in that order
+        HandleGameWonForAdditionalGameFeatures();
+        if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+        ReportGameWonAnalytics(deal, result, dailyChallengeResults);
+        if (ShouldReportNewDealsOrSolutions(logicStateBase())) ReportNewDealOrSolution(logicStateBase(), result);
+        if (ShouldSendDealCollectionReport()) SendDealCollectionReport(true, currDealBase());
+    }
+
+    StopAutoComplete();
+    HandleUIForGameWon(deal, result, dailyChallengeResults);
+    // TODO(events): the playable winning-deals manager refills its cache; the timed-event library is told
+    // a game was won
+    QueueWinningSequences(deal, dailyChallengeResults);
+    lastGameScoreInfo = std::string(LAST_GAME_INFO_WON);
+    currGameWonDateTime = DateTime::Now();
+    if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance())
+        if (gm->appRater) gm->appRater->PrepareRaterIfNeeded();
+}
+
+// ---- analytics
+
+KivoGameLogic::ParamSet KivoGameLogic::GetParamsForGameWonAnalyticEvent(const Shared<KivoDealBase>& deal,
+                                                                        const Shared<KivoGameWonResult>& result) {
+    (void)result;
+    ParamSet parameters;
+    parameters.Set("shuffle", GetShuffleTypeString(deal));
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        parameters.Set("orientation", ui->GetCurrentDeviceAndOrientationString());
+    if (deal) parameters.Set("layout", deal->GetAnalyticsNameForLayout());
+    // TODO(goals): every progression event-information entry whose key is not yet present
+    if (deal && deal->type == DealType::Daily)
+        parameters.Set("DailyChallengeDate", DateTime::Now().ToShortDateString());
+    return parameters;
+}
+
+void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
+                                           const KivoDailyChallengeResults& results) {
+    (void)results;
+    if (!ShouldReportGameWonEvent()) return;
+    ParamSet parameters = GameEndAnalyticsParameters(deal, result.get());
+    bool daily = deal && deal->type == DealType::Daily;
+    if (daily) parameters.Add("DailyChallengeDate", DateTime::Now().ToString("MM/dd/yyyy", Culture::Invariant()));
+    // TODO(daily): "streak_freeze_earned" ("True"/"False") when the streak feature is available
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Game won", parameters);
+
+    // TODO(goals): the progression manager's event information (keys not yet present) and the goals
+    // manager's parameters, each when enabled
+    // TODO(events): the puzzle manager's deal parameters for this result
+    // TODO(daily): "totalDailyChallengeJeweledCrowns", "parameter_current_daily_streak" and
+    // "parameter_daily_streak_perfect_week"
+    AddCustomTreasureDataEndGameParameters(parameters, deal, result.get());
+    int sinks = AnalyticsServices::TreasureData | (FirebaseDealEvents() ? AnalyticsServices::Firebase : 0);
+    KivoAnalyticsManager::LogEvent(sinks, "Game won", parameters);
+
+    ReportMilestoneGameWonEvents();
+    LogConversion(KivoConversionEventType::GamesWon, GamesEverWon(*this));
+    ReportGameWonAnalyticConversionEvent();
+    if (daily && !IsCurrGameReplay()) {
+        // TODO(daily): DailyChallengeCompleted with the archives' total of challenges completed
+    }
+}
+
+void KivoGameLogic::ReportGameWonAnalyticConversionEvent() {
+    LogConversion(KivoConversionEventType::GamesWon, GamesEverWon(*this));
+}
+
+void KivoGameLogic::ReportMilestoneGameWonEvents() {
+    if (!ShouldReportMilestoneGameWonEvents()) return;
+    int won = GamesEverWon(*this);
+    if (won == 1 || won == 100)
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "Games Won: " + std::to_string(won), nullptr);
+}

@@ -1,0 +1,186 @@
+// After the end-of-game chain: the results screen or its skipped path, its buttons, and the one
+// prompt a run may offer after a game.
+#pragma clang diagnostic ignored "-Wmismatched-tags"  // the UI manager's header tags the audio hook a class
+#include "cardtable/logic/KivoGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/end/KivoGameEndSupport.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoAppRater.h"
+#include "engine/base/EnumNames.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace texts = kivo_game_end_texts;
+using kivo_game_end::IsTimedEventDeal;
+
+namespace {
+using DealType = KivoDealBase::Type;
+constexpr int ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION = 33;
+}  // namespace
+
+void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
+    if (!result) return;
+    Shared<KivoDealBase> deal = currDealBase();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    DealType type = deal ? deal->type : DealType::Invalid;
+    if (type == DealType::WeeklyEvent) {
+        // TODO(weekly): the UI manager's weekly game-won step shows the weekly events' level map
+    } else if (type == DealType::HolidayEvent || type == DealType::TravelEvent ||
+               type == DealType::TravelSouvenirEvent) {
+        // TODO(events): the event manager shows its level map, unlocking the next level
+    } else if (ui) {
+        KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
+        // TODO(events): the brain-training and jigsaw results set-ups come first when their events apply
+        // TODO(ui): the result icon (the daily-challenge icon of the day's status for a Daily deal, else
+        // Stars), the two buttons of GetResultScreenButtonConfigs that have a text, and the leaderboard
+        // button for winning-deal results, once the results screen exists
+        if (screen) ConfigureResultsScreen(result, *screen);
+    }
+    if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(false);
+    if (ui) ui->ShowHUD(!IsTimedEventDeal(deal.get()));
+}
+
+std::pair<KivoGameLogic::ResultScreenButtonConfig, KivoGameLogic::ResultScreenButtonConfig>
+KivoGameLogic::GetResultScreenButtonConfigs(const Shared<KivoDealBase>& deal) {
+    ResultScreenButtonConfig menu{KivoLocalization::Get(texts::RESULTS_MENU),
+                                  Delegate<void()>{this, &KivoGameLogic::OnResultsScreenMenuButtonPressed}};
+    DealType type = deal ? deal->type : DealType::Invalid;
+    if (type == DealType::Daily)
+        return {menu,
+                {KivoLocalization::Get(texts::RESULTS_NEXT),
+                 Delegate<void()>{this, &KivoGameLogic::OnResultScreenDailyNextButtonPressed}}};
+    LocKey::Kivo second = type == DealType::Numbered ? texts::RESULTS_NEXT : texts::RESULTS_NEW_DEAL;
+    return {
+        menu,
+        {KivoLocalization::Get(second), Delegate<void()>{this, &KivoGameLogic::OnResultScreenNewDealButtonPressed}}};
+}
+
+void KivoGameLogic::OnEndGameFlowFinished() {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissResultsUI();
+        ui->SetUIForAfterGame();
+    }
+}
+
+void KivoGameLogic::OnResultsScreenMenuButtonPressed() {
+    OnEndGameFlowFinished();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+}
+
+void KivoGameLogic::OnResultScreenDoneButtonPressed() { OnEndGameFlowFinished(); }
+
+void KivoGameLogic::OnResultScreenCalendarButtonPressed() {
+    OnEndGameFlowFinished();
+    // TODO(daily): the UI manager shows the daily-challenges calendar
+}
+
+void KivoGameLogic::OnResultScreenNewDealButtonPressed() {
+    OnEndGameFlowFinished();
+    Shared<KivoDealBase> deal = currDealBase();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "CongratsNewDeal", "Type",
+                                   deal ? std::string(EnumName(deal->type)) : std::string());
+    pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
+    DealNextGame();
+}
+
+void KivoGameLogic::OnResultScreenDailyNextButtonPressed() {
+    pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
+    // TODO(daily): when the daily-challenges manager offers a future-challenge choice for this deal, the
+    // future-days box (Classic: a winning or random deal; Future: the next challenge) and nothing else now
+    OnEndGameFlowFinished();
+    DealNextGame();
+}
+
+void KivoGameLogic::OnCongratsScreenShown() {
+    CheckForEndGamePrompts();
+    ShowAndroidNotificationPromptIfNeeded();
+}
+
+void KivoGameLogic::OnResultsScreenSkipped(bool showPlayMenu) {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "CongratsNotShown");
+    OnEndGameFlowFinished();
+    if (!showPlayMenu) return;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu([this] { CheckForEndGamePrompts(); });
+}
+
+bool KivoGameLogic::CheckForEndGamePrompts() {
+    if (CheckForNicknamePromptOnGameWon()) return true;
+    // One after-game prompt per run of the app.
+    if (showedAfterGamePrompt) return true;
+    showedAfterGamePrompt = ShowAfterGamePrompts();
+    return showedAfterGamePrompt;
+}
+
+bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Shared<KivoGameWonResult> result = gameWonResultBase();
+    if (!ui || !ui->IsResultsUIShowing() || !result || !result->winningDealLeaderboardResults ||
+        !result->winningDealLeaderboardResults->newBestOnLeaderboards)
+        return false;
+    // TODO(core): only when the player has no valid nickname
+    if (!GetWinningDealManagerForDeal(currDealBase())) return false;
+    // TODO(daily): the winning-deal manager reports the deal's won results
+    return true;
+}
+
+bool KivoGameLogic::ShowAfterGamePrompts() {
+    // TODO(daily): the streak notification popup first
+    // TODO(platform): the pending "AfterGameNotificationPrompt" of the notification manager, run and removed
+    // TODO(events): the puzzle first-piece and end-of-content prompts; the timed-event library's prompts
+    // TODO(daily): the daily-challenges manager's in-game reminder
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (gm && gm->AttemptToShowGetXPopup()) return true;
+    // TODO(daily): for a Daily deal the late-crown and non-perfect-crown prompts and the notification prompt
+    if (gm && gm->AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
+    if (gm && gm->AttemptToShowSurvey()) return true;
+    if (!IsTimedEventDeal(currDealBase().get()) && AttemptToShowFeatureIntroPrompts()) return true;
+    return gm && gm->appRater && gm->appRater->Show();
+}
+
+void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
+    KivoStatistics* stats = statisticsBase();
+    if (!stats || stats->GetNumGamesEverWon() != GetNumGamesWonRequiredForAndroidNotificationPrompt()) return;
+    // TODO(platform): the platform's version number and its notification-permission status; the desktop
+    // reports no version that needs the prompt
+    constexpr int platformVersion = 0;
+    constexpr int permissionStatus = 0;
+    if (platformVersion < ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION || permissionStatus != 0) return;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (!ui) return;
+    KivoMessageBoxController* box = ui->CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TITLE))
+        .SetMainText(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TEXT, gm ? gm->GetAppTitle() : std::string()))
+        .SetButton1(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_NOT_NOW), nullptr,
+                    KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(
+            KivoLocalization::Get(texts::YES),
+            [] {
+                // TODO(platform): register for local notifications and refresh them when granted
+            },
+            KivoMessageBoxController::ButtonColor::Green);
+    ui->ShowMessageBox(box);
+}
+
+bool KivoGameLogic::CheckForAnimationCollectionPopupOnGameWon() {
+    if (!ShouldShowWinningAnimationPopup()) return false;
+    // TODO(celebrations): the collection's new-feature-prompt flag; shown once unless card animations are off
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWinningAnimationCollectionNewFeaturePrompt();
+    return true;
+}
+
+bool KivoGameLogic::ShowPromptForDeal(bool adShown) {
+    (void)adShown;
+    // TODO(events): a holiday event that replaced a weekly-events deal after migration clears its flag and
+    // suppresses the deal prompts once
+    // TODO(core): the game manager's tap-to-move tip
+    // TODO(daily): the daily-challenges manager's stuck prompt for this deal
+    // TODO(events): the timed-event library's deal prompt
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    return gm && gm->AttemptToShowCrossPromoRewardPopups();
+}

@@ -1,0 +1,333 @@
+// The end-of-game chain: what goes into the queue after a win, the banner texts, skips and the
+// end of the chain.
+#pragma clang diagnostic ignored "-Wmismatched-tags"  // the UI manager's header tags the audio hook a class
+#include <algorithm>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/deals/KivoDeck.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/end/KivoGameEndSupport.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/base/Digest.h"
+#include "engine/base/Format.h"
+#include "engine/base/Parse.h"
+#include "engine/scene/Resources.h"
+#include "platform/PlatformSettings.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace texts = kivo_game_end_texts;
+using kivo_game_end::IsTimedEventDeal;
+
+namespace {
+using DealType = KivoDealBase::Type;
+
+KivoUserSettings* Settings() {
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    return gm ? gm->baseSettings() : nullptr;
+}
+
+bool CrownEarned(const KivoDailyChallengeResults& results) {
+    switch (results.crownEarned) {
+        case KivoDailyChallengeStatus::CompletedLate:
+        case KivoDailyChallengeStatus::CompletedOnTime:
+        case KivoDailyChallengeStatus::CompletedLatePerfect:
+        case KivoDailyChallengeStatus::CompletedOnTimePerfect:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool SameSequence(const Shared<KivoIWinningSequence>& a, const Shared<KivoIWinningSequence>& b) {
+    return a && a.get() == b.get();
+}
+}  // namespace
+
+// ---- texts of the banner
+
+namespace kivo_game_end {
+bool ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result) {
+    if (!result) return false;
+    bool newLeaderboardBest =
+        result->winningDealLeaderboardResults && result->winningDealLeaderboardResults->newBestOnLeaderboards;
+    return !newLeaderboardBest && result->localLeaderboardResults.empty() && result->newPersonalBest();
+}
+
+std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results) {
+    if (results.empty()) return {};
+    // The widest time scope wins; within it the largest rank number.
+    const KivoLocalLeaderboardResult* best = &results.front();
+    for (const KivoLocalLeaderboardResult& r : results)
+        if (r.timeScope > best->timeScope || (r.timeScope == best->timeScope && r.rank > best->rank)) best = &r;
+    LocKey::Kivo scope = best->timeScope == KivoLocalLeaderboardResult::TimeScope::Week ? texts::LEADERBOARD_SCOPE_WEEK
+                         : best->timeScope == KivoLocalLeaderboardResult::TimeScope::Month
+                             ? texts::LEADERBOARD_SCOPE_MONTH
+                             : texts::LEADERBOARD_SCOPE_ALL_TIME;
+    return KivoLocalization::Get(texts::LOCAL_LEADERBOARD_RANK, best->rank, KivoLocalization::Get(scope));
+}
+
+bool GetWinningSequenceClip(const KivoGameWonExpResult* xpResult) {
+    (void)xpResult;
+    // TODO(goals): whether the experience result carries an extra bonus
+    return false;
+}
+}  // namespace kivo_game_end
+
+std::string KivoGameLogic::GetVictoryHeader(const Shared<KivoGameWonResult>& result) {
+    return KivoLocalization::Get(kivo_game_end::ShouldShowPersonalBest(result) ? texts::VICTORY_HEADER_PERSONAL_BEST
+                                                                               : texts::VICTORY_HEADER);
+}
+
+bool KivoGameLogic::ShouldUseAlternateVictoryColor(const Shared<KivoGameWonResult>& result) {
+    return kivo_game_end::ShouldShowPersonalBest(result);
+}
+
+std::string KivoGameLogic::GetVictorySubHeader(const Shared<KivoDealBase>& deal,
+                                               const Shared<KivoGameWonResult>& result) {
+    if (result && result->winningDealLeaderboardResults && result->winningDealLeaderboardResults->newBestOnLeaderboards)
+        return GetLeaderboardRankMessage(result, deal);
+    if (result && !result->localLeaderboardResults.empty())
+        return kivo_game_end::GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
+    return GetGameWonMessage(false, result);
+}
+
+std::string KivoGameLogic::GetQuickVictoryHeader(const Shared<KivoDealBase>& deal,
+                                                 const Shared<KivoGameWonResult>& result) {
+    if (IsTimedEventDeal(deal.get())) return KivoLocalization::Get(texts::QUICK_VICTORY_HEADER_EVENT);
+    if (result && result->winningDealLeaderboardResults && result->winningDealLeaderboardResults->newBestOnLeaderboards)
+        return GetLeaderboardRankMessage(result, deal);
+    if (result && !result->localLeaderboardResults.empty())
+        return kivo_game_end::GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
+    if (result && result->newPersonalBest()) return GetGameWonMessage(true, result);
+    if (result && kivo_game_end::GetWinningSequenceClip(result->expResult.get())) {
+        // TODO(goals): the experience banner's bonus text
+    }
+    return KivoLocalization::Get(texts::QUICK_VICTORY_HEADER);
+}
+
+std::string KivoGameLogic::GetQuickVictorySubHeader(const Shared<KivoDealBase>& deal,
+                                                    const Shared<KivoGameWonResult>& result) {
+    (void)deal;
+    if (!result || !result->expResult) return {};
+    // TODO(goals): the experience result's total applied; without progression none was applied
+    return KivoLocalization::Get(texts::QUICK_VICTORY_SUBHEADER_XP, 0);
+}
+
+// ---- building the chain
+
+void KivoGameLogic::QueueWinningSequences(const Shared<KivoDealBase>& deal, const KivoDailyChallengeResults& results) {
+    std::vector<Shared<KivoIWinningSequence>> list = GetWinningSequences(deal, gameWonResultBase(), results, false);
+    QueueWinningSequences(list, Delegate<void()>{this, &KivoGameLogic::OnWinningSequencesCompleted});
+}
+
+void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningSequence>>& sequences,
+                                          Delegate<void()> onComplete) {
+    QueueWinningSequences(
+        sequences, std::move(onComplete),
+        Delegate<void(const Shared<KivoIWinningSequence>&)>{this, &KivoGameLogic::OnWinningSequenceStarted},
+        Delegate<void(const Shared<KivoIWinningSequence>&)>{this, &KivoGameLogic::OnWinningSequenceEnded});
+}
+
+void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningSequence>>& sequences,
+                                          Delegate<void()> onComplete,
+                                          Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
+                                          Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd) {
+    if (!_winningSequencesQueue) _winningSequencesQueue = MakeShared<KivoWinningSequenceQueue>();
+    _winningSequencesQueue->CancelAllSequences(false);
+    for (const auto& s : sequences)
+        if (s) _winningSequencesQueue->Enqueue({s});
+    _winningSequencesQueue->BeginSequences(std::move(onComplete), std::move(onStart), std::move(onEnd));
+}
+
+std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(const Shared<KivoDealBase>& deal,
+                                                                             const Shared<KivoGameWonResult>& result,
+                                                                             const KivoDailyChallengeResults& results,
+                                                                             bool skipGoalAnimations) {
+    std::vector<Shared<KivoIWinningSequence>> list;
+    // TODO(events): an objective-achieved step with the objective event's delay when the event of this
+    // deal is an enabled objective event that asks for it
+    // TODO(weekly): an objective-achieved step without delay for a WeeklyEvent deal
+
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    bool quick = ui && ui->ShouldUseQuickVictoryAnimation();
+    std::string header = quick ? GetQuickVictoryHeader(deal, result) : GetVictoryHeader(result);
+    std::string subheader = quick ? GetQuickVictorySubHeader(deal, result) : GetVictorySubHeader(deal, result);
+    victorySequenceInstance =
+        ui ? ui->CreateVictorySequence(header, subheader, ShouldUseAlternateVictoryColor(result), "", 0) : nullptr;
+
+    KivoUserSettings* settings = Settings();
+    if (settings && settings->skipWinningCardAnimations) {
+        list.push_back(victorySequenceInstance);
+        // TODO(celebrations): in quick mode an empty celebration of QUICK_VICTORY_SKIP_WINNING_ANIM_DURATION
+        // on the deck follows the banner
+    } else {
+        // TODO(celebrations): the catalogue's cached celebration (or a random pick for the playfield's
+        // winning foundations, deck and rectangles), initialised, timed for the quick banner and centred;
+        // the collection popup's empty wait when a new celebration was collected
+        showingCollectionPopupFlag = false;
+        list.push_back(victorySequenceInstance);
+    }
+
+    for (auto& s : GetProgressionWinningSequences(result ? result->expResult.get() : nullptr, victorySequenceInstance))
+        list.push_back(s);
+    for (auto& s : GetFeaturesWinningSequences(results)) list.push_back(s);
+    // TODO(events): the puzzle-piece award and the jigsaw-earned steps, and the hub's badge refresh
+    if (deal && deal->type == DealType::Daily && CrownEarned(results) && ui) {
+        // TODO(celebrations): append ui->CreateCrownVictorySequence(deal), then, when a trophy was earned too,
+        // ui->CreateTrophyVictorySequence(deal), once those steps are end-of-game sequences
+    }
+    if (!skipGoalAnimations) {
+        // TODO(goals): the goal-completed step, or with goal animations off a step that drains the
+        // progression deltas and marks the awarded goals shown, when goals and daily goals are on
+    }
+    std::erase_if(list, [](const Shared<KivoIWinningSequence>& s) { return !s; });
+    return list;
+}
+
+std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetFeaturesWinningSequences(
+    const KivoDailyChallengeResults& results) {
+    (void)results;
+    if (ShouldShowDailyStreakWinningSequence()) {
+        // TODO(daily): the daily-streak step
+    }
+    return {};
+}
+
+bool KivoGameLogic::ShouldShowDailyStreakWinningSequence() {
+    // TODO(daily): the streak feature is available, its animation not yet seen today and today logged
+    return false;
+}
+
+std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSequences(
+    const KivoGameWonExpResult* xpResult, const Shared<KivoIWinningSequence>& victorySequence) {
+    (void)victorySequence;
+    if (!xpResult) return {};
+    // TODO(goals): with progression enabled and its manager present: the experience step and the
+    // level-up step (normal mode), or the level-up step alone with the quick banner keeping the bar
+    return {};
+}
+
+// ---- callbacks and the end of the chain
+
+void KivoGameLogic::OnWinningSequenceEnded(const Shared<KivoIWinningSequence>& sequence) {
+    (void)sequence;
+    // TODO(celebrations): a card celebration that ends forgets victorySequenceInstance; an empty wait that
+    // ends dismisses the animation-collection popup
+}
+
+void KivoGameLogic::OnWinningSequencesCompleted() {
+    if (_winningSequencesQueue) _winningSequencesQueue->CancelAllSequences(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui) ui->DismissWinAnimationCollectionPopup();
+    if (KivoDeck* d = deck())
+        for (KivoCard* card : d->GetModelDeck())
+            if (card) card->SetVisibility(false);
+    showingCollectionPopupFlag = false;
+    if (ui) ui->HideProgressionUI();
+
+    Shared<KivoDealBase> deal = currDealBase();
+    KivoUserSettings* settings = Settings();
+    if (ShouldSkipResultsScreen() || !deal)
+        OnResultsScreenSkipped(true);
+    else if ((settings && settings->showResultsScreen) || IsTimedEventDeal(deal.get()))
+        ShowCongrats(gameWonResultBase());
+    else
+        OnResultsScreenSkipped(true);
+
+    if (ui && ui->IsTapToSkipWinAnimEnabled()) ui->SetTapToSkipVisibility(false);
+    Resources::UnloadUnusedAssets();
+    if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+}
+
+void KivoGameLogic::ForceCancelWinningSequences(bool showPlayMenu) {
+    if (_winningSequencesQueue) _winningSequencesQueue->CancelAllSequences(false);
+    OnResultsScreenSkipped(showPlayMenu);
+}
+
+bool KivoGameLogic::IsDoingWinningSequence() {
+    return _winningSequencesQueue && _winningSequencesQueue->IsSequencePlaying();
+}
+
+void KivoGameLogic::CancelWinningAnimations() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && ui->IsLevelUpViewShowing()) return;
+    // TODO(daily): nothing either while the streak feature is available and its reward prompt shows
+    if (!_winningSequencesQueue) return;
+    Shared<KivoIWinningSequence> current = _winningSequencesQueue->currWinningSequence();
+
+    // TODO(celebrations): a running card celebration dismisses the collection popup (tap to skip on),
+    // cancels the kept banner without callback (unless it is a quick banner that cannot be skipped yet,
+    // which stops the request) and skips
+
+    AnalyticsParams parameters;
+    if (const Shared<KivoCountupTimer>& timer = _winningSequencesQueue->winningSequencesTimer())
+        parameters.Set("parameter_SkipTime", Format("{0}", timer->time()));
+    if (current) {
+        // The kept banner outside quick mode is a normal or reduced banner.
+        bool quick = ui && ui->ShouldUseQuickVictoryAnimation();
+        if (SameSequence(current, victorySequenceInstance) && !quick)
+            KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipWinText", parameters);
+        // TODO(goals): an experience step logs "SkipProgression"; a goal-completed step that can be skipped
+        // makes the goals controller skip its award animations instead
+        // TODO(events): a puzzle-piece award step is never skipped
+    }
+    _winningSequencesQueue->SkipSequence();
+}
+
+// ---- celebration previews and the pack-restore link
+
+void KivoGameLogic::PrepareCardsForWinningAnimationPreview() {
+    KivoDeck* d = deck();
+    if (!d) return;
+    for (KivoCard* card : d->GetModelDeck()) {
+        if (!card) continue;
+        card->SetVisibility(true, false);
+        card->SetShadowVisibility(false);
+        card->FlipToSideRotationOnly(KivoCard::Side::Front);
+        // TODO(cardtable): place it at the camera rectangle's horizontal centre, one card height below its
+        // bottom edge, at depth 0 (the playfield's camera rectangle)
+    }
+}
+
+void KivoGameLogic::ResetCardsAfterWinningAnimationPreview() {
+    HandleScreenSizeChanged();
+    if (KivoDeck* d = deck()) {
+        bool inProgress = IsGameInProgress();
+        for (KivoCard* card : d->GetModelDeck())
+            if (card) card->SetVisibility(inProgress);
+    }
+}
+
+std::string KivoGameLogic::WINNING_ANIM_PACKS_RESTORE_MD5_SALT() {
+    return PlatformSettings::current().salt("winningAnimPacksRestore");
+}
+
+bool KivoGameLogic::AttemptWinningAnimPackRestoreFromUrl(const std::string& packs, const std::string& hash) {
+    // Without a configured salt no link can be genuine.
+    std::string salt = WINNING_ANIM_PACKS_RESTORE_MD5_SALT();
+    if (salt.empty() || Md5Hex(packs + salt) != hash) {
+        KivoLogger::LogError(
+            Format("Pack restore hash code does not match. Packs to restore = {0}, restore hash = {1}.", packs, hash));
+        return false;
+    }
+    int count = ParseInt(packs).value_or(-1);
+    // TODO(celebrations): the catalogue's number of packs; without a catalogue there are none
+    int packCount = 0;
+    if (count < 1 || count > packCount) {
+        KivoLogger::LogError(
+            Format("Skipping Pack Restore: Number of packs to restore is out of range. Restore packs = {0}.", packs));
+        return false;
+    }
+    // TODO(celebrations): collect every celebration of the first `count` packs and mark the collection's
+    // new-feature prompt shown
+    return true;
+}
