@@ -108,6 +108,17 @@ std::string Application::systemLanguage() {
     return locale.empty() ? "English" : LanguageName(locale);
 }
 
+int Application::systemMemorySize() {
+    std::ifstream in("/proc/meminfo");
+    std::string key;
+    uint64_t kb = 0;
+    while (in >> key >> kb) {
+        if (key == "MemTotal:") return static_cast<int>(kb / 1024);
+        in.ignore(256, '\n');
+    }
+    return 0;
+}
+
 NetworkReachability Application::internetReachability() {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;

@@ -27,6 +27,8 @@ class Application {
     /// The name for an ISO 639-1 code with an optional region ("pt-BR", "zh_TW"): "Unknown" when
     /// none is known.
     static std::string LanguageName(std::string_view localeCode);
+    /// The machine's memory in megabytes (MemTotal of /proc/meminfo); 0 when it cannot be read.
+    static int systemMemorySize();
     /// NotReachable when no network interface other than loopback is up with an address.
     static NetworkReachability internetReachability();
 

@@ -141,6 +141,7 @@ TEST(Application, FactsAboutTheMachine) {
     EXPECT_FALSE(Application::version().empty());
     EXPECT_TRUE(Application::operatingSystem().starts_with("Linux"));
     EXPECT_FALSE(Application::deviceModel().empty());
+    EXPECT_GT(Application::systemMemorySize(), 256);
     const std::pair<const char*, const char*> languages[] = {
         {"en_US.UTF-8", "English"},
         {"de-DE", "German"},
