@@ -14,6 +14,7 @@
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -130,9 +131,9 @@ void KivoHeaderElements::UpdateObjectiveHeaderSpacing() {
         const Rect safe = KivoUtil::GetSafeAreaInUISpace();
         topInset = std::max(0.0f, ui->GetCanvasSize().y - (safe.y + safe.height));
     }
-    // TODO(ui): header banner ads are on when KivoUIManager::PlayfieldBannerAdsAvailable and
-    // HeaderPlayfieldBannerAdEnabled hold; the spacing is then GetObjectiveHeaderBannerSpacerHeight.
-    const bool headerBannerAdsEnabled = false;
+    auto manager = KivoUIManager::instance();
+    const bool headerBannerAdsEnabled =
+        manager && manager->PlayfieldBannerAdsAvailable() && manager->HeaderPlayfieldBannerAdEnabled();
     float spacing;
     if (headerBannerAdsEnabled) {
         spacing = GetObjectiveHeaderBannerSpacerHeight();
@@ -451,8 +452,10 @@ void KivoHeaderController::HandleHandednessChanged(KivoHandedness handedness) {
 }
 
 bool KivoHeaderController::ShouldShowBannerAd() {
-    // TODO(ui): KivoUIManager::HeaderPlayfieldBannerAdEnabled and the displayed layout is a top bar.
-    return false;
+    auto ui = KivoUIManager::instance();
+    auto* shown = currentlyDisplayedElement();
+    return ui && ui->HeaderPlayfieldBannerAdEnabled() && shown &&
+           shown->_configuration == KivoHeaderElements::Configuration::TopBar;
 }
 
 BannerAdPosition KivoHeaderController::GetBannerAdPosition() {

@@ -14,6 +14,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LinearLayout.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoBadge.h"
@@ -498,8 +500,8 @@ void KivoToolbarController::HandleScreenSizeChanged(const KivoLayout& currentLay
 }
 
 bool KivoToolbarController::ShouldShowBannerAd() {
-    // TODO(ui): KivoUIManager::ToolbarPlayfieldBannerAdEnabled
-    return false;
+    auto ui = KivoUIManager::instance();
+    return ui && ui->ToolbarPlayfieldBannerAdEnabled();
 }
 
 BannerAdPosition KivoToolbarController::GetBannerAdPosition() {
@@ -542,9 +544,10 @@ void KivoToolbarController::ToggleToolbar(Callback completion, bool toggleStatCo
     auto* rect = node().transformAs<RectTransform>();
     if (!rect) return;
     const float targetX = rect->anchoredPosition().x;
-    if (toggleStatContainer) {
-        // TODO(ui): KivoUIManager::instance()->inGameHeader->SetStatsContainerVisiblity(isShowing, true)
-    }
+    // Hiding the toolbar shows the header's stats, showing it hides them.
+    if (toggleStatContainer)
+        if (auto ui = KivoUIManager::instance(); ui && ui->inGameHeader)
+            ui->inGameHeader->SetStatsContainerVisiblity(isShowing, true);
     isShowing = !isShowing;
     const float targetY = isShowing ? 0.0f : -GetHeight();
     if (isShowing) ForEachElement([](KivoToolbarElements& e) { e.SetToolbarContainerActive(true); });
