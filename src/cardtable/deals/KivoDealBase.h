@@ -121,7 +121,6 @@ class KivoDealBase : public KivoISaveable {
     /// The deck's card for entry `index`; null when the deck has none (or the index is outside).
     KivoCard* GetCard(int index);
     void SetNumLeaderboardSlots(int numSlots);
-    static int32_t TickSeed();
 };
 
 ENUM_NAMES(KivoDealBase::Type, Invalid, Random, Winning, Daily, Tutorial, Multi, Numbered, SpecialEvent, WeeklyEvent,

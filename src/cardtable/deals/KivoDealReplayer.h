@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/deals/KivoMoveData.h"
 #include "core/app/KivoIUpdatable.h"
 #include "engine/base/EnumNames.h"
@@ -32,7 +33,7 @@ class KivoDealReplayer : public Lifetime, public KivoIUpdatable {
     /// Seconds of game time between two moves, by speed (Normal, Double, Triple).
     static constexpr float REPLAY_WAIT_TIME[3] = {1.0f, 0.5f, 0.25f};
 
-    std::map<std::string, std::string> analyticsEventArgs;
+    AnalyticsParams analyticsEventArgs;
     KivoGameLogic* gameLogic = nullptr;
     Shared<KivoDealBase> dealBeingReplayed;
     ReplayState currentState = ReplayState::Stopped;
