@@ -1,0 +1,866 @@
+#include "cardtable/ui/TavoUIManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoViewInterfaces.h"
+#include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
+#include "util/core/KivoUtil.h"
+#include "util/localization/KivoLocalization.h"
+
+REFLECT(TavoUIManager) {
+    r.Field("toolbarButtonLeaguesSprite", &TavoUIManager::toolbarButtonLeaguesSprite);
+    r.Field("curtainsTransitionView", &TavoUIManager::curtainsTransitionView);
+    r.Field("playfieldWidgetAnchor", &TavoUIManager::playfieldWidgetAnchor);
+    r.Field("defaultInAppPlayfieldBannersOpaqueValue", &TavoUIManager::defaultInAppPlayfieldBannersOpaqueValue);
+    r.Op("ShowStatisticsMenu", &TavoUIManager::ShowStatisticsMenu);
+    r.Op("OnUndoButtonPressed", &TavoUIManager::OnUndoButtonPressed);
+    r.Op("OnSettingButtonPressed", &TavoUIManager::OnSettingButtonPressed);
+    r.Op("OnPlayMenuNewGamePressed", &TavoUIManager::OnPlayMenuNewGamePressed);
+    r.Op("OnPlayMenuLeaguesPressed", &TavoUIManager::OnPlayMenuLeaguesPressed);
+    r.Op("OnDailyChallengerCloseButtonPressed", &TavoUIManager::OnDailyChallengerCloseButtonPressed);
+}
+
+namespace {
+using DealType = KivoDealBase::Type;
+using ButtonColor = KivoMessageBoxController::ButtonColor;
+
+constexpr LocKey::Kivo Key(uint32_t value) { return LocKey::Kivo(static_cast<int32_t>(value)); }
+constexpr LocKey::Kivo FORFEIT_TITLE_FORMAT = Key(0x695901e0);
+constexpr LocKey::Kivo FORFEIT_MESSAGE_FORMAT = Key(0x70766b09);
+constexpr LocKey::Kivo FORFEIT_ONLINE_GAME = Key(0xfd14344f);
+constexpr LocKey::Kivo FORFEIT_RANDOM_GAME = Key(0x0b7774e2);
+constexpr LocKey::Kivo TOOLBAR_UNDO = Key(0xbc409926);
+constexpr LocKey::Kivo STATISTICS_TITLE = Key(0x5ebd71bd);
+constexpr LocKey::Kivo RESET_STATISTICS = Key(0x879d85b5);
+constexpr LocKey::Kivo RESET_STATISTICS_MESSAGE = Key(0xf2c9a772);
+constexpr LocKey::Kivo YES = Key(0x86a26974);
+constexpr LocKey::Kivo CANCEL = Key(0x89f4f3c2);
+constexpr LocKey::Kivo NO_INTERNET_TITLE = Key(0x9f5ad74b);
+constexpr LocKey::Kivo NO_INTERNET_MESSAGE = Key(0xb65fe701);
+constexpr LocKey::Kivo OK = Key(0x1e02aae0);
+constexpr LocKey::Kivo DAILY_TOAST_DEALING = Key(0xce924fe5);
+constexpr LocKey::Kivo DAILY_TOAST_PLAYING = Key(0x2bc19a2e);
+constexpr LocKey::Kivo TROPHY_ROOM_SOLVED = Key(0x0f509899);
+
+/// The card-game manager's loc-string configuration.
+const TavoLocStringConfiguration* LocStrings() {
+    // TODO(cardtable): the card-game manager's locStringConfiguration; without it the labels stay as authored
+    return nullptr;
+}
+
+std::string Text(LocString TavoLocStringConfiguration::*member) {
+    const TavoLocStringConfiguration* config = LocStrings();
+    return config ? (config->*member).Get() : std::string();
+}
+
+bool LeaguesEnabled() {
+    // TODO(leagues): the leagues manager's feature switch; without leagues the layer plays relaxed games only
+    return false;
+}
+
+bool OnlinePlayEnabled() {
+    // TODO(online): online play stays dormant in this game
+    return false;
+}
+
+bool OnlineGameWaitingOrPlaying() {
+    // TODO(online): an online game being waited for or played
+    return false;
+}
+
+bool TournamentGameActive() {
+    // TODO(events): a timed tournament game is active
+    return false;
+}
+
+bool LeaguesGameActive() {
+    // TODO(leagues): a leagues game is active
+    return false;
+}
+}  // namespace
+
+Ref<TavoUIManager> TavoUIManager::TavoInstance() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return Ref<TavoUIManager>(dynamic_cast<TavoUIManager*>(ui.get()));
+}
+
+TavoUIManager::TavoUIManager() = default;
+
+TavoGameLogic* TavoUIManager::tavoGameLogic() const { return dynamic_cast<TavoGameLogic*>(gameLogic()); }
+
+// ---- life cycle
+
+void TavoUIManager::DoFirstUpdate() {
+    KivoUIManager::DoFirstUpdate();
+    InitSupportedOrientations();
+    InitToolbar();
+    if (playfieldWidgetAnchor) playfieldWidgetAnchor->DoFirstUpdate();
+    if (curtainsTransitionView) curtainsTransitionView->node().SetActive(false);
+}
+
+void TavoUIManager::HandleScreenResize() {
+    KivoUIManager::HandleScreenResize();
+    // TODO(goals): the layer's goals screen gets the new layout
+    // TODO(social): the player profile, when its screen is viewable, gets the new layout
+    // TODO(emotes): the emote UI, when emotes are supported, gets the new layout
+}
+
+void TavoUIManager::HandleShownView(KivoIPresentableUIView* view) {
+    KivoUIManager::HandleShownView(view);
+    // TODO(emotes): dismiss the emote menu and refresh its indicators when emotes are supported
+}
+
+// ---- toolbar
+
+void TavoUIManager::InitToolbar() {
+    if (!toolBar) return;
+    toolBar->Init(&currentLayout(), &supportedLayouts());
+    toolbarButtonUndoSprite = toolBar->GetDefaultUndoButtonSprite();
+    ConfigureUndoToolbarButton();
+    RefreshPlayMenuBadges();
+    // TODO(online): the online manager's new-ticket event attaches the badge to the play button
+}
+
+void TavoUIManager::ShowDealBasedToolbarButtons() {
+    KivoUIManager::ShowDealBasedToolbarButtons();
+    ConfigureUndoToolbarButton();
+    ConfigureGoalToolbarButton();
+}
+
+void TavoUIManager::ConfigureGoalToolbarButton() {
+    if (!toolBar) return;
+    // TODO(goals): whether the layer's goals are visible to the user in this run
+    bool goalsVisible = false;
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, goalsVisible);
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Help, !goalsVisible);
+}
+
+bool TavoUIManager::ShouldShowUndoToolbarButtonAsLeagues() {
+    if (!LeaguesEnabled()) return false;
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (!deal || deal->type == DealType::TimedTourneyGame) return true;
+    // TODO(leagues): whether the current deal is a leagues deal
+    return false;
+}
+
+void TavoUIManager::ConfigureUndoToolbarButton() {
+    if (!toolBar) return;
+    if (OnlineGameWaitingOrPlaying()) {
+        SetUndoToolbarButtonAsLeagues();
+        toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, false);
+    } else if (ShouldShowUndoToolbarButtonAsLeagues()) {
+        SetUndoToolbarButtonAsLeagues();
+    } else {
+        SetUndoToolbarButtonAsUndo();
+    }
+}
+
+void TavoUIManager::SetUndoToolbarButtonAsLeagues() {
+    if (!toolBar) return;
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Undo, true);
+    toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, true);
+    toolBar->SetToolbarButtonCallback(KivoToolbarButtons::Undo, {this, [] {
+                                                                     // TODO(leagues): open the leagues hub
+                                                                 }});
+    toolBar->SetUndoButtonSprite(toolbarButtonLeaguesSprite);
+    if (const TavoLocStringConfiguration* config = LocStrings())
+        toolBar->SetUndoButtonLabel(config->toolbarButtonCompetitiveGame);
+}
+
+void TavoUIManager::SetUndoToolbarButtonAsUndo() {
+    if (!toolBar) return;
+    toolBar->SetToolbarButtonCallback(KivoToolbarButtons::Undo, {this, &TavoUIManager::OnUndoButtonPressed});
+    toolBar->SetUndoButtonSprite(toolbarButtonUndoSprite);
+    toolBar->SetUndoButtonLabel(KivoLocalization::GetLocString(TOOLBAR_UNDO));
+}
+
+void TavoUIManager::UpdateToolbarUndoButtonInteractionForCurrentGameState() {
+    if (!toolBar) return;
+    bool interactable;
+    if (OnlineGameWaitingOrPlaying())
+        interactable = false;
+    else if (ShouldShowUndoToolbarButtonAsLeagues())
+        interactable = true;
+    else {
+        // TODO(cardtable): the card-game logic's undo-availability test; until then a move to take back
+        KivoGameLogic* logic = gameLogic();
+        KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+        interactable = state && state->gameInProgress && !state->moveDataStack.empty();
+    }
+    toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, interactable);
+}
+
+void TavoUIManager::OnUndoButtonPressed() {
+    if (!IsToolbarButtonsActive()) return;
+    if (KivoGameLogic* logic = gameLogic()) logic->PerformUndo();
+}
+
+void TavoUIManager::OnSettingButtonPressed() {
+    if (!IsToolbarButtonsActive()) return;
+    ShowSettingsMenu();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "SettingsEnter");
+}
+
+void TavoUIManager::ToggleToolbar(Action onComplete) {
+    KivoUIManager::ToggleToolbar(std::move(onComplete));
+    if (playfieldWidgetAnchor) playfieldWidgetAnchor->SetTrackerVisibility(toolBar && toolBar->IsToolbarShowing());
+}
+
+void TavoUIManager::ShowHUD(bool argShowHUD) {
+    KivoUIManager::ShowHUD(argShowHUD);
+    if (playfieldWidgetAnchor) playfieldWidgetAnchor->SetTrackerVisibility(argShowHUD);
+}
+
+void TavoUIManager::SetWidgetInteraction(bool allow) {
+    if (playfieldWidgetAnchor) playfieldWidgetAnchor->SetTrackerInteractable(allow);
+}
+
+bool TavoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
+    Camera* camera = GetUICamera();
+    if (toolBar && toolBar->BlocksScreenPoint(screenPosition, camera)) return true;
+    if (inGameHeader && inGameHeader->BlocksScreenPoint(screenPosition, camera)) return true;
+    // TODO(events): the active timed-event toolbar blocks its own rectangle
+    return false;
+}
+
+// ---- header
+
+void TavoUIManager::CreateInGameHeader() {
+    KivoUIManager::CreateInGameHeader();
+    if (!inGameHeader) return;
+    inGameHeader->Init(&currentLayout(), &supportedLayouts());
+    inGameHeader->SetDealTypeButtonCallback({this, &TavoUIManager::OnMidGameScoreButtonPressed});
+    inGameHeader->SetDealTypeButtonImage(WinningDealImages::Local);
+    inGameHeader->SetDealTypeButtonVisible(true);
+    inGameHeader->SetScoreVisibility(false);
+    inGameHeader->SetMovesVisibility(false);
+    inGameHeader->SetTimeVisibility(false);
+    UpdateHeaderButtonForGameType();
+}
+
+void TavoUIManager::UpdateHeaderButtonForGameType() {
+    if (!inGameHeader) return;
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (deal && deal->type == DealType::Daily) {
+        inGameHeader->SetDealTypeButtonCallback({this, [this] {
+                                                     if (IsToolbarButtonsActive()) ShowDailyChallengesMenu("Header");
+                                                 }});
+        inGameHeader->SetDealTypeButtonImage(WinningDealImages::Daily);
+    } else {
+        inGameHeader->SetDealTypeButtonCallback({this, &TavoUIManager::OnMidGameScoreButtonPressed});
+        inGameHeader->SetDealTypeButtonImage(WinningDealImages::Local);
+    }
+}
+
+std::string TavoUIManager::GetTrophyRoomSolvedTextFormat() { return KivoLocalization::Get(TROPHY_ROOM_SOLVED); }
+
+// ---- play menu
+
+void TavoUIManager::InitPlayMenu() {
+    KivoPlayMenuController* menu = BuildPlayMenuController();
+    (void)menu;
+    // TODO(ui): the built menu becomes the framework's play menu once the play-menu controller exists
+    KivoUIManager::InitPlayMenu();
+    ConfigurePlayMenuBeforeShowing();
+}
+
+void TavoUIManager::ShowPlayMenu(Action onComplete) {
+    ConfigurePlayMenuBeforeShowing();
+    KivoUIManager::ShowPlayMenu(std::move(onComplete));
+    // TODO(online): the OnlineGame button's badge follows the online manager's ticket badge
+    // TODO(events): the dynamic-event collection badges its buttons and is told the menu opened
+    if (KivoGameLogic* logic = gameLogic()) logic->UpdatePlayMenuOpenedDate();
+    if (!ShouldBadgePlayMenu() && toolBar) toolBar->RemoveBadgeFromPlayButton();
+}
+
+void TavoUIManager::ConfigurePlayMenuBeforeShowing() {
+    // TODO(ui): hide Multiplayer, DailyChallenge, DailyTournament, NumberedDeal, RandomDeal, ReplayDeal,
+    // WinningDeal and OnlineGame on the play menu's controller
+    if (!AttemptToConfigureTutorialOnlyPlayMenuButtons()) ConfigureDefaultPlayMenuButtons();
+}
+
+bool TavoUIManager::IsTutorialGameActive() {
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    return deal && deal->type == DealType::Tutorial && logic->IsGameInProgress();
+}
+
+bool TavoUIManager::AreNonTutorialPlayMenuFeaturesEnabled() { return !IsTutorialGameActive(); }
+
+bool TavoUIManager::AttemptToConfigureTutorialOnlyPlayMenuButtons() {
+    if (!IsTutorialGameActive()) return false;
+    // TODO(ui): only NumberedDeal, labelled playMenuDuringFTUE, calling OnPlayMenuNewGamePressedFromTutorial
+    return true;
+}
+
+void TavoUIManager::ConfigureDefaultPlayMenuButtons() {
+    // TODO(ui): NumberedDeal calls OnPlayMenuNewGamePressed, labelled playMenuRelaxedGame with leagues
+    // (RandomDeal then calls OnPlayMenuLeaguesPressed as playMenuCompetitiveGame) or
+    // playMenuNewGameWithoutCompetitive without; OnlineGame with online play; DailyTournament hidden
+}
+
+void TavoUIManager::OnPlayMenuNewGamePressedFromTutorial() {
+    OnPlayMenuNewGamePressed();
+    RefreshPlayMenuBadges();
+}
+
+void TavoUIManager::SetPlayMenuButtonLocalizationByLocString(int32_t button, const LocString& locString) {
+    if (!locString.IsValid()) {
+        KivoLogger::LogError(Format("LocString is not set for menu button: {0}", button));
+        return;
+    }
+    // TODO(ui): the play menu's button takes the text
+}
+
+bool TavoUIManager::ShouldBadgePlayMenu() {
+    if (!AreNonTutorialPlayMenuFeaturesEnabled()) return false;
+    // TODO(online), TODO(events), TODO(daily): the online ticket badge, the dynamic-event toolbar badge and
+    // the daily challenger's badge notifications
+    return false;
+}
+
+void TavoUIManager::RefreshPlayMenuBadges() {
+    if (ShouldBadgePlayMenu() && toolBar) toolBar->AttachBadgeToPlayButton();
+    // TODO(leagues): the showing leagues hub's next-game view refreshes its badges
+}
+
+void TavoUIManager::OnPlayMenuNewGamePressed() {
+    DismissPlayMenu();
+    contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuNewGame;
+    AttemptForfeitWarningBeforeAction([this] { DealNewGameFromPlayMenu(); });
+}
+
+void TavoUIManager::OnPlayMenuLeaguesPressed() {
+    DismissPlayMenu();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "LeaguesBarClick");
+    contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuLeagues;
+    // TODO(leagues): with a suspended leagues game saved and the hub showing, the forfeit dialog first
+    AttemptForfeitWarningBeforeAction([] {
+        // TODO(leagues): the leagues manager opens leagues from the play menu
+    });
+}
+
+void TavoUIManager::OnPlayMenuOnlinePressed(const std::string& location) {
+    if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
+    // TODO(events): suspend a tournament game; TODO(leagues): dismiss the leagues hub
+    DismissPlayMenu();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerGameClick");
+    if (OnlinePlayEnabled()) {
+        // TODO(online): the online manager starts an online game from `location`
+    }
+    (void)location;
+}
+
+// ---- forfeit warning
+
+bool TavoUIManager::ShouldSuppressForfeitWarning() {
+    switch (contextForAttemptedForfeit) {
+        case ForfeitWarningContext::ForceWarning:
+            return false;
+        case ForfeitWarningContext::ForceNoWarning:
+            return true;
+        default:
+            break;
+    }
+    if (OnlineGameWaitingOrPlaying()) return false;
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (!logic || !logic->IsGameInProgress()) return true;  // nothing to forfeit
+    if (LeaguesGameActive()) {
+        // TODO(leagues): whether the leagues manager can forfeit the game
+        bool canForfeit = false;
+        if (contextForAttemptedForfeit != ForfeitWarningContext::PlayMenuLeagues || !canForfeit) return true;
+    }
+    if (TournamentGameActive()) return true;
+    if (deal && deal->type == DealType::Daily && !logic->IsGameInProgress() &&
+        (contextForAttemptedForfeit == ForfeitWarningContext::PlayMenuNewGame ||
+         contextForAttemptedForfeit == ForfeitWarningContext::PlayMenuLeagues))
+        return true;
+    return false;
+}
+
+void TavoUIManager::RunForfeitStep(const DoneCallback& action) {
+    // TODO(online): forfeit an online game being waited for or played
+    // TODO(daily): with a daily challenger challenge in progress the card-game logic cleans up to an empty state
+    if (action) action();
+}
+
+void TavoUIManager::AttemptForfeitWarningBeforeAction(DoneCallback action) {
+    if (ShouldSuppressForfeitWarning()) {
+        RunForfeitStep(action);
+    } else {
+        KivoGameLogic* logic = gameLogic();
+        Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+        ShowForfeitConfirmationDialog(
+            [this, action](bool forfeit) {
+                if (forfeit) RunForfeitStep(action);
+            },
+            deal.get());
+    }
+    contextForAttemptedForfeit = ForfeitWarningContext::Invalid;
+}
+
+void TavoUIManager::AttemptForfeitWarningBeforeAction(DoneCallback action, ForfeitWarningContext context) {
+    contextForAttemptedForfeit = context;
+    AttemptForfeitWarningBeforeAction(std::move(action));
+}
+
+void TavoUIManager::ShowForfeitConfirmationDialog(ForfeitClosedCallback closed, const KivoDealBase* deal) {
+    std::string title = Text(&TavoLocStringConfiguration::forfeitDialogTitle);
+    std::string message = Text(&TavoLocStringConfiguration::forfeitDialogMessage);
+    bool online = deal && deal->type == DealType::OnlineGame;
+    // TODO(leagues): a random deal of the layer counts here only when it is not a leagues deal
+    bool random = deal && deal->type == DealType::Random;
+    if (online || random) {
+        std::string kind = KivoLocalization::Get(online ? FORFEIT_ONLINE_GAME : FORFEIT_RANDOM_GAME);
+        title = KivoLocalization::Get(FORFEIT_TITLE_FORMAT, kind);
+        message = KivoLocalization::Get(FORFEIT_MESSAGE_FORMAT, kind);
+    }
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(title)
+        .SetMainText(message)
+        .SetImage(FORFEIT_DIALOG_IMAGE)
+        .SetButton1(
+            Text(&TavoLocStringConfiguration::forfeitDialogButtonNo),
+            [closed] {
+                if (closed) closed(false);
+            },
+            ButtonColor::Grey)
+        .SetButton2(
+            Text(&TavoLocStringConfiguration::forfeitDialogButtonYes),
+            [closed] {
+                if (closed) closed(true);
+            },
+            ButtonColor::Blue);
+    ShowMessageBox(box);
+}
+
+void TavoUIManager::AttemptForfeitWarningBeforeStartingOnlineGame(DoneCallback callback) {
+    if (!OnlinePlayEnabled()) {
+        KivoLogger::LogError(
+            "AttemptForfeitWarningBeforeStartingOnlineGame should not be called outside of online games.");
+        return;
+    }
+    contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuOnline;
+    AttemptForfeitWarningBeforeAction([callback] {
+        // TODO(online): the online game logic must exist ("TavoIOnlineGameLogic must be implemented to support
+        // online."); an active leagues game is forfeited, else the online logic is told its game was forfeited
+        if (callback) callback();
+    });
+}
+
+// ---- statistics menu
+
+void TavoUIManager::ShowStatisticsMenu() {
+    if (!statisticsMenu) {
+        // TODO(cardtable): the statistics' menu entries, once the statistics give list-view entry models
+        KivoListViewController* menu = CreateSettingsMenu(
+            KivoLocalization::Get(STATISTICS_TITLE), {}, [this] { DismissStatisticsMenu(); },
+            KivoLocalization::Get(RESET_STATISTICS), false);
+        if (!menu) return;
+        menu->node().setName("STATISTICS_MENU");
+        statisticsMenu = Ref<KivoListViewController>(menu);
+        // TODO(ui): the reset button calls OnResetStatistics and the banner tracking name is "Settings"
+    }
+    if (KivoUtil::IsDeviceTablet()) DismissSettingsMenu(true);
+    ShowView(statisticsMenu.get());
+    StopPlayButtonGlow();
+    PauseGameplayTimer();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "SettingsStats");
+}
+
+void TavoUIManager::DismissStatisticsMenu() {
+    if (statisticsMenu) DismissView(statisticsMenu.get());
+    // TODO(social): not while the player-profile page is showing
+    if (KivoUtil::IsDeviceTablet()) ShowSettingsMenu();
+}
+
+void TavoUIManager::OnResetStatistics() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(KivoLocalization::Get(RESET_STATISTICS))
+        .SetMainText(KivoLocalization::Get(RESET_STATISTICS_MESSAGE))
+        .SetImage(WARNING_IMAGE)
+        .SetButton1(
+            KivoLocalization::Get(YES),
+            [this] {
+                KivoGameLogic* logic = gameLogic();
+                if (KivoStatistics* stats = logic ? logic->statisticsBase() : nullptr) stats->ResetAllRecords();
+                if (statisticsMenu) statisticsMenu->Refresh();
+                KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "PlayerResetStats");
+            },
+            ButtonColor::Red)
+        .SetButton2(KivoLocalization::Get(CANCEL), nullptr, ButtonColor::Blue);
+    ShowMessageBox(box);
+}
+
+void TavoUIManager::DisplayNoInternetConnectionMessageBox() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetImage(WARNING_IMAGE)
+        .SetTitle(KivoLocalization::Get(NO_INTERNET_TITLE))
+        .SetMainText(KivoLocalization::Get(NO_INTERNET_MESSAGE))
+        .SetButton1(KivoLocalization::Get(OK), nullptr, ButtonColor::Blue);
+    box->SetButton2Active(false);
+    ShowMessageBox(box);
+}
+
+// ---- curtain transitions
+
+void TavoUIManager::PutCurtainViewOnScreen(KivoIPresentableUIView* view) {
+    curtainsShowingViews.erase(view);
+    ShowView(view, {}, {}, false, false);
+}
+
+void TavoUIManager::ShowViewWithCurtainsTransition(KivoIPresentableUIView* view, DoneCallback done) {
+    if (!view) return;
+    if (!curtainsTransitionView) {
+        ShowView(view, {}, [done] {
+            if (done) done();
+        });
+        return;
+    }
+    if (curtainsShowingViews.contains(view) || IsViewDisplayed(view)) return;
+    curtainsShowingViews.insert(view);
+    if (Transform* target = view->GetPresentationTarget()) {
+        // Below the screen until the curtains are closed over it.
+        Vector2 offPosition = GetCanvasPosition(KivoAnchor::Bottom, CalculateViewSize(*target) / 1.5f);
+        target->setLocalPosition({offPosition.x, offPosition.y, target->localPosition().z});
+    }
+    if (auto* dimmable = dynamic_cast<KivoIDimmableView*>(view))
+        if (KivoBackgroundDimmer* dim = dimmable->dimmer()) dim->Clear(true);
+    Ref<TavoCurtainTransitionView> curtains = curtainsTransitionView;
+    curtains->node().SetActive(true);
+    curtains->CloseCurtain(
+        {this, [this, view, done, curtains](bool interrupted) {
+             auto putOnScreen = [this, view] {
+                 if (Transform* target = view->GetPresentationTarget()) {
+                     KivoPresentationParams* params = view->GetPresentationParams();
+                     KivoAnchor anchor = params ? params->presentParameters.toDirection : KivoAnchor::Center;
+                     Vector2 p = GetCanvasPosition(anchor, CalculateViewSize(*target) / 1.5f);
+                     target->setLocalPosition({p.x, p.y, target->localPosition().z});
+                 }
+                 PutCurtainViewOnScreen(view);
+             };
+             if (interrupted) {
+                 putOnScreen();
+                 if (curtains) curtains->SendToTop();
+                 if (done) done();
+                 return;
+             }
+             float hold = curtains ? curtains->transitionHoldSeconds() : 0;
+             if (Ref<KivoTimerManager> timers = KivoTimerManager::instance()) {
+                 timers->StartCountdownTimer(hold, {this, [this, putOnScreen, done, curtains](KivoTimerBase&) {
+                                                        putOnScreen();
+                                                        if (!curtains) return;
+                                                        curtains->SendToTop();
+                                                        curtains->OpenCurtain({this, [done](bool) {
+                                                                                   if (done) done();
+                                                                               }});
+                                                    }});
+             } else {
+                 putOnScreen();
+                 if (done) done();
+             }
+         }});
+}
+
+void TavoUIManager::DismissViewWithCurtainsTransition(KivoIPresentableUIView* view, DoneCallback done) {
+    if (!view) return;
+    if (!curtainsTransitionView) {
+        DismissView(view, {}, [done] {
+            if (done) done();
+        });
+        return;
+    }
+    bool dismissing = std::find(curtainsDismissingViews_.begin(), curtainsDismissingViews_.end(), view) !=
+                      curtainsDismissingViews_.end();
+    if (dismissing || !IsViewDisplayed(view)) return;
+    curtainsDismissingViews_.push_back(view);
+    Ref<TavoCurtainTransitionView> curtains = curtainsTransitionView;
+    curtains->node().SetActive(true);
+    curtains->CloseCurtain({this, [this, view, done, curtains](bool interrupted) {
+                                auto takeOff = [this, view] {
+                                    std::erase(curtainsDismissingViews_, view);
+                                    DismissView(view, {}, {}, false, true, true);
+                                };
+                                if (interrupted) {
+                                    takeOff();
+                                    if (done) done();
+                                    return;
+                                }
+                                float hold = curtains ? curtains->transitionHoldSeconds() : 0;
+                                Ref<KivoTimerManager> timers = KivoTimerManager::instance();
+                                if (!timers) {
+                                    takeOff();
+                                    if (done) done();
+                                    return;
+                                }
+                                timers->StartCountdownTimer(hold,
+                                                            {this, [takeOff, done, curtains](KivoTimerBase&) {
+                                                                 takeOff();
+                                                                 if (!curtains) {
+                                                                     if (done) done();
+                                                                     return;
+                                                                 }
+                                                                 curtains->OpenCurtain({curtains.get(), [done](bool) {
+                                                                                            if (done) done();
+                                                                                        }});
+                                                             }});
+                            }});
+}
+
+// ---- daily challenges
+
+void TavoUIManager::ShowDailyChallengesMenu(const std::string& entryPoint) {
+    PauseGameplayTimer();
+    // TODO(daily): create the calendar on first use (its close button calls OnDailyChallengerCloseButtonPressed),
+    // select the best day, show it, store `entryPoint`, tell the manager the screen shows
+    (void)entryPoint;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ShowDailyDeals");
+}
+
+void TavoUIManager::OnDailyChallengesMenuPlayPressed() {
+    if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
+    // TODO(daily): the selected day's entry point ("CalendarRedealDC" or "CalendarPlayDC"), a direct redeal
+    // of a completed day or the framework's play handling, the day's button analytics
+    DismissDailyChallengesMenu();
+}
+
+void TavoUIManager::DismissDailyChallengesMenu() {
+    // TODO(daily): dismiss the calendar and the daily challenger's win and lose results when showing
+}
+
+void TavoUIManager::OnDailyChallengerCloseButtonPressed() {
+    // TODO(daily): only while the calendar shows
+    DismissDailyChallengesMenu();
+    KivoGameLogic* logic = gameLogic();
+    if (logic && logic->gameState() != KivoGameLogic::State::Dealing) ShowDailyChallengeToast();
+    if (logic && !logic->IsGameInProgress()) {
+        // TODO(leagues): the leagues hub is shown
+    }
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DCCalendarClose");
+}
+
+void TavoUIManager::ShowDailyChallengeToast() {
+    KivoGameLogic* logic = gameLogic();
+    ShowDailyChallengerToast(logic && logic->gameState() == KivoGameLogic::State::Dealing);
+}
+
+void TavoUIManager::ShowDailyChallengerToast(bool dealing) {
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (!deal || deal->type != DealType::Daily || !logic->IsGameInProgress() || logic->IsCurrGameReplay()) return;
+    // TODO(daily): the toast of type DailyChallenge with its image for DAILY_CHALLENGE_TOAST_SHOW_DURATION,
+    // text formatted with the deal's date in the region's format
+    (void)(dealing ? DAILY_TOAST_DEALING : DAILY_TOAST_PLAYING);
+}
+
+void TavoUIManager::ShowDailyChallengerFeatureRevealPopup() {
+    // TODO(daily): the feature-reveal popup from the layer's lazy-loading definitions
+}
+
+void TavoUIManager::OnDailyChallengerFeatureRevealPlayNowPressed() {
+    OnDailyChallengerFeatureRevealNotNowPressed();
+    ShowDailyChallengesMenu("FeatureReveal");
+}
+
+void TavoUIManager::OnDailyChallengerFeatureRevealNotNowPressed() {
+    if (dailyChallengerFeatureRevealController) Destroy(dailyChallengerFeatureRevealController.get());
+    dailyChallengerFeatureRevealController = nullptr;
+}
+
+// ---- progression bar, goals badge
+
+std::string TavoUIManager::GetProgressionBarPrefabPath() {
+    // TODO(social): the profile's progression bar when the player-profile screen is viewable
+    return {};
+}
+
+Shared<Template> TavoUIManager::GetProgressionBarPrefab() {
+    Shared<Template> bar = KivoUIManager::GetProgressionBarPrefab();
+    getProgressionBarPrefabPath_LastCachedPrefabPath = bar;
+    return bar;
+}
+
+void TavoUIManager::ShowProgressionUI(bool withInteraction, Action onShown) {
+    // TODO(goals): a cached, inactive bar built from another asset than the current one is dropped and
+    // cached again (the progression controller)
+    KivoUIManager::ShowProgressionUI(withInteraction, std::move(onShown));
+}
+
+bool TavoUIManager::CanHideProgressionUIBetweenWinningSequences() {
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (deal && deal->type == DealType::Daily) return true;
+    return KivoUIManager::CanHideProgressionUIBetweenWinningSequences();
+}
+
+bool TavoUIManager::ShouldShowBadgeOnGoalsButton() {
+    // TODO(goals): with achievements enabled, no achievements toast queued and an unclaimed achievement
+    return KivoUIManager::ShouldShowBadgeOnGoalsButton();
+}
+
+int32_t TavoUIManager::GetAmountShouldShowOnGoalsBadge() {
+    // TODO(goals): plus the unclaimed achievements; TODO(leagues): plus 1 for an unseen special-opponent entry
+    return KivoUIManager::GetAmountShouldShowOnGoalsBadge();
+}
+
+KivoGoalsController* TavoUIManager::goalsScreenController() const {
+    // TODO(goals): the goals controller when it is the layer's goals screen
+    return nullptr;
+}
+
+// ---- playfield banner space
+
+void TavoUIManager::LoadFirebaseRemoteCallback(bool firstRun) {
+    bool previous = firstRun ? defaultInAppPlayfieldBannersValue() : firebaseAppSupportsPlayfieldBanners;
+    // TODO(services): the remote booleans KEY_FIREBASE_BANNERS_ALLOWED and KEY_FIREBASE_BANNERS_USE_OPAQUE;
+    // without remote values their defaults hold
+    bool allowed = defaultInAppPlayfieldBannersValue();
+    firebaseAppSupportsPlayfieldBanners = allowed;
+    if (!firstRun && allowed != previous) hasFirebasePlayfieldBannerValueRecentlyChanged = true;
+    firebaseAppUseOpaqueForPlayfieldBanner = defaultInAppPlayfieldBannersOpaqueValue;
+}
+
+bool TavoUIManager::IsCurrentDeviceAShortPhone() {
+    if (KivoUtil::IsDeviceTablet()) return false;
+    float w = static_cast<float>(Camera::screenWidth()), h = static_cast<float>(Camera::screenHeight());
+    float shortSide = std::min(w, h), longSide = std::max(w, h);
+    if (shortSide <= 0) return false;
+    float ratio = longSide / shortSide;
+    return ratio < SHORT_PHONE_ASPECT_RATIO || std::abs(ratio - SHORT_PHONE_ASPECT_RATIO) <= 0.001f;
+}
+
+bool TavoUIManager::PlayfieldBannerAdsAvailable() {
+    if (!clientAppSupportsPlayfieldBanners() || !KivoUIManager::PlayfieldBannerAdsAvailable()) return false;
+    if (IsCurrentDeviceAShortPhone() && !clientSupportsPlayfieldBannersOnShortPhones()) return false;
+    bool landscape = Camera::screenWidth() > Camera::screenHeight();
+    if (!KivoUtil::IsDeviceTablet() && landscape) {
+        hasShownPlayfieldBannerSpacingThisSession = false;
+        return false;
+    }
+    if (hasShownPlayfieldBannerSpacingThisSession) return true;
+    // TODO(ads): false without an ad manager or with ads off
+    if (!firebaseAppSupportsPlayfieldBanners) return false;
+    if (hasFirebasePlayfieldBannerValueRecentlyChanged) {
+        // TODO(ads): the change is taken only while an ad shows right now
+        bool adShowing = false;
+        if (!adShowing) return false;
+        hasFirebasePlayfieldBannerValueRecentlyChanged = false;
+    }
+    hasShownPlayfieldBannerSpacingThisSession = true;
+    return true;
+}
+
+bool TavoUIManager::HeaderPlayfieldBannerAdEnabled() {
+    return PlayfieldBannerAdsAvailable() && KivoUIManager::HeaderPlayfieldBannerAdEnabled();
+}
+
+void TavoUIManager::HidePlayfieldBannerAds(bool collapseSpace) {
+    KivoUIManager::HidePlayfieldBannerAds(collapseSpace && !PlayfieldBannerAdsAvailable());
+}
+
+bool TavoUIManager::CurrentGameStateAllowsPlayfieldBannerAds() {
+    if (!KivoUIManager::CurrentGameStateAllowsPlayfieldBannerAds()) return false;
+    // TODO(ads): and ads are on
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (gm && !gm->isExistingUser) {
+        KivoGameLogic* logic = gameLogic();
+        Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+        if (!deal || deal->type == DealType::Tutorial) return false;
+    }
+    return true;
+}
+
+void TavoUIManager::UpdatePlayfieldBannerAdSpace() {
+    KivoUIManager::UpdatePlayfieldBannerAdSpace();
+    if (!inGameHeader) return;
+    bool banners = PlayfieldBannerAdsAvailable() && HeaderPlayfieldBannerAdEnabled();
+    bool opaque = useOpaqueImageForPlayfieldBanners();
+    inGameHeader->SetBannerGradientVisibility(banners && !opaque);
+    inGameHeader->SetBannerOpaqueVisibility(banners && opaque);
+    if (banners != hadHeaderBackdrop_) {
+        hadHeaderBackdrop_ = banners;
+        if (KivoGameLogic* logic = gameLogic()) logic->UpdateLayout();
+    }
+}
+
+// ---- pickers and lists
+
+KivoCustomizePickerController* TavoUIManager::ShowThemesPickerMenu(
+    int32_t page, int32_t type,
+    Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
+                  const KivoCardBackDefinition*)>
+        onPreview,
+    Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
+                  const KivoCardBackDefinition*)>
+        onSet,
+    Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
+                  const KivoCardBackDefinition*)>
+        onCancel,
+    Action onTweenIn) {
+    KivoCustomizePickerController* picker = KivoUIManager::ShowThemesPickerMenu(
+        page, type, std::move(onPreview), std::move(onSet), std::move(onCancel), std::move(onTweenIn));
+    if (TournamentGameActive()) {
+        // TODO(events): the tournament shows its customisation-entered popup
+    }
+    return picker;
+}
+
+KivoCustomizePreviewController* TavoUIManager::ShowCustomizePreviewer(int32_t mode, const KivoBackgroundDefinition* bg,
+                                                                      const KivoCardFaceDefinition* face,
+                                                                      const KivoCardBackDefinition* back,
+                                                                      const std::string& entryPoint, Action onSet,
+                                                                      Action onCancel) {
+    Action set = [onSet] {
+        if (onSet) onSet();
+        if (TournamentGameActive()) {
+            // TODO(events): the tournament shows its customisation-updated popup when the background or the
+            // card back chosen differs by unique id from the one in use before
+        }
+    };
+    return KivoUIManager::ShowCustomizePreviewer(mode, bg, face, back, entryPoint, set, std::move(onCancel));
+}
+
+std::vector<Shared<KivoListViewEntryModelBase>> TavoUIManager::CreateLegalSettingsList() {
+    return KivoUIManager::CreateLegalSettingsList();
+}
+
+Node* TavoUIManager::ShowEmotePickerMenu(const std::string& entryPoint, DoneCallback onSave) {
+    // TODO(emotes): none while a customisation picker shows; else "OpenEmoteSelector" with
+    // "parameter_emote_entry_point" and the emote picker from the emote definitions
+    (void)entryPoint;
+    (void)onSave;
+    return nullptr;
+}
+
+EventSystem* TavoUIManager::GetEventSystem() {
+    // The pointer dispatcher is the event system of this engine; nothing holds one apart.
+    return nullptr;
+}
