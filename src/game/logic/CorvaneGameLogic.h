@@ -49,7 +49,7 @@ class CorvaneModelTrickRecord;
 class CorvanePlayer;
 class CorvaneScore;
 class CorvaneTeam;
-class KivoAudioHook;
+struct KivoAudioHook;
 class KivoBackgroundDefinition;
 class KivoCard;
 class KivoCardStack;
@@ -426,6 +426,9 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     static double GetDealFilterHandScoreThreshold(const CorvaneBotBase& bot);
     static int GetDealFilterStreakTrigger(const CorvaneBotBase& bot);
     int GetDealerBasedOnDealerWeightConfigs() const;
+    /// "Filter" for a deal the active filter passed, else the framework's shuffle type.
+    std::string GetShuffleTypeString(const Shared<KivoDealBase>& deal) override;
+    using KivoGameLogic::GetShuffleTypeString;
 
     //==============================================================================================
     // Saving, loading and resuming
@@ -624,6 +627,8 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     /// A countdown on real time held with the table's pending work.
     Shared<KivoTimerBase> StartTableTimer(float seconds, Completion onEnd);
     void StopTableTimers();
+    /// A new round is being bid while the previous one's last trick is still being shown.
+    bool NewRoundHasBegun() const;
     /// The seat index the bidding view was opened for, or -1.
     int biddingViewSeat_ = -1;
 };

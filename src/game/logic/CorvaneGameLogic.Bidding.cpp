@@ -1,0 +1,267 @@
+#include "game/logic/CorvaneGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "core/timers/KivoTimerBase.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/model/CorvaneCardList.h"
+#include "game/rules/model/CorvaneModelActions.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelPlayer.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelStack.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
+
+using namespace corvane_logic;
+
+namespace {
+std::string Text(uint32_t keyHash) {
+    return KivoLocalization::GetTranslatedValue(static_cast<LocKey::Game>(static_cast<int32_t>(keyHash)));
+}
+
+constexpr uint32_t kGoingAloneText = 0xe7b5ba46;
+constexpr uint32_t kOrderedUpText = 0xb3d66744;
+constexpr uint32_t kNamedTrumpText = 0x086b7d85;
+constexpr uint32_t kPassText = 0x1d79ac0a;
+constexpr int kBotGoesAloneEmote = 1102;
+}  // namespace
+
+// ---- the app user's choice in the bidding view
+
+void CorvaneGameLogic::OnAppUserBidChosen(int seatIndex, int rememberedBidCount, int suit) {
+    auto* r = round();
+    if (!r || !model->IsWaitingForInput() || !r->IsWaitingForInputOfType<CorvaneModelPhaseBid>() ||
+        GetActivePlayerIndex() != seatIndex)
+        return;
+    auto* seat = GetPlayer(seatIndex, false);
+    if (!seat) return;
+    auto input = CorvaneModelInput::MakeBid(suit, false);
+    if (suit == 0 || IsTutorialDeal()) {
+        SendInput(input);
+        return;
+    }
+    double handScore = EvaluateHandWithSeatBonuses(*seat, suit, nullptr, true, false);
+    if (rememberedBidCount <= 3 && seatIndex == r->GetDealerIndex() && seatIndex < static_cast<int>(r->hands.size())) {
+        // The dealer would hold the upcard instead of its lowest card of the upcard's suit.
+        auto up = r->GetUpcard();
+        if (up) {
+            CorvaneCardList dealerHand = r->hands[static_cast<size_t>(seatIndex)]->allCards;
+            auto lowest = GetLowestCard(dealerHand, up->suit);
+            if (lowest) dealerHand.Remove(*lowest);
+            dealerHand.Add(up);
+            double withUpcard = EvaluateHandWithSeatBonuses(*seat, suit, &dealerHand, true, false);
+            if (withUpcard > handScore) handScore = withUpcard;
+        }
+    }
+    if (seat->goingAloneFTUEShown || handScore >= seat->GoingAloneFTUEHandScoreThreshold) {
+        seat->goingAloneFTUEShown = true;
+        r->SetTrumpSuit(suit);
+        ApplyTrumpCardTreatment(false);
+        // TODO(game): the UI manager's ShowGoingAloneView with two answers; without the table's UI the
+        // user keeps the partner
+        SendInput(input);
+        return;
+    }
+    SendInput(input);
+}
+
+// ---- every bid on the table
+
+void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Completion completion) {
+    auto* r = round();
+    if (!r) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    int bidder = action.player;
+    auto* bidderSeat = GetPlayer(bidder, false);
+    if (bidderSeat && bidderSeat->isHumanPlayer) {
+        // TODO(game): DismissBiddingPhaseView and DismissGoingAloneView
+        biddingViewSeat_ = -1;
+        if (IsLeaguesTutorialDeal(2)) KivoAnalyticsManager::LogEvent(TreasureData, "FTUE_6");
+    }
+    int bids = r->GetCurrentNumberOfBids();
+    if (bids == 4 && action.suit == 0) {
+        DismissKitty();
+        ApplyTrumpCardTreatment(true);
+    } else if (bids == 5) {
+        // TODO(game): the user's CorvaneHandCardStack SortHand
+        // TODO(social): hide all seat bubbles without animation
+    }
+    if (!IsLeaguesTutorialDeal(1)) SetPlayerBidText(bidder, action);
+    if (!r->IsTrumpSuitEstablished()) {
+        r->SeatPassOnUpCard(GetPlayerSeat(bidder));
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+
+    // Trump has been named.
+    auto* dealer = GetCurrDealer();
+    // TODO(game): clear the dealer container animator's Highlight flag; the bidder's SetAvatarOrderUpState(true)
+    auto makerTeam = bidderSeat ? bidderSeat->team.lock() : nullptr;
+    bool allyIsMaker = makerTeam && makerTeam.get() == GetAllyTeam();
+    int trump = r->currentTrumpSuit;
+    if (!IsLeaguesTutorialDeal(1)) {
+        float delay = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeTrumpDeclare : 2.0f;
+        StartTableTimer(delay, [trump] {
+            // TODO(game): the trump-declare animator activated, its text set for the suit and "Intro" fired
+            (void)trump;
+        });
+    }
+    // TODO(game): the user's CorvaneHandCardStack SortHand
+    bool alone = action.suit != 0 && bidderSeat && bidderSeat->IsGoingAlone();
+    if (alone) {
+        // TODO(game): StartCorvaneMomentTextAnimationSequence with the going-alone text; the partner's hand dismissed
+        (void)Text(kGoingAloneText);
+        if (bidderSeat->isHumanPlayer)
+            Play(&CorvaneAudioHooks::goingAloneHidePartnerCards);
+        else
+            PlayReactionEmoteForPlayer(bidder, kBotGoesAloneEmote);
+    }
+
+    bool userBidThisRound = false;
+    for (auto& a : r->GetAllActions())
+        if (auto* b = dynamic_cast<const CorvaneModelActionMoveBid*>(a.get()); b && b->player == 0)
+            userBidThisRound = true;
+    auto playMakerAndDefender = [allyIsMaker] {
+        // TODO(game): teamScoreBoxController PlaySetMakerAnimation / PlaySetDefenderAnimation on the maker's and
+        // the defender's boxes
+        (void)allyIsMaker;
+    };
+
+    if (action.round == 0) {
+        bool dealersPartnerAlone = dealer && dealer->IsTeammateGoingAlone();
+        if (!dealersPartnerAlone && action.upcard) {
+            // TODO(game): the bidding animation parameters' upcardToDealerHandDelayTime
+            CorvaneCard upcard = *action.upcard;
+            StartTableTimer(0, [this, upcard] { AddUpcardToDealerHand(upcard, nullptr); });
+        }
+        if (bidderSeat && bidderSeat->isHumanPlayer) {
+            // TODO(game): when fewer than SHOW_DEALER_GETS_CARD_HINT_FOR_N_GAMES games are completed, the
+            // hint manager shows that the dealer gets the card
+        }
+        float decalDelay = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeTrumpDecal : 0.25f;
+        StartTableTimer(
+            decalDelay, [this, trump, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
+                // TODO(game): backgroundDecal PlayDecalMovingTween(trump); its drawing layer kept in
+                // backgroundDecalLayer and the decal put on the UI manager's layer
+                (void)trump;
+                float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
+                bidCombineTimer = StartTableTimer(
+                    combine, [this, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
+                        bidCombineTimer = nullptr;
+                        if (dealersPartnerAlone) DismissKitty();
+                        // TODO(social): hide all seat bubbles (animated)
+                        playMakerAndDefender();
+                        if (bidder != 0 && !userBidThisRound) ApplyTrumpCardTreatment(true);
+                        if (dealersPartnerAlone) {
+                            HandleExitBiddingPhaseState(completion);
+                            return;
+                        }
+                        float wait = 3.25f;
+                        if (gameplayTimingParameters)
+                            wait = IsLeaguesTutorialDeal(1) ? gameplayTimingParameters->delayBeforeDiscardStartFTUEDeal1
+                                                            : gameplayTimingParameters->delayBeforeDiscardStart;
+                        else if (IsLeaguesTutorialDeal(1))
+                            wait = 0.5f;
+                        StartTableTimer(wait, [this, completion] {
+                            if (backgroundDecalLayer != -1) {
+                                // TODO(game): put the background decal back on backgroundDecalLayer
+                                backgroundDecalLayer = -1;
+                            }
+                            DelegateExtensions::InvokeNullCheck(completion);
+                        });
+                    });
+            });
+        return;
+    }
+
+    float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
+    bidCombineTimer = StartTableTimer(combine, [this, trump, playMakerAndDefender, completion] {
+        bidCombineTimer = nullptr;
+        // TODO(game): backgroundDecal PlayLockInTrumpSuitAnimation(trump)
+        (void)trump;
+        // TODO(social): hide all seat bubbles (animated)
+        playMakerAndDefender();
+        ApplyTrumpCardTreatment(true);
+        float start = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeRoundStartAfterRoundTwoBid : 0.5f;
+        StartTableTimer(start, [this, completion] { HandleExitBiddingPhaseState(completion); });
+    });
+}
+
+void CorvaneGameLogic::SetPlayerBidText(int seatIndex, const CorvaneModelActionMoveBid& action) {
+    std::string text;
+    if (action.suit != 0) {
+        if (seatIndex != 0) Play(&CorvaneAudioHooks::bidBubbleBotSelectTrump);
+        std::string suitTag = FormatSuitToTMPLabel(static_cast<KivoCard::Suit>(action.suit));
+        text = Format(Text(action.round == 0 ? kOrderedUpText : kNamedTrumpText), suitTag);
+        // TODO(social): MakeBidBubbleTextRequest(seat, text, expanded width, 0)
+    } else {
+        Play(seatIndex == 0 ? &CorvaneAudioHooks::bidPlayerPass : &CorvaneAudioHooks::bidBotPass);
+        text = Text(kPassText);
+        // TODO(social): MakeBidBubbleTextRequest(seat, text, narrow width, 0)
+    }
+    (void)text;
+}
+
+void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completion completion) {
+    auto* dealer = GetCurrDealer();
+    KivoCardStack* hand = dealer ? dealer->hand.get() : nullptr;
+    KivoCardStack* kitty = kittyStack();
+    KivoCard* card = GetDeckCard(upcard);
+    if (!hand || !kitty || !card) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    int index = kitty->GetCardIndex(card);
+    kitty->RemoveAlways(card);
+    hand->AddAlways(card);
+    card->SetVisibility(true);
+    DismissKitty();
+    Play(&CorvaneAudioHooks::upcardToDealerHand);
+    // TODO(game): the bidding animation parameters' upcardToDealerHandTime
+    float time = 0;
+    bool dealerIsUser = dealer->isHumanPlayer;
+    Ref<KivoCard> cardRef(card);
+    AnimateCardMoveBetweenStacks(*card, index, *kitty, *hand, false, time, true,
+                                 [this, dealerIsUser, cardRef, completion] {
+                                     if (!dealerIsUser)
+                                         StartTableTimer(0.5f, [cardRef] {
+                                             if (cardRef) cardRef->FlipToSide(KivoCard::Side::Back, true, 0, 0.23f);
+                                         });
+                                     DelegateExtensions::InvokeNullCheck(completion);
+                                 });
+    AnimateHandScrunching(hand, true);
+}
+
+void CorvaneGameLogic::HandleExitBiddingPhaseState(Completion completion) {
+    // TODO(game): playerHUDs SetVisibilityForAllHUDs(true, false); bid pips shown (no reset); the bidding
+    // overlay hidden; both score boxes shown and UpdateAllTeamScoreBoxes(false, false); DismissBiddingPhaseView
+    // TODO(ui): the toolbar's Play, Hint and Goals buttons interactive and the undo button updated
+    // TODO(game): hintManager resets its popup audio index
+    DelegateExtensions::InvokeNullCheck(completion);
+}
+
+void CorvaneGameLogic::CancelBiddingPhase() {
+    // TODO(game): DismissBiddingPhaseView and DismissGoingAloneView
+    biddingViewSeat_ = -1;
+    // TODO(social): hide all player bubbles; remove the emote-menu blocker "BidAnimation"
+    if (bidCombineTimer) bidCombineTimer->Stop();
+    bidCombineTimer = nullptr;
+}
+
+void CorvaneGameLogic::SetupBiddingScrim() {
+    auto* r = round();
+    if (!r) return;
+    if (model->IsBiddingPhase() || r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()) {
+        // TODO(game): TriggerBiddingOverlay(true)
+    }
+}

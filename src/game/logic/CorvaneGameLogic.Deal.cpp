@@ -1,0 +1,393 @@
+#include <exception>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
+#include "game/logic/CorvaneGameSerializedData.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneScore.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/model/CorvaneCardList.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "util/extensions/DelegateExtensions.h"
+
+using namespace corvane_logic;
+
+namespace {
+bool IsOnlineGame() {
+    // TODO(online): the online manager's game in progress; online play is switched off in this game
+    return false;
+}
+
+CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
+    auto list = CorvaneCardList::WithCapacity(static_cast<int>(deal.cardOrderList.size()));
+    for (auto& c : deal.cardOrderList) list.Add(CorvaneCard(static_cast<int>(c.rank), static_cast<int>(c.suit)));
+    return list;
+}
+}  // namespace
+
+// ---- a round from deal to play
+
+void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
+    // TODO(leagues): clear the rematch manager's needsToEmoteInDealForRematch for a deal that is not a leagues deal
+    CancelViewBlockedCallbacks();
+    // TODO(game): the UI manager shows the toolbar
+    CancelBiddingPhase();
+    ResetEmotesForNewRound();
+    // TODO(social): dismiss the emote menu (animated)
+    // TODO(game): hintManager ClearHints (auto and tutorial forced) and ResetForNewRound
+    PrepareStateForNewRound(deal);
+
+    auto* state = logicState();
+    int previousDealer = state ? state->currentRoundDealerIndex : 0;
+    auto* settings = Settings();
+    AnalyticsParams params;
+    params.Set("round", std::to_string(state ? state->currentRoundIndex : 0));
+    params.Set("parameter_player_seat", std::to_string(GetPlayerSeatPreDeal(0, previousDealer)));
+    params.Set("shuffle", GetShuffleTypeString(deal));
+    params.Set("SettingSelection", "SingleTapDiscard");
+    params.Set("SettingSelectionValue", settings && settings->isOneTapDiscardEnabled ? "True" : "False");
+    KivoAnalyticsManager::LogEvent(FlurryAndTD, "RoundDealt", params);
+
+    try {
+        TavoGameLogic::DealGame(std::move(deal), isReplay);
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+        CleanupGameToEmptyState();
+        return;
+    }
+    // TODO(game): the game manager saves the preferences
+}
+
+void CorvaneGameLogic::PrepareStateForNewRound(const Shared<KivoDealBase>&) {
+    auto* state = logicState();
+    if (state) {
+        state->roundInProgress = true;
+        state->currentRoundIndex += 1;
+    }
+    for (auto& p : players)
+        if (p) p->ResetForNewRound(false);
+    for (auto& t : teams)
+        if (t) t->ResetForNewRound();
+    for (auto* card : deckCards()) card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
+    ClearAllHandsAnimations();
+}
+
+void CorvaneGameLogic::PrepareGameLogicForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    TavoGameLogic::PrepareGameLogicForNewDeal(deal, isReplay);
+    gameWonPendingAnim = false;
+    dealAnimationStarted = false;
+    if (IsOnlineGame())
+        PrepareGameLogicForNewDealOnlineGame(deal, isReplay);
+    else
+        PrepareGameLogicForNewDealLocalGame(deal, isReplay);
+    ApplyTrumpCardTreatment(false);
+}
+
+int CorvaneGameLogic::GetForcedDealerIndex(const CorvaneDeal* deal) const {
+    if (!deal || !deal->isLeaguesFTUEDeal) return -1;
+    // TODO(leagues): when leagues are enabled, the dealer of the leagues manager's current starting-deal parameters
+    return -1;
+}
+
+void CorvaneGameLogic::PrepareGameLogicForNewDealLocalGame(const Shared<KivoDealBase>& deal, bool) {
+    auto* state = logicState();
+    if (!state || !deal) return;
+    auto* corvaneDeal = dynamic_cast<CorvaneDeal*>(deal.get());
+    int dealer = GetForcedDealerIndex(corvaneDeal);
+    if (dealer == -1) {
+        if (state->currentRoundIndex == 1)
+            dealer = corvaneDeal ? corvaneDeal->dealerIndex : 0;
+        else
+            dealer = CorvaneUtil::GetNextPlayerIndex(state->currentRoundDealerIndex);
+    }
+    state->currentRoundDealerIndex = dealer;
+    upcardWasShown = false;
+
+    if (!model->HasActiveGame()) {
+        Shared<CorvaneModelRules> rules = score ? score->GenerateModelConfig() : MakeShared<CorvaneModelRules>();
+        model->LoadGame(CorvaneModelGameInput::Default(rules));
+    }
+    auto roundInput = MakeShared<CorvaneModelRoundInput>();
+    roundInput->seed = deal->randomSeed;
+    roundInput->deck = MakeShared<CorvaneCardList>(CardListFromDeal(*deal));
+    roundInput->dealerIndex = dealer;
+    roundInput->numberOfRounds = state->currentRoundIndex;
+    model->StartNewRound(roundInput);
+}
+
+void CorvaneGameLogic::PrepareGameLogicForNewDealOnlineGame(const Shared<KivoDealBase>&, bool) {
+    // TODO(online): AppTriggerDealRound, then the dealer from the model's round input
+}
+
+void CorvaneGameLogic::PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) {
+    // TODO(ui): stop the Play button's glow; the header's buttons and the toolbar's Hint and Settings
+    // buttons non-interactive; the undo button updated; the deal's toolbar buttons shown
+}
+
+void CorvaneGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    TavoGameLogic::PreparePlayfieldForNewDeal(deal, isReplay);
+    // TODO(game): the playfield clears its stacks, is laid out and takes the deal's cards into them
+    SetUpPlayfieldAndPlayers(deal ? deal->layoutId : CORVANE_LAYOUT_ID);
+}
+
+void CorvaneGameLogic::SetUpPlayfieldAndPlayers(int layoutId) {
+    // TODO(game): the playfield changes to the layout
+    (void)layoutId;
+    AttachPlayersToHands();
+    for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, false);
+}
+
+void CorvaneGameLogic::AttachPlayersToHands() {
+    for (int i = 0; i < 4; ++i) {
+        auto& p = players[static_cast<size_t>(i)];
+        if (!p) continue;
+        p->SetModel(GetModelForPlayerIndex(i));
+        p->logic = this;
+    }
+    auto hands = handStacks();
+    auto tricks = trickStacks();
+    auto collected = collectedStacks();
+    if (hands.size() < players.size() || !players[0] || players[0]->hand) return;
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (!players[i]) continue;
+        players[i]->SetHandStack(hands[i]);
+        if (i < tricks.size()) players[i]->SetTrickStack(tricks[i]);
+        if (i < collected.size()) players[i]->SetCollectedStack(collected[i]);
+    }
+}
+
+bool CorvaneGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, bool isReplay, std::string& reason) {
+    reason.clear();
+    if (deal && deal->type == KivoDealBase::Type::Tutorial) {
+        reason = "TutorialDeal";
+        return false;
+    }
+    // TODO(game): the statistics' rounds completed over every mode; below 4 gives "FirstGame"
+    int roundsCompleted = 0;
+    if (roundsCompleted < 4) {
+        reason = "FirstGame";
+        return false;
+    }
+    // TODO(leagues): the leagues manager may refuse an ad for this deal (it sets the reason)
+    if (IsOnlineGame()) {
+        reason = "OnlineGame";
+        return false;
+    }
+    return TavoGameLogic::ShouldShowAdForDeal(deal, isReplay, reason);
+}
+
+void CorvaneGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    auto* state = logicState();
+    if (state && state->currentRoundIndex == 1) TavoGameLogic::LogAnalyticsForNewDeal(deal, isReplay);
+}
+
+void CorvaneGameLogic::LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    auto* state = logicState();
+    if (state && state->currentRoundIndex == 1) {
+        // TODO(game): CorvaneStatistics records a started game for the deal
+        (void)deal;
+        (void)isReplay;
+    }
+    // TODO(ads): the ad manager counts one more game since the last ad
+}
+
+void CorvaneGameLogic::ResumeDeal() {
+    if (gameState() != State::Dealing) return;
+    auto* state = logicState();
+    if (state && state->currentRoundIndex == 1) {
+        delayResumeDeal = true;
+        StartTableTimer(0.25f, [this] {
+            // TODO(game): the matchmaking animation sequence, whose end calls HandleMatchmakingAnimationFinished
+            delayResumeDeal = false;
+            HandleMatchmakingAnimationFinished();
+        });
+        return;
+    }
+    TavoGameLogic::ResumeDeal();
+    // TODO(game): the UI manager's HandleUIForNewRound, which clears IntroAnimationFinished and, once the
+    // dealer token has been shown, sets it and calls ContinueDeal; without it the token is taken as shown
+    IntroAnimationFinished = true;
+}
+
+void CorvaneGameLogic::HandleMatchmakingAnimationFinished() {
+    if (gameState() != State::Dealing) return;
+    TavoGameLogic::ResumeDeal();
+    // TODO(game): the UI manager's HandleUIForNewRound (see ResumeDeal)
+    IntroAnimationFinished = true;
+}
+
+void CorvaneGameLogic::ContinueDeal() {
+    IntroAnimationFinished = true;
+    AnimateCardsIntoDealPosition();
+}
+
+void CorvaneGameLogic::HandleDealFinished() {
+    if (gameState() != State::Dealing) return;
+    // TODO(game): cancel the matchmaking sequence
+    TavoGameLogic::HandleDealFinished();
+    // TODO(game): show the bidding overlay; TODO(ui): header buttons and the toolbar's Settings button interactive
+    // TODO(social): when emotes are enabled, clear all blockers of the player's emote menu
+    // TODO(game): position and show the bid pips
+    for (auto& p : players)
+        if (p) p->UpdatePlayerBidPips(false, true);
+    if (IsLeaguesTutorialDeal(1)) {
+        upcardWasShown = true;
+        DismissKitty();
+        // TODO(game): every hand re-syncs its cards' side and orientation
+        TriggerNextAction();
+    } else {
+        DisplayKitty(true, [this] {
+            upcardWasShown = true;
+            // TODO(game): every hand re-syncs its cards' side and orientation
+            TriggerNextAction();
+        });
+    }
+    if (IsLeaguesTutorialDeal(2)) KivoAnalyticsManager::LogEvent(TreasureData, "FTUE_5");
+    if (IsLeaguesTutorialDeal(3)) KivoAnalyticsManager::LogEvent(TreasureData, "FTUE_8");
+}
+
+void CorvaneGameLogic::DisplayKitty(bool animateFlip, Completion completion) {
+    auto* kitty = kittyStack();
+    if (!kitty) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    // TODO(game): CorvaneKittyCardStack ShowUpcard(-0.2 x the current card width, completion, animateFlip)
+    (void)animateFlip;
+    DelegateExtensions::InvokeNullCheck(completion);
+}
+
+void CorvaneGameLogic::DismissKitty() {
+    // TODO(game): CorvaneKittyCardStack Dismiss
+}
+
+void CorvaneGameLogic::ScoreRound() {
+    PauseGameplayTimerIfNeeded();
+    // TODO(game): the background decal switched off; TODO(game): hintManager ClearHints (auto and tutorial forced)
+    // TODO(ui): every toolbar button non-interactive; TODO(connected): close the cross-promotion tray
+    for (auto* card : deckCards()) card->SetVisibility(false);
+    // TODO(ui): unless the game has been won, the header's deal-type button non-interactive
+    // TODO(cardtable): the card-game layer's widget interaction off
+    // TODO(social): when emotes are enabled, the emote-menu blocker "EndGame" and the menu dismissed
+    SendRoundResultsFTUEEvent();
+    LogRoundEndEvent("RoundEnd");
+    // TODO(platform): restore the screen to its supported orientation
+    if (auto* state = logicState()) state->roundInProgress = false;
+    gameWonPendingAnim = true;
+    if (IsOnlineGame()) {
+        // TODO(online): dismiss all views at once and ask the game server for the next step
+    }
+}
+
+void CorvaneGameLogic::DoUpdate(KivoTimeVals timeVals) {
+    TavoGameLogic::DoUpdate(timeVals);
+    auto* state = logicState();
+    if (state && state->gameInProgress && gameWonPendingAnim) OnGameWon();
+}
+
+void CorvaneGameLogic::DealNextRound() {
+    if (IsOnlineGame()) {
+        // TODO(online): AppTriggerReadyUp
+        return;
+    }
+    if (IsLeaguesDeal() && IsGameInProgress()) {
+        DealNewLeaguesRound();
+        return;
+    }
+    DealNewRandomGame();
+}
+
+void CorvaneGameLogic::DealNextGame() {
+    KivoLogger::LogError("DealNextGame() is not supported in Corvane. Call either DealNewGame() or DealNextRound().");
+    DealNewGame();
+}
+
+void CorvaneGameLogic::DealNewRandomGame() {
+    // TODO(game): dismiss the results menu (animated)
+    if (ShouldGiveTutorialDeal()) {
+        DealTutorialGame();
+        return;
+    }
+    int seed = GetRandomSeedFromAdParams();
+    DealGame(CorvaneDeal::CreateRandomDeal(seed, currentDealDifficulty), false);
+}
+
+void CorvaneGameLogic::SendReadyForNextRound() {
+    // TODO(online): SendReadyForRoundToOnline
+}
+
+void CorvaneGameLogic::PrepareStateForGameFromData(CorvaneGameSerializedData& record, bool isOnline) {
+    CleanupStateBeforeResumingGame();
+    PopulateCurrentStateFromSerializedData(record);
+    auto input = MakeShared<CorvaneModelGameInput>();
+    input->rules = record.score ? record.score->GenerateModelConfig() : MakeShared<CorvaneModelRules>();
+    input->appUserIndex = 0;
+    input->teamScores = record.GetLastSerializedTeamScores();
+    input->alwaysStartDealAtFirstPlayer = !isOnline;
+    model->LoadGame(input);
+}
+
+void CorvaneGameLogic::StartNewGameFromData(CorvaneGameSerializedData& record, bool isOnline) {
+    PrepareStateForGameFromData(record, isOnline);
+    // TODO(game): playerHUDs HideAll
+}
+
+bool CorvaneGameLogic::HasGameBeenWon() {
+    auto* state = logicState();
+    return model && model->HasGameBeenWon() && !(state && state->isCurrentGameInForfeitedState);
+}
+
+bool CorvaneGameLogic::HasRoundBeenWon() const {
+    auto* r = round();
+    return IsRoundInProgress() && r && r->GetTrickIndex() == 5;
+}
+
+bool CorvaneGameLogic::IsRoundInProgress() const {
+    auto* state = logicState();
+    return state && state->roundInProgress;
+}
+
+// ---- start-up
+
+void CorvaneGameLogic::DoFirstUpdate() {
+    if (!cardShadowDefinitions.empty()) currentCardShadow = cardShadowDefinitions.front();
+    if (!cardSpotDefinitions.empty()) currentCardSpot = cardSpotDefinitions.front();
+    TavoGameLogic::DoFirstUpdate();
+    ResetGame();
+    InitializeInGameAnimationsHandlers();
+    MergeAllBotDefinitions();
+    if (lastSerializedActiveGameData) ResumeGameFromSerializedData(lastSerializedActiveGameData);
+    auto* deal = currDeal();
+    if (deal && deal->type == KivoDealBase::Type::Random && !deal->SupportsLeaguesPoints())
+        if (auto* settings = Settings()) settings->relaxedModeSetting = true;
+    ShowFTUEOnStartupIfNeeded();
+    // TODO(game): the avatar manager updates all avatars; TODO(liveops): listen to the unlockable-rewards
+    // manager's unlocked-or-expired event and refresh the user's avatar on each
+}
+
+void CorvaneGameLogic::InitializeInGameAnimationsHandlers() {
+    // TODO(game): the matchmaking and trick-collection animation sequences from their parameter assets
+}
+
+void CorvaneGameLogic::OnInitialCardConfigure(bool configured) {
+    TavoGameLogic::OnInitialCardConfigure(configured);
+    InitTrumpSwapVFX();
+    SetUpPlayfieldAndPlayers(CORVANE_LAYOUT_ID);
+    ChangeCardSpotBackground(currentCardSpot);
+}
+
+Task CorvaneGameLogic::WaitTwoFrames(Completion callback) {
+    co_await NextFrame{};
+    co_await NextFrame{};
+    DelegateExtensions::InvokeNullCheck(callback);
+}

@@ -1,0 +1,586 @@
+#include <cmath>
+
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneScore.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "util/extensions/DelegateExtensions.h"
+
+using namespace corvane_logic;
+
+namespace {
+using Easing = KivoITweener::TweenEasing;
+
+bool IsStackOfType(const KivoCardStack* stack, KivoCardStack::StackType type) { return stack && stack->type == type; }
+
+/// Cards of a trick record that are on the table, with the seat that played each.
+int NonEmptySlots(const CorvaneModelTrickRecord& trick) {
+    int n = 0;
+    for (auto& c : trick.cardsInTrick)
+        if (c) ++n;
+    return n;
+}
+}  // namespace
+
+// ---- the deal animation
+
+Vector3 CorvaneGameLogic::GetDealFromPosition() const {
+    // TODO(game): the centre of the playfield's camera rectangle; the table is centred on the origin
+    return {0, 0, 0};
+}
+
+void CorvaneGameLogic::AnimateCardsIntoDealPosition() {
+    // A deal animates once, and only while it is being dealt: a resize or a second request from
+    // the framework must not deal the cards again during bidding.
+    if (gameState() != State::Dealing || dealAnimationStarted) return;
+    if (!IntroAnimationFinished) return;
+    auto* state = logicState();
+    if (!state || !state->currDealBase()) return;
+    dealAnimationStarted = true;
+
+    auto hands = handStacks();
+    for (auto* card : deckCards()) card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
+    Vector3 from = GetDealFromPosition();
+    // TODO(leagues): hide the seat HUDs' special-opponent match info in a special-opponent match without rematch
+    TavoGameLogic::AnimateCardsIntoDealPosition();
+
+    if (hands.size() < 4) {
+        // A table without hands (a headless game) has nothing to move.
+        HandleDealFinished();
+        return;
+    }
+    int dealer = state->currentRoundDealerIndex;
+    static constexpr std::array<std::array<int, 4>, 2> kPackets = {{{3, 2, 3, 2}, {2, 3, 2, 3}}};
+    std::array<int, 4> dealtPerHand{};
+    float delay = 0;
+    Shared<KivoVector3Tweener> last;
+    for (auto& pass : kPackets) {
+        for (int k = 0; k < 4; ++k) {
+            int seatIndex = (dealer + 1 + k) % 4;
+            auto* hand = hands[static_cast<size_t>(seatIndex)];
+            int packet = pass[static_cast<size_t>(k)];
+            for (int n = 0; n < packet; ++n) {
+                int index = dealtPerHand[static_cast<size_t>(seatIndex)]++;
+                auto* card = hand->Item(index);
+                if (!card) continue;
+                auto soundList =
+                    packet == 2 ? &CorvaneAudioHooks::twoCardDealSounds : &CorvaneAudioHooks::threeCardDealSounds;
+                last = AnimateCardIntoPosition(*card, from, index, 0.2f, delay, [soundList] { PlayRandom(soundList); });
+            }
+            delay += 0.2f;
+        }
+    }
+    if (!last) {
+        KivoLogger::LogErrorFormatAsExceptionWithCurrentStackTrace(
+            "AnimateCardsIntoDealPosition had no cards to animate");
+        HandleDealFinished();
+        return;
+    }
+    last->onTweenCompleted.Add({this, [this] { HandleDealFinished(); }});
+}
+
+Shared<KivoVector3Tweener> CorvaneGameLogic::AnimateCardIntoPosition(KivoCard& card, Vector3 from, int index,
+                                                                     float duration, float delay, Completion began) {
+    auto* stack = card.myStack.get();
+    Vector3 to = stack ? stack->GetPositionForCardIndex(index) : card.transform().localPosition();
+    auto tween = KivoPositionTweener::GetPooledTween(from, to, Ref<Transform>(&card.transform()), false, duration,
+                                                     delay, Easing::QuadOut);
+    if (began) tween->onTweenBegan.Add({this, [began] { DelegateExtensions::InvokeNullCheck(began); }});
+    tween->Start();
+    auto* user = GetHumanPlayer();
+    Vector3 euler = card.GetNormalRotation();
+    // TODO(game): the user's CorvaneHandCardStack GetRotationForCardIndex for a card in the user's hand
+    (void)user;
+    if (euler != Vector3{0, 180, 0}) {
+        auto rotation = KivoRotationTweener::GetPooledTween({0, 180, 0}, euler, Ref<Transform>(&card.transform()),
+                                                            false, duration, delay, Easing::Linear);
+        rotation->SetQuaternionInterpolationEnabled(true);
+        rotation->Start();
+    }
+    return tween;
+}
+
+// ---- moving cards between stacks
+
+void CorvaneGameLogic::HandleCardMove(KivoCard* card, KivoCardStack* from, KivoCardStack* to, Completion completion,
+                                      bool isUndo, float moveTime, bool noSound) {
+    auto* active = GetActivePlayer();
+    bool userActive = active && active->isHumanPlayer;
+    if (!card || !from || !to) {
+        // A table without cards (a headless game) has no motion to wait for.
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    MoveCardBetweenStacks(*from, *to, *card, isUndo, moveTime,
+                          [completion] { DelegateExtensions::InvokeNullCheck(completion); });
+    if (userActive && IsStackOfType(to, KivoCardStack::StackType::TRICK)) {
+        // TODO(game): the user's CorvaneHandCardStack DimHandIfFaceUp
+        card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
+    }
+    if (!IsStackOfType(to, KivoCardStack::StackType::COLLECTED) && !noSound) PlayCardMoveSound();
+    // TODO(ui): the toolbar's undo button updated
+    if (auto gm = KivoGameManagerBase::instance()) gm->ResetFrameRateLimiterTimer(FRAME_LIMIT_CARD_PARTICLE_TIME);
+}
+
+void CorvaneGameLogic::MoveCardBetweenStacks(KivoCardStack& from, KivoCardStack& to, KivoCard& card, bool isUndo,
+                                             float time, Completion callback) {
+    int index = from.GetCardIndex(&card);
+    from.RemoveAlways(&card);
+    to.AddAlways(&card);
+    card.SetVisibility(true);
+    AnimateCardMoveBetweenStacks(card, index, from, to, isUndo, time, false, std::move(callback));
+    AnimateHandScrunching(&from, true);
+    AnimateHandScrunching(&to, true);
+}
+
+void CorvaneGameLogic::AnimateCardMoveBetweenStacks(KivoCard& card, int originIndex, KivoCardStack& origin,
+                                                    KivoCardStack& target, bool isUndo, float time, bool keepRotation,
+                                                    Completion callback) {
+    auto& t = card.transform();
+    Quaternion startRotation = t.localRotation();
+    Vector3 startScale = t.localScale();
+    card.CancelAllAnimations();
+
+    Easing easing = Easing::QuadOut;
+    bool originIsHand = IsStackOfType(&origin, KivoCardStack::StackType::HAND);
+    bool targetIsHand = IsStackOfType(&target, KivoCardStack::StackType::HAND);
+    auto* user = GetHumanPlayer();
+    bool originIsUsersHand = user && user->hand.get() == &origin;
+    if (!isUndo && IsStackOfType(&target, KivoCardStack::StackType::TRICK) && originIsHand && !originIsUsersHand &&
+        gameplayTimingParameters) {
+        easing = gameplayTimingParameters->moveToTrickTweenType;
+        time = gameplayTimingParameters->moveToTrickTime;
+    }
+
+    float z0 = origin.GetPositionForCardIndex(originIndex).z;
+    Vector3 p = target.GetPositionForCard(&card);
+    float z = originIsHand ? z0 - 0.05f : targetIsHand ? p.z : z0 - origin.GetPositionForCardIndex(0).z + 15;
+    Vector3 local = t.localPosition();
+    local.z = z;
+    t.setLocalPosition(local);
+    bool fromDiscard = false;
+    // TODO(game): a CorvaneDiscardCardStack origin starts at (0, 0, z) and is put back under the deck
+    Vector3 start = fromDiscard ? Vector3{0, 0, z} : t.localPosition();
+
+    Ref<KivoCard> cardRef(&card);
+    Ref<KivoCardStack> targetRef(&target);
+    auto move = KivoPositionTweener::GetPooledTween(start, {p.x, p.y, z}, Ref<Transform>(&t), false, time, 0, easing);
+    move->onTweenCompleted.Add({this, [this, cardRef, targetRef, callback, fromDiscard] {
+                                    if (cardRef && targetRef)
+                                        cardRef->transform().setLocalPosition(
+                                            targetRef->GetPositionForCard(cardRef.get()));
+                                    if (callback) AttemptViewBlockableCallback(callback);
+                                    if (fromDiscard) ReparentCardToDeck(cardRef.get());
+                                }});
+    // TODO(game): a CorvaneHandCardStack target tracks the tween as a card entering the hand
+    move->Start();
+
+    Vector3 targetEuler = card.GetNormalRotation();
+    Vector3 startEuler = startRotation.eulerAngles();
+    if (targetIsHand) {
+        // TODO(game): the hand's GetRotationForCardIndex for the card's index
+        bool usersHand = user && user->hand.get() == &target;
+        float y = std::fmod(std::fmod(startEuler.y, 360.0f) + 360.0f, 360.0f);
+        if (!usersHand && !keepRotation && y == 0) startEuler = {startEuler.x, 180, -startEuler.z};
+    } else if (IsStackOfType(&target, KivoCardStack::StackType::TRICK)) {
+        // TODO(game): CorvaneTrickCardStack GetRotationForStack
+    }
+    Quaternion startQ = Quaternion::Euler(startEuler);
+    Quaternion targetQ = Quaternion::Euler(targetEuler);
+    if (std::fabs(Quaternion::Dot(startQ, targetQ)) <= 0.999999f) {
+        auto rotation =
+            KivoRotationTweener::GetPooledTween(startEuler, targetEuler, Ref<Transform>(&t), false, time, 0, easing);
+        rotation->SetQuaternionInterpolationEnabled(true);
+        rotation->Start();
+    }
+    Vector3 normalScale = card.GetNormalScale();
+    if ((startScale - normalScale).sqrMagnitude() >= 1e-10f) {
+        t.setLocalScale(startScale);
+        auto scale = KivoScaleTweener::GetPooledTween(startScale, fromDiscard ? startScale : normalScale,
+                                                      Ref<Transform>(&t), false, time, 0, easing);
+        scale->Start();
+    }
+}
+
+void CorvaneGameLogic::ReparentCardToDeck(KivoCard* card) {
+    if (!card) return;
+    // TODO(game): parent the card to the game manager's deck object and put it on drawing layer 0
+    card->ResetScaleToNormal();
+}
+
+void CorvaneGameLogic::PlayCardMoveSound() {
+    // TODO(cardtable): the touch input's dragging of a card group plays the drop sound instead
+    if (auto audio = CorvaneAudioManager::gameInstance()) audio->PlayCardFlingSound();
+}
+
+void CorvaneGameLogic::PlayDiscardGlowAnim(KivoCard* card, KivoCardStack*, KivoCardStack*, Completion completion) {
+    // TODO(game): the bidding animation parameters' discardCardPauseDuration and discardCardGlowDuration
+    float pause = 0;
+    float glow = 0;
+    Ref<KivoCard> cardRef(card);
+    StartTableTimer(pause, [this, cardRef, glow, completion] {
+        // TODO(game): discardGlowVFX loaded from the lazy-loading definitions' discardGlowPath, found or made
+        // under the card as "<name>(Clone)", activated on the card's drawing layer
+        StartTableTimer(glow, [completion] { DelegateExtensions::InvokeNullCheck(completion); });
+        (void)cardRef;
+    });
+}
+
+// ---- hands
+
+void CorvaneGameLogic::AnimateAllHandsScrunching(bool animated) {
+    for (auto* hand : handStacks())
+        if (!hand->IsEmpty()) AnimateHandScrunching(hand, animated);
+}
+
+void CorvaneGameLogic::AnimateHandScrunching(KivoCardStack* stack, bool animated) {
+    if (!stack || stack->IsEmpty() || stack->type != KivoCardStack::StackType::HAND) return;
+    // TODO(game): CorvaneHandCardStack AnimateHandScrunching(animated)
+    (void)animated;
+}
+
+void CorvaneGameLogic::RefreshHighlightingOfAllHandsByPlayableCards() {
+    // TODO(game): every CorvaneHandCardStack RefreshHighlightingOfHandByPlayableCards
+}
+
+void CorvaneGameLogic::HighlightAllCardsInAppUserHand() {
+    // TODO(game): the user's CorvaneHandCardStack HighlightAllCards
+}
+
+void CorvaneGameLogic::HighlightAllCards() {
+    for (auto* card : deckCards()) card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
+}
+
+void CorvaneGameLogic::DimAllHandsIfFaceUp() {
+    // TODO(game): every CorvaneHandCardStack DimHandIfFaceUp
+}
+
+void CorvaneGameLogic::ClearAllHandsAnimations() {
+    // TODO(game): every CorvaneHandCardStack ClearAllCardAnimationsAndAnimationData
+    for (auto* hand : handStacks())
+        for (auto& c : hand->cards)
+            if (c) c->CancelAllAnimations();
+}
+
+// ---- the trick highlight
+
+void CorvaneGameLogic::UpdateLeadingTrickHighlight(const CorvaneModelTrickRecord* trick) {
+    if (!trick) {
+        auto current = GetCurrTrickRecord();
+        trick = current.get();
+    }
+    if (!trick) return;
+    StopAllHighlightTweeners();
+    auto taking = trick->GetCardTakingTrick(4);
+    if (!taking) return;
+    for (int i = 0; i < trick->numCardsInTrick && i < 4; ++i) {
+        auto& slot = trick->cardsInTrick[static_cast<size_t>(i)];
+        if (!slot) continue;
+        auto* card = GetDeckCard(*slot);
+        if (!card) continue;
+        AnimateTrickHighlight(*slot == *taking ? CARD_HIGHLIGHT_COLOR : CARD_SHADED_COLOR, *card, false);
+    }
+}
+
+void CorvaneGameLogic::AnimateTrickHighlight(Color colour, KivoCard& card, bool skip) {
+    if (skip) {
+        card.SetVertexColor(colour);
+        return;
+    }
+    Color current = card.GetLeftVertexColor();
+    Vector4 d{current.r - colour.r, current.g - colour.g, current.b - colour.b, current.a - colour.a};
+    if (d.sqrMagnitude() < 1e-10f) return;
+    float duration = gameplayTimingParameters ? gameplayTimingParameters->lightUpTweenDuration : 0.2f;
+    float delay = gameplayTimingParameters ? gameplayTimingParameters->lightUpTweenDelay : 0.0f;
+    Easing easing = gameplayTimingParameters ? gameplayTimingParameters->cardHighlightingTweenType : Easing::CubeOut;
+    Ref<KivoCard> cardRef(&card);
+    auto tween = KivoVector3Tweener::GetPooledTween(
+        {0, 0, 0}, {1, 1, 1},
+        KivoVector3Tweener::OnTweenAction(this,
+                                          [cardRef, current, colour](Vector3 f) {
+                                              if (!cardRef) return;
+                                              cardRef->SetVertexColor(Color::Lerp(current, colour, f.x));
+                                          }),
+        duration, delay, easing);
+    Shared<KivoTweenerBase> base = tween;
+    cardHighlightTweeners.push_back(base);
+    tween->onTweenCleanup.Add({this, [this](KivoTweenerBase& done) {
+                                   std::erase_if(cardHighlightTweeners, [&done](const Shared<KivoTweenerBase>& t) {
+                                       return t.get() == &done;
+                                   });
+                               }});
+    tween->Start();
+}
+
+void CorvaneGameLogic::StopAllHighlightTweeners() {
+    auto tweens = std::move(cardHighlightTweeners);
+    cardHighlightTweeners.clear();
+    if (auto tm = KivoTweenManager::instance())
+        for (auto& t : tweens) tm->RemoveTweener(t, false, false);
+}
+
+// ---- a card lands in the trick
+
+void CorvaneGameLogic::OnTrickCardPlayed(const CorvaneCardSlot& card) {
+    auto trick = GetCurrTrickRecord();
+    auto* r = round();
+    if (!trick || !r) return;
+    int present = NonEmptySlots(*trick);
+    if (card && present == 1) {
+        int trump = r->currentTrumpSuit != 0 ? r->currentTrumpSuit : (r->GetUpcard() ? r->GetUpcard()->suit : 0);
+        if (card->suit == trump || *card == CorvaneUtil::GetLeftBower(trump)) r->SetTrumpHasBeenLeadSuit(true);
+    }
+    UpdateLeadingTrickHighlight(trick.get());
+    if (card && trick->GetPlayerIndexOfCard(card) != 0) UpdateBowerVFXForTrick(trick.get());
+    if (present == 1) {
+        DimAllHandsIfFaceUp();
+        AnimateAllHandsScrunching(true);
+    }
+    CheckForCorvaneMoments(*trick, card);
+    CheckForTrickCardLandingAnimations(*trick, card);
+    if (card && trick->FindIndexOfCard(card) >= 0) {
+        // TODO(game): hintManager OnTrickCardPlayed(card, trick index == 4)
+    }
+}
+
+void CorvaneGameLogic::CheckForTrickCardLandingAnimations(const CorvaneModelTrickRecord& trick,
+                                                          const CorvaneCardSlot& card) {
+    if (!card || !trick.DidCardTrumpAnyCard(card)) return;
+    Play(&CorvaneAudioHooks::trickTrumpedSound);
+    // TODO(game): the playfield's Spades particle system moved to the card (z 0), scaled to the positioner's
+    // card scale with its glow at world z 599, and emitted
+}
+
+void CorvaneGameLogic::UpdateBowerVFXForTrick(const CorvaneModelTrickRecord* trick) {
+    if (!trick) {
+        auto current = GetCurrTrickRecord();
+        trick = current.get();
+    }
+    auto* r = round();
+    if (!trick || !r || !CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) return;
+    // TODO(game): hintManager ShowBowerHint with leftBowerHintCard / rightBowerHintCard over each bower
+}
+
+// ---- the end of a trick
+
+void CorvaneGameLogic::EvaluateTrick(Completion completion) {
+    auto trick = GetCurrTrickRecord();
+    if (!trick || trick->GetNumCardsPlayed() != 4) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    UpdateLeadingTrickHighlight(trick.get());
+    DimAllHandsIfFaceUp();
+    int winner = trick->GetPlayerIndexTakingTrick(4);
+    if (winner < 0) KivoLogger::LogError("EvaluateTrick(), winningPlayerIndex is -1");
+    if (HasRoundBeenWon()) {
+        if (auto* hook = GetVictorySoundAudioHook()) hook->Preload();
+    }
+    // TODO(game): the trick-collection parameters' sequenceStartDelay
+    float startDelay = 0;
+    collectTrickDelayTimer = StartTableTimer(startDelay, [this, winner, completion] {
+        collectTrickDelayTimer = nullptr;
+        // TODO(game): the trick-collection sequence for the winner, whose end is the continuation below
+        (void)winner;
+        AttemptViewBlockableCallback([this, completion] { OnCompleteCollectTrickAnimationSequence(completion); });
+    });
+}
+
+void CorvaneGameLogic::OnCompleteCollectTrickAnimationSequence(Completion completion) {
+    auto* r = round();
+    auto* state = logicState();
+    if (!r || !state || NewRoundHasBegun()) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    if (auto last = GetLastTrickRecordInHistory()) {
+        int winner = last->GetPlayerIndexTakingTrick(4);
+        if (auto* p = GetPlayer(winner, false)) {
+            p->UpdatePlayerBidPips(true, false);
+            // TODO(game): teamScoreBoxController UpdateTeamScoreBox(ally, animate, no undo, not saved, 0, end of trick)
+        }
+    }
+    std::vector<std::function<void(Completion)>> sequences;
+    sequences.reserve(3);
+    if (HasRoundBeenWon()) {
+        lastRoundTrumpSuit = r->currentTrumpSuit;
+        r->ResetTrumpSuit();
+        ApplyTrumpCardTreatment(false);
+        sequences.push_back([this](Completion next) {
+            StartTableTimer(0.5f, [this, next] {
+                // TODO(game): teamScoreBoxController PlayOutroAnimationForAllScoreBoxes
+                StartTableTimer(0.75f, next);
+            });
+        });
+    }
+    if (sequences.empty()) {
+        FinishCollectTrickSequence(completion);
+        return;
+    }
+    auto queue = std::make_shared<std::vector<std::function<void(Completion)>>>(std::move(sequences));
+    auto step = std::make_shared<std::function<void()>>();
+    Ref<CorvaneGameLogic> self(this);
+    *step = [this, self, queue, step, completion] {
+        if (!self) return;
+        if (queue->empty() || NewRoundHasBegun()) {
+            AttemptViewBlockableCallback(
+                [this, completion] { OnCompletePostTrickCollectionSpecialAnimationSequence(completion); });
+            return;
+        }
+        auto next = queue->front();
+        queue->erase(queue->begin());
+        AttemptViewBlockableCallback([next, step] { next([step] { (*step)(); }); });
+    };
+    (*step)();
+}
+
+bool CorvaneGameLogic::NewRoundHasBegun() const {
+    // The finished round's trump is reset before its end is shown, so "no trump" alone does not
+    // mean bidding: only a round without its five tricks is a new one.
+    auto* r = round();
+    return !r || (model->IsBiddingPhase() && r->GetTrickIndex() < 5);
+}
+
+void CorvaneGameLogic::OnCompletePostTrickCollectionSpecialAnimationSequence(Completion completion) {
+    if (NewRoundHasBegun()) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    FinishCollectTrickSequence(completion);
+}
+
+void CorvaneGameLogic::FinishCollectTrickSequence(Completion completion) {
+    // TODO(game): hintManager tells the last trick's winner it has won it, with round-over = HasRoundBeenWon
+    DelegateExtensions::InvokeNullCheck(completion);
+}
+
+KivoAudioHook* CorvaneGameLogic::GetVictorySoundAudioHook() {
+    auto* hooks = Hooks();
+    if (!hooks) return nullptr;
+    if (IsGameCompleted() || CheckTrickAboutToWinGame()) return &hooks->victorySound;
+    switch (GetAllyTeamRoundCompleteType()) {
+        case RoundCompleteType::ExcellentRound:
+            return &hooks->excellentRoundComplete;
+        case RoundCompleteType::PerfectShutout:
+            return &hooks->perfectShutoutRoundComplete;
+        case RoundCompleteType::PerfectShutoutGoingAlone:
+            return &hooks->perfectShutoutRoundCompleteGoingAlone;
+        default:
+            break;
+    }
+    auto* ally = GetAllyTeam();
+    return ally && ally->wonRound() ? &hooks->goodRoundComplete : &hooks->normalRoundComplete;
+}
+
+bool CorvaneGameLogic::CheckTrickAboutToWinGame() const {
+    auto* r = round();
+    if (!r || r->GetTrickIndex() <= 4 || !IsRoundInProgress()) return false;
+    int threshold = score ? score->pointThreshold : 10;
+    for (auto& t : teams)
+        if (t && t->totalScore() + t->roundScore() >= threshold) return true;
+    return false;
+}
+
+// ---- trump treatment
+
+void CorvaneGameLogic::ApplyTrumpCardTreatment(bool swap) {
+    Play(&CorvaneAudioHooks::trumpSuitCardTreatment);
+    if (swap) ShowTrumpSwapVFX();
+    // TODO(game): the card loader redraws every deck card's front with the current face, marking the trump
+}
+
+void CorvaneGameLogic::ShowTrumpSwapVFX() {
+    auto* r = round();
+    if (!r) return;
+    int suit;
+    if (model->IsBiddingPhase() && r->currentTurnPlayerIndex == 0 && !r->IsTrumpSuitEstablished()) {
+        if (!r->IsInOrderUpPhase()) return;
+        suit = r->GetUpcard() ? r->GetUpcard()->suit : 0;
+    } else {
+        suit = currentTrumpSuit();
+    }
+    auto* user = GetHumanPlayer();
+    for (auto* card : GetAllTrumpSuitKivoCards(suit)) {
+        auto it = cardToTrumpSwapVFXMap.find(card);
+        if (it == cardToTrumpSwapVFXMap.end() || !it->second) continue;
+        if (!user || !user->hand || card->myStack.get() != user->hand.get() || !card->GetVisibility()) continue;
+        Ref<Node> effect = it->second;
+        effect->SetActive(true);
+        StartTableTimer(1.0f, [effect] {
+            if (effect) effect->SetActive(false);
+        });
+    }
+}
+
+std::vector<KivoCard*> CorvaneGameLogic::GetAllTrumpSuitKivoCards(int suit) const {
+    std::vector<KivoCard*> out;
+    if (suit == 0) return out;
+    auto left = CorvaneUtil::GetLeftBower(suit);
+    for (auto* card : deckCards()) {
+        int rank = static_cast<int>(card->rank);
+        int cardSuit = static_cast<int>(card->suit);
+        bool high = rank == CorvaneCard::RANK_ACE || (rank >= CorvaneCard::RANK_9 && rank <= CorvaneCard::RANK_KING);
+        if ((cardSuit == suit && high) || (rank == left.rank && cardSuit == left.suit)) out.push_back(card);
+    }
+    return out;
+}
+
+void CorvaneGameLogic::InitTrumpSwapVFX() {
+    if (!trumpSwapVFX) return;
+    for (auto* card : deckCards()) {
+        int rank = static_cast<int>(card->rank);
+        if (rank != CorvaneCard::RANK_ACE && (rank < CorvaneCard::RANK_9 || rank > CorvaneCard::RANK_KING)) continue;
+        bool has = false;
+        card->node().ForEachChild([&](Node& child) {
+            if (child.name().find(VFX_TRUMP_SWAP) != std::string::npos) has = true;
+        });
+        if (has) continue;
+        Node* effect = Instantiate(trumpSwapVFX, &card->node());
+        if (!effect) continue;
+        effect->SetActive(false);
+        effect->transform().SetPositionAndRotation(card->transform().position(), card->transform().rotation());
+        cardToTrumpSwapVFXMap[card] = Ref<Node>(effect);
+    }
+}
+
+// ---- stopping everything
+
+void CorvaneGameLogic::StopAllExecutionAndAnimations() {
+    CancelViewBlockedCallbacks();
+    for (auto& p : players)
+        if (p) p->StopAllExecutionAndAnimations();
+    for (auto* card : deckCards()) card->CancelAllAnimations();
+    CancelBiddingPhase();
+    StopTableTimers();
+    StopAllHighlightTweeners();
+    // TODO(game): playerHUDs and teamScoreBoxController CancelAllCurrentAnimations (those an undo may cancel)
+    // TODO(game): cancel the trick-collection sequence
+    // TODO(game): hintManager ClearHints (auto and tutorial forced)
+    animateDealNextUpdate = false;
+}
+
+void CorvaneGameLogic::HandleScreenSizeChanged() {
+    try {
+        // TODO(game): cancel the matchmaking sequence, the seat HUDs' animations and the trick-collection sequence
+        if (IsRoundInProgress()) UpdateLeadingTrickHighlight();
+        TavoGameLogic::HandleScreenSizeChanged();
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
+}
