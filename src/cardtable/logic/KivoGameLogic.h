@@ -28,7 +28,7 @@ class KivoCardLoader;
 class KivoCardStackBackgroundDefinition;
 class KivoCountdownTimer;
 class KivoCustomizationOptions;
-class KivoDealDescription;
+struct KivoDealDescription;
 class KivoDealReplayer;
 class KivoDeck;
 class KivoGameLogicState;
@@ -38,6 +38,7 @@ class KivoGameWonResult;
 class KivoHintManager;
 class KivoHoldUndoBehavior;
 class KivoIntervalTimer;
+class KivoLayout;
 class KivoIWinningSequence;
 class KivoMessageBoxController;
 class KivoMultiplayerGhostMatch;
@@ -559,6 +560,8 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     void PlayShuffleSound(Delegate<void()> onComplete);
     void FlipAllCards(const std::vector<KivoCard*>& cards, KivoCard::Side side, bool animate);
     int32_t GetRandomSeedFromAdParams();
+    /// A seed drawn uniformly from [min, max) of the configured ends over the default range.
+    int32_t GetRandomSeedInRange(std::optional<int> minValue, std::optional<int> maxValue);
     bool DoesDeviceMeetMemoryFeatureThreshold();
     void SetDontShowNextInterstitial() { dontShowNextInterstitialAd = true; }
     void ResetDontShowNextInterstitial() { dontShowNextInterstitialAd = false; }
@@ -572,7 +575,7 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     void CancelOutOfMovesCheckTimer();
     void CheckOutOfMoves();
     void ShowOutOfMovesMessageWithGameOverYesAction(Delegate<void()> yesAction, Delegate<void()> onDismissed);
-    Shared<KivoMessageBoxController> CreateOutOfMovesMessage(Delegate<void()> yesAction, Delegate<void()> onDismissed);
+    KivoMessageBoxController* CreateOutOfMovesMessage(Delegate<void()> yesAction, Delegate<void()> onDismissed);
 
     void ReplaySolutionForCurentDeal() { ReplaySolutionForDeal(currDealBase()); }
 
@@ -608,6 +611,7 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
   protected:
     void OnStart() override;
     void OnDestroyed() override;
+    void OnScreenSizeChanged(const KivoLayout& layout);
 
     /// The game manager's card loader, or null.
     static KivoCardLoader* cardLoader();

@@ -3,14 +3,31 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCardLoader.h"
+#include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "cardtable/ui/TavoUserSettings.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
 #include "engine/scene/Reflect.h"
 
-REFLECT(TavoGameManager) {}
+REFLECT(TavoGameManager) { r.Field("locStringConfiguration", &TavoGameManager::locStringConfiguration); }
 
 TavoGameManager* TavoGameManager::tavoInstance() {
     return dynamic_cast<TavoGameManager*>(KivoGameManagerBase::instance().get());
+}
+
+TavoGameLogic* TavoGameManager::tavoGameLogic() {
+    TavoGameManager* manager = tavoInstance();
+    return manager ? dynamic_cast<TavoGameLogic*>(manager->gameLogicBase()) : nullptr;
+}
+
+TavoUserSettings* TavoGameManager::baseUserTavoSettings() const {
+    return dynamic_cast<TavoUserSettings*>(baseSettings());
+}
+
+std::string TavoGameManager::GetGameEmojiRepresentation() const {
+    if (!locStringConfiguration || !locStringConfiguration->gameEmojiRepresentation.IsValid()) return {};
+    return locStringConfiguration->gameEmojiRepresentation.Get();
 }
 
 // ---- sub-managers
@@ -104,7 +121,9 @@ bool TavoGameManager::AttemptMultiRestore(const std::map<std::string, std::strin
 
 void TavoGameManager::FireLocalNotificationClicked(const JsonValue& userInfo) {
     AnalyticsEvent parameters;
-    // TODO(cardtable): first the game logic's PopulateChampionsAnalyticsParameters (none in this game)
+    if (TavoGameLogic* logic = tavoGameLogic())
+        for (const auto& [key, value] : logic->PopulateChampionsAnalyticsParameters())
+            parameters.TryAdd(key, AnalyticsValue(value));
     // TODO(services): "settings_notifications_enabled" from the notification manager when it exists
     if (const JsonValue* id = userInfo.Find("parameter_notification_id"))
         parameters.TryAdd("parameter_notification_id", AnalyticsValue(id->isString() ? id->AsString() : id->Dump()));
@@ -116,8 +135,16 @@ void TavoGameManager::FireLocalNotificationClicked(const JsonValue& userInfo) {
 
 void TavoGameManager::LoadFirebaseRemoteConfigValue() {
     KivoGameManagerBase::LoadFirebaseRemoteConfigValue();
-    // TODO(services): RunImmediateAndOnValuesActivated with one callback that passes first-run on to the game
-    // logic, leagues, online game, card-game UI, dynamic-event collection and player profile managers
+    // TODO(services): RunImmediateAndOnValuesActivated with this callback; until the wrapper exists the
+    // values are the defaults, passed on once as a first run.
+    OnRemoteValuesActivated(true);
+}
+
+void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
+    if (TavoGameLogic* logic = tavoGameLogic()) logic->LoadFirebaseRemoteCallback(firstRun);
+    // TODO(leagues), TODO(online), TODO(dynamicevents), TODO(social): the leagues, online game,
+    // dynamic-event collection and player profile managers' LoadFirebaseRemoteCallback.
+    // TODO(cardtable): the card-game UI manager's LoadFirebaseRemoteCallback once its body exists.
 }
 
 void TavoGameManager::HandleAdParamsReady() {
@@ -132,7 +159,7 @@ void TavoGameManager::UpdateFabricKeyValues() {
 }
 
 void TavoGameManager::ReloadAvatarAssetsFromStyleSwap(bool useModernStyle) {
-    (void)useModernStyle;
-    // TODO(cardtable): store usingModernStyleAssets in the layer's settings, unload every asset of the
-    // asset-bundle asset manager, refresh the game logic's online avatars, then ReloadEmoteAssets
+    if (TavoUserSettings* settings = baseUserTavoSettings()) settings->usingModernStyleAssets = useModernStyle;
+    // TODO(social): unload every asset of the asset-bundle asset manager, refresh the game logic's
+    // online avatars, then the emote manager's ReloadEmoteAssets, once those managers exist.
 }

@@ -7,14 +7,18 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Shared.h"
 
+class TavoGameLogic;
+class TavoLocStringConfiguration;
+class TavoUserSettings;
+
 /// The card-game layer's game manager. It keeps a registry of sub-managers (plain objects owned
 /// here, found by type) whose first update, tick, load and save follow the base's, and adds the
 /// card-game features' share of the base's hooks. Abstract: the game's manager derives from it.
 class TavoGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(TavoGameManager, KivoGameManagerBase)
   public:
-    // TODO(cardtable): locStringConfiguration (TavoLocStringConfiguration), GetLocStrings and
-    // GetGameEmojiRepresentation once the layer's text configuration exists
+    /// The layer's own texts, set in content.
+    Shared<TavoLocStringConfiguration> locStringConfiguration;
 
     /// The registered sub-managers by exact class, in registration order.
     std::vector<std::pair<std::type_index, Shared<Lifetime>>> subManagers;
@@ -24,8 +28,13 @@ class TavoGameManager : public KivoGameManagerBase {
 
     /// The framework's game manager when it is one of these, else none.
     static TavoGameManager* tavoInstance();
-    // TODO(cardtable): tavoGameLogic, baseUserTavoSettings and GetStatistics once TavoGameLogic,
-    // TavoUserSettings and TavoStatistics exist
+    /// The singleton's game logic when it is the layer's, else none.
+    static TavoGameLogic* tavoGameLogic();
+    TavoUserSettings* baseUserTavoSettings() const;
+    // TODO(social): GetStatistics, the game logic's statistics as TavoStatistics, once that class exists.
+    TavoLocStringConfiguration* GetLocStrings() const { return locStringConfiguration.get(); }
+    /// The localised emoji text of the game, or the empty text.
+    std::string GetGameEmojiRepresentation() const;
 
     /// Ignores none and a class already registered or already answered by a lookup.
     void AddSubManager(Shared<Lifetime> subManager);
@@ -74,6 +83,8 @@ class TavoGameManager : public KivoGameManagerBase {
     virtual void SaveLoadingScreenAvatarData();
 
   protected:
+    /// Passes newly activated remote values on to the layer's managers.
+    void OnRemoteValuesActivated(bool firstRun);
     void OnCreated() override;
     void OnQuit() override;
 };

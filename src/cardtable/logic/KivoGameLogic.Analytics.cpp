@@ -1,0 +1,126 @@
+#include "cardtable/logic/KivoGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "engine/base/Culture.h"
+#include "engine/base/Format.h"
+#include "ui/manager/KivoUIManager.h"
+
+// ---- parameter sets
+
+KivoGameLogic::ParamSet KivoGameLogic::GameDealtAnalyticsParameters(const Shared<KivoDealBase>& deal, bool) {
+    ParamSet parameters;
+    parameters.Set("shuffle", GetShuffleTypeString(deal));
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    parameters.Set("orientation", ui ? ui->GetCurrentDeviceAndOrientationString() : std::string());
+    parameters.Set("layout", deal ? deal->GetAnalyticsNameForLayout() : std::string());
+    parameters.Set("parameter_random_seed", Format("{0}", deal ? deal->randomSeed : 0));
+    // TODO(events): the jigsaw event's parameters while its deal is played.
+    return parameters;
+}
+
+KivoGameLogic::ParamSet KivoGameLogic::GameEndAnalyticsParameters(const Shared<KivoDealBase>& deal,
+                                                                  const KivoGameWonResult* result) {
+    KivoGameLogicState* state = logicStateBase();
+    bool replay = result ? result->wasReplay() : (state && state->isCurrGameReplay);
+    ParamSet parameters = GameDealtAnalyticsParameters(deal, replay);
+    if (result) {
+        parameters.Set("Undos", Format("{0}", result->undosUsed()));
+        parameters.Set("Hints", Format("{0}", result->hintsUsed()));
+        parameters.Set("deal_time", Format("{0}", result->time()));
+        parameters.Set("parameter_moves", Format("{0}", result->moves()));
+    } else {
+        parameters.Set("Undos", Format("{0}", state ? state->undosUsed : 0));
+        parameters.Set("Hints", Format("{0}", state ? state->hintsUsed : 0));
+        parameters.Set("deal_time", Format("{0}", state ? static_cast<int>(state->gameplayTime()) : 0));
+        parameters.Set("parameter_moves", Format("{0}", state ? state->movesMade : 0));
+    }
+    return parameters;
+}
+
+void KivoGameLogic::AddCustomTreasureDataDealParameters(ParamSet& parameters, const Shared<KivoDealBase>& deal, bool) {
+    parameters.Set("deal_entry_point", deal ? deal->dealEntryPoint : std::string());
+}
+
+void KivoGameLogic::AddCustomTreasureDataEndGameParameters(ParamSet& parameters, const Shared<KivoDealBase>& deal,
+                                                           const KivoGameWonResult*) {
+    parameters.Set("deal_entry_point", deal ? deal->dealEntryPoint : std::string());
+}
+
+void KivoGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    using Type = KivoDealBase::Type;
+    ParamSet parameters = GameDealtAnalyticsParameters(deal, isReplay);
+    bool daily = deal && deal->type == Type::Daily;
+    if (daily) parameters.Set("DailyChallengeDate", Format("{0:MM/dd/yyyy}", DateTime::Now()));
+    KivoAnalyticsManager::LogEvent(Flurry, "Game dealt", parameters);
+
+    // TODO(goals): the goals manager adds its parameters; TODO(weekly): the puzzle manager its own.
+    AddCustomTreasureDataDealParameters(parameters, deal, isReplay);
+    KivoAnalyticsManager::LogEvent(TreasureData, "Game dealt", parameters);
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    if (analytics && analytics->shouldSendFirebaseDealEvents())
+        KivoAnalyticsManager::LogEvent(Firebase, "Game dealt", parameters);
+
+    if (daily) {
+        // TODO(daily): "Notifications" follows the daily-challenges manager's notification switch.
+        AnalyticsParams dailyParameters;
+        dailyParameters.Set("Notifications", "Off");
+        dailyParameters.Set("isReplay", isReplay ? "Yes" : "No");
+        KivoAnalyticsManager::LogEvent(Flurry, "DailyDealDealt", dailyParameters);
+    }
+
+    if (analyticsComparisonDealType == Type::Daily && deal) {
+        if (deal->type == Type::Random) KivoAnalyticsManager::LogEvent(Flurry, "RD_after_DC");
+        if (deal->type == Type::Winning) KivoAnalyticsManager::LogEvent(Flurry, "WD_after_DC");
+        if (deal->type == Type::Daily) KivoAnalyticsManager::LogEvent(Flurry, "DC_after_DC");
+    }
+    if (analytics)
+        if (KivoConversionValueAnalytics* conversion = analytics->conversionAnalytics())
+            if (KivoStatistics* statistics = statisticsBase())
+                conversion->LogEvent(KivoConversionEventType::GamesDealt, statistics->GetNumGamesEverStarted());
+}
+
+// ---- player data
+
+void KivoGameLogic::PopulatePlayerData(AnalyticsEvent& playerData) {
+    if (KivoStatistics* statistics = statisticsBase()) {
+        std::map<std::string, std::string> stats;
+        statistics->AddPlayerStatsToDictionary(stats);
+        for (auto& [key, value] : stats) playerData.Set(key, value);
+    }
+    if (Shared<KivoDealBase> deal = currDealBase()) {
+        // TODO(events): "BrainTrainingEvent" while the brain-training mini-game is active.
+        std::string mode =
+            deal->type == KivoDealBase::Type::WeeklyEvent ? std::string("ObjectiveEvent") : GetGameModeTypeString(deal);
+        playerData.Set(Format("parameter_{0}", "gamemode"), mode);
+        playerData.Set(Format("parameter_{0}", "game_type"), std::string(IsCurrGameReplay() ? "Replay" : "NewGame"));
+        // TODO(daily): for a Daily deal "parameter_is_future_dc" against the manager's last dealt time.
+        if (deal->type == KivoDealBase::Type::Daily && !playerData.Contains("parameter_DC_calendar_date"))
+            playerData.Set("parameter_DC_calendar_date", Format(Culture::Current(), "{0:d}", deal->date));
+    }
+    UpdateTapToSkipDate();
+    playerData.Set("parameter_accum_num_tap_skip", static_cast<int32_t>(tapToSkipDailyUses));
+    playerData.Set("parameter_playfield_banner_enabled",
+                   std::string(IsPlayfieldBannerAdFeatureSupported() ? "true" : "false"));
+    // TODO(daily): "stat_highest_daily_streak" and "inv_streak_freezes" while the daily streak exists.
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
+        playerData.Set("parameter_ua_campaign", analytics->uaCampaign);
+        playerData.Set("parameter_ua_source", analytics->uaSource);
+    }
+}
+
+// ---- texts of a deal's kind
+
+std::string KivoGameLogic::GetShuffleTypeString() { return GetShuffleTypeString(currDealBase()); }
+
+std::string KivoGameLogic::GetShuffleTypeString(const Shared<KivoDealBase>& deal) {
+    if (deal && deal->type == KivoDealBase::Type::WeeklyEvent) return "ObjectiveEvent";
+    return GetGameModeTypeString(deal);
+}
+
+std::string KivoGameLogic::GetGameModeTypeString(const Shared<KivoDealBase>& deal) {
+    if (!deal) return "None";
+    return std::string(EnumName(deal->type));
+}

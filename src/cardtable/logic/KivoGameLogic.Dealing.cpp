@@ -1,0 +1,460 @@
+#include <cmath>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/deals/KivoDealDescription.h"
+#include "cardtable/deals/KivoDealReplayer.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/hints/KivoHintManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/base/Parse.h"
+#include "engine/base/Random.h"
+#include "engine/host/Application.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/extensions/DelegateExtensions.h"
+
+namespace {
+
+bool IsAudioOn() {
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = manager ? manager->baseSettings() : nullptr;
+    return settings && settings->isAudioEnabled;
+}
+
+}  // namespace
+
+// ---- the one road of every deal
+
+void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
+    if (!isReplay) currReplayFromSMHTW = false;
+    if (_gameState == State::Dealing) {
+        HandleDealFinished();
+        if (KivoPlayfield* playfield = playfieldBase()) playfield->PositionAllCards();
+    }
+    // TODO(liveops): the sponsored-ad manager evaluates its campaign activity.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissResultsUI();
+        ui->SetUIForAfterGame();
+        ui->ShowHUD(true);
+    }
+    CancelOutOfMovesCheckTimer();
+
+    if (!deal || !deal->IsValidDeal()) {
+        KivoLogger::LogError("Attempting to deal a game with an invalid deal; exiting early.");
+        return;
+    }
+    if (!CanNewGameBeDealt(deal)) {
+        KivoLogger::LogError("Could not deal the requested deal");
+        return;
+    }
+    // TODO(daily): for a Daily deal the daily-challenges manager records whether the day is a replay
+    // and the archive marks the day's challenge viewed.
+
+    CheckForLostGame(logicStateBase(), isReplay);
+    if (Shared<KivoDealBase> current = currDealBase()) analyticsComparisonDealType = current->type;
+    // TODO(liveops): the timed-event library manager updates its active event status.
+
+    PrepareGameLogicForNewDeal(deal, isReplay);
+    PrepareUIForNewDeal(deal, isReplay);
+    PreparePlayfieldForNewDeal(deal, isReplay);
+
+    deal->SetDealEntryPoint(pendingDealEntryPoint);
+    deal->PrepareForNewDeal(isReplay);
+    pendingDealEntryPoint.clear();
+
+    if (!IsGameBeingReplayed()) {
+        LogStatisticsForNewDeal(deal, isReplay);
+        LogAnalyticsForNewDeal(deal, isReplay);
+        // TODO(core): the tap-to-move prompt counts a dealt game once it exists.
+        DelegateExtensions::InvokeNullCheck(onNewDeal, deal, isReplay);
+    }
+
+    std::string suppressionReason;
+    if (ShouldShowAdForDeal(deal, isReplay, suppressionReason)) {
+        // TODO(analytics): store the window insets on the game manager and show the interstitial with
+        // OnAdShowStartedBeforeDeal, ResumeDealAfterAd and ResumeDealAfterNoAd("AdManager"); without an
+        // ad manager no ad can show, which is the no-ad path.
+        ResumeDealAfterNoAd("AdManager");
+    } else {
+        ResumeDealAfterNoAd(suppressionReason);
+    }
+    // TODO(goals): the goals manager counts a dealt game.
+    // TODO(events): the brain-training event is told its game was dealt; a travel-souvenir deal gets
+    // its tokens attached to the cards.
+    currGameWonDateTime.reset();
+}
+
+void KivoGameLogic::PrepareGameLogicForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    SetGameState(State::Dealing);
+    cardsWaitingToAnimate = true;
+    if (KivoGameLogicState* state = logicStateBase()) state->PrepareForNewDeal(deal, isReplay);
+    animateDealNextUpdate = false;
+    setGameWonResultBase(nullptr);
+    wasDebugWin = false;
+    StopAutoComplete();
+}
+
+void KivoGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>&, bool) {
+    if (KivoHintManager* hints = hintManagerBase()) hints->ClearHints();
+    // TODO(events): the brain-training event is told the deal was reset.
+}
+
+void KivoGameLogic::LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
+    if (KivoStatistics* statistics = statisticsBase()) statistics->UpdateGameStartedStatistics(deal.get(), isReplay);
+    // TODO(analytics): the ad manager counts one more game since the last ad.
+}
+
+bool KivoGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>&, bool, std::string& suppressionReason) {
+    suppressionReason.clear();
+    if (dontShowNextInterstitialAd) {
+        dontShowNextInterstitialAd = false;
+        suppressionReason = "RecentNativeClick";
+        return false;
+    }
+    // TODO(analytics): ask the ad manager whether an interstitial should be shown now; without one
+    // no interstitial is due, which reads as a recent rewarded ad.
+    bool adManagerWouldShow = false;
+    if (adManagerWouldShow) {
+        if (IsSpecialGameDealt()) {
+            suppressionReason = "SpecialGame";
+            return false;
+        }
+        return true;
+    }
+    suppressionReason = "RecentRewardedAd";
+    return false;
+}
+
+void KivoGameLogic::ResumeDealAfterNoAd(const std::string& reason) {
+    if (KivoGameManagerBase::optInAdSuppressionAnalytics)
+        KivoAnalyticsManager::LogEvent(TreasureData, "Ad Suppressed", "ad_suppressed_reason", reason);
+    ShowPromptForDeal(false);
+    if (!delayResumeDeal) ResumeDeal();
+}
+
+void KivoGameLogic::ResumeDealAfterAd() {
+    ShowPromptForDeal(true);
+    if (!delayResumeDeal) ResumeDeal();
+}
+
+void KivoGameLogic::ResumeDeal() {
+    if (_gameState != State::Dealing) return;
+    PlayShuffleSound({this, [this] {
+                          if (_gameState == State::Dealing) animateDealNextUpdate = true;
+                      }});
+}
+
+void KivoGameLogic::PlayShuffleSound(Delegate<void()> onComplete) {
+    if (!IsAudioOn() || IsCurrGameReplay()) {
+        onComplete();
+        return;
+    }
+    float wait = 0.0f;
+    Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance();
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    if (hooks) {
+        if (audio) {
+            audio->PlayAudioHook(&hooks->shuffleSound);
+            audio->PlayAudioHook(&hooks->playGameFlourish);
+        }
+        if (const Shared<AudioClip>& clip = hooks->shuffleSound.clip()) wait = clip->length();
+    }
+    wait = std::clamp(wait, 0.0f, 2.0f);
+    Ref<KivoTimerManager> timers = KivoTimerManager::instance();
+    if (!timers) {
+        onComplete();
+        return;
+    }
+    timers->StartCountdownTimer(wait, {this, [onComplete](KivoTimerBase&) { onComplete(); }});
+}
+
+void KivoGameLogic::AnimateCardsIntoDealPosition() {
+    if (dealAnimationFailSafeTimer) dealAnimationFailSafeTimer->Stop();
+    dealAnimationFailSafeTimer.reset();
+    if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
+        dealAnimationFailSafeTimer = timers->StartCountdownTimer(
+            GetDealAnimationFailSafeDuration(), {this, [this](KivoTimerBase&) { HandleDealFinished(); }});
+    if (IsGameBeingReplayed())
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
+    // TODO(menus): for a WeeklyEvent deal the in-game header prepares its objective intro animation.
+}
+
+void KivoGameLogic::HandleDealFinished() {
+    if (_gameState != State::Dealing) return;
+    SetGameState(State::Normal);
+    cardsWaitingToAnimate = false;
+    if (KivoPlayfield* playfield = playfieldBase()) playfield->PositionAllCards();
+    if (dealAnimationFailSafeTimer) dealAnimationFailSafeTimer->Stop();
+    dealAnimationFailSafeTimer.reset();
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        analytics->SendExpensiveEventsImmediate();
+    if (!IsPlayingMultiplayerMatch()) {
+        CacheWinningAnimation();
+        if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance()) manager->ScheduleMemoryCleanup(1);
+    }
+    if (KivoHintManager* hints = hintManagerBase()) hints->ScheduleAutoHints();
+    // TODO(menus): the header's objective intro for weekly, holiday and travel deals.
+    // TODO(events): the events hub's playfield button becomes interactable; the jigsaw toast.
+}
+
+Shared<KivoTweenerBase> KivoGameLogic::AnimateCardIntoPosition(KivoCard& card, float depth, bool showFront,
+                                                               float duration, float startDelay) {
+    Transform& transform = card.transform();
+    Vector3 local = transform.localPosition();
+    local.z = depth;
+    transform.setLocalPosition(local);
+    Vector3 target = local;
+    if (card.myStack) {
+        target = card.myStack->transform().localPosition();
+        target.z = depth;
+    }
+    Ref<KivoCard> cardRef(card);
+    KivoTweenerBase::OnTweenCompletedCallback onComplete;
+    if (showFront)
+        onComplete = {this, [cardRef] {
+                          if (cardRef) cardRef->FlipToSide(KivoCard::Side::Front, true, 0, 0.23f);
+                      }};
+    auto tween = KivoPositionTweener::GetPooledTween(local, target, Ref<Transform>(transform), false, duration,
+                                                     startDelay, KivoTweenerBase::TweenEasing::QuadOut, onComplete);
+    tween->Start();
+    return tween;
+}
+
+void KivoGameLogic::FlipAllCards(const std::vector<KivoCard*>& cards, KivoCard::Side side, bool animate) {
+    for (KivoCard* card : cards)
+        if (card) card->FlipToSide(side, animate, 0, 0.23f);
+}
+
+// ---- seeds, ads and device facts
+
+int32_t KivoGameLogic::GetRandomSeedFromAdParams() {
+    // TODO(analytics): with an ad manager and "RandomSeedEnabled" (default on), answer
+    // GetRandomSeedInRange with "RandomSeedMinValue" and "RandomSeedMaxValue" over the default
+    // range. Without an ad manager the seed is the clock's tick count.
+    return static_cast<int32_t>(static_cast<uint32_t>(DateTime::UtcNow().ticks()));
+}
+
+int32_t KivoGameLogic::GetRandomSeedInRange(std::optional<int> minValue, std::optional<int> maxValue) {
+    auto [min, max] = GetRandomSeedDefaultRange();
+    if (minValue) min = *minValue;
+    if (maxValue) max = *maxValue;
+    // Configured ends that leave no value to draw would fail every deal: keep the default range.
+    if (min >= max) std::tie(min, max) = GetRandomSeedDefaultRange();
+    // The engine's one shared generator: generators seeded by the clock within one frame repeat.
+    return Random::shared().Range(min, max);
+}
+
+bool KivoGameLogic::DoesDeviceMeetMemoryFeatureThreshold() {
+    double gigabytes = DEFAULT_LOW_MEMORY_FEATURE_THRESHOLD;
+    // TODO(analytics): read "LowMemoryFeatureThreshold" from the ad parameters as text.
+    int thresholdMb = static_cast<int>(std::nearbyint(gigabytes * 1024.0));
+    return Application::systemMemorySize() >= thresholdMb;
+}
+
+bool KivoGameLogic::IsPlayfieldBannerAdFeatureSupported() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui && ui->ArePlayfieldBannerAdsEnabledForAnyLayout();
+}
+
+// ---- deal entry points
+
+void KivoGameLogic::DealReplay(bool fromShowMeHowToWin) {
+    currReplayFromSMHTW = fromShowMeHowToWin;
+    if (fromShowMeHowToWin) SetLastKnownEntryPoint(DealEntryPoint::ShowMeHowToWin);
+    // TODO(events), TODO(weekly): a holiday, travel, souvenir or weekly event deal is replayed or
+    // eased by its own manager.
+    KivoGameLogicState* state = logicStateBase();
+    DealGame(state ? state->currDealBase() : nullptr, true);
+}
+
+void KivoGameLogic::DealGameForDealDescriptions(const std::vector<KivoDealDescription>& descriptions) {
+    DealGameForDealDescription(KivoDealDescription::GetCombinedDealDescription(descriptions));
+}
+
+void KivoGameLogic::DealGameForDealDescription(const KivoDealDescription& description) {
+    using Type = KivoDealBase::Type;
+    switch (description.dealType) {
+        case Type::Random:
+            DealNewRandomGame();
+            break;
+        case Type::Winning: {
+            int32_t number = 0;
+            if (TryParse(description.dealInfo, number))
+                DealWinningGame(number, {}, false);
+            else
+                DealNewWinningGame();
+            break;
+        }
+        case Type::Daily:
+            DealDailyChallengeBasedOnDescriptionDate(description, true);
+            break;
+        case Type::Multi:
+            RequestMultiplayerMatch();
+            break;
+        case Type::SpecialEvent:
+            DealGameForSpecialEvent();
+            break;
+        // TODO(weekly), TODO(events): a weekly, holiday, travel or souvenir description deals that
+        // event's game while its feature has an active, unfinished event; none exists here.
+        default:
+            DealNextGame();
+            break;
+    }
+}
+
+bool KivoGameLogic::DealMatchesDescription(const Shared<KivoDealBase>& deal, const KivoDealDescription& description) {
+    using Type = KivoDealBase::Type;
+    if (description.dealType == Type::Random) return true;
+    if (!deal || deal->type != description.dealType) return false;
+    if (description.dealInfo.empty()) return true;
+    switch (description.dealType) {
+        case Type::Winning:
+        case Type::Numbered: {
+            int32_t number = 0;
+            if (!TryParse(description.dealInfo, number)) return true;
+            return number == deal->gameId;
+        }
+        case Type::Daily: {
+            if (description.dealInfo == "Today") return deal->date.date() == DateTime::Now().date();
+            if (auto date = DateTime::TryParse(description.dealInfo)) return deal->date.date() == date->date();
+            return true;
+        }
+        default:
+            return true;
+    }
+}
+
+void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescription& description, bool) {
+    std::optional<DateTime> date;
+    if (!description.dealInfo.empty() && description.dealInfo != "Today")
+        date = DateTime::TryParse(description.dealInfo);
+    if (date) {
+        DealDailyChallenge(*date, {});
+        return;
+    }
+    // TODO(daily): fetch a trusted server time under the loading indicator and deal that day's (or the
+    // next available) challenge, else the daily-challenge network message with its random-deal button.
+    // Without the daily challenges there is nothing to fetch: the network message's random deal.
+    DealNewRandomGame();
+}
+
+void KivoGameLogic::DealDailyChallenge(const DateTime& challengeDay, DealtCallback callback) {
+    LoadChallengeForDay(challengeDay,
+                        {this,
+                         [this, callback](const Shared<KivoDealBase>& deal) {
+                             // TODO(daily): the replay flag is whether the archive counted attempts on that day, and
+                             // the daily-challenges UI is dismissed first.
+                             DealGame(deal, false);
+                             DelegateExtensions::InvokeNullCheck(callback, true);
+                         }},
+                        {this, [this, callback] { OnLoadDailyChallengeFailed(callback); }});
+}
+
+void KivoGameLogic::DealDailyChallengeAfterRV(const DateTime& challengeDay, const std::string& rvEntryPoint,
+                                              DealtCallback callback) {
+    (void)rvEntryPoint;
+    // TODO(analytics): the rewarded video (reward "FutureDC_1", amount 1) comes before the deal; without
+    // an ad manager no video can be shown, so the ad-not-available path answers false.
+    LoadChallengeForDay(
+        challengeDay,
+        {this, [callback](const Shared<KivoDealBase>&) { DelegateExtensions::InvokeNullCheck(callback, false); }},
+        {this, [this, callback] { OnLoadDailyChallengeFailed(callback); }});
+}
+
+void KivoGameLogic::LoadChallengeForDay(const DateTime& challengeDay, DealLoadedCallback loaded,
+                                        Delegate<void()> failed) {
+    (void)challengeDay;
+    (void)loaded;
+    // TODO(daily): ask the daily-challenges manager for the day's deal under the loading indicator
+    // (0.5 s delay, cancellable; a late answer after a cancel is ignored). Without it nothing loads.
+    DelegateExtensions::InvokeNullCheck(failed);
+}
+
+void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) {
+    // TODO(ui): the UI manager's daily-challenge network message, whose no-deal button calls back
+    // false; until it exists the random-deal choice is taken.
+    DealNewRandomGame();
+    DelegateExtensions::InvokeNullCheck(callback, true);
+}
+
+void KivoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate, DealtCallback callback) {
+    (void)currentChallengeDate;
+    // TODO(daily): the archive's next available challenge; TODO(weekly): the winning-deals manager.
+    // Without either the next deal is a random one.
+    DealNewRandomGame();
+    DelegateExtensions::InvokeNullCheck(callback, false);
+}
+
+void KivoGameLogic::DealWinningGame(int gameNumber, DealtCallback finished, bool cancellable) {
+    (void)gameNumber;
+    (void)cancellable;
+    // TODO(weekly): ask the playable winning-deals manager for the game number under the loading
+    // indicator; without it the deal cannot be fetched: the network-not-available answer.
+    DelegateExtensions::InvokeNullCheck(finished, false);
+}
+
+void KivoGameLogic::DealHolidayEventGame() {
+    // TODO(menus): the in-game header prepares its objective intro animation.
+}
+
+void KivoGameLogic::DealWeeklyEventGame() {
+    // TODO(menus): the in-game header prepares its objective intro animation.
+}
+
+void KivoGameLogic::DealTravelEventGame() {
+    // TODO(events): when the travel event asks for it, the header prepares its objective intro.
+}
+
+void KivoGameLogic::DealTravelSouvenirEventGame() {
+    // TODO(events): when the souvenir event asks for it, the header prepares its objective intro.
+}
+
+// ---- the dormant ghost-match entry
+
+void KivoGameLogic::RequestMultiplayerMatch() {
+    // TODO(weekly): ask the multiplayer manager for a match once it exists.
+    KivoLogger::LogError("Requesting a multiplayer match with a NULL manager");
+}
+
+void KivoGameLogic::OnMultiplayerMatchRequestCompleted(const std::vector<Shared<KivoMultiplayerGhostMatch>>& matches) {
+    if (!matches.empty()) {
+        DoStartMultiplayerMatch(matches.front());
+        return;
+    }
+    // TODO(ui): the network-not-available message.
+}
+
+void KivoGameLogic::OnMultiplayerMatchEnded() {
+    if (KivoGameLogicState* state = logicStateBase()) state->gameInProgress = false;
+    StopAutoComplete();
+}
+
+void KivoGameLogic::OnMultiplayerEnded() {
+    multiplayerReplayer.reset();
+    // TODO(weekly): the manager clears its cached matches; TODO(analytics): an interstitial without
+    // callbacks when ads are enabled.
+}
+
+void KivoGameLogic::OnMultiplayerMatchForfeited(bool silent) {
+    (void)silent;
+    if (!IsPlayingMultiplayerMatch()) return;
+    // TODO(weekly): tell the ghost-match replayer of the forfeit.
+    OnGameLost();
+    multiplayerReplayer.reset();
+}
+
+Shared<KivoMultiplayerGhostMatch> KivoGameLogic::GetGhostMatchFromCurrentGame() {
+    KivoGameLogicState* state = logicStateBase();
+    if (!state || !state->currDealBase()) return nullptr;
+    return state->ToGhostMatch();
+}

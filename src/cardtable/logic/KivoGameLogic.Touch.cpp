@@ -1,0 +1,149 @@
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/end/KivoIWinningSequence.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/hints/KivoHintManager.h"
+#include "cardtable/input/KivoTouchCardGroup.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerBase.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+namespace {
+
+void ResetFrameRateLimiter() {
+    if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance()) manager->ResetFrameRateLimiterTimer(1.0f);
+}
+
+}  // namespace
+
+// ---- touches
+
+void KivoGameLogic::OnTouch(Vector3) { ResetFrameRateLimiter(); }
+
+void KivoGameLogic::OnTouchStarted(Vector3) {
+    AdvancePuzzlePieceAwardSequence(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !ui->IsTapToSkipWinAnimEnabled()) {
+        CancelWinningAnimations();
+    } else if (AttemptToSkipEndGameAnimations()) {
+        RecordTapToSkip();
+    }
+    if (KivoHintManager* hints = hintManagerBase()) hints->ScheduleCancelHints();
+    if (ui)
+        if (KivoToastManager* toasts = ui->toastManager()) toasts->DismissCurrentToast(false);
+    ResetFrameRateLimiter();
+    // TODO(weekly): the mini-game manager gets the touch start.
+}
+
+void KivoGameLogic::OnTouchEnded(Vector3) {
+    ResetFrameRateLimiter();
+    // TODO(weekly): the mini-game manager gets the touch end.
+}
+
+bool KivoGameLogic::AttemptToSkipEndGameAnimations() {
+    if (!_winningSequencesQueue) return false;
+    const Shared<KivoIWinningSequence>& current = _winningSequencesQueue->currWinningSequence();
+    if (!current) return false;
+    // The daily challenge's crown and trophy and the goal awards skip themselves.
+    if (auto* skippable = dynamic_cast<KivoITapToSkip*>(current.get())) return skippable->PerformTapToSkip();
+    // TODO(celebrations): any other daily-challenge victory sequence answers false untouched, and a
+    // level-up, objective-achieved or puzzle-piece award sequence answers false after the cancel.
+    CancelWinningAnimations();
+    return true;
+}
+
+void KivoGameLogic::AdvancePuzzlePieceAwardSequence(bool screenSizeChanged) {
+    (void)screenSizeChanged;
+    // TODO(celebrations): a current puzzle-piece award sequence advances its animation.
+}
+
+void KivoGameLogic::UpdateTapToSkipDate() {
+    DateTime now = DateTime::Now();
+    if (now.date() != lastTapToSkipTime.date()) tapToSkipDailyUses = 0;
+    lastTapToSkipTime = now;
+}
+
+void KivoGameLogic::RecordTapToSkip() {
+    UpdateTapToSkipDate();
+    ++tapToSkipDailyUses;
+}
+
+int KivoGameLogic::GetDailyTapToSkips() {
+    UpdateTapToSkipDate();
+    return tapToSkipDailyUses;
+}
+
+bool KivoGameLogic::CanCardsBeTouchedRightNow() {
+    if (_gameState != State::Normal) return false;
+    KivoGameLogicState* state = logicStateBase();
+    if (!state || !state->gameInProgress) return false;
+    if (IsWaitingOnAnimationForGameWon()) return false;
+    // TODO(menus): not while the in-game header's objective animation plays.
+    if (IsGameBeingReplayed()) return false;
+    // TODO(weekly): a ghost-match replayer must allow touches; no mini-game may be active.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed()) return false;
+    return !isAutoCompleteRunning;
+}
+
+void KivoGameLogic::BringCardGroupToFront(KivoTouchCardGroup& group) {
+    for (int i = 0; i < group.count(); ++i) {
+        KivoCard* card = group[i];
+        if (!card) continue;
+        Transform& transform = card->transform();
+        Vector3 local = transform.localPosition();
+        local.z = TOUCH_CARD_Z - CARDS_Z_ORDER_OFFSET * float(i);
+        transform.setLocalPosition(local);
+    }
+}
+
+// ---- the gameplay stopwatch
+
+void KivoGameLogic::StartGameplayTimerIfNeeded() {
+    KivoGameLogicState* state = logicStateBase();
+    if (state && state->gameplayTimer && state->gameplayTimer->currentState() != KivoTimerBase::States::Running)
+        state->gameplayTimer->Start();
+}
+
+void KivoGameLogic::PauseGameplayTimerIfNeeded() {
+    KivoGameLogicState* state = logicStateBase();
+    if (state && state->gameplayTimer && state->gameplayTimer->currentState() == KivoTimerBase::States::Running)
+        state->gameplayTimer->Pause();
+}
+
+void KivoGameLogic::AdjustGameplayTimerForResumedFocus() {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->WillAnyViewBeShowing()) return;
+    KivoGameLogicState* state = logicStateBase();
+    if (!state || !state->gameplayTimer) return;
+    float seconds = state->gameplayTimer->time();
+    if (seconds <= 0.0f) return;
+    float rounded = std::ceil(seconds);
+    state->gameplayTimer->SetTime(rounded);
+    DoUpdate(KivoTimeVals(rounded - seconds, 0.0f));
+}
+
+// ---- card feedback
+
+void KivoGameLogic::ShakeCard(KivoCard& card, bool playSound) {
+    StartGameplayTimerIfNeeded();
+    if (card.IsAnimatingFlip() && !(card.myStack && card.myStack->type == KivoCardStack::StackType::WASTE)) return;
+    card.DoInvalidMoveShake(bringCardToFrontOnInvalidMoveShake());
+    if (!playSound) return;
+    Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance();
+    if (Ref<KivoAudioManager> audio = KivoAudioManager::instance(); audio && hooks)
+        audio->PlayAudioHook(&hooks->errorSound);
+}
+
+void KivoGameLogic::PulseCard(KivoCard* card) {
+    if (!card) return;
+    Transform& transform = card->transform();
+    Vector3 from = transform.localScale();
+    Vector3 to(from.x * 1.2f, from.y * 1.2f, from.z);
+    auto tween = KivoScaleTweener::GetPooledTween(from, to, Ref<Transform>(transform), false, 0.075f, 0.0f,
+                                                  KivoTweenerBase::TweenEasing::Linear, nullptr,
+                                                  KivoTweenerBase::PlayStyle::PingPongOnce);
+    tween->Start();
+}

@@ -1,0 +1,208 @@
+#include "cardtable/logic/TavoGameLogic.h"
+
+#include "cardtable/cards/KivoBackground.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/deals/KivoDealDescription.h"
+#include "cardtable/logic/TavoGameLogicState.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Parse.h"
+#include "engine/base/StringUtil.h"
+#include "engine/scene/Reflect.h"
+#include "util/extensions/DelegateExtensions.h"
+
+REFLECT(TavoGameLogic) {}
+
+TavoCustomizationOptions* TavoGameLogic::tavoCustomizationOptions() const {
+    // TODO(social): the catalogue as the card-game layer's TavoCustomizationOptions once that class exists.
+    return nullptr;
+}
+
+TavoGameLogicState* TavoGameLogic::GetTavoPlayerLogicStateBase() const {
+    return dynamic_cast<TavoGameLogicState*>(playerLogicStateBase());
+}
+
+// ---- life cycle and remote values
+
+void TavoGameLogic::DoFirstUpdate() {
+    KivoGameLogic::DoFirstUpdate();
+    // TODO(services): register this logic as a local-notification provider with the notification
+    // manager; it would supply no notifications, as game-in-progress notifications are off.
+}
+
+void TavoGameLogic::LoadFirebaseRemoteConfigData() {
+    KivoGameLogic::LoadFirebaseRemoteConfigData();
+    // TODO(services): "variable_ratio_ad_pattern" (text), "variable_ratio_ad_enabled" (bool) and
+    // "variable_ratio_ad_pattern_reset_time_in_min" (int) from the remote-configuration wrapper; its
+    // defaults stand until it exists.
+    SetVariableAdPattern("", false);
+    SetVariableAdResetTimer(60);
+}
+
+// ---- the variable-ratio ad pattern
+
+void TavoGameLogic::SetVariableAdPattern(const std::string& patternText, bool enabled) {
+    variableRatioAdsEnabled = enabled;
+    if (!enabled) return;
+    std::vector<int> pattern;
+    size_t start = 0;
+    while (true) {
+        size_t comma = patternText.find(',', start);
+        std::string_view piece =
+            std::string_view(patternText).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+        std::optional<int32_t> value = ParseInt(Str::Trim(piece));
+        if (!value) {
+            pattern.clear();
+            break;
+        }
+        pattern.push_back(*value);
+        if (comma == std::string::npos) break;
+        start = comma + 1;
+    }
+    variableRatioAdPattern = std::move(pattern);
+    if (variableRatioAdPattern.size() <= 1) variableRatioAdsEnabled = false;
+}
+
+void TavoGameLogic::UpdateVariableRatioAdCounterForPatternResetTimer() {
+    if (!variableRatioAdsEnabled) return;
+    DateTime now = DateTime::Now();
+    if (variableRatioAdCounter == 2) variableRatioAdCounterStartTime = now;
+    if ((now - variableRatioAdCounterStartTime).totalMinutes() >= variableRatioAdPatternResetTimer)
+        variableRatioAdCounter = 1;
+}
+
+bool TavoGameLogic::CanShowVariableRatioAd() {
+    if (!variableRatioAdsEnabled) return false;
+    UpdateVariableRatioAdCounterForPatternResetTimer();
+    size_t n = variableRatioAdPattern.size();
+    if (n >= 2 && variableRatioAdCounter > variableRatioAdPattern.back()) {
+        int last = variableRatioAdPattern[n - 1];
+        int step = last - variableRatioAdPattern[n - 2];
+        for (int i = 1; i <= 10; ++i) variableRatioAdPattern.push_back(last + step * i);
+    }
+    for (int entry : variableRatioAdPattern)
+        if (entry == variableRatioAdCounter) return true;
+    ++variableRatioAdCounter;
+    return false;
+}
+
+bool TavoGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, bool isReplay,
+                                        std::string& suppressionReason) {
+    suppressionReason.clear();
+    if (!KivoGameLogic::ShouldShowAdForDeal(deal, isReplay, suppressionReason)) return false;
+    if (!variableRatioAdsEnabled || CanShowVariableRatioAd()) return true;
+    suppressionReason = "VariableAd";
+    return false;
+}
+
+void TavoGameLogic::ResumeDealAfterAd() {
+    if (variableRatioAdsEnabled) IncrementVariableRatioAdCounter();
+    KivoGameLogic::ResumeDealAfterAd();
+}
+
+void TavoGameLogic::ResumeDeal() {
+    KivoGameLogic::ResumeDeal();
+    // TODO(goals): with achievements enabled and more than 2 unclaimed, the UI manager plays the
+    // goals-button wiggle.
+}
+
+// ---- visuals
+
+Shared<KivoCardBackDefinition> TavoGameLogic::GetCurrentCardBackForPlayfield() {
+    // TODO(dynamicevents): a tournament deal's own card back while one is current.
+    return KivoGameLogic::GetCurrentCardBackForPlayfield();
+}
+
+void TavoGameLogic::ChangeBackground(Shared<KivoBackgroundDefinition> background) {
+    currentBackground = std::move(background);
+    // TODO(dynamicevents): a tournament game shows its tournament's background instead.
+    Shared<KivoBackgroundDefinition> toShow = currentBackground;
+    KivoPlayfield* playfield = playfieldBase();
+    if (!playfield || (playfield->background() && playfield->background()->bgDefinition == toShow)) return;
+    playfield->ChangeBackground(toShow);
+}
+
+// ---- deals
+
+void TavoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate, DealtCallback callback) {
+    (void)currentChallengeDate;
+    // TODO(daily): the archive's next available date after the current one on the server's clock, the
+    // challenger's reveal refresh, and that day's deal while it is not completed.
+    // TODO(leagues): otherwise close the daily screens and resume or start a league game.
+    DelegateExtensions::InvokeNullCheck(callback, false);
+}
+
+void TavoGameLogic::DealGameForDealDescription(const KivoDealDescription& description) {
+    using Type = KivoDealBase::Type;
+    if (description.dealType == Type::TimedTourneyGame) return;
+    if (description.dealType == Type::OnlineGame) {
+        // TODO(online): an online game with the entry text "MPGoal" when online play is enabled (never here).
+        return;
+    }
+    KivoGameLogic::DealGameForDealDescription(description);
+}
+
+bool TavoGameLogic::DealMatchesDescription(const Shared<KivoDealBase>& deal, const KivoDealDescription& description) {
+    using Type = KivoDealBase::Type;
+    if (deal && deal->type == description.dealType &&
+        (description.dealType == Type::OnlineGame || description.dealType == Type::TimedTourneyGame))
+        return true;
+    return KivoGameLogic::DealMatchesDescription(deal, description);
+}
+
+// ---- analytics
+
+KivoGameLogic::ParamSet TavoGameLogic::PopulateChampionsAnalyticsParameters() {
+    // TODO(leagues): the champions figures while the leagues' champions capability is on (never here).
+    return {};
+}
+
+KivoGameLogic::ParamSet TavoGameLogic::GameDealtAnalyticsParameters(const Shared<KivoDealBase>&, bool) {
+    return PopulateChampionsAnalyticsParameters();
+}
+
+KivoGameLogic::ParamSet TavoGameLogic::GameEndAnalyticsParameters(const Shared<KivoDealBase>&,
+                                                                  const KivoGameWonResult*) {
+    return PopulateChampionsAnalyticsParameters();
+}
+
+// ---- save and load
+
+void TavoGameLogic::SaveMyData(KivoIStorageWriter& writer) {
+    KivoGameLogic::SaveMyData(writer);
+    if (playCustomizationOptions)
+        writer.SaveMyDataWithPrefix(*playCustomizationOptions, CUSTOMIZATION_NEEDS_TO_BE_SEEN_KEY);
+}
+
+void TavoGameLogic::LoadMyData(KivoIStorageReader& reader) {
+    KivoGameLogic::LoadMyData(reader);
+    if (playCustomizationOptions)
+        reader.LoadMyDataWithPrefix(*playCustomizationOptions, CUSTOMIZATION_NEEDS_TO_BE_SEEN_KEY);
+}
+
+// ---- the end of a game
+
+KivoDailyChallengeResults TavoGameLogic::GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
+                                                                         const Shared<KivoGameWonResult>& result) {
+    // TODO(daily): a Daily deal not yet won answers Viewed with no trophy while the manager exists.
+    return KivoGameLogic::GetGameWonDailyChallengeResults(deal, result);
+}
+
+std::vector<Shared<KivoIWinningSequence>> TavoGameLogic::GetFeaturesWinningSequences(
+    const KivoDailyChallengeResults& dailyChallengeResults) {
+    // TODO(social): the report-card highlights sequence when the report card shows them in the game flow.
+    return KivoGameLogic::GetFeaturesWinningSequences(dailyChallengeResults);
+}
+
+bool TavoGameLogic::CheckForEndGamePrompts() {
+    // TODO(leagues): a league game whose hub opens soon acts first.
+    return KivoGameLogic::CheckForEndGamePrompts();
+}
+
+void TavoGameLogic::SuspendLeaguesGame() {
+    // TODO(leagues): only with leagues enabled and an unfinished league game active: hand
+    // GetSerializationData to the leagues manager's suspension store, tell a TavoGoalsManager
+    // (or log "GoalsManager should inherit from TavoGoalsManager in games that use Tavo features."),
+    // then CleanupGameToEmptyState. Without the leagues no league game is ever active.
+}
