@@ -21,7 +21,7 @@ class Node;
 class RectTransform;
 class Template;
 class Texture;
-class KivoAudioHook;
+struct KivoAudioHook;
 class KivoCountdownTimer;
 class KivoDealBase;
 class KivoGameLogic;
@@ -120,6 +120,9 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     using BoolAction = std::function<void(bool)>;
     using OnScreenSizeChangedCallback = Delegate<void(const KivoLayout&)>;
     using ToastType = KivoToastManager::ToastType;
+    /// A picker choice: the preview mode and the pending background, card face and card back.
+    using PickerCallback = Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
+                                         const KivoCardBackDefinition*)>;
 
     static constexpr float DAILY_CHALLENGE_TOAST_SHOW_DURATION = 3.0f;
     static constexpr float DEAL_NUMBER_TOAST_SHOW_DURATION = 3.0f;
@@ -281,16 +284,16 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     virtual LocString GetGoalsTutorialGoalDescKey();
     virtual bool ShouldShowBadgeOnGoalsButton();
     virtual int32_t GetAmountShouldShowOnGoalsBadge();
-    virtual void OnWinningDealsLeaderboardButtonPressed(const KivoDealBase* deal, bool showSMHTWButton);
-    virtual std::string GetLeaderboardHeader(const KivoDealBase* deal);
-    virtual std::string GetLeaderboardSubHeader(const KivoDealBase* deal);
+    virtual void OnWinningDealsLeaderboardButtonPressed(const Shared<KivoDealBase>& deal, bool showSMHTWButton);
+    virtual std::string GetLeaderboardHeader(const Shared<KivoDealBase>& deal);
+    virtual std::string GetLeaderboardSubHeader(const Shared<KivoDealBase>& deal);
     virtual std::string GetLeaderboardSubHeaderForDailyChallengeDate(const DateTime& date);
     virtual std::vector<std::string> GetLeaderboardNames() = 0;
     virtual std::vector<std::string> GetYourBestHeaders() = 0;
     virtual KivoLeaderboardController* ShowLocalLeaderboard(int32_t leaderboardType,
                                                             const std::vector<std::string>& tabNames);
     virtual void OnLocalLeaderboardButtonPressed() {}
-    virtual void OnSMHTWButtonPressed(KivoLeaderboardController* leaderboard, const KivoDealBase* deal);
+    virtual void OnSMHTWButtonPressed(KivoLeaderboardController* leaderboard, const Shared<KivoDealBase>& deal);
     virtual void ShowDailyChallengeFTUE(bool openToLastPage);
     virtual KivoReplayController* ShowReplayControls();
     virtual void HideReplayControls();
@@ -307,18 +310,9 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     virtual void ShowHUD(bool argShowHUD);
     virtual void ResetHUDHeaderValues() {}
     virtual bool EnqueueToast(ToastType type, std::shared_ptr<KivoToastConfig> config);
-    virtual KivoCustomizePickerController* ShowThemesPickerMenu(
-        int32_t page, int32_t type,
-        Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
-                      const KivoCardBackDefinition*)>
-            onPreview,
-        Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
-                      const KivoCardBackDefinition*)>
-            onSet,
-        Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
-                      const KivoCardBackDefinition*)>
-            onCancel,
-        Action onTweenIn = {});
+    virtual KivoCustomizePickerController* ShowThemesPickerMenu(int32_t page, int32_t type, PickerCallback onPreview,
+                                                                PickerCallback onSet, PickerCallback onCancel,
+                                                                Action onTweenIn = {});
     virtual KivoCustomizePreviewController* ShowCustomizePreviewer(int32_t mode, const KivoBackgroundDefinition* bg,
                                                                    const KivoCardFaceDefinition* face,
                                                                    const KivoCardBackDefinition* back,
@@ -394,7 +388,7 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
 
     // ---- deal-based content
     void ShowDealBasedHeaderContent();
-    bool ShouldShowDealNumberLabelForCurrentDeal(const KivoDealBase* deal);
+    bool ShouldShowDealNumberLabelForCurrentDeal(const Shared<KivoDealBase>& deal);
     void AttemptToShowDealNumberLabel();
     void UpdateDealNumberLabelToggleVisibility(bool animate);
 
@@ -429,6 +423,10 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void ShowMessageBox(KivoMessageBoxController* box);
     void ShowMessageBox(KivoMessageBoxController* box, bool playMessageBoxSound);
     void ShowMessageBox(KivoMessageBoxController* box, const std::string& popupName);
+    // A literal name must not fall to the sound overload.
+    void ShowMessageBox(KivoMessageBoxController* box, const char* popupName) {
+        ShowMessageBox(box, std::string(popupName));
+    }
     void ShowMessageBoxWithoutDefaultAudio(KivoMessageBoxController* box);
     void DismissMessageBox(KivoMessageBoxController* box);
     KivoJiraReportBugPopupController* CreateJiraReportBugPopup();
@@ -455,8 +453,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void UpdateGoalsButtonBadgeIfNeeded();
 
     // ---- victory, progression, level up, goals
-    Shared<KivoCrownVictoryAnimationSequence> CreateCrownVictorySequence(const KivoDealBase* completedDeal);
-    Shared<KivoTrophyVictoryAnimationSequence> CreateTrophyVictorySequence(const KivoDealBase* completedDeal);
+    Shared<KivoCrownVictoryAnimationSequence> CreateCrownVictorySequence(const Shared<KivoDealBase>& completedDeal);
+    Shared<KivoTrophyVictoryAnimationSequence> CreateTrophyVictorySequence(const Shared<KivoDealBase>& completedDeal);
     void HideProgressionUI(Action onHidden = {});
     void SetProgressUIInteractable(bool interactable);
     void ShowProgressionAutomaticTitle();
@@ -516,8 +514,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void OnWinningDealsLeaderboardButtonPressed(bool showSMHTWButton);
     void OnHeaderLeaderboardButtonPressed();
     void OnResultsLeaderboardButtonPressed();
-    virtual bool CanShowLeaderboard(const KivoDealBase* deal);
-    KivoLeaderboardController* ShowLeaderboardForWinningDeal(const KivoDealBase* deal, bool showSMHTWButton,
+    virtual bool CanShowLeaderboard(const Shared<KivoDealBase>& deal);
+    KivoLeaderboardController* ShowLeaderboardForWinningDeal(const Shared<KivoDealBase>& deal, bool showSMHTWButton,
                                                              const std::string& header, const std::string& subheader,
                                                              const std::vector<std::string>& leaderboardNames,
                                                              const std::vector<std::string>& yourBestHeaders);

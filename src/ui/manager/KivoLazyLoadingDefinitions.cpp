@@ -1,0 +1,106 @@
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+
+#include "engine/scene/Template.h"
+
+std::vector<Shared<Template>> KivoLazyLoadingDefinitions::LoadResultsScreenOptions(const std::vector<Path>& options) {
+    std::vector<Shared<Template>> loaded;
+    for (const Path& path : options)
+        if (Shared<Template> t = LoadTemplate(path)) loaded.push_back(std::move(t));
+    return loaded;
+}
+
+Shared<Template> KivoLazyLoadingDefinitions::LoadTemplate(const Path& path) {
+    if (!path.IsSet()) return {};
+    return path.LoadFromResources<Template>();
+}
+
+REFLECT(KivoLazyLoadingDefinitions) {
+    using D = KivoLazyLoadingDefinitions;
+#define PATH(name) r.Field(#name, &D::name);
+    PATH(defaultToolbarPath)
+    PATH(defaultHeaderPath)
+    PATH(loadingScreenBackgroundDummy)
+    PATH(dealNumberLabelControllerPath)
+    PATH(dailyChallengesMainMenuPath)
+    PATH(smhtwPath)
+    PATH(trophyRoomPopupPath)
+    PATH(dailyChallengeFTUEPath)
+    PATH(leaderboardPath)
+    PATH(nickNamePromptPath)
+    PATH(themesPath)
+    PATH(customizePreviewPath)
+    PATH(customImagePickerPreviewPath)
+    PATH(customImageRepositionerPath)
+    PATH(backgroundFadeMaterialPath)
+    PATH(listViewControllerPath)
+    PATH(winningDealsSettingMenuPath)
+    PATH(textBlockMenuPath)
+    PATH(progressionBarPath)
+    PATH(levelUpPath)
+    PATH(genderPickerPath)
+    PATH(goalsMainMenuPath)
+    PATH(goalsTutorialPopupPath)
+    PATH(goalsAchievementsTutorialPopupPath)
+    PATH(ftueHeaderOverlayPath)
+    PATH(tutorialViewPath)
+    PATH(puzzleViewPrefab)
+    PATH(puzzleGalleryPrefab)
+    PATH(puzzleDetailPrefab)
+    PATH(specialEventsPath)
+    PATH(specialEventToolbarPath)
+    PATH(specialEventsMessagePopupPath)
+    PATH(weeklyEventPlayfieldButtonPath)
+    PATH(weeklyEventNewEventPromptPath)
+    PATH(weeklyEventsBadgeWidget)
+    PATH(weeklyEventsBadgeScreenPath)
+    PATH(eventHubControllerPath)
+    PATH(eventPlayfieldButtonPath)
+    PATH(eventNewEventPromptPath)
+    PATH(eventIconWidgetPath)
+    PATH(eventHubBadgeWidget)
+    PATH(eventsRewardCollectionPath)
+    PATH(holidayEventSagaMapUIScreenPath)
+    PATH(holidayEventSagaMapWorldSpacePath)
+    PATH(travelEventSagaMapUIScreenPath)
+    PATH(travelEventSagaMapWorldSpacePath)
+    PATH(royalGardenCansEarnedPath)
+    PATH(royalGardenInfoScreenPath)
+    PATH(resultsScreenRoyalGardenPrefabPaths)
+    PATH(travelSouvenirEventSagaMapUIScreenPath)
+    PATH(travelSouvenirEventSagaMapWorldSpacePath)
+    PATH(travelSouvenirAirplaneTransitionUI)
+    PATH(jigsawUIScreenPath)
+    PATH(jigsawUIFtuePath)
+    PATH(jigsawExtraPiecesPromptPath)
+    PATH(jigsawPieceEarnedPath)
+    PATH(jigsawEventPuzzleWidget)
+    PATH(jigsawEventIconMaterial)
+    PATH(jigsawPiecePreviewMaterial)
+    PATH(jigsawPointer)
+    PATH(eventsSagaMapPath)
+    PATH(brainTrainingPointIconPath)
+    PATH(brainTrainingEventPageControllerPath)
+    PATH(brainTrainingEventFtueControllerPath)
+    PATH(travelSouvenirCardTokenPath)
+    PATH(winningAnimationCollectionMenuPath)
+    PATH(winningAnimationCollectionPopupPath)
+    PATH(resultsScreenCrossPromoTrayPath)
+    PATH(uiGenieEffectPrefab)
+    PATH(tapToSkipUIPath)
+    PATH(dailyStreakEndGameControllerPath)
+    PATH(dailyStreakPopUpPromptPath)
+    PATH(dailyStreakHubPath)
+    PATH(tesselCrossPromoPopup)
+    PATH(tesselResultsScreenCrossPromoTrayPath)
+    PATH(debugInputDialog)
+    PATH(debugLogViewPath)
+    PATH(scrollViewPath)
+    PATH(frameReportTool)
+    PATH(debugWinningAnimationsControllerPath)
+    PATH(debugHeaderToolsPath)
+    PATH(debugReportJiraBugPopupPath)
+    PATH(debugReportBugStatusIndicator)
+    PATH(debugCloudSyncStatusPath)
+    PATH(debugCloudSyncStatusMenuPath)
+#undef PATH
+}

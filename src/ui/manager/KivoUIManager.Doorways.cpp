@@ -1,0 +1,289 @@
+// The shared doorways: play menu, settings lists and their analytics, message boxes and loading.
+#include <memory>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoListViewEntryModels.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/views/KivoJiraReportBugPopupController.h"
+#include "ui/views/KivoLoadingIndicator.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+constexpr int kSettingsAnalytics = static_cast<int>(AnalyticsServices::FlurryAndTD);
+
+template <class F>
+void Append(std::function<F>& slot, std::function<F> extra) {
+    std::function<F> previous = std::move(slot);
+    slot = [previous, extra](auto... args) {
+        if (previous) previous(args...);
+        extra(args...);
+    };
+}
+}  // namespace
+
+// ---- play menu
+
+void KivoUIManager::InitPlayMenu() {
+    // TODO(ui): the play menu (its controller lives with the HUD menus): Init with both layouts, Close bound to
+    // DismissPlayMenu, Events shown only when the weekly events or the events hub are available, node deactivated
+}
+
+void KivoUIManager::ShowPlayMenu(Action onComplete) {
+    PauseGameplayTimer();
+    // TODO(ui): on a phone the play menu's displayed element returns to local position zero; the menu is pushed
+    // with its present tween, the window-in sound and onComplete
+    (void)onComplete;
+}
+
+void KivoUIManager::DismissPlayMenu() {
+    auto gm = KivoGameManagerBase::instance();
+    const bool immediately = ShouldDismissPlayMenuImmediately();
+    if (immediately) {
+        // TODO(ui): DismissViewImmediately(play menu)
+        if (gm) gm->OnBlockingViewDismissed();
+    } else {
+        // TODO(ui): the play menu leaves with its tween and the window-out sound in any stack position, and
+        // OnBlockingViewDismissed runs when that tween ends
+    }
+    if (KivoGameLogic* logic = gameLogic(); logic && logic->ShouldGlowPlayButton()) StartPlayButtonGlow();
+    ShowHUD(!immediately);
+}
+
+// ---- settings menus
+
+KivoListViewController* KivoUIManager::CreateListViewController() {
+    return InstantiateMultiLayoutUI<KivoListViewController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::listViewControllerPath));
+}
+
+KivoListViewController* KivoUIManager::CreateSettingsMenu(const std::string& title,
+                                                          std::vector<Shared<KivoListViewEntryModelBase>> entries,
+                                                          Action closeAction, const std::string& buttonText,
+                                                          bool destroyOnDismiss) {
+    KivoListViewController* menu = CreateListViewController();
+    if (!menu) return nullptr;
+    const std::string done = buttonText.empty() ? KivoLocalization::Get(LocKey::KivoKey("DONE")) : buttonText;
+    menu->SetLabelStrings(title, done);
+    menu->AddEntries(entries);
+    menu->delOnDoneButtonPressed = {this, [closeAction] { DelegateExtensions::InvokeNullCheck(closeAction); }};
+    menu->destroyOnDismiss = destroyOnDismiss;
+    return menu;
+}
+
+KivoListViewController* KivoUIManager::CreateAndShowSettingsMenu(
+    const std::string& title, std::vector<Shared<KivoListViewEntryModelBase>> entries, Action closeAction) {
+    KivoListViewController* menu = CreateSettingsMenu(title, std::move(entries), std::move(closeAction), {}, false);
+    if (menu) PushView(menu);
+    return menu;
+}
+
+void KivoUIManager::SendSettingSelected(const std::string& id, const std::string* value) {
+    if (value)
+        KivoAnalyticsManager::LogEvent(kSettingsAnalytics, "SettingSelected", "SettingSelection", id,
+                                       "SettingSelectionValue", *value);
+    else
+        KivoAnalyticsManager::LogEvent(kSettingsAnalytics, "SettingSelected", "SettingSelection", id);
+}
+
+void KivoUIManager::AddInteractionAnalyticsEventsToSettingsMenu(KivoListViewController* menu,
+                                                                const std::string& menuName) {
+    if (!menu) return;
+    Ref<KivoUIManager> self(this);
+    menu->ForEachEntryModel([&](KivoListViewEntryModelBase& entry) {
+        const std::string id = entry.ID;
+        // Most specific kind first: a toggle-link is a toggle, and logs nothing of its own.
+        if (dynamic_cast<KivoListViewEntryModelToggleLink*>(&entry)) return;
+        if (auto* link = dynamic_cast<KivoListViewEntryModelLink*>(&entry)) {
+            Append<void()>(link->onSelected, [self, id] {
+                if (self) self->SendSettingSelected(id, nullptr);
+            });
+        } else if (auto* toggle = dynamic_cast<KivoListViewEntryModelToggle*>(&entry)) {
+            Append<void(bool)>(toggle->setCheckBoxValue, [self, id](bool value) {
+                const std::string text = value ? "True" : "False";
+                if (self) self->SendSettingSelected(id, &text);
+            });
+        } else if (auto* group = dynamic_cast<KivoListViewEntryModelToggleGroup*>(&entry)) {
+            Append<void(int)>(group->setSelection, [self, id](int index) {
+                const std::string text = std::to_string(index);
+                if (self) self->SendSettingSelected(id, &text);
+            });
+        }
+    });
+    menu->delOnFirstScrolled = {
+        this,
+        [menuName] { KivoAnalyticsManager::LogEvent(kSettingsAnalytics, "SettingScroll", "MenuName", menuName); }};
+}
+
+void KivoUIManager::DismissASettingsMenu(KivoListViewController* menu) {
+    RemoveDarkModeBadgeFromSettings();
+    if (menu) PopView(menu);
+}
+
+void KivoUIManager::RemoveDarkModeBadgeFromSettings() {
+    if (!settingsMenu) return;
+    settingsMenu->ForEachEntryWithID("DarkMode", [](KivoListViewEntryBase& row) { row.RemoveBadgeFromButton(); });
+}
+
+void KivoUIManager::DismissSettingsMenu(bool movingToNewScreen) {
+    (void)movingToNewScreen;
+    DismissASettingsMenu(settingsMenu.get());
+}
+
+// ---- message boxes
+
+KivoMessageBoxController* KivoUIManager::CreateMessageBox() {
+    return InstantiateMultiLayoutUI<KivoMessageBoxController>(messageBoxUIPrefab);
+}
+
+KivoMessageBoxController* KivoUIManager::CreateMessageBox(Transform* parent) {
+    if (!parent) return CreateMessageBox();
+    return InstantiateMultiLayoutUI<KivoMessageBoxController>(messageBoxUIPrefab, &parent->node());
+}
+
+KivoMessageBoxController* KivoUIManager::CreateMessageBox(const Shared<Template>& messageBoxPrefab) {
+    return InstantiateMultiLayoutUI<KivoMessageBoxController>(messageBoxPrefab);
+}
+
+void KivoUIManager::ShowMessageBox(KivoMessageBoxController* box) { ShowMessageBox(box, true); }
+
+void KivoUIManager::ShowMessageBox(KivoMessageBoxController* box, bool playMessageBoxSound) {
+    if (!box) return;
+    ShowView(box, {}, {}, true, playMessageBoxSound, false);
+    PauseGameplayTimer();
+}
+
+void KivoUIManager::ShowMessageBox(KivoMessageBoxController* box, const std::string& popupName) {
+    if (!box) return;
+    ShowMessageBox(box);
+    KivoAnalyticsManager::FirePopupShownEvent(popupName);
+}
+
+void KivoUIManager::ShowMessageBoxWithoutDefaultAudio(KivoMessageBoxController* box) { ShowMessageBox(box, false); }
+
+void KivoUIManager::DismissMessageBox(KivoMessageBoxController* box) {
+    if (box) PopView(box);
+    HandleStartupPopupDismissed();
+}
+
+KivoJiraReportBugPopupController* KivoUIManager::CreateJiraReportBugPopup() {
+    return InstantiateMultiLayoutUI<KivoJiraReportBugPopupController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::debugReportJiraBugPopupPath));
+}
+
+// ---- loading
+
+uint32_t KivoUIManager::StartLoading(Delegate<void()> cancelCallback, float showDelay, bool cancellable,
+                                     bool isAdPlacement) {
+    if (!loadingIndicator) return 0;
+    return loadingIndicator->StartLoading(std::move(cancelCallback), showDelay, cancellable, isAdPlacement);
+}
+
+void KivoUIManager::StopLoading(uint32_t operationId) {
+    if (loadingIndicator) loadingIndicator->StopLoading(operationId);
+}
+
+void KivoUIManager::SetLoadingIndicatorVisibility(bool visible) {
+    if (!loadingIndicator) return;
+    if (visible)
+        PushView(loadingIndicator.get());
+    else
+        PopView(loadingIndicator.get());
+}
+
+// ---- settings lists
+
+std::vector<Shared<KivoListViewEntryModelBase>> KivoUIManager::CreateLegalSettingsList() {
+    auto privacy = MakeShared<KivoListViewEntryModelLink>();
+    privacy->ID = "PrivacyPolicy";
+    privacy->name = KivoLocalization::GetEnglishString(LocKey::KivoKey("PRIVACY_POLICY"));
+    privacy->onSelected = [] {
+        if (auto gm = KivoGameManagerBase::instance()) gm->ShowPrivacyPolicy();
+    };
+    auto terms = MakeShared<KivoListViewEntryModelLink>();
+    terms->ID = "TermsOfService";
+    terms->name = KivoLocalization::GetEnglishString(LocKey::KivoKey("TERMS_OF_SERVICE"));
+    terms->onSelected = [] {
+        if (auto gm = KivoGameManagerBase::instance()) gm->ShowQuenbyTermsOfService();
+    };
+    return {privacy, terms};
+}
+
+void KivoUIManager::ShowLegalSettings() {
+    KivoListViewController* menu = CreateSettingsMenu(
+        KivoLocalization::Get(LocKey::KivoKey("GDPR_SETTINGS_LEGAL")), CreateLegalSettingsList(),
+        [this, life = lifeToken()] {
+            if (life->alive) DismissLegalSettings();
+        },
+        {}, true);
+    legalSettings = menu;
+    if (!menu) return;
+    AddInteractionAnalyticsEventsToSettingsMenu(menu, "LegalSettings");
+    if (isTablet()) DismissSettingsMenu();
+    PushView(menu);
+}
+
+void KivoUIManager::DismissLegalSettings() {
+    if (legalSettings) PopView(legalSettings.get());
+    if (isTablet()) ShowSettingsMenu();
+}
+
+void KivoUIManager::AddDataPrivacySettingsMenuEntries(std::vector<Shared<KivoListViewEntryModelBase>>& entries) {
+    (void)entries;
+    // TODO(services): with a designation other than NONE: the "DataHeader" header (collapsed state kept in the
+    // user setting dataHeaderCollapsed), the portability and delete-my-data links, then "californiaRights" for
+    // CCPA or "userDataRevocation" for GDPR
+}
+
+void KivoUIManager::ShowUserDataRightsSettings() {
+    // TODO(services): only with the data-rights manager: its list titled GDPR_SETTINGS_DATA (portability, delete,
+    // and the designation's fourth row), destroyed on dismissal, instrumented as "UserDataRights"; on a tablet the
+    // legal list closes first
+}
+
+void KivoUIManager::DismissUserDataRightsSettings() {
+    if (userDataRightsSettings) PopView(userDataRightsSettings.get());
+    if (isTablet()) ShowLegalSettings();
+}
+
+KivoListViewController* KivoUIManager::CreateGooglePlayGameMenu(const std::string& title,
+                                                                std::vector<Shared<KivoListViewEntryModelBase>> entries,
+                                                                Action closeAction, const std::string& buttonText) {
+    return CreateSettingsMenu(title, std::move(entries), std::move(closeAction), buttonText, true);
+}
+
+KivoWinningDealsSettingMenuController* KivoUIManager::ShowWinningDealsSettingMenu(std::function<float()> getter,
+                                                                                  std::function<void(float)> setter,
+                                                                                  const Shared<Template>& screenAsset) {
+    (void)getter;
+    (void)setter;
+    (void)screenAsset;
+    // TODO(ui): the winning-deals setting screen from the asset with the getter and setter; on a tablet the main
+    // settings list closes first and its done action reopens it
+    return nullptr;
+}
+
+KivoAnimationCollectionMenuController* KivoUIManager::ShowAnimationCollectionMenu(const Shared<Template>& screenAsset) {
+    (void)screenAsset;
+    // TODO(celebrations): none while one is displayed; else the screen from the asset with the game logic's
+    // winning-animation packs, handled like the winning-deals setting screen
+    return nullptr;
+}
+
+KivoTextBlockMenuController* KivoUIManager::ShowTextBlockMenu(const std::string& title, const std::string& description,
+                                                              const Shared<Template>& screenAsset) {
+    (void)title;
+    (void)description;
+    (void)screenAsset;
+    // TODO(ui): the text-block screen from the asset with its title and description, shown
+    return nullptr;
+}

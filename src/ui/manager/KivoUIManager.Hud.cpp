@@ -1,0 +1,447 @@
+// The HUD: results and after-game state, deal-based content, badges, showing and hiding the bars,
+// and the view stack's reactions.
+#include <algorithm>
+
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/tweens/KivoUIGenieEffect.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+Shared<KivoDealBase> CurrentDeal(KivoGameLogic* logic) { return logic ? logic->currDealBase() : nullptr; }
+
+void NotifyBadge(Multicast<void(bool)>& listeners, bool value) {
+    DelegateExtensions::InvokeNullCheck(listeners, value);
+}
+}  // namespace
+
+// ---- results screen and popups
+
+KivoResultsController* KivoUIManager::ShowResultsUI(bool performNewRecordAnimations, Action onTweenInComplete) {
+    (void)performNewRecordAnimations;
+    (void)onTweenInComplete;
+    // TODO(ui): a new results screen from resultsUIPrefab as a multi-layout view, told about the new-record
+    // animations and pushed with its present tween (onTweenInComplete at its end); the window-in sound unless the
+    // active timed event plays its own (TODO(liveops))
+    return nullptr;
+}
+
+void KivoUIManager::ConfigureResultsScreen(KivoResultsController* resultsScreen) {
+    if (!resultsScreen || !ShouldShowRoyalGardenOnResultsScreen()) return;
+    // TODO(ui): attach LoadResultsScreenRoyalGardenPrefabs to the screen's Stats section, After it
+}
+
+bool KivoUIManager::ShouldShowRoyalGardenOnResultsScreen() {
+    // TODO(events): the garden event feature is available, not suppressed, and its deal is being played
+    return false;
+}
+
+std::vector<Shared<Template>> KivoUIManager::LoadResultsScreenRoyalGardenPrefabs() {
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    if (!defs) return {};
+    return KivoLazyLoadingDefinitions::LoadResultsScreenOptions(defs->resultsScreenRoyalGardenPrefabPaths);
+}
+
+bool KivoUIManager::IsResultsUIShowing() {
+    // TODO(ui): whether a displayed, not dismissing results screen exists
+    return false;
+}
+
+void KivoUIManager::DismissResultsUI() {
+    // TODO(ui): a showing results screen leaves with its dismiss tween and the window-out sound
+    TryToShowPlayfieldBannerAd();
+}
+
+KivoNicknamePopupController* KivoUIManager::ShowNicknameUpdate() {
+    // TODO(ui): the popup at nickNamePromptPath as a multi-layout view, its cancel button dismissing it with the
+    // default sound, pushed with its tween and the window-in sound
+    return nullptr;
+}
+
+KivoTrophyRoomPopupController* KivoUIManager::ShowTrophyRoom() {
+    // TODO(daily): built once from trophyRoomPopupPath with both layouts, the archives, a dismiss action, its help
+    // (ShowDailyChallengeFTUE(true)) and GetTrophyRoomSolvedTextFormat; later only reset; pushed, then
+    // OnTrophyRoomViewed
+    return nullptr;
+}
+
+std::string KivoUIManager::GetTrophyRoomSolvedTextFormat() {
+    return KivoLocalization::Get(LocKey::KivoKey("TROPHY_ROOM_SOLVED_FORMAT"));
+}
+
+// ---- after-game state and interaction
+
+void KivoUIManager::SetUIForAfterGame() {
+    SetToolBarButtonsForAfterGame();
+    ShowDealBasedUI();
+    // TODO(cardtable): when the game logic has a hint manager, its card highlights are cleared
+}
+
+void KivoUIManager::SetToolBarButtonsForAfterGame() {
+    SetUIButtonInteraction(true);
+    SetToolBarButtonInteraction(KivoToolbarButtons::Undo, false);
+    SetToolBarButtonInteraction(KivoToolbarButtons::Hint, false);
+}
+
+void KivoUIManager::SetToolBarButtonInteraction(bool interactable) {
+    if (toolBar) toolBar->SetInteractionWithAllToolbarButtons(interactable);
+}
+
+void KivoUIManager::SetToolBarButtonInteraction(KivoToolbarButtons button, bool interactable) {
+    if (toolBar) toolBar->SetInteractionWithToolbarButton(button, interactable);
+}
+
+void KivoUIManager::SetHeaderButtonInteraction(bool interactable) {
+    if (inGameHeader) inGameHeader->SetButtonsInteraction(interactable);
+}
+
+// ---- badges
+
+void KivoUIManager::SetSettingsButtonBadgeVisible(bool visible) {
+    isSettingsBadged = visible;
+    if (inGameHeader && inGameHeader->GetSettingsButton()) {
+        inGameHeader->SetBadgeVisibleForSettingsButton(visible);
+    } else if (toolBar) {
+        if (visible)
+            toolBar->AttachBadgeToSettings();
+        else
+            toolBar->RemoveBadgeFromSettings();
+    }
+    NotifyBadge(onSettingsBadgeChanged, visible);
+}
+
+void KivoUIManager::AddSettingsBadgeListener(const Delegate<void(bool)>& listener) {
+    onSettingsBadgeChanged.Remove(listener);
+    onSettingsBadgeChanged.Add(listener);
+    DelegateExtensions::InvokeNullCheck(listener, isSettingsBadged);
+}
+
+void KivoUIManager::BadgeGoalsButton(bool visible) {
+    isGoalsBadged = visible;
+    if (toolBar) {
+        if (visible)
+            toolBar->AttachBadgeToGoalsButton(GetAmountShouldShowOnGoalsBadge());
+        else
+            toolBar->RemoveBadgeFromGoalsButton();
+    }
+    NotifyBadge(onGoalsBadgeChanged, visible);
+}
+
+void KivoUIManager::AddGoalsBadgeListener(const Delegate<void(bool)>& listener) {
+    onGoalsBadgeChanged.Remove(listener);
+    onGoalsBadgeChanged.Add(listener);
+    DelegateExtensions::InvokeNullCheck(listener, isGoalsBadged);
+}
+
+// ---- deal-based content
+
+void KivoUIManager::ShowDealBasedUI() {
+    ShowDealBasedToolbarButtons();
+    ShowDealBasedHeaderContent();
+    // TODO(events): the events hub's playfield button becomes visible when the hub is available and the button
+    // exists, else the weekly-events playfield button when it exists
+    AttemptToShowDealNumberLabel();
+}
+
+void KivoUIManager::ShowDealBasedToolbarButtons() {
+    if (!toolBar) return;
+    Shared<KivoDealBase> deal = CurrentDeal(gameLogic());
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Winning, deal && deal->type == KivoDealBase::Type::Winning);
+    toolBar->ShowToolbarButton(KivoToolbarButtons::DailyChallenge, deal && deal->type == KivoDealBase::Type::Daily);
+    // TODO(goals): the Goals button shows when goals are enabled
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, false);
+    UpdateAutoCompleteToolbarButtonVisibility();
+}
+
+void KivoUIManager::UpdateAutoCompleteToolbarButtonVisibility() {
+    if (!toolBar) return;
+    KivoGameLogic* logic = gameLogic();
+    if (logic && logic->declinedAutoComplete) {
+        toolBar->ShowToolbarButton(KivoToolbarButtons::AutoComplete, true);
+        toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::AutoComplete, true);
+        toolBar->ShowToolbarButton(KivoToolbarButtons::Undo, false);
+    } else {
+        toolBar->ShowToolbarButton(KivoToolbarButtons::Undo, true);
+        toolBar->ShowToolbarButton(KivoToolbarButtons::AutoComplete, false);
+        toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::AutoComplete, false);
+    }
+}
+
+void KivoUIManager::ShowDealBasedHeaderContent() {
+    if (ShouldShowAlternateHeaderContent()) {
+        ShowAlternateHeaderContent();
+        return;
+    }
+    // TODO(events): the objective is open for a holiday, travel or travel-souvenir deal of an active, uncompleted
+    // event of an available feature; TODO(weekly): or for a WeeklyEvent deal of an uncompleted weekly event
+    const bool objectiveOpen = false;
+    if (inGameHeader)
+        inGameHeader->SetHeaderContentMode(objectiveOpen ? KivoHeaderController::HeaderContentMode::Objective
+                                                         : KivoHeaderController::HeaderContentMode::Stats);
+}
+
+bool KivoUIManager::ShouldShowDealNumberLabelForCurrentDeal(const Shared<KivoDealBase>& deal) {
+    if (!deal) return false;
+    if (!prefabDefs() || !prefabDefs()->dealNumberLabelControllerPath.IsSet()) return false;
+    if (deal->gameId < 1 && deal->type != KivoDealBase::Type::Random) return false;
+    if (replayController) return false;
+    return ShouldDealTypeShowDealNumberLabel(static_cast<int32_t>(deal->type));
+}
+
+void KivoUIManager::AttemptToShowDealNumberLabel() {
+    if (!dealNumberLabelController) return;
+    // TODO(ui): hide the label when the current deal should not show it; otherwise show it, update its toggle
+    // visibility without animation, move it to the first sibling position and set GetDealNumberLabelText
+}
+
+std::string KivoUIManager::GetDealNumberLabelText(const KivoDealBase& deal) {
+    const int number = deal.type == KivoDealBase::Type::Random ? deal.randomSeed : deal.gameId;
+    return KivoLocalization::Get(LocKey::KivoKey("DEAL_NUMBER_LABEL"), number);
+}
+
+void KivoUIManager::UpdateDealNumberLabelToggleVisibility(bool animate) {
+    (void)animate;
+    if (!dealNumberLabelController) return;
+    // TODO(ui): portrait visibility ShouldShowDealNumberLabelOnPortrait, landscape always, animated as asked
+}
+
+bool KivoUIManager::ShouldShowDealNumberLabelOnPortrait() {
+    return dealNumberLabelController && !(toolBar && toolBar->IsToolbarShowing());
+}
+
+// ---- toolbar opening and closing
+
+void KivoUIManager::SetToolbarShowing(bool show, Action onComplete) {
+    if (!toolBar || show == toolBar->IsToolbarShowing()) return;
+    ToggleToolbar(std::move(onComplete));
+}
+
+void KivoUIManager::ToggleToolbar(Action onComplete) {
+    if (toolBar)
+        toolBar->ToggleToolbar({this, [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); }}, true);
+    ToggleTimedEventToolbar();
+    // TODO(events): the weekly-events playfield button and the events hub's button hear the toolbar's new state
+    UpdateDealNumberLabelToggleVisibility(true);
+}
+
+// ---- showing and hiding the HUD
+
+void KivoUIManager::ShowHUD(bool argShowHUD) {
+    wantsToShowHUD = argShowHUD;
+    Action completion;
+    if (argShowHUD) {
+        if (inGameHeader) {
+            inGameHeader->node().SetActive(true);
+            AddPersistentView(inGameHeader.get());
+        }
+        if (toolBar) {
+            toolBar->node().SetActive(true);
+            AddPersistentView(toolBar.get());
+        }
+    } else {
+        // Runs once per animation; a show meanwhile keeps the bars.
+        completion = [this, life = lifeToken()] {
+            if (!life->alive || wantsToShowHUD) return;
+            if (inGameHeader) {
+                RemovePersistentView(inGameHeader.get());
+                inGameHeader->node().SetActive(false);
+            }
+            if (toolBar) {
+                RemovePersistentView(toolBar.get());
+                toolBar->node().SetActive(false);
+            }
+        };
+    }
+    if (toolBar) {
+        if (toolBar->IsToolbarShowing() != argShowHUD) {
+            toolBar->ToggleToolbar({this, [completion] { DelegateExtensions::InvokeNullCheck(completion); }},
+                                   argShowHUD);
+        } else if (!argShowHUD && isLandscape() && inGameHeader) {
+            inGameHeader->SetStatsContainerVisiblity(false, true);
+        }
+    }
+    if (inGameHeader)
+        inGameHeader->SetHeaderVisibility(argShowHUD, true,
+                                          {this, [completion] { DelegateExtensions::InvokeNullCheck(completion); }});
+    else
+        DelegateExtensions::InvokeNullCheck(completion);
+    FadeTableauBackgrounds(argShowHUD);
+    // TODO(cardtable): the game logic's hint manager shows or hides its card highlights with the HUD
+    UpdateTimedEventToolbar(!argShowHUD);
+    // TODO(events): the weekly-events and events-hub playfield buttons become visible and hear the toolbar shown
+}
+
+void KivoUIManager::FadeTableauBackgrounds(bool argShowHUD) {
+    if (argShowHUD) {
+        UpdateDealNumberLabelToggleVisibility(true);
+    } else if (dealNumberLabelController) {
+        // TODO(ui): the label hides in portrait and landscape, animated
+    }
+}
+
+void KivoUIManager::StartPlayButtonGlow() {
+    if (toolBar) toolBar->StartPlayButtonGlow();
+}
+
+void KivoUIManager::StopPlayButtonGlow() {
+    if (toolBar) toolBar->StopPlayButtonGlow();
+}
+
+// ---- view-stack reactions
+
+void KivoUIManager::HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) {
+    const bool onEmptyStack = !WillAnyViewBeShowing();
+    if (onEmptyStack) HidePlayfieldBannerAds(false);
+    KivoUIManagerBase::HandlePushedView(view, forceInstantDim);
+    if (onEmptyStack) HandleFirstViewPushed();
+}
+
+void KivoUIManager::HandleFirstViewPushed() { StopPlayButtonGlow(); }
+
+void KivoUIManager::HandlePoppedView(KivoIPresentableUIView* view) {
+    KivoUIManagerBase::HandlePoppedView(view);
+    if (!WillAnyViewBeShowing()) HandleLastViewPopped();
+}
+
+void KivoUIManager::HandleLastViewPopped() {
+    TryToShowPlayfieldBannerAd();
+    if (auto gm = KivoGameManagerBase::instance()) gm->OnBlockingViewDismissed();
+}
+
+bool KivoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
+    Camera* camera = uiCamera.get();
+    if (toolBar && toolBar->BlocksScreenPoint(screenPosition, camera)) return true;
+    if (inGameHeader && inGameHeader->BlocksScreenPoint(screenPosition, camera)) return true;
+    // TODO(events): the timed-event bar, when it exists and is active, blocking the point
+    return PointerDispatcher::IsPointerOverUI();
+}
+
+// ---- replay controls
+
+KivoReplayController* KivoUIManager::ShowReplayControls() {
+    // TODO(ui): the replay controls from smhtwPath as a multi-layout view, kept and added to the persistent views
+    return nullptr;
+}
+
+void KivoUIManager::HideReplayControls() {
+    if (replayController) {
+        // TODO(ui): the controls leave the persistent views before their node is destroyed
+        replayController.reset();
+    }
+    ShowHUD(true);
+    ResetHUDHeaderValues();
+}
+
+// ---- tap to skip
+
+void KivoUIManager::SetTapToSkipVisibility(bool visibility, bool forceTopLayer, float delayStart) {
+    if (visibility) {
+        KivoGameLogic* logic = gameLogic();
+        if (!logic || !logic->_winningSequencesQueue || !logic->_winningSequencesQueue->currWinningSequence()) return;
+    }
+    if (delaytapToSkipStartTimer) {
+        delaytapToSkipStartTimer->Stop();
+        delaytapToSkipStartTimer = {};
+    }
+    if (visibility && !tapToSkipClone) {
+        if (Node* n = InstantiateUnderRoot(LoadLazy(&KivoLazyLoadingDefinitions::tapToSkipUIPath))) {
+            tapToSkipClone = n;
+            if (delayStart > 0) n->SetActive(false);
+        }
+    }
+    if (!tapToSkipClone) return;
+    auto timers = KivoTimerManager::instance();
+    if (!timers) return;
+    delaytapToSkipStartTimer = timers->StartCountdownTimer(std::max(0.0f, delayStart),
+                                                           {this, [this, visibility, forceTopLayer](KivoTimerBase&) {
+                                                                OnTapToSkipDelayEnded(visibility, forceTopLayer);
+                                                            }});
+}
+
+void KivoUIManager::OnTapToSkipDelayEnded(bool visibility, bool forceTopLayer) {
+    delaytapToSkipStartTimer = {};
+    if (!tapToSkipClone) return;
+    tapToSkipClone->SetActive(visibility);
+    if (!visibility) return;
+    if (!isLandscape() || forceTopLayer) tapToSkipClone->SetAsLastSibling();
+    if (tapToSkipUITimerSafeHideDelay > 0) {
+        if (tapToSkipUITimer) tapToSkipUITimer->Stop();
+        if (auto timers = KivoTimerManager::instance())
+            tapToSkipUITimer =
+                timers->StartCountdownTimer(tapToSkipUITimerSafeHideDelay, {this, [this](KivoTimerBase&) {
+                                                                                tapToSkipUITimer = {};
+                                                                                if (tapToSkipClone)
+                                                                                    tapToSkipClone->SetActive(false);
+                                                                            }});
+    }
+}
+
+// ---- genie dismissal
+
+void KivoUIManager::DismissViewWithGenieEffect(KivoIPresentableUIView* view, RectTransform* target,
+                                               Action onAnimationCompleted, const KivoAudioHook* audioHookOverride,
+                                               Action actionToRunBeforeDismissingOriginalView) {
+    if (!view) return;
+    Shared<Template> prefab = LoadLazy(&KivoLazyLoadingDefinitions::uiGenieEffectPrefab);
+    auto playOverride = [audioHookOverride] {
+        if (audioHookOverride) KivoAudioHookExtensions::PlayNullCheck(const_cast<KivoAudioHook*>(audioHookOverride));
+    };
+    if (!prefab) {
+        KivoLogger::LogError(
+            "DismissViewWithGenieEffect: Genie prefab not configured. Falling back to standard dismiss.");
+        if (!DismissView(view, {}, onAnimationCompleted, true, true, audioHookOverride == nullptr)) return;
+        playOverride();
+        return;
+    }
+    Node* effectNode = InstantiateUnderRoot(prefab);
+    auto* effect = effectNode ? effectNode->GetComponent<KivoUIGenieEffect>() : nullptr;
+    Transform* presentation = PresentationTransform(view);
+    auto* viewRect = presentation ? presentation->node().GetComponent<RectTransform>() : nullptr;
+    if (!effect || !viewRect) {
+        if (effectNode) Destroy(effectNode);
+        KivoLogger::LogError(
+            "DismissViewWithGenieEffect: Genie prefab not configured. Falling back to standard dismiss.");
+        if (DismissView(view, {}, onAnimationCompleted, true, true, audioHookOverride == nullptr)) playOverride();
+        return;
+    }
+    Ref<Transform> parent = effect->SetupEffect(*viewRect, true);
+    Node* rootNode = uiRoot ? &uiRoot->node() : RootCanvasNode();
+    if (parent && rootNode && &parent->node() != rootNode) effectNode->SetParent(&parent->node());
+    DelegateExtensions::InvokeNullCheck(actionToRunBeforeDismissingOriginalView);
+    DismissView(view, {}, {}, false, true, false);
+    if (audioHookOverride) {
+        playOverride();
+    } else if (auto hooks = KivoCoreAudioHooks::instance()) {
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->windowOutSound_Genie);
+    }
+    effectNode->SetAsLastSibling();
+    Ref<Node> effectRef(effectNode);
+    auto holder = std::make_shared<KivoGenericTweener*>(nullptr);
+    Shared<KivoGenericTweener> tweener = effect->PlayEffectAnimation(
+        Ref<RectTransform>(target),
+        {this, [this, effectRef, holder, onAnimationCompleted] {
+             if (effectRef) Destroy(effectRef.get());
+             std::erase_if(activeGenieEffectTweeners,
+                           [&](const Shared<KivoGenericTweener>& t) { return !t || t.get() == *holder; });
+             DelegateExtensions::InvokeNullCheck(onAnimationCompleted);
+         }});
+    if (tweener) {
+        *holder = tweener.get();
+        activeGenieEffectTweeners.push_back(tweener);
+    }
+}

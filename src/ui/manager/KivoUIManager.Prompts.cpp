@@ -1,0 +1,521 @@
+// Message-box prompts, links and the welcome back, the loading-screen background, customisation and
+// the daily-streak, collection and event reward popups.
+#include <filesystem>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoListViewController.h"
+#include "ui/views/KivoLoadingIndicator.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/core/KivoUtil.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+using BoxColor = KivoMessageBoxController::ButtonColor;
+constexpr int kFlurry = static_cast<int>(AnalyticsServices::Flurry);
+
+std::string Text(std::string_view key) { return KivoLocalization::Get(LocKey::KivoKey(key)); }
+
+std::string AppTitle() {
+    auto gm = KivoGameManagerBase::instance();
+    return gm ? gm->GetAppTitle() : std::string{};
+}
+}  // namespace
+
+// ---- network prompts
+
+void KivoUIManager::ShowRepeatableNetworkNotAvailableMessageBox(std::function<bool()> hasInternet,
+                                                                Action onSuccessfulDismiss) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    Ref<KivoMessageBoxController> boxRef(box);
+    box->SetTitle(Text("REPEATABLE_NO_NET_HEADER"))
+        .SetMainText(Text("REPEATABLE_NO_NET_BODY"))
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Wifi_")
+        .SetButton1(
+            Text("RETRY"),
+            [this, life = lifeToken(), boxRef, hasInternet, onSuccessfulDismiss] {
+                if (life->alive && boxRef) OnRetryPressed(boxRef.get(), hasInternet, onSuccessfulDismiss);
+            },
+            BoxColor::Grey)
+        .SetDismissOnButton1Click(false);
+    box->SetButton2Active(false);
+    ShowMessageBox(box, "InternetRequiredPrompt");
+}
+
+void KivoUIManager::OnRetryPressed(KivoMessageBoxController* box, std::function<bool()> hasInternet, Action onSuccess) {
+    // Asked before the box leaves, so the answer matches what the user saw when tapping.
+    const bool online = hasInternet && hasInternet();
+    PopView(box, true, [this, life = lifeToken(), online, hasInternet, onSuccess] {
+        if (!life->alive) return;
+        if (online)
+            DelegateExtensions::InvokeNullCheck(onSuccess);
+        else
+            ShowRepeatableNetworkNotAvailableMessageBox(hasInternet, onSuccess);
+    });
+}
+
+void KivoUIManager::ShowGenericNetworkErrorMessageBox(Action onDismiss) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetMainText(Text("GDPR_ERROR_BODY"))
+        .SetButton1(
+            Text("OK"), [onDismiss] { DelegateExtensions::InvokeNullCheck(onDismiss); }, BoxColor::Blue)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Wifi_");
+    box->SetButton2Active(false);
+    ShowMessageBox(box);
+}
+
+// ---- notices
+
+void KivoUIManager::ShowCustomizationOptionsReset(int32_t resetType) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(Text("CUSTOMIZATION_LOAD_FAIL_TITLE"))
+        .SetMainText(Text("CUSTOMIZATION_LOAD_FAIL_DESCRIPTION"))
+        .SetButton1(Text("MAYBE_LATER"), {}, BoxColor::Grey)
+        .SetButton2(
+            Text("CUSTOMIZE"),
+            [this, life = lifeToken(), resetType] {
+                // The basic-customisation page of the picker.
+                if (life->alive) ShowThemesPickerMenu(0, resetType, {}, {}, {});
+            },
+            BoxColor::Blue)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Cry_");
+    ShowMessageBox(box);
+}
+
+void KivoUIManager::ShowOrientationLockSettingRemovedPopup() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(Text("ORIENTATION_SETTING_REMOVED_POPUP_HEADER"))
+        .SetMainText(Text("ORIENTATION_SETTING_REMOVED_POPUP_BODY"))
+        .SetButton1(Text("OK"), {}, BoxColor::Blue)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Orientation_Setting");
+    box->SetButton2Active(false);
+    box->ChangeImageSize(true, 1.2f, 0.6f);
+    ShowMessageBox(box);
+}
+
+void KivoUIManager::OnImagePickerPermissionsFailed() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    const std::string title = AppTitle();
+    box->SetTitle(title)
+        .SetMainText(KivoLocalization::Get(LocKey::KivoKey("IMAGE_PICKER_PERMISSION_DESCRIPTION"), title))
+        .SetButton1(Text("MAYBE_LATER"), {}, BoxColor::Blue)
+        .SetButton2(
+            Text("OPEN"), [] { KivoUtil::OpenAppSettingsPage(); }, BoxColor::Blue)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Warning_");
+    PushView(box);
+}
+
+void KivoUIManager::ShowDisableDontKeepActivitiesPrompt(Action onDismissed) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    const std::string title = AppTitle();
+    box->SetTitle(title)
+        .SetMainText(KivoLocalization::Get(LocKey::KivoKey("TURN_OFF_DONT_KEEP_ACTIVITIES"), title))
+        .SetButton1(Text("MAYBE_LATER"), {}, BoxColor::Blue)
+        .SetButton2(
+            Text("OPEN"), [] { KivoUtil::OpenAndroidDeveloperOptionsScreen(); }, BoxColor::Blue)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Warning_")
+        .SetOnDismissedAction([onDismissed] { DelegateExtensions::InvokeNullCheck(onDismissed); });
+    PushView(box);
+}
+
+// ---- links
+
+LinkStatus KivoUIManager::CanDeepLinkToView() {
+    KivoGameLogic* logic = gameLogic();
+    if (!IsInputEnabled()) return LinkStatus::Wait;
+    if (logic && logic->isAutoCompleteRunning) return LinkStatus::Wait;
+    if (logic && logic->_winningSequencesQueue && logic->_winningSequencesQueue->currWinningSequence())
+        return LinkStatus::Wait;
+    if (ShouldCancelDeepLinkForGameInProgress()) return LinkStatus::Cancel;
+    // TODO(events): Wait while the travel-souvenir feature is available and its transition plays
+    return LinkStatus::Handle;
+}
+
+bool KivoUIManager::ShouldCancelDeepLinkForGameInProgress() {
+    KivoGameLogic* logic = gameLogic();
+    if (!logic) return false;
+    return logic->gameState() == KivoGameLogic::State::Dealing || logic->IsGameBeingReplayed() ||
+           logic->IsPlayingMultiplayerMatch();
+}
+
+LinkStatus KivoUIManager::AttemptHandleLink(const PendingLink& pendingLink, HandlingContext context) {
+    (void)context;
+    const LinkStatus gate = CanDeepLinkToView();
+    if (gate != LinkStatus::Handle) return gate;
+    if (KivoIPresentableUIView* top = GetTopDisplayedView()) {
+        // TODO(ui): a play menu on top lets the link through
+        (void)top;
+        return LinkStatus::Wait;
+    }
+    if (pendingLink.handledKey != WELCOME_BACK_POPUP_LINK_KEY) return LinkStatus::Cancel;
+    ShowWelcomeBackPopup();
+    return LinkStatus::Handle;
+}
+
+void KivoUIManager::ShowWelcomeBackPopup() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    KivoGameLogic* logic = gameLogic();
+    const bool inProgress = logic && logic->IsGameInProgress();
+    const std::string popupName = inProgress ? "WelcomeBack_Continue" : "WelcomeBack_NewDeal";
+    box->SetTitle(Text("WELCOME_BACK_PROMPT_HEADER")).SetImage("Message Box Images/img_messagebox_new_features");
+    if (inProgress)
+        box->SetMainText(Text("WELCOME_BACK_PROMPT_BODY_DEAL_IN_PROGRESS"))
+            .SetButton1(Text("CONTINUE"), popupName, "Continue", {}, BoxColor::Grey);
+    else
+        box->SetMainText(Text("WELCOME_BACK_PROMPT_BODY_NO_DEAL"))
+            .SetButton1(Text("CLOSE"), popupName, "Close", {}, BoxColor::Grey);
+    box->SetButton2(
+        Text("NEW_DEAL"), popupName, "NewDeal",
+        [this, life = lifeToken()] {
+            if (!life->alive) return;
+            DismissPlayMenu();
+            if (KivoGameLogic* l = gameLogic()) {
+                l->SetLastKnownEntryPoint("WelcomeBackDeepLink");
+                l->SetDontShowNextInterstitial();
+            }
+            DealWelcomeBackPopupGame();
+        },
+        BoxColor::Blue);
+    ShowMessageBox(box, popupName);
+}
+
+void KivoUIManager::DealWelcomeBackPopupGame() {
+    if (KivoGameLogic* logic = gameLogic()) logic->DealNewRandomGame();
+}
+
+// ---- loading-screen background
+
+void KivoUIManager::ShowLoadingScreenBackgroundDummy() {
+    if (!loadingScreenBackgroundDummy) {
+        Shared<Template> prefab = LoadLazy(&KivoLazyLoadingDefinitions::loadingScreenBackgroundDummy);
+        if (!prefab) return;
+        Node* n = InstantiateUnderRoot(prefab, GetOverlayCanvasRoot());
+        loadingScreenBackgroundDummy = n ? n->GetComponent<KivoLoadingScreenBackgroundDummy>() : nullptr;
+        if (!loadingScreenBackgroundDummy) {
+            if (n) Destroy(n);
+            return;
+        }
+    }
+    loadingScreenBackgroundDummy->Show();
+}
+
+void KivoUIManager::DismissLoadingScreenBackgroundDummy(bool dismissImmediately, Action onDismissed) {
+    if (!loadingScreenBackgroundDummy) {
+        DelegateExtensions::InvokeNullCheck(onDismissed);
+        return;
+    }
+    Ref<KivoLoadingScreenBackgroundDummy> dummy = loadingScreenBackgroundDummy;
+    dummy->Dismiss(dismissImmediately, [this, life = lifeToken(), dummy, onDismissed] {
+        if (dummy) Destroy(&dummy->node());
+        if (life->alive && loadingScreenBackgroundDummy == dummy) loadingScreenBackgroundDummy.reset();
+        DelegateExtensions::InvokeNullCheck(onDismissed);
+    });
+}
+
+bool KivoUIManager::IsLoadingScreenBackgroundDummyVisible() const {
+    return loadingScreenBackgroundDummy && loadingScreenBackgroundDummy->isVisible();
+}
+
+// ---- customisation
+
+KivoCustomizePickerController* KivoUIManager::ShowThemesPickerMenu(int32_t page, int32_t type, PickerCallback onPreview,
+                                                                   PickerCallback onSet, PickerCallback onCancel,
+                                                                   Action onTweenIn) {
+    (void)page;
+    (void)type;
+    (void)onPreview;
+    (void)onSet;
+    (void)onCancel;
+    (void)onTweenIn;
+    // TODO(ui): none while a picker is displayed; the picker from themesPath configured with the page, the game
+    // logic's playCustomizationOptions and the type; its cancel, preview (opening the previewer whose set action
+    // dismisses the picker, then onSet) and tween-in actions; shown; for Backgrounds the sponsored-ad campaign's
+    // reward is marked seen (TODO(liveops))
+    return nullptr;
+}
+
+KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mode, const KivoBackgroundDefinition* bg,
+                                                                      const KivoCardFaceDefinition* face,
+                                                                      const KivoCardBackDefinition* back,
+                                                                      const std::string& entryPoint, Action onSet,
+                                                                      Action onCancel) {
+    (void)mode;
+    (void)bg;
+    (void)face;
+    (void)back;
+    (void)entryPoint;
+    (void)onSet;
+    (void)onCancel;
+    // TODO(ui): none while a previewer is displayed; the previewer from customizePreviewPath with the mode and the
+    // three definitions; cancel dismisses it then runs onCancel; set applies the choice 0.5 s behind a loading
+    // operation (cache unless DarkModeTheme, change background and card visuals, cache again, save at once, report
+    // the visuals, clear isDarkModeEnabled, dismiss, update the layout, stop loading, onSet, then the objective
+    // header of a holiday or weekly deal); shown
+    return nullptr;
+}
+
+KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mode, const std::string& backgroundId,
+                                                                      const std::string& cardFaceId,
+                                                                      const std::string& cardBackId,
+                                                                      const std::string& entryPoint, Action onSet,
+                                                                      Action onCancel) {
+    (void)backgroundId;
+    (void)cardFaceId;
+    (void)cardBackId;
+    // TODO(cardtable): the catalogue's id-or-default lookups for the three ids
+    return ShowCustomizePreviewer(mode, static_cast<const KivoBackgroundDefinition*>(nullptr), nullptr, nullptr,
+                                  entryPoint, std::move(onSet), std::move(onCancel));
+}
+
+void KivoUIManager::AttemptToEnableDarkMode(Action onSet, Action onCancel) {
+    (void)onSet;
+    (void)onCancel;
+    // TODO(cardtable): record the current choices as the last saved ones, then the previewer in DarkModeTheme mode
+    // with the catalogue's dark-mode background, card face and card back
+}
+
+void KivoUIManager::AttemptToDisableDarkMode(Action onSet, Action onCancel) {
+    (void)onSet;
+    (void)onCancel;
+    // TODO(cardtable): the previewer in DarkModeTheme mode with the last saved background, card face and card back
+}
+
+KivoCustomImageRepositionerController* KivoUIManager::ShowCustomCardBackImagePreview(
+    const KivoImagePickerResults& picked, Action onSet) {
+    (void)picked;
+    (void)onSet;
+    // TODO(ui): lock the orientation, the repositioner without animation configured as CardBack with the best-fit
+    // crop; done crops and saves the custom back, applies it (forcing a reload when it is already the current
+    // back), saves and reports; the close action releases the image, restores the orientations and deletes the
+    // preview file
+    return nullptr;
+}
+
+KivoCustomImagePickerPreviewController* KivoUIManager::ShowCustomBackgroundImagePreview(
+    const KivoImagePickerResults& picked, Action onSet) {
+    (void)picked;
+    (void)onSet;
+    // TODO(ui): the image preview from customImagePickerPreviewPath with the preview texture, its portrait and
+    // landscape crop action and the same close action as the card-back flow
+    return nullptr;
+}
+
+KivoCustomImageRepositionerController* KivoUIManager::ShowCustomImageRepositioner(bool animate) {
+    (void)animate;
+    // TODO(ui): the repositioner from customImageRepositionerPath, shown
+    return nullptr;
+}
+
+std::string KivoUIManager::GetNewCardFacePopUpImageName(bool useFourColorSuit) {
+    std::string name = "Message Box Images/img_Kivo_ui_v5_img_messagebox_new_card_face_split_ibm_plex_serif";
+    if (useFourColorSuit) name += "_4-color";
+    return name;
+}
+
+void KivoUIManager::ShowNewCardFacePopup(const KivoCardFaceDefinition* face, bool useFourColorSuit) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(Text("NEW_CARD_FACE_PROMPT_TITLE"))
+        .SetMainText(KivoLocalization::Get(LocKey::KivoKey("NEW_CARD_FACE_PROMPT_DESCRIPTION"), AppTitle()))
+        .SetImage(GetNewCardFacePopUpImageName(useFourColorSuit))
+        .SetCancelable(false)
+        .SetButton1(
+            Text("CLOSE"), [] { KivoAnalyticsManager::LogEvent(kFlurry, "NewCardFrontCancel"); }, BoxColor::Grey)
+        .SetButton2(
+            Text("PREVIEW"),
+            [this, life = lifeToken(), face] {
+                if (!life->alive) return;
+                KivoGameLogic* logic = gameLogic();
+                ShowCustomizePreviewer(2, logic ? logic->currentBackground.get() : nullptr, face,
+                                       logic ? logic->currentCardBack.get() : nullptr, {},
+                                       [] { KivoAnalyticsManager::LogEvent(kFlurry, "NewCardFrontApply"); }, {});
+                KivoAnalyticsManager::LogEvent(kFlurry, "NewCardFrontPreview");
+            },
+            BoxColor::Blue);
+    ShowMessageBox(box);
+    KivoAnalyticsManager::LogEvent(kFlurry, "NewCardFrontShown");
+}
+
+// ---- daily challenge and daily streak
+
+void KivoUIManager::ShowDailyChallengeFTUE(bool openToLastPage) {
+    (void)openToLastPage;
+    KivoAnalyticsManager::LogEvent(kFlurry, "FTUE_Daily");
+    // TODO(ui): the paginated tutorial from dailyChallengeFTUEPath at its last page or page 0, closing with the
+    // default sound, shown
+    PauseGameplayTimer();
+}
+
+void KivoUIManager::ShowDailyStreakEndGameController(Action callback) {
+    (void)callback;
+    // TODO(daily): the screen from dailyStreakEndGameControllerPath under the root canvas, kept, configured with
+    // the callback; the HUD hides and it shows without a tween (default sound)
+}
+
+void KivoUIManager::DismissDailyStreakEndGameController() {
+    if (!dailyStreakEndGameScreenController) return;
+    ShowHUD(true);
+    // TODO(daily): dismissed without the default sound
+    dailyStreakEndGameScreenController.reset();
+}
+
+bool KivoUIManager::AttemptShowDailyStreakHubStartup(Action onDismissed) {
+    (void)onDismissed;
+    // TODO(daily): false without the streak manager or when it says the hub should not show at start-up; else the
+    // hub at entry point Opening with onDismissed, today recorded as lastDayAttemptedShowStreakHubStartup, true
+    return false;
+}
+
+void KivoUIManager::ShowDailyStreakHub(int32_t entryPoint, Action callback) {
+    if (dailyStreakHubController) return;
+    (void)entryPoint;
+    (void)callback;
+    // TODO(daily): the hub from dailyStreakHubPath under the root canvas, configured with the entry point and a
+    // dismiss action (close it, then the callback), shown with its tween without the default sound; then the
+    // dailyStreakHubShown sound and shouldShowDailyStreakNewFeaturePopup cleared
+}
+
+void KivoUIManager::DismissDailyStreakHubController() {
+    if (!dailyStreakHubController) return;
+    ShowHUD(true);
+    // TODO(daily): dismissed with the default sound
+    dailyStreakHubController.reset();
+}
+
+bool KivoUIManager::AttemptToShowDailyStreakNewFeaturePrompt() {
+    // TODO(daily): false unless the streak feature is available and shouldShowDailyStreakNewFeaturePopup is set;
+    // then the DAILY_STREAK_NEW_FEATURE box ("DailyStreakFirstPrompt"), the flag cleared, true
+    return false;
+}
+
+void KivoUIManager::OnDailyStreakNewFeaturePromptPlayClicked() {
+    if (KivoGameLogic* logic = gameLogic()) logic->DealNextGame();
+}
+
+void KivoUIManager::ShowDailyStreakFreezePopup(Action onDismissed) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    rewardPromptMessageBox = box;
+    Ref<KivoMessageBoxController> boxRef(box);
+    box->SetTitle(Text("DAILY_STREAK_FREEZE_PROMPT_TITLE"))
+        .SetMainText(Text("DAILY_STREAK_FREEZE_PROMPT_BODY"))
+        .SetImage("Message Box Images/ice_streak_badge")
+        .SetButton1(
+            Text("CLOSE"),
+            [this, life = lifeToken(), boxRef, onDismissed] {
+                DelegateExtensions::InvokeNullCheck(onDismissed);
+                if (!life->alive) return;
+                if (boxRef) DismissMessageBox(boxRef.get());
+                rewardPromptMessageBox.reset();
+            },
+            BoxColor::Blue);
+    box->SetButton2Active(false);
+    ShowMessageBox(box);
+    // TODO(daily): the streak manager's seenFreezePrompt is set
+}
+
+// ---- winning-animation collection
+
+void KivoUIManager::ShowWinAnimationCollectionPopup(const std::string& newlyEarnedAnimationName) {
+    (void)newlyEarnedAnimationName;
+    // TODO(celebrations): the popup from winningAnimationCollectionPopupPath, kept, told the new animation, shown
+}
+
+void KivoUIManager::DismissWinAnimationCollectionPopup() {
+    if (!animationCollectionPopup) return;
+    // TODO(celebrations): hasShownWinningAnimationCollectionPopup set on the game logic's winning animations; the
+    // popup dismissed with the default sound
+    animationCollectionPopup.reset();
+}
+
+void KivoUIManager::ShowWinningAnimationCollectionNewFeaturePrompt() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    const std::string popup = "WinningAnimationCollectionNewFeaturePrompt";
+    box->SetTitle(Text("WINNING_ANIMATION_COLLECTION_POPUP_TITLE"))
+        .SetMainText(Text("WINNING_ANIMATION_COLLECTION_POPUP_BODY"))
+        .SetImage("Message Box Images/img_messagebox_icon_win_collection")
+        .SetButton1(Text("CLOSE"), popup, "Close", {}, BoxColor::Grey)
+        .SetButton2(
+            Text("SETTINGS"), popup, "Settings",
+            [this, life = lifeToken()] {
+                if (!life->alive) return;
+                ShowSettingsMenu();
+                if (settingsMenu)
+                    settingsMenu->ForEachEntryWithID("WINNING_ANIMATION_COLLECTION",
+                                                     [](KivoListViewEntryBase& row) { row.AddBadgeToButton(0); });
+            },
+            BoxColor::Blue);
+    ShowMessageBox(box, popup);
+}
+
+// ---- jigsaw, garden and puzzle rewards
+
+void KivoUIManager::ShowNewPieceEarnedPopup(Action callback) {
+    (void)callback;
+    // TODO(events): the piece popup from jigsawPieceEarnedPath under the root canvas, kept, configured with the
+    // callback; the HUD hides; shown
+}
+
+void KivoUIManager::DismissPieceEarnedPopup() {
+    if (!pieceEarnedController) return;
+    ShowHUD(true);
+    // TODO(events): dismissed with the default sound
+    pieceEarnedController.reset();
+}
+
+void KivoUIManager::ShowExtraPiecesPopup(Action buildAction, Action extraPiecesAwarded, int32_t extraPieces,
+                                         bool showRewardedVideoOption) {
+    (void)buildAction;
+    (void)extraPiecesAwarded;
+    (void)extraPieces;
+    (void)showRewardedVideoOption;
+    // TODO(events): only with an active jigsaw event: the prompt from jigsawExtraPiecesPromptPath with both actions,
+    // the count and the rewarded-video option, shown
+}
+
+void KivoUIManager::ShowCansEarnedPopup(Action callback) {
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    if (!defs || !defs->royalGardenCansEarnedPath.IsSet()) return;
+    (void)callback;
+    // TODO(events): the cans popup under the root canvas, kept; the HUD hides; configured with the callback, shown
+}
+
+void KivoUIManager::DismissCansEarnedPopup() {
+    if (!wateringCansEarnedController) return;
+    ShowHUD(true);
+    // TODO(events): dismissed with the default sound
+    wateringCansEarnedController.reset();
+}
+
+void KivoUIManager::ShowPuzzleGallery(const std::string& analyticsEventName) {
+    (void)analyticsEventName;
+    // TODO(weekly): none while a gallery shows; the gallery from puzzleGalleryPrefab, shown, its cancel dismissing
+    // it; the event name logged (TreasureData) when not empty
+}
+
+void KivoUIManager::ShowPuzzleGalleryDetail(
+    const KivoResourceDefinition* resource, Action onPreviewSet,
+    std::function<const KivoResourceDefinition*(const KivoResourceDefinition*, bool)> onChangePage) {
+    (void)resource;
+    (void)onPreviewSet;
+    (void)onChangePage;
+    // TODO(weekly): none while a detail view shows; the view from puzzleDetailPrefab configured with the resource;
+    // cancel dismisses; preview set dismisses then runs onPreviewSet; a page change to another resource
+    // reconfigures it and plays the window-in sound
+}

@@ -1,0 +1,415 @@
+#include "ui/manager/KivoUIManager.h"
+
+#include <algorithm>
+
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoLoadingIndicator.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/extensions/DelegateExtensions.h"
+
+// ---- small parts
+
+bool PlayfieldBannerAdsLayoutConfig::BannerAdEnabledForLayout(const KivoLayout& layout) const {
+    const bool portrait = layout.IsOrientationMatch(static_cast<int32_t>(LayoutOrientations::Portrait));
+    if (layout.IsDeviceMatch(static_cast<int32_t>(LayoutDevices::Phone)))
+        return portrait ? showBannerForPhonePortrait : showBannerForPhoneLandscape;
+    if (layout.IsDeviceMatch(static_cast<int32_t>(LayoutDevices::Tablet)))
+        return portrait ? showBannerForTabletPortrait : showBannerForTabletLandscape;
+    return false;
+}
+
+bool PlayfieldBannerAdsLayoutConfig::BannerAdEnabledForAnyLayout() const {
+    return showBannerForPhonePortrait || showBannerForPhoneLandscape || showBannerForTabletPortrait ||
+           showBannerForTabletLandscape;
+}
+
+bool& KivoUIRectTransformSnapshotData::applicationIsPlaying() {
+    static bool playing = true;
+    return playing;
+}
+
+void KivoUIRectTransformSnapshotData::Recalculate() {
+    if (applicationIsPlaying()) return;
+    if (auto* rect = node().GetComponent<RectTransform>()) {
+        _width = rect->rect().width;
+        _height = rect->rect().height;
+    }
+}
+
+// ---- construction and life cycle
+
+KivoUIManager::KivoUIManager()
+    : youWinLargerFontSize(250, 200),
+      youWinStandardFontSize(200, 100),
+      youWinSmallerFontSize(150, 100),
+      quickVictoryYouWinFontSize(150, 100),
+      strovaAndroidLandscapeSettingsHeaderHeight(500),
+      strovaiOSLandscapeSettingsHeaderHeight(500),
+      strovaAndroidPortraitSettingsHeaderHeight(400),
+      strovaiOSPortraitSettingsHeaderHeight(400) {
+    activeGenieEffectTweeners.reserve(1);
+}
+
+Ref<KivoUIManager> KivoUIManager::instance() { return KivoUIManagerBase::instance().As<KivoUIManager>(); }
+
+void KivoUIManager::OnCreated() {
+    KivoUIManagerBase::OnCreated();
+    setCurrentLayout(KivoLayout{});
+    CheckCurrentLayout();
+}
+
+void KivoUIManager::OnDestroyed() {
+    if (auto gm = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = gm->baseSettings())
+            settings->handedness.onValueChanged() -= {this, &KivoUIManager::OnHandednessChanged};
+    KivoUIManagerBase::OnDestroyed();
+}
+
+KivoFirebaseRemoteConfig* KivoUIManager::firebaseRemoteConfig() const {
+    // TODO(services): the game manager's remote-configuration wrapper
+    return nullptr;
+}
+
+void KivoUIManager::LoadFirebaseRemoteConfigData() {
+    // TODO(services): the remote boolean CONFIG_TAP_TO_SKIP_KEY, with defaultAllowTapToSkip as its default
+    firebaseTapToSkipEnabled = defaultAllowTapToSkip;
+}
+
+KivoGameLogic* KivoUIManager::gameLogic() const {
+    auto gm = KivoGameManagerBase::instance();
+    return gm ? gm->gameLogicBase() : nullptr;
+}
+
+void KivoUIManager::PauseGameplayTimer() {
+    if (auto gm = KivoGameManagerBase::instance()) gm->PauseGameplayTimer();
+}
+
+Shared<Template> KivoUIManager::LoadLazy(
+    const KivoStringBackedSceneObjectAsset KivoLazyLoadingDefinitions::*path) const {
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    return defs ? KivoLazyLoadingDefinitions::LoadTemplate(defs->*path) : Shared<Template>{};
+}
+
+Node* KivoUIManager::InstantiateUnderRoot(const Shared<Template>& prefab, Transform* parent) {
+    if (!prefab) return nullptr;
+    Node* under = parent ? &parent->node() : (uiRoot ? &uiRoot->node() : RootCanvasNode());
+    return Instantiate(prefab, under);
+}
+
+void KivoUIManager::PushView(KivoIPresentableUIView* view, bool playSound, Action onComplete) {
+    ShowView(view, {}, std::move(onComplete), true, playSound, false);
+}
+
+void KivoUIManager::PopView(KivoIPresentableUIView* view, bool playSound, Action onComplete) {
+    DismissView(view, {}, std::move(onComplete), true, true, playSound);
+}
+
+void KivoUIManager::DoFirstUpdate() {
+    KivoUIManagerBase::DoFirstUpdate();
+    Node* root = uiRoot ? &uiRoot->node() : RootCanvasNode();
+
+    if (KivoLazyLoadingDefinitions* defs = prefabDefs()) {
+        if (Node* n = InstantiateUnderRoot(KivoLazyLoadingDefinitions::LoadTemplate(defs->defaultToolbarPath))) {
+            toolBar = n->GetComponent<KivoToolbarController>();
+            if (toolBar) toolBar->Init(&currentLayout(), &supportedLayouts());
+            n->SetSiblingIndex(1);
+            n->SetActive(true);
+        }
+    }
+    if (backgroundCamera) initialBackgroundCameraDepth = backgroundCamera->depth;
+    if (IsDealNumberLabelFeatureAvailable() && prefabDefs() && prefabDefs()->dealNumberLabelControllerPath.IsSet()) {
+        // TODO(ui): the deal-number label (its controller lives with the HUD bars): instantiate it under the root,
+        // Init with both layouts and add it to the persistent views
+    }
+    CreateInGameHeader();
+    InitPlayMenu();
+    PrecacheProgressionUI();
+    if (loadingIndicator)
+        loadingIndicator->setVisibilityDelegate =
+            Delegate<void(bool)>(this, &KivoUIManager::SetLoadingIndicatorVisibility);
+    if (auto gm = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = gm->baseSettings())
+            settings->handedness.onValueChanged() += {this, &KivoUIManager::OnHandednessChanged};
+    if (_toastManager) _toastManager->DoFirstUpdate();
+    // TODO(goals): when goals are enabled, UpdateGoalsButtonBadgeIfNeeded joins the goals manager's onNewGoalsReady
+    // TODO(connected): with the cross-promotion manager, the results-screen tray from resultsScreenCrossPromoTrayPath,
+    // set up closed with no content
+    // TODO(ui): the play-menu header manager's first update when its feature is supported
+    // TODO(analytics): TryToShowPlayfieldBannerAd runs when the ad manager's parameters are ready
+    (void)root;
+}
+
+void KivoUIManager::OnHandednessChanged(KivoHandedness handedness) { HandleHandednessChanged(handedness); }
+
+void KivoUIManager::CreateInGameHeader() {
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    if (!defs) return;
+    Node* n = InstantiateUnderRoot(KivoLazyLoadingDefinitions::LoadTemplate(defs->defaultHeaderPath));
+    if (!n) return;
+    inGameHeader = n->GetComponent<KivoHeaderController>();
+    if (inGameHeader) inGameHeader->Init(&currentLayout(), &supportedLayouts());
+    n->SetSiblingIndex(2);
+    n->SetActive(true);
+}
+
+void KivoUIManager::PrecacheProgressionUI() {
+    // TODO(goals): only with the progression manager; the template from GetProgressionBarPrefab instantiated as a
+    // multi-layout view and kept in progressionBarController
+}
+
+Shared<Template> KivoUIManager::GetProgressionBarPrefab() {
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    return defs ? KivoLazyLoadingDefinitions::LoadTemplate(defs->progressionBarPath) : Shared<Template>{};
+}
+
+void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
+    KivoUIManagerBase::DoUpdate(timeVals);
+    // TODO(goals): the progression bar's tick when progression is enabled and the bar exists
+    if (_toastManager) _toastManager->DoUpdate(timeVals);
+    if (toolBar) toolBar->DoUpdate(timeVals);
+    // TODO(events): the timed-event toolbar, the weekly-events playfield button and the events hub's playfield
+    // button, each when it exists; then the play-menu header manager when its feature is supported
+}
+
+// ---- input and HUD interaction
+
+void KivoUIManager::DisableInput() { PointerDispatcher::setEnabled(false); }
+void KivoUIManager::EnableInput() { PointerDispatcher::setEnabled(true); }
+bool KivoUIManager::IsInputEnabled() const { return PointerDispatcher::enabled(); }
+
+void KivoUIManager::BringBackgroundCameraToFront() {
+    if (backgroundCamera) backgroundCamera->depth = 1;
+}
+
+void KivoUIManager::SendBackgroundCameraToBack() {
+    if (backgroundCamera) backgroundCamera->depth = initialBackgroundCameraDepth;
+}
+
+void KivoUIManager::SetUIButtonInteraction(bool allow) { SetHUDButtonInteraction(allow); }
+
+void KivoUIManager::SetHUDButtonInteraction(bool allow) {
+    SetToolBarButtonInteraction(allow);
+    SetHeaderButtonInteraction(allow);
+    // TODO(events): the timed-event toolbar's buttons, the weekly-events playfield button and the events hub's
+    // playfield button, each when it exists
+}
+
+void KivoUIManager::PlayGoalsButtonWiggleAnimation() {
+    if (toolBar) toolBar->PlayGoalsButtonWiggleAnimation();
+}
+
+void KivoUIManager::SubscribeToScreenSizeChanged(const OnScreenSizeChangedCallback& callback) {
+    onScreenSizeChanged.AddUnique(callback);
+}
+
+void KivoUIManager::UnsubscribeFromScreenSizeChanged(const OnScreenSizeChangedCallback& callback) {
+    onScreenSizeChanged.Remove(callback);
+}
+
+// ---- heights
+
+float KivoUIManager::GetBottomBarHeight() {
+    float h = toolBar ? toolBar->GetHeight() : 0.0f;
+    // TODO(liveops): with the timed-event toolbar and its library manager wanting it shown, its height and offset
+    // TODO(events): the events hub's playfield button height above the toolbar, else the weekly-events button's
+    return h;
+}
+
+float KivoUIManager::GetMiniBottomBarHeight() {
+    // TODO(ui): the deal-number label's height when the label feature is available and the current deal shows it
+    return 0.0f;
+}
+
+float KivoUIManager::GetToastVerticalOffset() {
+    if (timedEventToolbar) return GetBottomBarHeight();
+    if (toolBar && toolBar->GetBannerAdSpaceHeight() > 0) return GetBottomBarHeight() + TOOLBAR_BANNER_AD_TOAST_OFFSET;
+    return 0.0f;
+}
+
+float KivoUIManager::GetTimedEventToolBarToggleTravelDistance() {
+    const float height = toolBar ? toolBar->GetHeight() : 0.0f;
+    const bool landscape = currentLayout().orientation == static_cast<int32_t>(LayoutOrientations::Landscape);
+    return height * (landscape ? 0.5f : 1.0f);
+}
+
+void KivoUIManager::PositionTimedEventToolbar() {
+    // TODO(events): the timed-event toolbar's bottom offset becomes the toolbar's height plus its own offset
+}
+
+void KivoUIManager::OnBottomBarHeightChanged() {
+    if (toolBar) toolBar->UpdateCrossPromoTrayOpenedPosition();
+}
+
+void KivoUIManager::SetupTimedEventToolbar(const KivoStringBackedSceneObjectAsset& toolbarAsset) {
+    (void)toolbarAsset;
+    // TODO(liveops): only with the timed-event library manager: created once after the play menu, initialised,
+    // positioned above the toolbar, synchronised with its slide state, then the table's layout updated
+    UpdateTimedEventToolbar(false);
+}
+
+void KivoUIManager::UpdateTimedEventToolbar(bool forceHidden) {
+    (void)forceHidden;
+    // TODO(liveops): with the library manager and the bar, visible exactly when not forced hidden and it should show
+}
+
+void KivoUIManager::UpdateTimedEventToolbarVisibility(bool visible) {
+    (void)visible;
+    // TODO(events): the bar joins or leaves the persistent views and its node is switched with it
+}
+
+void KivoUIManager::ToggleTimedEventToolbar() {
+    // TODO(events): refresh the bar's travel distance and follow the toolbar's showing state
+}
+
+// ---- resize
+
+void KivoUIManager::HandleScreenResize() {
+    KivoUIManagerBase::HandleScreenResize();
+    const KivoLayout& layout = currentLayout();
+    // TODO(goals): the progression bar, when it exists and progression is initialised
+    if (_toastManager) _toastManager->HandleScreenSizeChanged();
+    // TODO(ui): the play menu's HandleScreenSizeChanged once its controller exists
+    if (toolBar) toolBar->HandleScreenSizeChanged(layout);
+    if (inGameHeader) inGameHeader->HandleScreenSizeChanged(layout);
+    // TODO(events): the timed-event toolbar (travel distance, size change, PositionTimedEventToolbar), the weekly
+    // events button and map, the events hub's button and screen, the holiday, travel and souvenir maps and the
+    // brain-training manager and page, each when its feature is available and it exists
+    // TODO(core): the cloud-save manager's size change when that feature is available
+    UpdatePlayfieldBannerAdSpace();
+    if (CurrentGameStateAllowsPlayfieldBannerAds()) {
+        TryToShowPlayfieldBannerAd();
+        if (!IsPlayfieldBannerAdObjectActive()) {
+            // TODO(analytics): the ad manager dismisses its banner ad
+        }
+    }
+    if (toolBar) toolBar->UpdateCrossPromoTrayOpenedPosition();
+    if (inGameHeader) inGameHeader->ToggleHeaderIfVisible();
+    if (!onScreenSizeChanged.empty()) onScreenSizeChanged(layout);
+    // TODO(ui): the deal-number label's size change when it exists
+    if (!activeGenieEffectTweeners.empty()) {
+        // A genie shrink in flight is abandoned, but whoever waits on it still hears of its end.
+        const std::vector<Shared<KivoGenericTweener>> running = activeGenieEffectTweeners;
+        for (const Shared<KivoGenericTweener>& t : running)
+            if (t) t->Remove(false, true);
+        activeGenieEffectTweeners.clear();
+    }
+}
+
+// ---- coordinates
+
+Vector2 KivoUIManager::UIToScreenSpace(Vector2 ui) {
+    const Vector2 canvas = GetCanvasSize();
+    if (canvas.x <= 0 || canvas.y <= 0) return {};
+    return {ui.x / canvas.x * static_cast<float>(Camera::screenWidth()),
+            ui.y / canvas.y * static_cast<float>(Camera::screenHeight())};
+}
+
+Vector2 KivoUIManager::WorldToUISpace(Vector3 worldPoint) {
+    auto gm = KivoGameManagerBase::instance();
+    Camera* camera = gm && gm->gameCamera ? gm->gameCamera.get() : Camera::main();
+    if (!camera) return {};
+    const Vector3 v = camera->WorldToViewportPoint(worldPoint);
+    const Vector2 canvas = GetCanvasSize();
+    return {(v.x - 0.5f) * canvas.x, (v.y - 0.5f) * canvas.y};
+}
+
+bool KivoUIManager::IsPointInRectTransform(Vector2 screenPoint, RectTransform& rect) {
+    return rect.ContainsScreenPoint(screenPoint, uiCamera.get());
+}
+
+Vector2 KivoUIManager::GetCrossPromoGetXImagePixelSize() {
+    // The main image of the default message box, sized for this device.
+    if (!messageBoxUIPrefab) return {};
+    Vector2 size;
+    if (KivoMessageBoxController* box = CreateMessageBox()) {
+        size = box->GetMainImageSizeForLayout(supportedLayouts().device);
+        Destroy(&box->node());
+    }
+    return UIToScreenSpace(size);
+}
+
+Vector2 KivoUIManager::GetCrossPromoTrayImagePixelSize() {
+    if (!toolBar) return {};
+    return UIToScreenSpace(toolBar->GetCrossPromoTrayImageSize(static_cast<LayoutDevices>(supportedLayouts().device)));
+}
+
+Vector2 KivoUIManager::GetCrossPromoResultsImagePixelSize() {
+    // TODO(ui): the results template's promotion image size for this device, once the results screen exists
+    return {};
+}
+
+bool KivoUIManager::IsCrossPromoTrayClosed() {
+    if (!toolBar || !toolBar->currentlyDisplayedElement()) return true;
+    return !toolBar->IsCrossPromoTrayOpen();
+}
+
+// ---- playfield and visibility
+
+void KivoUIManager::UpdateUIForPlayfieldChange() {
+    KivoUIManagerBase::UpdateUIForPlayfieldChange();
+    // TODO(cardtable): with the game logic's playfield and the header, the playfield's UI-button position p becomes
+    // ScreenPointToWorldPoint(p.x, -p.y) and the header's floating button goes there with the playfield's pivot
+    // TODO(minigames): the mini-game manager, when it exists, handles a screen-size change
+}
+
+bool KivoUIManager::CheckForUIVisibility(int startIndex) {
+    const bool visible = KivoUIManagerBase::CheckForUIVisibility(startIndex);
+    // TODO(cardtable): the game logic's playfield node is set active to `visible`
+    return visible;
+}
+
+bool KivoUIManager::OnAndroidBackButtonPressed() {
+    if (KivoGameLogic* logic = gameLogic(); logic && logic->IsGameBeingReplayed()) {
+        logic->StopReplay();
+        return true;
+    }
+    return KivoUIManagerBase::OnAndroidBackButtonPressed();
+}
+
+REFLECT_STRUCT(PlayfieldBannerAdsLayoutConfig) {
+    using C = PlayfieldBannerAdsLayoutConfig;
+    r.Field("showBannerForPhonePortrait", &C::showBannerForPhonePortrait);
+    r.Field("showBannerForPhoneLandscape", &C::showBannerForPhoneLandscape);
+    r.Field("showBannerForTabletPortrait", &C::showBannerForTabletPortrait);
+    r.Field("showBannerForTabletLandscape", &C::showBannerForTabletLandscape);
+}
+
+REFLECT(KivoUIRectTransformSnapshotData) {
+    r.Field("_width", &KivoUIRectTransformSnapshotData::_width);
+    r.Field("_height", &KivoUIRectTransformSnapshotData::_height);
+    r.Op("Recalculate", &KivoUIRectTransformSnapshotData::Recalculate);
+}
+
+REFLECT(KivoUIManager) {
+    using M = KivoUIManager;
+    r.Field("backgroundCamera", &M::backgroundCamera);
+    r.Field("_quickVictoryCardAnimationDelay", &M::_quickVictoryCardAnimationDelay);
+    r.Field("_useQuickVictoryAnimation", &M::_useQuickVictoryAnimation);
+    r.Field("resultsUIPrefab", &M::resultsUIPrefab);
+    r.Field("messageBoxUIPrefab", &M::messageBoxUIPrefab);
+    r.Field("loadingIndicator", &M::loadingIndicator);
+    r.Field("_toastManager", &M::_toastManager);
+    r.Field("headerBannerAdConfig", &M::headerBannerAdConfig);
+    r.Field("toolBarBannerAdConfig", &M::toolBarBannerAdConfig);
+    r.Field("defaultAllowTapToSkip", &M::defaultAllowTapToSkip);
+    r.Field("tapToSkipUITimerSafeHideDelay", &M::tapToSkipUITimerSafeHideDelay);
+    r.Field("_reduceHeaderIntroAnimSpeedByPercentage", &M::_reduceHeaderIntroAnimSpeedByPercentage);
+    r.Field("debugShowLowMemoryWarnings", &M::debugShowLowMemoryWarnings);
+    r.Field("strovaAndroidLandscapeSettingsHeaderHeight", &M::strovaAndroidLandscapeSettingsHeaderHeight);
+    r.Field("strovaiOSLandscapeSettingsHeaderHeight", &M::strovaiOSLandscapeSettingsHeaderHeight);
+    r.Field("strovaAndroidPortraitSettingsHeaderHeight", &M::strovaAndroidPortraitSettingsHeaderHeight);
+    r.Field("strovaiOSPortraitSettingsHeaderHeight", &M::strovaiOSPortraitSettingsHeaderHeight);
+    // TODO(ui): the victory animations, the play menu and the other screens' fields once their classes exist
+}

@@ -1,0 +1,391 @@
+// The UI facade on a small scene: views entering and leaving the stack through its doorways,
+// gameplay-timer pauses, the reactions to the first and last view, toasts, badges, banner strips
+// per layout, links and the welcome back, and the resize cascade.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <string>
+#include <vector>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLoadingIndicator.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoToastManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/links/KivoLinkManager.h"
+
+namespace {
+class TestDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(TestDefinitions, KivoLazyLoadingDefinitions)
+  public:
+    TestDefinitions() = default;
+};
+
+class TestUIManager : public KivoUIManager {
+    CORVANE_OBJECT(TestUIManager, KivoUIManager)
+  public:
+    Shared<TestDefinitions> defs = MakeShared<TestDefinitions>();
+    int settingsShown = 0;
+    int startupPopupsDismissed = 0;
+
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override { ++settingsShown; }
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+    void HandleStartupPopupDismissed() override { ++startupPopupsDismissed; }
+};
+
+class TestGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(TestGameManager, KivoGameManagerBase)
+  public:
+    int timerPauses = 0;
+    int blockingViewsDismissed = 0;
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override { ++timerPauses; }
+    void OnBlockingViewDismissed() override { ++blockingViewsDismissed; }
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+/// A plain view with a present and a dismiss tween.
+class SlideView : public Behaviour, public KivoIPresentableUIView {
+    CORVANE_OBJECT(SlideView, Behaviour)
+  public:
+    Shared<KivoPresentationParams> params = MakeShared<KivoPresentationParams>();
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return true; }
+    KivoPresentationParams* GetPresentationParams() override { return params.get(); }
+    Transform* GetPresentationTarget() override { return nullptr; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
+};
+}  // namespace
+
+REFLECT(TestDefinitions) {}
+REFLECT(TestUIManager) {}
+REFLECT(TestGameManager) {}
+REFLECT(SlideView) {}
+
+namespace {
+using Type = KivoToastManager::ToastType;
+
+class UIManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        gm = Node::Create("GameManager")->AddComponent<TestGameManager>();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<TestUIManager>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        toasts = Node::Create("Toasts")->AddComponent<KivoToastManager>();
+        toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
+        toasts->toastPrefabs[static_cast<size_t>(Type::DailyChallenge)] = Template::Load("ui/views/Toast");
+        ui->_toastManager = toasts;
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->DoUpdate({step, step});
+        }
+    }
+    SlideView* View(const char* name) {
+        Node* n = Node::Create(name, &ui->node(), &RectTransform::StaticType());
+        n->SetActive(false);
+        return n->AddComponent<SlideView>();
+    }
+    std::string ShownToast() const {
+        KivoToastController* c = toasts->currentToastInstance();
+        return c ? c->currentlyDisplayedElement()->toastLabel->text() : "";
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    TestGameManager* gm = nullptr;
+    TestUIManager* ui = nullptr;
+    KivoToastManager* toasts = nullptr;
+};
+}  // namespace
+
+TEST_F(UIManagerTest, MessageBoxesEnterTheStackPauseTheTimerAndTheLastOneReleasesTheTable) {
+    ui->DoFirstUpdate();
+    KivoMessageBoxController* first = ui->CreateMessageBox();
+    KivoMessageBoxController* second = ui->CreateMessageBox();
+    ASSERT_NE(first, nullptr);
+    EXPECT_FALSE(ui->IsViewDisplayed(first));  // created, not shown
+
+    ui->ShowMessageBox(first);
+    ui->ShowMessageBoxWithoutDefaultAudio(second);
+    EXPECT_TRUE(ui->IsViewDisplayed(first));
+    EXPECT_TRUE(ui->IsViewDisplayed(second));
+    EXPECT_EQ(gm->timerPauses, 2);
+
+    // Leaving while another stays does not release the table; the last one does, once.
+    ui->DismissMessageBox(first);
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed(first));
+    EXPECT_EQ(gm->blockingViewsDismissed, 0);
+    EXPECT_EQ(ui->startupPopupsDismissed, 1);
+    ui->DismissMessageBox(second);
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+    EXPECT_EQ(gm->blockingViewsDismissed, 1);
+    EXPECT_EQ(gm->timerPauses, 2);  // dismissing resumes nothing by itself
+}
+
+TEST_F(UIManagerTest, TheLoadingIndicatorIsPushedWhenItShowsAndPoppedWhenItStops) {
+    Node* n = Instantiate(Template::Load("ui/views/LoadingIndicator"), &ui->node());
+    ASSERT_NE(n, nullptr);
+    ui->loadingIndicator = n->GetComponent<KivoLoadingIndicator>();
+    ASSERT_TRUE(ui->loadingIndicator);
+    ui->DoFirstUpdate();
+
+    const uint32_t id = ui->StartLoading({}, 0.2f, false);
+    EXPECT_NE(id, 0u);
+    EXPECT_FALSE(ui->IsViewDisplayed(ui->loadingIndicator.get()));  // touches blocked, spinner not yet
+    Tick(0.5f);
+    EXPECT_TRUE(ui->IsViewDisplayed(ui->loadingIndicator.get()));
+    ui->StopLoading(id);
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed(ui->loadingIndicator.get()));
+    ui->StopLoading(id);  // a second stop of the same id changes nothing
+    EXPECT_FALSE(ui->IsViewDisplayed());
+}
+
+TEST_F(UIManagerTest, DealNumberAndLowMemoryToasts) {
+    ui->DoFirstUpdate();
+    ui->ShowDealNumberToast(42);
+    EXPECT_TRUE(ui->IsToastOfTypeInToastQueue(Type::DealInfo));
+    Tick(0.1f);
+    EXPECT_EQ(ShownToast(), "Deal #42");
+    ui->DismissCurrentToast(true);
+    Tick(1.0f);
+
+    // Without a deal a negative request shows the number it was given.
+    ui->ShowDealNumberToast(-1);
+    Tick(0.1f);
+    EXPECT_EQ(ShownToast(), "Deal #-1");
+    ui->DismissCurrentToast(true);
+    ui->DequeueAllPendingToasts();
+    Tick(1.0f);
+
+    // The debug warning is off unless asked for, and then at most once per five seconds.
+    ui->HandleLowMemoryCallback();
+    EXPECT_FALSE(ui->IsToastOfTypeInToastQueue(Type::DailyChallenge));
+    ui->debugShowLowMemoryWarnings = true;
+    int warnings = 0;
+    for (float gap : {0.0f, 4.0f, 2.0f}) {
+        Tick(gap);
+        const bool before = ui->IsToastOfTypeInToastQueue(Type::DailyChallenge) || !ShownToast().empty();
+        ui->HandleLowMemoryCallback();
+        if (ui->IsToastOfTypeInToastQueue(Type::DailyChallenge) && !before) ++warnings;
+        ui->DequeueAllPendingToasts();
+        ui->DismissCurrentToast(true);
+        Tick(1.0f);
+    }
+    EXPECT_EQ(warnings, 2);  // at 0 s and at 7 s; the one at 5 s falls inside the window
+}
+
+TEST_F(UIManagerTest, BadgeListenersAreHeldOnceAndToldAtOnce) {
+    std::vector<bool> heard;
+    Delegate<void(bool)> listener(gm, [&](bool v) { heard.push_back(v); });
+    ui->AddSettingsBadgeListener(listener);
+    ui->AddSettingsBadgeListener(listener);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false}));  // each add reports the current state
+    ui->SetSettingsButtonBadgeVisible(true);
+    EXPECT_EQ(heard, (std::vector<bool>{false, false, true}));
+    EXPECT_TRUE(ui->isSettingsBadged);
+
+    std::vector<bool> goals;
+    ui->AddGoalsBadgeListener({gm, [&](bool v) { goals.push_back(v); }});
+    ui->UpdateGoalsButtonBadgeIfNeeded();  // no goals manager: nothing warrants a badge
+    EXPECT_EQ(goals, (std::vector<bool>{false, false}));
+    EXPECT_FALSE(ui->isGoalsBadged);
+}
+
+TEST_F(UIManagerTest, BannerStripsFollowDeviceAndOrientation) {
+    struct Case {
+        int device, orientation;
+        bool expected;
+    };
+    PlayfieldBannerAdsLayoutConfig config;
+    config.showBannerForPhonePortrait = true;
+    config.showBannerForTabletLandscape = true;
+    const Case cases[] = {{1, 1, true}, {1, 2, false}, {2, 1, false}, {2, 2, true}, {-1, 1, true}, {4, 1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(config.BannerAdEnabledForLayout(KivoLayout(c.device, c.orientation, -1, -1)), c.expected)
+            << c.device << "/" << c.orientation;
+    EXPECT_TRUE(config.BannerAdEnabledForAnyLayout());
+    EXPECT_FALSE(PlayfieldBannerAdsLayoutConfig{}.BannerAdEnabledForAnyLayout());
+
+    // A phone that turns to landscape loses the header strip; back in portrait it has it again.
+    ui->headerBannerAdConfig.showBannerForPhonePortrait = true;
+    ui->DoFirstUpdate();
+    Tick(0.05f);
+    EXPECT_TRUE(ui->HeaderPlayfieldBannerAdEnabled());
+    EXPECT_FALSE(ui->ToolbarPlayfieldBannerAdEnabled());
+    EXPECT_TRUE(ui->ArePlayfieldBannerAdsEnabledForAnyLayout());
+    Camera::SetScreenSize(1280, 720);
+    Tick(0.05f);
+    EXPECT_FALSE(ui->HeaderPlayfieldBannerAdEnabled());
+    Camera::SetScreenSize(720, 1280);
+    Tick(0.05f);
+    EXPECT_TRUE(ui->HeaderPlayfieldBannerAdEnabled());
+    gm->playfieldBannerAdEnabledByAdParams = false;
+    EXPECT_FALSE(ui->HeaderPlayfieldBannerAdEnabled());
+    // Without game logic the state never allows a banner, even with nothing on the stack.
+    EXPECT_FALSE(ui->CurrentGameStateAllowsPlayfieldBannerAds());
+}
+
+TEST_F(UIManagerTest, WelcomeBackLinksWaitForTheStackAndOtherKeysAreCancelled) {
+    ui->DoFirstUpdate();
+    PendingLink link;
+    link.handledKey = "welcomeback";
+
+    SlideView* cover = View("cover");
+    ui->ShowView(cover);
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Wait);
+    ui->DismissView(cover);
+    Tick(1.0f);
+
+    ui->DisableInput();
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Wait);
+    ui->EnableInput();
+    EXPECT_TRUE(ui->IsInputEnabled());
+
+    PendingLink other;
+    other.handledKey = "goals";
+    EXPECT_EQ(ui->AttemptHandleLink(other, HandlingContext::None), LinkStatus::Cancel);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+
+    const int pauses = gm->timerPauses;
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Handle);
+    auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentlyDisplayedElement()->titleText->text(), "Welcome back!");
+    EXPECT_EQ(gm->timerPauses, pauses + 1);
+}
+
+TEST_F(UIManagerTest, TheRepeatableNetworkPromptComesBackUntilOnline) {
+    ui->DoFirstUpdate();
+    bool online = false;
+    int successes = 0;
+    ui->ShowRepeatableNetworkNotAvailableMessageBox([&] { return online; }, [&] { ++successes; });
+    auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->currentlyDisplayedElement()->button2->node().activeSelf());
+
+    box->currentlyDisplayedElement()->button1ClickAction();
+    Tick(1.0f);
+    auto* again = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, box);
+    EXPECT_EQ(successes, 0);
+
+    online = true;
+    again->currentlyDisplayedElement()->button1ClickAction();
+    Tick(1.0f);
+    EXPECT_EQ(successes, 1);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+}
+
+TEST_F(UIManagerTest, AbsentScreensTakeTheirFallbacks) {
+    ui->DoFirstUpdate();
+    // No loading-screen background: the completion still runs.
+    int done = 0;
+    ui->DismissLoadingScreenBackgroundDummy(false, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(ui->IsLoadingScreenBackgroundDummyVisible());
+
+    // No genie effect configured: logged, and the view leaves the ordinary way with its completion.
+    SlideView* view = View("panel");
+    ui->ShowView(view);
+    Tick(1.0f);
+    {
+        ExpectErrors guard{"Genie prefab not configured"};
+        ui->DismissViewWithGenieEffect(view, nullptr, [&] { ++done; });
+    }
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed(view));
+    EXPECT_EQ(done, 2);
+
+    // Unset tutorial paths drop the caller's callback; no progression bar runs it at once.
+    ui->ShowGoalsTutorialPopup([&] { ++done; });
+    EXPECT_EQ(done, 2);
+    ui->HideProgressionUI([&] { ++done; });
+    ui->ShowProgressionUI(true, [&] { ++done; });
+    EXPECT_EQ(done, 4);
+}
+
+TEST_F(UIManagerTest, AResizeAnnouncesTheLayoutAndCutsGenieShrinksShort) {
+    ui->DoFirstUpdate();
+    Tick(0.05f);
+    std::vector<int> orientations;
+    KivoUIManager::OnScreenSizeChangedCallback listener(
+        gm, [&](const KivoLayout& layout) { orientations.push_back(layout.orientation); });
+    ui->SubscribeToScreenSizeChanged(listener);
+    ui->SubscribeToScreenSizeChanged(listener);
+
+    // A shrink in flight: its completion runs once, without its end value.
+    float value = 0;
+    int completions = 0;
+    auto genie = MakeShared<KivoGenericTweener>([&](float f, bool) { value = f; }, 10.0f);
+    genie->SetOnTweenCompleted({gm, [&] { ++completions; }});
+    genie->Start();
+    ui->activeGenieEffectTweeners.push_back(genie);
+    Tick(0.1f);
+
+    Camera::SetScreenSize(1280, 720);
+    Tick(0.05f);
+    EXPECT_EQ(orientations, (std::vector<int>{2}));
+    EXPECT_EQ(KivoUIManagerBase::currentLayout().orientation, 2);
+    EXPECT_EQ(completions, 1);
+    EXPECT_LT(value, 1.0f);
+    EXPECT_TRUE(ui->activeGenieEffectTweeners.empty());
+
+    ui->UnsubscribeFromScreenSizeChanged(listener);
+    Camera::SetScreenSize(720, 1280);
+    Tick(0.05f);
+    EXPECT_EQ(orientations.size(), 1u);
+    Tick(1.0f);
+    EXPECT_EQ(completions, 1);
+}
