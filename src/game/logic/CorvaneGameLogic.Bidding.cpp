@@ -3,6 +3,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/timers/KivoTimerBase.h"
+#include "engine/scene/Transform.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
@@ -264,4 +265,53 @@ void CorvaneGameLogic::SetupBiddingScrim() {
     if (model->IsBiddingPhase() || r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()) {
         // TODO(game): TriggerBiddingOverlay(true)
     }
+}
+
+// ---- the dealer's discard
+
+void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, Completion completion) {
+    auto* dealer = GetPlayer(action.player, false);
+    KivoCardStack* from = dealer ? dealer->hand.get() : nullptr;
+    auto discards = discardStacks();
+    KivoCardStack* to = action.player >= 0 && action.player < static_cast<int>(discards.size())
+                            ? discards[static_cast<size_t>(action.player)]
+                            : nullptr;
+    KivoCard* card = action.card ? GetDeckCard(*action.card) : nullptr;
+    auto* settings = Settings();
+    bool oneTap = settings && settings->isOneTapDiscardEnabled;
+    if (!oneTap && dealer && dealer->isHumanPlayer) {
+        // The user put the card aside first, on the table's temporary discard spot.
+        if (auto* temp = playerTempDiscardStack()) {
+            from = temp;
+            if (auto* aside = temp->GetTopCard()) {
+                card = aside;
+                card->transform().setLocalPosition({0, 0, 50});
+            }
+        }
+    }
+    Ref<KivoCard> cardRef(card);
+    Ref<KivoCardStack> fromRef(from);
+    Ref<KivoCardStack> toRef(to);
+    auto startMove = [this, cardRef, fromRef, toRef, completion] {
+        Play(&CorvaneAudioHooks::playerDiscardCard);
+        // TODO(game): the bidding animation parameters' discardCardRollAwayAnimDuration
+        float rollAway = 0;
+        HandleCardMove(
+            cardRef.get(), fromRef.get(), toRef.get(),
+            [this, completion] {
+                // TODO(game): a CorvaneDiscardCardStack target is dismissed
+                HandleExitBiddingPhaseState(completion);
+            },
+            false, rollAway, true);
+    };
+    bool userActive = GetActivePlayer() && GetActivePlayer()->isHumanPlayer;
+    StartTableTimer(0.05f, [this, userActive, oneTap, cardRef, fromRef, toRef, startMove] {
+        if (!userActive || !oneTap) {
+            startMove();
+            return;
+        }
+        // TODO(game): the hint manager raises and shows the discarded card and lowers and hides the rest
+        PlayDiscardGlowAnim(cardRef.get(), fromRef.get(), toRef.get(), startMove);
+    });
+    if (IsLeaguesTutorialDeal(3)) KivoAnalyticsManager::LogEvent(TreasureData, "FTUE_9");
 }
