@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/input/Collider.h"
@@ -14,6 +16,7 @@
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
 using Suit = KivoCard::Suit;
@@ -169,7 +172,9 @@ void KivoCard::FlipToSideRotationOnly(Side side) { transform().setLocalEulerAngl
 void KivoCard::SetNormalRotationZ(float degrees) { normalRotationZ_ = Wrap360(degrees); }
 
 void KivoCard::RaiseCardFlipped() {
-    // TODO(cardtable): raise the game logic's onCardFlipped with this card through the guarded invoke
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    if (KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr)
+        DelegateExtensions::InvokeNullCheck(logic->onCardFlipped, *this);
 }
 
 Shared<KivoScaleTweener> KivoCard::FlipToSide(Side side, bool animate, float delay, float flipDuration, float midYScale,
