@@ -61,6 +61,7 @@ REFLECT(KivoHeaderElements) {
     r.Field("_bannerAdPosition", &KivoHeaderElements::_bannerAdPosition);
     r.Field("bannerAdSpacer", &KivoHeaderElements::bannerAdSpacer);
     r.Field("layoutGroup", &KivoHeaderElements::layoutGroup);
+    r.Op("OnSettingButtonPressed", &KivoHeaderElements::OnSettingButtonPressed);
 }
 
 REFLECT(KivoHeaderController) {
@@ -88,7 +89,17 @@ void MirrorHorizontally(RectTransform& r) {
 }
 }  // namespace
 
+// The settings press belongs to the card-game layer's UI manager, which registers it by name; the
+// header reaches it through the registry so that the framework does not depend on that layer.
+namespace {
+void OpenSettingsThroughUIManager() {
+    if (auto ui = KivoUIManagerBase::instance()) InvokeOp(*ui, "OnSettingButtonPressed");
+}
+}  // namespace
+
 // ---------------------------------------------------------------- elements
+
+void KivoHeaderElements::OnSettingButtonPressed() { OpenSettingsThroughUIManager(); }
 
 KivoHeaderElements::KivoHeaderElements() : currentHandedness(KivoHandedness::Right) {}
 
@@ -567,9 +578,7 @@ Button* KivoHeaderController::GetWinningDealButton() {
     return shown ? shown->buttonDealType.get() : nullptr;
 }
 
-void KivoHeaderController::OnSettingButtonPressed() {
-    // TODO(cardtable): TavoUIManager::TavoInstance()->OnSettingButtonPressed(), which opens the settings menu.
-}
+void KivoHeaderController::OnSettingButtonPressed() { OpenSettingsThroughUIManager(); }
 
 void KivoHeaderController::SetFloatingButtonPosition(Vector3 worldPosition, PivotPreset pivot) {
     if (auto* shown = currentlyDisplayedElement()) shown->SetFloatingButtonPosition(worldPosition, pivot, nullptr);

@@ -147,6 +147,8 @@ class KivoHeaderElements : public Behaviour,
     float GetRightPanelSize() const;
     bool BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera);
     bool IsHeaderContainerShowing() const;
+    /// The settings button's own press, for templates to bind: opens the settings menu.
+    void OnSettingButtonPressed();
 
     // ---- banner decorations
     void SetBannerGradientVisibility(bool visible);
