@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
@@ -169,8 +171,9 @@ bool KivoFrameRateLimiter::MayCheckPerformance() const {
     if (!badAdTrackingIsOn || hasLoggedBadAdToday || currentFramerateIndex != 0) return false;
     if (Time::time() <= static_cast<double>(gracePeriod)) return false;
     // TODO(analytics): false while KivoAdManager::instance()->isShowingAd
-    // TODO(cardtable): the game manager's gameLogicBase->IsGameInProgress(); with no game logic no game runs
-    bool gameInProgress = false;
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    bool gameInProgress = logic && logic->IsGameInProgress();
     // TODO(ui): false while KivoUIManager::instance()->IsViewDisplayed()
     return gameInProgress;
 }
