@@ -2,6 +2,8 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -99,10 +101,13 @@ Shared<KivoEventPeriod> KivoThemeEvents::GetUnhandledThemeEventForDate(const Dat
 }
 
 bool KivoThemeEvents::IsThemeCurrentlySet(const KivoEventPeriod& period) const {
-    if (!themeEventSpecsDict.contains(period.title)) return false;
-    // TODO(cardtable): the game logic's current background and card back ids against the theme's own;
-    // without a game logic the table wears no theme.
-    return false;
+    auto spec = themeEventSpecsDict.find(period.title);
+    if (spec == themeEventSpecsDict.end()) return false;
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    if (!logic || !logic->CurrentBackground() || !logic->CurrentCardBack()) return false;
+    return logic->CurrentBackground()->UniqueId() == spec->second.backgroundCustomizationId &&
+           logic->CurrentCardBack()->UniqueId() == spec->second.cardBackCustomizationId;
 }
 
 void KivoThemeEvents::MarkEventAsHandledForDate(KivoEventPeriod& period, const DateTime& date) {
