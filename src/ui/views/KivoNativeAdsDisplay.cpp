@@ -2,6 +2,8 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/base/StaticReset.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -67,7 +69,8 @@ void KivoNativeAdsDisplay::NativeAdClicked() {
         return;
     }
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "NativeAd_Click");
-    // TODO(cardtable): KivoGameLogic::SetDontShowNextInterstitial()
+    if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance())
+        if (KivoGameLogic* logic = manager->gameLogicBase()) logic->SetDontShowNextInterstitial();
     if (S().source) S().source->AdClicked();
 }
 
