@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "core/timers/KivoTimerManager.h"
@@ -171,7 +173,11 @@ float KivoToastManager::bufferTime() const { return Time::unscaledDeltaTime() * 
 
 bool KivoToastManager::EnqueueToast(ToastType type, std::shared_ptr<KivoToastConfig> config) {
     if (!config) return false;
-    // TODO(cardtable): refuse a GoalProgress toast while the game logic's auto-complete runs
+    if (type == ToastType::GoalProgress) {
+        Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+        if (logic && logic->isAutoCompleteRunning) return false;
+    }
     if (currentToastInfo_ && currentToastInfo_->config && currentToastInfo_->config->Equals(*config)) return false;
     toastQueue.push_back({type, std::move(config)});
     return true;
@@ -231,7 +237,12 @@ void KivoToastManager::ShowToast() {
         ToastDisplayInfo info = toastQueue.front();
         toastQueue.pop_front();
         if (!info.config || !info.config->IsStillValid()) continue;
-        // TODO(cardtable): skip a DailyChallenge toast when the current deal is not a daily deal
+        if (info.type == ToastType::DailyChallenge) {
+            Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+            KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+            Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+            if (logic && (!deal || deal->type != KivoDealBase::Type::Daily)) continue;
+        }
         next = std::move(info);
         break;
     }
