@@ -1,0 +1,343 @@
+// New games: relaxed games after the one-time mode invitations, leagues games, the tutorial deals
+// and the first-run how-to-play.
+#include "game/logic/CorvaneGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerBase.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneDealDataAsset.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
+#include "game/logic/CorvaneGameSerializedData.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneScore.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+
+namespace {
+// Games won by the statistics' mode names; none without the game's statistics.
+int GamesWon(std::initializer_list<const char*> modes) {
+    (void)modes;
+    // TODO(game): CorvaneStatistics games won for each mode name once the game's statistics exist.
+    return 0;
+}
+}  // namespace
+
+std::vector<Shared<CorvaneDealDataAsset>> CorvaneGameLogic::GetTutorialDeals() const {
+    // TODO(game): the game manager's tutorialDeals list once the manager holds it.
+    return {};
+}
+
+void CorvaneGameLogic::DealNewGame() {
+    if (ShouldShowOnlineModePopup()) {
+        ShowOnlineModePopup([this] { DealNewGame(); });
+        return;
+    }
+    if (ShouldShowAvatarPopup()) {
+        ShowAvatarPopup();
+        return;
+    }
+    if (ShouldShowHardModePopup()) {
+        ShowHardModePopup();
+        return;
+    }
+    if (needsToSeeHardModeFollowupPopup) {
+        ShowHardModeFollowupPopup();
+        return;
+    }
+    if (ShouldShowLeaguesModePopup()) {
+        ShowLeaguesModePopup(false);
+        return;
+    }
+    SuspendLeaguesGame();
+    OnNewCorvaneGameStarted(GameMode::Relaxed, false);
+    DealNewRandomGame();
+}
+
+void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame) {
+    if (!dontForfeitCurrentGame) CheckForGameForfeit();
+    // TODO(game): reset the background decal through the game's UI manager.
+    // TODO(game): clear the hint manager's hints once the game's hint manager exists.
+    ClearAllHandsAnimations();
+
+    if (auto* settings = corvane_logic::Settings()) currentDealDifficulty = settings->botsDifficultySetting;
+
+    auto bots = SetupRulesBots(false);
+    for (size_t i = 0; i < players.size(); ++i) {
+        if (!players[i]) continue;
+        players[i]->ResetForNewGame();
+        players[i]->SetBot(bots[i]);
+        // TODO(game): refresh the seat's avatar through the avatar manager.
+    }
+    for (auto& team : teams)
+        if (team) team->ResetForNewGame();
+
+    if (CorvaneGameLogicState* state = logicState()) state->ResetForNewCorvaneGame();
+
+    // TODO(game): both score boxes to their dealing state and hidden; seat displays and bid pips hidden.
+    CancelBiddingPhase();
+    if (hudDisappearCountdownTimer) {
+        hudDisappearCountdownTimer->Stop();
+        hudDisappearCountdownTimer = nullptr;
+    }
+
+    score = MakeShared<CorvaneScore>();
+    // TODO(leagues): also 10 when leagues are enabled, a starting deal is due and the mode is Leagues.
+    if (WillStartFirstTutorialGame() && ShouldGiveTutorialDeal() && nextTutorialDealIndex == 0)
+        score->pointThreshold = 10;
+    if (mode == GameMode::Online) {
+        score->pointThreshold = CorvaneModelRules::DefaultOnline()->scoreRequirement;
+    } else if (CorvaneGameLogicState* state = logicState()) {
+        // TODO(leagues): a rematch when the rematch feature is on, the mode is Leagues and a free ticket
+        // is held; a rematch that starts a short game plays to 10.
+        state->isCurrentGameRematch = false;
+    }
+
+    model = MakeShared<CorvaneModelGame>();
+    model->SetController(this);
+    lastSerializedActiveGameData = CreateSerializedDataFromCurrentState();
+    StartNewGameFromData(*lastSerializedActiveGameData, mode == GameMode::Online);
+    // TODO(social): refresh the emote menu's indicators.
+    // TODO(services): tell the play menu's cross-promotion that a new game started.
+}
+
+void CorvaneGameLogic::DealNewLeaguesGame() {
+    OnNewLeaguesGameStarted();
+    DealNewLeaguesRound();
+    // TODO(leagues): tell the leagues manager that a leagues game was dealt.
+    needsToSeeLeaguesModePopup = false;
+}
+
+void CorvaneGameLogic::OnNewLeaguesGameStarted() {
+    OnNewCorvaneGameStarted(GameMode::Leagues, false);
+    // TODO(game): hide the seat displays.
+    // TODO(leagues): the participants of the user's tier and their bot parameters; without the leagues
+    // the seats keep the relaxed game's bots, and the user's seat the hint definition.
+    if (players[0]) {
+        auto bot = MakeShared<CorvaneBotRules>();
+        if (playerHintsDefinition) bot->SetDefinition(*playerHintsDefinition);
+        players[0]->SetBot(bot);
+    }
+}
+
+Shared<CorvaneBotRules> CorvaneGameLogic::GetLeaguesPlayerBotRules(const Shared<CorvaneBotDefinition>& participant,
+                                                                   const CorvaneBotParameters* parameters) {
+    auto definition = MakeShared<CorvaneBotDefinition>();
+    if (participant) definition->uniqueID = participant->uniqueID;
+    definition->botParams = MakeShared<CorvaneBotParametersObject>();
+    if (parameters) definition->botParams->parameters = *parameters;
+    auto bot = MakeShared<CorvaneBotRules>();
+    bot->SetDefinition(*definition);
+    return bot;
+}
+
+bool CorvaneGameLogic::ShouldGiveTutorialDeal() const {
+    return nextTutorialDealIndex < static_cast<int>(GetTutorialDeals().size());
+}
+
+void CorvaneGameLogic::DealTutorialGame() {
+    auto deals = GetTutorialDeals();
+    if (nextTutorialDealIndex < 0 || nextTutorialDealIndex >= static_cast<int>(deals.size()) ||
+        !deals[static_cast<size_t>(nextTutorialDealIndex)]) {
+        KivoLogger::LogError(
+            Format("Attempting to use nextTutorialDealIndex while out of range, value: {0}", nextTutorialDealIndex));
+        DealNewRandomGame();
+        return;
+    }
+    const auto& asset = deals[static_cast<size_t>(nextTutorialDealIndex)];
+    auto tutorialBots = asset->GetTutorialBots();
+    for (size_t i = 0; i < tutorialBots.size(); ++i) {
+        if (tutorialBots[i] && players[i + 1]) players[i + 1]->SetBot(tutorialBots[i]);
+        // TODO(game): refresh the seat's avatar.
+    }
+    if (players[0]) {
+        auto bot = MakeShared<CorvaneBotRules>();
+        if (playerHintsDefinition) bot->SetDefinition(*playerHintsDefinition);
+        players[0]->SetBot(bot);
+    }
+    if (players[PARTNER_INDEX]) {
+        auto bot = MakeShared<CorvaneBotRules>();
+        if (partnerDefinition) bot->SetDefinition(*partnerDefinition);
+        players[PARTNER_INDEX]->SetBot(bot);
+    }
+    auto deal = CorvaneDeal::CreateTutorialDeal(asset->GetEncodedStringForDeal());
+    deal->dealerIndex = static_cast<int>(asset->GetDealer());
+    ++nextTutorialDealIndex;
+    DealGame(deal, false);
+}
+
+bool CorvaneGameLogic::IsLeaguesFTUEDeal() const {
+    CorvaneDeal* deal = currDeal();
+    return deal && deal->isLeaguesFTUEDeal;
+}
+
+bool CorvaneGameLogic::IsScriptedDeal() const {
+    // TODO(leagues): also a leagues starting deal while the leagues are enabled.
+    return IsTutorialDeal();
+}
+
+CorvaneDealDataAsset* CorvaneGameLogic::GetCurrentTutorialDealParams() {
+    auto deals = GetTutorialDeals();
+    if (deals.empty()) return nullptr;
+    int index = nextTutorialDealIndex - 1;
+    if (index < 0 || index >= static_cast<int>(deals.size())) {
+        KivoLogger::LogError(
+            Format("Attempting to use nextTutorialDealIndex while out of range, value: {0}", nextTutorialDealIndex));
+        index = std::clamp(index, 0, static_cast<int>(deals.size()) - 1);
+    }
+    return deals[static_cast<size_t>(index)].get();
+}
+
+CorvaneDealDataAsset* CorvaneGameLogic::GetNextTutorialDealParams() const {
+    auto deals = GetTutorialDeals();
+    if (!ShouldGiveTutorialDeal() || nextTutorialDealIndex < 0) {
+        KivoLogger::LogError(
+            Format("Attempting to use nextTutorialDealIndex while out of range, value: {0}", nextTutorialDealIndex));
+        return nullptr;
+    }
+    return deals[static_cast<size_t>(nextTutorialDealIndex)].get();
+}
+
+void CorvaneGameLogic::UpdateTutorialDealToExitTutorial(bool wasGameCompleted) {
+    int count = static_cast<int>(GetTutorialDeals().size());
+    bool wasTutorial = IsTutorialDeal();
+    if (nextTutorialDealIndex < count) {
+        nextTutorialDealIndex = count;
+        if (!wasGameCompleted) {
+            CorvaneGameLogicState* state = logicState();
+            KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "tutorial_skipped", "round",
+                                           std::to_string(state ? state->currentRoundIndex : 0));
+        }
+    }
+    // TODO(leagues): with a leagues game active and a starting deal due, the leagues manager completes
+    // the leagues game ("tutorial_skipped" again when not completed).
+    if (!wasGameCompleted) {
+        // TODO(cardtable): refresh the play menu's badges.
+        return;
+    }
+    if (wasTutorial) KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Tutorial_Completed");
+    // TODO(cardtable): refresh the play menu's badges.
+}
+
+bool CorvaneGameLogic::WillStartFirstTutorialGame() const {
+    // TODO(leagues): false once a leagues starting deal has been played (next starting-deal index above 0).
+    return true;
+}
+
+bool CorvaneGameLogic::ShowFTUEOnStartupIfNeeded() {
+    if (nextTutorialDealIndex != 0) return false;
+    waitingForHowToPlayToShow = true;
+    // TODO(game): hide the seat displays.
+    StartTableTimer(0.25f, [this] {
+        waitingForHowToPlayToShow = false;
+        ShowFTUEHowToPlayTutorialView();
+    });
+    return true;
+}
+
+void CorvaneGameLogic::ShowFTUEHowToPlayTutorialView() {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "FTUE_1");
+    // TODO(game): the UI manager's tutorial how-to-play view, kept open to its end, whose close runs
+    // the steps below. Without the view the first run goes straight on to them.
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "HowToPlayFirstRunHid");
+    // The tutorial counts as passed however short its list is, so the view shows only once.
+    nextTutorialDealIndex = std::max(1, static_cast<int>(GetTutorialDeals().size()));
+    // TODO(leagues): start the leagues game through the leagues manager; without the leagues a relaxed
+    // game starts.
+    DealNewGame();
+}
+
+void CorvaneGameLogic::ResetTutorialToBeginning() {
+    nextTutorialDealIndex = 0;
+    needsToSeeHardModePopup = true;
+    needsToSeeHardModeFollowupPopup = false;
+    needsToSeeLeaguesModePopup = true;
+}
+
+bool CorvaneGameLogic::ShouldShowOnlineModePopup() {
+    // Online play is switched off in this game, so the invitation is never due.
+    // TODO(online): pending, online play enabled, the online manager's own prompt not yet shown, no
+    // unfinished leagues game, and more than 3 games won in "normal", "hard" and "leagues".
+    (void)GamesWon;
+    return false;
+}
+
+void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
+    // Without online play the rejection runs at once.
+    if (onRejection) onRejection();
+}
+
+bool CorvaneGameLogic::ShouldShowAvatarPopup() const {
+    // TODO(game): the avatar manager's popup flag and more than 2 games completed.
+    return false;
+}
+
+void CorvaneGameLogic::ShowAvatarPopup() {
+    // TODO(game): the partnership avatar picker, whose close runs DealNewGame; the flag is cleared.
+    DealNewGame();
+}
+
+bool CorvaneGameLogic::ShouldShowHardModePopup() const {
+    return needsToSeeHardModePopup && GamesWon({"normal"}) > MINIMUM_GAMES_WON_FOR_HARD_MODE_POPUP - 1;
+}
+
+void CorvaneGameLogic::ShowHardModePopup() {
+    // TODO(game): hide the seat displays.
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyShown");
+    needsToSeeHardModePopup = false;
+    // TODO(ui): the message box (title 0x69f20348, text 0xc2372a2d, image
+    // "Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card"): grey 0xc2eb5be9 declines, blue 0x0c9a91cd
+    // accepts. Without a message box the offer is declined.
+    ShowHardModeDonePopup([this] { DealNewGame(); });
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyNo");
+}
+
+void CorvaneGameLogic::ShowHardModeFollowupPopup() {
+    // TODO(ui): the message box (title 0xee2275d6, text 0x1b4eccf3, not cancelable): blue 0x89f4f3c2 goes
+    // back to Normal, blue 0x86a26974 keeps Hard. Without a message box the setting is kept.
+    HardModeFollowupChoiceMade(true);
+}
+
+void CorvaneGameLogic::HardModeFollowupChoiceMade(bool keepHardModeEnabled) {
+    if (!keepHardModeEnabled) {
+        if (auto* settings = corvane_logic::Settings())
+            settings->botsDifficultySetting = CorvaneUserSettings::BotsDifficulty::Normal;
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "HardModeCancel");
+    } else {
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "HardModeContinue");
+    }
+    needsToSeeHardModeFollowupPopup = false;
+    ShowHardModeDonePopup([this] { DealNewGame(); });
+}
+
+void CorvaneGameLogic::ShowHardModeDonePopup(Completion onDismissed) {
+    // TODO(ui): the message box (title 0xb6ed5359, text 0x39483748, image
+    // "Message Box Images/Kivo_ui_v5_img_messagebox_settings", one blue button 0xd8dc638e, not
+    // cancelable) whose button runs the callback; without one it runs at once.
+    if (onDismissed) onDismissed();
+}
+
+bool CorvaneGameLogic::ShouldShowLeaguesModePopup() {
+    // TODO(leagues): pending, leagues enabled, the user not marked as an existing user, and more than 4
+    // games won in "normal" and "hard". Without the leagues it is never due.
+    return false;
+}
+
+void CorvaneGameLogic::ShowLeaguesModePopup(bool isDebugCall) {
+    // TODO(leagues): the leagues UI's league-mode popup, whose refusal runs DealNewGame.
+    if (!isDebugCall) needsToSeeLeaguesModePopup = false;
+    DealNewGame();
+}
+
+bool CorvaneGameLogic::IsLeaguesDeal() const {
+    CorvaneDeal* deal = currDeal();
+    return deal && deal->isLeaguesDeal;
+}
+
+bool CorvaneGameLogic::DoesCurrentDealSupportLeaguesPoints() const {
+    // TODO(leagues): and the leagues are enabled; without them no deal earns leagues points.
+    return false;
+}

@@ -1,0 +1,456 @@
+// The end of a round and of a game: the framework's game-won hooks, the loss and forfeit rules, the
+// game's flow state, the round-end analytics and the rich-text tags of suits and partnerships.
+#include "game/logic/CorvaneGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/base/Format.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+std::string Text(uint32_t hash) {
+    return KivoLocalization::GetTranslatedValue(LocKey::Game(static_cast<int32_t>(hash)));
+}
+
+int TotalOf(const CorvaneTeam* team) { return team ? team->totalScore() : 0; }
+int RoundOf(const CorvaneTeam* team) { return team ? team->roundScore() : 0; }
+}  // namespace
+
+bool CorvaneGameLogic::IsGameCompleted() const {
+    CorvaneGameLogicState* state = logicState();
+    bool forfeited = state && state->isCurrentGameInForfeitedState;
+    return (model && model->HasGameBeenWon() && !forfeited) || forfeited;
+}
+
+void CorvaneGameLogic::OnGameWon() {
+    TavoGameLogic::OnGameWon();
+    lastGameScoreInfo =
+        Format("Player: {0}, Bot1: {1}, Bot2: {2}, Bot3: {3}", players[0] ? players[0]->GetTotalScore() : 0,
+               players[1] ? players[1]->GetTotalScore() : 0, players[2] ? players[2]->GetTotalScore() : 0,
+               players[3] ? players[3]->GetTotalScore() : 0);
+    if (CorvaneDeal* deal = currDeal()) deal->hasWonThisDeal = true;
+    HighlightAllCards();
+    // TODO(game): allow the app-rating prompt after this win when the statistics count more than 4
+    // rounds completed and the ally team took more tricks this round.
+    // TODO(goals): a queued level-up sequence hides the progression display after closing.
+    if (IsGameCompleted()) {
+        UpdateTutorialDealToExitTutorial(true);
+        // TODO(leagues): pending results and the won or lost report for a leagues deal.
+        // TODO(game): preload the final-results placement sound.
+    }
+    if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+}
+
+void CorvaneGameLogic::OnGameLost() {
+    TavoGameLogic::OnGameLost();
+    lastGameScoreInfo =
+        Format("Player: {0}, Bot1: {1}, Bot2: {2}, Bot3: {3}", players[0] ? players[0]->GetTotalScore() : 0,
+               players[1] ? players[1]->GetTotalScore() : 0, players[2] ? players[2]->GetTotalScore() : 0,
+               players[3] ? players[3]->GetTotalScore() : 0);
+    HighlightAllCards();
+}
+
+void CorvaneGameLogic::HandleDataForGameWon() {
+    TavoGameLogic::HandleDataForGameWon();
+    gameWonPendingAnim = false;
+}
+
+Shared<KivoGameWonResult> CorvaneGameLogic::GetGameWonResults(const Shared<KivoDealBase>& deal) {
+    (void)deal;
+    CorvaneGameLogicState* state = logicState();
+    // TODO(game): CorvaneStatistics.UpdateGameWonStatistics of the deal and the state, once the game's
+    // statistics exist; meanwhile the result of the round as played.
+    return MakeShared<KivoGameWonResult>(
+        state && state->isCurrGameReplay, CalculateGameScore(), static_cast<int>(gameplayTime()), totalMovesMade(),
+        state ? state->undosUsedThisRound() : 0, state ? state->hintsUsedThisRound() : 0, false, false, false);
+}
+
+void CorvaneGameLogic::HandleUIForGameWon(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
+                                          const KivoDailyChallengeResults& dailyChallengeResults) {
+    TavoGameLogic::HandleUIForGameWon(deal, result, dailyChallengeResults);
+    auto* settings = corvane_logic::Settings();
+    if (IsGameCompleted()) {
+        if (settings) settings->skipWinningCardAnimations = false;
+        // TODO(game): with the UI's quick victory animation the table UI hides at once.
+        float extra = gameplayTimingParameters ? gameplayTimingParameters->roundCompleteEmoteExtraShowDuration : 1.0f;
+        if (hudDisappearCountdownTimer) hudDisappearCountdownTimer->Stop();
+        hudDisappearCountdownTimer = StartTableTimer(extra + HUD_DISAPPEAR_DELAY_TIME, [this] { HideUIForGameWon(); });
+    } else if (settings) {
+        settings->skipWinningCardAnimations = true;
+    }
+}
+
+void CorvaneGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
+                                              const KivoDailyChallengeResults& dailyChallengeResults) {
+    TavoGameLogic::ReportGameWonAnalytics(deal, result, dailyChallengeResults);
+    LogRoundEndEvent("RoundEndAnalytics");
+}
+
+void CorvaneGameLogic::QueueWinningSequences(const Shared<KivoDealBase>& deal,
+                                             const KivoDailyChallengeResults& dailyChallengeResults) {
+    if (!IsGameCompleted()) {
+        PlayVictorySound();
+        TavoGameLogic::QueueWinningSequences(deal, dailyChallengeResults);
+        return;
+    }
+    // TODO(game): show the round results first (animated) with the steps below as their dismissal;
+    // without them the steps run at once.
+    PlayVictorySound();
+    if (auto* settings = corvane_logic::Settings())
+        if (!DoesPlayerTeamWonTheGame()) settings->skipWinningCardAnimations = true;
+    TavoGameLogic::QueueWinningSequences(deal, dailyChallengeResults);
+}
+
+void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
+    if (!result) return;
+    // TODO(game): show the HUD.
+    if (IsGameCompleted()) {
+        // TODO(game): reset the background decal and show the game results menu, whose close ends the
+        // game's flow; without the menu the flow ends at once.
+        OnEndGameFlowFinished();
+        return;
+    }
+    // TODO(game): show the round results, whose dismissal deals the next round; without them it is dealt
+    // at once.
+    DealNextRound();
+}
+
+void CorvaneGameLogic::OnWinningSequenceStarted(const Shared<KivoIWinningSequence>& sequence) {
+    (void)sequence;
+    // TODO(cardtable): when the sequence is a card-celebration animation, every deck card gets Z rotation
+    // 0, no local rotation and the vertex colour (1, 1, 1, 1).
+}
+
+void CorvaneGameLogic::OnWinningSequencesCompleted() {
+    TavoGameLogic::OnWinningSequencesCompleted();
+    // TODO(game): unless the game is completed, show every seat display again.
+}
+
+void CorvaneGameLogic::OnEndGameFlowFinished() {
+    TavoGameLogic::OnEndGameFlowFinished();
+    // TODO(game): close the results menu, hide the progression display and show the HUD.
+    // TODO(leagues): for a deal that earns leagues points, process the pending results and finish the
+    // leagues game flow instead.
+    DealNewGame();
+}
+
+bool CorvaneGameLogic::ShowAfterGamePrompts() {
+    auto* gm = CorvaneGameManager::AsGM();
+    if (gm && gm->CanShowAppRaterNow() && gm->AttemptToShowAppRater()) return true;
+    return TavoGameLogic::ShowAfterGamePrompts();
+}
+
+bool CorvaneGameLogic::AttemptShowAfterGamePrompts() { return TavoGameLogic::CheckForEndGamePrompts(); }
+
+bool CorvaneGameLogic::ShowPromptForDeal(bool adShown) {
+    CorvaneDeal* deal = currDeal();
+    if (IsCurrGameReplay() || (deal && deal->type == KivoDealBase::Type::Multi)) return false;
+    return TavoGameLogic::ShowPromptForDeal(adShown);
+}
+
+void CorvaneGameLogic::PlayVictorySound() {
+    if (KivoAudioHook* hook = GetVictorySoundAudioHook()) KivoAudioHookExtensions::PlayNullCheck(hook);
+}
+
+bool CorvaneGameLogic::ShouldGlowPlayButton() {
+    return gameState() != State::Dealing && IsGameCompleted() && !IsDoingWinningSequence();
+}
+
+bool CorvaneGameLogic::ShouldShowDailyStreakWinningSequence() {
+    return TavoGameLogic::ShouldShowDailyStreakWinningSequence() && !IsTutorialDeal();
+}
+
+std::string CorvaneGameLogic::GetVictoryHeader(const Shared<KivoGameWonResult>&) {
+    // TODO(game): 0x17368d39 when the UI uses the quick victory animation.
+    if (IsGameCompleted()) return Text(0x5534335b);
+    return Text(0x3e1cb3f1);
+}
+
+std::string CorvaneGameLogic::GetQuickVictoryHeader(const Shared<KivoDealBase>&,
+                                                    const Shared<KivoGameWonResult>& result) {
+    // TODO(game): the bonus-XP text of the result's experience result when it has an extra bonus.
+    return GetVictoryHeader(result);
+}
+
+std::string CorvaneGameLogic::GetQuickVictorySubHeader(const Shared<KivoDealBase>& deal,
+                                                       const Shared<KivoGameWonResult>& result) {
+    if (IsGameCompleted()) return TavoGameLogic::GetQuickVictorySubHeader(deal, result);
+    return TavoGameLogic::GetVictorySubHeader(deal, result);
+}
+
+void CorvaneGameLogic::OnReplayCompleteNewDeal() {
+    // TODO(cardtable): show the play menu.
+}
+
+KivoGameLogic::ParamSet CorvaneGameLogic::GameDealtAnalyticsParameters(const Shared<KivoDealBase>& deal, bool) {
+    return GameBaseAnalyticsParameters(deal.get(), false);
+}
+
+KivoGameLogic::ParamSet CorvaneGameLogic::GameEndAnalyticsParameters(const Shared<KivoDealBase>& deal,
+                                                                     const KivoGameWonResult* result) {
+    (void)result;
+    ParamSet params = GameBaseAnalyticsParameters(deal.get(), false);
+    CorvaneGameLogicState* state = logicState();
+    params.Set("Undos", std::to_string(state ? state->undosUsed : 0));
+    params.Set("Hints", std::to_string(state ? state->hintsUsed : 0));
+    params.Set("round", std::to_string(state ? state->currentRoundIndex : 0));
+    params.Set("total_rank", std::to_string(GetHumanPlayerGamePlacement() + 1));
+    // TODO(leagues): "league_rating" for a deal that earns leagues points.
+    AddCorvaneExtraParams(&params);
+    return params;
+}
+
+void CorvaneGameLogic::LoadFirebaseRemoteConfigData() { TavoGameLogic::LoadFirebaseRemoteConfigData(); }
+
+void CorvaneGameLogic::ChangeCardSpotBackground(const Shared<KivoCardStackBackgroundDefinition>& definition) {
+    currentCardSpot = definition;
+    if (KivoPlayfield* playfield = playfieldBase()) playfield->ChangeCardSpotBackground(definition.get());
+}
+
+Shared<KivoDealBase> CorvaneGameLogic::GetCurrentDealBase() const {
+    CorvaneGameLogicState* state = logicState();
+    return state ? state->currDealBase() : nullptr;
+}
+
+void CorvaneGameLogic::CheckForGameForfeit() {
+    CorvaneGameLogicState* state = logicState();
+    if (!state || !state->gameInProgress || state->currentRoundIndex < 1 || !model || model->HasGameBeenWon()) return;
+    OnGameLost();
+    // TODO(goals): report a lost game to the goals manager when goals are enabled.
+}
+
+void CorvaneGameLogic::OnGameForfeited() {
+    CheckForGameForfeit();
+    // TODO(game): close the results menu.
+    CleanupGameToEmptyState();
+}
+
+CorvaneGameLogic::RoundCompleteType CorvaneGameLogic::GetAllyTeamRoundCompleteType() const {
+    CorvaneTeam* ally = GetAllyTeam();
+    int tricks = ally ? ally->combinedTricksTaken() : 0;
+    if (tricks >= 5) {
+        bool alone = (players[0] && players[0]->goingAlone()) ||
+                     (players[PARTNER_INDEX] && players[PARTNER_INDEX]->goingAlone());
+        return alone ? RoundCompleteType::PerfectShutoutGoingAlone : RoundCompleteType::PerfectShutout;
+    }
+    if (tricks == 4) return RoundCompleteType::ExcellentRound;
+    return RoundCompleteType::RoundComplete;
+}
+
+CorvaneGameLogic::GameFlowState CorvaneGameLogic::GetCurrGameFlowState() const {
+    CorvaneGameLogicState* state = logicState();
+    if (state && state->gameInProgress)
+        return model && model->IsBiddingPhase() ? GameFlowState::Bidding : GameFlowState::Playing;
+    if (!state || state->currentRoundIndex == 0 || IsGameCompleted()) return GameFlowState::NoGame;
+    return GameFlowState::Results;
+}
+
+int CorvaneGameLogic::GetHumanPlayerGamePlacement() const {
+    return TotalOf(GetAllyTeam()) >= TotalOf(GetOpponentTeam()) ? 0 : 1;
+}
+
+bool CorvaneGameLogic::DoesPlayerTeamWonTheGame() const { return TotalOf(GetAllyTeam()) > TotalOf(GetOpponentTeam()); }
+
+bool CorvaneGameLogic::ShouldShowLastPlaceAnimation() const {
+    if (IsGameCompleted()) return TotalOf(GetAllyTeam()) < TotalOf(GetOpponentTeam());
+    return GetAllyTeamRoundCompleteType() == RoundCompleteType::RoundComplete;
+}
+
+void CorvaneGameLogic::HideUIForGameWon() {
+    // TODO(game): hide every seat display, the bid pips and both score boxes.
+}
+
+bool CorvaneGameLogic::IsRoundResultsShowing() const {
+    // TODO(game): the UI manager's answer.
+    return false;
+}
+
+CorvaneCardList CorvaneGameLogic::GetPlayedCardsForCurrentRound(int playerIndex) const {
+    CorvaneCardList cards;
+    CorvaneModelRound* r = round();
+    if (!r) return cards;
+    for (const auto& trick : r->trickHistory)
+        if (trick) cards.Add(trick->GetCardForPlayerIndex(playerIndex));
+    return cards;
+}
+
+double CorvaneGameLogic::GetHandScoreForAnalytics(const CorvanePlayer& player, bool evenWhenPartnerAlone) const {
+    if (!evenWhenPartnerAlone && player.IsTeammateGoingAlone()) return 0;
+    // The trump the round named, also once the round has reset its own.
+    int trump = lastRoundTrumpSuit != 0 ? lastRoundTrumpSuit : currentTrumpSuit();
+    CorvaneCardList played = GetPlayedCardsForCurrentRound(player.index());
+    return EvaluateHandWithSeatBonuses(player, trump, &played, true, true);
+}
+
+int CorvaneGameLogic::CalculateOrderUpValueForAnalytics(const CorvanePlayer& player) const {
+    CorvaneModelRound* r = round();
+    if (!r || r->trumpEstablishedRound < 0 || r->playerIndexThatCalledTrump != player.index()) return 0;
+    return r->trumpEstablishedRound + 1;
+}
+
+int CorvaneGameLogic::GetCombinedSecondBestMovesFromBots() const {
+    int total = 0;
+    for (const auto& player : players) {
+        if (!player || player->isHumanPlayer) continue;
+        if (auto* rules = dynamic_cast<CorvaneBotRules*>(player->bot.get()))
+            total += rules->secondBestMoveTakenCounter();
+    }
+    return total;
+}
+
+KivoGameLogic::ParamSet CorvaneGameLogic::GameBaseAnalyticsParameters(const KivoDealBase* deal, bool) const {
+    ParamSet params;
+    // TODO(game): "orientation", the UI manager's device-and-orientation text.
+    auto* self = const_cast<CorvaneGameLogic*>(this);
+    Shared<KivoDealBase> current = GetCurrentDealBase();
+    params.Set("shuffle",
+               deal && current.get() == deal ? self->GetShuffleTypeString(current) : self->GetShuffleTypeString());
+    params.Set("mode", currentDealDifficulty == CorvaneUserSettings::BotsDifficulty::Hard ? "hard" : "normal");
+    auto* settings = corvane_logic::Settings();
+    params.Set("SingleTapDiscard", TrueFalse(settings && settings->isOneTapDiscardEnabled));
+    // TODO(cardtable): the card-game layer's deal-type parameter.
+    return params;
+}
+
+void CorvaneGameLogic::AddCorvaneExtraParams(AnalyticsParams* parameters) const {
+    if (!parameters) return;
+    parameters->Set("parameter_player_score", std::to_string(TotalOf(GetAllyTeam())));
+    parameters->Set("parameter_opponent_score", std::to_string(TotalOf(GetOpponentTeam())));
+    auto alone = [this](int i) {
+        return players[static_cast<size_t>(i)] && players[static_cast<size_t>(i)]->goingAlone();
+    };
+    parameters->Set("parameter_go_alone", TrueFalse(alone(0)));
+    parameters->Set("parameter_partner_go_alone", TrueFalse(alone(PARTNER_INDEX)));
+    parameters->Set("parameter_opponents_go_alone", TrueFalse(alone(1) || alone(3)));
+}
+
+void CorvaneGameLogic::LogRoundEndEvent(const std::string& eventName) {
+    ParamSet params;
+    CorvaneTeam* ally = GetAllyTeam();
+    CorvaneTeam* opponents = GetOpponentTeam();
+    int rank = RoundOf(ally) < RoundOf(opponents) ? 2 : 1;
+    params.Set("rank", std::to_string(rank));
+    params.Set("total_rank", std::to_string(TotalOf(ally) < TotalOf(opponents) ? 2 : 1));
+    CorvaneGameLogicState* state = logicState();
+    params.Set("round", std::to_string(state ? state->currentRoundIndex : 0));
+    auto* settings = corvane_logic::Settings();
+    params.Set("SingleTapDiscard", TrueFalse(settings && settings->isOneTapDiscardEnabled));
+
+    bool detailed = eventName == "RoundEndAnalytics" && model;
+    CorvaneModelRound* r = round();
+    if (detailed && r && players[0] && players[1] && players[2] && players[3]) {
+        auto fmt = [](double v) { return Format("{0}", v); };
+        bool someoneAlone = r->someoneIsGoingAlone();
+        auto tricks = [&](int i) {
+            auto m = GetModelForPlayerIndex(i);
+            return m ? m->GetNumTricksTaken(someoneAlone) : 0;
+        };
+        params.Set("shuffle", GetShuffleTypeString(GetCurrentDealBase()));
+        params.Set("parameter_player_seat", std::to_string(GetPlayerSeat(players[0].get())));
+        params.Set("parameter_hand_score", fmt(GetHandScoreForAnalytics(*players[0], false)));
+        params.Set("parameter_partner_hand_score", fmt(GetHandScoreForAnalytics(*players[2], false)));
+        params.Set("parameter_opponents_hand_score",
+                   fmt(GetHandScoreForAnalytics(*players[1], false) + GetHandScoreForAnalytics(*players[3], false)));
+        params.Set("parameter_order_up", std::to_string(CalculateOrderUpValueForAnalytics(*players[0])));
+        params.Set("parameter_partner_order_up", std::to_string(CalculateOrderUpValueForAnalytics(*players[2])));
+        params.Set("parameter_opponents_order_up",
+                   std::to_string(std::max(CalculateOrderUpValueForAnalytics(*players[1]),
+                                           CalculateOrderUpValueForAnalytics(*players[3]))));
+        AddCorvaneExtraParams(&params);
+        params.Set("parameter_opponents_bid", std::to_string(opponents ? opponents->combinedBid() : 0));
+        params.Set("parameter_tricks_player_take", std::to_string(tricks(0)));
+        params.Set("parameter_tricks_partner_take", std::to_string(tricks(2)));
+        params.Set("parameter_tricks_opponents_take", std::to_string(opponents ? opponents->combinedTricksTaken() : 0));
+        params.Set("parameter_second_best_move_opponent", std::to_string(GetCombinedSecondBestMovesFromBots()));
+        params.Set("parameter_leading_spade_partner",
+                   std::to_string(model->GetLeadingCorvaneMovesForPartnerInCurrentRound()));
+        params.Set("parameter_leading_spade_opponent",
+                   std::to_string(model->GetCombinedLeadingCorvaneMovesForOpponentsInCurrentRound()));
+        auto counts = [&](const char* key, auto count) {
+            params.Set(std::string(key), std::to_string(count(0)));
+            params.Set(std::string(key) + "_partner", std::to_string(count(2)));
+            params.Set(std::string(key) + "_opponents", std::to_string(count(1) + count(3)));
+        };
+        counts("parameter_high_cards", [&](int i) { return r->GetTotalHighCardsInHandForPlayer(i); });
+        counts("parameter_corvane", [&](int i) { return r->GetTotalCardsInHandForPlayerBySuit(i, 1); });
+        counts("parameter_unbalanced_suits", [&](int i) { return r->GetTotalUnbalancedSuitsInHandForPlayer(i); });
+        params.Set("suggested_bid", std::to_string(r->cachedSuggestedPlayerBid));
+    }
+    int services = detailed ? AnalyticsServices::TreasureData : AnalyticsServices::FlurryAndTD;
+    KivoAnalyticsManager::LogEvent(services, eventName, params);
+    if (eventName == "RoundEnd" && rank == 1) {
+        // TODO(game): count one more round ever won in the statistics and send the games-won conversion
+        // event with that count.
+    }
+}
+
+AnalyticsParams CorvaneGameLogic::GetFTUERoundEndEventAnalyticParameters() {
+    AnalyticsParams params;
+    if (!players[0] || !players[1] || !players[2] || !players[3]) return params;
+    CorvaneModelRound* r = round();
+    bool someoneAlone = r && r->someoneIsGoingAlone();
+    auto fmt = [](double v) { return Format("{0}", v); };
+    auto tricks = [&](int i) {
+        auto m = GetModelForPlayerIndex(i);
+        return m ? m->GetNumTricksTaken(someoneAlone) : 0;
+    };
+    params.Set("parameter_player_seat", std::to_string(GetPlayerSeat(players[0].get())));
+    params.Set("parameter_hand_score", fmt(GetHandScoreForAnalytics(*players[0], true)));
+    params.Set("parameter_partner_hand_score", fmt(GetHandScoreForAnalytics(*players[2], true)));
+    params.Set("parameter_opponents_hand_score",
+               fmt(GetHandScoreForAnalytics(*players[1], true) + GetHandScoreForAnalytics(*players[3], true)));
+    params.Set("parameter_order_up", std::to_string(CalculateOrderUpValueForAnalytics(*players[0])));
+    params.Set("parameter_partner_order_up", std::to_string(CalculateOrderUpValueForAnalytics(*players[2])));
+    params.Set("parameter_opponents_order_up",
+               std::to_string(std::max(CalculateOrderUpValueForAnalytics(*players[1]),
+                                       CalculateOrderUpValueForAnalytics(*players[3]))));
+    params.Set("parameter_tricks_player_take", std::to_string(tricks(0)));
+    params.Set("parameter_tricks_partner_take", std::to_string(tricks(2)));
+    CorvaneTeam* opponents = GetOpponentTeam();
+    params.Set("parameter_tricks_opponents_take", std::to_string(opponents ? opponents->combinedTricksTaken() : 0));
+    params.Set("parameter_player_score", std::to_string(TotalOf(GetAllyTeam())));
+    params.Set("parameter_opponent_score", std::to_string(TotalOf(opponents)));
+    return params;
+}
+
+void CorvaneGameLogic::SendRoundResultsFTUEEvent() {
+    if (!IsTutorialDeal()) return;
+    // TODO(leagues): "FTUE_4", "FTUE_7" or "FTUE_10" by the leagues manager's next starting-deal index 1, 2
+    // or 3; without the leagues the index is unknown and nothing is sent.
+}
+
+std::string CorvaneGameLogic::FormatSuitToTMPLabel(int suit, bool useOutline) const {
+    static const char* const names[] = {"", "Spades", "Diamonds", "Clubs", "Hearts"};
+    std::string name = suit >= 1 && suit <= 4 ? names[suit] : "";
+    // TODO(cardtable): the framework card's suit sprite name, once cards name their suit sprites.
+    if (useOutline) return Format("<sprite=\"FontSuits2Color\" name=\"{0}\">", name);
+    return Format("<sprite name=\"{0}\" color={1}>", name, GetCardSuit2ColorDeckTMPColor(suit));
+}
+
+std::string CorvaneGameLogic::GetCardSuit2ColorDeckTMPColor(int suit) {
+    return suit == CorvaneCard::SUIT_DIAMONDS || suit == CorvaneCard::SUIT_HEARTS ? "#E00001" : "#323232";
+}
+
+std::string CorvaneGameLogic::FormatTeamTypeToTMPLabel(TeamType teamType, bool isAllyTeam) {
+    return Format("<sprite=\"TMP-Corvane_Icons\" name=\"{0}\">", GetTeamTypeTMPSpriteName(teamType, isAllyTeam));
+}
+
+std::string CorvaneGameLogic::GetTeamTypeTMPSpriteName(TeamType teamType, bool isAllyTeam) {
+    if (teamType == TeamType::None) return {};
+    return Format("ico-{0}{1}", teamType == TeamType::Maker ? "crown" : "shield", isAllyTeam ? "Blue" : "Red");
+}

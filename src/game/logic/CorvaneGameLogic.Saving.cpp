@@ -1,0 +1,347 @@
+// Saving a game in progress as one record, loading it back, and resuming the round by replaying
+// its bids and card moves through the rules model.
+#include "game/logic/CorvaneGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameSerializedData.h"
+#include "game/logic/CorvaneGameState.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneScore.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneUtil.h"
+
+namespace {
+bool IsFreshInstall() {
+    auto gm = KivoGameManagerBase::instance();
+    return gm && gm->isFreshInstall;
+}
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+}  // namespace
+
+KivoGameState* CorvaneGameLogic::savedGameStateBase() const { return savedGameState.get(); }
+
+void CorvaneGameLogic::SaveMyData(KivoIStorageWriter& writer) {
+    TavoGameLogic::SaveMyData(writer);
+    // TODO(online): while an online game is played, an empty record whose new logic state is marked
+    // forfeited, so an interrupted online game is never resumed.
+    auto record = CreateSerializedDataFromCurrentState();
+    record->SaveMyData(writer, CorvaneGameSerializedData::GetNormalKeys());
+    lastSerializedActiveGameData = record;
+    // TODO(game): the hint manager's data once the game's hint manager exists.
+    writer.SetInt(CURRENT_DEALS_BELOW_THRESHOLD_KEY, currentDealsInARowBelowThreshold);
+    writer.SetInt(NEXT_TUTORIAL_DEAL_INDEX_KEY, nextTutorialDealIndex);
+    writer.SetBool(NEEDS_TO_SEE_HARD_MODE_POPUP_KEY, needsToSeeHardModePopup);
+    writer.SetBool(NEEDS_TO_SEE_HARD_MODE_FOLLOWUP_POPUP_KEY, needsToSeeHardModeFollowupPopup);
+    writer.SetBool(NEED_TO_SEE_LEAGUES_MODE_POPUP_KEY, needsToSeeLeaguesModePopup);
+    writer.SetBool(NEED_TO_SEE_ONLINE_MODE_POPUP_KEY, needsToSeeOnlineModePopup);
+}
+
+void CorvaneGameLogic::LoadMyData(KivoIStorageReader& reader) {
+    TavoGameLogic::LoadMyData(reader);
+    auto record = MakeShared<CorvaneGameSerializedData>();
+    record->LoadMyData(reader, CorvaneGameSerializedData::GetNormalKeys());
+    lastSerializedActiveGameData = record;
+    PopulateCurrentStateFromSerializedData(*record);
+    // TODO(game): a new CorvaneHintManager with the hint glow material, loaded from the save.
+    currentDealsInARowBelowThreshold = reader.GetInt(CURRENT_DEALS_BELOW_THRESHOLD_KEY, 0);
+    nextTutorialDealIndex = reader.GetInt(NEXT_TUTORIAL_DEAL_INDEX_KEY, 0);
+    needsToSeeHardModePopup = reader.GetBool(NEEDS_TO_SEE_HARD_MODE_POPUP_KEY, true);
+    needsToSeeHardModeFollowupPopup = reader.GetBool(NEEDS_TO_SEE_HARD_MODE_FOLLOWUP_POPUP_KEY, false);
+    needsToSeeLeaguesModePopup = reader.GetBool(NEED_TO_SEE_LEAGUES_MODE_POPUP_KEY, true);
+    needsToSeeOnlineModePopup = reader.GetBool(NEED_TO_SEE_ONLINE_MODE_POPUP_KEY, true);
+}
+
+void CorvaneGameLogic::LoadStatistics(KivoIStorageReader& reader) {
+    (void)reader;
+    // TODO(game): CorvaneStatistics.CreateStatisticsManager, loaded from the reader.
+}
+
+Shared<CorvaneGameSerializedData> CorvaneGameLogic::CreateSerializedDataFromCurrentState() {
+    auto record = MakeShared<CorvaneGameSerializedData>();
+    record->players.assign(players.begin(), players.end());
+    record->teams.assign(teams.begin(), teams.end());
+    if (std::all_of(players.begin(), players.end(), [](const auto& p) { return !p; })) record->players.clear();
+    if (std::all_of(teams.begin(), teams.end(), [](const auto& t) { return !t; })) record->teams.clear();
+    record->score = score;
+    CorvaneGameLogicState* active = logicState();
+    record->currDeal = active ? active->currDeal : nullptr;
+    record->logicState = playerLogicState;
+    if (playerLogicState && playerLogicState->gameInProgress)
+        record->gameState = CorvaneGameState::GenerateFromCurrGame(
+            playerLogicState->currDeal, &playerLogicState->moveDataStack, &playerLogicState->totalMovesDataStack);
+    record->currentDealDifficulty = static_cast<int>(currentDealDifficulty);
+    record->playedEmoteForHumanLeadPartnerVoidSuit = playedEmoteForHumanLeadPartnerVoidSuit;
+    record->playedEmoteForPartnerLeadHumanVoidSuit = playedEmoteForPartnerLeadHumanVoidSuit;
+    return record;
+}
+
+Shared<TavoSuspendedGame::TavoISuspendedGameData> CorvaneGameLogic::GetSerializationData() {
+    return CreateSerializedDataFromCurrentState();
+}
+
+void CorvaneGameLogic::PopulateCurrentStateFromSerializedData(CorvaneGameSerializedData& record) {
+    for (size_t i = 0; i < players.size(); ++i) players[i] = i < record.players.size() ? record.players[i] : nullptr;
+    for (size_t i = 0; i < teams.size(); ++i) teams[i] = i < record.teams.size() ? record.teams[i] : nullptr;
+    AttachPlayersToHands();
+    score = record.score ? record.score : MakeShared<CorvaneScore>();
+    if (record.logicState) playerLogicState = record.logicState;
+    savedGameState = record.gameState;
+    if (CorvaneGameLogicState* active = logicState()) active->setCurrDealBase(record.currDeal);
+    currentDealDifficulty = static_cast<CorvaneUserSettings::BotsDifficulty>(record.currentDealDifficulty);
+    playedEmoteForHumanLeadPartnerVoidSuit = record.playedEmoteForHumanLeadPartnerVoidSuit;
+    playedEmoteForPartnerLeadHumanVoidSuit = record.playedEmoteForPartnerLeadHumanVoidSuit;
+}
+
+bool CorvaneGameLogic::ResumeGameFromSerializedData(const Shared<CorvaneGameSerializedData>& record) {
+    if (!record) return false;
+    if (lastSerializedActiveGameData && lastSerializedActiveGameData->currDeal &&
+        lastSerializedActiveGameData->currDeal->type == KivoDealBase::Type::OnlineGame) {
+        CleanupGameToEmptyState();
+        return false;
+    }
+    // TODO(leagues): with the rematch feature and a free rematch ticket, clean up to the empty state and
+    // start the leagues game through the leagues manager instead.
+    if (!LoadGameIntoAppFromSerializedData(*record, false)) return false;
+
+    CorvaneGameLogicState* state = logicState();
+    if (state && state->gameInProgress && state->roundInProgress) {
+        if (waitTwoFramesRoutine) StopRoutine(waitTwoFramesRoutine);
+        waitTwoFramesRoutine = StartRoutine(WaitTwoFrames([this] { TriggerNextAction(); }), "ResumeNextAction");
+    }
+    if (IsGameCompleted() || IsFreshInstall()) return true;
+
+    bool user = players[0] && players[0]->goingAlone();
+    bool partner = players[PARTNER_INDEX] && players[PARTNER_INDEX]->goingAlone();
+    bool opponents = (players[1] && players[1]->goingAlone()) || (players[3] && players[3]->goingAlone());
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "Game resumed", "parameter_go_alone",
+                                   TrueFalse(user), "parameter_partner_go_alone", TrueFalse(partner),
+                                   "parameter_opponents_go_alone", TrueFalse(opponents));
+    return true;
+}
+
+bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedData& record, bool isOnlineGame) {
+    CorvaneGameLogicState* saved = record.logicState.get();
+    if (!saved || saved->isCurrentGameInForfeitedState || saved->currentRoundIndex < 1) {
+        if (CorvaneGameLogicState* active = logicState()) {
+            active->ResetState();
+            active->roundInProgress = false;
+        }
+        CleanupStateBeforeResumingGame();
+        CleanupStateForRoundIsNotInProgress();
+        return false;
+    }
+    saved->isCurrentGameInForfeitedState = false;
+    PrepareStateForGameFromData(record, isOnlineGame);
+    // A round that cannot be replayed has forfeited the game and emptied the table: resume nothing.
+    if (!LoadModelAndPlayfieldForResume(record.gameState)) return false;
+    // TODO(game): refresh every seat's avatar.
+
+    CorvaneGameLogicState* state = logicState();
+    if (!state || !state->gameInProgress) {
+        CleanupStateForRoundIsNotInProgress();
+        return true;
+    }
+    CorvaneModelRound* r = round();
+    if (model && model->roundInProgress() && r) {
+        upcardWasShown = true;
+        // TODO(cardtable): refresh the toolbar's undo and deal buttons; schedule the auto hints.
+        AdjustGameplayTimerForResumedFocus();
+        // TODO(game): sort the user's hand.
+        AnimateAllHandsScrunching(false);
+        RefreshHighlightingOfAllHandsByPlayableCards();
+        // TODO(game): show and refresh both score boxes; mark the dealer's seat display; each seat's bid
+        // display and bubble (pass 0x1d79ac0a, round-two suit 0x086b7d85, order-up 0xb3d66744).
+        bool bidding = model->IsBiddingPhase();
+        if (bidding) {
+            // TODO(game): the dealer's highlight.
+            if (r->IsInOrderUpPhase()) {
+                DisplayKitty(false, nullptr);
+            } else {
+                r->SetRoundState(CorvaneModelRoundState::Discard);
+                DismissKitty();
+            }
+        } else {
+            bool waitingForDiscard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+            r->SetRoundState(waitingForDiscard ? CorvaneModelRoundState::Discard : CorvaneModelRoundState::TrickTaking);
+            DismissKitty();
+            // TODO(game): put away the hand of a seat whose partner plays alone; mark the active seat.
+        }
+        SetupBiddingScrim();
+        // TODO(game): show the seat displays; mark the maker's seat and show the trump decal.
+        if (CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) ApplyTrumpCardTreatment(false);
+        UpdateLeadingTrickHighlight();
+        UpdateBowerVFXForTrick();
+        // TODO(social): clear the emote menu's blockers when emotes exist.
+    } else {
+        // The round ended before its results ran: the next frame runs the round's end.
+        state->roundInProgress = false;
+        gameWonPendingAnim = true;
+        // TODO(game): hide the cards and every seat display.
+    }
+    return true;
+}
+
+bool CorvaneGameLogic::LoadModelAndPlayfieldForResume(const Shared<CorvaneGameState>& gameState) {
+    CorvaneGameLogicState* state = logicState();
+    if (!state) return false;
+    if (!gameState || !state->gameInProgress) {
+        state->gameInProgress = false;
+        return true;
+    }
+    try {
+        if (gameState->movesStack)
+            for (const auto& move : *gameState->movesStack) state->moveDataStack.push_back(move);
+        if (gameState->totalMovesStack)
+            for (const auto& move : *gameState->totalMovesStack) state->totalMovesDataStack.push_back(move);
+
+        CorvaneDeal* deal = state->currDeal.get();
+        if (!deal) throw InvalidOperationException("A saved round has no deal");
+        auto deck = MakeShared<CorvaneCardList>();
+        for (const auto& pair : deal->cardOrderList)
+            deck->Add(CorvaneCard(static_cast<int>(pair.rank), static_cast<int>(pair.suit)));
+
+        int forced = GetForcedDealerIndex(deal);
+        if (forced >= 0) state->currentRoundDealerIndex = forced;
+
+        std::map<int, CorvaneModelPlayerBid> bids;
+        for (size_t i = 0; i < players.size(); ++i) {
+            if (!players[i]) continue;
+            CorvaneModelPlayerBid bid;
+            bid.bidOne = players[i]->lastSavedCorvaneBidOne;
+            bid.bidTwo = players[i]->lastSavedCorvaneBidTwo;
+            bid.goingAlone = players[i]->lastSavedCorvaneGoingAlone;
+            bids[static_cast<int>(i)] = bid;
+        }
+
+        auto roundInput = MakeShared<CorvaneModelRoundInput>();
+        roundInput->deck = deck;
+        roundInput->seed = deal->randomSeed;
+        roundInput->dealerIndex = state->currentRoundDealerIndex;
+        roundInput->numberOfRounds = state->currentRoundIndex;
+
+        TavoModelInputList<CorvaneModelInput> inputs;
+        for (auto& input : ConvertMovesToInput(state->currentRoundDealerIndex, bids, state->moveDataStack))
+            inputs.Add(input);
+
+        bool traced = model->DoesTraceLogs();
+        model->ToggleLogs(false);
+        try {
+            model->LoadRoundWithInput(roundInput, inputs);
+        } catch (...) {
+            model->ToggleLogs(traced);
+            throw;
+        }
+        model->ToggleLogs(traced);
+        AttachPlayersToHands();
+        if (KivoPlayfield* playfield = playfieldBase()) playfield->AddDealCardsToStacks();
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+        state->ResetState();
+        state->roundInProgress = false;
+        state->isCurrentGameInForfeitedState = true;
+        CleanupStateBeforeResumingGame();
+        CleanupStateForRoundIsNotInProgress();
+        return false;
+    }
+    if (KivoPlayfield* playfield = playfieldBase()) {
+        playfield->UpdatePlayfield();
+        // TODO(game): mark the playfield as resuming.
+        playfield->PositionAllCards();
+    }
+    return true;
+}
+
+std::vector<Shared<CorvaneModelInput>> CorvaneGameLogic::ConvertMovesToInput(
+    int dealerIndex, const std::map<int, CorvaneModelPlayerBid>& bids, const std::vector<KivoMoveData>& moves) {
+    std::vector<Shared<CorvaneModelInput>> inputs;
+    int player = CorvaneUtil::GetNextPlayerIndex(dealerIndex);
+    for (int k = 0; k < 8; ++k) {
+        auto it = bids.find(player);
+        if (it == bids.end()) break;
+        int bid = k < 4 ? it->second.bidOne : it->second.bidTwo;
+        if (bid < 0) break;
+        inputs.push_back(CorvaneModelInput::MakeBid(bid, it->second.goingAlone == 1));
+        if (CorvaneUtil::IsValidSuit(bid)) break;
+        player = CorvaneUtil::GetNextPlayerIndex(player);
+    }
+    for (const auto& move : moves)
+        if (auto input = ConvertMoveToInput(move)) inputs.push_back(input);
+    return inputs;
+}
+
+void CorvaneGameLogic::CleanupStateBeforeResumingGame() {
+    model = MakeShared<CorvaneModelGame>();
+    model->SetController(this);
+    StopAllExecutionAndAnimations();
+    // TODO(game): hide the bid pips; block the emote menu ("StartGame") and close it; close a
+    // non-dismissing results view; show the toolbar.
+    gameWonPendingAnim = false;
+    if (KivoPlayfield* playfield = playfieldBase()) playfield->ClearAllStacks();
+    SetUpPlayfieldAndPlayers(CORVANE_LAYOUT_ID);
+    if (auto* playfield = dynamic_cast<KivoLayoutPlayfield*>(playfieldBase())) playfield->LayoutCardStacks();
+    HighlightAllCards();
+}
+
+void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
+    // TODO(ui): toolbar Settings, MoreGames, Goals and Play enabled, Hint disabled; undo and deal buttons.
+    CorvaneGameLogicState* state = logicState();
+    bool forfeited = state && state->isCurrentGameInForfeitedState;
+    bool noRoundYet = !state || state->currentRoundIndex < 1;
+    bool roundRunning = model && model->roundInProgress();
+    bool completed = IsGameCompleted();
+    if (roundRunning || completed || forfeited || IsFreshInstall() || noRoundYet) {
+        if (HasGameBeenWon() && !forfeited) {
+            // TODO(leagues): process pending results for a leagues deal.
+            // TODO(game): show the game results menu.
+        } else {
+            // TODO(ui): disable the header's deal-type button when forfeited; make the Play button glow.
+        }
+    } else {
+        // Between two rounds of an unfinished game: the round results come again.
+        for (size_t i = 0; i < players.size(); ++i) {
+            auto modelPlayer = GetModelForPlayerIndex(static_cast<int>(i));
+            if (modelPlayer && players[i]) modelPlayer->goingAlone = players[i]->lastSavedCorvaneGoingAlone;
+        }
+        if (model) {
+            for (size_t i = 0; i < teams.size() && i < model->teams.size(); ++i)
+                if (teams[i] && model->teams[i])
+                    model->teams[i]->SetTeamType(static_cast<TeamType>(teams[i]->lastSerializedLastRoundTeamType));
+        }
+        // TODO(game): show the round results, whose dismissal deals the next round; without them the next
+        // round is dealt at once.
+        DealNextRound();
+    }
+    ClearAllHandsAnimations();
+    // TODO(game): hide the cards; for a completed, forfeited or fresh game hide every seat display, score
+    // box and the bid pips.
+    // TODO(game): clear the hints.
+}
+
+void CorvaneGameLogic::CleanupGameToEmptyState() {
+    if (CorvaneGameLogicState* state = logicState()) {
+        state->isCurrentGameInForfeitedState = true;
+        state->ResetState();
+        state->roundInProgress = false;
+        state->gameInProgress = false;
+    }
+    for (auto& player : players)
+        if (player) player->ResetForNewGame();
+    for (auto& team : teams)
+        if (team) team->ResetForNewGame();
+    // TODO(game): finish the deal presentation.
+    CleanupStateBeforeResumingGame();
+    CleanupStateForRoundIsNotInProgress();
+}
+
+void CorvaneGameLogic::ResumeSuspendedLeaguesGame() {
+    // TODO(leagues): with leagues enabled and a suspended leagues game saved: CheckForGameForfeit, take the
+    // suspended record from the leagues manager, ResumeGameFromSerializedData with it, and save.
+}

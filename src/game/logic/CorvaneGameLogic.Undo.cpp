@@ -1,0 +1,148 @@
+// Undo of the user's last card: the moves since the user's last turn are taken off the record, the
+// round is rebuilt without them and every card that now belongs elsewhere flies back.
+#include "game/logic/CorvaneGameLogic.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/logging/KivoLogger.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+bool CorvaneGameLogic::IsMoveAction(const TavoIModelAction& action) const {
+    return moveActionTypes.contains(std::type_index(typeid(action)));
+}
+
+void CorvaneGameLogic::PerformUndo() {
+    if (isUndoRunning || !IsUndoAvailable() || !model || !model->roundInProgress()) return;
+    int moves = GetNumberOfMovesAvailableOnNextUndo();
+    if (moves <= 0) return;
+    isUndoRunning = true;
+    CleanupBeforeUndo();
+    if (auto audio = KivoAudioManager::instance()) {
+        if (const auto& hooks = audio->coreAudioHooks()) audio->PlayAudioHook(&hooks->undoSound);
+    }
+    if (!UndoLastAppUserMove(moves)) {
+        // A failed undo must not leave undo switched off for the rest of the run.
+        isUndoRunning = false;
+        CleanupGameToEmptyState();
+        return;
+    }
+    isUndoRunning = false;
+    CleanupAfterUndo();
+    if (CorvaneGameLogicState* state = logicState()) ++state->undosUsed;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "ToolbarUndo");
+    TriggerNextAction();
+}
+
+void CorvaneGameLogic::CleanupBeforeUndo() {
+    StopAllExecutionAndAnimations();
+    // TODO(game): each card of the user's hand takes the hand's rotation for its index.
+    // TODO(ui): the toolbar's undo button stops being interactable.
+}
+
+bool CorvaneGameLogic::UndoLastAppUserMove(int numberOfMoves) {
+    try {
+        CorvaneGameLogicState* state = logicState();
+        if (!state || !model || !model->currentRound()) throw InvalidOperationException("No round to undo");
+        if (numberOfMoves > static_cast<int>(state->moveDataStack.size()))
+            throw InvalidOperationException("Fewer recorded moves than the undo takes back");
+        std::vector<KivoMoveData> undoRecords;
+        for (int i = 0; i < numberOfMoves; ++i) {
+            KivoMoveData move = state->moveDataStack.back();
+            state->moveDataStack.pop_back();
+            undoRecords.emplace_back(move.toStackIdx, move.fromStackIdx, move.numCards, 0.0f, move.type, true);
+        }
+        for (const auto& record : undoRecords) state->totalMovesDataStack.push_back(record);
+
+        std::map<KivoCard*, int> startingPositions;
+        for (KivoCardStack* stack : allStacks()) {
+            if (!stack) continue;
+            for (const auto& card : stack->cards)
+                if (card) startingPositions[card.get()] = stack->stackIndex;
+        }
+
+        auto gameInput = model->currentGameInput;
+        auto roundInput = model->currentRoundInput;
+        if (!gameInput || !roundInput) throw InvalidOperationException("The round has no inputs to rebuild from");
+        std::map<int, CorvaneModelPlayerBid> bids;
+        for (int i = 0; i < 4; ++i) {
+            auto player = GetModelForPlayerIndex(i);
+            if (!player) continue;
+            CorvaneModelPlayerBid bid = player->corvaneBid;
+            // The player's own flag: the bid record's copy is never set by the rules.
+            bid.goingAlone = player->goingAlone;
+            bids[i] = bid;
+        }
+
+        model = MakeShared<CorvaneModelGame>();
+        model->SetController(this);
+        model->LoadGame(gameInput);
+        TavoModelInputList<CorvaneModelInput> inputs;
+        for (auto& input : ConvertMovesToInput(roundInput->dealerIndex, bids, state->moveDataStack)) inputs.Add(input);
+        bool traced = model->DoesTraceLogs();
+        model->ToggleLogs(false);
+        try {
+            model->LoadRoundWithInput(roundInput, inputs);
+        } catch (...) {
+            model->ToggleLogs(traced);
+            throw;
+        }
+        model->ToggleLogs(traced);
+
+        KivoPlayfield* playfield = playfieldBase();
+        if (playfield) playfield->ClearAllStacks();
+        SetUpPlayfieldAndPlayers(CORVANE_LAYOUT_ID);
+        if (auto* layout = dynamic_cast<KivoLayoutPlayfield*>(playfield)) layout->LayoutCardStacks();
+        if (playfield) playfield->AddDealCardsToStacks();
+
+        float duration = gameplayTimingParameters ? gameplayTimingParameters->defaultCardMoveTime : 0.25f;
+        return HandleUndoCardMoves(startingPositions, duration);
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+        return false;
+    }
+}
+
+bool CorvaneGameLogic::HandleUndoCardMoves(const std::map<KivoCard*, int>& startingPositions, float moveDuration) {
+    std::vector<KivoCardStack*> stacks = allStacks();
+    auto stackAt = [&](int index) -> KivoCardStack* {
+        for (KivoCardStack* s : stacks)
+            if (s && s->stackIndex == index) return s;
+        return nullptr;
+    };
+    std::vector<std::pair<KivoCard*, KivoCardStack*>> moved;
+    for (KivoCardStack* stack : stacks) {
+        if (!stack) continue;
+        for (const auto& card : stack->cards) {
+            if (!card) continue;
+            auto it = startingPositions.find(card.get());
+            if (it != startingPositions.end() && it->second != stack->stackIndex) moved.emplace_back(card.get(), stack);
+        }
+    }
+    CorvanePlayer* user = GetHumanPlayer();
+    std::vector<KivoCardStack*> hands = handStacks();
+    for (auto& [card, present] : moved) {
+        HandleCardMove(card, stackAt(startingPositions.at(card)), present, nullptr, true, moveDuration, false);
+        bool otherHand =
+            std::find(hands.begin(), hands.end(), present) != hands.end() && !(user && user->hand.get() == present);
+        card->FlipToSide(otherHand ? KivoCard::Side::Back : KivoCard::Side::Front, false);
+    }
+    return true;
+}
+
+void CorvaneGameLogic::CleanupAfterUndo() {
+    // TODO(game): sort the user's hand (not grouped by suit).
+    AnimateAllHandsScrunching(true);
+    RefreshHighlightingOfAllHandsByPlayableCards();
+    for (auto& player : players)
+        if (player) player->UpdateHUDForBid();
+    // TODO(game): show every seat display without animation and the bid pips without a reset; show both
+    // score boxes and refresh them from the model, their pips and pip index set from the tricks taken.
+    UpdateLeadingTrickHighlight();
+    // TODO(ui): refresh the undo button's interaction state and stop the Play button's glow.
+}
