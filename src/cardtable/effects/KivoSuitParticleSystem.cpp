@@ -11,6 +11,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Transform.h"
+#include "util/core/KivoUtil.h"
 
 const Color KivoSuitParticleSystem::RED_FADE_COLOR{1.0f, 0.0f, 0.0f, 0.5f};
 const Color KivoSuitParticleSystem::BLACK_FADE_COLOR{0.3f, 0.3f, 0.3f, 0.5f};
@@ -29,6 +30,8 @@ REFLECT(KivoSuitParticleSystem) {
 }
 
 void KivoSuitParticleSystem::OnStart() {
+    // A glow renderer authored without a mesh draws the unit quad.
+    if (bgGlowMesh && !bgGlowMesh->mesh) bgGlowMesh->mesh = KivoUtil::CreateSimpleQuadMesh(1, 1);
     if (bgGlowMesh && bgGlowMesh->mesh) {
         // Our own copy, so that bursts side by side fade on their own.
         const Mesh& shared = *bgGlowMesh->mesh;
