@@ -25,6 +25,7 @@
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -664,8 +665,10 @@ Vector2 KivoMessageBoxController::GetMainImageSizeForLayout(int32_t argDeviceToF
 }
 
 void KivoMessageBoxController::Dismiss() {
-    // TODO(ui): KivoUIManager::DismissMessageBox(this) once the facade is built; the stack does the same
-    if (auto manager = KivoUIManagerBase::instance()) manager->DismissView(this);
+    if (auto facade = KivoUIManager::instance())
+        facade->DismissMessageBox(this);
+    else if (auto manager = KivoUIManagerBase::instance())
+        manager->DismissView(this);
 }
 
 void KivoMessageBoxController::ViewWillBeShown() {
