@@ -1,16 +1,160 @@
 #include "engine/base/Des.h"
 
-#include <mbedtls/des.h>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
+// DES from its published tables. Our own rather than the TLS library's because saves of half a
+// megabyte are enciphered on every save and deciphered at every start: the rounds below take the
+// expansion from two rotations of the half block and the S-boxes and permutation P from one table
+// lookup per box, and deciphering runs four blocks side by side (CBC lets it), which keeps the
+// processor's load units busy.
 namespace {
-struct Context {
-    mbedtls_des_context ctx;
-    Context() { mbedtls_des_init(&ctx); }
-    ~Context() { mbedtls_des_free(&ctx); }
+
+// Bit numbers count from 1 at the most significant bit, as the standard writes them.
+constexpr uint8_t kIP[64] = {58, 50, 42, 34, 26, 18, 10, 2,  60, 52, 44, 36, 28, 20, 12, 4,  62, 54, 46, 38, 30, 22,
+                             14, 6,  64, 56, 48, 40, 32, 24, 16, 8,  57, 49, 41, 33, 25, 17, 9,  1,  59, 51, 43, 35,
+                             27, 19, 11, 3,  61, 53, 45, 37, 29, 21, 13, 5,  63, 55, 47, 39, 31, 23, 15, 7};
+constexpr uint8_t kP[32] = {16, 7, 20, 21, 29, 12, 28, 17, 1,  15, 23, 26, 5,  18, 31, 10,
+                            2,  8, 24, 14, 32, 27, 3,  9,  19, 13, 30, 6,  22, 11, 4,  25};
+constexpr uint8_t kPC1[56] = {57, 49, 41, 33, 25, 17, 9,  1,  58, 50, 42, 34, 26, 18, 10, 2,  59, 51, 43,
+                              35, 27, 19, 11, 3,  60, 52, 44, 36, 63, 55, 47, 39, 31, 23, 15, 7,  62, 54,
+                              46, 38, 30, 22, 14, 6,  61, 53, 45, 37, 29, 21, 13, 5,  28, 20, 12, 4};
+constexpr uint8_t kPC2[48] = {14, 17, 11, 24, 1,  5,  3,  28, 15, 6,  21, 10, 23, 19, 12, 4,
+                              26, 8,  16, 7,  27, 20, 13, 2,  41, 52, 31, 37, 47, 55, 30, 40,
+                              51, 45, 33, 48, 44, 49, 39, 56, 34, 53, 46, 42, 50, 36, 29, 32};
+constexpr uint8_t kShifts[16] = {1, 1, 2, 2, 2, 2, 2, 2, 1, 2, 2, 2, 2, 2, 2, 1};
+constexpr uint8_t kS[8][64] = {
+    {14, 4,  13, 1, 2,  15, 11, 8, 3, 10, 6, 12, 5,  9,  0,  7,  0,  15, 7,  4,  14, 2,
+     13, 1,  10, 6, 12, 11, 9,  5, 3, 8,  4, 1,  14, 8,  13, 6,  2,  11, 15, 12, 9,  7,
+     3,  10, 5,  0, 15, 12, 8,  2, 4, 9,  1, 7,  5,  11, 3,  14, 10, 0,  6,  13},
+    {15, 1,  8, 14, 6,  11, 3,  4, 9, 7, 2,  13, 12, 0, 5, 10, 3,  13, 4,  7, 15, 2,  8, 14, 12, 0, 1, 10, 6, 9, 11, 5,
+     0,  14, 7, 11, 10, 4,  13, 1, 5, 8, 12, 6,  9,  3, 2, 15, 13, 8,  10, 1, 3,  15, 4, 2,  11, 6, 7, 12, 0, 5, 14, 9},
+    {10, 0,  9,  14, 6, 3,  15, 5,  1,  13, 12, 7, 11, 4,  2,  8,  13, 7, 0,  9, 3, 4,
+     6,  10, 2,  8,  5, 14, 12, 11, 15, 1,  13, 6, 4,  9,  8,  15, 3,  0, 11, 1, 2, 12,
+     5,  10, 14, 7,  1, 10, 13, 0,  6,  9,  8,  7, 4,  15, 14, 3,  11, 5, 2,  12},
+    {7, 13, 14, 3, 0, 6,  9, 10, 1,  2, 8,  5, 11, 12, 4,  15, 13, 8,  11, 5, 6, 15,
+     0, 3,  4,  7, 2, 12, 1, 10, 14, 9, 10, 6, 9,  0,  12, 11, 7,  13, 15, 1, 3, 14,
+     5, 2,  8,  4, 3, 15, 0, 6,  10, 1, 13, 8, 9,  4,  5,  11, 12, 7,  2,  14},
+    {2,  12, 4, 1,  7,  10, 11, 6, 8, 5,  3, 15, 13, 0,  14, 9,  14, 11, 2,  12, 4,  7,
+     13, 1,  5, 0,  15, 10, 3,  9, 8, 6,  4, 2,  1,  11, 10, 13, 7,  8,  15, 9,  12, 5,
+     6,  3,  0, 14, 11, 8,  12, 7, 1, 14, 2, 13, 6,  15, 0,  9,  10, 4,  5,  3},
+    {12, 1,  10, 15, 9,  2,  6, 8,  0, 13, 3,  4,  14, 7,  5, 11, 10, 15, 4, 2, 7, 12,
+     9,  5,  6,  1,  13, 14, 0, 11, 3, 8,  9,  14, 15, 5,  2, 8,  12, 3,  7, 0, 4, 10,
+     1,  13, 11, 6,  4,  3,  2, 12, 9, 5,  15, 10, 11, 14, 1, 7,  6,  0,  8, 13},
+    {4, 11, 2,  14, 15, 0, 8, 13, 3,  12, 9, 7, 5, 10, 6, 1, 13, 0,  11, 7, 4, 9, 1,  10, 14, 3, 5, 12, 2,  15, 8, 6,
+     1, 4,  11, 13, 12, 3, 7, 14, 10, 15, 6, 8, 0, 5,  9, 2, 6,  11, 13, 8, 1, 4, 10, 7,  9,  5, 0, 15, 14, 2,  3, 12},
+    {13, 2,  8, 4, 6, 15, 11, 1, 10, 9, 3,  14, 5,  0, 12, 7, 1, 15, 13, 8, 10, 3,  7, 4,  12, 5,  6, 11, 0, 14, 9, 2,
+     7,  11, 4, 1, 9, 12, 14, 2, 0,  6, 10, 13, 15, 3, 5,  8, 2, 1,  14, 7, 4,  10, 8, 13, 15, 12, 9, 0,  3, 5,  6, 11},
 };
 
+struct Tables {
+    // S-box k and then P, for each 6-bit input: the 32-bit contribution to f.
+    uint32_t sp[8][64];
+    // The initial and final permutations, one table per input byte.
+    uint64_t ip[8][256], fp[8][256];
+
+    Tables() {
+        for (int k = 0; k < 8; ++k)
+            for (int v = 0; v < 64; ++v) {
+                int row = ((v >> 4) & 2) | (v & 1), col = (v >> 1) & 15;
+                uint32_t s = kS[k][row * 16 + col];
+                // The box's four bits take positions 4k+1 .. 4k+4 before P.
+                uint32_t before = s << (28 - 4 * k), after = 0;
+                for (int j = 0; j < 32; ++j)
+                    if (before >> (32 - kP[j]) & 1) after |= 1u << (31 - j);
+                sp[k][v] = after;
+            }
+        uint8_t fpTable[64];
+        for (int j = 0; j < 64; ++j) fpTable[kIP[j] - 1] = static_cast<uint8_t>(j + 1);
+        for (int b = 0; b < 8; ++b)
+            for (int v = 0; v < 256; ++v) {
+                uint64_t in = static_cast<uint64_t>(v) << (56 - 8 * b), outIp = 0, outFp = 0;
+                for (int j = 0; j < 64; ++j) {
+                    if (in >> (64 - kIP[j]) & 1) outIp |= 1ull << (63 - j);
+                    if (in >> (64 - fpTable[j]) & 1) outFp |= 1ull << (63 - j);
+                }
+                ip[b][v] = outIp;
+                fp[b][v] = outFp;
+            }
+    }
+};
+const Tables& T() {
+    static const Tables t;
+    return t;
+}
+
+uint64_t Permute(const uint64_t (&table)[8][256], uint64_t x) {
+    uint64_t out = 0;
+    for (int b = 0; b < 8; ++b) out |= table[b][(x >> (56 - 8 * b)) & 0xFF];
+    return out;
+}
+
+// The round keys, each as two words that line up with the two rotations of R in `F`.
+struct Schedule {
+    uint32_t kx[16], ky[16];
+
+    Schedule(std::string_view key, bool decrypt) {
+        uint64_t k = 0;
+        for (int i = 0; i < 8; ++i) k = k << 8 | static_cast<uint8_t>(key[static_cast<size_t>(i)]);
+        uint64_t cd = 0;  // 56 bits
+        for (int j = 0; j < 56; ++j) cd = cd << 1 | (k >> (64 - kPC1[j]) & 1);
+        uint32_t c = static_cast<uint32_t>(cd >> 28) & 0x0FFFFFFF, d = static_cast<uint32_t>(cd) & 0x0FFFFFFF;
+        for (int r = 0; r < 16; ++r) {
+            for (int s = 0; s < kShifts[r]; ++s) {
+                c = ((c << 1) | (c >> 27)) & 0x0FFFFFFF;
+                d = ((d << 1) | (d >> 27)) & 0x0FFFFFFF;
+            }
+            uint64_t joined = static_cast<uint64_t>(c) << 28 | d, sub = 0;  // 48 bits
+            for (int j = 0; j < 48; ++j) sub = sub << 1 | (joined >> (56 - kPC2[j]) & 1);
+            uint32_t part[8];
+            for (int b = 0; b < 8; ++b) part[b] = static_cast<uint32_t>(sub >> (42 - 6 * b)) & 63;
+            int at = decrypt ? 15 - r : r;
+            kx[at] = part[0] | part[2] << 24 | part[4] << 16 | part[6] << 8;
+            ky[at] = part[1] | part[3] << 24 | part[5] << 16 | part[7] << 8;
+        }
+    }
+};
+
+// The expansion's even groups lie byte by byte in R rotated right by 27, the odd ones in R
+// rotated right by 23.
+inline uint32_t F(const uint32_t (&sp)[8][64], uint32_t r, uint32_t kx, uint32_t ky) {
+    uint32_t u = std::rotr(r, 27) ^ kx, t = std::rotr(r, 23) ^ ky;
+    return sp[0][u & 63] ^ sp[2][(u >> 24) & 63] ^ sp[4][(u >> 16) & 63] ^ sp[6][(u >> 8) & 63] ^ sp[1][t & 63] ^
+           sp[3][(t >> 24) & 63] ^ sp[5][(t >> 16) & 63] ^ sp[7][(t >> 8) & 63];
+}
+
+template <int N>
+inline void Crypt(const Tables& t, const Schedule& ks, uint64_t (&blocks)[N]) {
+    uint32_t l[N], r[N];
+    for (int i = 0; i < N; ++i) {
+        uint64_t x = Permute(t.ip, blocks[i]);
+        l[i] = static_cast<uint32_t>(x >> 32);
+        r[i] = static_cast<uint32_t>(x);
+    }
+    for (int round = 0; round < 16; ++round) {
+        for (int i = 0; i < N; ++i) {
+            uint32_t next = l[i] ^ F(t.sp, r[i], ks.kx[round], ks.ky[round]);
+            l[i] = r[i];
+            r[i] = next;
+        }
+    }
+    for (int i = 0; i < N; ++i) blocks[i] = Permute(t.fp, static_cast<uint64_t>(r[i]) << 32 | l[i]);
+}
+
+uint64_t Load(const char* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    return __builtin_bswap64(v);
+}
+void Store(char* p, uint64_t v) {
+    v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
 void CheckKey(std::string_view key, std::string_view iv) {
-    if (key.size() != MBEDTLS_DES_KEY_SIZE) throw ArgumentException("The DES key must be 8 bytes.");
+    if (key.size() != 8) throw ArgumentException("The DES key must be 8 bytes.");
     if (iv.size() != 8) throw ArgumentException("The DES initialisation vector must be 8 bytes.");
 }
 }  // namespace
@@ -18,18 +162,19 @@ void CheckKey(std::string_view key, std::string_view iv) {
 namespace Des {
 std::string EncryptCbc(std::string_view plain, std::string_view key, std::string_view iv) {
     CheckKey(key, iv);
-    std::string data(plain);
-    size_t pad = 8 - data.size() % 8;
-    data.append(pad, static_cast<char>(pad));
-    Context c;
-    mbedtls_des_setkey_enc(&c.ctx, reinterpret_cast<const unsigned char*>(key.data()));
-    unsigned char ivCopy[8];
-    std::copy(iv.begin(), iv.end(), ivCopy);
-    std::string out(data.size(), '\0');
-    if (mbedtls_des_crypt_cbc(&c.ctx, MBEDTLS_DES_ENCRYPT, data.size(), ivCopy,
-                              reinterpret_cast<const unsigned char*>(data.data()),
-                              reinterpret_cast<unsigned char*>(out.data())) != 0)
-        throw CryptographicException("DES encryption failed.");
+    const Tables& t = T();
+    Schedule ks(key, false);
+    size_t pad = 8 - plain.size() % 8;
+    std::string out(plain.size() + pad, '\0');
+    std::memcpy(out.data(), plain.data(), plain.size());
+    std::memset(out.data() + plain.size(), static_cast<int>(pad), pad);
+    uint64_t chain = Load(iv.data());
+    for (size_t i = 0; i < out.size(); i += 8) {
+        uint64_t block[1] = {Load(out.data() + i) ^ chain};
+        Crypt<1>(t, ks, block);
+        chain = block[0];
+        Store(out.data() + i, chain);
+    }
     return out;
 }
 
@@ -37,19 +182,30 @@ std::string DecryptCbc(std::string_view cipher, std::string_view key, std::strin
     CheckKey(key, iv);
     if (cipher.empty() || cipher.size() % 8 != 0)
         throw CryptographicException("The length of the data to decrypt is invalid.");
-    Context c;
-    mbedtls_des_setkey_dec(&c.ctx, reinterpret_cast<const unsigned char*>(key.data()));
-    unsigned char ivCopy[8];
-    std::copy(iv.begin(), iv.end(), ivCopy);
+    const Tables& t = T();
+    Schedule ks(key, true);
     std::string out(cipher.size(), '\0');
-    if (mbedtls_des_crypt_cbc(&c.ctx, MBEDTLS_DES_DECRYPT, cipher.size(), ivCopy,
-                              reinterpret_cast<const unsigned char*>(cipher.data()),
-                              reinterpret_cast<unsigned char*>(out.data())) != 0)
-        throw CryptographicException("DES decryption failed.");
+    uint64_t chain = Load(iv.data());
+    size_t n = cipher.size() / 8, i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint64_t c[4], b[4];
+        for (int j = 0; j < 4; ++j) b[j] = c[j] = Load(cipher.data() + (i + j) * 8);
+        Crypt<4>(t, ks, b);
+        for (int j = 0; j < 4; ++j) {
+            Store(out.data() + (i + j) * 8, b[j] ^ chain);
+            chain = c[j];
+        }
+    }
+    for (; i < n; ++i) {
+        uint64_t c = Load(cipher.data() + i * 8), b[1] = {c};
+        Crypt<1>(t, ks, b);
+        Store(out.data() + i * 8, b[0] ^ chain);
+        chain = c;
+    }
     unsigned char pad = static_cast<unsigned char>(out.back());
     if (pad < 1 || pad > 8) throw CryptographicException("Padding is invalid and cannot be removed.");
-    for (size_t i = out.size() - pad; i < out.size(); ++i)
-        if (static_cast<unsigned char>(out[i]) != pad)
+    for (size_t k = out.size() - pad; k < out.size(); ++k)
+        if (static_cast<unsigned char>(out[k]) != pad)
             throw CryptographicException("Padding is invalid and cannot be removed.");
     out.resize(out.size() - pad);
     return out;

@@ -48,6 +48,11 @@ class OrderedMap {
     }
 
     size_t size() const { return index_.size(); }
+    /// Room for `count` entries without growing again.
+    void Reserve(size_t count) {
+        slots_.reserve(count);
+        index_.reserve(count);
+    }
     size_t count() const { return index_.size(); }
     bool empty() const { return index_.empty(); }
 

@@ -1,10 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <mbedtls/base64.h>
+#include <mbedtls/des.h>
+
+#include <cstring>
+
 #include "engine/base/Base64.h"
 #include "engine/base/Des.h"
 #include "engine/base/Digest.h"
 #include "engine/base/GZip.h"
 #include "engine/base/Json.h"
+#include "engine/base/Random.h"
 #include "engine/base/Regex.h"
 #include "engine/base/Xml.h"
 #include "support/Testing.h"
@@ -33,6 +39,40 @@ TEST(Des, MatchesTheCommandLineTool) {
     std::string wrongKey = FromHex("fedcba9876543210");
     EXPECT_THROW(Des::DecryptCbc(FromHex("2a96fbab653d7b91fe4aa574882389df"), wrongKey, iv), CryptographicException);
     EXPECT_THROW(Des::EncryptCbc("x", "short", iv), ArgumentException);
+}
+
+// Our own cipher and Base64 against the TLS library's, on random keys and lengths around the block
+// and group sizes.
+TEST(Des, AgreesWithTheTlsLibrary) {
+    Random random(11);
+    for (int round = 0; round < 200; ++round) {
+        std::string k(8, '\0'), v(8, '\0'), text(static_cast<size_t>(random.Range(0, 70)), '\0');
+        for (auto* s : {&k, &v, &text})
+            for (char& c : *s) c = static_cast<char>(random.Range(0, 256));
+        mbedtls_des_context ctx;
+        mbedtls_des_init(&ctx);
+        mbedtls_des_setkey_enc(&ctx, reinterpret_cast<const unsigned char*>(k.data()));
+        std::string padded = text;
+        padded.append(8 - text.size() % 8, static_cast<char>(8 - text.size() % 8));
+        std::string expected(padded.size(), '\0');
+        unsigned char chain[8];
+        std::memcpy(chain, v.data(), 8);
+        mbedtls_des_crypt_cbc(&ctx, MBEDTLS_DES_ENCRYPT, padded.size(), chain,
+                              reinterpret_cast<const unsigned char*>(padded.data()),
+                              reinterpret_cast<unsigned char*>(expected.data()));
+        mbedtls_des_free(&ctx);
+        std::string cipher = Des::EncryptCbc(text, k, v);
+        ASSERT_EQ(ToHex(cipher), ToHex(expected)) << round;
+        ASSERT_EQ(Des::DecryptCbc(cipher, k, v), text) << round;
+
+        unsigned char b64[200];
+        size_t written = 0;
+        mbedtls_base64_encode(b64, sizeof b64, &written, reinterpret_cast<const unsigned char*>(text.data()),
+                              text.size());
+        std::string encoded = Base64::Encode(text);
+        ASSERT_EQ(encoded, std::string(reinterpret_cast<char*>(b64), written));
+        ASSERT_EQ(Base64::Decode(encoded), text);
+    }
 }
 
 TEST(Base64, StrictDecoding) {
