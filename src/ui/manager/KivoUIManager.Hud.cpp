@@ -267,19 +267,22 @@ void KivoUIManager::ShowHUD(bool argShowHUD) {
             }
         };
     }
+    bool completionScheduled = false;
     if (toolBar) {
         if (toolBar->IsToolbarShowing() != argShowHUD) {
             toolBar->ToggleToolbar({this, [completion] { DelegateExtensions::InvokeNullCheck(completion); }},
                                    argShowHUD);
+            completionScheduled = true;
         } else if (!argShowHUD && isLandscape() && inGameHeader) {
             inGameHeader->SetStatsContainerVisiblity(false, true);
         }
     }
-    if (inGameHeader)
+    if (inGameHeader) {
         inGameHeader->SetHeaderVisibility(argShowHUD, true,
                                           {this, [completion] { DelegateExtensions::InvokeNullCheck(completion); }});
-    else
-        DelegateExtensions::InvokeNullCheck(completion);
+        completionScheduled = true;
+    }
+    if (!completionScheduled) DelegateExtensions::InvokeNullCheck(completion);
     FadeTableauBackgrounds(argShowHUD);
     // TODO(cardtable): the game logic's hint manager shows or hides its card highlights with the HUD
     UpdateTimedEventToolbar(!argShowHUD);

@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -388,4 +389,57 @@ TEST_F(UIManagerTest, AResizeAnnouncesTheLayoutAndCutsGenieShrinksShort) {
     EXPECT_EQ(orientations.size(), 1u);
     Tick(1.0f);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(UIManagerTest, TheToolbarIsBuiltAtTheFirstUpdateAndFollowsTheHud) {
+    ui->defs->defaultToolbarPath.setAssetPath("Assets/Resources/ui/menus/Toolbar.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->toolBar);
+    KivoToolbarController& bar = *ui->toolBar;
+    EXPECT_TRUE(bar.node().activeSelf());
+    EXPECT_EQ(bar.node().parent(), &ui->node());
+    ASSERT_NE(bar.currentlyDisplayedElement(), nullptr);
+
+    // After a game everything answers touches except undo and hint.
+    ui->SetToolBarButtonsForAfterGame();
+    EXPECT_TRUE(bar.GetToolbarButtonIsInteractable(KivoToolbarButtons::Play));
+    EXPECT_TRUE(bar.GetToolbarButtonIsInteractable(KivoToolbarButtons::Settings));
+    EXPECT_FALSE(bar.GetToolbarButtonIsInteractable(KivoToolbarButtons::Undo));
+    EXPECT_FALSE(bar.GetToolbarButtonIsInteractable(KivoToolbarButtons::Hint));
+
+    // The first view over the table stops the play button's glow; a second one changes nothing.
+    ui->StartPlayButtonGlow();
+    EXPECT_TRUE(bar.currentlyDisplayedElement()->shouldPlayButtonBeFlashing);
+    SlideView* first = View("first");
+    ui->ShowView(first);
+    EXPECT_FALSE(bar.currentlyDisplayedElement()->shouldPlayButtonBeFlashing);
+    ui->StartPlayButtonGlow();
+    ui->ShowView(View("second"));
+    EXPECT_TRUE(bar.currentlyDisplayedElement()->shouldPlayButtonBeFlashing);
+    ui->DismissAllViewsImmediately();
+
+    // A show before a hide has finished keeps the bar; a finished hide takes it away.
+    ui->ShowHUD(false);
+    EXPECT_FALSE(ui->IsHUDSetToShow());
+    Tick(0.1f);
+    ui->ShowHUD(true);
+    Tick(1.0f);
+    EXPECT_TRUE(bar.node().activeSelf());
+    EXPECT_TRUE(bar.IsToolbarShowing());
+    ui->ShowHUD(false);
+    Tick(1.0f);
+    EXPECT_FALSE(bar.node().activeSelf());
+    EXPECT_FALSE(bar.IsToolbarShowing());
+
+    // Opening to the state it is in does nothing, not even the completion.
+    int completions = 0;
+    ui->ShowHUD(true);
+    Tick(1.0f);
+    ui->SetToolbarShowing(true, [&] { ++completions; });
+    Tick(1.0f);
+    EXPECT_EQ(completions, 0);
+    ui->SetToolbarShowing(false, [&] { ++completions; });
+    Tick(1.0f);
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(bar.IsToolbarShowing());
 }
