@@ -7,9 +7,12 @@
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoTapMovePrompt.h"
+#include "core/prompts/KivoTermsOfServiceUpdatePrompt.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUpdateAppPrompt.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/prompts/KivoUserTrackingPopup.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
@@ -87,12 +90,13 @@ void KivoGameManagerBase::OnCreated() {
         JavaBridge::SetReceiver(PLUGIN_ANSWER_OBJECT, {this, &KivoGameManagerBase::OnPluginMessage});
     }
     if (KivoUserSettings* settings = baseSettings()) settings->LoadEnginePrefValues();
-    // TODO(core): create termsOfServicePrompt and privacyPolicyPrompt here
+    termsOfServicePrompt = std::make_unique<KivoTermsOfServiceUpdatePrompt>();
+    privacyPolicyPrompt = std::make_unique<KivoPrivacyPolicy>();
     darkModePrompt = std::make_unique<KivoDarkModePrompt>();
     disableDarkModePrompt = std::make_unique<KivoDisableDarkModePrompt>();
     updateAppPrompt = std::make_unique<KivoUpdateAppPrompt>();
-    // TODO(core): create userTrackingPopup here, then themeEventPrompts below, then
-    // TODO(events): visualCustomizationUnlockableRewards, then the app rater below
+    userTrackingPopup = std::make_unique<KivoUserTrackingPopup>();
+    // TODO(events): visualCustomizationUnlockableRewards after the theme-event prompts, before the app rater
     themeEventPrompts = std::make_unique<KivoThemeEvents>();
     appRater = std::make_unique<KivoAppRater>();
     frameRateLimiter = KivoFrameRateLimiter::Create();

@@ -3,9 +3,12 @@
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
+#include "core/prompts/KivoTapMovePrompt.h"
+#include "core/prompts/KivoTermsOfServiceUpdatePrompt.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUpdateAppPrompt.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/prompts/KivoUserTrackingPopup.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
@@ -34,13 +37,18 @@ void KivoGameManagerBase::OnLoadingScreenDismissed() {
 }
 
 void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDismissed) {
-    // TODO(core): userTrackingPopup->AttemptToShow(without the pre-popup, then the step below); the popup is
-    // never shown on this platform, so the step runs at once.
-    if (ShouldShowOSNotificationPromptStartup()) {
-        ShowOSNotificationPromptStartup(onPromptsDismissed);
-    } else {
-        DelegateExtensions::InvokeNullCheck(onPromptsDismissed);
-    }
+    auto next = [this, onPromptsDismissed] {
+        if (ShouldShowOSNotificationPromptStartup()) {
+            ShowOSNotificationPromptStartup(onPromptsDismissed);
+        } else {
+            DelegateExtensions::InvokeNullCheck(onPromptsDismissed);
+        }
+    };
+    // A popup that is not shown leaves the next step to us.
+    std::function<void()> onTrackingDismissed = [next, life = lifeToken()] {
+        if (life->alive) next();
+    };
+    if (!userTrackingPopup || !userTrackingPopup->AttemptToShow(onTrackingDismissed, false)) next();
 }
 
 bool KivoGameManagerBase::ShouldShowOSNotificationPromptStartup() {
@@ -56,16 +64,16 @@ void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPro
 }
 
 void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopupDismissed, bool shouldShowPrePopup) {
-    (void)shouldShowPrePopup;
-    // TODO(core): userTrackingPopup->AttemptToShow(onPopupDismissed, shouldShowPrePopup); never shown here
-    DelegateExtensions::InvokeNullCheck(onPopupDismissed);
+    std::function<void()> dismissed = [onPopupDismissed] { DelegateExtensions::InvokeNullCheck(onPopupDismissed); };
+    if (!userTrackingPopup || !userTrackingPopup->AttemptToShow(dismissed, shouldShowPrePopup))
+        DelegateExtensions::InvokeNullCheck(onPopupDismissed);
 }
 
 void KivoGameManagerBase::HandleAdParamsReady() {
     // TODO(analytics): the ad manager's "Hints" (text, empty by default) is stored below; without it none came
     std::string hints;
     PreferenceStore::instance().SetString("Hints", hints);
-    // TODO(core): termsOfServicePrompt->OnAdParamsReady() when it exists
+    if (termsOfServicePrompt) termsOfServicePrompt->OnAdParamsReady();
     // TODO(analytics): showDarkModePromptToNewUsers = GetAdParamBool("ShowDarkModePromptToNewUsers", false);
     // playfieldBannerAdEnabledByAdParams = GetAdParamBool("PlayfieldBannerAdEnabled", true);
     // enabledQNESAnalyticsForSession = GetAdParamBool("QNESAnalyticsTrafficEnabled", enabledQNESAnalyticsForSession)
@@ -89,9 +97,12 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
             }});
     if (isFreshInstall) return false;
     TryShowPlayMenuOnStartUp();
-    // TODO(core): termsOfServicePrompt->AttemptToShow()
+    if (termsOfServicePrompt && termsOfServicePrompt->AttemptToShow()) return true;
     if (ShouldShowPrivacyPolicyPrompt()) {
-        // TODO(core): privacyPolicyPrompt shows its message box, then AttemptToShowNewFeaturesPopups on dismissal
+        privacyPolicyPrompt->ShowPrivacyPolicyMessageBox([this, life = lifeToken()] {
+            if (life->alive) AttemptToShowNewFeaturesPopups();
+        });
+        return true;
     }
     if (Ref<KivoLinkManager> links = KivoLinkManager::instance();
         links && links->AttemptHandleLink(HandlingContext::InterruptStartupPrompts))
@@ -123,8 +134,7 @@ bool KivoGameManagerBase::TryShowPlayMenuOnStartUp() {
 }
 
 bool KivoGameManagerBase::ShouldShowPrivacyPolicyPrompt() {
-    // TODO(core): !privacyPolicyPrompt->hasBeenShown
-    return false;
+    return privacyPolicyPrompt && privacyPolicyPrompt->ShouldShowPrivacyPolicyMessageBox();
 }
 
 bool KivoGameManagerBase::AttemptToShowOrientationLockSettingRemovedPopup() {

@@ -4,9 +4,12 @@
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoTapMovePrompt.h"
+#include "core/prompts/KivoTermsOfServiceUpdatePrompt.h"
 #include "core/prompts/KivoThemeEvents.h"
 #include "core/prompts/KivoUpdateAppPrompt.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/prompts/KivoUserTrackingPopup.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/storage/KivoPlayerPrefs.h"
@@ -82,12 +85,14 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // events; TODO(daily): daily-streak manager; TODO(events): brain-training events; each when it exists
     // TODO(ui): the daily-challenge month-expiration notification when one was created;
     // TODO(weekly): the local-leaderboards manager when it exists
-    // TODO(core): the terms-of-service and privacy-policy prompts when they exist
+    if (termsOfServicePrompt) termsOfServicePrompt->SaveMyData(writer);
+    if (privacyPolicyPrompt) privacyPolicyPrompt->SaveMyData(writer);
     if (darkModePrompt) darkModePrompt->SaveMyData(writer);
     if (disableDarkModePrompt) disableDarkModePrompt->SaveMyData(writer);
     if (updateAppPrompt) updateAppPrompt->SaveMyData(writer);
-    // TODO(core): the tracking popup; TODO(events): the unlockable rewards; each when it exists
+    if (userTrackingPopup) userTrackingPopup->SaveMyData(writer);
     if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
+    // TODO(events): the unlockable rewards when they exist
     if (appRater) appRater->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
@@ -175,12 +180,15 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     // travel-souvenir and brain-training events; each when it exists, in this order
     // TODO(ui): when the daily-challenges manager exists, create and load the month-expiration notification
     // TODO(weekly): the local-leaderboards manager when it exists
-    // TODO(core): the terms-of-service prompt (and on a first run its fresh-install step), the privacy-policy
-    // prompt (on a first run marked as shown)
+    if (termsOfServicePrompt) {
+        termsOfServicePrompt->LoadMyData(reader);
+        if (isFreshInstall) termsOfServicePrompt->OnFreshInstall();
+    }
+    InitializePrivacyPolicyPrompt(reader);
     if (darkModePrompt) darkModePrompt->LoadMyData(reader);
     if (disableDarkModePrompt) disableDarkModePrompt->LoadMyData(reader);
     if (updateAppPrompt) updateAppPrompt->LoadMyData(reader);
-    // TODO(core): the tracking popup
+    if (userTrackingPopup) userTrackingPopup->LoadMyData(reader);
     if (themeEventPrompts) {
         themeEventPrompts->setThemeEventSpecs(themeEventSpecifications);
         themeEventPrompts->LoadMyData(reader);
@@ -191,8 +199,9 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
 }
 
 void KivoGameManagerBase::InitializePrivacyPolicyPrompt(KivoIStorageReader& reader) {
-    (void)reader;
-    // TODO(core): privacyPolicyPrompt->LoadMyData(reader); on a first run mark it as shown
+    if (!privacyPolicyPrompt) return;
+    privacyPolicyPrompt->LoadMyData(reader);
+    if (isFreshInstall) privacyPolicyPrompt->OnFreshInstall();
 }
 
 void KivoGameManagerBase::OnFreshInstall() {

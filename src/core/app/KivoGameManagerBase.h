@@ -30,6 +30,10 @@ class KivoNickname;
 class KivoAppRater;
 class KivoUpdateAppPrompt;
 class KivoDarkModePrompt;
+class KivoTermsOfServiceUpdatePrompt;
+class KivoPrivacyPolicy;
+class KivoUserTrackingPopup;
+class KivoTapMovePrompt;
 class KivoDisableDarkModePrompt;
 class KivoThemeEvents;
 class KivoThemeEventSpecifications;
@@ -119,9 +123,14 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     std::unique_ptr<KivoNickname> nicknameManager;
     std::unique_ptr<KivoThemeEvents> themeEventPrompts;
     std::unique_ptr<KivoAppRater> appRater;
+    std::unique_ptr<KivoTermsOfServiceUpdatePrompt> termsOfServicePrompt;
+    std::unique_ptr<KivoPrivacyPolicy> privacyPolicyPrompt;
     std::unique_ptr<KivoDarkModePrompt> darkModePrompt;
     std::unique_ptr<KivoDisableDarkModePrompt> disableDarkModePrompt;
     std::unique_ptr<KivoUpdateAppPrompt> updateAppPrompt;
+    std::unique_ptr<KivoUserTrackingPopup> userTrackingPopup;
+    /// Never set in this app: every caller skips the tip when it is empty.
+    std::unique_ptr<KivoTapMovePrompt> tapMovePrompt;
     /// None in this app: nothing creates an install referrer.
     Shared<KivoAndroidInstallReferrer> installReferrer;
 

@@ -253,6 +253,7 @@ std::string KivoPlayerPrefs::Serialize() const {
 void KivoPlayerPrefs::Deserialize(std::string_view text) {
     std::vector<std::string_view> entries;
     SafeSplit(text, kEntrySeparator, entries, true);
+    dictionary_.Reserve(dictionary_.size() + entries.size());
     std::vector<std::string_view> parts;
     parts.reserve(4);
     std::string lastKey;
