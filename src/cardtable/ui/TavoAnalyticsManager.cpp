@@ -1,0 +1,52 @@
+#include "cardtable/ui/TavoAnalyticsManager.h"
+
+#include "analytics/events/TavoAnalyticsKeys.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/base/Culture.h"
+#include "engine/base/DateTime.h"
+
+REFLECT(TavoAnalyticsManager) {}
+
+Ref<TavoAnalyticsManager> TavoAnalyticsManager::AsTavo() {
+    Ref<KivoAnalyticsManager> manager = KivoAnalyticsManager::instance();
+    return Ref<TavoAnalyticsManager>(dynamic_cast<TavoAnalyticsManager*>(manager.get()));
+}
+
+AnalyticsParams TavoAnalyticsManager::AddParametersForDealType(const AnalyticsParams* parameters) {
+    AnalyticsParams result = parameters ? *parameters : AnalyticsParams{};
+    result.Set(TavoAnalyticsKeys::PARAMETER_DEAL_TYPE, GetCurrentDealTypeAnalyticsName());
+    return result;
+}
+
+std::string TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName() {
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr;
+    if (!logic) return {};
+    Shared<KivoDealBase> deal = logic->currDealBase();
+    if (!deal) return logic->currDealDescription();
+    if (deal->type == KivoDealBase::Type::Tutorial) return TavoAnalyticsKeys::DEAL_TYPE_TUTORIAL;
+    // TODO(leagues): "Special Opponent" or "Competitive" for a leagues deal when the logic supports leagues
+    if (deal->type == KivoDealBase::Type::TimedTourneyGame) {
+        // TODO(events): "Daily Tournament{0}" with the focused event's completed stages plus 1; without a
+        // tournament manager the deal's description
+        return logic->currDealDescription();
+    }
+    if (deal->type == KivoDealBase::Type::OnlineGame) return TavoAnalyticsKeys::DEAL_TYPE_ONLINE;
+    return logic->currDealDescription();
+}
+
+void TavoAnalyticsManager::ReportFirebaseUserProperties() {
+    KivoAnalyticsManager::ReportFirebaseUserProperties();
+    // TODO(leagues): "parameter_leaguetier"; TODO(goals): "progression_currentlevel"; TODO(online):
+    // "stat_num_mp_games"; TODO(core): "initial_install_version" (the oldest app version ever run)
+}
+
+void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
+    KivoAnalyticsManager::PopulatePlayerData(playerData);
+    playerData.Set("local_device_time", DateTime::Now().ToString("MM/dd/yyyy HH:mm", Culture::Invariant()));
+    // TODO(goals): achievements; TODO(leagues): the leagues manager and its ruleset manager
+    // TODO(emotes): "parameter_avatar_hat" from the card-game logic's avatar manager, and the emote manager
+    // TODO(online), TODO(events): the online manager and every dynamic-event manager add their entries
+}
