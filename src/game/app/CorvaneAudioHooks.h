@@ -1,12 +1,11 @@
 #pragma once
 #include <vector>
 
-#include "util/audio/KivoCoreAudioHooks.h"
+#include "cardtable/ui/TavoCoreAudioHooks.h"
 
 /// The game's named sounds, beside the framework's core ones in the same asset.
-// TODO(cardtable): derive from TavoCoreAudioHooks (the card-game layer's sounds and hook groups) once it exists
-class CorvaneAudioHooks : public KivoCoreAudioHooks {
-    CORVANE_OBJECT(CorvaneAudioHooks, KivoCoreAudioHooks)
+class CorvaneAudioHooks : public TavoCoreAudioHooks {
+    CORVANE_OBJECT(CorvaneAudioHooks, TavoCoreAudioHooks)
   public:
 #define HOOK(name) KivoAudioHook name;
 #define HOOK_LIST(name) std::vector<KivoAudioHook> name;

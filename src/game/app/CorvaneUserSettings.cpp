@@ -5,7 +5,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 
 void CorvaneUserSettings::LoadMyData(KivoIStorageReader& reader) {
-    KivoUserSettings::LoadMyData(reader);
+    TavoUserSettings::LoadMyData(reader);
     botsDifficultySetting = BotsDifficulty(reader.GetInt(BOTS_DIFFICULTY_KEY, int(BotsDifficulty::Normal)));
     relaxedModeSetting = reader.GetBool(RELAXED_MODE_KEY, false);
     bidSuggestionsEnabled = reader.GetBool(BID_SUGGESTIONS_ENABLED_KEY, false);
@@ -28,7 +28,7 @@ void CorvaneUserSettings::LoadMyData(KivoIStorageReader& reader) {
 }
 
 void CorvaneUserSettings::SaveMyData(KivoIStorageWriter& writer) {
-    KivoUserSettings::SaveMyData(writer);
+    TavoUserSettings::SaveMyData(writer);
     writer.SetInt(BOTS_DIFFICULTY_KEY, int(botsDifficultySetting));
     writer.SetBool(RELAXED_MODE_KEY, relaxedModeSetting);
     writer.SetBool(BID_SUGGESTIONS_ENABLED_KEY, bidSuggestionsEnabled);

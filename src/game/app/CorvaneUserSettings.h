@@ -1,12 +1,10 @@
 #pragma once
-#include "core/prompts/KivoUserSettings.h"
+#include "cardtable/ui/TavoUserSettings.h"
 #include "engine/base/EnumNames.h"
 
 /// The game's own user settings: the computer players' difficulty, relaxed mode, hints, the
 /// win-score choice, sorting, emotes, bid pips, one-tap discard and the menus' header states.
-// TODO(cardtable): derive from TavoUserSettings (it adds "UsingModernStyleAssets" and "ProfileHeaderCollapsed")
-// once the card-game layer's settings exist
-class CorvaneUserSettings : public KivoUserSettings {
+class CorvaneUserSettings : public TavoUserSettings {
   public:
     enum class BotsDifficulty { Normal = 0, Hard = 1 };
     enum class ScoreTypeSetting { SHORT_GAME = 0, LONG_GAME = 1 };
