@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/input/PointerDispatcher.h"
@@ -18,6 +19,7 @@
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "util/ui/RectTransformExtensions.h"
 
 // ---- small parts
 
@@ -359,14 +361,21 @@ bool KivoUIManager::IsCrossPromoTrayClosed() {
 
 void KivoUIManager::UpdateUIForPlayfieldChange() {
     KivoUIManagerBase::UpdateUIForPlayfieldChange();
-    // TODO(cardtable): with the game logic's playfield and the header, the playfield's UI-button position p becomes
-    // ScreenPointToWorldPoint(p.x, -p.y) and the header's floating button goes there with the playfield's pivot
+    KivoGameLogic* logic = gameLogic();
+    KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
+    if (playfield && inGameHeader) {
+        const Vector2 p = playfield->GetUIButtonPlayfieldPosition();
+        inGameHeader->SetFloatingButtonPosition(KivoCoordinatesUtil::ScreenPointToWorldPoint({p.x, -p.y}),
+                                                static_cast<PivotPreset>(playfield->GetUIButtonPlayfieldPivot()));
+    }
     // TODO(minigames): the mini-game manager, when it exists, handles a screen-size change
 }
 
 bool KivoUIManager::CheckForUIVisibility(int startIndex) {
     const bool visible = KivoUIManagerBase::CheckForUIVisibility(startIndex);
-    // TODO(cardtable): the game logic's playfield node is set active to `visible`
+    // The table is switched off while a covering screen is up.
+    if (KivoGameLogic* logic = gameLogic())
+        if (KivoPlayfield* playfield = logic->playfieldBase()) playfield->node().SetActive(visible);
     return visible;
 }
 

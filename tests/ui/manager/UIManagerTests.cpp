@@ -443,3 +443,34 @@ TEST_F(UIManagerTest, TheToolbarIsBuiltAtTheFirstUpdateAndFollowsTheHud) {
     EXPECT_EQ(completions, 1);
     EXPECT_FALSE(bar.IsToolbarShowing());
 }
+
+TEST_F(UIManagerTest, TapToSkipNeedsASequenceToShowAndHidesAtTheNextTick) {
+    ui->DoFirstUpdate();
+    ui->SetTapToSkipVisibility(true);  // no sequence is playing: nothing is made
+    EXPECT_FALSE(ui->tapToSkipClone);
+
+    Node* button = Node::Create("TapToSkip", &ui->node(), &RectTransform::StaticType());
+    ui->tapToSkipClone = button;
+    ui->SetTapToSkipVisibility(false, false, 0);
+    EXPECT_TRUE(button->activeSelf());  // a countdown of zero ends at the next timer tick
+    Tick(0.05f);
+    EXPECT_FALSE(button->activeSelf());
+}
+
+TEST_F(UIManagerTest, LazyPathsLoadWhatIsSetInOrder) {
+    using Path = KivoLazyLoadingDefinitions::Path;
+    std::vector<Path> paths(3);
+    paths[0].setAssetPath("Assets/Resources/ui/views/Toast.xml");
+    paths[2].setAssetPath("Assets/Resources/ui/views/MessageBox.xml");
+    const std::vector<Shared<Template>> loaded = KivoLazyLoadingDefinitions::LoadResultsScreenOptions(paths);
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_EQ(loaded[0], Template::Load("ui/views/Toast"));
+    EXPECT_EQ(loaded[1], Template::Load("ui/views/MessageBox"));
+    EXPECT_FALSE(KivoLazyLoadingDefinitions::LoadTemplate(paths[1]));
+
+    // An unset toolbar or header path leaves the HUD without that part, and nothing fails.
+    ui->DoFirstUpdate();
+    EXPECT_FALSE(ui->toolBar);
+    EXPECT_FALSE(ui->inGameHeader);
+    EXPECT_FALSE(ui->IsNewGoalsToastQueued());
+}
