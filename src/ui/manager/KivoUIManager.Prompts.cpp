@@ -233,8 +233,10 @@ bool KivoUIManager::IsLoadingScreenBackgroundDummyVisible() const {
 
 // ---- customisation
 
-KivoCustomizePickerController* KivoUIManager::ShowThemesPickerMenu(int32_t page, int32_t type, PickerCallback onPreview,
-                                                                   PickerCallback onSet, PickerCallback onCancel,
+KivoCustomizePickerController* KivoUIManager::ShowThemesPickerMenu(int32_t page, int32_t type,
+                                                                   CustomizationPreviewCallbackCB onPreview,
+                                                                   CustomizationPreviewCallbackCB onSet,
+                                                                   CustomizationPreviewCallbackCB onCancel,
                                                                    Action onTweenIn) {
     (void)page;
     (void)type;

@@ -121,8 +121,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     using OnScreenSizeChangedCallback = Delegate<void(const KivoLayout&)>;
     using ToastType = KivoToastManager::ToastType;
     /// A picker choice: the preview mode and the pending background, card face and card back.
-    using PickerCallback = Delegate<void(int32_t, const KivoBackgroundDefinition*, const KivoCardFaceDefinition*,
-                                         const KivoCardBackDefinition*)>;
+    using CustomizationPreviewCallbackCB = Delegate<void(int32_t, const KivoBackgroundDefinition*,
+                                                         const KivoCardFaceDefinition*, const KivoCardBackDefinition*)>;
 
     static constexpr float DAILY_CHALLENGE_TOAST_SHOW_DURATION = 3.0f;
     static constexpr float DEAL_NUMBER_TOAST_SHOW_DURATION = 3.0f;
@@ -310,8 +310,10 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     virtual void ShowHUD(bool argShowHUD);
     virtual void ResetHUDHeaderValues() {}
     virtual bool EnqueueToast(ToastType type, std::shared_ptr<KivoToastConfig> config);
-    virtual KivoCustomizePickerController* ShowThemesPickerMenu(int32_t page, int32_t type, PickerCallback onPreview,
-                                                                PickerCallback onSet, PickerCallback onCancel,
+    virtual KivoCustomizePickerController* ShowThemesPickerMenu(int32_t page, int32_t type,
+                                                                CustomizationPreviewCallbackCB onPreview,
+                                                                CustomizationPreviewCallbackCB onSet,
+                                                                CustomizationPreviewCallbackCB onCancel,
                                                                 Action onTweenIn = {});
     virtual KivoCustomizePreviewController* ShowCustomizePreviewer(int32_t mode, const KivoBackgroundDefinition* bg,
                                                                    const KivoCardFaceDefinition* face,
