@@ -1,20 +1,19 @@
 #pragma once
 #include <string>
 
+#include "cardtable/ui/TavoBotDataAssets.h"
 #include "engine/scene/DataAsset.h"
 #include "game/rules/bots/CorvaneBotParameters.h"
 
 class Sprite;
 
 /// A designer's parameter set for a bot.
-// TODO(cardtable): derives from the card-game layer's parameter-set asset (a selection weight and
-// weighted seats) once it exists.
-class CorvaneBotParametersObject : public DataAsset {
-    CORVANE_OBJECT(CorvaneBotParametersObject, DataAsset)
+class CorvaneBotParametersObject : public TavoBotParametersDataAsset {
+    CORVANE_OBJECT(CorvaneBotParametersObject, TavoBotParametersDataAsset)
   public:
     CorvaneBotParameters parameters;
 
-    const CorvaneBotParameters& GetBotParameters() const { return parameters; }
+    const CorvaneBotParameters& GetBotParameters() const override { return parameters; }
 };
 
 /// A designer's bot: identity, avatar and parameter set. Also made at run time for league seats.
