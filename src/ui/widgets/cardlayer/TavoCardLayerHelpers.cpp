@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "cardtable/ui/TavoCoreAudioHooks.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
@@ -81,7 +82,10 @@ float TavoCurtainTransitionView::Play(const std::string& animation, OnCurtain ca
             currentEntry_ = entry;
         }
     }
-    // TODO(cardtable): the card-game layer's curtain sounds through its audio hooks.
+    if (Shared<KivoCoreAudioHooks> core = KivoCoreAudioHooks::instance())
+        if (auto* hooks = dynamic_cast<TavoCoreAudioHooks*>(core.get()))
+            KivoAudioHookExtensions::PlayNullCheck(animation == closeAnimation ? &hooks->curtainTransitionClose
+                                                                               : &hooks->curtainTransitionOpen);
     // TODO(core): hold the frame-rate limiter at full rate for the animation's time.
     return t;
 }
