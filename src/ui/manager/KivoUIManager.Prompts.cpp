@@ -422,7 +422,9 @@ void KivoUIManager::ShowDailyStreakFreezePopup(Action onDismissed) {
             [this, life = lifeToken(), boxRef, onDismissed] {
                 DelegateExtensions::InvokeNullCheck(onDismissed);
                 if (!life->alive) return;
-                if (boxRef) DismissMessageBox(boxRef.get());
+                // The box may already be leaving on its own click.
+                if (boxRef && IsViewDisplayed(boxRef.get()) && !IsDismissing(boxRef.get()))
+                    DismissMessageBox(boxRef.get());
                 rewardPromptMessageBox.reset();
             },
             BoxColor::Blue);

@@ -474,3 +474,20 @@ TEST_F(UIManagerTest, LazyPathsLoadWhatIsSetInOrder) {
     EXPECT_FALSE(ui->inGameHeader);
     EXPECT_FALSE(ui->IsNewGoalsToastQueued());
 }
+
+TEST_F(UIManagerTest, TheFreezeNoticeClosesOnceWhenItsButtonIsPressed) {
+    ui->DoFirstUpdate();
+    int dismissed = 0;
+    ui->ShowDailyStreakFreezePopup([&] { ++dismissed; });
+    ASSERT_TRUE(ui->rewardPromptMessageBox);
+    KivoMessageBoxController* box = ui->rewardPromptMessageBox.get();
+    EXPECT_TRUE(ui->IsViewDisplayed(box));
+    EXPECT_FALSE(box->currentlyDisplayedElement()->button2->node().activeSelf());
+
+    box->currentlyDisplayedElement()->OnButton1Clicked();  // the box leaves on its own click, then the action runs
+    Tick(1.0f);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ui->rewardPromptMessageBox);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+    EXPECT_EQ(ui->startupPopupsDismissed, 1);
+}
