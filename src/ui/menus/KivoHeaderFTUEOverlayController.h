@@ -76,6 +76,9 @@ class KivoHeaderFTUEOverlayController : public KivoMultiLayoutUI<KivoHeaderFTUEO
 
     bool allowDismissCallback = true;
 
+    // Ticked through the multi-layout base and as a displayed view alike.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     void SetText(std::string_view text);
     void SetDismissCallback(Callback callback);
     void EnableSpecificOverlay(KivoHeaderFTUEOverlayElements::OverlayType type);

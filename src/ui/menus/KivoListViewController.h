@@ -156,6 +156,9 @@ class KivoListViewController : public KivoMultiLayoutUI<KivoListViewElements>,
     Ref<KivoBackgroundDimmer> _dimmer;
     std::string bannerTrackingName;
 
+    // Ticked through the multi-layout base and as a displayed view alike.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     // ---- multi-layout
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;

@@ -51,6 +51,9 @@ class KivoToolbarFTUEController : public KivoMultiLayoutUI<KivoToolbarFTUEElemen
 
     TutorialSteps currentStep() const { return _currentStep; }
 
+    // Ticked through the multi-layout base and as a displayed view alike.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
     void SetFTUEAdvancedCallback(Callback callback) { advanceCallback = std::move(callback); }
