@@ -236,7 +236,8 @@ float KivoUIManager::GetMiniBottomBarHeight() {
 
 float KivoUIManager::GetToastVerticalOffset() {
     if (timedEventToolbar) return GetBottomBarHeight();
-    if (toolBar && toolBar->GetBannerAdSpaceHeight() > 0) return GetBottomBarHeight() + TOOLBAR_BANNER_AD_TOAST_OFFSET;
+    if (toolBar && toolBar->IsBannerAdSceneObjectActive() && toolBar->GetBannerAdSpaceHeight() > 0)
+        return GetBottomBarHeight() + TOOLBAR_BANNER_AD_TOAST_OFFSET;
     return 0.0f;
 }
 

@@ -491,3 +491,26 @@ TEST_F(UIManagerTest, TheFreezeNoticeClosesOnceWhenItsButtonIsPressed) {
     EXPECT_FALSE(ui->IsViewDisplayed());
     EXPECT_EQ(ui->startupPopupsDismissed, 1);
 }
+
+TEST_F(UIManagerTest, CoordinatesAndTheBackKey) {
+    ui->DoFirstUpdate();
+    // The short side is 2048 canvas units: half the canvas is half the screen.
+    const Vector2 canvas = ui->GetCanvasSize();
+    EXPECT_FLOAT_EQ(canvas.x, 2048.0f);
+    const Vector2 half = ui->UIToScreenSpace({canvas.x / 2, canvas.y / 2});
+    EXPECT_FLOAT_EQ(half.x, 360.0f);
+    EXPECT_FLOAT_EQ(half.y, 640.0f);
+
+    Node* eye = Node::Create("GameCamera");
+    gm->gameCamera = eye->AddComponent<Camera>();
+    const Vector2 centre = ui->WorldToUISpace({0, 0, 10});
+    EXPECT_NEAR(centre.x, 0.0f, 0.01f);
+    EXPECT_NEAR(centre.y, 0.0f, 0.01f);
+
+    // Without a replay the key goes to the top view, and with none it is not used.
+    EXPECT_FALSE(ui->OnAndroidBackButtonPressed());
+    SlideView* view = View("panel");
+    ui->ShowView(view);
+    Tick(1.0f);
+    EXPECT_TRUE(ui->OnAndroidBackButtonPressed());
+}
