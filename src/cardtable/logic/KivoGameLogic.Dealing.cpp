@@ -142,6 +142,10 @@ void KivoGameLogic::ResumeDealAfterNoAd(const std::string& reason) {
     if (!delayResumeDeal) ResumeDeal();
 }
 
+void KivoGameLogic::OnAdShowStartedBeforeDeal() {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
+}
+
 void KivoGameLogic::ResumeDealAfterAd() {
     ShowPromptForDeal(true);
     if (!delayResumeDeal) ResumeDeal();

@@ -557,6 +557,8 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
 
     void DealReplay() { DealReplay(false); }
     void ResumeDealAfterNoAd(const std::string& reason);
+    /// The interstitial before a deal begins: nothing may stay on screen over it.
+    void OnAdShowStartedBeforeDeal();
     void PlayShuffleSound(Delegate<void()> onComplete);
     void FlipAllCards(const std::vector<KivoCard*>& cards, KivoCard::Side side, bool animate);
     int32_t GetRandomSeedFromAdParams();

@@ -56,12 +56,9 @@ std::string KivoGameLogicState::GetCurrentDealDescription() const {
         case Type::Winning:
             text += Format("Winning #{0}", deal->gameId);
             break;
-        case Type::Daily: {
-            const Culture& culture = Culture::Current();
-            const std::string& sep = culture.dateSeparator;
-            text += Format("Daily #{0} {1:dd}{2}{1:MM}{2}{1:yyyy}", deal->gameId, deal->date, sep);
+        case Type::Daily:
+            text += Format(Culture::Current(), "Daily #{0} {1:dd/MM/yyyy}", deal->gameId, deal->date);
             break;
-        }
         case Type::Multi:
             text += "Multiplayer";
             break;

@@ -1,7 +1,6 @@
 #pragma once
 #include <string>
 
-class KivoTimeSpan;
 class TimeSpan;
 
 /// Short countdown texts with unit letters ("3d 4h 5m"). A negative component shows as 0.

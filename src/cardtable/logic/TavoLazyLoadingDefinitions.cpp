@@ -1,0 +1,14 @@
+#include "cardtable/logic/TavoLazyLoadingDefinitions.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/scene/Template.h"
+
+REFLECT(TavoLazyLoadingDefinitions) {
+    using D = TavoLazyLoadingDefinitions;
+    r.Field("specialGoalsTutorialPopupPath", &D::specialGoalsTutorialPopupPath);
+    r.Field("gleamEffectPrefab", &D::gleamEffectPrefab);
+    r.Field("gleamEffectAnimationClip", &D::gleamEffectAnimationClip);
+    r.Field("dailyChallengerWinResultScreenPath", &D::dailyChallengerWinResultScreenPath);
+    r.Field("dailyChallengerLoseResultScreenPath", &D::dailyChallengerLoseResultScreenPath);
+    r.Field("dailyChallengerFeatureRevealScreenPath", &D::dailyChallengerFeatureRevealScreenPath);
+}
