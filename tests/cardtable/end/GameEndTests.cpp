@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/end/KivoGameEndSupport.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoGameLogicState.h"
+#include "engine/base/Digest.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/PlatformSettings.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace kivo_game_end {
+std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results);
+bool ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result);
+}  // namespace kivo_game_end
+
+namespace {
+using Calls = std::vector<std::string>;
+using DealType = KivoDealBase::Type;
+
+class EndDeal : public KivoDealBase {
+  public:
+    explicit EndDeal(Type t) : KivoDealBase(t, DateTime(2026, 3, 4)) {}
+    std::string GetAnalyticsNameForLayout() override { return "EndLayout"; }
+    KivoDeck* GetDeck() override { return nullptr; }
+    std::optional<std::vector<KivoMoveData>> GetSolutionMoves() override { return std::nullopt; }
+    int GetNumSolutionMoves() override { return 0; }
+};
+
+}  // namespace
+
+/// The base table with the game's hooks recording what the end-of-game flow asked of them.
+class EndLogic : public KivoGameLogic {
+    CORVANE_OBJECT(EndLogic, KivoGameLogic)
+  public:
+    Shared<KivoGameLogicState> player = MakeShared<TavoGameLogicState>();
+    Shared<KivoGameLogicState> replay = MakeShared<TavoGameLogicState>();
+    Shared<KivoGameWonResult> wonResult;
+    bool logStatistics = true;
+    bool afterGamePromptShows = true;
+    bool nicknamePrompt = false;
+    Calls calls;
+
+    std::vector<KivoCard::Suit> supportedSuits() const override { return {KivoCard::Suit::Spades}; }
+    KivoPlayfield* playfieldBase() const override { return nullptr; }
+    KivoHintManager* hintManagerBase() const override { return nullptr; }
+    KivoStatistics* statisticsBase() const override { return nullptr; }
+    KivoGameLogicState* playerLogicStateBase() const override { return player.get(); }
+    void setPlayerLogicStateBase(Shared<KivoGameLogicState> s) override { player = std::move(s); }
+    KivoGameLogicState* replayLogicStateBase() const override { return replay.get(); }
+    void setReplayLogicStateBase(Shared<KivoGameLogicState> s) override { replay = std::move(s); }
+    KivoGameState* savedGameStateBase() const override { return nullptr; }
+    Shared<KivoGameWonResult> gameWonResultBase() const override { return wonResult; }
+    void setGameWonResultBase(Shared<KivoGameWonResult> r) override { wonResult = std::move(r); }
+    void UpdateGameTimeLabel(bool) override {}
+    bool HasGameBeenWon() override { return false; }
+    bool IsOutOfMoves() override { return false; }
+    int CalculateGameScore() override { return 0; }
+    void DealNextGame() override { calls.push_back("DealNextGame"); }
+    void DealNewRandomGame() override {}
+    void PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) override {}
+    void SaveGameState(KivoIStorageWriter&) override {}
+    void LoadGameInProgress(KivoIStorageReader&) override {}
+    void LoadDeal(KivoIStorageReader&) override {}
+    void LoadStatistics(KivoIStorageReader&) override {}
+    void ResumeSavedGame() override {}
+    bool IsWaitingOnAnimationForGameWon() override { return false; }
+    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>&) override {
+        calls.push_back("GetGameWonResults");
+        return MakeShared<KivoGameWonResult>(false, 120, 60, 20, 0, 0, true, false, false);
+    }
+    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
+    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return "won"; }
+    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
+        return "rank";
+    }
+    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
+    bool CanMoveBeMade(const KivoMoveData&) override { return true; }
+    void OnReplayCompleteNewDeal() override {}
+
+    bool ShouldLogStatisticsOnGameWon() override { return logStatistics; }
+    void ReportGameWonAnalytics(const Shared<KivoDealBase>& d, const Shared<KivoGameWonResult>& r,
+                                const KivoDailyChallengeResults& dc) override {
+        calls.push_back("ReportGameWonAnalytics");
+        KivoGameLogic::ReportGameWonAnalytics(d, r, dc);
+    }
+    void HandleUIForGameWon(const Shared<KivoDealBase>& d, const Shared<KivoGameWonResult>& r,
+                            const KivoDailyChallengeResults& dc) override {
+        calls.push_back("HandleUIForGameWon");
+        KivoGameLogic::HandleUIForGameWon(d, r, dc);
+    }
+    void SendDealCollectionReport(bool won, const Shared<KivoDealBase>&) override {
+        calls.push_back(won ? "DealCollection won" : "DealCollection lost");
+    }
+    void OnGameLost() override {
+        calls.push_back("OnGameLost");
+        KivoGameLogic::OnGameLost();
+    }
+    void OnResultsScreenSkipped(bool showPlayMenu) override {
+        calls.push_back(showPlayMenu ? "ResultsSkipped menu" : "ResultsSkipped");
+        KivoGameLogic::OnResultsScreenSkipped(showPlayMenu);
+    }
+    bool CheckForNicknamePromptOnGameWon() override {
+        calls.push_back("Nickname");
+        return nicknamePrompt;
+    }
+    bool ShowAfterGamePrompts() override {
+        calls.push_back("AfterGamePrompt");
+        return afterGamePromptShows;
+    }
+
+    void StartDeal(DealType type, int moves, bool isReplay = false) {
+        KivoGameLogicState* state = isReplay ? replay.get() : player.get();
+        state->setCurrDealBase(MakeShared<EndDeal>(type));
+        state->gameInProgress = true;
+        state->isCurrGameReplay = isReplay;
+        state->movesMade = moves;
+    }
+};
+REFLECT(EndLogic) {}
+
+namespace {
+
+class GameEndTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        logic = Node::Create("logic")->AddComponent<EndLogic>();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        StaticReset::RunAll();
+    }
+    EndLogic* logic = nullptr;
+};
+
+TEST_F(GameEndTest, WinRecordsReportsThenQueuesAndEndsTheRun) {
+    logic->StartDeal(DealType::Random, 12);
+    logic->OnGameWon();
+    EXPECT_FALSE(logic->player->gameInProgress);
+    ASSERT_TRUE(logic->wonResult);
+    EXPECT_EQ(logic->lastGameScoreInfo, "Won");
+    EXPECT_TRUE(logic->currGameWonDateTime.has_value());
+    // With no UI manager the chain holds nothing and ends at once in the skipped results path.
+    EXPECT_EQ(logic->calls, (Calls{"GetGameWonResults", "ReportGameWonAnalytics", "DealCollection won",
+                                   "HandleUIForGameWon", "ResultsSkipped menu"}));
+    EXPECT_FALSE(logic->IsDoingWinningSequence());
+    EXPECT_EQ(logic->dailyChallengeResults, KivoDailyChallengeResults{});
+}
+
+TEST_F(GameEndTest, WinDuringAReplayOrWithoutAGameRecordsNothing) {
+    logic->StartDeal(DealType::Random, 5, true);
+    logic->OnGameWon();
+    EXPECT_TRUE(logic->calls.empty());
+    EXPECT_FALSE(logic->wonResult);
+    EXPECT_TRUE(logic->lastGameScoreInfo.empty());
+}
+
+TEST_F(GameEndTest, WinWithoutStatisticsStillShowsTheUiButReportsNothing) {
+    logic->logStatistics = false;
+    logic->dailyChallengeResults.crownEarned = KivoDailyChallengeStatus::CompletedOnTime;
+    logic->StartDeal(DealType::Random, 3);
+    logic->OnGameWon();
+    EXPECT_EQ(logic->calls, (Calls{"GetGameWonResults", "HandleUIForGameWon", "ResultsSkipped menu"}));
+    EXPECT_EQ(logic->dailyChallengeResults.crownEarned, KivoDailyChallengeStatus::CompletedOnTime);
+}
+
+TEST_F(GameEndTest, AbandonedDealCountsAsLostOnlyAfterAMove) {
+    logic->StartDeal(DealType::Random, 0);
+    EXPECT_FALSE(logic->CanGameBeLost(logic->player.get()));
+    logic->LoseGame(false);
+    EXPECT_TRUE(logic->calls.empty());
+    EXPECT_TRUE(logic->player->gameInProgress);
+
+    logic->player->movesMade = 1;
+    logic->LoseGame(false);
+    EXPECT_EQ(logic->calls, (Calls{"OnGameLost", "DealCollection lost"}));
+    EXPECT_FALSE(logic->player->gameInProgress);
+    EXPECT_EQ(logic->lastGameScoreInfo, "lost");
+}
+
+TEST_F(GameEndTest, ReplayingTheSameDealSendsNoLossButStillTheCollectionReport) {
+    logic->StartDeal(DealType::Random, 4);
+    logic->CheckForLostGame(logic->player.get(), true);
+    EXPECT_EQ(logic->calls, (Calls{"DealCollection lost"}));
+    EXPECT_TRUE(logic->lastGameScoreInfo.empty());
+}
+
+TEST_F(GameEndTest, NewSolutionsAreNeverReportedWhileTheirSwitchIsOff) {
+    for (DealType type : {DealType::Random, DealType::Winning, DealType::Numbered}) {
+        logic->StartDeal(type, 4);
+        EXPECT_FALSE(logic->ShouldReportNewDealsOrSolutions(logic->player.get())) << EnumName(type);
+    }
+}
+
+TEST_F(GameEndTest, OnlyOneAfterGamePromptPerRunWhileTheNicknameCheckStillRuns) {
+    EXPECT_TRUE(logic->CheckForEndGamePrompts());
+    EXPECT_TRUE(logic->CheckForEndGamePrompts());
+    EXPECT_EQ(logic->calls, (Calls{"Nickname", "AfterGamePrompt", "Nickname"}));
+
+    logic->calls.clear();
+    logic->showedAfterGamePrompt = false;
+    logic->afterGamePromptShows = false;
+    EXPECT_FALSE(logic->CheckForEndGamePrompts());
+    EXPECT_FALSE(logic->CheckForEndGamePrompts());  // nothing shown yet, so it may try again
+    EXPECT_EQ(logic->calls, (Calls{"Nickname", "AfterGamePrompt", "Nickname", "AfterGamePrompt"}));
+}
+
+TEST_F(GameEndTest, ResultsButtonsFollowTheDealType) {
+    struct Case {
+        DealType type;
+        std::string second;
+        bool daily;
+    } cases[] = {
+        {DealType::Daily, "Next", true}, {DealType::Numbered, "Next", false}, {DealType::Random, "New Game", false}};
+    for (const Case& c : cases) {
+        auto [menu, second] = logic->GetResultScreenButtonConfigs(MakeShared<EndDeal>(c.type));
+        EXPECT_EQ(menu.first, "Menu");
+        EXPECT_EQ(second.first, c.second) << EnumName(c.type);
+        logic->StartDeal(c.type, 1);
+        logic->calls.clear();
+        second.second();
+        // Both deal the next game; only the new-deal button reports it first.
+        EXPECT_EQ(logic->calls.back(), "DealNextGame");
+        EXPECT_EQ(logic->pendingDealEntryPoint, "NextDeal");
+    }
+}
+
+TEST(GameEndTexts, LocalRankTakesTheWidestScopeThenTheLargestRank) {
+    using Scope = KivoLocalLeaderboardResult::TimeScope;
+    auto result = [](int rank, Scope scope) {
+        KivoLocalLeaderboardResult r;
+        r.rank = rank;
+        r.timeScope = scope;
+        return r;
+    };
+    EXPECT_EQ(kivo_game_end::GetLocalLeaderboardRankMessage(
+                  {result(2, Scope::Week), result(5, Scope::Month), result(7, Scope::Month)}),
+              "You ranked #7 this month!");
+    EXPECT_EQ(kivo_game_end::GetLocalLeaderboardRankMessage({result(9, Scope::Week), result(1, Scope::AllTime)}),
+              "You ranked #1 of all time!");
+    EXPECT_EQ(kivo_game_end::GetLocalLeaderboardRankMessage({}), "");
+}
+
+TEST(GameEndTexts, PersonalBestOnlyWithoutLeaderboardNews) {
+    auto best = MakeShared<KivoGameWonResult>(false, 1, 1, 1, 0, 0, false, true, false);
+    EXPECT_TRUE(kivo_game_end::ShouldShowPersonalBest(best));
+    best->localLeaderboardResults.push_back({});
+    EXPECT_FALSE(kivo_game_end::ShouldShowPersonalBest(best));
+    EXPECT_FALSE(kivo_game_end::ShouldShowPersonalBest(
+        MakeShared<KivoGameWonResult>(false, 1, 1, 1, 0, 0, false, false, false)));
+}
+
+TEST_F(GameEndTest, PackRestoreNeedsAConfiguredSaltAndAMatchingHash) {
+    {
+        ExpectErrors guard{"Pack restore hash code does not match. Packs to restore = 2"};
+        EXPECT_FALSE(logic->AttemptWinningAnimPackRestoreFromUrl("2", Md5Hex("2")));  // no salt: refused
+    }
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Cv4n3Kq9","salts":{"winningAnimPacksRestore":"0a1b2c3d4e5f60"}})"));
+    {
+        ExpectErrors guard{"Pack restore hash code does not match"};
+        EXPECT_FALSE(logic->AttemptWinningAnimPackRestoreFromUrl("2", Md5Hex("3" + std::string("0a1b2c3d4e5f60"))));
+    }
+    for (std::string packs : {"0", "x", "99"}) {
+        ExpectErrors guard{"Skipping Pack Restore: Number of packs to restore is out of range"};
+        EXPECT_FALSE(logic->AttemptWinningAnimPackRestoreFromUrl(packs, Md5Hex(packs + "0a1b2c3d4e5f60")));
+    }
+}
+}  // namespace
