@@ -381,7 +381,8 @@ void CorvaneGameLogic::UpdateBowerVFXForTrick(const CorvaneModelTrickRecord* tri
 
 void CorvaneGameLogic::EvaluateTrick(Completion completion) {
     auto trick = GetCurrTrickRecord();
-    if (!trick || trick->GetNumCardsPlayed() != 4) {
+    // A lone hand's trick holds the idle partner's empty play too: every slot filled is a full trick.
+    if (!trick || trick->numCardsInTrick != 4) {
         DelegateExtensions::InvokeNullCheck(completion);
         return;
     }

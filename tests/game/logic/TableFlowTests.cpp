@@ -1,0 +1,371 @@
+// The controller's table flow without a table: a seeded round dealt, bid, played and scored with
+// computer players and with the user's inputs; the seat numbering; moves and undo counts; and
+// the pending work that stopping the table must end.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelActions.h"
+#include "game/rules/model/CorvaneModelConsts.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+
+class TableFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        CorvaneUtil::SetRandomSeed(7);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    }
+    void TearDown() override { SceneManager::instance().Reset(); }
+
+    /// Seats the four players; the user's seat is a computer player unless `userPlays`.
+    void Seat(bool userPlays) {
+        for (int i = 0; i < 4; ++i) {
+            logic->players[static_cast<size_t>(i)] = MakeShared<CorvanePlayer>(
+                i == 0 && userPlays, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
+        }
+        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+        for (int i = 0; i < 4; ++i)
+            logic->players[static_cast<size_t>(i)]->team = logic->teams[static_cast<size_t>(i % 2)];
+    }
+
+    /// A seeded deal; a dealer of 3 makes the user the first to bid.
+    void Deal(int seed, int dealer = -1) {
+        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
+        if (dealer >= 0) deal->dealerIndex = dealer;
+        logic->DealGame(deal, false);
+    }
+
+    /// One frame: timers, tweens, then the controller, unless the round has just been scored
+    /// (the results path is not part of these tests).
+    void Frame(float dt = 0.05f) {
+        timers->DoUpdate({dt, dt});
+        tweens->DoUpdate({dt, dt});
+        if (logic->gameWonPendingAnim) return;
+        logic->DoUpdate({dt, dt});
+    }
+
+    /// Runs frames until `done`, answering the user's turns with `user`; fails after `limit` frames.
+    void RunUntil(const std::function<bool()>& done, const std::function<void(CorvaneModelRound&)>& user = {},
+                  int limit = 5000) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return;
+            auto* r = logic->round();
+            if (user && r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn)
+                user(*r);
+            Frame();
+        }
+        FAIL() << "the table did not get there";
+    }
+
+    bool Scored() const { return logic->gameWonPendingAnim; }
+
+    /// The user's first playable card, into the trick or the discard.
+    static void PlayFirstCard(CorvaneGameLogic& lg, CorvaneModelRound& r) {
+        auto* hand = r.GetActiveHand();
+        ASSERT_NE(hand, nullptr);
+        CorvaneCardSlot card;
+        for (auto& c : hand->playableCards)
+            if (c) card = c;
+        ASSERT_TRUE(card.has_value());
+        bool discard = r.IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+        lg.SendInput(CorvaneModelInput::MakeCard(
+            *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+            discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+};
+
+}  // namespace
+
+TEST_F(TableFlowTest, ComputerPlayersPlayASeededRoundFromDealToScore) {
+    Seat(false);
+    Deal(1234);
+    auto* state = logic->playerLogicState.get();
+    EXPECT_TRUE(state->roundInProgress);
+    EXPECT_EQ(state->currentRoundIndex, 1);
+    RunUntil([this] { return Scored(); });
+
+    auto* r = logic->round();
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->IsRoundOver());
+    EXPECT_EQ(r->GetTrickIndex(), 5);
+    EXPECT_FALSE(state->roundInProgress);
+    // Exactly one partnership scored the round, and its points reached the model's totals.
+    int total = logic->model->GetTeamScore(0)->totalScore + logic->model->GetTeamScore(1)->totalScore;
+    EXPECT_GE(total, 1);
+    EXPECT_TRUE(logic->model->GetTeamScore(0)->totalScore == 0 || logic->model->GetTeamScore(1)->totalScore == 0);
+    // The finished round keeps the trump it was played under for its readers.
+    EXPECT_EQ(r->currentTrumpSuit, 0);
+    EXPECT_TRUE(CorvaneUtil::IsValidSuit(logic->lastRoundTrumpSuit));
+    for (auto& p : logic->players) EXPECT_FALSE(p->isTakingTurn);
+}
+
+TEST_F(TableFlowTest, TheSameSeedPlaysTheSameRound) {
+    auto play = [this](int seed) {
+        Seat(false);
+        CorvaneUtil::SetRandomSeed(3);
+        Deal(seed);
+        RunUntil([this] { return Scored(); });
+        std::vector<std::string> cards;
+        for (auto& t : logic->round()->trickHistory)
+            for (auto& c : t->cardsInTrick) cards.push_back(c ? c->ToString() : "-");
+        return cards;
+    };
+    auto first = play(99);
+    SceneManager::instance().Reset();
+    SetUp();
+    EXPECT_EQ(play(99), first);
+}
+
+TEST_F(TableFlowTest, TheUserOrdersUpAloneAndThePartnerSitsOut) {
+    Seat(true);
+    Deal(4321, 3);
+    bool bid = false;
+    RunUntil([this] { return Scored(); },
+             [&](CorvaneModelRound& r) {
+                 if (r.IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                     if (bid) {
+                         logic->SendInput(CorvaneModelInput::MakeBid(0, false));
+                         return;
+                     }
+                     bid = true;
+                     int suit = r.IsInOrderUpPhase() ? r.GetUpcard()->suit : (r.GetUpcard()->suit % 4) + 1;
+                     // What the going-alone view answers with.
+                     logic->SendInput(CorvaneModelInput::MakeBid(suit, true));
+                     return;
+                 }
+                 PlayFirstCard(*logic, r);
+             });
+    auto* r = logic->round();
+    ASSERT_TRUE(bid);
+    EXPECT_TRUE(logic->GetHumanPlayer()->IsGoingAlone());
+    EXPECT_TRUE(logic->DidSomeoneGoAlone());
+    // The partner played no card in any trick.
+    for (auto& t : r->trickHistory) EXPECT_FALSE(t->GetCardForPlayerIndex(2).has_value());
+    EXPECT_EQ(r->GetTrickIndex(), 5);
+}
+
+TEST_F(TableFlowTest, EveryonePassesTheUpcardAndTheUserNamesTrumpInRoundTwo) {
+    Seat(true);
+    Deal(777, 3);
+    int userBids = 0;
+    int upSuit = 0;
+    RunUntil([this] { return Scored(); },
+             [&](CorvaneModelRound& r) {
+                 if (!r.IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                     PlayFirstCard(*logic, r);
+                     return;
+                 }
+                 ++userBids;
+                 upSuit = r.GetUpcard()->suit;
+                 if (r.IsInOrderUpPhase()) {
+                     logic->OnAppUserBidChosen(0, r.GetCurrentNumberOfBids(), 0);
+                 } else {
+                     logic->OnAppUserBidChosen(0, r.GetCurrentNumberOfBids(), upSuit % 4 + 1);
+                 }
+             });
+    auto* r = logic->round();
+    // Unless a computer player took trump first, the user named it in round two.
+    if (r->trumpEstablishedRound == 1 && r->playerIndexThatCalledTrump == 0) {
+        EXPECT_EQ(logic->lastRoundTrumpSuit, upSuit % 4 + 1);
+        EXPECT_EQ(userBids, 2);
+    }
+    EXPECT_GE(userBids, 1);
+    EXPECT_EQ(r->GetTrickIndex(), 5);
+}
+
+TEST_F(TableFlowTest, ABidChosenAfterTheTurnHasPassedIsIgnored) {
+    Seat(true);
+    Deal(55, 3);
+    RunUntil([this] {
+        auto* r = logic->round();
+        return r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+               logic->GetHumanPlayer()->isTakingTurn;
+    });
+    auto* r = logic->round();
+    int bids = r->GetCurrentNumberOfBids();
+    logic->OnAppUserBidChosen(1, bids, 0);  // the view was opened for another seat
+    EXPECT_EQ(r->GetCurrentNumberOfBids(), bids);
+    logic->OnAppUserBidChosen(0, bids, 0);
+    EXPECT_EQ(r->GetCurrentNumberOfBids(), bids + 1);
+}
+
+TEST_F(TableFlowTest, AnInvalidCardLeavesTheUsersTurnOpen) {
+    Seat(true);
+    Deal(2024);
+    RunUntil(
+        [this] {
+            auto* r = logic->round();
+            return r && r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>() && r->currentTurnPlayerIndex == 0 &&
+                   logic->GetHumanPlayer()->isTakingTurn;
+        },
+        [&](CorvaneModelRound& r) {
+            if (r.IsWaitingForInputOfType<CorvaneModelPhaseBid>())
+                logic->SendInput(CorvaneModelInput::MakeBid(r.IsInOrderUpPhase() ? r.GetUpcard()->suit : 0, false));
+            else if (r.IsWaitingForInputOfType<CorvaneModelPhaseDiscard>())
+                PlayFirstCard(*logic, r);
+        });
+    auto* r = logic->round();
+    // A card the user does not hold is refused.
+    CorvaneCardSlot foreign;
+    for (auto& c : r->hands[1]->allCards)
+        if (c) foreign = c;
+    ASSERT_TRUE(foreign.has_value());
+    size_t actions = r->GetAllActions().size();
+    size_t moves = logic->playerLogicState->moveDataStack.size();
+    EXPECT_FALSE(logic->HandleReceivedInput(CorvaneModelInput::MakeCard(
+        *foreign, CorvaneModelConsts::STACK_TYPE_HAND(0), CorvaneModelConsts::STACK_TYPE_TRICK(0))));
+    EXPECT_EQ(r->GetAllActions().size(), actions);
+    EXPECT_TRUE(logic->GetHumanPlayer()->isTakingTurn);
+    EXPECT_EQ(logic->playerLogicState->moveDataStack.size(), moves);
+    // Bids never enter the undo stack: only the discard and the cards played so far.
+    size_t cards = 0;
+    for (auto& t : r->trickHistory) cards += static_cast<size_t>(t->GetNumberOfNonNullCards());
+    cards += r->currentTrick && r->GetTrickIndex() == static_cast<int>(r->trickHistory.size()) &&
+                     std::find(r->trickHistory.begin(), r->trickHistory.end(), r->currentTrick) == r->trickHistory.end()
+                 ? static_cast<size_t>(r->currentTrick->GetNumberOfNonNullCards())
+                 : 0;
+    size_t discards = static_cast<size_t>(r->GetNumberOfOccurrences<CorvaneModelActionMoveDiscard>());
+    EXPECT_EQ(moves, cards + discards);
+}
+
+TEST_F(TableFlowTest, StoppingTheTableEndsEveryPendingStep) {
+    Seat(false);
+    Deal(31);
+    // Run until a trump is named: the bidding steps are then pending on countdowns.
+    RunUntil([this] {
+        auto* r = logic->round();
+        return r && r->IsTrumpSuitEstablished();
+    });
+    auto* r = logic->round();
+    size_t actions = r->GetAllActions().size();
+    logic->StopAllExecutionAndAnimations();
+    for (int i = 0; i < 200; ++i) Frame(0.1f);
+    EXPECT_EQ(r->GetAllActions().size(), actions);
+    EXPECT_EQ(logic->bidCombineTimer, nullptr);
+    for (auto& p : logic->players) EXPECT_FALSE(p->isTakingTurn);
+}
+
+TEST_F(TableFlowTest, ASecondDealRequestDuringBiddingDealsNothingAgain) {
+    Seat(false);
+    Deal(8);
+    RunUntil([this] {
+        auto* r = logic->round();
+        return r && r->GetCurrentNumberOfBids() >= 1;
+    });
+    // The dealer token's late call (or a resize) must not finish the deal a second time, which
+    // would ask for a second turn of the seat already bidding.
+    logic->ContinueDeal();
+    logic->AnimateCardsIntoDealPosition();
+    RunUntil([this] { return Scored(); });
+    EXPECT_EQ(logic->round()->GetTrickIndex(), 5);
+}
+
+TEST_F(TableFlowTest, SeatsCountFromTheDealersLeft) {
+    struct Case {
+        int index, dealer, seat;
+    };
+    for (auto c : {Case{0, 0, 4}, Case{1, 0, 1}, Case{2, 0, 2}, Case{3, 0, 3}, Case{0, 3, 1}, Case{2, 3, 3},
+                   Case{3, 3, 4}, Case{-1, 2, -1}}) {
+        EXPECT_EQ(CorvaneGameLogic::GetPlayerSeatPreDeal(c.index, c.dealer), c.seat)
+            << c.index << " with dealer " << c.dealer;
+    }
+    EXPECT_EQ(CorvaneGameLogic::Mod(-1, 4), 3);
+    EXPECT_EQ(CorvaneGameLogic::Mod(5, 0), 5);
+    EXPECT_EQ(CorvaneGameLogic::Mod(5, -1), 0);
+    Seat(false);
+    EXPECT_EQ(logic->GetPlayer(4, false), nullptr);
+    {
+        ExpectErrors guard{"Invalid playerIndex passed into GetPlayer() : 4"};
+        EXPECT_EQ(logic->GetPlayer(4, true), nullptr);
+    }
+}
+
+TEST_F(TableFlowTest, InputsBecomeMovesAndBack) {
+    auto bid = CorvaneModelInput::MakeBid(3, true);
+    EXPECT_FALSE(logic->ConvertInputToMove(*bid, 1.5f).has_value());
+    auto card = CorvaneModelInput::MakeCard(CorvaneCard(CorvaneCard::RANK_JACK, CorvaneCard::SUIT_CLUBS), 2, 10);
+    auto move = logic->ConvertInputToMove(*card, 1.5f);
+    ASSERT_TRUE(move.has_value());
+    EXPECT_EQ(move->type, CorvaneGameLogic::MOVE_TYPE_SINGLE_MAPPED_CARD);
+    EXPECT_EQ(move->numCards, 11 + 2 * 13);
+    EXPECT_EQ(move->fromStackIdx, 2);
+    EXPECT_EQ(move->toStackIdx, 10);
+    EXPECT_FLOAT_EQ(move->gameplayTimestamp, 1.5f);
+    auto back = logic->ConvertMoveToInput(*move);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->inputButtonCode, -1);
+    EXPECT_EQ(*back->inputCard, CorvaneCard(CorvaneCard::RANK_JACK, CorvaneCard::SUIT_CLUBS));
+    EXPECT_EQ(back->toStackIdx, 10);
+}
+
+TEST_F(TableFlowTest, UndoCountsOnlyPlaysWithACardAndOnlyAfterTheUsersOwn) {
+    Seat(true);
+    Deal(4321, 3);
+    bool bid = false;
+    // The user orders up alone, so the partner's empty plays fill the history between its turns.
+    RunUntil(
+        [this] {
+            auto* r = logic->round();
+            return r && r->GetTrickIndex() >= 1 && r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>() &&
+                   r->currentTurnPlayerIndex == 0 && logic->GetHumanPlayer()->isTakingTurn;
+        },
+        [&](CorvaneModelRound& r) {
+            if (r.IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                int suit = bid ? 0 : (r.IsInOrderUpPhase() ? r.GetUpcard()->suit : (r.GetUpcard()->suit % 4) + 1);
+                bid = true;
+                logic->SendInput(CorvaneModelInput::MakeBid(suit, suit != 0));
+                return;
+            }
+            PlayFirstCard(*logic, r);
+        });
+    auto* r = logic->round();
+    // The cards played from the user's last card on, in order; the partner's empty plays are no moves.
+    std::vector<int> seats;
+    for (auto& t : r->trickHistory)
+        for (int k = 0; k < t->numCardsInTrick; ++k)
+            if (t->cardsInTrick[static_cast<size_t>(k)]) seats.push_back(t->GetPlayerIndexForTurnIndex(k));
+    if (r->currentTrick &&
+        std::find(r->trickHistory.begin(), r->trickHistory.end(), r->currentTrick) == r->trickHistory.end())
+        for (int k = 0; k < r->currentTrick->numCardsInTrick; ++k)
+            if (r->currentTrick->cardsInTrick[static_cast<size_t>(k)])
+                seats.push_back(r->currentTrick->GetPlayerIndexForTurnIndex(k));
+    int expected = 0;
+    for (int i = static_cast<int>(seats.size()) - 1; i >= 0; --i) {
+        ++expected;
+        if (seats[static_cast<size_t>(i)] == 0) break;
+    }
+    EXPECT_EQ(logic->GetNumberOfMovesAvailableOnNextUndo(), expected);
+    int emptyPlays = 0;
+    for (auto& a : r->GetAllActions())
+        if (auto* p = dynamic_cast<const CorvaneModelActionMovePlayCard*>(a.get()); p && !p->card) ++emptyPlays;
+    EXPECT_GT(emptyPlays, 0);
+}
