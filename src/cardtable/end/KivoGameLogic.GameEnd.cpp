@@ -1,6 +1,4 @@
 // Game won and game lost, and the reports both send.
-// The UI manager's header declares the audio hook with the other tag.
-#pragma clang diagnostic ignored "-Wmismatched-tags"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"

@@ -1,6 +1,5 @@
 // After the end-of-game chain: the results screen or its skipped path, its buttons, and the one
 // prompt a run may offer after a game.
-#pragma clang diagnostic ignored "-Wmismatched-tags"  // the UI manager's header tags the audio hook a class
 #include "cardtable/logic/KivoGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"

@@ -1,6 +1,5 @@
 // The end-of-game chain: what goes into the queue after a win, the banner texts, skips and the
 // end of the chain.
-#pragma clang diagnostic ignored "-Wmismatched-tags"  // the UI manager's header tags the audio hook a class
 #include <algorithm>
 
 #include "analytics/KivoAnalyticsManager.h"
