@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/qnes/QNESManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
@@ -306,7 +307,7 @@ void KivoGameManagerBase::OnPause() {
     // TODO(services): notification manager OnAppPause when it exists
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppPause();
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->FinishCurrOutTweener();
-    // TODO(cardtable): gameLogicBase()->OnPause()
+    if (KivoGameLogic* logic = gameLogicBase()) logic->OnPause();
 }
 
 void KivoGameManagerBase::OnResume() {
@@ -315,7 +316,7 @@ void KivoGameManagerBase::OnResume() {
         time->FetchLatestTime();
     }
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppResume();
-    // TODO(cardtable): gameLogicBase()->OnResume()
+    if (KivoGameLogic* logic = gameLogicBase()) logic->OnResume();
     // TODO(daily): KivoDailyChallengesManager OnAppResume when it exists
     // TODO(goals): KivoGoalsManager OnAppResume when goals are enabled
     // TODO(weekly): KivoWeeklyEventsManager OnAppResume when available; KivoPuzzleManager OnAppResume when it exists
@@ -339,14 +340,20 @@ void KivoGameManagerBase::OnQuit() {
 // ---- back key and splash screen
 
 void KivoGameManagerBase::OnAndroidBackButtonPressed() {
-    // TODO(core): when baseSettings() has the back-button-undo option on, start the game logic's hold-to-undo
-    // (TODO(cardtable)); without the settings the back key sends the app to the background.
+    const KivoUserSettings* settings = baseSettings();
+    if (settings && settings->backButtonUndo) {
+        if (KivoGameLogic* logic = gameLogicBase()) logic->StartHoldUndoBehavior();
+        return;
+    }
     JavaBridge::currentActivity()->Call("moveTaskToBack", {true});
 }
 
 void KivoGameManagerBase::OnAndroidBackButtonReleased() {
-    // TODO(core): when baseSettings() has the back-button-undo option on: one undo unless the hold-to-undo
-    // is already undoing, then stop it (TODO(cardtable))
+    const KivoUserSettings* settings = baseSettings();
+    KivoGameLogic* logic = gameLogicBase();
+    if (!settings || !settings->backButtonUndo || !logic) return;
+    if (!logic->IsPerformingChainUndo()) logic->PerformUndo();
+    logic->StopHoldUndoBehavior();
 }
 
 void KivoGameManagerBase::OnEngineSplashScreenDismissed() {

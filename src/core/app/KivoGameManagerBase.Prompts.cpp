@@ -1,5 +1,6 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
@@ -12,6 +13,7 @@
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
 // ---- the loading screen
@@ -33,7 +35,7 @@ void KivoGameManagerBase::HandleLoadingScreenDismissed() {
 }
 
 void KivoGameManagerBase::OnLoadingScreenDismissed() {
-    // TODO(ui): the UI manager shows the playfield banner ad when it may
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->TryToShowPlayfieldBannerAd();
 }
 
 void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDismissed) {
@@ -129,8 +131,12 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
 }
 
 bool KivoGameManagerBase::TryShowPlayMenuOnStartUp() {
-    // TODO(cardtable): !gameLogicBase()->IsGameInProgress(); TODO(ui): the UI manager shows the play menu
-    return false;
+    if (!canShowPlayMenuOnStartUpWhenNoDealInProgress) return false;
+    KivoGameLogic* logic = gameLogicBase();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!logic || !ui || logic->IsGameInProgress()) return false;
+    ui->ShowPlayMenu();
+    return true;
 }
 
 bool KivoGameManagerBase::ShouldShowPrivacyPolicyPrompt() {
@@ -140,7 +146,7 @@ bool KivoGameManagerBase::ShouldShowPrivacyPolicyPrompt() {
 bool KivoGameManagerBase::AttemptToShowOrientationLockSettingRemovedPopup() {
     if (!orientationLockSettingWasReset) return false;
     orientationLockSettingWasReset = false;
-    // TODO(ui): the orientation-lock-setting-removed popup;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowOrientationLockSettingRemovedPopup();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "OrientationSettingRemovedPopupShown");
     return true;
 }
@@ -151,20 +157,32 @@ bool KivoGameManagerBase::AttemptToShowNewFeaturesPopups() {
 }
 
 bool KivoGameManagerBase::AttemptToShowRevertedCustomizationPopup() {
-    // TODO(cardtable): revertedBgToDefault / revertedCardBackToDefault; TODO(ui): the customisation-reset notice
+    // The customise picker's kinds of option.
+    constexpr int32_t kCardBack = 1, kBackgrounds = 2;
+    KivoGameLogic* logic = gameLogicBase();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!logic || !ui) return false;
+    if (logic->revertedBgToDefault()) {
+        ui->ShowCustomizationOptionsReset(kBackgrounds);
+        return true;
+    }
+    if (logic->revertedCardBackToDefault()) {
+        ui->ShowCustomizationOptionsReset(kCardBack);
+        return true;
+    }
     return false;
 }
 
 bool KivoGameManagerBase::AttemptToShowDarkModePopup() {
-    // TODO(cardtable): the game logic's darkModeAvailable; without a game logic there is no dark mode to offer
-    const bool darkModeAvailable = false;
+    // Without a game logic there is no dark mode to offer.
+    const bool darkModeAvailable = gameLogicBase() && gameLogicBase()->darkModeAvailable();
     return darkModePrompt && darkModePrompt->AttemptToShowDarkModeMessageBox(
                                  darkModeAvailable, isExistingUser || showDarkModePromptToNewUsers);
 }
 
 bool KivoGameManagerBase::AttemptToShowDisableDarkModePopup() {
-    // TODO(cardtable): the game logic's darkModeAvailable; without a game logic there is no dark mode to offer
-    const bool darkModeAvailable = false;
+    // Without a game logic there is no dark mode to offer.
+    const bool darkModeAvailable = gameLogicBase() && gameLogicBase()->darkModeAvailable();
     const KivoUserSettings* settings = baseSettings();
     return disableDarkModePrompt && darkModePrompt &&
            disableDarkModePrompt->AttemptShowDisableDarkModeMessageBox(
@@ -192,9 +210,13 @@ bool KivoGameManagerBase::AttemptToShowCardBackRewardPopup() {
 }
 
 bool KivoGameManagerBase::CanShowResumePrompts() {
-    // TODO(ui): no view shown and no loading placeholder; TODO(cardtable): state Normal, no winning sequence,
-    // no replay, no auto-complete. Without the UI manager and the game logic nothing can be shown.
-    return false;
+    // Without the UI manager and the game logic nothing can be shown.
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoGameLogic* logic = gameLogicBase();
+    if (!ui || !logic) return false;
+    if (ui->IsViewDisplayed() || ui->IsLoadingScreenBackgroundDummyVisible()) return false;
+    return logic->gameState() == KivoGameLogic::State::Normal && !logic->IsDoingWinningSequence() &&
+           !logic->IsGameBeingReplayed() && !logic->isAutoCompleteRunning;
 }
 
 void KivoGameManagerBase::ShowResumePrompts() { AttemptToShowCardBackRewardPopup(); }

@@ -1,5 +1,6 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoNicknameConfig.h"
@@ -235,6 +236,7 @@ void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
 }
 
 void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {
-    // TODO(weekly), TODO(events), TODO(ui), TODO(analytics), TODO(cardtable): the weekly events, travel-souvenir
-    // events, UI manager, ad manager and game logic read their remote-configuration values
+    // TODO(weekly), TODO(events), TODO(ui), TODO(analytics): the weekly events, travel-souvenir events, UI manager
+    // and ad manager read their remote-configuration values
+    if (KivoGameLogic* logic = gameLogicBase()) logic->LoadFirebaseRemoteConfigData();
 }

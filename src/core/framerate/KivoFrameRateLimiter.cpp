@@ -13,6 +13,7 @@
 #include "engine/base/Parse.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Time.h"
+#include "ui/views/KivoUIManagerBase.h"
 
 KivoEvent<> KivoFrameRateLimiter::OnFrameRateLimiterStarted;
 KivoEvent<> KivoFrameRateLimiter::OnFrameRateLimiterStopped;
@@ -174,8 +175,8 @@ bool KivoFrameRateLimiter::MayCheckPerformance() const {
     Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
     KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
     bool gameInProgress = logic && logic->IsGameInProgress();
-    // TODO(ui): false while KivoUIManager::instance()->IsViewDisplayed()
-    return gameInProgress;
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    return gameInProgress && !(ui && ui->IsViewDisplayed());
 }
 
 void KivoFrameRateLimiter::CheckDevicePerformance(KivoTimeVals timeVals) {
