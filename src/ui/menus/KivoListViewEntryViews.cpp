@@ -152,11 +152,14 @@ void KivoListViewEntryViewSettingBase<TModel>::PopulateWithData(Shared<KivoListV
         nameLocalizeText->SetOverrideId(m->nameLocString, m->nameLocStringArgs);
     else if (nameLabel)
         nameLabel->setText(m->name);
-    if (m->descriptionLocString.IsValid() && descriptionLocalizeText)
+    if (m->descriptionLocString.IsValid() && descriptionLocalizeText) {
+        descriptionLocalizeText->node().SetActive(true);
         descriptionLocalizeText->SetOverrideId(m->descriptionLocString, m->descriptionLocStringArgs);
-    else if (descriptionLabel)
+    } else if (descriptionLabel) {
         descriptionLabel->setText(m->description);
-    else if (!m->description.empty())
+        // An empty description takes no room, so the name stands centred in its row.
+        descriptionLabel->node().SetActive(!m->description.empty());
+    } else if (!m->description.empty())
         KivoLogger::LogErrorFormat("No description label has been assigned for the {0} prefab", this->node().name());
     if (button) button->setInteractable(m->interactable());
 }

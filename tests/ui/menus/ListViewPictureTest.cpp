@@ -1,0 +1,135 @@
+// A settings-style list drawn for real through the offscreen GL context: the rows stand below the
+// title band in model order, and a folded section takes no room.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoListViewEntryModels.h"
+#include "ui/menus/KivoListViewEntryViews.h"
+#include "util/ui/RectTransformExtensions.h"
+
+namespace {
+bool StartHost() {
+    static Host* host = nullptr;
+    if (host) return true;
+    host = new Host();
+    HostOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    return host->Start(o);
+}
+
+class ListViewPictureTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(StartHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        auto* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->screenMatchMode = ScreenMatchMode::Expand;
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+    Shared<Texture> Draw(const char* name) {
+        for (int i = 0; i < 3; ++i) EngineLoop::instance().Tick(1.0 / 60);
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        auto path = dir / "frame.png";
+        EXPECT_TRUE(Graphics::Screenshot(path.string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (std::string(name) + ".png")).string());
+        return Texture::Load(path.string());
+    }
+    Node* canvas = nullptr;
+};
+
+Shared<KivoListViewEntryModelBase> Header(const char* title, bool collapsed) {
+    auto m = MakeShared<KivoListViewEntryModelHeader>();
+    m->header = title;
+    m->isCollapsed = collapsed;
+    return m;
+}
+}  // namespace
+
+TEST_F(ListViewPictureTest, RowsStandUnderTheTitleAndAFoldedSectionTakesNoRoom) {
+    Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
+    ASSERT_TRUE(n);
+    auto* list = n->GetComponent<KivoListViewController>();
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    list->Init(&portrait, &phone);
+    list->SetLabelStrings("Settings", "Done");
+    bool sounds = true;
+    auto toggle = MakeShared<KivoListViewEntryModelToggle>();
+    toggle->name = "Sound effects";
+    toggle->description = "Taps, cards and wins";
+    toggle->iconImageIndex = 7;
+    toggle->getCheckBoxValue = [&] { return sounds; };
+    toggle->setCheckBoxValue = [&](bool v) { sounds = v; };
+    auto radio = MakeShared<KivoListViewEntryModelToggle>();
+    radio->name = "Play with the right hand";
+    radio->displayAsRadioButton = true;
+    radio->getCheckBoxValue = [] { return true; };
+    auto speed = MakeShared<KivoListViewEntryModelToggleGroup>();
+    speed->name = "Computer players";
+    speed->description = "How quickly they play their cards";
+    speed->multiSelectionOptions = {"Calm", "Normal", "Brisk"};
+    speed->getSelection = [] { return 1; };
+    auto backs = MakeShared<KivoListViewEntryModelLink>();
+    backs->name = "Card backs";
+    backs->iconImageIndex = 3;
+    backs->onSelected = [] {};
+    auto won = MakeShared<KivoListViewEntryModelStat>();
+    won->name = "Games won";
+    won->stat = [] { return std::string("128"); };
+    auto hidden = MakeShared<KivoListViewEntryModelLink>();
+    hidden->name = "Folded away";
+    list->AddEntries({Header("Sound", false), toggle, radio, speed, MakeShared<KivoListViewEntryModelSpacer>(),
+                      Header("Table", false), backs, won, Header("More", true), hidden});
+    auto frame = Draw("list_view_phone_portrait");
+
+    auto& rows = list->currentlyDisplayedElement()->entryViews();
+    auto screenY = [&](size_t i) {
+        Rect r = RectTransformExtensions::GetWorldSpaceRect(*rows[i]->node().transformAs<RectTransform>());
+        return r.y + r.height / 2;  // canvas world units are screen pixels, y up
+    };
+    // Model order down the screen; the folded row sits inside a section of no height.
+    EXPECT_GT(screenY(1), screenY(2));
+    EXPECT_GT(screenY(6), screenY(7));
+    auto* section = dynamic_cast<KivoListViewEntryViewHeader*>(rows[8].get())->collabsibleContainer.get();
+    ASSERT_TRUE(section);
+    EXPECT_FLOAT_EQ(section->layoutElement->minHeight(), 0);
+    // The first row's plate is drawn in the row colour, below the dark title band.
+    const int x = 40, y = static_cast<int>(screenY(1));
+    Color32 plate = frame->GetPixel32(x, y);
+    Color32 band = frame->GetPixel32(x, 960 - 20);
+    EXPECT_GT(plate.r, 200);
+    EXPECT_LT(band.r, 60);
+}
