@@ -1,0 +1,5 @@
+#include "TestLogic.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(TestLogic) {}
