@@ -76,7 +76,7 @@ Shared<CorvaneGameSerializedData> CorvaneGameLogic::CreateSerializedDataFromCurr
     record->logicState = playerLogicState;
     if (playerLogicState && playerLogicState->gameInProgress)
         record->gameState = CorvaneGameState::GenerateFromCurrGame(
-            playerLogicState->currDeal, &playerLogicState->moveDataStack, &playerLogicState->totalMovesDataStack);
+            this, playerLogicState->currDeal, &playerLogicState->moveDataStack, &playerLogicState->totalMovesDataStack);
     record->currentDealDifficulty = static_cast<int>(currentDealDifficulty);
     record->playedEmoteForHumanLeadPartnerVoidSuit = playedEmoteForHumanLeadPartnerVoidSuit;
     record->playedEmoteForPartnerLeadHumanVoidSuit = playedEmoteForPartnerLeadHumanVoidSuit;

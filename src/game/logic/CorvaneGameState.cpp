@@ -14,9 +14,17 @@ Shared<CorvaneGameState> CorvaneGameState::GenerateFromCurrGame(const Shared<Cor
                                                                 const std::vector<KivoMoveData>* totalMoveStack) {
     CorvaneGameManager* manager = CorvaneGameManager::AsGM();
     auto* gameLogic = manager ? dynamic_cast<CorvaneGameLogic*>(manager->gameLogicBase()) : nullptr;
+    return GenerateFromCurrGame(gameLogic, deal, undoStack, totalMoveStack);
+}
+
+Shared<CorvaneGameState> CorvaneGameState::GenerateFromCurrGame(CorvaneGameLogic* gameLogic,
+                                                                const Shared<CorvaneDeal>& deal,
+                                                                const std::vector<KivoMoveData>* undoStack,
+                                                                const std::vector<KivoMoveData>* totalMoveStack) {
     if (!deal || !gameLogic || !undoStack) return nullptr;
+    // A table without a playfield has only the game's one layout.
     auto* playfield = dynamic_cast<KivoLayoutPlayfield*>(gameLogic->playfieldBase());
-    int layout = playfield ? playfield->currLayoutId() : -1;
+    int layout = playfield ? playfield->currLayoutId() : CorvaneGameLogic::CORVANE_LAYOUT_ID;
     if (layout == -1) return nullptr;
     auto state = MakeShared<CorvaneGameState>();
     state->layoutId = layout;
@@ -53,6 +61,7 @@ bool CorvaneGameState::LoadUndoStack(KivoIStorageReader& reader) {
     } catch (const std::exception& e) {
         // A damaged move list costs this game only: the snapshot reports a loading error.
         KivoLogger::LogException(e);
+        loadingError_ = true;
         return false;
     }
     return true;

@@ -20,6 +20,10 @@ class CorvaneGameState : public KivoGameState {
     static Shared<CorvaneGameState> GenerateFromCurrGame(const Shared<CorvaneDeal>& deal,
                                                          const std::vector<KivoMoveData>* undoStack,
                                                          const std::vector<KivoMoveData>* totalMoveStack);
+    /// The same for a given controller.
+    static Shared<CorvaneGameState> GenerateFromCurrGame(CorvaneGameLogic* gameLogic, const Shared<CorvaneDeal>& deal,
+                                                         const std::vector<KivoMoveData>* undoStack,
+                                                         const std::vector<KivoMoveData>* totalMoveStack);
     /// Copies both stacks into the snapshot, oldest move first.
     static void GenerateFromCurrentModel(CorvaneGameLogic* gameLogic, CorvaneGameLogicState* state,
                                          const Shared<CorvaneDeal>& deal, const std::vector<KivoMoveData>& undoStack,

@@ -142,7 +142,19 @@ std::optional<std::vector<int>>* CorvaneTeam::GetRoundScoreHistory() {
 
 void CorvaneTeam::SaveMyData(KivoIStorageWriter& writer) {
     auto model = teamModel();
-    if (!model) return;
+    if (!model) {
+        // A record read back without a live game (a suspended leagues game written out again) keeps
+        // the values it was read with, so the score survives the copy.
+        writer.SetInt(TEAM_TYPE_KEY, lastSerializedLastRoundTeamType);
+        writer.SetInt(TRICKS_TAKEN_KEY, lastSerializedLastRoundTricksTaken);
+        writer.SetInt(TOTAL_SCORE_KEY, lastSerializedTotalScore);
+        if (!missingLastRoundScore) writer.SetInt(LAST_ROUND_SCORE_KEY, lastSerializedLastRoundScore);
+        std::string text;
+        if (lastSerializedRoundScoreHistory)
+            text = SerializableRoundScoreHistory{*lastSerializedRoundScoreHistory}.ToJson();
+        writer.SetString(ALL_ROUND_SCORE_HISTORY_KEY, text);
+        return;
+    }
     int type = static_cast<int>(model->teamType());
     writer.SetInt(TEAM_TYPE_KEY, type == 0 ? lastSerializedLastRoundTeamType : type);
     int tricks = model->combinedTricksTaken();
