@@ -99,10 +99,15 @@ uint32_t KivoLoadingIndicator::StartLoading(OnLoadingCancelled callback, float s
     return id;
 }
 
+void KivoLoadingIndicator::ShowVisibility(bool visible) {
+    // A copy: the callee may set the field anew.
+    Delegate<void(bool)> callback = setVisibilityDelegate;
+    DelegateExtensions::InvokeNullCheck(callback, visible);
+}
+
 void KivoLoadingIndicator::OnShowTimerFinished() {
     showDelayTimer = {};
-    if (numLoadingOperations > 0 && setVisibilityDelegate)
-        DelegateExtensions::InvokeNullCheck(setVisibilityDelegate, true);
+    if (numLoadingOperations > 0) ShowVisibility(true);
 }
 
 void KivoLoadingIndicator::StopLoading(uint32_t id) {
@@ -118,7 +123,7 @@ void KivoLoadingIndicator::StopLoading(uint32_t id) {
     if (numLoadingOperations == 0) {
         if (showDelayTimer) showDelayTimer->Stop();
         showDelayTimer = {};
-        if (setVisibilityDelegate) DelegateExtensions::InvokeNullCheck(setVisibilityDelegate, false);
+        ShowVisibility(false);
         SetInputBlockerActive(false);
         SetFrameRateBlocker(false);
     }
@@ -136,7 +141,7 @@ void KivoLoadingIndicator::StopLoading(uint32_t id) {
 void KivoLoadingIndicator::CancelLoading() {
     if (!cancelable_) return;
     SetInputBlockerActive(false);
-    if (setVisibilityDelegate) DelegateExtensions::InvokeNullCheck(setVisibilityDelegate, false);
+    ShowVisibility(false);
     // Reset first, then run what was waiting: a callback may start or stop operations, or throw.
     std::map<uint32_t, OnLoadingCancelled> callbacks;
     callbacks.swap(cancellationCallbacks);

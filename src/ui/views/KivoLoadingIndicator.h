@@ -36,8 +36,9 @@ class KivoLoadingIndicator : public Behaviour, public KivoIPresentableUIView {
     Ref<Button> cancelButton;
     Ref<Transform> presentationTarget;
     Shared<KivoPresentationParams> presentationParams;
-    /// Pushes (true) or pops (false) the indicator view; set by the UI manager.
-    std::function<void(bool)> setVisibilityDelegate;
+    /// Pushes (true) or pops (false) the indicator view; set by the UI manager. A delegate, so that it
+    /// does nothing once its owner is gone.
+    Delegate<void(bool)> setVisibilityDelegate;
 
     uint32_t StartLoading(OnLoadingCancelled callback = {}, float showDelay = DEFAULT_DISPLAY_DELAY,
                           bool cancellable = true, bool isAdPlacement = false);
@@ -68,6 +69,7 @@ class KivoLoadingIndicator : public Behaviour, public KivoIPresentableUIView {
 
   private:
     void OnShowTimerFinished();
+    void ShowVisibility(bool visible);
     void SetFrameRateBlocker(bool on);
     void SetCancelButtonShown(bool shown);
 

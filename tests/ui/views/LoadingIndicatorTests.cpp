@@ -40,7 +40,8 @@ class LoadingIndicatorTest : public ::testing::Test {
         indicator->inputBlocker = Ref<Node>(blocker);
         indicator->visuals = Ref<Node>(visuals);
         indicator->cancelButton = Ref<Button>(cancel->GetComponent<Button>());
-        indicator->setVisibilityDelegate = [this](bool shown) { shows.push_back(shown); };
+        indicator->setVisibilityDelegate =
+            Delegate<void(bool)>::Unowned([this](bool shown) { shows.push_back(shown); });
         n->SetActive(true);
     }
     void TearDown() override { SceneManager::instance().Reset(); }
@@ -176,4 +177,19 @@ TEST(ViewTemplatesTest, IndicatorAndDimmersFromContent) {
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
+}
+
+TEST_F(LoadingIndicatorTest, AVisibilityCallbackWhoseOwnerIsGoneIsSkipped) {
+    struct Owner : Lifetime {
+        std::vector<bool> heard;
+        void Heard(bool v) { heard.push_back(v); }
+    };
+    auto owner = std::make_unique<Owner>();
+    indicator->setVisibilityDelegate = Delegate<void(bool)>(owner.get(), &Owner::Heard);
+    const uint32_t id = indicator->StartLoading({}, 0.1f);
+    Tick(0.2f);
+    EXPECT_EQ(owner->heard, (std::vector<bool>{true}));
+    owner.reset();
+    indicator->StopLoading(id);  // the pop request goes nowhere
+    EXPECT_FALSE(Blocked());
 }
