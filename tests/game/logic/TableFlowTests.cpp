@@ -15,6 +15,7 @@
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
@@ -24,6 +25,7 @@
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -368,4 +370,105 @@ TEST_F(TableFlowTest, UndoCountsOnlyPlaysWithACardAndOnlyAfterTheUsersOwn) {
     for (auto& a : r->GetAllActions())
         if (auto* p = dynamic_cast<const CorvaneModelActionMovePlayCard*>(a.get()); p && !p->card) ++emptyPlays;
     EXPECT_GT(emptyPlays, 0);
+}
+
+TEST_F(TableFlowTest, TheUserAsDealerPicksUpAndDiscards) {
+    Seat(true);
+    Deal(606, 0);
+    RunUntil([this] { return Scored(); },
+             [&](CorvaneModelRound& r) {
+                 if (r.IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                     // Last to speak in round one: the user orders the upcard into its own hand.
+                     logic->OnAppUserBidChosen(0, r.GetCurrentNumberOfBids(), r.GetUpcard()->suit);
+                     return;
+                 }
+                 PlayFirstCard(*logic, r);
+             });
+    auto* r = logic->round();
+    ASSERT_EQ(r->GetNumberOfOccurrences<CorvaneModelActionMoveDiscard>(), 1);
+    for (auto& a : r->GetAllActions())
+        if (auto* d = dynamic_cast<const CorvaneModelActionMoveDiscard*>(a.get())) EXPECT_EQ(d->player, 0);
+    // The discard is the user's first recorded move, onto its discard spot.
+    auto& moves = logic->playerLogicState->moveDataStack;
+    ASSERT_FALSE(moves.empty());
+    EXPECT_EQ(moves.front().toStackIdx, CorvaneModelConsts::STACK_TYPE_DISCARD(0));
+    EXPECT_EQ(r->kitty->GetNumberOfCards(), 4);
+}
+
+TEST_F(TableFlowTest, ComputerPlayersWaitTheirDelayBidAndCardAlike) {
+    Seat(false);
+    auto timing = MakeShared<CorvaneGameplayTimingParameters>();
+    timing->botBidDelay = 1.0f;
+    timing->botMoveDelay = 2.0f;
+    logic->gameplayTimingParameters = timing;
+    Deal(12);
+    auto seatWaiting = [this] {
+        auto* r = logic->round();
+        if (!r) return false;
+        auto* p = logic->GetActivePlayer();
+        return p && p->isTakingTurn && p->botMoveTimer;
+    };
+    RunUntil(seatWaiting);
+    auto* r = logic->round();
+    size_t actions = r->GetAllActions().size();
+    Frame(0.9f);
+    EXPECT_EQ(r->GetAllActions().size(), actions) << "a bid came before its delay";
+    Frame(0.2f);
+    EXPECT_GT(r->GetAllActions().size(), actions);
+
+    RunUntil([&] { return r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>() && seatWaiting(); });
+    actions = r->GetAllActions().size();
+    Frame(1.5f);
+    EXPECT_EQ(r->GetAllActions().size(), actions) << "a card came before its delay";
+    Frame(0.6f);
+    EXPECT_GT(r->GetAllActions().size(), actions);
+}
+
+namespace {
+/// A trick that `winner` leads and takes with the right bower of Spades.
+Shared<CorvaneModelTrickRecord> TrickTakenBy(int winner) {
+    auto t = MakeShared<CorvaneModelTrickRecord>(winner, CorvaneCard::SUIT_SPADES, false);
+    t->AddTrickCard(CorvaneCard(CorvaneCard::RANK_JACK, CorvaneCard::SUIT_SPADES));
+    t->AddTrickCard(CorvaneCard(CorvaneCard::RANK_9, CorvaneCard::SUIT_HEARTS));
+    t->AddTrickCard(CorvaneCard(CorvaneCard::RANK_9, CorvaneCard::SUIT_DIAMONDS));
+    t->AddTrickCard(CorvaneCard(CorvaneCard::RANK_9, CorvaneCard::SUIT_CLUBS));
+    return t;
+}
+}  // namespace
+
+TEST_F(TableFlowTest, AMarchIsBrokenOnlyAfterTheMakersTookTheFirstThree) {
+    logic->model->LoadGame(CorvaneModelGameInput::Default());
+    logic->model->teams[0]->SetTeamType(TeamType::Maker);
+    logic->model->teams[1]->SetTeamType(TeamType::Defender);
+    struct Case {
+        std::vector<int> winners;
+        bool broken;
+    };
+    for (auto& c : std::vector<Case>{{{0, 2}, false},
+                                     {{0, 2, 0}, false},
+                                     {{0, 2, 0, 1}, true},
+                                     {{0, 2, 0, 0, 3}, true},
+                                     {{0, 1, 0, 3}, false},
+                                     {{1, 0, 2, 1, 3}, false},
+                                     {{0, 2, 2, 0, 0}, false}}) {
+        std::vector<Shared<CorvaneModelTrickRecord>> tricks;
+        for (int w : c.winners) tricks.push_back(TrickTakenBy(w));
+        EXPECT_EQ(logic->MarchOrCorvaneOccurredInCurrentTrick(tricks), c.broken) << ::testing::PrintToString(c.winners);
+    }
+}
+
+TEST_F(TableFlowTest, ATeamMomentTextNeverRepeatsTheOneBefore) {
+    for (auto moment : {CorvaneCelebrationTeamMoment::TeamWin, CorvaneCelebrationTeamMoment::PlayerWin,
+                        CorvaneCelebrationTeamMoment::PlayerOrPartnerSave}) {
+        int* previous = moment == CorvaneCelebrationTeamMoment::TeamWin     ? &logic->prevTeamWinCelebrationTextIndex
+                        : moment == CorvaneCelebrationTeamMoment::PlayerWin ? &logic->prevPlayerWinCelebrationTextIndex
+                                                                            : &logic->prevSavedCelebrationTextIndex;
+        EXPECT_EQ(*previous, -1);
+        for (int i = 0; i < 12; ++i) {
+            int before = *previous;
+            logic->ChooseRandomTeamMomentText(moment);
+            EXPECT_NE(*previous, before);
+            EXPECT_GE(*previous, 0);
+        }
+    }
 }
