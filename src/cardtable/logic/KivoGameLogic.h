@@ -40,6 +40,7 @@ class KivoHoldUndoBehavior;
 class KivoIntervalTimer;
 class KivoLayout;
 class KivoIWinningSequence;
+class KivoLocalLeaderboardResult;
 class KivoMessageBoxController;
 class KivoMultiplayerGhostMatch;
 class KivoMultiplayerGhostMatchReplayer;
@@ -605,6 +606,15 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
                                Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
                                Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd);
     void ForceCancelWinningSequences(bool showPlayMenu);
+    bool DidUserBeatSolutionMoves(KivoGameLogicState* state);
+    Shared<KivoIWinningSequence> ConfigureVictorySequenceInstance(const std::string& header,
+                                                                  const std::string& subheader, bool gotNewRecord,
+                                                                  const std::string& collectionName,
+                                                                  float collectionDelay);
+    void AddGoalWinningSequences(std::vector<Shared<KivoIWinningSequence>>& list);
+    bool ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result);
+    std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results);
+    bool GetWinningSequenceClip(const KivoGameWonExpResult* xpResult);
     void ShowAndroidNotificationPromptIfNeeded();
     bool CheckForAnimationCollectionPopupOnGameWon();
     void ReportMilestoneGameWonEvents();
