@@ -1,0 +1,219 @@
+// The card-game layer's UI manager on a small scene: the forfeit warning before a new game, the
+// short-phone test, the undo slot, curtain transitions and the layer's settings and assets.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <string>
+#include <vector>
+
+#include "cardtable/end/EndTestLogic.h"
+#include "cardtable/ui/TavoAnalyticsManager.h"
+#include "cardtable/ui/TavoBotDataAssets.h"
+#include "cardtable/ui/TavoCoreAudioHooks.h"
+#include "cardtable/ui/TavoUIManager.h"
+#include "cardtable/ui/TavoUserSettings.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+
+class CardTestDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(CardTestDefinitions, KivoLazyLoadingDefinitions)
+};
+
+class CardTestUIManager : public TavoUIManager {
+    CORVANE_OBJECT(CardTestUIManager, TavoUIManager)
+  public:
+    Shared<CardTestDefinitions> defs = MakeShared<CardTestDefinitions>();
+    int newGames = 0;
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+    void InitSupportedOrientations() override {}
+    void OnMidGameScoreButtonPressed() override {}
+    bool IsToolbarButtonsActive() override { return true; }
+    KivoPlayMenuController* BuildPlayMenuController() override { return nullptr; }
+    void DealNewGameFromPlayMenu() override { ++newGames; }
+    bool IsGameResultsShowing() override { return false; }
+};
+
+class CardTestGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(CardTestGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+class TestParameters : public TavoBotParametersDataAsset {
+    CORVANE_OBJECT(TestParameters, TavoBotParametersDataAsset)
+  public:
+    TavoUserSettings unused;
+    const KivoISaveable& GetBotParameters() const override { return unused; }
+};
+
+class TestHookGroup : public DataAsset {
+    CORVANE_OBJECT(TestHookGroup, DataAsset)
+};
+
+REFLECT(EndLogic) {}
+REFLECT(CardTestDefinitions) {}
+REFLECT(CardTestUIManager) {}
+REFLECT(CardTestGameManager) {}
+REFLECT(TestParameters) {}
+REFLECT(TestHookGroup) {}
+
+namespace {
+class CardGameUITest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        gm = Node::Create("GameManager")->AddComponent<CardTestGameManager>();
+        logic = Node::Create("Logic")->AddComponent<EndLogic>();
+        gm->logic = logic;
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<CardTestUIManager>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->DoUpdate({step, step});
+        }
+    }
+    KivoMessageBoxController* Box() const { return ui->GetShowingUI<KivoMessageBoxController>(); }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CardTestGameManager* gm = nullptr;
+    EndLogic* logic = nullptr;
+    CardTestUIManager* ui = nullptr;
+};
+
+TEST_F(CardGameUITest, NewGameWarnsOnlyWhenSomethingWouldBeForfeited) {
+    // No deal in progress: straight to the new game.
+    ui->OnPlayMenuNewGamePressed();
+    EXPECT_EQ(ui->newGames, 1);
+    EXPECT_EQ(Box(), nullptr);
+    EXPECT_EQ(ui->contextForAttemptedForfeit, TavoUIManager::ForfeitWarningContext::Invalid);
+
+    // A random deal in progress asks first; declining leaves the game alone.
+    logic->StartDeal(DealType::Random, 3);
+    ui->OnPlayMenuNewGamePressed();
+    KivoMessageBoxController* box = Box();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->currentlyDisplayedElement()->titleText->text(), "Leave This Game?");
+    box->currentlyDisplayedElement()->OnButton1Clicked();
+    Tick(1);
+    EXPECT_EQ(ui->newGames, 1);
+    EXPECT_TRUE(logic->IsGameInProgress());
+
+    ui->OnPlayMenuNewGamePressed();
+    ASSERT_NE(Box(), nullptr);
+    Box()->currentlyDisplayedElement()->OnButton2Clicked();
+    Tick(1);
+    EXPECT_EQ(ui->newGames, 2);
+}
+
+TEST_F(CardGameUITest, ForcedContextsDecideAlone) {
+    logic->StartDeal(DealType::Random, 3);
+    ui->AttemptForfeitWarningBeforeAction([this] { ++ui->newGames; },
+                                          TavoUIManager::ForfeitWarningContext::ForceNoWarning);
+    EXPECT_EQ(ui->newGames, 1);
+    EXPECT_EQ(ui->contextForAttemptedForfeit, TavoUIManager::ForfeitWarningContext::Invalid);
+
+    logic->player->gameInProgress = false;
+    ui->contextForAttemptedForfeit = TavoUIManager::ForfeitWarningContext::ForceWarning;
+    EXPECT_FALSE(ui->ShouldSuppressForfeitWarning());
+}
+
+TEST_F(CardGameUITest, ShortPhonesAreThoseUpToSixteenByNine) {
+    struct Case {
+        int w, h;
+        bool shortPhone;
+    } cases[] = {{540, 960, true}, {960, 540, true}, {540, 1200, false}, {480, 640, true}, {450, 800, true}};
+    for (const Case& c : cases) {
+        Camera::SetScreenSize(c.w, c.h);
+        EXPECT_EQ(ui->IsCurrentDeviceAShortPhone(), c.shortPhone) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(CardGameUITest, WithoutLeaguesTheUndoSlotStaysUndo) {
+    EXPECT_FALSE(ui->ShouldShowUndoToolbarButtonAsLeagues());
+    logic->StartDeal(DealType::Daily, 0);
+    EXPECT_TRUE(ui->CanHideProgressionUIBetweenWinningSequences());
+}
+
+TEST_F(CardGameUITest, WithoutCurtainsViewsComeAndGoAsUsual) {
+    EXPECT_TRUE(ui->curtainsShowingViews.empty());
+    int done = 0;
+    ui->ShowViewWithCurtainsTransition(nullptr, [&] { ++done; });
+    EXPECT_EQ(done, 0);
+}
+
+TEST(CardGameLayerValues, SeatWeightsAsText) {
+    TestParameters p;
+    EXPECT_EQ(p.GetSeatWeightString(), "");
+    p.seatWeights.Add({1, 3});
+    p.seatWeights.Add({2, 5});
+    EXPECT_EQ(p.GetSeatWeightString(), "1:3,2:5");
+}
+
+TEST(CardGameLayerValues, SettingsKeepTheModernStyleAndNoProfileHeaderWithoutAProfile) {
+    StaticReset::RunAll();
+    KivoDictionaryStorage store;
+    TavoUserSettings fresh;
+    fresh.LoadMyData(store);
+    EXPECT_TRUE(fresh.usingModernStyleAssets);  // a new player without a game manager's history
+    fresh.usingModernStyleAssets = false;
+    fresh.profileHeaderCollapsed = true;
+    fresh.SaveMyData(store);
+    EXPECT_TRUE(store.HasKey(TavoUserSettings::USING_MODERN_STYLE_ASSETS_KEY));
+    EXPECT_FALSE(store.HasKey(TavoUserSettings::PROFILE_HEADER_COLLAPSED_KEY));
+    TavoUserSettings back;
+    back.LoadMyData(store);
+    EXPECT_FALSE(back.usingModernStyleAssets);
+    EXPECT_FALSE(back.profileHeaderCollapsed);
+}
+
+TEST(CardGameLayerValues, AudioHookGroupsAnswerByClass) {
+    TavoCoreAudioHooks hooks;
+    EXPECT_FALSE(hooks.GetSubHooks<TestHookGroup>());
+    auto group = MakeShared<TestHookGroup>();
+    hooks.dailyChallengerAudioHooks = group;
+    EXPECT_EQ(hooks.GetSubHooks<TestHookGroup>().get(), group.get());
+}
+}  // namespace
