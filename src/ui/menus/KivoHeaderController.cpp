@@ -249,9 +249,9 @@ void KivoHeaderElements::ApplyLayoutToSet(int position, int count, TextLayout la
     };
     if (layout == TextLayout::Horizontal) {
         if (position == 2) {
-            // Kept from the current offsets: a field that stays third drifts by the fudge once per layout.
-            parent.setOffsetMin({parent.offsetMin().x + secondToThirdHorizontalFudgeSpacing, 0});
-            parent.setOffsetMax({parent.offsetMax().x + secondToThirdHorizontalFudgeSpacing, 0});
+            // Shifted from zero offsets, so a field that stays third does not drift on every re-layout.
+            parent.setOffsetMin({secondToThirdHorizontalFudgeSpacing, 0});
+            parent.setOffsetMax({secondToThirdHorizontalFudgeSpacing, 0});
         } else {
             parent.setOffsetMin({0, 0});
             parent.setOffsetMax({0, 0});
