@@ -9,6 +9,7 @@
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDealDescription.h"
+#include "cardtable/deals/KivoDeck.h"
 #include "cardtable/input/KivoHoldUndoBehavior.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
@@ -186,6 +187,54 @@ TEST_F(GameLogicTest, DescriptionsDispatchByTypeAndLettersAskForANewWinningDeal)
     logic->DealGameForDealDescription({Type::TimedTourneyGame, ""});  // the layer ignores tournaments
     logic->DealGameForDealDescription({Type::Winning, "abc"});
     EXPECT_EQ(logic->calls, (std::vector<std::string>{"DealNewRandomGame", "DealNextGame", "DealNewWinningGame"}));
+}
+
+// ---- the table's parts
+
+class TableTest : public GameLogicTest {
+  protected:
+    void SetUp() override {
+        GameLogicTest::SetUp();
+        Node* table = Node::Create("Playfield");
+        playfield = table->AddComponent<TestPlayfield>();
+        playfield->_deck = Ref<KivoDeck>(Node::Create("Deck", table)->AddComponent<KivoDeck>());
+        logic->playfield = playfield;
+    }
+    TestPlayfield* playfield = nullptr;
+};
+
+TEST_F(TableTest, AResizeWhileTheCardsWaitPreparesThemAgainAndDuringTheAnimationFinishesTheDeal) {
+    logic->DealGame(MakeDeal(), false);
+    int positionedAtDeal = playfield->positioned;
+    logic->HandleScreenSizeChanged();
+    EXPECT_EQ(playfield->prepared, 1);
+    EXPECT_EQ(logic->gameState(), KivoGameLogic::State::Dealing);
+    EXPECT_EQ(playfield->positioned, positionedAtDeal);
+
+    Frame(0.016f);  // the cards start moving
+    logic->HandleScreenSizeChanged();
+    EXPECT_EQ(logic->gameState(), KivoGameLogic::State::Normal);
+    EXPECT_EQ(playfield->prepared, 1);
+    EXPECT_GE(playfield->positioned, positionedAtDeal + 2);  // the finished deal, then the resize
+}
+
+TEST_F(TableTest, AResizeThePlayfieldCallsNoChangeDoesNothing) {
+    logic->DealGame(MakeDeal(), false);
+    playfield->changed = false;
+    int positioned = playfield->positioned;
+    logic->HandleScreenSizeChanged();
+    EXPECT_EQ(playfield->prepared, 0);
+    EXPECT_EQ(playfield->positioned, positioned);
+    EXPECT_EQ(logic->gameState(), KivoGameLogic::State::Dealing);
+}
+
+TEST_F(TableTest, ARetriedCardConfigurationLeavesADeckOfLiveCards) {
+    logic->OnInitialCardConfigure(true);
+    KivoDeck* deck = playfield->deck();
+    ASSERT_EQ(deck->myCards.size(), 52u);
+    logic->OnInitialCardConfigure(true);  // the first update failed and runs again
+    ASSERT_EQ(deck->myCards.size(), 52u);
+    for (const Ref<KivoCard>& card : deck->myCards) EXPECT_TRUE(card);
 }
 
 // ---- moves and undo

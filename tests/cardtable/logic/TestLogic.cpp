@@ -3,3 +3,4 @@
 #include "engine/scene/Reflect.h"
 
 REFLECT(TestLogic) {}
+REFLECT(TestPlayfield) {}

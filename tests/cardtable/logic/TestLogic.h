@@ -9,6 +9,8 @@
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/logic/TavoGameLogicState.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "engine/scene/Node.h"
 
 class TestDeal : public KivoDealBase {
@@ -27,6 +29,22 @@ inline Shared<TestDeal> MakeDeal(KivoDealBase::Type type = KivoDealBase::Type::R
     return deal;
 }
 
+/// A playfield that only counts what the logic asks of it; `changed` is its answer to a resize.
+class TestPlayfield : public KivoPlayfield {
+    CORVANE_OBJECT(TestPlayfield, KivoPlayfield)
+  public:
+    bool changed = true;
+    int positioned = 0;
+    int prepared = 0;
+    KivoPlayfieldPositioner* positioner() const override { return nullptr; }
+    void setPositioner(std::unique_ptr<KivoPlayfieldPositioner>) override {}
+    void DoFirstUpdate() override {}
+    void PositionAllCards() override { ++positioned; }
+    void AddDealCardsToStacks() override {}
+    bool UpdatePlayfield() override { return changed; }
+    void PrepareCardsForDeal() override { ++prepared; }
+};
+
 class TestLogic : public TavoGameLogic {
     CORVANE_OBJECT(TestLogic, TavoGameLogic)
   public:
@@ -41,7 +59,8 @@ class TestLogic : public TavoGameLogic {
     std::vector<KivoCard::Suit> supportedSuits() const override {
         return {KivoCard::Suit::Spades, KivoCard::Suit::Diamonds, KivoCard::Suit::Clubs, KivoCard::Suit::Hearts};
     }
-    KivoPlayfield* playfieldBase() const override { return nullptr; }
+    TestPlayfield* playfield = nullptr;
+    KivoPlayfield* playfieldBase() const override { return playfield; }
     KivoHintManager* hintManagerBase() const override { return nullptr; }
     KivoStatistics* statisticsBase() const override { return nullptr; }
     KivoGameLogicState* playerLogicStateBase() const override { return player.get(); }
