@@ -6,6 +6,7 @@
 #include "support/Testing.h"
 
 #include <functional>
+#include <set>
 
 #include "cardtable/deals/KivoDealDataAsset.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -15,6 +16,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameSerializedData.h"
@@ -507,4 +509,45 @@ TEST_F(ControllerTest, AFailedUndoEmptiesTheTableButLeavesUndoWorking) {
     EXPECT_FALSE(logic->isUndoRunning);
     EXPECT_TRUE(logic->playerLogicState->isCurrentGameInForfeitedState);
     EXPECT_FALSE(logic->playerLogicState->gameInProgress);
+}
+
+TEST_F(ControllerTest, EveryTutorialDealGivesEachSeatTheHandWrittenForIt) {
+    auto deals = DataAsset::LoadAll<CorvaneDealDataAsset>("data/deals/tutorial");
+    ASSERT_GE(deals.size(), 2u);
+    for (const auto& asset : deals) {
+        std::string encoded = asset->GetEncodedStringForDeal();
+        ASSERT_EQ(encoded.size(), 48u) << asset->debugName;
+        auto deal = CorvaneDeal::CreateTutorialDeal(encoded);
+        std::set<std::pair<int, int>> distinct;
+        for (const auto& pair : deal->cardOrderList) {
+            CorvaneCard card(static_cast<int>(pair.rank), static_cast<int>(pair.suit));
+            EXPECT_TRUE(card.IsUsedInCorvane()) << asset->debugName << " " << card.ToString();
+            distinct.insert({card.rank, card.suit});
+        }
+        EXPECT_EQ(distinct.size(), 24u) << asset->debugName;
+
+        const std::string* written[] = {&asset->playerHand, &asset->leftBotHand, &asset->topBotHand,
+                                        &asset->rightBotHand};
+        Hands hands;
+        for (const auto* text : written) hands.push_back(Cards(*text));
+        LoadRound(hands, asset->kitty, static_cast<int>(asset->GetDealer()));
+        auto* r = logic->round();
+        ASSERT_NE(r, nullptr);
+        for (int seat = 0; seat < 4; ++seat) {
+            CorvaneCardList expected;
+            for (const auto& code : hands[static_cast<size_t>(seat)]) {
+                auto pair = CorvaneDealDataAsset::GetCardFromFriendlyRankSuit(code);
+                expected.Add(CorvaneCard(static_cast<int>(pair.rank), static_cast<int>(pair.suit)));
+            }
+            CorvaneCardList held = r->hands[static_cast<size_t>(seat)]->allCards;
+            for (const auto& card : expected) EXPECT_TRUE(held.Contains(card)) << asset->debugName << " seat " << seat;
+            EXPECT_EQ(held.Count(), 5) << asset->debugName;
+        }
+        auto upcard = CorvaneDealDataAsset::GetCardFromFriendlyRankSuit(Cards(asset->kitty)[0]);
+        EXPECT_EQ(r->GetUpcard(), CorvaneCard(static_cast<int>(upcard.rank), static_cast<int>(upcard.suit)));
+        for (auto position : {PlayerPosition::Left, PlayerPosition::Top, PlayerPosition::Right}) {
+            auto discard = asset->GetDiscardForPlayer(position);
+            if (discard) EXPECT_TRUE(r->hands[static_cast<size_t>(position)]->allCards.Contains(*discard));
+        }
+    }
 }
