@@ -26,6 +26,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -34,6 +35,7 @@
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoToastManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/effects/KivoToggleableContainers.h"
 #include "util/links/KivoLinkManager.h"
 
 namespace {
@@ -513,4 +515,42 @@ TEST_F(UIManagerTest, CoordinatesAndTheBackKey) {
     ui->ShowView(view);
     Tick(1.0f);
     EXPECT_TRUE(ui->OnAndroidBackButtonPressed());
+}
+
+TEST_F(UIManagerTest, TheHeaderSitsAboveTheToolbarAndHidesWithTheHud) {
+    ui->defs->defaultToolbarPath.setAssetPath("Assets/Resources/ui/menus/Toolbar.xml");
+    ui->defs->defaultHeaderPath.setAssetPath("Assets/Resources/ui/menus/Header.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->toolBar);
+    ASSERT_TRUE(ui->inGameHeader);
+    KivoHeaderController& header = *ui->inGameHeader;
+    EXPECT_GT(header.node().siblingIndex(), ui->toolBar->node().siblingIndex());
+    ASSERT_NE(header.currentlyDisplayedElement(), nullptr);
+
+    // The header carries the settings button, so it carries the badge too.
+    ui->SetSettingsButtonBadgeVisible(true);
+    EXPECT_TRUE(ui->isSettingsBadged);
+
+    ui->ShowHUD(false);
+    Tick(1.0f);
+    EXPECT_FALSE(header.node().activeSelf());
+    EXPECT_FALSE(ui->toolBar->node().activeSelf());
+    ui->ShowHUD(true);
+    Tick(1.0f);
+    EXPECT_TRUE(header.node().activeSelf());
+    EXPECT_TRUE(header.currentlyDisplayedElement()->headerToggleContainer->isShowing());
+
+    // In landscape with the toolbar already away, hiding the HUD folds the header's stats instead.
+    Camera::SetScreenSize(1280, 720);
+    Tick(0.1f);
+    ui->SetToolbarShowing(false);
+    Tick(1.0f);
+    ASSERT_FALSE(ui->toolBar->IsToolbarShowing());
+    KivoHeaderElements* shown = header.currentlyDisplayedElement();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_TRUE(shown->statsToggleContainer);
+    shown->statsToggleContainer->SetVisibility(true, false, nullptr);
+    ui->ShowHUD(false);
+    EXPECT_FALSE(ui->toolBar->IsToolbarShowing());
+    EXPECT_FALSE(shown->statsToggleContainer->isShowing());
 }
