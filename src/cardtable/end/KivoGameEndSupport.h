@@ -1,16 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include <string>
-#include <vector>
-
 #include "cardtable/deals/KivoDealBase.h"
-#include "cardtable/deals/KivoWinDealLeaderboard.h"
-#include "engine/base/Shared.h"
-#include "util/localization/LocKey.h"
 
-class KivoGameWonExpResult;
-class KivoGameWonResult;
+#include "util/localization/LocKey.h"
 
 /// Texts of the end-of-game flow, known by their key values only.
 namespace kivo_game_end_texts {
@@ -32,13 +25,6 @@ inline constexpr LocKey::Kivo NOTIFICATION_PROMPT_TITLE = Key(0x08a6edeb);
 inline constexpr LocKey::Kivo NOTIFICATION_PROMPT_TEXT = Key(0x204edea9);
 inline constexpr LocKey::Kivo NOTIFICATION_PROMPT_NOT_NOW = Key(0x6c5231c2);
 inline constexpr LocKey::Kivo YES = Key(0x86a26974);
-
-/// The banner shows a personal best only when no leaderboard has news.
-bool ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result);
-/// "You ranked #N <scope>" for the widest scope among the results and its largest rank; empty for none.
-std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results);
-/// Whether the experience result carries an extra bonus.
-bool GetWinningSequenceClip(const KivoGameWonExpResult* xpResult);
 }  // namespace kivo_game_end_texts
 
 namespace kivo_game_end {
@@ -48,11 +34,4 @@ inline bool IsTimedEventDeal(const KivoDealBase* deal) {
     return deal && (deal->type == T::WeeklyEvent || deal->type == T::HolidayEvent || deal->type == T::TravelEvent ||
                     deal->type == T::TravelSouvenirEvent);
 }
-
-/// The banner shows a personal best only when no leaderboard has news.
-bool ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result);
-/// "You ranked #N <scope>" for the widest scope among the results and its largest rank; empty for none.
-std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results);
-/// Whether the experience result carries an extra bonus.
-bool GetWinningSequenceClip(const KivoGameWonExpResult* xpResult);
 }  // namespace kivo_game_end

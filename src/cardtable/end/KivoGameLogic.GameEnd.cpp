@@ -35,11 +35,6 @@ bool FirebaseDealEvents() {
     return analytics && analytics->shouldSendFirebaseDealEvents();
 }
 
-bool ShouldSendDealCollectionReport() {
-    // TODO(ads): the ad parameter "DealCollection_Enabled"; without the ad manager its default, true
-    return true;
-}
-
 /// Whether the event manager of the current deal is an enabled objective event that wants its own
 /// winning sequence.
 bool ObjectiveEventWantsWinningSequence() {
@@ -171,15 +166,24 @@ bool KivoGameLogic::ShouldReportNewDealsOrSolutions(KivoGameLogicState* state) {
         case DealType::Random:
             return true;
         case DealType::Winning:
-        case DealType::Numbered: {
-            if (!deal->CanViewShowMeHowToWin()) return false;
-            int s = deal->GetNumSolutionMoves();
-            int u = GetUserSolutionLength(state);
-            return u < s && s > 0 && u > 0;
-        }
+        case DealType::Numbered:
+            return DidUserBeatSolutionMoves(state);
         default:
             return false;
     }
+}
+
+bool KivoGameLogic::DidUserBeatSolutionMoves(KivoGameLogicState* state) {
+    Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+    if (!deal || !deal->CanViewShowMeHowToWin()) return false;
+    int s = deal->GetNumSolutionMoves();
+    int u = GetUserSolutionLength(state);
+    return u < s && s > 0 && u > 0;
+}
+
+bool KivoGameLogic::ShouldSendDealCollectionReport() {
+    // TODO(ads): the ad parameter "DealCollection_Enabled"; without the ad manager its default, true
+    return true;
 }
 
 void KivoGameLogic::UpdateLocalLeaderboardsOnGameWon(const Shared<KivoDealBase>& deal,

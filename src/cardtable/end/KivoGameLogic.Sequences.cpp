@@ -53,15 +53,14 @@ bool SameSequence(const Shared<KivoIWinningSequence>& a, const Shared<KivoIWinni
 
 // ---- texts of the banner
 
-namespace kivo_game_end {
-bool ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result) {
+bool KivoGameLogic::ShouldShowPersonalBest(const Shared<KivoGameWonResult>& result) {
     if (!result) return false;
     bool newLeaderboardBest =
         result->winningDealLeaderboardResults && result->winningDealLeaderboardResults->newBestOnLeaderboards;
     return !newLeaderboardBest && result->localLeaderboardResults.empty() && result->newPersonalBest();
 }
 
-std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results) {
+std::string KivoGameLogic::GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboardResult>& results) {
     if (results.empty()) return {};
     // The widest time scope wins; within it the largest rank number.
     const KivoLocalLeaderboardResult* best = &results.front();
@@ -74,20 +73,19 @@ std::string GetLocalLeaderboardRankMessage(const std::vector<KivoLocalLeaderboar
     return KivoLocalization::Get(texts::LOCAL_LEADERBOARD_RANK, best->rank, KivoLocalization::Get(scope));
 }
 
-bool GetWinningSequenceClip(const KivoGameWonExpResult* xpResult) {
+bool KivoGameLogic::GetWinningSequenceClip(const KivoGameWonExpResult* xpResult) {
     (void)xpResult;
     // TODO(goals): whether the experience result carries an extra bonus
     return false;
 }
-}  // namespace kivo_game_end
 
 std::string KivoGameLogic::GetVictoryHeader(const Shared<KivoGameWonResult>& result) {
-    return KivoLocalization::Get(kivo_game_end::ShouldShowPersonalBest(result) ? texts::VICTORY_HEADER_PERSONAL_BEST
-                                                                               : texts::VICTORY_HEADER);
+    return KivoLocalization::Get(ShouldShowPersonalBest(result) ? texts::VICTORY_HEADER_PERSONAL_BEST
+                                                                : texts::VICTORY_HEADER);
 }
 
 bool KivoGameLogic::ShouldUseAlternateVictoryColor(const Shared<KivoGameWonResult>& result) {
-    return kivo_game_end::ShouldShowPersonalBest(result);
+    return ShouldShowPersonalBest(result);
 }
 
 std::string KivoGameLogic::GetVictorySubHeader(const Shared<KivoDealBase>& deal,
@@ -95,7 +93,7 @@ std::string KivoGameLogic::GetVictorySubHeader(const Shared<KivoDealBase>& deal,
     if (result && result->winningDealLeaderboardResults && result->winningDealLeaderboardResults->newBestOnLeaderboards)
         return GetLeaderboardRankMessage(result, deal);
     if (result && !result->localLeaderboardResults.empty())
-        return kivo_game_end::GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
+        return GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
     return GetGameWonMessage(false, result);
 }
 
@@ -105,9 +103,9 @@ std::string KivoGameLogic::GetQuickVictoryHeader(const Shared<KivoDealBase>& dea
     if (result && result->winningDealLeaderboardResults && result->winningDealLeaderboardResults->newBestOnLeaderboards)
         return GetLeaderboardRankMessage(result, deal);
     if (result && !result->localLeaderboardResults.empty())
-        return kivo_game_end::GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
+        return GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
     if (result && result->newPersonalBest()) return GetGameWonMessage(true, result);
-    if (result && kivo_game_end::GetWinningSequenceClip(result->expResult.get())) {
+    if (result && GetWinningSequenceClip(result->expResult.get())) {
         // TODO(goals): the experience banner's bonus text
     }
     return KivoLocalization::Get(texts::QUICK_VICTORY_HEADER);
@@ -160,8 +158,7 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
     bool quick = ui && ui->ShouldUseQuickVictoryAnimation();
     std::string header = quick ? GetQuickVictoryHeader(deal, result) : GetVictoryHeader(result);
     std::string subheader = quick ? GetQuickVictorySubHeader(deal, result) : GetVictorySubHeader(deal, result);
-    victorySequenceInstance =
-        ui ? ui->CreateVictorySequence(header, subheader, ShouldUseAlternateVictoryColor(result), "", 0) : nullptr;
+    ConfigureVictorySequenceInstance(header, subheader, ShouldUseAlternateVictoryColor(result), "", 0);
 
     KivoUserSettings* settings = Settings();
     if (settings && settings->skipWinningCardAnimations) {
@@ -184,12 +181,27 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
         // TODO(celebrations): append ui->CreateCrownVictorySequence(deal), then, when a trophy was earned too,
         // ui->CreateTrophyVictorySequence(deal), once those steps are end-of-game sequences
     }
-    if (!skipGoalAnimations) {
-        // TODO(goals): the goal-completed step, or with goal animations off a step that drains the
-        // progression deltas and marks the awarded goals shown, when goals and daily goals are on
-    }
+    if (!skipGoalAnimations) AddGoalWinningSequences(list);
     std::erase_if(list, [](const Shared<KivoIWinningSequence>& s) { return !s; });
     return list;
+}
+
+Shared<KivoIWinningSequence> KivoGameLogic::ConfigureVictorySequenceInstance(const std::string& header,
+                                                                             const std::string& subheader,
+                                                                             bool gotNewRecord,
+                                                                             const std::string& collectionName,
+                                                                             float collectionDelay) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    victorySequenceInstance =
+        ui ? ui->CreateVictorySequence(header, subheader, gotNewRecord, collectionName, collectionDelay) : nullptr;
+    return victorySequenceInstance;
+}
+
+void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSequence>>& list) {
+    (void)list;
+    // TODO(goals): when goals and daily goals are on: the goal-completed step when a goal was awarded and
+    // goal animations are on; with them off a step (neither skippable nor auto-skippable) that drains the
+    // progression deltas, marks the awarded goals shown and completes
 }
 
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetFeaturesWinningSequences(

@@ -606,6 +606,7 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
                                Delegate<void(const Shared<KivoIWinningSequence>&)> onStart,
                                Delegate<void(const Shared<KivoIWinningSequence>&)> onEnd);
     void ForceCancelWinningSequences(bool showPlayMenu);
+    bool ShouldSendDealCollectionReport();
     bool DidUserBeatSolutionMoves(KivoGameLogicState* state);
     Shared<KivoIWinningSequence> ConfigureVictorySequenceInstance(const std::string& header,
                                                                   const std::string& subheader, bool gotNewRecord,

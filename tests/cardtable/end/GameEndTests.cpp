@@ -129,7 +129,7 @@ TEST_F(GameEndTest, ResultsButtonsFollowTheDealType) {
     }
 }
 
-TEST(GameEndTexts, LocalRankTakesTheWidestScopeThenTheLargestRank) {
+TEST_F(GameEndTest, LocalRankTakesTheWidestScopeThenTheLargestRank) {
     using Scope = KivoLocalLeaderboardResult::TimeScope;
     auto result = [](int rank, Scope scope) {
         KivoLocalLeaderboardResult r;
@@ -137,21 +137,21 @@ TEST(GameEndTexts, LocalRankTakesTheWidestScopeThenTheLargestRank) {
         r.timeScope = scope;
         return r;
     };
-    EXPECT_EQ(kivo_game_end::GetLocalLeaderboardRankMessage(
+    EXPECT_EQ(logic->GetLocalLeaderboardRankMessage(
                   {result(2, Scope::Week), result(5, Scope::Month), result(7, Scope::Month)}),
               "You ranked #7 this month!");
-    EXPECT_EQ(kivo_game_end::GetLocalLeaderboardRankMessage({result(9, Scope::Week), result(1, Scope::AllTime)}),
+    EXPECT_EQ(logic->GetLocalLeaderboardRankMessage({result(9, Scope::Week), result(1, Scope::AllTime)}),
               "You ranked #1 of all time!");
-    EXPECT_EQ(kivo_game_end::GetLocalLeaderboardRankMessage({}), "");
+    EXPECT_EQ(logic->GetLocalLeaderboardRankMessage({}), "");
 }
 
-TEST(GameEndTexts, PersonalBestOnlyWithoutLeaderboardNews) {
+TEST_F(GameEndTest, PersonalBestOnlyWithoutLeaderboardNews) {
     auto best = MakeShared<KivoGameWonResult>(false, 1, 1, 1, 0, 0, false, true, false);
-    EXPECT_TRUE(kivo_game_end::ShouldShowPersonalBest(best));
+    EXPECT_TRUE(logic->ShouldShowPersonalBest(best));
     best->localLeaderboardResults.push_back({});
-    EXPECT_FALSE(kivo_game_end::ShouldShowPersonalBest(best));
-    EXPECT_FALSE(kivo_game_end::ShouldShowPersonalBest(
-        MakeShared<KivoGameWonResult>(false, 1, 1, 1, 0, 0, false, false, false)));
+    EXPECT_FALSE(logic->ShouldShowPersonalBest(best));
+    EXPECT_FALSE(
+        logic->ShouldShowPersonalBest(MakeShared<KivoGameWonResult>(false, 1, 1, 1, 0, 0, false, false, false)));
 }
 
 TEST_F(GameEndTest, PackRestoreNeedsAConfiguredSaltAndAMatchingHash) {
