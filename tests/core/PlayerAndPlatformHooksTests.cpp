@@ -1,8 +1,14 @@
 #include "CoreTestSupport.h"
 
+#include "core/debug/KivoJiraReportBugStatusIndicator.h"
 #include "core/env/KivoAndroidCallbackProxyHandler.h"
 #include "core/player/KivoPlayerProfile.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 
@@ -78,5 +84,36 @@ TEST_F(CoreTest, BackGestureHandlerWithoutAnActivityLogsAndStaysQuiet) {
     EXPECT_FALSE(handler.activity);
     handler.RegisterOnBackInvokedCallback();
     EXPECT_FALSE(handler.onBackInvokedDispatcher);
+}
+}  // namespace
+
+namespace {
+TEST_F(CoreTest, BugReportIndicatorCountsDotsEveryHalfSecondAndShowsOneGroupPerStatus) {
+    using namespace Kivo::DebugOptions;
+    Node* root = Node::Create("Indicator", nullptr, &RectTransform::StaticType());
+    Node* pending = Node::Create("Pending", root);
+    Node* failure = Node::Create("Failure", root);
+    Node* text = Node::Create("Text", root, &RectTransform::StaticType());
+    auto* indicator = root->AddComponent<KivoJiraReportBugStatusIndicator>();
+    indicator->statusText = Ref<Label>(text->AddComponent<Label>());
+    indicator->pendingObjects = {Ref<Node>(pending)};
+    indicator->failureObjects = {Ref<Node>(failure)};
+    indicator->UpdateStatus(JiraReportBugStatus::Pending);
+    EXPECT_TRUE(pending->activeSelf());
+    EXPECT_FALSE(failure->activeSelf());
+    indicator->UpdateStatus(JiraReportBugStatus::None);
+    EXPECT_FALSE(pending->activeSelf());
+
+    std::vector<std::string> seen;
+    double now = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        now += 0.25;
+        Time::BeginFrame(0.25, now);
+        SceneManager::instance().Update();
+        if (frame % 2 == 1) seen.push_back(indicator->statusText->text());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Ticket Sending.", "Ticket Sending..", "Ticket Sending...",
+                                              "Ticket Sending", "Ticket Sending."}));
+    SceneManager::instance().Reset();
 }
 }  // namespace

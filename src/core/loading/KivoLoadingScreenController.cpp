@@ -1,5 +1,7 @@
 #include "core/loading/KivoLoadingScreenController.h"
 
+#include "core/loading/KivoStrovaConflictResolution.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -33,6 +35,7 @@ REFLECT(KivoLoadingScreenController) {
     r.Field("loadingScreenTips", &KivoLoadingScreenController::loadingScreenTips);
     r.Field("loadingText", &KivoLoadingScreenController::loadingText);
     r.Field("developerSplashScreenRoot", &KivoLoadingScreenController::developerSplashScreenRoot);
+    r.Field("Strova_conflictResolutionHandler", &KivoLoadingScreenController::Strova_conflictResolutionHandler);
     r.Field("phonePortraitTipsLabelMargin", &KivoLoadingScreenController::phonePortraitTipsLabelMargin);
     r.Field("phoneLandscapeTipsLabelMargin", &KivoLoadingScreenController::phoneLandscapeTipsLabelMargin);
     r.Field("tabletTipsLabelMargin", &KivoLoadingScreenController::tabletTipsLabelMargin);

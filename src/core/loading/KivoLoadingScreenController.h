@@ -24,6 +24,10 @@ class KivoTextHintsLoader;
 /// preparation and the consent step when due, shows the loading animation and hint, loads the main
 /// scene on top of itself and, once the game manager lets it go and the frame rate has settled,
 /// fades out, hands over and removes the loading scene.
+namespace Kivo::Strv {
+class KivoStrovaConflictResolutionHandler;
+}
+
 class KivoLoadingScreenController : public Behaviour {
     CORVANE_OBJECT(KivoLoadingScreenController, Behaviour)
   public:
@@ -57,6 +61,8 @@ class KivoLoadingScreenController : public Behaviour {
     Ref<KivoTextHintsLoader> loadingScreenTips;
     Ref<Label> loadingText;
     Ref<Node> developerSplashScreenRoot;
+    /// The streaming edition's save-conflict handler; nothing reads it here.
+    Ref<Kivo::Strv::KivoStrovaConflictResolutionHandler> Strova_conflictResolutionHandler;
     float phonePortraitTipsLabelMargin = 0;
     float phoneLandscapeTipsLabelMargin = 0;
     float tabletTipsLabelMargin = 0;
