@@ -237,6 +237,35 @@ TEST_F(TableTest, ARetriedCardConfigurationLeavesADeckOfLiveCards) {
     for (const Ref<KivoCard>& card : deck->myCards) EXPECT_TRUE(card);
 }
 
+// ---- analytics
+
+TEST_F(GameLogicTest, TheFrameworksDealParametersNameTheKindAndTruncateTheTime) {
+    auto weekly = MakeDeal(Type::WeeklyEvent);
+    weekly->randomSeed = 4711;
+    logic->player->PrepareForNewDeal(weekly, false);
+    logic->player->undosUsed = 2;
+    logic->player->movesMade = 9;
+    logic->player->gameplayTimer->SetTime(59.9f);
+    KivoGameLogic::ParamSet dealt = logic->KivoGameLogic::GameDealtAnalyticsParameters(weekly, false);
+    EXPECT_EQ(dealt.Get("shuffle"), "ObjectiveEvent");
+    EXPECT_EQ(dealt.Get("layout"), "TestLayout");
+    EXPECT_EQ(dealt.Get("parameter_random_seed"), "4711");
+    KivoGameLogic::ParamSet end = logic->KivoGameLogic::GameEndAnalyticsParameters(weekly, nullptr);
+    EXPECT_EQ(end.Get("deal_time"), "59");
+    EXPECT_EQ(end.Get("Undos"), "2");
+    EXPECT_EQ(end.Get("parameter_moves"), "9");
+    // The card-game layer replaces both sets by its champions figures, none in this game.
+    EXPECT_TRUE(logic->GameDealtAnalyticsParameters(weekly, false).empty());
+
+    AnalyticsEvent playerData;
+    logic->PopulatePlayerData(playerData);
+    EXPECT_EQ(AnalyticsValueToText(playerData.Get("parameter_gamemode")), "ObjectiveEvent");
+    EXPECT_EQ(AnalyticsValueToText(playerData.Get("parameter_game_type")), "NewGame");
+    EXPECT_EQ(AnalyticsValueToText(playerData.Get("parameter_accum_num_tap_skip")), "0");
+    EXPECT_EQ(logic->GetGameModeTypeString(nullptr), "None");
+    EXPECT_EQ(logic->GetShuffleTypeString(MakeDeal(Type::TravelSouvenirEvent)), "TravelSouvenirEvent");
+}
+
 // ---- moves and undo
 
 TEST_F(GameLogicTest, MovesEnterTheStacksAndUndoRecordsOnlyTheTotal) {
