@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
@@ -10,7 +11,7 @@ class Node;
 class KivoTweenerBase;
 
 /// A full-screen overlay that swallows input and can dim the screen with a short fade.
-class KivoInputBlocker {
+class KivoInputBlocker : public Lifetime {
   public:
     const Color DIM_COLOR{0, 0, 0, 0.75f};
     const float DIM_ANIM_IN_TIME = 0.13f;

@@ -9,6 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/input/Collider.h"
 
+class Camera;
 class KivoCard;
 class KivoCardStack;
 
@@ -44,9 +45,10 @@ class KivoTouchInputManager : public KivoSingletonManagerBehaviour<KivoTouchInpu
     bool isCurrTouchGroupRemovable = false;
     Vector2 currTouchStartPos;
     Ref<KivoCard> currTouchStartCardHit;
-    std::unique_ptr<KivoTouchCardGroup> touchingCardGroup;
+    /// Shared so that a hook that lets the group go cannot pull it from under the running touch.
+    std::shared_ptr<KivoTouchCardGroup> touchingCardGroup;
     Ref<KivoCardStack> touchingEmptyStack;
-    std::unique_ptr<KivoTouchCardGroup> selectedCardGroup;
+    std::shared_ptr<KivoTouchCardGroup> selectedCardGroup;
     Vector3 lastWorldTouchPos;
     Ref<KivoCard> lastCardTouched;
     float lastCardTouchedTime = 0;
@@ -89,7 +91,7 @@ class KivoTouchInputManager : public KivoSingletonManagerBehaviour<KivoTouchInpu
     virtual Rect GetUntouchableFooterRect() { return Rect{}; }
     virtual KivoCard* GetCardHit(Vector3 touchWorldPos, const std::vector<Ref<KivoCard>>& cards);
     virtual void AddValidCardsToCardGroup(Vector3 touchWorldPos, KivoTouchCardGroup& group, KivoCard* touchedCard);
-    virtual void BringCardGroupToFront(const KivoTouchCardGroup& group);
+    virtual void BringCardGroupToFront(KivoTouchCardGroup& group);
     virtual bool CanCardsBeTouchedRightNow();
     virtual KivoTapToMoveOption GetCurrTapToMoveOption() { return KivoTapToMoveOption::Auto; }
     virtual bool CanToolbarBeToggledRightNow();
@@ -114,7 +116,9 @@ class KivoTouchInputManager : public KivoSingletonManagerBehaviour<KivoTouchInpu
     void FindCardsHitByRaycast(int numHits);
     /// The game camera's world point for a screen point (z 0).
     Vector3 ScreenToWorld(Vector2 screenPos);
-    /// Every card stack of the table.
-    std::vector<Ref<KivoCardStack>> AllStacks();
+    /// Every card stack of the table (the game manager's stack array).
+    virtual std::vector<Ref<KivoCardStack>> AllStacks();
+    /// The camera that shows the table; touches become world points and rays through it.
+    virtual Camera* GetGameCamera();
     bool IsScreenPointBlockedByUI(Vector2 screenPos);
 };
