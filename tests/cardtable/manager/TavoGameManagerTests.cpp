@@ -1,0 +1,90 @@
+// The card-game layer's game manager: sub-manager lookups and their cache, typed access to the
+// layer's game logic, and a deal on a table whose user has sound on.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "../logic/TestLogic.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneManager.h"
+
+namespace {
+
+class TestTavoManager : public TavoGameManager {
+    CORVANE_OBJECT(TestTavoManager, TavoGameManager)
+  public:
+    KivoGameLogic* logic = nullptr;
+    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+class Avatars : public Lifetime {};
+class ModernAvatars : public Avatars {};
+class Emotes : public Lifetime {};
+
+class TavoManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        manager = Node::Create("Manager")->AddComponent<TestTavoManager>();
+        logic = Node::Create("Logic")->AddComponent<TestLogic>();
+        logic->CreateReplayer();
+        manager->logic = logic;
+    }
+    void TearDown() override { SceneManager::instance().Reset(); }
+
+    KivoTimerManager* timers = nullptr;
+    TestTavoManager* manager = nullptr;
+    TestLogic* logic = nullptr;
+};
+
+TEST_F(TavoManagerTest, ALookupByBaseClassIsCachedAndAMissAfterAttachingStaysAMiss) {
+    manager->AddSubManager(nullptr);
+    EXPECT_TRUE(manager->subManagers.empty());
+
+    auto modern = MakeShared<ModernAvatars>();
+    manager->AddSubManager(modern);
+    EXPECT_EQ(manager->GetSubManager<Avatars>(), modern.get());
+    manager->AddSubManager(MakeShared<Avatars>());        // refused: that class was answered by a lookup
+    manager->AddSubManager(MakeShared<ModernAvatars>());  // refused: one of each class
+    EXPECT_EQ(manager->subManagers.size(), 1u);
+    EXPECT_EQ(manager->GetSubManager<Avatars>(), modern.get());
+
+    // Before the sub-managers are attached a miss is not remembered.
+    EXPECT_EQ(manager->GetSubManager<Emotes>(), nullptr);
+    manager->hasAttachedSubManagers = true;
+    EXPECT_EQ(manager->GetSubManager<Emotes>(), nullptr);
+    manager->AddSubManager(MakeShared<Emotes>());  // refused: the class was answered already
+    EXPECT_EQ(manager->GetSubManager<Emotes>(), nullptr);
+    EXPECT_EQ(logic->GetAvatarManager<ModernAvatars>(), modern.get());
+}
+
+TEST_F(TavoManagerTest, TheLayersLogicAndTextsAreReachedThroughTheManager) {
+    EXPECT_EQ(TavoGameManager::tavoInstance(), manager);
+    EXPECT_EQ(TavoGameManager::tavoGameLogic(), logic);
+    EXPECT_EQ(manager->GetGameEmojiRepresentation(), "");
+    EXPECT_EQ(manager->baseUserTavoSettings(), nullptr);  // plain framework settings
+}
+
+TEST_F(TavoManagerTest, WithSoundOnTheCardsWaitForTheShuffleSound) {
+    manager->settings->isAudioEnabled = true;
+    logic->DealGame(MakeDeal(), false);
+    EXPECT_FALSE(logic->animateDealNextUpdate);  // the shuffle plays first
+    timers->DoUpdate({0.016f, 0.016f});
+    timers->DoUpdate({0.016f, 0.016f});
+    EXPECT_TRUE(logic->animateDealNextUpdate);  // no clip: the wait is 0 s, over on the next ticks
+}
+
+}  // namespace
+
+REFLECT(TestTavoManager) {}
