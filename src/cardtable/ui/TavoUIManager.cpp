@@ -676,9 +676,11 @@ void TavoUIManager::ShowDailyChallengerToast(bool dealing) {
     KivoGameLogic* logic = gameLogic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     if (!deal || deal->type != DealType::Daily || !logic->IsGameInProgress() || logic->IsCurrGameReplay()) return;
-    // TODO(daily): the toast of type DailyChallenge with its image for DAILY_CHALLENGE_TOAST_SHOW_DURATION,
-    // text formatted with the deal's date in the region's format
-    (void)(dealing ? DAILY_TOAST_DEALING : DAILY_TOAST_PLAYING);
+    std::string date = deal->date.ToString("d", KivoLocalization::cultureOrInvariant());
+    EnqueueToast(ToastType::DailyChallenge,
+                 std::make_shared<KivoToastConfig>(
+                     KivoLocalization::Get(dealing ? DAILY_TOAST_DEALING : DAILY_TOAST_PLAYING, date),
+                     ToastImages::DailyChallenge, DAILY_CHALLENGE_TOAST_SHOW_DURATION));
 }
 
 void TavoUIManager::ShowDailyChallengerFeatureRevealPopup() {

@@ -30,6 +30,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoToastManager.h"
 
 class CardTestDefinitions : public KivoLazyLoadingDefinitions {
     CORVANE_OBJECT(CardTestDefinitions, KivoLazyLoadingDefinitions)
@@ -158,6 +159,27 @@ TEST_F(CardGameUITest, ForcedContextsDecideAlone) {
     logic->player->gameInProgress = false;
     ui->contextForAttemptedForfeit = TavoUIManager::ForfeitWarningContext::ForceWarning;
     EXPECT_FALSE(ui->ShouldSuppressForfeitWarning());
+}
+
+TEST_F(CardGameUITest, DailyToastOnlyForADailyDealBeingPlayed) {
+    auto* toasts = Node::Create("Toasts")->AddComponent<KivoToastManager>();
+    toasts->toastPrefabs[static_cast<size_t>(KivoToastManager::ToastType::DailyChallenge)] =
+        Template::Load("ui/views/Toast");
+    ui->_toastManager = toasts;
+    auto shown = [&] {
+        KivoToastController* c = toasts->currentToastInstance();
+        return c ? c->currentlyDisplayedElement()->toastLabel->text() : std::string();
+    };
+
+    logic->StartDeal(DealType::Random, 1);
+    ui->ShowDailyChallengerToast(false);
+    Tick(0.5f);
+    EXPECT_EQ(shown(), "");
+
+    logic->StartDeal(DealType::Daily, 0);
+    ui->ShowDailyChallengerToast(true);
+    Tick(0.5f);
+    EXPECT_EQ(shown(), "Dealing the daily challenge for 3/4/2026");
 }
 
 TEST_F(CardGameUITest, ShortPhonesAreThoseUpToSixteenByNine) {
