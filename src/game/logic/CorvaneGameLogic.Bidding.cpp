@@ -246,7 +246,9 @@ void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completi
 void CorvaneGameLogic::HandleExitBiddingPhaseState(Completion completion) {
     // TODO(game): playerHUDs SetVisibilityForAllHUDs(true, false); bid pips shown (no reset); the bidding
     // overlay hidden; both score boxes shown and UpdateAllTeamScoreBoxes(false, false); DismissBiddingPhaseView
-    // TODO(ui): the toolbar's Play, Hint and Goals buttons interactive and the undo button updated
+    SetToolbarButtonsInteractable({KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals},
+                                  true);
+    RefreshUndoButton();
     // TODO(game): hintManager resets its popup audio index
     DelegateExtensions::InvokeNullCheck(completion);
 }

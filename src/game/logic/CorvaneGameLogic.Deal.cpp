@@ -40,7 +40,7 @@ CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
 void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     // TODO(leagues): clear the rematch manager's needsToEmoteInDealForRematch for a deal that is not a leagues deal
     CancelViewBlockedCallbacks();
-    // TODO(game): the UI manager shows the toolbar
+    if (auto ui = KivoUIManager::instance()) ui->SetToolbarShowing(true);
     CancelBiddingPhase();
     ResetEmotesForNewRound();
     // TODO(social): dismiss the emote menu (animated)
@@ -130,8 +130,11 @@ void CorvaneGameLogic::PrepareGameLogicForNewDealOnlineGame(const Shared<KivoDea
 }
 
 void CorvaneGameLogic::PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) {
-    // TODO(ui): stop the Play button's glow; the header's buttons and the toolbar's Hint and Settings
-    // buttons non-interactive; the undo button updated; the deal's toolbar buttons shown
+    if (auto* toolbar = Toolbar()) toolbar->StopPlayButtonGlow();
+    SetHeaderButtonsInteractable(false);
+    SetToolbarButtonsInteractable({KivoToolbarButtons::Hint, KivoToolbarButtons::Settings}, false);
+    RefreshUndoButton();
+    if (auto ui = KivoUIManager::instance()) ui->ShowDealBasedToolbarButtons();
 }
 
 void CorvaneGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
@@ -235,7 +238,9 @@ void CorvaneGameLogic::HandleDealFinished() {
     if (gameState() != State::Dealing) return;
     // TODO(game): cancel the matchmaking sequence
     TavoGameLogic::HandleDealFinished();
-    // TODO(game): show the bidding overlay; TODO(ui): header buttons and the toolbar's Settings button interactive
+    // TODO(game): the UI manager shows the bidding overlay
+    SetHeaderButtonsInteractable(true);
+    SetToolbarButtonsInteractable({KivoToolbarButtons::Settings}, true);
     // TODO(social): when emotes are enabled, clear all blockers of the player's emote menu
     // TODO(game): position and show the bid pips
     for (auto& p : players)
@@ -274,9 +279,11 @@ void CorvaneGameLogic::DismissKitty() {
 void CorvaneGameLogic::ScoreRound() {
     PauseGameplayTimerIfNeeded();
     // TODO(game): the background decal switched off; TODO(game): hintManager ClearHints (auto and tutorial forced)
-    // TODO(ui): every toolbar button non-interactive; TODO(connected): close the cross-promotion tray
+    if (auto* toolbar = Toolbar()) toolbar->SetInteractionWithAllToolbarButtons(false);
+    // TODO(connected): close the cross-promotion tray when it is open
     for (auto* card : deckCards()) card->SetVisibility(false);
-    // TODO(ui): unless the game has been won, the header's deal-type button non-interactive
+    if (!HasGameBeenWon())
+        if (auto* header = Header()) header->SetDealTypeButtonInteraction(false);
     // TODO(cardtable): the card-game layer's widget interaction off
     // TODO(social): when emotes are enabled, the emote-menu blocker "EndGame" and the menu dismissed
     SendRoundResultsFTUEEvent();

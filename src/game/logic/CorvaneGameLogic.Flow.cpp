@@ -271,8 +271,9 @@ bool CorvaneGameLogic::CanCardsBeTouchedRightNow() {
     auto* state = logicState();
     if (!state || !state->gameInProgress) return false;
     if (gameWonPendingAnim) return false;
-    // TODO(ui): false while a view is displayed whose top is not the alternative-discard view
-    // TODO(connected): false while the cross-promotion tray is open
+    // TODO(game): a displayed view lets cards be touched when the topmost is the alternative-discard view
+    if (auto ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed()) return false;
+    if (auto* toolbar = Toolbar(); toolbar && toolbar->IsCrossPromoTrayOpen()) return false;
     auto* active = GetActivePlayer();
     if (!active) return false;
     auto* r = round();

@@ -134,7 +134,7 @@ void CorvaneGameLogic::HandleCardMove(KivoCard* card, KivoCardStack* from, KivoC
         card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
     }
     if (!IsStackOfType(to, KivoCardStack::StackType::COLLECTED) && !noSound) PlayCardMoveSound();
-    // TODO(ui): the toolbar's undo button updated
+    RefreshUndoButton();
     if (auto gm = KivoGameManagerBase::instance()) gm->ResetFrameRateLimiterTimer(FRAME_LIMIT_CARD_PARTICLE_TIME);
 }
 

@@ -1,10 +1,14 @@
 #pragma once
+#include <initializer_list>
 #include <vector>
 
+#include "cardtable/ui/TavoUIManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
 
 /// Small lookups that the controller's sources share: the game's settings and its sounds, each
 /// of which may be absent (a headless table has no audio manager).
@@ -43,6 +47,31 @@ inline void PlayAt(std::vector<KivoAudioHook> CorvaneAudioHooks::*list, int inde
 inline bool EmotesEnabled() {
     auto* s = Settings();
     return s && s->emotesEnabled;
+}
+
+inline KivoToolbarController* Toolbar() {
+    auto ui = KivoUIManager::instance();
+    return ui && ui->toolBar ? ui->toolBar.get() : nullptr;
+}
+
+inline KivoHeaderController* Header() {
+    auto ui = KivoUIManager::instance();
+    return ui && ui->inGameHeader ? ui->inGameHeader.get() : nullptr;
+}
+
+inline void SetToolbarButtonsInteractable(std::initializer_list<KivoToolbarButtons> buttons, bool interactable) {
+    if (auto* toolbar = Toolbar())
+        for (auto b : buttons) toolbar->SetInteractionWithToolbarButton(b, interactable);
+}
+
+inline void SetHeaderButtonsInteractable(bool interactable) {
+    if (auto* header = Header()) header->SetButtonsInteraction(interactable);
+}
+
+/// The toolbar's undo button follows what undo can do now.
+inline void RefreshUndoButton() {
+    if (auto* ui = dynamic_cast<TavoUIManager*>(KivoUIManager::instance().get()))
+        ui->UpdateToolbarUndoButtonInteractionForCurrentGameState();
 }
 
 }  // namespace corvane_logic

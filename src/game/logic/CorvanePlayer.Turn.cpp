@@ -1,6 +1,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "core/timers/KivoTimerManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
 #include "game/rules/bots/CorvaneBotBase.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
@@ -84,7 +85,7 @@ void CorvanePlayer::OnAppUserBidTurn() {
         if (suitOne || suitTwo) {
             // A restored round already holds the user's bid: hand it in again.
             lg->SendInput(CorvaneModelInput::MakeBid(one >= 1 ? one : two, playerModel->goingAlone == 1));
-            // TODO(ui): the toolbar's Hint button interactive
+            corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Hint}, true);
             return;
         }
     }
@@ -100,7 +101,7 @@ void CorvanePlayer::OnAppUserBidTurn() {
         // TODO(game): the hand's SortHand
     }
     int bidCount = r->GetCurrentNumberOfBids();
-    // TODO(ui): the toolbar's Hint button interactive
+    corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Hint}, true);
     // TODO(game): the UI manager's ShowBiddingPhaseView(bid count, a callback running
     // lg->OnAppUserBidChosen(seatIndex, bidCount, suit)); without it the choice arrives through that call
     (void)seatIndex;
@@ -113,7 +114,9 @@ void CorvanePlayer::OnAppUserDiscardTurn() {
     // TODO(game): hintManager dialog audio index to 0 and ClearHints (auto hints forced)
     lg->RefreshHighlightingOfAllHandsByPlayableCards();
     lg->AnimateHandScrunching(hand.get(), true);
-    // TODO(ui): the toolbar's Play, Hint and Goals buttons interactive and the undo button updated
+    corvane_logic::SetToolbarButtonsInteractable(
+        {KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals}, true);
+    corvane_logic::RefreshUndoButton();
     // TODO(game): the hint manager raises and shows the playable non-trump cards (in the third leagues
     // tutorial deal the lowest card outside Clubs), lowers and hides the trump ones, then OnPlayerDiscardTurn
 }
@@ -125,7 +128,9 @@ void CorvanePlayer::OnAppUserCardTurn() {
     // TODO(game): hintManager ClearHints (auto hints forced) and OnTurnStarted(leading = no leading card yet)
     lg->RefreshHighlightingOfAllHandsByPlayableCards();
     lg->AnimateHandScrunching(hand.get(), true);
-    // TODO(ui): the toolbar's Play, Hint and Goals buttons interactive and the undo button updated
+    corvane_logic::SetToolbarButtonsInteractable(
+        {KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals}, true);
+    corvane_logic::RefreshUndoButton();
     // TODO(game): the bower hint cards over the playable bowers of the hand
 }
 

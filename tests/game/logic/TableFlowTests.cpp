@@ -472,3 +472,23 @@ TEST_F(TableFlowTest, ATeamMomentTextNeverRepeatsTheOneBefore) {
         }
     }
 }
+
+TEST_F(TableFlowTest, TheLastTrickShowsTheScoreBoxesOutroBeforeTheRoundIsScored) {
+    Seat(false);
+    Deal(4242);
+    // The finished round's trump is reset at once, which must not read as a new round's bidding:
+    // the outro (0.5 s, then 0.75 s) still runs before the round is scored.
+    RunUntil([this] {
+        auto* r = logic->round();
+        return r && r->GetTrickIndex() == 5;
+    });
+    EXPECT_FALSE(Scored());
+    float elapsed = 0;
+    while (!Scored() && elapsed < 5) {
+        Frame(0.05f);
+        elapsed += 0.05f;
+    }
+    EXPECT_TRUE(Scored());
+    EXPECT_GE(elapsed, 1.25f);
+    EXPECT_LT(elapsed, 2.0f);
+}
