@@ -188,9 +188,7 @@ void KivoGameLogic::DoFirstUpdate() {
     KivoPlayfield* playfield = playfieldBase();
     if (playfield) {
         playfield->DoFirstUpdate();
-        Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
-        if (Camera* camera = playfield->gameCamera(); camera && manager && manager->gameCamera)
-            camera->orthographicSize = manager->gameCamera->orthographicSize;
+        if (Camera* camera = playfield->gameCamera()) playfield->UpdateCameraOrthographicSize(*camera);
     }
     if (KivoCardLoader* loader = cardLoader()) {
         if (playfield)
