@@ -68,21 +68,15 @@ void KivoGameLogic::OnReplayCompleted(bool stopped) {
             ui->ShowMessageBox(box);
         }
     }
-    if (replayer) {
-        replayer->EndReplay();
-        replayer->currentState = KivoDealReplayer::ReplayState::Stopped;
-        replayer->currentSpeed = KivoDealReplayer::ReplaySpeed::Double;
-        replayer->replayMoves.clear();
-        replayer->dealBeingReplayed.reset();
-    }
+    // Idle again at double speed with no deal or moves: the player's state is the active one.
+    if (replayer) replayer->EndReplay();
 }
 
 void KivoGameLogic::OnReplayCompleteRedeal() { DealReplay(true); }
 
 void KivoGameLogic::StopReplay() {
     if (!replayer) return;
-    replayer->PauseReplay();
-    replayer->OnReplayComplete(true);
+    replayer->StopReplay();
 }
 
 // ---- auto-complete

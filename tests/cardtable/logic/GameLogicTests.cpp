@@ -359,6 +359,33 @@ TEST_F(GameLogicTest, ReplayIsRefusedForInvalidDealsDuringADealAndForUnsolvableK
     EXPECT_TRUE(logic->IsGameInProgress());
 }
 
+TEST_F(GameLogicTest, AReplayPlaysTheSolutionInItsOwnStateAndHandsThePlayerStateBack) {
+    int newDeals = 0;
+    logic->onNewDeal += Delegate<void(const Shared<KivoDealBase>&, bool)>::Unowned(
+        [&newDeals](const Shared<KivoDealBase>&, bool) { ++newDeals; });
+    auto deal = MakeDeal(Type::Winning);
+    deal->solution = std::vector<KivoMoveData>{KivoMoveData(1, 2, 1, 0, 1, false), KivoMoveData(2, 3, 1, 0, 1, false)};
+    logic->DealGame(deal, false);
+    Frame(0.016f);
+    Frame(2.1f);
+    ASSERT_EQ(newDeals, 1);
+    logic->HandleMoveMade(KivoMoveData(5, 6, 1, 0, 1, false));
+
+    logic->ReplaySolutionForDeal(deal);
+    EXPECT_TRUE(logic->IsGameBeingReplayed());
+    EXPECT_EQ(logic->logicStateBase(), logic->replay.get());
+    EXPECT_EQ(logic->replay->currDealBase(), deal);
+    EXPECT_TRUE(logic->replay->isCurrGameReplay);
+    EXPECT_FALSE(logic->player->gameInProgress);  // the player's game went back to its start
+    EXPECT_TRUE(logic->player->moveDataStack.empty());
+    EXPECT_EQ(newDeals, 1);  // a replay deal counts nothing and tells no one
+
+    for (int i = 0; i < 200 && logic->IsGameBeingReplayed(); ++i) Frame(0.1f);
+    EXPECT_FALSE(logic->IsGameBeingReplayed());
+    EXPECT_EQ(std::count(logic->calls.begin(), logic->calls.end(), "Performed"), 3);
+    EXPECT_EQ(logic->logicStateBase(), logic->player.get());
+}
+
 TEST_F(GameLogicTest, ANewDealStopsAutoCompleteAndClearsTheRefusal) {
     logic->SetDeclinedAutoComplete(true);
     logic->isAutoCompleteRunning = true;

@@ -97,6 +97,11 @@ class TestLogic : public TavoGameLogic {
     void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
     bool CanMoveBeMade(const KivoMoveData&) override { return !refuseMoves; }
     void OnMoveCannotBePerformed(const KivoMoveData&, OnMoveAttempted) override { calls.push_back("Refused"); }
+    void PerformMoveMade(const KivoMoveData& move, OnMoveAttempted onAttempted) override {
+        TavoGameLogic::PerformMoveMade(move, onAttempted);
+        calls.push_back("Performed");
+        onAttempted();
+    }
     void OnReplayCompleteNewDeal() override { calls.push_back("OnReplayCompleteNewDeal"); }
     void CleanupGameToEmptyState() override {}
     Shared<TavoSuspendedGame::TavoISuspendedGameData> GetSerializationData() override { return nullptr; }
