@@ -4,6 +4,7 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -21,6 +22,10 @@
 namespace {
 using BoxColor = KivoMessageBoxController::ButtonColor;
 constexpr int kFlurry = static_cast<int>(AnalyticsServices::Flurry);
+
+// The previewer's modes that the facade opens itself.
+constexpr int32_t CARD_FACE_PREVIEW = 2;
+constexpr int32_t DARK_MODE_THEME_PREVIEW = 6;
 
 std::string Text(std::string_view key) { return KivoLocalization::Get(LocKey::KivoKey(key)); }
 
@@ -271,30 +276,35 @@ KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mo
     return nullptr;
 }
 
-KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mode, const std::string& backgroundId,
-                                                                      const std::string& cardFaceId,
-                                                                      const std::string& cardBackId,
+KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mode, int32_t backgroundId,
+                                                                      int32_t cardFaceId, int32_t cardBackId,
                                                                       const std::string& entryPoint, Action onSet,
                                                                       Action onCancel) {
-    (void)backgroundId;
-    (void)cardFaceId;
-    (void)cardBackId;
-    // TODO(cardtable): the catalogue's id-or-default lookups for the three ids
-    return ShowCustomizePreviewer(mode, static_cast<const KivoBackgroundDefinition*>(nullptr), nullptr, nullptr,
-                                  entryPoint, std::move(onSet), std::move(onCancel));
+    KivoGameLogic* logic = gameLogic();
+    const KivoCustomizationOptions* options = logic ? logic->playCustomizationOptions.get() : nullptr;
+    if (!options) return nullptr;
+    return ShowCustomizePreviewer(mode, options->GetBackgroundForIdOrDefault(backgroundId).get(),
+                                  options->GetCardFaceForIdOrDefault(cardFaceId).get(),
+                                  options->GetCardBackForIdOrDefault(cardBackId).get(), entryPoint, std::move(onSet),
+                                  std::move(onCancel));
 }
 
 void KivoUIManager::AttemptToEnableDarkMode(Action onSet, Action onCancel) {
-    (void)onSet;
-    (void)onCancel;
-    // TODO(cardtable): record the current choices as the last saved ones, then the previewer in DarkModeTheme mode
-    // with the catalogue's dark-mode background, card face and card back
+    KivoGameLogic* logic = gameLogic();
+    if (!logic || !logic->playCustomizationOptions) return;
+    logic->CacheCurrentCustomizationOptions();
+    const KivoCustomizationOptions& options = *logic->playCustomizationOptions;
+    ShowCustomizePreviewer(DARK_MODE_THEME_PREVIEW, options.GetDarkModeBackgroundDefinition().get(),
+                           options.GetDarkModeCardFaceDefinition().get(), options.GetDarkModeCardBackDefinition().get(),
+                           {}, std::move(onSet), std::move(onCancel));
 }
 
 void KivoUIManager::AttemptToDisableDarkMode(Action onSet, Action onCancel) {
-    (void)onSet;
-    (void)onCancel;
-    // TODO(cardtable): the previewer in DarkModeTheme mode with the last saved background, card face and card back
+    KivoGameLogic* logic = gameLogic();
+    if (!logic) return;
+    ShowCustomizePreviewer(DARK_MODE_THEME_PREVIEW, logic->lastSavedBackground().get(),
+                           logic->lastSavedCardFace().get(), logic->lastSavedCardBack().get(), {}, std::move(onSet),
+                           std::move(onCancel));
 }
 
 KivoCustomImageRepositionerController* KivoUIManager::ShowCustomCardBackImagePreview(
@@ -343,7 +353,7 @@ void KivoUIManager::ShowNewCardFacePopup(const KivoCardFaceDefinition* face, boo
             [this, life = lifeToken(), face] {
                 if (!life->alive) return;
                 KivoGameLogic* logic = gameLogic();
-                ShowCustomizePreviewer(2, logic ? logic->currentBackground.get() : nullptr, face,
+                ShowCustomizePreviewer(CARD_FACE_PREVIEW, logic ? logic->currentBackground.get() : nullptr, face,
                                        logic ? logic->currentCardBack.get() : nullptr, {},
                                        [] { KivoAnalyticsManager::LogEvent(kFlurry, "NewCardFrontApply"); }, {});
                 KivoAnalyticsManager::LogEvent(kFlurry, "NewCardFrontPreview");

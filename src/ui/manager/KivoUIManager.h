@@ -498,10 +498,9 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     bool IsLoadingScreenBackgroundDummyVisible() const;
 
     // ---- customisation
-    KivoCustomizePreviewController* ShowCustomizePreviewer(int32_t mode, const std::string& backgroundId,
-                                                           const std::string& cardFaceId, const std::string& cardBackId,
-                                                           const std::string& entryPoint, Action onSet,
-                                                           Action onCancel);
+    KivoCustomizePreviewController* ShowCustomizePreviewer(int32_t mode, int32_t backgroundId, int32_t cardFaceId,
+                                                           int32_t cardBackId, const std::string& entryPoint,
+                                                           Action onSet, Action onCancel);
     void AttemptToEnableDarkMode(Action onSet, Action onCancel);
     void AttemptToDisableDarkMode(Action onSet, Action onCancel);
     KivoCustomImageRepositionerController* ShowCustomCardBackImagePreview(const KivoImagePickerResults& picked,
