@@ -244,7 +244,7 @@ void CorvaneGameLogic::HandleDealFinished() {
     // TODO(social): when emotes are enabled, clear all blockers of the player's emote menu
     // TODO(game): position and show the bid pips
     for (auto& p : players)
-        if (p) p->UpdatePlayerBidPips(false, true);
+        if (p) p->UpdatePlayerBidPips(false, false);
     if (IsLeaguesTutorialDeal(1)) {
         upcardWasShown = true;
         DismissKitty();

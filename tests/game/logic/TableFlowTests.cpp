@@ -492,3 +492,41 @@ TEST_F(TableFlowTest, TheLastTrickShowsTheScoreBoxesOutroBeforeTheRoundIsScored)
     EXPECT_GE(elapsed, 1.25f);
     EXPECT_LT(elapsed, 2.0f);
 }
+
+TEST_F(TableFlowTest, WhenTheDealersPartnerGoesAloneTheUpcardStaysAndNobodyDiscards) {
+    // The user sits after the dealer's left-hand player; find a deal on which that player passes.
+    for (int seed = 1; seed <= 40; ++seed) {
+        if (seed > 1) {
+            SceneManager::instance().Reset();
+            SetUp();
+        }
+        Seat(true);
+        Deal(seed, 2);
+        bool orderedUp = false;
+        bool gaveUp = false;
+        RunUntil([&] { return Scored() || gaveUp; },
+                 [&](CorvaneModelRound& r) {
+                     if (r.IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                         if (!orderedUp && r.IsInOrderUpPhase() && !r.IsTrumpSuitEstablished()) {
+                             if (r.GetCurrentNumberOfBids() != 1) {
+                                 gaveUp = true;
+                                 return;
+                             }
+                             orderedUp = true;
+                             logic->SendInput(CorvaneModelInput::MakeBid(r.GetUpcard()->suit, true));
+                             return;
+                         }
+                         logic->SendInput(CorvaneModelInput::MakeBid(0, false));
+                         return;
+                     }
+                     PlayFirstCard(*logic, r);
+                 });
+        if (!orderedUp || gaveUp || logic->round()->playerIndexThatCalledTrump != 0) continue;
+        auto* r = logic->round();
+        EXPECT_EQ(r->GetNumberOfOccurrences<CorvaneModelActionMoveDiscard>(), 0);
+        for (auto& t : r->trickHistory) EXPECT_FALSE(t->GetCardForPlayerIndex(2).has_value());
+        EXPECT_EQ(r->GetTrickIndex(), 5);
+        return;
+    }
+    FAIL() << "no deal let the user order up alone";
+}
