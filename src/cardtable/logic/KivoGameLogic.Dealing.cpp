@@ -12,6 +12,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/time/KivoServerTimeManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Parse.h"
@@ -338,18 +339,46 @@ bool KivoGameLogic::DealMatchesDescription(const Shared<KivoDealBase>& deal, con
     }
 }
 
-void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescription& description, bool) {
+void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescription& description,
+                                                             bool replayLatestIfAllComplete) {
+    const std::string& info = description.dealInfo;
     std::optional<DateTime> date;
-    if (!description.dealInfo.empty() && description.dealInfo != "Today")
-        date = DateTime::TryParse(description.dealInfo);
+    if (!info.empty() && info != "Today") date = DateTime::TryParse(info);
     if (date) {
         DealDailyChallenge(*date, {});
         return;
     }
-    // TODO(daily): fetch a trusted server time under the loading indicator and deal that day's (or the
-    // next available) challenge, else the daily-challenge network message with its random-deal button.
-    // Without the daily challenges there is nothing to fetch: the network message's random deal.
-    DealNewRandomGame();
+    Ref<KivoServerTimeManager> serverTime = KivoServerTimeManager::instance();
+    if (!serverTime) {
+        // No trusted clock can be asked: the network message's random deal.
+        // TODO(ui): the daily-challenge network message, whose random-deal button deals this.
+        DealNewRandomGame();
+        return;
+    }
+    // A cancel of the indicator makes the late answer be ignored.
+    auto cancelled = std::make_shared<bool>(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    uint32_t loading =
+        ui ? ui->StartLoading(Delegate<void()>::Unowned([cancelled] { *cancelled = true; }), 0.5f, true, true) : 0;
+    bool today = info == "Today";
+    serverTime->FetchLatestTime(
+        {this, [this, cancelled, loading, today, replayLatestIfAllComplete](const DateTime& time, bool success) {
+             if (*cancelled) return;
+             if (Ref<KivoUIManager> indicator = KivoUIManager::instance()) indicator->StopLoading(loading);
+             if (success && today) {
+                 DealDailyChallenge(time.date(), {});
+                 return;
+             }
+             // TODO(daily): the archive's next available challenge date from that
+             // time, at most one, is dealt first when there is one.
+             if (success && replayLatestIfAllComplete) {
+                 DealDailyChallenge(time.date(), {});
+                 return;
+             }
+             // TODO(ui): the daily-challenge network message, whose random-deal
+             // button deals this.
+             DealNewRandomGame();
+         }});
 }
 
 void KivoGameLogic::DealDailyChallenge(const DateTime& challengeDay, DealtCallback callback) {

@@ -187,6 +187,11 @@ TEST_F(GameLogicTest, DescriptionsDispatchByTypeAndLettersAskForANewWinningDeal)
     logic->DealGameForDealDescription({Type::TimedTourneyGame, ""});  // the layer ignores tournaments
     logic->DealGameForDealDescription({Type::Winning, "abc"});
     EXPECT_EQ(logic->calls, (std::vector<std::string>{"DealNewRandomGame", "DealNextGame", "DealNewWinningGame"}));
+    // Without the daily challenges a day's deal cannot load, dated or not: a random deal instead.
+    logic->calls.clear();
+    logic->DealGameForDealDescription({Type::Daily, "2026-03-04"});
+    logic->DealGameForDealDescription({Type::Daily, "Today"});
+    EXPECT_EQ(logic->calls, (std::vector<std::string>{"DealNewRandomGame", "DealNewRandomGame"}));
 }
 
 // ---- the table's parts
