@@ -155,6 +155,7 @@ void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
     if (!box) return;
     box->SetTitle(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TITLE))
         .SetMainText(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TEXT, gm ? gm->GetAppTitle() : std::string()))
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_")
         .SetButton1(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_NOT_NOW), nullptr,
                     KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(

@@ -10,6 +10,7 @@
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
@@ -66,8 +67,8 @@ constexpr LocKey::Kivo TROPHY_ROOM_SOLVED = Key(0x0f509899);
 
 /// The card-game manager's loc-string configuration.
 const TavoLocStringConfiguration* LocStrings() {
-    // TODO(cardtable): the card-game manager's locStringConfiguration; without it the labels stay as authored
-    return nullptr;
+    TavoGameManager* gm = TavoGameManager::tavoInstance();
+    return gm ? gm->GetLocStrings() : nullptr;
 }
 
 std::string Text(LocString TavoLocStringConfiguration::*member) {

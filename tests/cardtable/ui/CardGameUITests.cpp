@@ -4,10 +4,13 @@
 
 #include "support/Testing.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cardtable/end/EndTestLogic.h"
+#include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
 #include "cardtable/ui/TavoBotDataAssets.h"
 #include "cardtable/ui/TavoCoreAudioHooks.h"
@@ -18,13 +21,18 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -53,8 +61,8 @@ class CardTestUIManager : public TavoUIManager {
     bool IsGameResultsShowing() override { return false; }
 };
 
-class CardTestGameManager : public KivoGameManagerBase {
-    CORVANE_OBJECT(CardTestGameManager, KivoGameManagerBase)
+class CardTestGameManager : public TavoGameManager {
+    CORVANE_OBJECT(CardTestGameManager, TavoGameManager)
   public:
     KivoGameLogic* logic = nullptr;
     KivoGameLogic* gameLogicBase() const override { return logic; }
@@ -95,6 +103,7 @@ class CardGameUITest : public ::testing::Test {
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
         gm = Node::Create("GameManager")->AddComponent<CardTestGameManager>();
+        gm->locStringConfiguration = DataAsset::Load<TavoLocStringConfiguration>("data/cardtable/TavoLocStrings");
         logic = Node::Create("Logic")->AddComponent<EndLogic>();
         gm->logic = logic;
         Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
@@ -136,7 +145,7 @@ TEST_F(CardGameUITest, NewGameWarnsOnlyWhenSomethingWouldBeForfeited) {
     ui->OnPlayMenuNewGamePressed();
     KivoMessageBoxController* box = Box();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->currentlyDisplayedElement()->titleText->text(), "Leave This Game?");
+    EXPECT_EQ(box->currentlyDisplayedElement()->titleText->text(), "Leave the game?");
     box->currentlyDisplayedElement()->OnButton1Clicked();
     Tick(1);
     EXPECT_EQ(ui->newGames, 1);
@@ -237,5 +246,39 @@ TEST(CardGameLayerValues, AudioHookGroupsAnswerByClass) {
     auto group = MakeShared<TestHookGroup>();
     hooks.dailyChallengerAudioHooks = group;
     EXPECT_EQ(hooks.GetSubHooks<TestHookGroup>().get(), group.get());
+}
+
+/// The forfeit dialog drawn for real at phone size; the picture is kept in build/pictures.
+class DrawnForfeitTest : public CardGameUITest {
+  protected:
+    static void SetUpTestSuite() {
+        static Host* host = nullptr;
+        if (host) return;
+        host = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 540;
+        o.height = 960;
+        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+    }
+};
+
+TEST_F(DrawnForfeitTest, TheForfeitDialogShowsItsTextsAndImage) {
+    auto* scaler = ui->node().AddComponent<CanvasScaler>();
+    scaler->screenMatchMode = ScreenMatchMode::Expand;
+    logic->StartDeal(DealType::Random, 3);
+    ui->OnPlayMenuNewGamePressed();
+    ASSERT_NE(Box(), nullptr);
+    Tick(1.0f);
+    Canvas::ForceUpdateCanvases();
+    Graphics::RenderFrame(540, 960);
+    std::filesystem::create_directories(SourcePath("build/pictures"));
+    std::string path = SourcePath("build/pictures/forfeit_dialog.png").string();
+    ASSERT_TRUE(Graphics::Screenshot(path));
+    Shared<Texture> shot = Texture::Load(path);
+    ASSERT_TRUE(shot);
+    // The panel covers the middle of the screen with something lighter than the dimmed table.
+    Color32 middle = shot->GetPixel32(270, 480);
+    EXPECT_GT(int(middle.r) + middle.g + middle.b, 300);
 }
 }  // namespace
