@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/loading/KivoLoadingCPXDataStoreAccess.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
 #include "core/prompts/KivoNickname.h"
@@ -96,7 +97,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (appRater) appRater->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
-    // TODO(core): KivoLoadingCPXDataStoreAccess: ShouldAttemptToShowCPXLoadingViewNextSession()
+    KivoLoadingCPXDataStoreAccess::SetIsAllowed(ShouldAttemptToShowCPXLoadingViewNextSession());
 }
 
 // ---- loading
