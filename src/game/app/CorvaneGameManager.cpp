@@ -1,6 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
@@ -91,7 +92,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     KivoTweenManager::instance()->DoFirstUpdate();
     // TODO(ui): the game's UI manager is required; until the scene has one the base's is started when present
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();
-    // TODO(cardtable): KivoTouchInputManager first update
+    if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
     // TODO(emotes): TavoEmoteManager first update when emotes are supported
     // TODO(events): TavoBoostManager, TavoUnlockableRewardsManager, TavoDynamicEventCollectionManager first
     // updates, each when it exists
@@ -122,7 +123,8 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     KivoThreadManager::instance()->DoUpdate(timeVals);
     KivoTimerManager::instance()->DoUpdate(timeVals);
     KivoTweenManager::instance()->DoUpdate(timeVals);
-    // TODO(cardtable): KivoTouchInputManager; TODO(game): gameLogic
+    if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoUpdate(timeVals);
+    // TODO(game): gameLogic
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoUpdate(timeVals);
     KivoAudioManager::instance()->DoUpdate(timeVals);
     // TODO(analytics): KivoAdManager; TODO(goals): KivoProgressionManager; then KivoGoalsManager when it exists
