@@ -5,6 +5,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
@@ -96,7 +97,7 @@ void KivoGameLogic::OnGameLost() {
 
     if (KivoStatistics* stats = Statistics(*this)) stats->UpdateGameLostStatistics(deal.get(), state);
     lastGameScoreInfo = std::string(LAST_GAME_INFO_LOST);
-    // TODO(cardtable): the hint manager clears its card highlights
+    if (KivoHintManager* hints = hintManagerBase()) hints->ClearCardHighlights();
 }
 
 KivoGameLogic::ParamSet KivoGameLogic::AddCustomGameLostParams(ParamSet parameters) { return parameters; }
@@ -149,7 +150,7 @@ void KivoGameLogic::HandleUIForGameWon(const Shared<KivoDealBase>& deal, const S
     (void)results;
     if (!ObjectiveEventWantsWinningSequence())
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->HidePlayfieldBannerAds(true);
-    // TODO(cardtable): the hint manager clears its card highlights
+    if (KivoHintManager* hints = hintManagerBase()) hints->ClearCardHighlights();
 }
 
 int KivoGameLogic::GetUserSolutionLength(KivoGameLogicState* state) {
