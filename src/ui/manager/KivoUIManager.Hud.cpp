@@ -4,6 +4,7 @@
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
@@ -89,7 +90,9 @@ std::string KivoUIManager::GetTrophyRoomSolvedTextFormat() {
 void KivoUIManager::SetUIForAfterGame() {
     SetToolBarButtonsForAfterGame();
     ShowDealBasedUI();
-    // TODO(cardtable): when the game logic has a hint manager, its card highlights are cleared
+    if (auto manager = KivoGameManagerBase::instance())
+        if (KivoGameLogic* logic = manager->gameLogicBase())
+            if (KivoHintManager* hints = logic->hintManagerBase()) hints->ClearCardHighlights();
 }
 
 void KivoUIManager::SetToolBarButtonsForAfterGame() {
@@ -284,7 +287,9 @@ void KivoUIManager::ShowHUD(bool argShowHUD) {
     }
     if (!completionScheduled) DelegateExtensions::InvokeNullCheck(completion);
     FadeTableauBackgrounds(argShowHUD);
-    // TODO(cardtable): the game logic's hint manager shows or hides its card highlights with the HUD
+    if (auto manager = KivoGameManagerBase::instance())
+        if (KivoGameLogic* logic = manager->gameLogicBase())
+            if (KivoHintManager* hints = logic->hintManagerBase()) hints->SetCardHighlightVisibility(argShowHUD);
     UpdateTimedEventToolbar(!argShowHUD);
     // TODO(events): the weekly-events and events-hub playfield buttons become visible and hear the toolbar shown
 }
