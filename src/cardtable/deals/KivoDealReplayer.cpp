@@ -61,7 +61,7 @@ void KivoDealReplayer::PerformNextMove() {
     currentState = ReplayState::WaitingForMove;
     const KivoMoveData move = replayMoves[moveIndex++];
     if (gameLogic)
-        gameLogic->PerformMoveMade(move, {this, &KivoDealReplayer::OnMovePerformed});
+        gameLogic->HandleMoveMade(move, {this, &KivoDealReplayer::OnMovePerformed});
     else
         OnMovePerformed();
 }
