@@ -5,6 +5,7 @@
 
 #include "cardtable/input/KivoTouchCardGroup.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
 #include "engine/input/Collider.h"
@@ -13,8 +14,6 @@ class Camera;
 class KivoCard;
 class KivoCardStack;
 
-enum class KivoTapToMoveOption : int32_t { Auto = 0, Off = 1, On = 2 };
-ENUM_NAMES(KivoTapToMoveOption, Auto, Off, On)
 
 /// Turns the player's finger on the table into card actions: samples the first touch (or the
 /// mouse) once a frame and runs start, happening and end. Every decision point is virtual; the
