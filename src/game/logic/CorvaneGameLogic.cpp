@@ -14,6 +14,8 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/bots/CorvaneDealerWeightParameters.h"
 #include "game/rules/model/CorvaneModelActions.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
@@ -32,6 +34,11 @@ REFLECT(CorvaneGameLogic) {
     r.Field("trumpSwapVFX", &C::trumpSwapVFX);
     r.Field("leftBowerHintCard", &C::leftBowerHintCard);
     r.Field("rightBowerHintCard", &C::rightBowerHintCard);
+    r.Field("playerHintsDefinition", &C::playerHintsDefinition);
+    r.Field("partnerDefinition", &C::partnerDefinition);
+    r.Field("normalBotDefinitions", &C::normalBotDefinitions);
+    r.Field("hardBotDefinitions", &C::hardBotDefinitions);
+    r.Field("currentDealerWeights", &C::currentDealerWeights);
 }
 
 CorvaneGameLogic::CorvaneGameLogic() {

@@ -10,6 +10,7 @@
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -109,6 +110,10 @@ class TableFlowTest : public ::testing::Test {
 
 TEST_F(TableFlowTest, ComputerPlayersPlayASeededRoundFromDealToScore) {
     Seat(false);
+    // At the shipped pace.
+    logic->gameplayTimingParameters = DataAsset::Load<CorvaneGameplayTimingParameters>("data/table/GameplayTiming");
+    ASSERT_TRUE(logic->gameplayTimingParameters);
+    EXPECT_GT(logic->gameplayTimingParameters->botMoveDelay, 0.0f);
     Deal(1234);
     auto* state = logic->playerLogicState.get();
     EXPECT_TRUE(state->roundInProgress);
