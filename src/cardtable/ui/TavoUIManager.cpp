@@ -21,6 +21,7 @@
 #include "engine/scene/Transform.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -479,14 +480,32 @@ void TavoUIManager::AttemptForfeitWarningBeforeStartingOnlineGame(DoneCallback c
 
 void TavoUIManager::ShowStatisticsMenu() {
     if (!statisticsMenu) {
-        // TODO(cardtable): the statistics' menu entries, once the statistics give list-view entry models
+        std::vector<Shared<KivoListViewEntryModelBase>> entries;
+        KivoGameLogic* logic = gameLogic();
+        if (KivoStatistics* stats = logic ? logic->statisticsBase() : nullptr) {
+            for (const std::string& key : stats->GetEntriesForStatisticsMenu()) {
+                auto row = MakeShared<KivoListViewEntryModelStat>();
+                row->ID = key;
+                row->name = key;
+                row->stat = [stats, key] {
+                    KivoStatistics::Record* record = stats->GetRecord(key);
+                    return record ? record->ValueString() : std::string();
+                };
+                entries.push_back(row);
+            }
+        }
+        auto reset = MakeShared<KivoListViewEntryModelLink>();
+        reset->ID = "ResetStatistics";
+        reset->name = KivoLocalization::Get(RESET_STATISTICS);
+        reset->onSelected = [this] { OnResetStatistics(); };
+        entries.push_back(reset);
         KivoListViewController* menu = CreateSettingsMenu(
-            KivoLocalization::Get(STATISTICS_TITLE), {}, [this] { DismissStatisticsMenu(); },
-            KivoLocalization::Get(RESET_STATISTICS), false);
+            KivoLocalization::Get(STATISTICS_TITLE), std::move(entries), [this] { DismissStatisticsMenu(); }, {},
+            false);
         if (!menu) return;
         menu->node().setName("STATISTICS_MENU");
+        menu->SetBannerTrackingName("Settings");
         statisticsMenu = Ref<KivoListViewController>(menu);
-        // TODO(ui): the reset button calls OnResetStatistics and the banner tracking name is "Settings"
     }
     if (KivoUtil::IsDeviceTablet()) DismissSettingsMenu(true);
     ShowView(statisticsMenu.get());

@@ -36,6 +36,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/menus/KivoListViewController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoToastManager.h"
@@ -280,5 +281,24 @@ TEST_F(DrawnForfeitTest, TheForfeitDialogShowsItsTextsAndImage) {
     // The panel covers the middle of the screen with something lighter than the dimmed table.
     Color32 middle = shot->GetPixel32(270, 480);
     EXPECT_GT(int(middle.r) + middle.g + middle.b, 300);
+}
+
+TEST_F(DrawnForfeitTest, StatisticsMenuEndsWithItsResetRowWhichAsksFirst) {
+    auto* scaler = ui->node().AddComponent<CanvasScaler>();
+    scaler->screenMatchMode = ScreenMatchMode::Expand;
+    ui->defs->listViewControllerPath.setAssetPath("Assets/Resources/ui/menus/ListView.xml");
+    ui->ShowStatisticsMenu();
+    ASSERT_TRUE(ui->statisticsMenu);
+    EXPECT_EQ(ui->statisticsMenu->node().name(), "STATISTICS_MENU");
+    EXPECT_EQ(ui->statisticsMenu->GetBannerTrackingName(), "Settings");
+    Tick(1.0f);
+    Canvas::ForceUpdateCanvases();
+    Graphics::RenderFrame(540, 960);
+    std::filesystem::create_directories(SourcePath("build/pictures"));
+    ASSERT_TRUE(Graphics::Screenshot(SourcePath("build/pictures/statistics_menu.png").string()));
+
+    ui->OnResetStatistics();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->currentlyDisplayedElement()->titleText->text(), "Reset Statistics");
 }
 }  // namespace
