@@ -5,8 +5,10 @@
 #include "support/Testing.h"
 
 #include "../logic/TestLogic.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Reflect.h"
@@ -83,6 +85,39 @@ TEST_F(TavoManagerTest, WithSoundOnTheCardsWaitForTheShuffleSound) {
     timers->DoUpdate({0.016f, 0.016f});
     timers->DoUpdate({0.016f, 0.016f});
     EXPECT_TRUE(logic->animateDealNextUpdate);  // no clip: the wait is 0 s, over on the next ticks
+}
+
+TEST_F(TavoManagerTest, DarkModeStaysOnOnlyWhileTheWholeTableIsTheDarkSet) {
+    auto options = MakeShared<KivoCustomizationOptions>();
+    auto face = MakeShared<KivoCardFaceDefinition>();
+    face->_uniqueId = 5;
+    options->cardFaces = {face};
+    for (int id : {0, 8}) {
+        auto back = MakeShared<KivoCardBackDefinition>();
+        back->_uniqueId = id;
+        options->cardBacks.push_back(back);
+        auto background = MakeShared<KivoBackgroundDefinition>();
+        background->_uniqueId = id;
+        options->backgrounds.push_back(background);
+    }
+    options->darkModeDefinition.darkModeAvailable = true;
+    options->darkModeDefinition.darkModeCardFaceID = 5;
+    options->darkModeDefinition.darkModeCardBackID = 8;
+    options->darkModeDefinition.darkModeBackgroundID = 8;
+    options->LoadRuntimeDefinitions();
+    logic->playCustomizationOptions = options;
+    manager->settings->isDarkModeEnabled = true;
+
+    KivoDictionaryStorage dark;
+    dark.SetInt(KivoGameLogic::CURRENT_BACKGROUND_CHOICE, 8);
+    dark.SetInt(KivoGameLogic::CURRENT_CARD_FACE_CHOICE, 5);
+    dark.SetInt(KivoGameLogic::CURRENT_CARD_BACK_CHOICE, 8);
+    logic->LoadMyData(dark);
+    EXPECT_TRUE(manager->settings->isDarkModeEnabled);
+
+    dark.SetInt(KivoGameLogic::CURRENT_CARD_BACK_CHOICE, 0);  // a light back under the dark table
+    logic->LoadMyData(dark);
+    EXPECT_FALSE(manager->settings->isDarkModeEnabled);
 }
 
 }  // namespace
