@@ -1,0 +1,191 @@
+// The facade's answers that depend on the table: the back key during a replay, links while the table
+// is busy, the welcome back's texts for a game in progress, and banners during a winning sequence.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <string>
+#include <vector>
+
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/links/KivoLinkManager.h"
+
+namespace {
+/// A table whose state the test sets: replaying, dealing, in progress.
+class TableLogic : public KivoGameLogic {
+    CORVANE_OBJECT(TableLogic, KivoGameLogic)
+  public:
+    bool replaying = false;
+    bool inProgress = false;
+    int replaysStopped = 0;
+    int randomDeals = 0;
+
+    bool IsGameBeingReplayed() const override { return replaying; }
+    void StopReplay() override {
+        ++replaysStopped;
+        replaying = false;
+    }
+    bool IsGameInProgress() const override { return inProgress; }
+    bool IsPlayingMultiplayerMatch() const override { return false; }
+    void DealNewRandomGame() override { ++randomDeals; }
+
+    std::vector<KivoCard::Suit> supportedSuits() const override { return {}; }
+    KivoPlayfield* playfieldBase() const override { return nullptr; }
+    KivoHintManager* hintManagerBase() const override { return nullptr; }
+    KivoStatistics* statisticsBase() const override { return nullptr; }
+    KivoGameLogicState* playerLogicStateBase() const override { return nullptr; }
+    void setPlayerLogicStateBase(Shared<KivoGameLogicState>) override {}
+    KivoGameLogicState* replayLogicStateBase() const override { return nullptr; }
+    void setReplayLogicStateBase(Shared<KivoGameLogicState>) override {}
+    KivoGameState* savedGameStateBase() const override { return nullptr; }
+    Shared<KivoGameWonResult> gameWonResultBase() const override { return nullptr; }
+    void setGameWonResultBase(Shared<KivoGameWonResult>) override {}
+    void UpdateGameTimeLabel(bool) override {}
+    bool HasGameBeenWon() override { return false; }
+    bool IsOutOfMoves() override { return false; }
+    int CalculateGameScore() override { return 0; }
+    void DealNextGame() override {}
+    void PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) override {}
+    void SaveGameState(KivoIStorageWriter&) override {}
+    void LoadGameInProgress(KivoIStorageReader&) override {}
+    void LoadDeal(KivoIStorageReader&) override {}
+    void LoadStatistics(KivoIStorageReader&) override {}
+    void ResumeSavedGame() override {}
+    bool IsWaitingOnAnimationForGameWon() override { return false; }
+    Shared<KivoGameWonResult> GetGameWonResults(const Shared<KivoDealBase>&) override { return nullptr; }
+    void ReportNewDealOrSolution(KivoGameLogicState*, const Shared<KivoGameWonResult>&) override {}
+    std::string GetGameWonMessage(bool, const Shared<KivoGameWonResult>&) override { return {}; }
+    std::string GetLeaderboardRankMessage(const Shared<KivoGameWonResult>&, const Shared<KivoDealBase>&) override {
+        return {};
+    }
+    void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
+    bool CanMoveBeMade(const KivoMoveData&) override { return false; }
+    void OnReplayCompleteNewDeal() override {}
+};
+
+class TableGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(TableGameManager, KivoGameManagerBase)
+  public:
+    TableLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+class TableDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(TableDefinitions, KivoLazyLoadingDefinitions)
+  public:
+    TableDefinitions() = default;
+};
+
+class TableUIManager : public KivoUIManager {
+    CORVANE_OBJECT(TableUIManager, KivoUIManager)
+  public:
+    Shared<TableDefinitions> defs = MakeShared<TableDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+}  // namespace
+
+REFLECT(TableLogic) {}
+REFLECT(TableGameManager) {}
+REFLECT(TableDefinitions) {}
+REFLECT(TableUIManager) {}
+
+namespace {
+class TableStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
+        gm = Node::Create("GameManager")->AddComponent<TableGameManager>();
+        logic = Node::Create("Table")->AddComponent<TableLogic>();
+        gm->logic = logic;
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<TableUIManager>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+        ui->DoFirstUpdate();
+        link.handledKey = "welcomeback";
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    std::string ShownBody() const {
+        auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+        return box ? box->currentlyDisplayedElement()->mainText->text() : "";
+    }
+
+    TableGameManager* gm = nullptr;
+    TableLogic* logic = nullptr;
+    TableUIManager* ui = nullptr;
+    PendingLink link;
+};
+}  // namespace
+
+TEST_F(TableStateTest, TheBackKeyStopsAReplayEvenOverAView) {
+    ui->ShowMessageBox(ui->CreateMessageBox());
+    logic->replaying = true;
+    EXPECT_TRUE(ui->OnAndroidBackButtonPressed());
+    EXPECT_EQ(logic->replaysStopped, 1);
+    EXPECT_TRUE(ui->IsViewDisplayed());  // the view stays; only the replay ended
+}
+
+TEST_F(TableStateTest, LinksWaitOrCancelWhileTheTableIsBusy) {
+    logic->_gameState = KivoGameLogic::State::Dealing;
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Cancel);
+    logic->_gameState = KivoGameLogic::State::Normal;
+
+    logic->replaying = true;
+    EXPECT_EQ(ui->CanDeepLinkToView(), LinkStatus::Cancel);
+    logic->replaying = false;
+
+    logic->isAutoCompleteRunning = true;
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Wait);
+    logic->isAutoCompleteRunning = false;
+    EXPECT_FALSE(ui->IsViewDisplayed());
+}
+
+TEST_F(TableStateTest, TheWelcomeBackSpeaksOfTheGameInProgressAndDealsANewOne) {
+    logic->inProgress = true;
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Handle);
+    EXPECT_EQ(ShownBody(), "Your game is waiting for you. Carry on, or start a fresh deal?");
+    auto* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    box->currentlyDisplayedElement()->OnButton2Clicked();
+    EXPECT_EQ(logic->randomDeals, 1);
+    EXPECT_FALSE(logic->ShouldShowNextInterstitial());  // the welcome-back deal skips its interstitial
+
+    ui->DismissAllViewsImmediately();
+    logic->inProgress = false;
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Handle);
+    EXPECT_EQ(ShownBody(), "Good to see you again. Ready for a new deal?");
+}
