@@ -38,17 +38,22 @@ bool CorvaneGameLogic::IsGameCompleted() const {
 }
 
 void CorvaneGameLogic::OnGameWon() {
-    TavoGameLogic::OnGameWon();
-    lastGameScoreInfo =
+    // Without sequences or screens the framework's path may reach the next deal before it returns:
+    // what follows belongs to the deal that was just won.
+    Shared<CorvaneDeal> deal = playerLogicState ? playerLogicState->currDeal : nullptr;
+    bool completed = IsGameCompleted();
+    std::string scores =
         Format("Player: {0}, Bot1: {1}, Bot2: {2}, Bot3: {3}", players[0] ? players[0]->GetTotalScore() : 0,
                players[1] ? players[1]->GetTotalScore() : 0, players[2] ? players[2]->GetTotalScore() : 0,
                players[3] ? players[3]->GetTotalScore() : 0);
-    if (CorvaneDeal* deal = currDeal()) deal->hasWonThisDeal = true;
+    if (deal) deal->hasWonThisDeal = true;
+    TavoGameLogic::OnGameWon();
+    lastGameScoreInfo = scores;
     HighlightAllCards();
     // TODO(game): allow the app-rating prompt after this win when the statistics count more than 4
     // rounds completed and the ally team took more tricks this round.
     // TODO(goals): a queued level-up sequence hides the progression display after closing.
-    if (IsGameCompleted()) {
+    if (completed) {
         UpdateTutorialDealToExitTutorial(true);
         // TODO(leagues): pending results and the won or lost report for a leagues deal.
         // TODO(game): preload the final-results placement sound.
@@ -126,8 +131,8 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         return;
     }
     // TODO(game): show the round results, whose dismissal deals the next round; without them it is dealt
-    // at once.
-    DealNextRound();
+    // on the next frame, as if they had been dismissed at once.
+    StartTableTimer(0.0f, [this] { DealNextRound(); });
 }
 
 void CorvaneGameLogic::OnWinningSequenceStarted(const Shared<KivoIWinningSequence>& sequence) {
@@ -144,6 +149,11 @@ void CorvaneGameLogic::OnWinningSequencesCompleted() {
 void CorvaneGameLogic::OnEndGameFlowFinished() {
     TavoGameLogic::OnEndGameFlowFinished();
     // TODO(game): close the results menu, hide the progression display and show the HUD.
+    // A round whose results were skipped ends here too: the game goes on with its next round.
+    if (!IsGameCompleted()) {
+        StartTableTimer(0.0f, [this] { DealNextRound(); });
+        return;
+    }
     // TODO(leagues): for a deal that earns leagues points, process the pending results and finish the
     // leagues game flow instead.
     DealNewGame();

@@ -316,8 +316,8 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
                     model->teams[i]->SetTeamType(static_cast<TeamType>(teams[i]->lastSerializedLastRoundTeamType));
         }
         // TODO(game): show the round results, whose dismissal deals the next round; without them the next
-        // round is dealt at once.
-        DealNextRound();
+        // round is dealt on the next frame.
+        StartTableTimer(0.0f, [this] { DealNextRound(); });
     }
     ClearAllHandsAnimations();
     // TODO(game): hide the cards; for a completed, forfeited or fresh game hide every seat display, score

@@ -2,12 +2,14 @@
 
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Format.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "util/localization/KivoLocalization.h"
 
 CorvaneScore::CorvaneScore() {
     if (auto* gm = CorvaneGameManager::AsGM())
@@ -62,9 +64,8 @@ std::string CorvaneScore::GetTeamBidProgressString(const CorvaneTeam* team) cons
     if (!team) return "# of #";
     for (const auto& player : team->players)
         if (!player || !player->hasPlacedBid()) return "# of #";
-    // TODO(game): the localised text 0xa8855d8e formatted with the tricks taken and the combined bid,
-    // once the game's texts exist.
-    return std::to_string(team->combinedTricksTaken()) + " of " + std::to_string(team->combinedBid());
+    return Format(KivoLocalization::GetTranslatedValue(LocKey::Game(static_cast<int32_t>(0xa8855d8e))),
+                  team->combinedTricksTaken(), team->combinedBid());
 }
 
 int CorvaneScore::GetCurrentTeamScore(bool ally) const {

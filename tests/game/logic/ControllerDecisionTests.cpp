@@ -23,6 +23,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneScore.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
 #include "game/rules/model/CorvaneModelConsts.h"
@@ -83,6 +84,8 @@ class ControllerTest : public ::testing::Test {
         lg.teams[1] = MakeShared<CorvaneTeam>(lg.players[1], lg.players[3]);
         for (int i = 0; i < 4; ++i) lg.players[static_cast<size_t>(i)]->team = lg.teams[static_cast<size_t>(i % 2)];
         lg.score = MakeShared<CorvaneScore>();
+        // Two opponents' definitions for each new game.
+        lg.normalBotDefinitions = {MakeShared<CorvaneBotDefinition>(), MakeShared<CorvaneBotDefinition>()};
     }
 
     /// Rebuilds a round of fixed hands (user, left, top, right; the kitty's first card is the upcard)
@@ -113,10 +116,11 @@ class ControllerTest : public ::testing::Test {
 
     CorvaneBotParameters& Params(int seat) { return logic->players[static_cast<size_t>(seat)]->bot->botParams; }
 
-    void Frame(CorvaneGameLogic& lg, float dt = 0.05f) {
+    /// One frame; unless `throughRoundEnds`, a scored round waits (its end is not every test's part).
+    void Frame(CorvaneGameLogic& lg, bool throughRoundEnds = false, float dt = 0.05f) {
         timers->DoUpdate({dt, dt});
         tweens->DoUpdate({dt, dt});
-        if (!lg.gameWonPendingAnim) lg.DoUpdate({dt, dt});
+        if (throughRoundEnds || !lg.gameWonPendingAnim) lg.DoUpdate({dt, dt});
     }
 
     /// Frames until `done`, the user playing its first playable card and bidding as `bid` says.
@@ -550,4 +554,111 @@ TEST_F(ControllerTest, EveryTutorialDealGivesEachSeatTheHandWrittenForIt) {
             if (discard) EXPECT_TRUE(r->hands[static_cast<size_t>(position)]->allCards.Contains(*discard));
         }
     }
+}
+
+TEST_F(ControllerTest, AGameQuitOnARoundsResultsResumesWithThatScoreCountedOnce) {
+    Seat(*logic, false);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(77, CorvaneDeal::BotsDifficulty::Normal), false);
+    for (int i = 0; i < 5000 && !logic->gameWonPendingAnim; ++i) Frame(*logic);
+    ASSERT_TRUE(logic->gameWonPendingAnim);
+    int ally = logic->model->GetTeamScore(0)->totalScore;
+    int opponents = logic->model->GetTeamScore(1)->totalScore;
+    ASSERT_GT(ally + opponents, 0);
+    KivoDictionaryStorage store;
+    logic->SaveMyData(store);
+
+    auto* resumed = Node::Create("Resumed")->AddComponent<CorvaneGameLogic>();
+    resumed->normalBotDefinitions = logic->normalBotDefinitions;
+    resumed->LoadMyData(store);
+    resumed->ResumeGameFromSerializedData(resumed->lastSerializedActiveGameData);
+    EXPECT_FALSE(resumed->model->roundInProgress());
+    EXPECT_EQ(resumed->GetAllyTeam()->totalScore(), ally);
+    EXPECT_EQ(resumed->GetOpponentTeam()->totalScore(), opponents);
+    // Dismissing the results deals the next round of the same game.
+    for (int i = 0; i < 5 && resumed->playerLogicState->currentRoundIndex < 2; ++i) Frame(*resumed);
+    EXPECT_EQ(resumed->playerLogicState->currentRoundIndex, 2);
+    EXPECT_TRUE(resumed->model->roundInProgress());
+    EXPECT_EQ(resumed->model->GetTeamScore(0)->totalScore, ally);
+    EXPECT_EQ(resumed->model->GetTeamScore(1)->totalScore, opponents);
+}
+
+TEST_F(ControllerTest, AFirstLaunchResumesNothingAndTheHowToPlayShowsOnlyOnce) {
+    KivoDictionaryStorage empty;
+    logic->LoadMyData(empty);
+    EXPECT_FALSE(logic->ResumeGameFromSerializedData(logic->lastSerializedActiveGameData));
+    EXPECT_EQ(logic->round(), nullptr);
+    EXPECT_EQ(logic->GetCurrGameFlowState(), CorvaneGameLogic::GameFlowState::NoGame);
+    for (auto& p : logic->players) p->logic = logic;
+
+    ASSERT_TRUE(logic->ShowFTUEOnStartupIfNeeded());
+    EXPECT_TRUE(logic->waitingForHowToPlayToShow);
+    for (int i = 0; i < 10; ++i) Frame(*logic);
+    EXPECT_FALSE(logic->waitingForHowToPlayToShow);
+    // Without tutorial deals the index still moves on, so the next launch shows nothing.
+    EXPECT_GE(logic->nextTutorialDealIndex, 1);
+    EXPECT_FALSE(logic->ShowFTUEOnStartupIfNeeded());
+    // Closing it started a relaxed game.
+    ASSERT_NE(logic->round(), nullptr);
+    EXPECT_EQ(logic->playerLogicState->currentRoundIndex, 1);
+}
+
+TEST_F(ControllerTest, UndoKeepsTheSeatThatPlaysAlone) {
+    Seat(*logic, true);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(4321, CorvaneDeal::BotsDifficulty::Normal), false);
+    // The user names trump alone at its first bid.
+    bool bid = false;
+    for (int i = 0; i < 5000 && !UsersCardTurnLater(*logic); ++i) {
+        auto* r = logic->round();
+        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+            logic->GetHumanPlayer()->isTakingTurn) {
+            if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                int suit = r->IsInOrderUpPhase() ? r->GetUpcard()->suit : r->GetUpcard()->suit % 4 + 1;
+                logic->SendInput(CorvaneModelInput::MakeBid(bid ? 0 : suit, !bid));
+                bid = true;
+            } else {
+                CorvaneCardSlot card;
+                for (auto& c : r->GetActiveHand()->playableCards)
+                    if (c) card = c;
+                bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+                logic->SendInput(CorvaneModelInput::MakeCard(
+                    *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                    discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+            }
+        }
+        Frame(*logic);
+    }
+    ASSERT_TRUE(UsersCardTurnLater(*logic));
+    if (!logic->GetHumanPlayer()->IsGoingAlone()) GTEST_SKIP() << "a computer player took trump first";
+    std::string atTurn = Snapshot(*logic);
+    auto* r = logic->round();
+    CorvaneCardSlot card;
+    for (auto& c : r->GetActiveHand()->playableCards)
+        if (c) card = c;
+    logic->SendInput(CorvaneModelInput::MakeCard(*card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                                                 CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+    RunUntil(*logic, [&] { return UsersCardTurnLater(*logic) || logic->gameWonPendingAnim; });
+    if (logic->gameWonPendingAnim) GTEST_SKIP() << "the round ended with that card";
+    logic->PerformUndo();
+    EXPECT_EQ(Snapshot(*logic), atTurn);
+    EXPECT_TRUE(logic->GetHumanPlayer()->IsGoingAlone());
+    EXPECT_TRUE(logic->round()->someoneIsGoingAlone());
+}
+
+TEST_F(ControllerTest, AGameIsPlayedToItsTargetAndTheNextGameStartsAfresh) {
+    Seat(*logic, false);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(31, CorvaneDeal::BotsDifficulty::Normal), false);
+    int lastRound = 0;
+    bool won = false;
+    for (int i = 0; i < 200000 && !won; ++i) {
+        Frame(*logic, true);
+        int index = logic->playerLogicState->currentRoundIndex;
+        if (index < lastRound) won = true;
+        lastRound = index;
+    }
+    ASSERT_TRUE(won) << "no game reached its target";
+    // The finished game's total reached the target; the new game starts at 0 to 0 in its first round.
+    EXPECT_EQ(logic->playerLogicState->currentRoundIndex, 1);
+    EXPECT_EQ(logic->GetAllyTeam()->totalScore(), 0);
+    EXPECT_EQ(logic->GetOpponentTeam()->totalScore(), 0);
+    EXPECT_FALSE(logic->IsGameCompleted());
 }
