@@ -1,6 +1,8 @@
 #include "cardtable/deals/KivoMoveData.h"
 
 #include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
@@ -9,10 +11,10 @@
 
 namespace {
 KivoCardStack* StackAt(int index) {
-    // TODO(core): KivoGameManagerBase::instance()->GetAllStacksArray() at `index`; without the
-    // table's stack list there is no stack to answer.
-    (void)index;
-    return nullptr;
+    auto manager = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
+    return playfield ? playfield->GetCardStackAtIndex(index) : nullptr;
 }
 }  // namespace
 
