@@ -174,7 +174,8 @@ std::string KivoStatistics::AverageRecord::ToString() const { return Format("Sta
 
 KivoStatistics::RecentValuesRecord::RecentValuesRecord(std::string recordKey, int maxValues)
     : Record(std::move(recordKey)) {
-    SetMaxValuesAllowed(maxValues);
+    // A new record holds nothing to trim.
+    if (maxValues > 0) maxValuesAllowed = maxValues;
 }
 
 void KivoStatistics::RecentValuesRecord::SetMaxValuesAllowed(int maxValues) {
