@@ -46,6 +46,17 @@ KivoHeaderController* Header() {
     auto ui = KivoUIManager::instance();
     return ui ? ui->inGameHeader.get() : nullptr;
 }
+
+// The picture that says what a button does: its own image, else the one drawn last on it (an icon
+// over its face).
+Image* ButtonImage(Button& button) {
+    if (auto* own = button.node().GetComponent<Image>()) return own;
+    Image* last = nullptr;
+    button.node().ForEachChild([&last](Node& child) {
+        if (auto* image = child.GetComponent<Image>(); image && child.activeSelf() && image->sprite()) last = image;
+    });
+    return last;
+}
 }  // namespace
 
 // ---------------------------------------------------------------- elements
@@ -75,7 +86,7 @@ void KivoHeaderFTUEOverlayElements::EnableSpecificOverlay(OverlayType type) {
             if (iconContainer) iconContainer->node().SetActive(false);
             return;
     }
-    if (Image* image = target ? target->node().GetComponent<Image>() : nullptr) LayOutFor(*image);
+    if (Image* image = target ? ButtonImage(*target) : nullptr) LayOutFor(*image);
     SubscribeToHeaderMoves();
 }
 
@@ -84,16 +95,18 @@ void KivoHeaderFTUEOverlayElements::LayOutFor(Image& target) {
     auto* own = node().transformAs<RectTransform>();
     if (!targetRect || !own) return;
     const Rect button = RectTransformExtensions::GetCanvasSpaceRect(*targetRect);
+    const Rect overlay = RectTransformExtensions::GetCanvasSpaceRect(*own);
     if (iconContainer) {
+        // Measured from the overlay's own top-left corner, where the container is anchored.
         iconContainer->node().SetActive(true);
-        iconContainer->setAnchoredPosition({button.x + button.width / 2, -(button.y + button.height / 2)});
+        iconContainer->setAnchoredPosition(
+            {button.x - overlay.x + button.width / 2, -(button.y - overlay.y + button.height / 2)});
     }
     if (icon) {
         icon->setSprite(target.sprite());
         if (auto* iconRect = icon->node().transformAs<RectTransform>())
             iconRect->setSizeDelta({button.width, button.height});
     }
-    const Rect overlay = RectTransformExtensions::GetCanvasSpaceRect(*own);
     const float buttonX = button.x + button.width / 2;
     const float overlayLeft = overlay.x, overlayRight = overlay.x + overlay.width;
     const bool leftSide = (buttonX - overlayLeft) < (overlayRight - buttonX);

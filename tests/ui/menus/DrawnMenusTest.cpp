@@ -1,5 +1,5 @@
-// A settings-style list drawn for real through the offscreen GL context: the rows stand below the
-// title band in model order, and a folded section takes no room.
+// Menus drawn for real through the offscreen GL context: a settings-style list whose rows stand
+// below the title band in model order, and the header highlight laid over its button.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -22,11 +22,18 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutGroup.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoHeaderFTUEOverlayController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoListViewEntryViews.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/ui/RectTransformExtensions.h"
 
 namespace {
@@ -41,7 +48,7 @@ bool StartHost() {
     return host->Start(o);
 }
 
-class ListViewPictureTest : public ::testing::Test {
+class DrawnMenusTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(StartHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
@@ -79,7 +86,7 @@ Shared<KivoListViewEntryModelBase> Header(const char* title, bool collapsed) {
 }
 }  // namespace
 
-TEST_F(ListViewPictureTest, RowsStandUnderTheTitleAndAFoldedSectionTakesNoRoom) {
+TEST_F(DrawnMenusTest, RowsStandUnderTheTitleAndAFoldedSectionTakesNoRoom) {
     Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
     ASSERT_TRUE(n);
     auto* list = n->GetComponent<KivoListViewController>();
@@ -132,4 +139,48 @@ TEST_F(ListViewPictureTest, RowsStandUnderTheTitleAndAFoldedSectionTakesNoRoom) 
     Color32 band = frame->GetPixel32(x, 960 - 20);
     EXPECT_GT(plate.r, 200);
     EXPECT_LT(band.r, 60);
+}
+
+TEST_F(DrawnMenusTest, HeaderHighlightCoversItsButtonAndPointsFromTheNearSide) {
+    auto* ui = Node::Create("UIManager")->AddComponent<KivoUIManagerBase>();
+    ui->uiRoot = canvas->transformAs<RectTransform>();
+    EngineLoop::instance().Tick(1.0 / 60);
+    Node* headerNode = Instantiate(Template::Load("ui/menus/HeaderPhonePortrait"), canvas);
+    ASSERT_TRUE(headerNode);
+    auto* header = headerNode->GetComponent<KivoHeaderElements>();
+    Node* overlayNode = Instantiate(Template::Load("ui/menus/HeaderFTUEOverlay"), canvas);
+    auto* overlay = overlayNode->GetComponent<KivoHeaderFTUEOverlayController>();
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    overlay->Init(&portrait, &phone);
+    overlay->SetText("Sounds, cards and the table's look are all in Settings.");
+    Draw("warm_up");
+    KivoHeaderFTUEOverlayElements* e = overlay->currentlyDisplayedElement();
+    ASSERT_TRUE(e);
+    auto* settingsIcon = header->buttonSettings->node().Find("icon")->GetComponent<Image>();
+    e->LayOutFor(*settingsIcon);
+    auto frame = Draw("header_highlight_phone_portrait");
+
+    // The copy stands exactly over the button's icon, drawn with the same picture.
+    const Rect target = RectTransformExtensions::GetWorldSpaceRect(*settingsIcon->node().transformAs<RectTransform>());
+    const Rect copy = RectTransformExtensions::GetWorldSpaceRect(*e->icon->node().transformAs<RectTransform>());
+    EXPECT_NEAR(copy.x, target.x, 1);
+    EXPECT_NEAR(copy.y, target.y, 1);
+    EXPECT_NEAR(copy.width, target.width, 1);
+    EXPECT_EQ(e->icon->sprite().get(), settingsIcon->sprite().get());
+    // A button on the left: the pointer keeps its way round and the text row starts under it.
+    EXPECT_FLOAT_EQ(e->arrowTransform->localScale().x, 1);
+    EXPECT_FLOAT_EQ(e->rightLabelSpacer->flexibleWidth(), KivoHeaderFTUEOverlayElements::SPACER_FLEXIBLE_WIDTH);
+    EXPECT_GT(e->labelLayoutGroup->padding().top, 0);
+    // The highlight is bright where the dimmed table around it is dark.
+    const int cx = static_cast<int>(target.x + target.width / 2), cy = static_cast<int>(target.y + target.height / 2);
+    EXPECT_GT(frame->GetPixel32(cx, cy).g, 150);
+    EXPECT_LT(frame->GetPixel32(270, 480).g, 90);
+
+    // The deal-type button on the right mirrors the pointer and gives the left spacer the slack.
+    auto* dealIcon = header->buttonDealType->node().Find("icon")->GetComponent<Image>();
+    e->LayOutFor(*dealIcon);
+    EXPECT_FLOAT_EQ(e->arrowTransform->localScale().x, -1);
+    EXPECT_FLOAT_EQ(e->leftLabelSpacer->flexibleWidth(), KivoHeaderFTUEOverlayElements::SPACER_FLEXIBLE_WIDTH);
+    EXPECT_FLOAT_EQ(e->rightLabelSpacer->flexibleWidth(), -1);
+    Draw("header_highlight_right_phone_portrait");
 }
