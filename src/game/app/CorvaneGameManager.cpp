@@ -1,5 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
+#include "game/logic/CorvaneDealDataAsset.h"
+
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
@@ -14,7 +16,7 @@
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
-REFLECT(CorvaneGameManager) {}
+REFLECT(CorvaneGameManager) { r.Field("tutorialDeals", &CorvaneGameManager::tutorialDeals); }
 
 CorvaneGameManager::CorvaneGameManager() : gameSettings_(std::make_unique<CorvaneUserSettings>()) {
     // TODO(core): playerProfile = a new TavoPlayerProfile

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "cardtable/manager/TavoGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
+
+class CorvaneDealDataAsset;
 
 /// The app's composition root: the one game manager of the main scene. It decides in which fixed
 /// order every other manager is started, ticked, saved and loaded, and answers the framework's
@@ -25,8 +28,9 @@ class CorvaneGameManager : public TavoGameManager {
     /// The framework's game manager when it is the game's, else null.
     static CorvaneGameManager* AsGM();
 
-    // TODO(game): gameLogic (CorvaneGameLogic) and tutorialDeals (CorvaneDealDataAsset list) once the
-    // table's game logic exists
+    // TODO(game): gameLogic (CorvaneGameLogic) once the table's game logic exists
+    /// The scripted deals a new user plays first, in order.
+    std::vector<Shared<CorvaneDealDataAsset>> tutorialDeals;
     // TODO(core): playerProfile (TavoPlayerProfile) once the framework's player profile exists
     /// The game's settings; the framework sees them as baseSettings.
     CorvaneUserSettings& gameSettings() const { return *gameSettings_; }

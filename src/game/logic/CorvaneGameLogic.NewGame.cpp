@@ -27,8 +27,8 @@ int GamesWon(std::initializer_list<const char*> modes) {
 }  // namespace
 
 std::vector<Shared<CorvaneDealDataAsset>> CorvaneGameLogic::GetTutorialDeals() const {
-    // TODO(game): the game manager's tutorialDeals list once the manager holds it.
-    return {};
+    auto* gm = CorvaneGameManager::AsGM();
+    return gm ? gm->tutorialDeals : std::vector<Shared<CorvaneDealDataAsset>>{};
 }
 
 void CorvaneGameLogic::DealNewGame() {
