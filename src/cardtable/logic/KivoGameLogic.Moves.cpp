@@ -223,9 +223,13 @@ KivoMessageBoxController* KivoGameLogic::CreateOutOfMovesMessage(Delegate<void()
             KivoMessageBoxController::ButtonColor::Blue);
     KivoAnalyticsManager::LogEvent(FlurryAndTD, "NoMoreMovesPrompt");
     if (CanUserDisableOutOfMovesDetection()) {
+        // The plain form names no popup, so only the setting changes (the event forms would report it).
         box->SetCheckBox(Text("OUT_OF_MOVES_DO_NOT_SHOW_AGAIN"), false);
-        // TODO(ui): a dismissed action that reads the box and, when ticked, switches detection off and
-        // fires the popup-clicked event with "DoNotShowAgain" (never offered in this game).
+        Ref<KivoMessageBoxController> self(box);
+        box->SetOnDismissedAction([self] {
+            if (!self || !self->IsChecked()) return;
+            if (KivoUserSettings* settings = Settings()) settings->outOfMovesDetectionEnabled = false;
+        });
     }
     return box;
 }
