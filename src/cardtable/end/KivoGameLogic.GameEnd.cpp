@@ -7,6 +7,7 @@
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/timers/KivoTimerBase.h"
@@ -71,7 +72,10 @@ void KivoGameLogic::CheckForLostGame(KivoGameLogicState* state, bool replayingSa
 void KivoGameLogic::LoseGame(bool isReplay) {
     if (!CanGameBeLost(logicStateBase())) return;
     // Finish the deal animation at once: the cards must rest before the loss is recorded.
-    if (gameState() == State::Dealing) HandleDealFinished();
+    if (gameState() == State::Dealing) {
+        HandleDealFinished();
+        if (KivoPlayfield* playfield = playfieldBase()) playfield->PositionAllCards();
+    }
     CheckForLostGame(logicStateBase(), isReplay);
     HandleDataForGameLost();
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {

@@ -11,6 +11,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -299,13 +300,17 @@ void KivoGameLogic::CancelWinningAnimations() {
 void KivoGameLogic::PrepareCardsForWinningAnimationPreview() {
     KivoDeck* d = deck();
     if (!d) return;
+    // Below the bottom of the camera's view, centred, ready for the celebration to bring them in.
+    KivoPlayfield* playfield = playfieldBase();
+    Rect camera = playfield ? playfield->GetCameraRect() : Rect{};
+    float cardHeight = playfield ? playfield->GetCurrentCardRect().height : 0;
+    Vector3 start{camera.x + camera.width / 2, camera.y - cardHeight, 0};
     for (KivoCard* card : d->GetModelDeck()) {
         if (!card) continue;
         card->SetVisibility(true, false);
         card->SetShadowVisibility(false);
         card->FlipToSideRotationOnly(KivoCard::Side::Front);
-        // TODO(cardtable): place it at the camera rectangle's horizontal centre, one card height below its
-        // bottom edge, at depth 0 (the playfield's camera rectangle)
+        if (playfield) card->transform().setPosition(start);
     }
 }
 

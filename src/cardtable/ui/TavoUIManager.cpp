@@ -269,7 +269,7 @@ void TavoUIManager::UpdateHeaderButtonForGameType() {
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     if (deal && deal->type == DealType::Daily) {
         inGameHeader->SetDealTypeButtonCallback({this, [this] {
-                                                     if (IsToolbarButtonsActive()) ShowDailyChallengesMenu("Header");
+                                                     if (IsToolbarButtonsActive()) ShowDailyChallengesUI("Header");
                                                  }});
         inGameHeader->SetDealTypeButtonImage(WinningDealImages::Daily);
     } else {
@@ -657,7 +657,7 @@ void TavoUIManager::DismissViewWithCurtainsTransition(KivoIPresentableUIView* vi
 
 // ---- daily challenges
 
-void TavoUIManager::ShowDailyChallengesMenu(const std::string& entryPoint) {
+void TavoUIManager::ShowDailyChallengesUI(const std::string& entryPoint) {
     PauseGameplayTimer();
     // TODO(daily): create the calendar on first use (its close button calls OnDailyChallengerCloseButtonPressed),
     // select the best day, show it, store `entryPoint`, tell the manager the screen shows
@@ -665,20 +665,20 @@ void TavoUIManager::ShowDailyChallengesMenu(const std::string& entryPoint) {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ShowDailyDeals");
 }
 
-void TavoUIManager::OnDailyChallengesMenuPlayPressed() {
+void TavoUIManager::OnDailyChallengePlayPressed() {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
     // TODO(daily): the selected day's entry point ("CalendarRedealDC" or "CalendarPlayDC"), a direct redeal
     // of a completed day or the framework's play handling, the day's button analytics
-    DismissDailyChallengesMenu();
+    DismissDailyChallengesUI();
 }
 
-void TavoUIManager::DismissDailyChallengesMenu() {
+void TavoUIManager::DismissDailyChallengesUI() {
     // TODO(daily): dismiss the calendar and the daily challenger's win and lose results when showing
 }
 
 void TavoUIManager::OnDailyChallengerCloseButtonPressed() {
     // TODO(daily): only while the calendar shows
-    DismissDailyChallengesMenu();
+    DismissDailyChallengesUI();
     KivoGameLogic* logic = gameLogic();
     if (logic && logic->gameState() != KivoGameLogic::State::Dealing) ShowDailyChallengeToast();
     if (logic && !logic->IsGameInProgress()) {
@@ -709,7 +709,7 @@ void TavoUIManager::ShowDailyChallengerFeatureRevealPopup() {
 
 void TavoUIManager::OnDailyChallengerFeatureRevealPlayNowPressed() {
     OnDailyChallengerFeatureRevealNotNowPressed();
-    ShowDailyChallengesMenu("FeatureReveal");
+    ShowDailyChallengesUI("FeatureReveal");
 }
 
 void TavoUIManager::OnDailyChallengerFeatureRevealNotNowPressed() {

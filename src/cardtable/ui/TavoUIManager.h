@@ -134,9 +134,9 @@ class TavoUIManager : public KivoUIManager {
     bool CanHideProgressionUIBetweenWinningSequences() override;
 
     // ---- daily challenges calendar
-    void ShowDailyChallengesMenu(const std::string& entryPoint);
-    void OnDailyChallengesMenuPlayPressed();
-    void DismissDailyChallengesMenu();
+    void ShowDailyChallengesUI(const std::string& entryPoint);
+    void OnDailyChallengePlayPressed();
+    void DismissDailyChallengesUI();
     void ShowDailyChallengeToast();
 
     // ---- other operations
