@@ -1,8 +1,11 @@
 #include "game/app/CorvaneGameManager.h"
+
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/threading/KivoThreadManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
 
 // Both chains are fixed: a manager reads only its own keys, but some read others' loaded state.
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
@@ -11,7 +14,9 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(core): playerProfile; TODO(goals): KivoProgressionManager
     // TODO(analytics): required once the scene carries the game's analytics manager
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
-    // TODO(analytics): KivoABTestManager; TODO(game): gameLogic; TODO(analytics): KivoAdManager;
+    // TODO(analytics): KivoABTestManager
+    if (gameLogic) gameLogic->SaveMyData(writer);
+    // TODO(analytics): KivoAdManager;
     // TODO(core): KivoAppRater
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
     // TODO(leagues): leagues when enabled; TODO(online), TODO(social), TODO(events): online play, social
@@ -23,7 +28,9 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     TavoGameManager::LoadMyData(reader);
     KivoThreadManager::instance()->LoadMyData(reader);
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->LoadMyData(reader);
-    // TODO(analytics): KivoABTestManager; TODO(game): gameLogic; TODO(analytics): KivoAdManager;
+    // TODO(analytics): KivoABTestManager
+    if (gameLogic) gameLogic->LoadMyData(reader);
+    // TODO(analytics): KivoAdManager;
     // TODO(core): KivoAppRater, playerProfile; TODO(goals): KivoProgressionManager
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
     // TODO(events): dynamic events when it exists; TODO(leagues): when the leagues manager exists, a new
@@ -49,13 +56,14 @@ void CorvaneGameManager::OnPause() {
 
 void CorvaneGameManager::OnResume() {
     TavoGameManager::OnResume();
-    // TODO(game): gameLogic AdjustGameplayTimerForResumedFocus when the framework's instance exists
+    if (gameLogic) gameLogic->AdjustGameplayTimerForResumedFocus();
 }
 
 // ---- prompts
 
 bool CorvaneGameManager::ShowStartupPrompts() {
-    // TODO(game): answer false while the game logic's HasRoundBeenWon, so the round's results come first
+    // The round's results come first.
+    if (gameLogic && gameLogic->HasRoundBeenWon()) return false;
     return TavoGameManager::ShowStartupPrompts();
 }
 
@@ -68,6 +76,9 @@ bool CorvaneGameManager::AttemptToShowNewFeaturesPopups() {
 }
 
 bool CorvaneGameManager::CanShowResumePrompts() {
-    // TODO(game): false while the game logic's active player exists and is not the user
+    if (gameLogic) {
+        CorvanePlayer* active = gameLogic->GetActivePlayer();
+        if (active && !active->isHumanPlayer) return false;
+    }
     return TavoGameManager::CanShowResumePrompts();
 }

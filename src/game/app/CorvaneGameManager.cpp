@@ -1,6 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
 #include "game/logic/CorvaneDealDataAsset.h"
+#include "game/logic/CorvaneGameLogic.h"
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
@@ -16,7 +17,10 @@
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
-REFLECT(CorvaneGameManager) { r.Field("tutorialDeals", &CorvaneGameManager::tutorialDeals); }
+REFLECT(CorvaneGameManager) {
+    r.Field("gameLogic", &CorvaneGameManager::gameLogic);
+    r.Field("tutorialDeals", &CorvaneGameManager::tutorialDeals);
+}
 
 CorvaneGameManager::CorvaneGameManager() : gameSettings_(std::make_unique<CorvaneUserSettings>()) {
     // TODO(core): playerProfile = a new TavoPlayerProfile
@@ -29,10 +33,7 @@ CorvaneGameManager* CorvaneGameManager::AsGM() {
 
 std::string CorvaneGameManager::TDKey(std::string_view key) { return Format("setting_{0}", key); }
 
-KivoGameLogic* CorvaneGameManager::gameLogicBase() const {
-    // TODO(game): gameLogic once CorvaneGameLogic exists
-    return nullptr;
-}
+KivoGameLogic* CorvaneGameManager::gameLogicBase() const { return gameLogic.get(); }
 
 KivoUserSettings* CorvaneGameManager::baseSettings() const { return gameSettings_.get(); }
 
@@ -43,7 +44,7 @@ std::string CorvaneGameManager::GetAppTitle() {
 }
 
 void CorvaneGameManager::PauseGameplayTimer() {
-    // TODO(game): gameLogic->PauseGameplayTimerIfNeeded()
+    if (gameLogic) gameLogic->PauseGameplayTimerIfNeeded();
 }
 
 int CorvaneGameManager::GetAvatarOffsetIndex() {
@@ -99,7 +100,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     // TODO(events): TavoBoostManager, TavoUnlockableRewardsManager, TavoDynamicEventCollectionManager first
     // updates, each when it exists
     // TODO(goals): KivoProgressionManager first update, then its progressionProfile = playerProfile
-    // TODO(game): gameLogic first update
+    if (gameLogic) gameLogic->DoFirstUpdate();
     KivoAudioManager::instance()->DoFirstUpdate();
     // TODO(services): KivoNotificationManager first update
     // TODO(ui): CorvaneUIManager ShowDealBasedToolbarButtons
@@ -117,7 +118,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     // TODO(analytics): a STARTUP_SETTINGS_EVENT_DELAY countdown that runs CorvaneAnalytics SendStartupUserSettings,
     // then CorvaneAnalytics SendCorvaneStartEvents
     ScheduleUserAuthentication();
-    // TODO(game): CacheWinningAnimation when the game logic reports a game in progress
+    if (gameLogic && gameLogic->IsGameInProgress()) gameLogic->CacheWinningAnimation();
 }
 
 void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
@@ -126,7 +127,7 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     KivoTimerManager::instance()->DoUpdate(timeVals);
     KivoTweenManager::instance()->DoUpdate(timeVals);
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoUpdate(timeVals);
-    // TODO(game): gameLogic
+    if (gameLogic) gameLogic->DoUpdate(timeVals);
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoUpdate(timeVals);
     KivoAudioManager::instance()->DoUpdate(timeVals);
     // TODO(analytics): KivoAdManager; TODO(goals): KivoProgressionManager; then KivoGoalsManager when it exists

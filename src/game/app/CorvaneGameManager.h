@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "cardtable/manager/TavoGameManager.h"
+#include "engine/base/Ref.h"
 #include "game/app/CorvaneUserSettings.h"
 
 class CorvaneDealDataAsset;
+class CorvaneGameLogic;
 
 /// The app's composition root: the one game manager of the main scene. It decides in which fixed
 /// order every other manager is started, ticked, saved and loaded, and answers the framework's
@@ -28,7 +30,8 @@ class CorvaneGameManager : public TavoGameManager {
     /// The framework's game manager when it is the game's, else null.
     static CorvaneGameManager* AsGM();
 
-    // TODO(game): gameLogic (CorvaneGameLogic) once the table's game logic exists
+    /// The table's controller; none in a scene without a table.
+    Ref<CorvaneGameLogic> gameLogic;
     /// The scripted deals a new user plays first, in order.
     std::vector<Shared<CorvaneDealDataAsset>> tutorialDeals;
     // TODO(core): playerProfile (TavoPlayerProfile) once the framework's player profile exists
