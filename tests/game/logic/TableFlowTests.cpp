@@ -535,3 +535,37 @@ TEST_F(TableFlowTest, WhenTheDealersPartnerGoesAloneTheUpcardStaysAndNobodyDisca
     }
     FAIL() << "no deal let the user order up alone";
 }
+
+TEST_F(TableFlowTest, AWholeGamePlaysToItsTargetWithEachRoundScoredOnce) {
+    Seat(false);
+    Deal(5150);
+    int scoredRounds = 0;
+    bool wasPending = false;
+    for (int i = 0; i < 60000; ++i) {
+        timers->DoUpdate({0.05f, 0.05f});
+        tweens->DoUpdate({0.05f, 0.05f});
+        bool pending = logic->gameWonPendingAnim;
+        if (pending && !wasPending) {
+            ++scoredRounds;
+            if (logic->model->HasGameBeenWon()) break;
+        }
+        wasPending = pending;
+        // The round's results path deals the next round of the same game.
+        logic->DoUpdate({0.05f, 0.05f});
+    }
+    ASSERT_TRUE(logic->model->HasGameBeenWon());
+    EXPECT_EQ(scoredRounds, logic->playerLogicState->currentRoundIndex);
+    EXPECT_GE(scoredRounds, 3);
+    int best = 0;
+    for (int team = 0; team < 2; ++team) {
+        auto score = logic->model->GetTeamScore(team);
+        int sum = 0;
+        ASSERT_TRUE(score->roundScoreHistory.has_value());
+        for (int points : *score->roundScoreHistory) sum += points;
+        // The history holds the scores before the last round's, which is kept apart.
+        EXPECT_EQ(sum + score->lastRoundScore, score->totalScore) << "team " << team;
+        EXPECT_EQ(static_cast<int>(score->roundScoreHistory->size()), scoredRounds) << "team " << team;
+        best = std::max(best, score->totalScore);
+    }
+    EXPECT_GE(best, 10);
+}
