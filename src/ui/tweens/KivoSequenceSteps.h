@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "cardtable/end/KivoIWinningSequence.h"
 #include "core/app/KivoIUpdatable.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Lifetime.h"
@@ -8,23 +9,21 @@
 
 class KivoTimerBase;
 
-// TODO(celebrations): both steps implement KivoIWinningSequence of the end-of-game queue.
-
 /// A pause of fixed length in the end-of-game queue.
-class KivoSequencableTimer : public Lifetime, public KivoIUpdatable {
+class KivoSequencableTimer : public Lifetime, public KivoIWinningSequence {
   public:
     using Action = Delegate<void()>;
 
     explicit KivoSequencableTimer(float argDuration, bool argCanBeSkipped = false, bool argCanBeAutoSkipped = false)
         : duration(argDuration), canBeSkipped_(argCanBeSkipped), canBeAutoSkipped_(argCanBeAutoSkipped) {}
 
-    bool canBeSkipped() const { return canBeSkipped_; }
-    bool canBeAutoSkipped() const { return canBeAutoSkipped_; }
-    void StartSequence(Action argOnComplete);
+    bool canBeSkipped() const override { return canBeSkipped_; }
+    bool canBeAutoSkipped() const override { return canBeAutoSkipped_; }
+    void StartSequence(Action argOnComplete) override;
     /// `argImmediate` changes nothing here.
-    void CancelSequence(bool argPerformCallback, bool argImmediate);
-    void SkipSequence() {}
-    float GetDuration() const { return duration; }
+    void CancelSequence(bool argPerformCallback, bool argImmediate) override;
+    void SkipSequence() override {}
+    float GetDuration() const override { return duration; }
     void DoUpdate(KivoTimeVals) override {}
     void DoFirstUpdate() override {}
 
@@ -41,7 +40,7 @@ class KivoSequencableTimer : public Lifetime, public KivoIUpdatable {
 
 /// A piece of work in the queue, given its "done" action, with a cleanup that learns whether the
 /// step was interrupted. The cleanup runs at most once per run.
-class KivoSequenceableAction : public Lifetime, public KivoIUpdatable {
+class KivoSequenceableAction : public Lifetime, public KivoIWinningSequence {
   public:
     using Action = Delegate<void()>;
     using SequencedAction = std::function<void(Action done)>;
@@ -54,13 +53,13 @@ class KivoSequenceableAction : public Lifetime, public KivoIUpdatable {
           canBeSkipped_(argCanBeSkipped),
           canBeAutoSkipped_(argCanBeAutoSkipped) {}
 
-    bool canBeSkipped() const { return canBeSkipped_; }
-    bool canBeAutoSkipped() const { return canBeAutoSkipped_; }
-    void StartSequence(Action argOnComplete);
+    bool canBeSkipped() const override { return canBeSkipped_; }
+    bool canBeAutoSkipped() const override { return canBeAutoSkipped_; }
+    void StartSequence(Action argOnComplete) override;
     /// `argImmediate` changes nothing here.
-    void CancelSequence(bool argPerformCallback, bool argImmediate);
-    void SkipSequence();
-    float GetDuration() const { return 0; }
+    void CancelSequence(bool argPerformCallback, bool argImmediate) override;
+    void SkipSequence() override;
+    float GetDuration() const override { return 0; }
     void DoUpdate(KivoTimeVals) override {}
     void DoFirstUpdate() override {}
 
