@@ -7,8 +7,12 @@
 
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "core/timers/KivoTimerBase.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "ui/tweens/KivoSequenceSteps.h"
 
 namespace {
 
@@ -199,4 +203,21 @@ TEST_F(QueueTest, InsertAtFrontAndTypeLookupSeeOnlyWaitingSteps) {
     EXPECT_EQ(log, (Log{"cancel running", "onStart jump", "start jump", "started jump"}));
 }
 
+TEST_F(QueueTest, FrameworkStepsRunInTheQueue) {
+    auto* timers = Node::Create("timers")->AddComponent<KivoTimerManager>();
+    bool acted = false;
+    auto pause = MakeShared<KivoSequencableTimer>(1.0f);
+    auto action = MakeShared<KivoSequenceableAction>([&](KivoSequenceableAction::Action done) {
+        acted = true;
+        done();
+    });
+    queue.Enqueue({pause, action});
+    queue.BeginSequences({this, [this] { log.push_back("complete"); }});
+    timers->DoUpdate({0.6f, 0.6f});
+    EXPECT_FALSE(acted);
+    timers->DoUpdate({0.6f, 0.6f});
+    EXPECT_TRUE(acted);
+    EXPECT_EQ(log, Log{"complete"});
+    SceneManager::instance().Reset();
+}
 }  // namespace
