@@ -662,3 +662,26 @@ TEST_F(ControllerTest, AGameIsPlayedToItsTargetAndTheNextGameStartsAfresh) {
     EXPECT_EQ(logic->GetOpponentTeam()->totalScore(), 0);
     EXPECT_FALSE(logic->IsGameCompleted());
 }
+
+TEST_F(ControllerTest, ALeaguesRoundIsDrawnWithItsWeightedDealerAndDealtEvenWhenTheBarCannotBeMet) {
+    auto weights = MakeShared<CorvaneDealerWeightParametersObject>();
+    weights->parameters.userDealerWeight = 0;
+    weights->parameters.aiPartnerDealerWeight = 100;
+    weights->parameters.leftOpponentAIDealerWeight = 0;
+    weights->parameters.rightOpponentAIDealerWeight = 0;
+    logic->currentDealerWeights = {weights};
+    auto& bot = *logic->players[0]->bot;
+    bot.botParams.DealFilterHandScoreThreshold = 1000;
+    bot.botParams.DealFilterStreakTriggerKey = 0;
+
+    logic->DealNewLeaguesRound();
+    CorvaneDeal* deal = logic->currDeal();
+    ASSERT_NE(deal, nullptr);
+    EXPECT_TRUE(deal->isLeaguesDeal);
+    EXPECT_FALSE(deal->wasFiltered);
+    EXPECT_EQ(deal->dealerIndex, CorvaneGameLogic::PARTNER_INDEX);
+    EXPECT_EQ(logic->numberOfDealsFiltered, 0);
+    EXPECT_EQ(logic->playerLogicState->currentRoundDealerIndex, CorvaneGameLogic::PARTNER_INDEX);
+    EXPECT_EQ(logic->GetShuffleTypeString(logic->GetCurrentDealBase()),
+              logic->TavoGameLogic::GetShuffleTypeString(logic->GetCurrentDealBase()));
+}
