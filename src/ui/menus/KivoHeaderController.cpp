@@ -124,6 +124,11 @@ void KivoHeaderElements::LeftRightSwap() {
     });
 }
 
+bool KivoHeaderElements::AreHeaderBannerAdsEnabled() {
+    auto manager = KivoUIManager::instance();
+    return manager && manager->PlayfieldBannerAdsAvailable() && manager->HeaderPlayfieldBannerAdEnabled();
+}
+
 float KivoHeaderElements::GetObjectiveHeaderTopSpacing(float& allowedOverlap) {
     // TODO(goals): the objective display's challenge-bar top spacing, as both values, while its challenge bar is
     // active.
@@ -142,11 +147,8 @@ void KivoHeaderElements::UpdateObjectiveHeaderSpacing() {
         const Rect safe = KivoUtil::GetSafeAreaInUISpace();
         topInset = std::max(0.0f, ui->GetCanvasSize().y - (safe.y + safe.height));
     }
-    auto manager = KivoUIManager::instance();
-    const bool headerBannerAdsEnabled =
-        manager && manager->PlayfieldBannerAdsAvailable() && manager->HeaderPlayfieldBannerAdEnabled();
     float spacing;
-    if (headerBannerAdsEnabled) {
+    if (AreHeaderBannerAdsEnabled()) {
         spacing = GetObjectiveHeaderBannerSpacerHeight();
     } else {
         float overlap = 0;
@@ -626,3 +628,19 @@ bool KivoHeaderController::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCame
     auto* shown = currentlyDisplayedElement();
     return shown && shown->BlocksScreenPoint(screenPoint, uiCamera);
 }
+
+// ---- objective display
+// TODO(goals): each of these reaches KivoObjectiveHeaderElements (every layout, or the displayed one for the
+// animations) once the objective display exists; without one a layout skips the call.
+
+void KivoHeaderController::SetObjectiveDisplayAchievedState(bool) {}
+void KivoHeaderController::SetObjectiveDecorationImages(const Shared<Sprite>&, const Shared<Sprite>&) {}
+void KivoHeaderController::SetObjectiveDecorationColors(const Color&, const Color&) {}
+void KivoHeaderController::ResetObjectiveContainerState() {}
+void KivoHeaderController::SetObjectiveContainerVisibility(bool) {}
+void KivoHeaderController::CleanUpObjectiveCompleteAnimation() {}
+void KivoHeaderController::PlayObjectiveIntroAnimation(float) {}
+void KivoHeaderController::PlayObjectiveCompleteAnimation(Callback) {}
+void KivoHeaderController::PrepareForObjectiveIntroAnimation() {}
+bool KivoHeaderController::IsObjectiveHeaderAnimationPlaying() { return false; }
+Transform* KivoHeaderController::GetObjectiveProgressDisplayTransform() { return nullptr; }

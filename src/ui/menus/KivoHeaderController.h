@@ -17,6 +17,7 @@
 #include "util/ui/RectTransformExtensions.h"
 
 class Button;
+class Sprite;
 class Camera;
 class Image;
 class Label;
@@ -100,6 +101,8 @@ class KivoHeaderElements : public Behaviour,
     bool constrainToSafeArea() const override { return false; }
     const KivoLayout& layoutType() const override { return _layoutType; }
     void HandleHandednessChanged(KivoHandedness handedness) override;
+    /// Header banner ads are on: the UI manager exists and enables them.
+    static bool AreHeaderBannerAdsEnabled();
     virtual float GetObjectiveHeaderTopSpacing(float& allowedOverlap);
     virtual float GetObjectiveHeaderBannerSpacerHeight();
     virtual void UpdateObjectiveHeaderSpacing();
@@ -241,12 +244,18 @@ class KivoHeaderController : public KivoMultiLayoutUI<KivoHeaderElements>,
     float GetRightPanelSize();
     bool BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera);
 
-    // ---- objective display
-    // TODO(goals): ConfigureObjectiveDisplay, UpdateObjectiveProgressDisplay, SetObjectiveDisplayAchievedState,
-    // SetObjectiveDecorationImages, SetObjectiveDecorationColors, ResetObjectiveContainerState,
-    // SetObjectiveContainerVisibility, CleanUpObjectiveCompleteAnimation, PlayObjectiveIntroAnimation,
-    // PlayObjectiveCompleteAnimation, PrepareForObjectiveIntroAnimation and GetObjectiveProgressDisplayTransform
-    // reach the objective display, which does not exist yet.
-    bool IsObjectiveHeaderAnimationPlaying() { return false; }
+    // ---- objective display: each call is skipped by a layout without one
+    // TODO(goals): ConfigureObjectiveDisplay and UpdateObjectiveProgressDisplay, which take an objective goal.
+    void SetObjectiveDisplayAchievedState(bool achieved);
+    void SetObjectiveDecorationImages(const Shared<Sprite>& left, const Shared<Sprite>& right);
+    void SetObjectiveDecorationColors(const Color& left, const Color& right);
+    void ResetObjectiveContainerState();
+    void SetObjectiveContainerVisibility(bool visible);
+    void CleanUpObjectiveCompleteAnimation();
+    void PlayObjectiveIntroAnimation(float reduceByPercentage);
+    void PlayObjectiveCompleteAnimation(Callback onComplete);
+    void PrepareForObjectiveIntroAnimation();
+    bool IsObjectiveHeaderAnimationPlaying();
+    Transform* GetObjectiveProgressDisplayTransform();
 };
 ENUM_NAMES(KivoHeaderController::HeaderContentMode, Stats, Objective)

@@ -140,7 +140,9 @@ class KivoListViewController : public KivoMultiLayoutUI<KivoListViewElements>,
     using Models = std::vector<Shared<KivoListViewEntryModelBase>>;
 
     static constexpr float TABLET_ALPHA_DURATION = 0.25f;
+    // Values for a slide and a tablet dimmer that layouts may use; no operation reads them.
     static constexpr float SLIDE_IN_OUT_ANIMATION_DURATION = 0.4f;
+    static constexpr int32_t SLIDE_IN_OUT_ANIMATION_EASING = 17;  // sine-out
     static constexpr float TABLET_DIM_ALPHA_IN_DURATION = 0.12f;
     static constexpr float TABLET_DIM_ALPHA_OUT_DURATION = 0.25f;
 

@@ -328,7 +328,7 @@ bool KivoListViewEntryViewHeader::BuildContainer() {
     if (at == rows.size()) return false;
 
     const std::string title = typedModel ? typedModel->header : std::string();
-    Node* section = Node::Create(title + "_Collapsible_Container", content, &RectTransform::StaticType());
+    Node* section = Node::Create(Format("{0}_Collapsible_Container", title), content, &RectTransform::StaticType());
     section->SetSiblingIndex(node().siblingIndex() + 1);
     auto* container = section->AddComponent<KivoListViewCollabsibleContainer>();
     container->layoutElement = section->AddComponent<LayoutElement>();
