@@ -9,6 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -83,7 +86,17 @@ void KivoGoalProgressToastElement::SetGoalNumber(int number) {
 void KivoGoalProgressToastElement::ConfigToast(const KivoToastConfig& config, bool) {
     if (auto* progress = dynamic_cast<const KivoGoalProgressToastConfig*>(&config)) SetGoalNumber(progress->goalNumber);
     KivoToastElement::ConfigToast(config, false);
-    // TODO(ui): scale to the toolbar's width and sit yOffsetFromToolbar above the bottom bar (facade and toolbar)
+    if (auto ui = KivoUIManager::instance(); ui && ui->toolBar) {
+        // As wide as the toolbar, just above the bottom bar.
+        auto* rect = node().transformAs<RectTransform>();
+        if (rect && rect->rect().width > 0) {
+            const float scale = ui->toolBar->GetWidth() / rect->rect().width;
+            transform().setLocalScale({scale, scale, 1});
+        }
+        Vector3 p = transform().localPosition();
+        p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + yOffsetFromToolbar;
+        transform().setLocalPosition(p);
+    }
 }
 
 // ---- new goals
@@ -94,7 +107,17 @@ void KivoNewGoalToastElement::SetToastText(const KivoToastConfig& config) {
 
 void KivoNewGoalToastElement::ConfigToast(const KivoToastConfig& config, bool) {
     KivoToastElement::ConfigToast(config, false);
-    // TODO(ui): scale to the toolbar's width and sit yOffsetFromToolbar above the bottom bar (facade and toolbar)
+    if (auto ui = KivoUIManager::instance(); ui && ui->toolBar) {
+        // As wide as the toolbar, just above the bottom bar.
+        auto* rect = node().transformAs<RectTransform>();
+        if (rect && rect->rect().width > 0) {
+            const float scale = ui->toolBar->GetWidth() / rect->rect().width;
+            transform().setLocalScale({scale, scale, 1});
+        }
+        Vector3 p = transform().localPosition();
+        p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + yOffsetFromToolbar;
+        transform().setLocalPosition(p);
+    }
 }
 
 bool KivoNewGoalToastElement::shouldContinueAnimating() const {
@@ -172,7 +195,13 @@ void KivoNewGoalToastElement::Fly() {
 }
 
 void KivoNewGoalToastElement::BadgeAndEnd() {
-    // TODO(ui): the header badges its settings button, or the toolbar its Goals button
+    if (auto ui = KivoUIManager::instance()) {
+        if (isGoalButtonInHeader) {
+            if (ui->inGameHeader) ui->inGameHeader->SetBadgeVisibleForSettingsButton(true);
+        } else if (ui->toolBar) {
+            ui->toolBar->AttachBadgeToGoalsButton(ui->GetAmountShouldShowOnGoalsBadge());
+        }
+    }
     CleanUpAnimations();
 }
 
