@@ -2,9 +2,11 @@
 
 #include "cardtable/deals/KivoDealDataAsset.h"
 #include "cardtable/deals/KivoDeck.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/StringUtil.h"
+#include "game/app/CorvaneGameManager.h"
 
 CorvaneDeal::CorvaneDeal() : CorvaneDeal(Type::Invalid, DateTime(), LAYOUT_ID, false) {}
 
@@ -29,7 +31,8 @@ void CorvaneDeal::SaveMyData(KivoIStorageWriter& writer) {
 
 void CorvaneDeal::LoadMyData(KivoIStorageReader& reader) {
     KivoDealBase::LoadMyData(reader);
-    botsDifficulty = static_cast<BotsDifficulty>(reader.GetInt(BOTS_DIFFICULTY_KEY, 0));
+    // A difficulty this game does not know is played as Normal.
+    botsDifficulty = reader.GetInt(BOTS_DIFFICULTY_KEY, 0) == 1 ? BotsDifficulty::Hard : BotsDifficulty::Normal;
     hasWonThisDeal = reader.GetBool(HAS_WON_THIS_DEAL_KEY, false);
     isLeaguesDeal = reader.GetBool(IS_LEAGUES_DEAL_KEY, false);
     isLeaguesFTUEDeal = reader.GetBool(IS_LEAGUES_FTUE_DEAL_KEY, false);
@@ -59,8 +62,9 @@ void CorvaneDeal::CreateRandomShuffle(int seed) {
 }
 
 KivoDeck* CorvaneDeal::GetDeck() {
-    // TODO(game): the deck of the game logic's playfield, reached through the game manager.
-    return nullptr;
+    auto* gm = CorvaneGameManager::AsGM();
+    KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr;
+    return logic ? logic->deck() : nullptr;
 }
 
 Shared<CorvaneDeal> CorvaneDeal::CreateTutorialDeal(const std::string& encodedOrder) {

@@ -86,8 +86,7 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
 
     score = MakeShared<CorvaneScore>();
     // TODO(leagues): also 10 when leagues are enabled, a starting deal is due and the mode is Leagues.
-    if (WillStartFirstTutorialGame() && ShouldGiveTutorialDeal() && nextTutorialDealIndex == 0)
-        score->pointThreshold = 10;
+    if (WillStartFirstTutorialGame()) score->pointThreshold = 10;
     if (mode == GameMode::Online) {
         score->pointThreshold = CorvaneModelRules::DefaultOnline()->scoreRequirement;
     } else if (CorvaneGameLogicState* state = logicState()) {

@@ -137,7 +137,7 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
 
 void CorvaneGameLogic::OnWinningSequenceStarted(const Shared<KivoIWinningSequence>& sequence) {
     (void)sequence;
-    // TODO(cardtable): when the sequence is a card-celebration animation, every deck card gets Z rotation
+    // TODO(celebrations): when the sequence is a card-celebration animation, every deck card gets Z rotation
     // 0, no local rotation and the vertex colour (1, 1, 1, 1).
 }
 

@@ -95,7 +95,8 @@ void CorvaneGameLogic::PopulateCurrentStateFromSerializedData(CorvaneGameSeriali
     if (record.logicState) playerLogicState = record.logicState;
     savedGameState = record.gameState;
     if (CorvaneGameLogicState* active = logicState()) active->setCurrDealBase(record.currDeal);
-    currentDealDifficulty = static_cast<CorvaneUserSettings::BotsDifficulty>(record.currentDealDifficulty);
+    currentDealDifficulty = record.currentDealDifficulty == 1 ? CorvaneUserSettings::BotsDifficulty::Hard
+                                                              : CorvaneUserSettings::BotsDifficulty::Normal;
     playedEmoteForHumanLeadPartnerVoidSuit = record.playedEmoteForHumanLeadPartnerVoidSuit;
     playedEmoteForPartnerLeadHumanVoidSuit = record.playedEmoteForPartnerLeadHumanVoidSuit;
 }
