@@ -3,6 +3,7 @@
 #include "analytics/qnes/QNESManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/prompts/KivoAppRater.h"
@@ -245,7 +246,8 @@ void KivoGameManagerBase::DoFirstUpdate() {
     //   if (auto time = KivoServerTimeManager::instance()) time->FetchLatestTime();
     SetupAppRaterPromptSchedule();
     if (frameRateLimiter) frameRateLimiter->DoFirstUpdate();
-    // The tap-move prompt is never assigned and the cloud save is never available here.
+    if (tapMovePrompt) tapMovePrompt->StartTrackingIfNeeded();
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->DoFirstUpdate();
     if (installReferrer) {
         // TODO(analytics): installReferrer->DoFirstUpdate()
     }
@@ -323,7 +325,7 @@ void KivoGameManagerBase::OnResume() {
     HandleLaunchFromNotification();
     // TODO(services): notification manager OnAppResume when it exists
     if (CanShowResumePrompts()) AttemptToShowCardBackRewardPopup();
-    // The cloud save is never available on this platform.
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->OnAppResume();
 }
 
 void KivoGameManagerBase::OnFocus(bool hasFocus) {

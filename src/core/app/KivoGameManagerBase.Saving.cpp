@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
+#include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/loading/KivoLoadingCPXDataStoreAccess.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
@@ -35,7 +36,6 @@ std::string KivoGameManagerBase::versionFull() { return KivoUtil::versionFull();
 
 void KivoGameManagerBase::SavePreferences(bool ignoreMinTimeBetweenSavesRule, bool ignoreInitializedRule,
                                           bool saveCloudData, bool tesselShouldReadCloud) {
-    (void)tesselShouldReadCloud;
     if ((!_isInitialized && !ignoreInitializedRule) || !savingIsAllowed) return;
     float now = static_cast<float>(Time::realtimeSinceStartup());
     if (!ignoreMinTimeBetweenSavesRule && !saveCloudData && timeOfLastSave >= 0 &&
@@ -48,7 +48,12 @@ void KivoGameManagerBase::SavePreferences(bool ignoreMinTimeBetweenSavesRule, bo
     SaveMyData(writer);
     storage->WriteStorageValues(directory);
     OnSavePreferencesCompleted();
-    // The cloud save is never available on this platform.
+    if (saveCloudData && KivoAppleCloudSaveManager::IsFeatureAvailable()) {
+        if (tesselShouldReadCloud)
+            KivoAppleCloudSaveManager::instance()->LoadLatestAndSaveToCloud();
+        else
+            KivoAppleCloudSaveManager::instance()->SaveToCloudWithoutLoadLatest();
+    }
 }
 
 void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
@@ -64,6 +69,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetInt("NumberTimesUserAuthenticationFailedAtLaunch", numberTimesUserAuthenticationFailedAtLaunch);
     writer.SetBool("HasEverWaitedForAdParams", hasEverPerformedATTPromptStartupDelay);
     writer.SetBool("EnabledQNESAnalyticsForSession", enabledQNESAnalyticsForSession);
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->SaveMyData(writer);
     writer.SetBool("PlayfieldBannerAdEnabled", playfieldBannerAdEnabledByAdParams);
     writer.SetBool("ShowDarkModePromptToNewUsers", showDarkModePromptToNewUsers);
     if (isMigratedNativeUser) {
@@ -127,7 +133,7 @@ void KivoGameManagerBase::LoadUserData() {
 
 void KivoGameManagerBase::LoadPreferences(KivoIStorageReader& reader) {
     LoadMyData(reader);
-    // The cloud save is never available on this platform.
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->LoadFilesFromDisk();
 }
 
 void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
@@ -158,6 +164,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     } else {
         OnFreshInstall();
     }
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->LoadMyData(reader);
     playfieldBannerAdEnabledByAdParams = reader.GetBool("PlayfieldBannerAdEnabled", true);
     showDarkModePromptToNewUsers = reader.GetBool("ShowDarkModePromptToNewUsers", false);
     enabledQNESAnalyticsForSession = reader.GetBool("EnabledQNESAnalyticsForSession", enabledQNESAnalyticsForSession);
@@ -212,6 +219,7 @@ void KivoGameManagerBase::OnFreshInstall() {
     gameLastRanDateTime = KivoDateTime::Now();
     oldestAppVersionRan = versionFull();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "newUserInstall");
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->OnFreshInstall();
 }
 
 void KivoGameManagerBase::OnNewVersion() {
