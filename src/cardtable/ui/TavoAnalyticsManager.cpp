@@ -39,8 +39,9 @@ std::string TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName() {
 
 void TavoAnalyticsManager::ReportFirebaseUserProperties() {
     KivoAnalyticsManager::ReportFirebaseUserProperties();
-    // TODO(leagues): "parameter_leaguetier"; TODO(goals): "progression_currentlevel"; TODO(online):
-    // "stat_num_mp_games"; TODO(core): "initial_install_version" (the oldest app version ever run)
+    // TODO(analytics): the layer's user properties once the Firebase sink can set one: the league tier
+    // (leagues manager), the player's level (progression), the online games started (online manager) and
+    // the game manager's oldest app version ever run, each when its manager exists
 }
 
 void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {

@@ -19,6 +19,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/Host.h"
@@ -35,6 +36,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -214,6 +216,25 @@ TEST_F(CardGameUITest, WithoutCurtainsViewsComeAndGoAsUsual) {
     int done = 0;
     ui->ShowViewWithCurtainsTransition(nullptr, [&] { ++done; });
     EXPECT_EQ(done, 0);
+}
+
+TEST_F(CardGameUITest, AnalyticsNamesTheDealKindAndStampsTheDeviceTime) {
+    DesktopPlugins::Install();
+    auto* analytics = Node::Create("Analytics")->AddComponent<TavoAnalyticsManager>();
+    ASSERT_EQ(TavoAnalyticsManager::AsTavo().get(), analytics);
+    logic->StartDeal(DealType::Tutorial, 0);
+    EXPECT_EQ(analytics->GetCurrentDealTypeAnalyticsName(), "Tutorial");
+    logic->StartDeal(DealType::OnlineGame, 0);
+    AnalyticsParams tagged = analytics->AddParametersForDealType(nullptr);
+    EXPECT_EQ(tagged["parameter_deal_type"], "Online");
+    logic->StartDeal(DealType::Random, 0);
+    EXPECT_EQ(analytics->GetCurrentDealTypeAnalyticsName(), logic->currDealDescription());
+
+    Clock::Set(std::make_shared<ManualClock>(DateTime(2027, 3, 5, 9, 7, 0, DateTimeKind::Utc)));
+    AnalyticsEvent data;
+    analytics->PopulatePlayerData(data);
+    EXPECT_EQ(AnalyticsValueToText(data["local_device_time"]), "03/05/2027 09:07");
+    Clock::Set(nullptr);
 }
 
 TEST(CardGameLayerValues, SeatWeightsAsText) {
