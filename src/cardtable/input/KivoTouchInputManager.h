@@ -14,7 +14,6 @@ class Camera;
 class KivoCard;
 class KivoCardStack;
 
-
 /// Turns the player's finger on the table into card actions: samples the first touch (or the
 /// mouse) once a frame and runs start, happening and end. Every decision point is virtual; the
 /// base moves a group to the first stack that accepts it.
