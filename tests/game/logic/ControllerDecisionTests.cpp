@@ -685,3 +685,37 @@ TEST_F(ControllerTest, ALeaguesRoundIsDrawnWithItsWeightedDealerAndDealtEvenWhen
     EXPECT_EQ(logic->GetShuffleTypeString(logic->GetCurrentDealBase()),
               logic->TavoGameLogic::GetShuffleTypeString(logic->GetCurrentDealBase()));
 }
+
+TEST_F(ControllerTest, ARoundSavedWhileTheDealerDiscardsResumesAtThatDiscard) {
+    auto waitingForDiscard = [](CorvaneGameLogic& lg) {
+        auto* r = lg.round();
+        return r && lg.model->IsWaitingForInput() && r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+    };
+    bool reached = false;
+    for (int seed = 1; seed < 40 && !reached; ++seed) {
+        SceneManager::instance().Reset();
+        SetUp();
+        Seat(*logic, true);
+        logic->DealGame(CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal), false);
+        for (int i = 0; i < 3000 && !reached; ++i) {
+            auto* r = logic->round();
+            if (!r || r->HasCompletedAllBids() || r->GetCurrentNumberOfPlayCardMoves() > 0) break;
+            reached = waitingForDiscard(*logic);
+            if (reached) break;
+            if (logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn)
+                logic->SendInput(CorvaneModelInput::MakeBid(0, false));
+            Frame(*logic);
+        }
+    }
+    ASSERT_TRUE(reached) << "no seed had the upcard ordered up";
+    std::string before = Snapshot(*logic);
+    KivoDictionaryStorage store;
+    logic->SaveMyData(store);
+    auto* resumed = Node::Create("Resumed")->AddComponent<CorvaneGameLogic>();
+    resumed->LoadMyData(store);
+    ASSERT_TRUE(resumed->ResumeGameFromSerializedData(resumed->lastSerializedActiveGameData));
+    EXPECT_EQ(Snapshot(*resumed), before);
+    EXPECT_TRUE(waitingForDiscard(*resumed));
+    EXPECT_EQ(resumed->round()->state, CorvaneModelRoundState::Discard);
+}
