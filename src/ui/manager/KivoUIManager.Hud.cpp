@@ -419,7 +419,7 @@ void KivoUIManager::DismissViewWithGenieEffect(KivoIPresentableUIView* view, Rec
     Node* effectNode = InstantiateUnderRoot(prefab);
     auto* effect = effectNode ? effectNode->GetComponent<KivoUIGenieEffect>() : nullptr;
     Transform* presentation = PresentationTransform(view);
-    auto* viewRect = presentation ? presentation->node().GetComponent<RectTransform>() : nullptr;
+    auto* viewRect = dynamic_cast<RectTransform*>(presentation);
     if (!effect || !viewRect) {
         if (effectNode) Destroy(effectNode);
         KivoLogger::LogError(

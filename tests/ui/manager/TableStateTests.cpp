@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cardtable/end/KivoIWinningSequence.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
@@ -78,6 +80,19 @@ class TableLogic : public KivoGameLogic {
     void ConfigureResultsScreen(const Shared<KivoGameWonResult>&, KivoResultsController&) override {}
     bool CanMoveBeMade(const KivoMoveData&) override { return false; }
     void OnReplayCompleteNewDeal() override {}
+};
+
+/// A celebration that runs until it is told to stop.
+class EndlessSequence : public KivoIWinningSequence {
+  public:
+    bool canBeSkipped() const override { return true; }
+    bool canBeAutoSkipped() const override { return false; }
+    void StartSequence(Action) override {}
+    void CancelSequence(bool, bool) override {}
+    void SkipSequence() override {}
+    float GetDuration() const override { return 10; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
 };
 
 class TableGameManager : public KivoGameManagerBase {
@@ -188,4 +203,34 @@ TEST_F(TableStateTest, TheWelcomeBackSpeaksOfTheGameInProgressAndDealsANewOne) {
     logic->inProgress = false;
     EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Handle);
     EXPECT_EQ(ShownBody(), "Good to see you again. Ready for a new deal?");
+}
+
+TEST_F(TableStateTest, TapToSkipShowsAfterItsDelayWhileACelebrationPlaysAndHidesItselfLater) {
+    ui->defs->tapToSkipUIPath.setAssetPath("Assets/Resources/ui/manager/TapToSkip.xml");
+    ui->tapToSkipUITimerSafeHideDelay = 2.0f;
+    logic->_winningSequencesQueue->Enqueue({MakeShared<EndlessSequence>()});
+    logic->_winningSequencesQueue->BeginSequences({});
+    ASSERT_TRUE(logic->_winningSequencesQueue->IsSequencePlaying());
+
+    ui->SetTapToSkipVisibility(true, false, 0.5f);
+    ASSERT_TRUE(ui->tapToSkipClone);
+    Node& button = *ui->tapToSkipClone;
+    EXPECT_FALSE(button.activeSelf());  // made hidden while its delay runs
+    auto tick = [](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) KivoTimerManager::instance()->DoUpdate({0.05f, 0.05f});
+    };
+    tick(0.6f);
+    EXPECT_TRUE(button.activeSelf());
+    tick(2.1f);
+    EXPECT_FALSE(button.activeSelf());  // the safety hide
+
+    // Shown again, it is the same button; hiding it needs no celebration.
+    ui->SetTapToSkipVisibility(true, false, 0);
+    tick(0.1f);
+    EXPECT_EQ(ui->tapToSkipClone.get(), &button);
+    EXPECT_TRUE(button.activeSelf());
+    logic->_winningSequencesQueue->CancelAllSequences(false);
+    ui->SetTapToSkipVisibility(false, false, 0);
+    tick(0.1f);
+    EXPECT_FALSE(button.activeSelf());
 }
