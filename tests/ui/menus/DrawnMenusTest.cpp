@@ -37,24 +37,35 @@
 #include "util/ui/RectTransformExtensions.h"
 
 namespace {
-bool StartHost() {
+using Models = KivoListViewController::Models;
+
+Host* SharedHost() {
     static Host* host = nullptr;
-    if (host) return true;
-    host = new Host();
+    if (host) return host;
+    auto* made = new Host();
     HostOptions o;
     o.headless = true;
     o.width = 540;
     o.height = 960;
-    return host->Start(o);
+    if (!made->Start(o)) return nullptr;
+    return host = made;
 }
 
 class DrawnMenusTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
-        Camera::SetScreenSize(540, 960);
+        Screen(540, 960);
+    }
+    void Screen(int width, int height) {
+        SharedHost()->SetSize(width, height);
+        Camera::SetScreenSize(width, height);
+        if (canvas) {
+            SceneManager::instance().Reset();
+            EngineLoop::instance().Tick(1.0 / 60);
+        }
         canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
         canvas->AddComponent<Canvas>();
         auto* scaler = canvas->AddComponent<CanvasScaler>();
@@ -65,7 +76,7 @@ class DrawnMenusTest : public ::testing::Test {
         EngineLoop::instance().Tick(1.0 / 60);
     }
     Shared<Texture> Draw(const char* name) {
-        for (int i = 0; i < 3; ++i) EngineLoop::instance().Tick(1.0 / 60);
+        for (int i = 0; i < 40; ++i) EngineLoop::instance().Tick(1.0 / 60);  // past the pop-in clip
         EngineLoop::instance().RequestRedraw();
         EngineLoop::instance().Tick(1.0 / 60);
         TempFolder dir;
@@ -183,4 +194,45 @@ TEST_F(DrawnMenusTest, HeaderHighlightCoversItsButtonAndPointsFromTheNearSide) {
     EXPECT_FLOAT_EQ(e->leftLabelSpacer->flexibleWidth(), KivoHeaderFTUEOverlayElements::SPACER_FLEXIBLE_WIDTH);
     EXPECT_FLOAT_EQ(e->rightLabelSpacer->flexibleWidth(), -1);
     Draw("header_highlight_right_phone_portrait");
+}
+
+TEST_F(DrawnMenusTest, ListKeepsItsOrderOnAPhoneOnItsSideAndOnATablet) {
+    struct Case {
+        const char* name;
+        int width, height;
+        KivoLayout layout, supported;
+    };
+    for (const Case& c : {Case{"list_view_phone_landscape", 960, 540, {1, 2, 2, 2}, {1, -1, -1, -1}},
+                          Case{"list_view_tablet", 1024, 768, {2, 2, 1, 2}, {2, -1, -1, -1}}}) {
+        Screen(c.width, c.height);
+        Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
+        ASSERT_TRUE(n);
+        auto* list = n->GetComponent<KivoListViewController>();
+        list->Init(&c.layout, &c.supported);
+        list->SetLabelStrings("Statistics", "Done");
+        Models models{Header("This month", false)};
+        for (const char* name : {"Games played", "Games won", "Hands won alone", "Best streak"}) {
+            auto stat = MakeShared<KivoListViewEntryModelStat>();
+            stat->name = name;
+            stat->stat = [] { return std::string("17"); };
+            models.push_back(stat);
+        }
+        auto reset = MakeShared<KivoListViewEntryModelLink>();
+        reset->name = "Reset statistics";
+        reset->description = "Start every figure again from zero";
+        reset->iconImageIndex = 8;
+        reset->onSelected = [] {};
+        models.push_back(reset);
+        list->AddEntries(models);
+        Draw(c.name);
+        auto& rows = list->currentlyDisplayedElement()->entryViews();
+        ASSERT_EQ(rows.size(), models.size()) << c.name;
+        float previous = 1e9f;
+        for (const Ref<KivoListViewEntryBase>& row : rows) {
+            Rect r = RectTransformExtensions::GetWorldSpaceRect(*row->node().transformAs<RectTransform>());
+            EXPECT_LT(r.y, previous) << c.name;
+            EXPECT_GT(r.y, 0) << c.name << ": every row fits on the screen";
+            previous = r.y;
+        }
+    }
 }
