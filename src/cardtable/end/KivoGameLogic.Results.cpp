@@ -8,6 +8,7 @@
 #include "cardtable/end/KivoGameEndSupport.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
+#include "core/prompts/KivoNickname.h"
 #include "engine/base/EnumNames.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -120,7 +121,8 @@ bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
     if (!ui || !ui->IsResultsUIShowing() || !result || !result->winningDealLeaderboardResults ||
         !result->winningDealLeaderboardResults->newBestOnLeaderboards)
         return false;
-    // TODO(core): only when the player has no valid nickname
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (gm && gm->nicknameManager && gm->nicknameManager->HasValidNickname()) return false;
     if (!GetWinningDealManagerForDeal(currDealBase())) return false;
     // TODO(daily): the winning-deal manager reports the deal's won results
     return true;
