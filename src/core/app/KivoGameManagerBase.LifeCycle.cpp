@@ -38,6 +38,7 @@ REFLECT(KivoGameManagerBase) {
     r.Field("debugLabel", &KivoGameManagerBase::debugLabel);
     r.Field("gameCamera", &KivoGameManagerBase::gameCamera);
     r.Field("supportGameCameras", &KivoGameManagerBase::supportGameCameras);
+    r.Field("cardDragTweeningMethod", &KivoGameManagerBase::cardDragTweeningMethod);
     r.Field("cardDragTweeningDuration", &KivoGameManagerBase::cardDragTweeningDuration);
     r.Field("OptInRefreshNotificationsOnPause", &KivoGameManagerBase::OptInRefreshNotificationsOnPause);
     r.Field("qnesApplicationName", &KivoGameManagerBase::qnesApplicationName);
@@ -337,6 +338,11 @@ void KivoGameManagerBase::OnQuit() {
     // TODO(services): notification manager OnAppQuit when it exists
     // What changed since a save less than a second ago must not be lost at quit.
     SavePreferences(true);
+}
+
+std::vector<KivoCardStack*> KivoGameManagerBase::GetAllStacksArray() const {
+    KivoGameLogic* logic = gameLogicBase();
+    return logic ? logic->allStacks() : std::vector<KivoCardStack*>();
 }
 
 // ---- back key and splash screen

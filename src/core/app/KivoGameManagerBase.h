@@ -14,6 +14,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Behaviour.h"
+#include "ui/tweens/KivoTweenerBase.h"
 #include "util/links/KivoLinkManager.h"
 
 class Camera;
@@ -30,6 +31,7 @@ class KivoNickname;
 class KivoAppRater;
 class KivoUpdateAppPrompt;
 class KivoDarkModePrompt;
+class KivoCardStack;
 class KivoTermsOfServiceUpdatePrompt;
 class KivoPrivacyPolicy;
 class KivoUserTrackingPopup;
@@ -91,6 +93,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     Ref<Label> debugLabel;
     Ref<Camera> gameCamera;
     std::vector<Ref<Camera>> supportGameCameras;
+    /// How a dragged card that is let go glides to its place, and for how long.
+    KivoITweener::TweenEasing cardDragTweeningMethod = KivoITweener::TweenEasing::Linear;
     float cardDragTweeningDuration = 0.15f;
     bool OptInRefreshNotificationsOnPause = false;
     bool canShowPlayMenuOnStartUpWhenNoDealInProgress = false;
@@ -208,7 +212,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
                                      const KivoTimeSpan& argTimeSinceInstallAndLastRun);
     virtual void PauseGameplayTimer() = 0;
     virtual void OnBlockingViewDismissed() {}
-    // TODO(cardtable): GetAllStacksArray (abstract; every card stack of the table) once KivoCardStack exists
+    /// Every card stack of the table: the game logic's (none without one).
+    virtual std::vector<KivoCardStack*> GetAllStacksArray() const;
 
     /// The texture-packer check's answer: start-up goes on whatever it says.
     void OnTexturePackerFunctionalityChecked(const TexturePackerCheckResult& result);

@@ -1,6 +1,7 @@
 #include "core/prompts/KivoTapMovePrompt.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -48,8 +49,12 @@ bool KivoTapMovePrompt::ShouldShowPrompt() const {
 }
 
 bool KivoTapMovePrompt::AttemptToShow() {
-    // TODO(cardtable): KivoTouchInputManager::instance()->GetCurrTapToMoveOption() == Off ends the tip here;
-    // without the touch input manager the option is taken as not off.
+    // Without the touch input manager the option is taken as not off.
+    if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance();
+        input && input->GetCurrTapToMoveOption() == KivoTapToMoveOption::Off) {
+        promptStatus = PromptState::Done;
+        return false;
+    }
     if (!ShouldShowPrompt()) return false;
     Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
     if (auto* box = ui ? ui->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox") : nullptr) {
