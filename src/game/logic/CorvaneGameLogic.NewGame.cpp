@@ -16,8 +16,15 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
+std::string Text(uint32_t hash) {
+    return KivoLocalization::GetTranslatedValue(LocKey::Game(static_cast<int32_t>(hash)));
+}
+
 // Games won by the statistics' mode names; none without the game's statistics.
 int GamesWon(std::initializer_list<const char*> modes) {
     (void)modes;
@@ -287,17 +294,54 @@ void CorvaneGameLogic::ShowHardModePopup() {
     // TODO(game): hide the seat displays.
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyShown");
     needsToSeeHardModePopup = false;
-    // TODO(ui): the message box (title 0x69f20348, text 0xc2372a2d, image
-    // "Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card"): grey 0xc2eb5be9 declines, blue 0x0c9a91cd
-    // accepts. Without a message box the offer is declined.
-    ShowHardModeDonePopup([this] { DealNewGame(); });
-    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyNo");
+    auto decline = [this, life = lifeToken()] {
+        if (!life->alive) return;
+        ShowHardModeDonePopup([this] { DealNewGame(); });
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyNo");
+    };
+    auto accept = [this, life = lifeToken()] {
+        if (!life->alive) return;
+        if (auto* settings = corvane_logic::Settings())
+            settings->botsDifficultySetting = CorvaneUserSettings::BotsDifficulty::Hard;
+        DealNewGame();
+        needsToSeeHardModeFollowupPopup = true;
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyYes");
+    };
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) {
+        // Without a screen to ask on, the offer counts as declined.
+        decline();
+        return;
+    }
+    box->SetTitle(Text(0x69f20348))
+        .SetMainText(Text(0xc2372a2d))
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card")
+        .SetButton1(Text(0xc2eb5be9), decline, KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(Text(0x0c9a91cd), accept, KivoMessageBoxController::ButtonColor::Blue);
+    ui->ShowMessageBox(box);
 }
 
 void CorvaneGameLogic::ShowHardModeFollowupPopup() {
-    // TODO(ui): the message box (title 0xee2275d6, text 0x1b4eccf3, not cancelable): blue 0x89f4f3c2 goes
-    // back to Normal, blue 0x86a26974 keeps Hard. Without a message box the setting is kept.
-    HardModeFollowupChoiceMade(true);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) {
+        // Without a screen to ask on, the setting stays as chosen.
+        HardModeFollowupChoiceMade(true);
+        return;
+    }
+    auto choose = [this, life = lifeToken()](bool keep) {
+        return [this, life, keep] {
+            if (life->alive) HardModeFollowupChoiceMade(keep);
+        };
+    };
+    box->SetTitle(Text(0xee2275d6))
+        .SetMainText(Text(0x1b4eccf3))
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card")
+        .SetButton1(Text(0x89f4f3c2), choose(false), KivoMessageBoxController::ButtonColor::Blue)
+        .SetButton2(Text(0x86a26974), choose(true), KivoMessageBoxController::ButtonColor::Blue)
+        .SetCancelable(false);
+    ui->ShowMessageBox(box);
 }
 
 void CorvaneGameLogic::HardModeFollowupChoiceMade(bool keepHardModeEnabled) {
@@ -313,10 +357,22 @@ void CorvaneGameLogic::HardModeFollowupChoiceMade(bool keepHardModeEnabled) {
 }
 
 void CorvaneGameLogic::ShowHardModeDonePopup(Completion onDismissed) {
-    // TODO(ui): the message box (title 0xb6ed5359, text 0x39483748, image
-    // "Message Box Images/Kivo_ui_v5_img_messagebox_settings", one blue button 0xd8dc638e, not
-    // cancelable) whose button runs the callback; without one it runs at once.
-    if (onDismissed) onDismissed();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) {
+        if (onDismissed) onDismissed();
+        return;
+    }
+    box->SetTitle(Text(0xb6ed5359))
+        .SetMainText(Text(0x39483748))
+        .SetImage("Message Box Images/Kivo_ui_v5_img_messagebox_settings")
+        .SetButton1(Text(0xd8dc638e),
+                    [life = lifeToken(), onDismissed] {
+                        if (life->alive && onDismissed) onDismissed();
+                    })
+        .SetCancelable(false);
+    box->SetButton2Active(false);
+    ui->ShowMessageBox(box);
 }
 
 bool CorvaneGameLogic::ShouldShowLeaguesModePopup() {
