@@ -10,6 +10,7 @@
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/Task.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -568,4 +569,25 @@ TEST_F(TableFlowTest, AWholeGamePlaysToItsTargetWithEachRoundScoredOnce) {
         best = std::max(best, score->totalScore);
     }
     EXPECT_GE(best, 10);
+}
+
+TEST_F(TableFlowTest, TheTwoFrameWaitRunsItsCallbackTwoFramesLater) {
+    TaskScheduler scheduler;
+    uint64_t frame = 1;
+    scheduler.BeginFrame(frame, 0, 0);
+    int calls = 0;
+    scheduler.Start(logic->WaitTwoFrames([&calls] { ++calls; }), logic);
+    auto step = [&] {
+        scheduler.BeginFrame(++frame, 0, 0);
+        scheduler.RunRoutines();
+        scheduler.RunEndOfFrame();
+    };
+    EXPECT_EQ(calls, 0) << "ran in the frame it was started";
+    step();
+    EXPECT_EQ(calls, 0);
+    step();
+    EXPECT_EQ(calls, 1);
+    step();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(scheduler.count(), 0u);
 }
