@@ -881,8 +881,3 @@ Node* TavoUIManager::ShowEmotePickerMenu(const std::string& entryPoint, DoneCall
     (void)onSave;
     return nullptr;
 }
-
-EventSystem* TavoUIManager::GetEventSystem() {
-    // The pointer dispatcher is the event system of this engine; nothing holds one apart.
-    return nullptr;
-}

@@ -14,7 +14,6 @@ class KivoIPresentableUIView;
 class TavoCurtainTransitionView;
 class TavoMultiTrackerWidgetUIAnchor;
 class TavoGameLogic;
-class EventSystem;
 
 /// The card-game layer's UI facade: the play menu with its competitive and online buttons and a
 /// forfeit warning before leaving a game, the undo slot that turns into a leagues button, the
@@ -149,7 +148,6 @@ class TavoUIManager : public KivoUIManager {
     bool IsCurrentDeviceAShortPhone();
     /// The emote picker, or none while a customisation picker is displayed.
     Node* ShowEmotePickerMenu(const std::string& entryPoint, DoneCallback onSave);
-    EventSystem* GetEventSystem();
     void UpdateHeaderButtonForGameType();
     void RefreshPlayMenuBadges();
     bool ShouldBadgePlayMenu();

@@ -4,7 +4,9 @@
 
 #include "support/Testing.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,8 +70,9 @@ class CardTestGameManager : public TavoGameManager {
     CORVANE_OBJECT(CardTestGameManager, TavoGameManager)
   public:
     KivoGameLogic* logic = nullptr;
+    std::unique_ptr<TavoUserSettings> settings;
     KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
     void PauseGameplayTimer() override {}
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
@@ -159,6 +162,35 @@ TEST_F(CardGameUITest, NewGameWarnsOnlyWhenSomethingWouldBeForfeited) {
     Box()->currentlyDisplayedElement()->OnButton2Clicked();
     Tick(1);
     EXPECT_EQ(ui->newGames, 2);
+}
+
+TEST_F(CardGameUITest, AWinWithTheUIManagerEndsTheFlowAndAsksForOnePrompt) {
+    ui->_toastManager = Node::Create("Toasts")->AddComponent<KivoToastManager>();
+    logic->StartDeal(DealType::Random, 6);
+    logic->OnGameWon();
+    Tick(1.0f);
+    EXPECT_EQ(logic->lastGameScoreInfo, "Won");
+    EXPECT_FALSE(logic->IsDoingWinningSequence());
+    // Without the results setting the screen is skipped and the play menu path checks the prompts.
+    EXPECT_NE(std::find(logic->calls.begin(), logic->calls.end(), "ResultsSkipped menu"), logic->calls.end());
+
+    // With it, the results screen is asked for instead.
+    gm->settings = std::make_unique<TavoUserSettings>();
+    gm->settings->showResultsScreen = true;
+    logic->calls.clear();
+    logic->StartDeal(DealType::Random, 4);
+    logic->OnGameWon();
+    Tick(1.0f);
+    EXPECT_EQ(std::find(logic->calls.begin(), logic->calls.end(), "ResultsSkipped menu"), logic->calls.end());
+    EXPECT_TRUE(ui->IsHUDSetToShow());
+
+    logic->StartDeal(DealType::Random, 2);
+    logic->player->movesMade = 2;
+    ui->OnPlayMenuNewGamePressed();
+    ASSERT_NE(Box(), nullptr);
+    Box()->currentlyDisplayedElement()->OnButton2Clicked();
+    Tick(1.0f);
+    EXPECT_EQ(ui->newGames, 1);
 }
 
 TEST_F(CardGameUITest, ForcedContextsDecideAlone) {
