@@ -1,5 +1,9 @@
 #include "util/audio/KivoAudioManager.h"
 
+#include "core/app/KivoGameManagerBase.h"
+#include "core/loading/KivoLoadingScreenController.h"
+#include "core/prompts/KivoUserSettings.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -21,10 +25,14 @@ REFLECT(KivoAudioManager) { r.Field("audioUnloadTimeoutDuration", &KivoAudioMana
 // ---- hooks
 
 namespace {
+const KivoUserSettings* Settings() {
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    return manager ? manager->baseSettings() : nullptr;
+}
+
 bool ReducedAudioEnabled() {
-    // TODO(core): KivoGameManagerBase::instance()->baseSettings()->isReducedAudioEnabled once the user settings
-    // exist; until then the normal clips play.
-    return false;
+    const KivoUserSettings* settings = Settings();
+    return settings && settings->isReducedAudioEnabled;
 }
 }  // namespace
 
@@ -69,9 +77,9 @@ std::shared_ptr<KivoAudioRequest> KivoAudioHookExtensions::PlayNullCheck(KivoAud
 // ---- manager
 
 bool KivoAudioManager::isAudioEnabled() {
-    // TODO(core): the user setting isAudioEnabled and KivoLoadingScreenController::isLoadingScreenVisible once they
-    // exist; until then sound is on.
-    return true;
+    // Without the app's settings (a test, a tool) sound is on.
+    const KivoUserSettings* settings = Settings();
+    return (!settings || settings->isAudioEnabled) && !KivoLoadingScreenController::isLoadingScreenVisible();
 }
 
 void KivoAudioManager::OnCreated() {
