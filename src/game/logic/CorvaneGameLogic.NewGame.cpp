@@ -220,12 +220,15 @@ void CorvaneGameLogic::UpdateTutorialDealToExitTutorial(bool wasGameCompleted) {
     }
     // TODO(leagues): with a leagues game active and a starting deal due, the leagues manager completes
     // the leagues game ("tutorial_skipped" again when not completed).
+    auto refreshBadges = [] {
+        if (auto* ui = dynamic_cast<TavoUIManager*>(KivoUIManager::instance().get())) ui->RefreshPlayMenuBadges();
+    };
     if (!wasGameCompleted) {
-        // TODO(cardtable): refresh the play menu's badges.
+        refreshBadges();
         return;
     }
     if (wasTutorial) KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Tutorial_Completed");
-    // TODO(cardtable): refresh the play menu's badges.
+    refreshBadges();
 }
 
 bool CorvaneGameLogic::WillStartFirstTutorialGame() const {

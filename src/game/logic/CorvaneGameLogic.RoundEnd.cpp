@@ -18,6 +18,7 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -123,7 +124,7 @@ void CorvaneGameLogic::QueueWinningSequences(const Shared<KivoDealBase>& deal,
 
 void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (!result) return;
-    // TODO(game): show the HUD.
+    if (auto ui = KivoUIManager::instance()) ui->ShowHUD(true);
     if (IsGameCompleted()) {
         // TODO(game): reset the background decal and show the game results menu, whose close ends the
         // game's flow; without the menu the flow ends at once.
@@ -148,7 +149,11 @@ void CorvaneGameLogic::OnWinningSequencesCompleted() {
 
 void CorvaneGameLogic::OnEndGameFlowFinished() {
     TavoGameLogic::OnEndGameFlowFinished();
-    // TODO(game): close the results menu, hide the progression display and show the HUD.
+    // TODO(game): close the game's results menu.
+    if (auto ui = KivoUIManager::instance()) {
+        ui->HideProgressionUI();
+        ui->ShowHUD(true);
+    }
     // A round whose results were skipped ends here too: the game goes on with its next round.
     if (!IsGameCompleted()) {
         StartTableTimer(0.0f, [this] { DealNextRound(); });
@@ -204,7 +209,7 @@ std::string CorvaneGameLogic::GetQuickVictorySubHeader(const Shared<KivoDealBase
 }
 
 void CorvaneGameLogic::OnReplayCompleteNewDeal() {
-    // TODO(cardtable): show the play menu.
+    if (auto ui = KivoUIManager::instance()) ui->ShowPlayMenu();
 }
 
 KivoGameLogic::ParamSet CorvaneGameLogic::GameDealtAnalyticsParameters(const Shared<KivoDealBase>& deal, bool) {
@@ -325,7 +330,7 @@ int CorvaneGameLogic::GetCombinedSecondBestMovesFromBots() const {
 
 KivoGameLogic::ParamSet CorvaneGameLogic::GameBaseAnalyticsParameters(const KivoDealBase* deal, bool) const {
     ParamSet params;
-    // TODO(game): "orientation", the UI manager's device-and-orientation text.
+    if (auto ui = KivoUIManager::instance()) params.Set("orientation", ui->GetCurrentDeviceAndOrientationString());
     auto* self = const_cast<CorvaneGameLogic*>(this);
     Shared<KivoDealBase> current = GetCurrentDealBase();
     params.Set("shuffle",

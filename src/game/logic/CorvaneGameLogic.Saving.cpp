@@ -9,6 +9,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
 #include "game/logic/CorvaneGameSerializedData.h"
 #include "game/logic/CorvaneGameState.h"
 #include "game/logic/CorvanePlayer.h"
@@ -16,8 +17,16 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
 
 namespace {
+void RefreshUndoAndDealButtons() {
+    corvane_logic::RefreshUndoButton();
+    if (auto ui = KivoUIManager::instance()) ui->ShowDealBasedToolbarButtons();
+}
+
 bool IsFreshInstall() {
     auto gm = KivoGameManagerBase::instance();
     return gm && gm->isFreshInstall;
@@ -153,7 +162,8 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
     CorvaneModelRound* r = round();
     if (model && model->roundInProgress() && r) {
         upcardWasShown = true;
-        // TODO(cardtable): refresh the toolbar's undo and deal buttons; schedule the auto hints.
+        RefreshUndoAndDealButtons();
+        // TODO(game): schedule the auto hints once the game's hint manager exists.
         AdjustGameplayTimerForResumedFocus();
         // TODO(game): sort the user's hand.
         AnimateAllHandsScrunching(false);
@@ -282,8 +292,9 @@ void CorvaneGameLogic::CleanupStateBeforeResumingGame() {
     model = MakeShared<CorvaneModelGame>();
     model->SetController(this);
     StopAllExecutionAndAnimations();
-    // TODO(game): hide the bid pips; block the emote menu ("StartGame") and close it; close a
-    // non-dismissing results view; show the toolbar.
+    // TODO(game): hide the bid pips; close a non-dismissing results view.
+    // TODO(social): block the emote menu ("StartGame") and close it.
+    if (auto ui = KivoUIManager::instance()) ui->SetToolbarShowing(true);
     gameWonPendingAnim = false;
     if (KivoPlayfield* playfield = playfieldBase()) playfield->ClearAllStacks();
     SetUpPlayfieldAndPlayers(CORVANE_LAYOUT_ID);
@@ -292,7 +303,11 @@ void CorvaneGameLogic::CleanupStateBeforeResumingGame() {
 }
 
 void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
-    // TODO(ui): toolbar Settings, MoreGames, Goals and Play enabled, Hint disabled; undo and deal buttons.
+    corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Settings, KivoToolbarButtons::MoreGames,
+                                                  KivoToolbarButtons::Goals, KivoToolbarButtons::Play},
+                                                 true);
+    corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Hint}, false);
+    RefreshUndoAndDealButtons();
     CorvaneGameLogicState* state = logicState();
     bool forfeited = state && state->isCurrentGameInForfeitedState;
     bool noRoundYet = !state || state->currentRoundIndex < 1;
@@ -303,7 +318,9 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
             // TODO(leagues): process pending results for a leagues deal.
             // TODO(game): show the game results menu.
         } else {
-            // TODO(ui): disable the header's deal-type button when forfeited; make the Play button glow.
+            if (forfeited)
+                if (auto* header = corvane_logic::Header()) header->SetDealTypeButtonInteraction(false);
+            if (auto* toolbar = corvane_logic::Toolbar()) toolbar->StartPlayButtonGlow();
         }
     } else {
         // Between two rounds of an unfinished game: the round results come again.

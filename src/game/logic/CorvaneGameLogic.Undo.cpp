@@ -7,9 +7,11 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/logging/KivoLogger.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
@@ -42,7 +44,7 @@ void CorvaneGameLogic::PerformUndo() {
 void CorvaneGameLogic::CleanupBeforeUndo() {
     StopAllExecutionAndAnimations();
     // TODO(game): each card of the user's hand takes the hand's rotation for its index.
-    // TODO(ui): the toolbar's undo button stops being interactable.
+    corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Undo}, false);
 }
 
 bool CorvaneGameLogic::UndoLastAppUserMove(int numberOfMoves) {
@@ -144,5 +146,6 @@ void CorvaneGameLogic::CleanupAfterUndo() {
     // TODO(game): show every seat display without animation and the bid pips without a reset; show both
     // score boxes and refresh them from the model, their pips and pip index set from the tricks taken.
     UpdateLeadingTrickHighlight();
-    // TODO(ui): refresh the undo button's interaction state and stop the Play button's glow.
+    corvane_logic::RefreshUndoButton();
+    if (auto* toolbar = corvane_logic::Toolbar()) toolbar->StopPlayButtonGlow();
 }
