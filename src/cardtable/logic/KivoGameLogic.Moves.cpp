@@ -203,8 +203,7 @@ KivoMessageBoxController* KivoGameLogic::CreateOutOfMovesMessage(Delegate<void()
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     if (!box) return nullptr;
     std::weak_ptr<LifeToken> life = lifeToken();
-    box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_ReplayWinningDeal_")
-        .SetTitle(Text("OUT_OF_MOVES_TITLE"))
+    box->SetTitle(Text("OUT_OF_MOVES_TITLE"))
         .SetMainText(Text("OUT_OF_MOVES_MESSAGE"))
         .SetButton1(
             Text("OUT_OF_MOVES_KEEP_PLAYING"), [onDismissed] { DelegateExtensions::InvokeNullCheck(onDismissed); },
@@ -221,6 +220,8 @@ KivoMessageBoxController* KivoGameLogic::CreateOutOfMovesMessage(Delegate<void()
                     DealNextGame();
             },
             KivoMessageBoxController::ButtonColor::Blue);
+    // The picture goes last: set before the buttons it leaves the second one out of the row.
+    box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_ReplayWinningDeal_");
     KivoAnalyticsManager::LogEvent(FlurryAndTD, "NoMoreMovesPrompt");
     if (CanUserDisableOutOfMovesDetection()) {
         // The plain form names no popup, so only the setting changes (the event forms would report it).

@@ -98,7 +98,6 @@ void KivoGameLogic::OnAutoCompleteReady() {
         if (auto token = life.lock(); token && token->alive) SetDeclinedAutoComplete(true);
     };
     box->SetTitle(Text("AUTO_COMPLETE_TITLE"))
-        .SetImage("Message Box Images/Img_Popup_Icon_AutoComplete_")
         .SetMainText(Text("AUTO_COMPLETE_MESSAGE"))
         .SetCancelAction(decline)
         .SetButton1(Text("AUTO_COMPLETE_NO"), decline, KivoMessageBoxController::ButtonColor::Grey)
@@ -107,7 +106,8 @@ void KivoGameLogic::OnAutoCompleteReady() {
             [this, life] {
                 if (auto token = life.lock(); token && token->alive) StartAutoComplete();
             },
-            KivoMessageBoxController::ButtonColor::Blue);
+            KivoMessageBoxController::ButtonColor::Blue)
+        .SetImage("Message Box Images/Img_Popup_Icon_AutoComplete_");  // last, after the buttons
     ui->ShowMessageBox(box);
 }
 

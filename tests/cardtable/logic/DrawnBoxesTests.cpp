@@ -1,0 +1,187 @@
+// The table's own message boxes on a real UI manager: what they say, what their buttons do, that
+// cards cannot be touched under them, and two of them drawn at phone size into build/pictures.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <filesystem>
+#include <string>
+
+#include "TestLogic.h"
+#include "cardtable/input/KivoHoldUndoBehavior.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+
+class BoxTestDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(BoxTestDefinitions, KivoLazyLoadingDefinitions)
+};
+
+class BoxTestUIManager : public KivoUIManager {
+    CORVANE_OBJECT(BoxTestUIManager, KivoUIManager)
+  public:
+    Shared<BoxTestDefinitions> defs = MakeShared<BoxTestDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+
+REFLECT(BoxTestDefinitions) {}
+REFLECT(BoxTestUIManager) {}
+
+namespace {
+
+using Type = KivoDealBase::Type;
+
+class TableBoxesTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        static Host* host = nullptr;
+        if (host) return;
+        host = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 540;
+        o.height = 960;
+        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+    }
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        logic = Node::Create("Logic")->AddComponent<TestLogic>();
+        logic->CreateReplayer();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        auto* scaler = root->AddComponent<CanvasScaler>();
+        scaler->screenMatchMode = ScreenMatchMode::Expand;
+        ui = root->AddComponent<BoxTestUIManager>();
+        ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->DoUpdate({step, step});
+            logic->DoUpdate({step, step});
+        }
+    }
+    KivoMessageBoxController* Box() const { return ui->GetShowingUI<KivoMessageBoxController>(); }
+    std::string Title() const { return Box()->currentlyDisplayedElement()->titleText->text(); }
+    void Draw(const char* name) {
+        Canvas::ForceUpdateCanvases();
+        Graphics::RenderFrame(540, 960);
+        std::filesystem::create_directories(SourcePath("build/pictures"));
+        ASSERT_TRUE(Graphics::Screenshot(SourcePath(std::string("build/pictures/") + name).string()));
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    TestLogic* logic = nullptr;
+    BoxTestUIManager* ui = nullptr;
+};
+
+TEST_F(TableBoxesTest, AStoppedReplayOffersANewDealOrWatchingAgain) {
+    auto deal = MakeDeal(Type::Winning);
+    deal->solution = std::vector<KivoMoveData>{KivoMoveData(1, 2, 1, 0, 1, false)};
+    logic->DealGame(deal, false);
+    Tick(2.5f);
+    logic->ReplaySolutionForDeal(deal);
+    ASSERT_TRUE(logic->IsGameBeingReplayed());
+    logic->StopReplay();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Title(), "Replay Over");
+    EXPECT_FALSE(logic->IsGameBeingReplayed());
+    Tick(1.0f);
+    Draw("table_replay_finished.png");
+
+    Box()->currentlyDisplayedElement()->OnButton2Clicked();  // watch again
+    EXPECT_TRUE(logic->currReplayFromSMHTW);
+    EXPECT_EQ(logic->currDealBase(), deal);  // the same deal again, dealt as a replay
+    EXPECT_TRUE(logic->IsCurrGameReplay());
+    EXPECT_EQ(deal->dealEntryPoint, "ShowMeHowToWin");
+}
+
+TEST_F(TableBoxesTest, TheUndoTipCoversTheTableAndCardsWaitUnderIt) {
+    auto behaviour = MakeShared<KivoHoldUndoBehavior>();
+    behaviour->individualUndoThreshold = 1;
+    behaviour->numPromptsToUser = 2;
+    logic->holdUndoBehavior = behaviour;
+    logic->DealGame(MakeDeal(), false);
+    Tick(2.5f);
+    ASSERT_TRUE(logic->CanCardsBeTouchedRightNow());
+    logic->PerformUndo();
+    EXPECT_EQ(Box(), nullptr);
+    logic->PerformUndo();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Title(), "Undo Faster");
+    EXPECT_FALSE(logic->CanCardsBeTouchedRightNow());
+    Tick(1.0f);
+    Draw("table_undo_tip.png");
+}
+
+TEST_F(TableBoxesTest, TheOutOfMovesBoxDealsTheNextGameFromItsPrompt) {
+    logic->DealGame(MakeDeal(), false);
+    Tick(2.5f);
+    logic->ShowOutOfMovesMessage();
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Title(), "No More Moves");
+    Tick(1.0f);
+    Draw("table_out_of_moves.png");
+    // Both buttons are drawn side by side: the blue new deal on the left, the grey one on the right
+    // (texture rows count from the bottom).
+    Shared<Texture> shot = Texture::Load(SourcePath("build/pictures/table_out_of_moves.png").string());
+    ASSERT_TRUE(shot);
+    Color32 left = shot->GetPixel32(130, 959 - 605), right = shot->GetPixel32(300, 959 - 605);
+    EXPECT_GT(int(left.b), int(left.r) + 80);
+    EXPECT_LT(std::abs(int(right.r) - int(right.b)), 40);
+    EXPECT_GT(int(right.r), 150);
+    Box()->currentlyDisplayedElement()->OnButton2Clicked();
+    EXPECT_EQ(logic->calls.back(), "DealNextGame");
+    EXPECT_EQ(logic->pendingDealEntryPoint, "OutOfMovesPrompt");
+}
+
+TEST_F(TableBoxesTest, DecliningTheAutoCompleteOfferStartsTheStopwatch) {
+    logic->DealGame(MakeDeal(), false);
+    Tick(2.5f);
+    logic->OnAutoCompleteReady();  // this table is never ready by itself, so the offer is asked for
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Title(), "Finish for You?");
+    Tick(1.0f);
+    Draw("table_auto_complete.png");
+    Box()->currentlyDisplayedElement()->OnButton1Clicked();
+    EXPECT_TRUE(logic->declinedAutoComplete);
+    timers->DoUpdate({0.1f, 0.1f});
+    EXPECT_EQ(logic->player->gameplayTimer->currentState(), KivoTimerBase::States::Running);
+}
+
+}  // namespace
