@@ -283,9 +283,7 @@ std::string TavoUIManager::GetTrophyRoomSolvedTextFormat() { return KivoLocaliza
 // ---- play menu
 
 void TavoUIManager::InitPlayMenu() {
-    KivoPlayMenuController* menu = BuildPlayMenuController();
-    (void)menu;
-    // TODO(ui): the built menu becomes the framework's play menu once the play-menu controller exists
+    if (KivoPlayMenuController* menu = BuildPlayMenuController()) playMenu = Ref<KivoPlayMenuController>(menu);
     KivoUIManager::InitPlayMenu();
     ConfigurePlayMenuBeforeShowing();
 }
@@ -300,8 +298,12 @@ void TavoUIManager::ShowPlayMenu(Action onComplete) {
 }
 
 void TavoUIManager::ConfigurePlayMenuBeforeShowing() {
-    // TODO(ui): hide Multiplayer, DailyChallenge, DailyTournament, NumberedDeal, RandomDeal, ReplayDeal,
-    // WinningDeal and OnlineGame on the play menu's controller
+    if (playMenu)
+        for (PlayMenuButtons b :
+             {PlayMenuButtons::Multiplayer, PlayMenuButtons::DailyChallenge, PlayMenuButtons::DailyTournament,
+              PlayMenuButtons::NumberedDeal, PlayMenuButtons::RandomDeal, PlayMenuButtons::ReplayDeal,
+              PlayMenuButtons::WinningDeal, PlayMenuButtons::OnlineGame})
+            playMenu->SetPlayMenuButtonVisible(b, false);
     if (!AttemptToConfigureTutorialOnlyPlayMenuButtons()) ConfigureDefaultPlayMenuButtons();
 }
 
@@ -315,14 +317,44 @@ bool TavoUIManager::AreNonTutorialPlayMenuFeaturesEnabled() { return !IsTutorial
 
 bool TavoUIManager::AttemptToConfigureTutorialOnlyPlayMenuButtons() {
     if (!IsTutorialGameActive()) return false;
-    // TODO(ui): only NumberedDeal, labelled playMenuDuringFTUE, calling OnPlayMenuNewGamePressedFromTutorial
+    if (playMenu) {
+        playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::NumberedDeal, true);
+        if (const TavoLocStringConfiguration* config = LocStrings())
+            SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::NumberedDeal, config->playMenuDuringFTUE);
+        playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::NumberedDeal,
+                                            {this, &TavoUIManager::OnPlayMenuNewGamePressedFromTutorial});
+    }
     return true;
 }
 
 void TavoUIManager::ConfigureDefaultPlayMenuButtons() {
-    // TODO(ui): NumberedDeal calls OnPlayMenuNewGamePressed, labelled playMenuRelaxedGame with leagues
-    // (RandomDeal then calls OnPlayMenuLeaguesPressed as playMenuCompetitiveGame) or
-    // playMenuNewGameWithoutCompetitive without; OnlineGame with online play; DailyTournament hidden
+    if (!playMenu) return;
+    const TavoLocStringConfiguration* config = LocStrings();
+    playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::NumberedDeal,
+                                        {this, &TavoUIManager::OnPlayMenuNewGamePressed});
+    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::NumberedDeal, true);
+    if (LeaguesEnabled()) {
+        playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::RandomDeal, true);
+        playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::RandomDeal,
+                                            {this, &TavoUIManager::OnPlayMenuLeaguesPressed});
+        if (config) {
+            SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::RandomDeal, config->playMenuCompetitiveGame);
+            SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::NumberedDeal, config->playMenuRelaxedGame);
+        }
+    } else if (config) {
+        SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::NumberedDeal,
+                                                 config->playMenuNewGameWithoutCompetitive);
+    }
+    if (OnlinePlayEnabled()) {
+        playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::OnlineGame, true);
+        playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::OnlineGame,
+                                            {this, [this] { OnPlayMenuOnlinePressed("MPPlayMenu"); }});
+        if (config) SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::OnlineGame, config->playMenuOnlineGame);
+        // TODO(online): the free-play icon with an online ticket or ads off, else the watch-an-ad icon; no
+        // icon when the online manager uses interstitials in place of rewarded ads
+    }
+    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, false);
+    playMenu->SetPlayMenuNewDailyChallengeIconActive(false);
 }
 
 void TavoUIManager::OnPlayMenuNewGamePressedFromTutorial() {
@@ -330,12 +362,14 @@ void TavoUIManager::OnPlayMenuNewGamePressedFromTutorial() {
     RefreshPlayMenuBadges();
 }
 
-void TavoUIManager::SetPlayMenuButtonLocalizationByLocString(int32_t button, const LocString& locString) {
-    if (!locString.IsValid()) {
+void TavoUIManager::SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons button, const LocString& locString) {
+    if (locString.KivoKey() != LocKey::Kivo::INVALID_KEY) {
+        if (playMenu) playMenu->SetPlayMenuButtonLocalization(button, locString.KivoKey());
+    } else if (locString.GameKey() != LocKey::Game::INVALID_KEY) {
+        if (playMenu) playMenu->SetPlayMenuButtonLocalization(button, locString.GameKey());
+    } else {
         KivoLogger::LogError(Format("LocString is not set for menu button: {0}", button));
-        return;
     }
-    // TODO(ui): the play menu's button takes the text
 }
 
 bool TavoUIManager::ShouldBadgePlayMenu() {

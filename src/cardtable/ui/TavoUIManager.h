@@ -7,6 +7,7 @@
 
 #include "engine/base/EnumNames.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
 
 class Sprite;
 class KivoListViewController;
@@ -157,7 +158,7 @@ class TavoUIManager : public KivoUIManager {
     void SetWidgetInteraction(bool allow);
     void DisplayNoInternetConnectionMessageBox();
     /// Logs and keeps the label when the loc string names no key.
-    void SetPlayMenuButtonLocalizationByLocString(int32_t button, const LocString& locString);
+    void SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons button, const LocString& locString);
     void OnPlayMenuNewGamePressed();
     void AttemptForfeitWarningBeforeAction(DoneCallback action);
     void AttemptForfeitWarningBeforeAction(DoneCallback action, ForfeitWarningContext context);
