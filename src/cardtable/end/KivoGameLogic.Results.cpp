@@ -9,6 +9,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoNickname.h"
+#include "core/prompts/KivoTapMovePrompt.h"
 #include "engine/base/EnumNames.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -180,7 +181,9 @@ bool KivoGameLogic::ShowPromptForDeal(bool adShown) {
     (void)adShown;
     // TODO(events): a holiday event that replaced a weekly-events deal after migration clears its flag and
     // suppresses the deal prompts once
-    // TODO(core): the game manager's tap-to-move tip
+    if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance();
+        m && m->tapMovePrompt && m->tapMovePrompt->AttemptToShow())
+        return true;
     // TODO(daily): the daily-challenges manager's stuck prompt for this deal
     // TODO(events): the timed-event library's deal prompt
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
