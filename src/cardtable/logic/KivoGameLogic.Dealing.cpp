@@ -11,6 +11,7 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "core/prompts/KivoTapMovePrompt.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "core/timers/KivoTimerManager.h"
@@ -76,7 +77,8 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     if (!IsGameBeingReplayed()) {
         LogStatisticsForNewDeal(deal, isReplay);
         LogAnalyticsForNewDeal(deal, isReplay);
-        // TODO(core): the tap-to-move prompt counts a dealt game once it exists.
+        if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance(); m && m->tapMovePrompt)
+            m->tapMovePrompt->TrackGameDealt();
         DelegateExtensions::InvokeNullCheck(onNewDeal, deal, isReplay);
     }
 
