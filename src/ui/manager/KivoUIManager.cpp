@@ -5,6 +5,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
@@ -289,7 +290,8 @@ void KivoUIManager::HandleScreenResize() {
     // TODO(events): the timed-event toolbar (travel distance, size change, PositionTimedEventToolbar), the weekly
     // events button and map, the events hub's button and screen, the holiday, travel and souvenir maps and the
     // brain-training manager and page, each when its feature is available and it exists
-    // TODO(core): the cloud-save manager's size change when that feature is available
+    if (KivoAppleCloudSaveManager::IsFeatureAvailable())
+        KivoAppleCloudSaveManager::instance()->HandleScreenSizeChanged();
     UpdatePlayfieldBannerAdSpace();
     if (CurrentGameStateAllowsPlayfieldBannerAds()) {
         TryToShowPlayfieldBannerAd();
