@@ -309,8 +309,7 @@ void KivoTouchInputManager::MoveCardGroupToDestStack(KivoTouchCardGroup& cardGro
     KivoCardStack* source = cardGroup.sourceStack();
     auto manager = KivoGameManagerBase::instance();
     const float duration = manager ? manager->cardDragTweeningDuration : 0.15f;
-    // TODO(core): the game manager's cardDragTweeningMethod; linear until the manager has it.
-    const auto easing = KivoTweenerBase::TweenEasing::Linear;
+    const auto easing = manager ? manager->cardDragTweeningMethod : KivoTweenerBase::TweenEasing::Linear;
     for (int i = 0; i < cardGroup.count(); ++i) {
         KivoCard* card = cardGroup[i];
         if (!card) continue;
