@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "cardtable/ui/TavoCoreAudioHooks.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
@@ -86,7 +87,7 @@ float TavoCurtainTransitionView::Play(const std::string& animation, OnCurtain ca
         if (auto* hooks = dynamic_cast<TavoCoreAudioHooks*>(core.get()))
             KivoAudioHookExtensions::PlayNullCheck(animation == closeAnimation ? &hooks->curtainTransitionClose
                                                                                : &hooks->curtainTransitionOpen);
-    // TODO(core): hold the frame-rate limiter at full rate for the animation's time.
+    if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance()) m->ResetFrameRateLimiterTimer(t);
     return t;
 }
 
