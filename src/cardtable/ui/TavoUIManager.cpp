@@ -586,8 +586,30 @@ void TavoUIManager::DisplayNoInternetConnectionMessageBox() {
 
 // ---- curtain transitions
 
-void TavoUIManager::PutCurtainViewOnScreen(KivoIPresentableUIView* view) {
-    curtainsShowingViews.erase(view);
+namespace {
+// Views live in the scene: callbacks that come later hold them by reference, never by pointer.
+Ref<Behaviour> Hold(KivoIPresentableUIView* view) { return Ref<Behaviour>(dynamic_cast<Behaviour*>(view)); }
+KivoIPresentableUIView* ViewOf(const Ref<Behaviour>& held) {
+    return held ? dynamic_cast<KivoIPresentableUIView*>(held.get()) : nullptr;
+}
+bool Holds(const std::vector<Ref<Behaviour>>& list, const Behaviour* view) {
+    return std::any_of(list.begin(), list.end(), [view](const Ref<Behaviour>& r) { return r && r.get() == view; });
+}
+void Forget(std::vector<Ref<Behaviour>>& list, const Behaviour* view) {
+    std::erase_if(list, [view](const Ref<Behaviour>& r) { return !r || r.get() == view; });
+}
+}  // namespace
+
+void TavoUIManager::PutCurtainViewOnScreen(const Ref<Behaviour>& held) {
+    Forget(curtainsShowingViews, held.get());
+    KivoIPresentableUIView* view = ViewOf(held);
+    if (!view) return;
+    if (Transform* target = view->GetPresentationTarget()) {
+        KivoPresentationParams* params = view->GetPresentationParams();
+        KivoAnchor anchor = params ? params->presentParameters.toDirection : KivoAnchor::Center;
+        Vector2 p = GetCanvasPosition(anchor, CalculateViewSize(*target) / 1.5f);
+        target->setLocalPosition({p.x, p.y, target->localPosition().z});
+    }
     ShowView(view, {}, {}, false, false);
 }
 
@@ -599,8 +621,9 @@ void TavoUIManager::ShowViewWithCurtainsTransition(KivoIPresentableUIView* view,
         });
         return;
     }
-    if (curtainsShowingViews.contains(view) || IsViewDisplayed(view)) return;
-    curtainsShowingViews.insert(view);
+    Ref<Behaviour> held = Hold(view);
+    if (!held || Holds(curtainsShowingViews, held.get()) || IsViewDisplayed(view)) return;
+    curtainsShowingViews.push_back(held);
     if (Transform* target = view->GetPresentationTarget()) {
         // Below the screen until the curtains are closed over it.
         Vector2 offPosition = GetCanvasPosition(KivoAnchor::Bottom, CalculateViewSize(*target) / 1.5f);
@@ -610,38 +633,32 @@ void TavoUIManager::ShowViewWithCurtainsTransition(KivoIPresentableUIView* view,
         if (KivoBackgroundDimmer* dim = dimmable->dimmer()) dim->Clear(true);
     Ref<TavoCurtainTransitionView> curtains = curtainsTransitionView;
     curtains->node().SetActive(true);
-    curtains->CloseCurtain(
-        {this, [this, view, done, curtains](bool interrupted) {
-             auto putOnScreen = [this, view] {
-                 if (Transform* target = view->GetPresentationTarget()) {
-                     KivoPresentationParams* params = view->GetPresentationParams();
-                     KivoAnchor anchor = params ? params->presentParameters.toDirection : KivoAnchor::Center;
-                     Vector2 p = GetCanvasPosition(anchor, CalculateViewSize(*target) / 1.5f);
-                     target->setLocalPosition({p.x, p.y, target->localPosition().z});
-                 }
-                 PutCurtainViewOnScreen(view);
-             };
-             if (interrupted) {
-                 putOnScreen();
-                 if (curtains) curtains->SendToTop();
-                 if (done) done();
-                 return;
-             }
-             float hold = curtains ? curtains->transitionHoldSeconds() : 0;
-             if (Ref<KivoTimerManager> timers = KivoTimerManager::instance()) {
-                 timers->StartCountdownTimer(hold, {this, [this, putOnScreen, done, curtains](KivoTimerBase&) {
-                                                        putOnScreen();
-                                                        if (!curtains) return;
-                                                        curtains->SendToTop();
-                                                        curtains->OpenCurtain({this, [done](bool) {
-                                                                                   if (done) done();
-                                                                               }});
-                                                    }});
-             } else {
-                 putOnScreen();
-                 if (done) done();
-             }
-         }});
+    curtains->CloseCurtain({this, [this, held, done, curtains](bool interrupted) {
+                                if (interrupted) {
+                                    PutCurtainViewOnScreen(held);
+                                    if (curtains) curtains->SendToTop();
+                                    if (done) done();
+                                    return;
+                                }
+                                float hold = curtains ? curtains->transitionHoldSeconds() : 0;
+                                Ref<KivoTimerManager> timers = KivoTimerManager::instance();
+                                if (!timers) {
+                                    PutCurtainViewOnScreen(held);
+                                    if (done) done();
+                                    return;
+                                }
+                                timers->StartCountdownTimer(hold, {this, [this, held, done, curtains](KivoTimerBase&) {
+                                                                       PutCurtainViewOnScreen(held);
+                                                                       if (!curtains) {
+                                                                           if (done) done();
+                                                                           return;
+                                                                       }
+                                                                       curtains->SendToTop();
+                                                                       curtains->OpenCurtain({this, [done](bool) {
+                                                                                                  if (done) done();
+                                                                                              }});
+                                                                   }});
+                            }});
 }
 
 void TavoUIManager::DismissViewWithCurtainsTransition(KivoIPresentableUIView* view, DoneCallback done) {
@@ -652,37 +669,31 @@ void TavoUIManager::DismissViewWithCurtainsTransition(KivoIPresentableUIView* vi
         });
         return;
     }
-    bool dismissing = std::find(curtainsDismissingViews_.begin(), curtainsDismissingViews_.end(), view) !=
-                      curtainsDismissingViews_.end();
-    if (dismissing || !IsViewDisplayed(view)) return;
-    curtainsDismissingViews_.push_back(view);
+    Ref<Behaviour> held = Hold(view);
+    if (!held || Holds(curtainsDismissingViews_, held.get()) || !IsViewDisplayed(view)) return;
+    curtainsDismissingViews_.push_back(held);
     Ref<TavoCurtainTransitionView> curtains = curtainsTransitionView;
     curtains->node().SetActive(true);
-    curtains->CloseCurtain({this, [this, view, done, curtains](bool interrupted) {
-                                auto takeOff = [this, view] {
-                                    std::erase(curtainsDismissingViews_, view);
-                                    DismissView(view, {}, {}, false, true, true);
-                                };
-                                if (interrupted) {
-                                    takeOff();
-                                    if (done) done();
-                                    return;
-                                }
+    auto takeOff = [this, held] {
+        Forget(curtainsDismissingViews_, held.get());
+        if (KivoIPresentableUIView* v = ViewOf(held)) DismissView(v, {}, {}, false, true, true);
+    };
+    curtains->CloseCurtain({this, [this, takeOff, done, curtains](bool interrupted) {
                                 float hold = curtains ? curtains->transitionHoldSeconds() : 0;
                                 Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-                                if (!timers) {
+                                if (interrupted || !timers) {
                                     takeOff();
                                     if (done) done();
                                     return;
                                 }
                                 timers->StartCountdownTimer(hold,
-                                                            {this, [takeOff, done, curtains](KivoTimerBase&) {
+                                                            {this, [this, takeOff, done, curtains](KivoTimerBase&) {
                                                                  takeOff();
                                                                  if (!curtains) {
                                                                      if (done) done();
                                                                      return;
                                                                  }
-                                                                 curtains->OpenCurtain({curtains.get(), [done](bool) {
+                                                                 curtains->OpenCurtain({this, [done](bool) {
                                                                                             if (done) done();
                                                                                         }});
                                                              }});

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/base/EnumNames.h"
 #include "ui/manager/KivoUIManager.h"
@@ -55,7 +55,7 @@ class TavoUIManager : public KivoUIManager {
     Shared<Sprite> toolbarButtonUndoSprite;
     Ref<TavoCurtainTransitionView> curtainsTransitionView;
     Ref<TavoMultiTrackerWidgetUIAnchor> playfieldWidgetAnchor;
-    std::unordered_set<const KivoIPresentableUIView*> curtainsShowingViews;
+    std::vector<Ref<Behaviour>> curtainsShowingViews;
     Ref<Node> dailyChallengerFeatureRevealController;
     bool hasShownPlayfieldBannerSpacingThisSession = false;
     ForfeitWarningContext contextForAttemptedForfeit = ForfeitWarningContext::Invalid;
@@ -180,8 +180,8 @@ class TavoUIManager : public KivoUIManager {
 
   private:
     void RunForfeitStep(const DoneCallback& action);
-    void PutCurtainViewOnScreen(KivoIPresentableUIView* view);
-    std::vector<const KivoIPresentableUIView*> curtainsDismissingViews_;
+    void PutCurtainViewOnScreen(const Ref<Behaviour>& view);
+    std::vector<Ref<Behaviour>> curtainsDismissingViews_;
     bool hadHeaderBackdrop_ = false;
 };
 ENUM_NAMES(TavoUIManager::ForfeitWarningContext, Invalid, ForceWarning, ForceNoWarning, PlayMenuLeagues,

@@ -34,6 +34,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
+#include "engine/skeleton/SkeletonData.h"
+#include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
@@ -43,7 +45,10 @@
 #include "ui/menus/KivoListViewController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
+#include "ui/widgets/skeleton/TavoSkeletonControllers.h"
 
 class CardTestDefinitions : public KivoLazyLoadingDefinitions {
     CORVANE_OBJECT(CardTestDefinitions, KivoLazyLoadingDefinitions)
@@ -86,6 +91,23 @@ class TestParameters : public TavoBotParametersDataAsset {
     const KivoISaveable& GetBotParameters() const override { return unused; }
 };
 
+/// A view with no tween of its own.
+class PlainView : public Behaviour, public KivoIPresentableUIView {
+    CORVANE_OBJECT(PlainView, Behaviour)
+  public:
+    Shared<KivoPresentationParams> params = MakeShared<KivoPresentationParams>();
+    int shown = 0;
+    void ViewWillBeShown() override { ++shown; }
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override {}
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return true; }
+    KivoPresentationParams* GetPresentationParams() override { return params.get(); }
+    Transform* GetPresentationTarget() override { return nullptr; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
+};
+
 class TestHookGroup : public DataAsset {
     CORVANE_OBJECT(TestHookGroup, DataAsset)
 };
@@ -96,6 +118,7 @@ REFLECT(CardTestUIManager) {}
 REFLECT(CardTestGameManager) {}
 REFLECT(TestParameters) {}
 REFLECT(TestHookGroup) {}
+REFLECT(PlainView) {}
 
 namespace {
 class CardGameUITest : public ::testing::Test {
@@ -243,11 +266,50 @@ TEST_F(CardGameUITest, WithoutLeaguesTheUndoSlotStaysUndo) {
     EXPECT_TRUE(ui->CanHideProgressionUIBetweenWinningSequences());
 }
 
-TEST_F(CardGameUITest, WithoutCurtainsViewsComeAndGoAsUsual) {
-    EXPECT_TRUE(ui->curtainsShowingViews.empty());
+TEST_F(CardGameUITest, CurtainsCloseHoldSwapTheViewAndOpenOnce) {
+    constexpr const char* drapes = R"(<Skeleton>
+  <Bone name="root"/>
+  <Skin name="portrait"/><Skin name="landscape"/>
+  <Animation name="close" duration="0.5"/>
+  <Animation name="open" duration="0.5"/>
+</Skeleton>)";
+    Resources::Add("test/drapes", SkeletonData::Parse(drapes, "drapes.skeleton"));
+    auto asset = DataAsset::Create<TavoSkeletonDataAsset>();
+    asset->skeletonPath = "test/drapes";
+    Node* curtainNode = Node::Create("Curtains", &ui->node(), &RectTransform::StaticType());
+    auto* graphic = curtainNode->AddComponent<TavoSkeletonGraphic>();
+    graphic->AssignSkeleton(asset, "");
+    curtainNode->AddComponent<TavoSkeletonGraphicController>();
+    auto* curtains = curtainNode->AddComponent<TavoCurtainTransitionView>();
+    curtains->closeAnimation = "close";
+    curtains->openAnimation = "open";
+    ui->curtainsTransitionView = curtains;
+
+    Node* viewNode = Node::Create("View", &ui->node(), &RectTransform::StaticType());
+    viewNode->SetActive(false);
+    auto* view = viewNode->AddComponent<PlainView>();
     int done = 0;
-    ui->ShowViewWithCurtainsTransition(nullptr, [&] { ++done; });
+    ui->ShowViewWithCurtainsTransition(view, [&] { ++done; });
+    ui->ShowViewWithCurtainsTransition(view, [&] { ++done; });  // already on its way: ignored
+    EXPECT_EQ(ui->curtainsShowingViews.size(), 1u);
+    EXPECT_FALSE(ui->IsViewDisplayed(view));
+
+    graphic->Step(0.6f);  // closed: the hold begins
+    EXPECT_FALSE(ui->IsViewDisplayed(view));
+    Tick(0.3f);  // held: the view is put on screen behind the curtains, which open
+    EXPECT_TRUE(ui->IsViewDisplayed(view));
+    EXPECT_TRUE(ui->curtainsShowingViews.empty());
     EXPECT_EQ(done, 0);
+    graphic->Step(0.6f);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(view->shown, 1);
+
+    ui->DismissViewWithCurtainsTransition(view, [&] { ++done; });
+    graphic->Step(0.6f);
+    Tick(0.3f);
+    EXPECT_FALSE(ui->IsViewDisplayed(view));
+    graphic->Step(0.6f);
+    EXPECT_EQ(done, 2);
 }
 
 TEST_F(CardGameUITest, AnalyticsNamesTheDealKindAndStampsTheDeviceTime) {
