@@ -1,4 +1,6 @@
 #include "game/app/CorvaneGameManager.h"
+#include "core/prompts/KivoAppRater.h"
+#include "core/storage/KivoPlayerPrefs.h"
 
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -64,7 +66,7 @@ void CorvaneGameManager::OnCreated() {
     // TODO(cardtable): replace the scene's card loader by a CorvaneCardLoader taking over its default card
     // material, card shadow material and collider scale factor
     KivoTweenManager::logsErrorsToCrashlytics = true;
-    // TODO(core): KivoPlayerPrefs logDiskFullExceptionsToCrashlytics = false once the store has the switch
+    KivoPlayerPrefs::logDiskFullExceptionsToCrashlytics = false;
     TavoGameManager::OnCreated();
     gameSettings_->LoadEnginePrefValues();
 }
@@ -85,8 +87,11 @@ void CorvaneGameManager::DoFirstUpdate() {
     KivoThreadManager::instance()->DoFirstUpdate();
     // TODO(analytics): KivoABTestManager first update
     TavoGameManager::DoFirstUpdate();
-    // TODO(core): app rater SetupWithListOfPromptDays(its days between prompts, the same, daysToCheckAppRater)
-    // and its message-box text (key hash 0xA442DED1)
+    if (appRater) {
+        appRater->SetupWithListOfPromptDays(appRater->daysBetweenPrompts, appRater->daysBetweenPrompts,
+                                            {daysToCheckAppRater.begin(), daysToCheckAppRater.end()});
+        appRater->messageBoxConfig.mainText = KivoLocalization::Get(LocKey::Game(static_cast<int32_t>(0xA442DED1u)));
+    }
     // TODO(analytics): KivoAdManager first update, InitializeAds(true, false), one DoUpdate(KivoTimeVals::ZERO)
     // TODO(analytics): required once the scene carries the game's analytics manager
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->DoFirstUpdate();
