@@ -31,6 +31,7 @@ class KivoNickname;
 class KivoAppRater;
 class KivoUpdateAppPrompt;
 class KivoDarkModePrompt;
+class KivoCardLoader;
 class KivoCardStack;
 class KivoTermsOfServiceUpdatePrompt;
 class KivoPrivacyPolicy;
@@ -102,7 +103,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     Shared<KivoPlatformSchemeStrings> qnesApplicationName;
     /// The seasonal themes that the start-up prompts may offer.
     Shared<KivoThemeEventSpecifications> themeEventSpecifications;
-    // TODO(cardtable): cardLoader;
+    /// Builds card meshes and gives cards their pictures from the atlas; made at first use when the game
+    /// sets none.
+    Shared<KivoCardLoader> cardLoader;
     // TODO(connected): helpshiftProvider and emailCustomerServiceManager
 
     // ---- life cycle
