@@ -33,9 +33,10 @@ KivoGameLogic::KivoGameLogic() : _winningSequencesQueue(MakeShared<KivoWinningSe
 KivoGameLogic::~KivoGameLogic() = default;
 
 KivoCardLoader* KivoGameLogic::cardLoader() {
-    // TODO(core): the game manager's cardLoader once the manager base owns one; without it the
-    // table keeps the card art it was built with.
-    return nullptr;
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    if (!manager) return nullptr;
+    if (!manager->cardLoader) manager->cardLoader = MakeShared<KivoCardLoader>();
+    return manager->cardLoader.get();
 }
 
 // ---- properties over the active state
