@@ -2,6 +2,7 @@
 
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/deals/KivoDeck.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
@@ -220,7 +221,8 @@ void CorvaneGameLogic::AnimateCardMoveBetweenStacks(KivoCard& card, int originIn
 
 void CorvaneGameLogic::ReparentCardToDeck(KivoCard* card) {
     if (!card) return;
-    // TODO(game): parent the card to the game manager's deck object and put it on drawing layer 0
+    if (auto* d = deck()) card->transform().SetParent(&d->transform());
+    card->node().setLayer(0);
     card->ResetScaleToNormal();
 }
 
@@ -235,10 +237,30 @@ void CorvaneGameLogic::PlayDiscardGlowAnim(KivoCard* card, KivoCardStack*, KivoC
     float glow = 0;
     Ref<KivoCard> cardRef(card);
     StartTableTimer(pause, [this, cardRef, glow, completion] {
-        // TODO(game): discardGlowVFX loaded from the lazy-loading definitions' discardGlowPath, found or made
-        // under the card as "<name>(Clone)", activated on the card's drawing layer
-        StartTableTimer(glow, [completion] { DelegateExtensions::InvokeNullCheck(completion); });
-        (void)cardRef;
+        // TODO(game): discardGlowVFX loaded on first use from the lazy-loading definitions' discardGlowPath
+        Ref<Node> effect;
+        if (cardRef && discardGlowVFX && !discardGlowVFX->empty()) {
+            std::string name = discardGlowVFX->root().name() + "(Clone)";
+            cardRef->node().ForEachChild([&](Node& child) {
+                if (!effect && child.name() == name) effect = Ref<Node>(&child);
+            });
+            if (!effect) {
+                if (Node* made = Instantiate(*discardGlowVFX, &cardRef->node())) {
+                    made->setName(name);
+                    effect = Ref<Node>(made);
+                }
+            }
+            if (effect) {
+                effect->SetActive(true);
+                int layer = cardRef->node().layer();
+                effect->setLayer(layer);
+                effect->ForEachChild([layer](Node& child) { child.setLayer(layer); });
+            }
+        }
+        StartTableTimer(glow, [effect, completion] {
+            if (effect) effect->SetActive(false);
+            DelegateExtensions::InvokeNullCheck(completion);
+        });
     });
 }
 

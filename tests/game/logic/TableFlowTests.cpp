@@ -8,12 +8,15 @@
 #include <algorithm>
 #include <functional>
 
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/Task.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Transform.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -30,6 +33,7 @@
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
 
 namespace {
 
@@ -590,4 +594,57 @@ TEST_F(TableFlowTest, TheTwoFrameWaitRunsItsCallbackTwoFramesLater) {
     step();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(scheduler.count(), 0u);
+}
+
+TEST_F(TableFlowTest, AComputerPlayersCardFliesToTheTrickAtItsOwnPace) {
+    Seat(true);
+    auto timing = MakeShared<CorvaneGameplayTimingParameters>();
+    timing->moveToTrickTime = 0.5f;
+    timing->moveToTrickTweenType = KivoITweener::TweenEasing::CubeOut;
+    logic->gameplayTimingParameters = timing;
+    auto stack = [](const char* name, KivoCardStack::StackType type, Vector3 at) {
+        auto* s = Node::Create(name)->AddComponent<KivoCardStack>();
+        s->type = type;
+        s->transform().setLocalPosition(at);
+        return s;
+    };
+    auto* userHand = stack("hand0", KivoCardStack::StackType::HAND, {0, -300, 0});
+    auto* botHand = stack("hand1", KivoCardStack::StackType::HAND, {-300, 0, 0});
+    auto* trick = stack("trick1", KivoCardStack::StackType::TRICK, {-60, 0, 0});
+    logic->players[0]->hand = userHand;
+    logic->players[1]->hand = botHand;
+    auto card = [](KivoCardStack* in, KivoCard::Rank rank) {
+        auto* c = Node::Create("card")->AddComponent<KivoCard>();
+        c->Init(rank, KivoCard::Suit::Hearts);
+        in->AddAlways(c);
+        return c;
+    };
+    auto flight = [this](KivoCard* c) -> Shared<KivoTweenerBase> {
+        for (auto& t : tweens->GetTweenersForTarget<Transform>(&c->transform()))
+            if (dynamic_cast<KivoPositionTweener*>(t.get())) return t;
+        return nullptr;
+    };
+    struct Case {
+        KivoCardStack* from;
+        bool undo;
+        float duration;
+        KivoITweener::TweenEasing easing;
+    };
+    for (auto c : {Case{botHand, false, 0.5f, KivoITweener::TweenEasing::CubeOut},
+                   Case{userHand, false, 0.25f, KivoITweener::TweenEasing::QuadOut},
+                   Case{botHand, true, 0.25f, KivoITweener::TweenEasing::QuadOut}}) {
+        auto* played = card(c.from, KivoCard::Rank::King);
+        int done = 0;
+        logic->HandleCardMove(
+            played, c.from, trick, [&done] { ++done; }, c.undo, 0.25f, true);
+        auto move = flight(played);
+        ASSERT_TRUE(move);
+        EXPECT_FLOAT_EQ(move->duration(), c.duration);
+        EXPECT_EQ(move->easing(), c.easing);
+        EXPECT_EQ(played->myStack.get(), trick);
+        for (int i = 0; i < 20 && !done; ++i) tweens->DoUpdate({0.05f, 0.05f});
+        EXPECT_EQ(done, 1);
+        EXPECT_EQ(played->transform().localPosition(), trick->GetPositionForCard(played));
+        trick->RemoveAlways(played);
+    }
 }
