@@ -1,5 +1,6 @@
 // Menus drawn for real through the offscreen GL context: a settings-style list whose rows stand
-// below the title band in model order, and the header highlight laid over its button.
+// below the title band in model order, the header highlight laid over its button, and the play
+// menu's stacked buttons.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -33,7 +34,10 @@
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoListViewEntryViews.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoSimplePlayMenuButton.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/ui/RectTransformExtensions.h"
 
 namespace {
@@ -235,4 +239,29 @@ TEST_F(DrawnMenusTest, ListKeepsItsOrderOnAPhoneOnItsSideAndOnATablet) {
             previous = r.y;
         }
     }
+}
+
+TEST_F(DrawnMenusTest, PlayMenuStacksItsButtonsIntoOneBlock) {
+    Node* n = Instantiate(Template::Load("ui/menus/PlayMenu"), canvas);
+    ASSERT_TRUE(n);
+    auto* menu = n->GetComponent<KivoPlayMenuController>();
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    menu->Init(&portrait, &phone);
+    menu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyChallenge, true);
+    menu->SetPlayMenuButtonBadge(PlayMenuButtons::DailyChallenge, true);
+    menu->ViewWillBeShown();
+    auto frame = Draw("play_menu_phone_portrait");
+    KivoPlayMenuElements* e = menu->currentlyDisplayedElement();
+    // Four buttons, touching: the first rounded above, the last rounded below.
+    auto rectOf = [](KivoTMPButton* b) {
+        return RectTransformExtensions::GetWorldSpaceRect(*b->node().transformAs<RectTransform>());
+    };
+    const Rect first = rectOf(e->randomDealButton.get()), last = rectOf(e->dailyChallengeButton.get());
+    EXPECT_GT(first.y, last.y);
+    EXPECT_EQ(e->dailyChallengeButton->node().GetComponent<KivoSimplePlayMenuButton>()->simpleButtonType,
+              SimpleButtonType::Bottom);
+    // The block's face is paper on the ink panel.
+    Color32 face =
+        frame->GetPixel32(static_cast<int>(first.x + first.width * 0.7f), static_cast<int>(first.y + first.height / 2));
+    EXPECT_GT(face.r, 200);
 }
