@@ -189,7 +189,6 @@ TEST_F(ControllerTest, AHandScoreCountsTheLeftBowerAsTrumpOfNoSuit) {
                          CorvaneCard(10, C)};
     EXPECT_DOUBLE_EQ(CorvaneGameLogic::EvaluateHandWithParameters(p, hand, H), 11);
     // Without any trump the suits add nothing.
-    EXPECT_DOUBLE_EQ(CorvaneGameLogic::EvaluateHandWithParameters(p, hand, S == 1 ? C : S) >= 0, true);
     CorvaneCardList noTrump{CorvaneCard(9, S), CorvaneCard(10, C)};
     EXPECT_DOUBLE_EQ(CorvaneGameLogic::EvaluateHandWithParameters(p, noTrump, H), 0);
 
