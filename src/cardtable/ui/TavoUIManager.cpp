@@ -504,9 +504,11 @@ void TavoUIManager::AttemptForfeitWarningBeforeStartingOnlineGame(DoneCallback c
     }
     contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuOnline;
     AttemptForfeitWarningBeforeAction([callback] {
-        // TODO(online): the online game logic must exist ("TavoIOnlineGameLogic must be implemented to support
-        // online."); an active leagues game is forfeited, else the online logic is told its game was forfeited
-        if (callback) callback();
+        // TODO(online): the game logic as the online game logic; no logic of this layer is one yet
+        KivoLogger::LogError("TavoIOnlineGameLogic must be implemented to support online.");
+        (void)callback;
+        // With it: an active leagues game is forfeited, else (no online game playing) the online game logic is
+        // told its game was forfeited; then the callback.
     });
 }
 

@@ -226,6 +226,11 @@ TEST_F(CardGameUITest, ForcedContextsDecideAlone) {
     logic->player->gameInProgress = false;
     ui->contextForAttemptedForfeit = TavoUIManager::ForfeitWarningContext::ForceWarning;
     EXPECT_FALSE(ui->ShouldSuppressForfeitWarning());
+
+    // Online play is dormant: asking for its warning is a caller's mistake and does nothing.
+    ExpectErrors guard{"AttemptForfeitWarningBeforeStartingOnlineGame should not be called outside of online games."};
+    ui->AttemptForfeitWarningBeforeStartingOnlineGame([this] { ++ui->newGames; });
+    EXPECT_EQ(ui->newGames, 1);
 }
 
 TEST_F(CardGameUITest, DailyToastOnlyForADailyDealBeingPlayed) {
