@@ -532,7 +532,8 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     virtual bool IsCurrGameReplay() const;
     virtual bool CanCardsBeTouchedRightNow();
     virtual void ReplaySolutionForDeal(const Shared<KivoDealBase>& deal);
-    virtual void ShowSpecialEventPlayfieldUI() {}
+    /// Shows or hides an event's own playfield elements; this table has none.
+    virtual void ShowSpecialEventPlayfieldUI(bool show) { (void)show; }
     virtual void HandleCardAtlasChanged();
     virtual void OnReplayCompleted(bool stopped);
     virtual void OnReplayCompleteNewDeal() = 0;
