@@ -24,7 +24,7 @@ void KivoDealReplayer::ReplaySolution(Shared<KivoDealBase> deal, OnReplayComplet
     if (gameLogic) {
         gameLogic->SetLastKnownEntryPoint("ShowMeHowToWin");
         gameLogic->DealGame(dealBeingReplayed, true);
-        // TODO(cardtable): the game logic's HideSpecialEventPlayfieldUI once it has one.
+        gameLogic->ShowSpecialEventPlayfieldUI(false);
     }
     if (auto ui = KivoUIManager::instance()) {
         ui->ShowHUD(false);
