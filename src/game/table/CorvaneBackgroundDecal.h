@@ -1,0 +1,54 @@
+#pragma once
+#include "cardtable/cards/KivoCard.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Behaviour.h"
+
+class Animator;
+class RectTransform;
+class SpriteMask;
+class SpriteRenderer;
+
+/// The sliced border drawn round the table area; in landscape it lies turned on its side.
+class CorvaneBackgroundBorder : public Behaviour {
+    CORVANE_OBJECT(CorvaneBackgroundBorder, Behaviour)
+  public:
+    Ref<SpriteRenderer> spriteRenderer;
+    /// Width in sprite pixels of the sliced border.
+    float spriteBorderPixelDist = 64;
+    Ref<RectTransform> UIborderPositioner;
+
+    void SetBackgroundBorderDimensions(const Rect& cameraRect, const Rect& innerAreaRect, float minimumScale);
+
+  protected:
+    void OnCreated() override;
+};
+
+/// The trump suit's mark on the cloth: flies in from the bidder's seat, locks in, and stays.
+class CorvaneBackgroundDecal : public Behaviour {
+    CORVANE_OBJECT(CorvaneBackgroundDecal, Behaviour)
+  public:
+    const int ANIM_DISPLAY;
+    const int ANIM_RESET;
+    const int ANIM_SHOW;
+
+    Ref<SpriteRenderer> spriteRenderer;
+    Ref<Animator> animator;
+    Ref<SpriteRenderer> iconSpriteRenderer;
+    Ref<SpriteMask> iconSpriteMask;
+
+    CorvaneBackgroundDecal();
+
+    void ResetBackgroundDecal();
+    void DisplayBackgroundDecal(KivoCard::Suit suit);
+    void UpdateForLayout(const Rect& innerAreaRect, float scalePercent, float yOffset);
+    void EnableBackgroundDecal(bool enable);
+    void SetIsImageVisible(bool visible);
+    void SetBackgroundDecalSprite(KivoCard::Suit suit);
+    void PlayDecalMovingTween(KivoCard::Suit suit);
+    void PlayLockInTrumpSuitAnimation(KivoCard::Suit suit);
+
+  protected:
+    void OnCreated() override;
+    void OnEnabled() override;
+};

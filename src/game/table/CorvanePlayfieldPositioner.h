@@ -1,0 +1,80 @@
+#pragma once
+#include <array>
+
+#include "cardtable/playfield/KivoPlayfieldPositioner.h"
+#include "engine/base/Shared.h"
+#include "game/table/CorvanePlayfieldParameters.h"
+
+class CorvanePlayfield;
+
+/// Lays the table out for one orientation: card size, the seventeen stacks, the trick spots' drop
+/// zones and the screen anchors of the seat displays. One world unit is one screen pixel.
+class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
+  public:
+    static constexpr float CORVANE_CARD_WIDTH_HEIGHT_RATIO = 0.67114097f;
+    static constexpr float BACKGROUND_Z = 600;
+    static constexpr float BACKGROUND_ELEMENT_Z = 599;
+    static constexpr float COLLECTED_TRICK_CARDS_Z_START = 70;
+    static constexpr float HAND_CARDS_Z_START = 50;
+    static constexpr float ACTIVE_TRICK_CARDS_Z_START = 30;
+    static constexpr float PLAYER_HAND_CARDS_Z_START = 20;
+    static constexpr float MOVING_CARDS_Z_START = 15;
+    static constexpr float HAND_BACKGROUND_Z = 549;
+    static constexpr float COLLECTED_BACKGROUND_Z = 528;
+    static constexpr float TRICK_BACKGROUND_Z = 568;
+
+    CorvanePlayfield* corvanePlayfield = nullptr;
+    CorvanePlayfieldLayoutValues layoutValues;
+    /// Normalised (0..1 of the camera rect) anchors, in the order bottom, left, top, right.
+    std::array<Vector2, 4> hudAnchors{};
+    Vector2 allyScoreBoxAnchor, opponentScoreBoxAnchor;
+
+    CorvanePlayfieldPositionerBase(CorvanePlayfield* owner, Shared<CorvanePlayfieldParameters> parameters);
+
+    const Shared<CorvanePlayfieldParameters>& playfieldParameters() const { return playfieldParameters_; }
+    /// A parameter at the current camera rect.
+    float P(const KivoAspectRatioLerpedValue& value) const { return value.GetValue(cameraRect); }
+
+    Vector2 GetFloatingButtonOffset() override;
+    int GetFloatingButtonPivot() override { return 0; }
+    void LayoutCardStacks() override;
+    Rect GetPlayfieldRect() override;
+    float CalculateCardWidth(const Rect& forCameraRect) override;
+
+    virtual void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values);
+    virtual void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) = 0;
+
+    Rect GetBorderAreaRect();
+    Vector2 GetBorderAreaSizeInCanvasSpace();
+    float CalculateMinimumBorderSpriteScale(const Rect& forCameraRect);
+    void CalculateCardSize(const Rect& playfieldRect);
+    void PositionBidPips();
+    void DebugDrawRect(const Rect&) {}
+    float cardHeight() const { return cardRect.height; }
+    float cardWidth() const { return cardRect.width; }
+    /// A world point normalised to the camera rect and clamped to 0..1; 0 on an axis without extent.
+    Vector2 NormalizeToCameraRect(Vector2 worldPoint) const;
+
+  protected:
+    /// Score-box anchors; the opponents' box sits at the top in portrait.
+    void PositionScoreBoxes(const Rect& playfieldRect, bool opponentAtTop);
+
+  private:
+    Shared<CorvanePlayfieldParameters> playfieldParameters_;
+};
+
+class CorvanePlayfieldPortraitPositioner : public CorvanePlayfieldPositionerBase {
+  public:
+    using CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase;
+    CorvanePlayfieldParametersPortrait* portraitParams() const;
+    void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
+    void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
+};
+
+class CorvanePlayfieldLandscapePositioner : public CorvanePlayfieldPositionerBase {
+  public:
+    using CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase;
+    CorvanePlayfieldParametersLandscape* landscapeParams() const;
+    void LayoutForOrientation(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
+    void GetTrickCenterLayoutValues(const Rect& playfieldRect, CorvanePlayfieldLayoutValues& values) override;
+};
