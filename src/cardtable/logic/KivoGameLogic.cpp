@@ -230,13 +230,8 @@ void KivoGameLogic::ConfigureCardLoader() {
 void KivoGameLogic::OnInitialCardConfigure(bool configured) {
     (void)configured;
     KivoPlayfield* playfield = playfieldBase();
-    if (KivoDeck* d = deck()) {
-        for (const Ref<KivoCard>& card : d->myCards)
-            if (card) Destroy(&card->node());
-        // A retried configuration must rebuild: forget the dead cards and the suits they were for.
-        d->myCards.clear();
-        d->configuredSuits.reset();
-    }
+    // A retried configuration must rebuild: the deck forgets its dead cards and the suits they were for.
+    if (KivoDeck* d = deck()) d->DestroyAllCards();
     if (playfield) {
         auto suits = std::make_shared<const std::vector<KivoCard::Suit>>(supportedSuits());
         playfield->InitializeDeck(cardLoader(), suits, supportedRanks());
