@@ -29,6 +29,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
@@ -43,10 +44,12 @@
 #include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "ui/widgets/skeleton/TavoSkeletonControllers.h"
 
@@ -66,7 +69,15 @@ class CardTestUIManager : public TavoUIManager {
     void InitSupportedOrientations() override {}
     void OnMidGameScoreButtonPressed() override {}
     bool IsToolbarButtonsActive() override { return true; }
-    KivoPlayMenuController* BuildPlayMenuController() override { return nullptr; }
+    bool buildPlayMenu = false;
+    KivoPlayMenuController* BuildPlayMenuController() override {
+        if (!buildPlayMenu) return nullptr;
+        Node* n = Instantiate(Template::Load("ui/menus/PlayMenu"), &node());
+        auto* menu = n ? n->GetComponent<KivoPlayMenuController>() : nullptr;
+        const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+        if (menu) menu->Init(&portrait, &phone);
+        return menu;
+    }
     void DealNewGameFromPlayMenu() override { ++newGames; }
     bool IsGameResultsShowing() override { return false; }
 };
@@ -252,6 +263,31 @@ TEST_F(CardGameUITest, DailyToastOnlyForADailyDealBeingPlayed) {
     ui->ShowDailyChallengerToast(true);
     Tick(0.5f);
     EXPECT_EQ(shown(), "Dealing the daily challenge for 3/4/2026");
+}
+
+TEST_F(CardGameUITest, PlayMenuOffersOneNewGameWithoutLeaguesAndTheTutorialsOwnLabel) {
+    ui->buildPlayMenu = true;
+    ui->InitPlayMenu();
+    ASSERT_TRUE(ui->playMenu);
+    KivoPlayMenuElements* e = ui->playMenu->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    auto visible = [&](PlayMenuButtons b) {
+        auto buttons = ui->playMenu->currentlyDisplayedElement()->GetPlayMenuButton(b);
+        return !buttons.empty() && buttons[0]->node().activeSelf();
+    };
+    auto label = [&](PlayMenuButtons b) {
+        Canvas::ForceUpdateCanvases();
+        return ui->playMenu->currentlyDisplayedElement()->GetPlayMenuButton(b)[0]->label->text();
+    };
+    EXPECT_TRUE(visible(PlayMenuButtons::NumberedDeal));
+    for (PlayMenuButtons hidden : {PlayMenuButtons::RandomDeal, PlayMenuButtons::OnlineGame,
+                                   PlayMenuButtons::DailyTournament, PlayMenuButtons::WinningDeal})
+        EXPECT_FALSE(visible(hidden)) << EnumName(hidden);
+    EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "New Game");
+
+    logic->StartDeal(DealType::Tutorial, 1);
+    ui->ConfigurePlayMenuBeforeShowing();
+    EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "Start a New Game");
 }
 
 TEST_F(CardGameUITest, ShortPhonesAreThoseUpToSixteenByNine) {
