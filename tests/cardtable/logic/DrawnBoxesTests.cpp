@@ -8,6 +8,8 @@
 #include <string>
 
 #include "TestLogic.h"
+#include "cardtable/end/KivoIWinningSequence.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/input/KivoHoldUndoBehavior.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
@@ -43,6 +45,26 @@ class BoxTestUIManager : public KivoUIManager {
     void ShowSettingsMenu() override {}
     std::vector<std::string> GetLeaderboardNames() override { return {}; }
     std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+
+/// An end-of-game step that stays until skipped; a goal award answers taps itself.
+class WaitingStep : public KivoIWinningSequence {
+  public:
+    Action done;
+    bool canBeSkipped() const override { return true; }
+    bool canBeAutoSkipped() const override { return false; }
+    void StartSequence(Action onComplete) override { done = std::move(onComplete); }
+    void CancelSequence(bool, bool) override {}
+    void SkipSequence() override {}
+    float GetDuration() const override { return 10; }
+    void DoUpdate(KivoTimeVals) override {}
+    void DoFirstUpdate() override {}
+};
+
+class GoalAwardStep : public WaitingStep, public KivoITapToSkip {
+  public:
+    int taps = 0;
+    bool PerformTapToSkip() override { return ++taps > 0; }
 };
 
 REFLECT(BoxTestDefinitions) {}
@@ -182,6 +204,28 @@ TEST_F(TableBoxesTest, DecliningTheAutoCompleteOfferStartsTheStopwatch) {
     EXPECT_TRUE(logic->declinedAutoComplete);
     timers->DoUpdate({0.1f, 0.1f});
     EXPECT_EQ(logic->player->gameplayTimer->currentState(), KivoTimerBase::States::Running);
+}
+
+TEST_F(TableBoxesTest, ATapThatSkipsAGoalAwardCountsOneSkipOfTheDay) {
+    ui->firebaseTapToSkipEnabled = true;
+    auto goal = MakeShared<GoalAwardStep>();
+    logic->_winningSequencesQueue->Enqueue({goal});
+    logic->_winningSequencesQueue->BeginSequences({});
+    ASSERT_TRUE(logic->IsDoingWinningSequence());
+    logic->OnTouchStarted({});
+    EXPECT_EQ(goal->taps, 1);
+    EXPECT_EQ(logic->GetDailyTapToSkips(), 1);
+    // Without tap-to-skip a touch cancels the animations and counts nothing.
+    ui->firebaseTapToSkipEnabled = false;
+    logic->OnTouchStarted({});
+    EXPECT_EQ(goal->taps, 1);
+    EXPECT_EQ(logic->GetDailyTapToSkips(), 1);
+}
+
+TEST_F(TableBoxesTest, NoMoreMovesIsNeverOfferedOnDailyOrMultiDeals) {
+    EXPECT_FALSE(logic->ShouldShowOutOfMovesMessageForDeal(MakeDeal(Type::Daily)));
+    EXPECT_FALSE(logic->ShouldShowOutOfMovesMessageForDeal(MakeDeal(Type::Multi)));
+    EXPECT_TRUE(logic->ShouldShowOutOfMovesMessageForDeal(MakeDeal(Type::Random)));
 }
 
 }  // namespace
