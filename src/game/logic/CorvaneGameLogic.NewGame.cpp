@@ -25,6 +25,12 @@ std::string Text(uint32_t hash) {
     return KivoLocalization::GetTranslatedValue(LocKey::Game(static_cast<int32_t>(hash)));
 }
 
+// Online play is switched off in this game.
+bool OnlinePlayEnabled() {
+    // TODO(online): the online manager's switch.
+    return false;
+}
+
 // Games won by the statistics' mode names; none without the game's statistics.
 int GamesWon(std::initializer_list<const char*> modes) {
     (void)modes;
@@ -267,16 +273,40 @@ void CorvaneGameLogic::ResetTutorialToBeginning() {
 }
 
 bool CorvaneGameLogic::ShouldShowOnlineModePopup() {
-    // Online play is switched off in this game, so the invitation is never due.
-    // TODO(online): pending, online play enabled, the online manager's own prompt not yet shown, no
-    // unfinished leagues game, and more than 3 games won in "normal", "hard" and "leagues".
-    (void)GamesWon;
-    return false;
+    if (!needsToSeeOnlineModePopup || !OnlinePlayEnabled()) return false;
+    // TODO(online): when the online manager has shown its own first-time prompt the flag is cleared and
+    // nothing shows; nor while an unfinished leagues game runs.
+    return GamesWon({"normal", "hard", "leagues"}) > MINIMUM_GAMES_WON_FOR_ONLINE_MODE_POPUP - 1;
 }
 
 void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
-    // Without online play the rejection runs at once.
-    if (onRejection) onRejection();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = OnlinePlayEnabled() && ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) {
+        // Without online play the invitation is turned down at once.
+        if (onRejection) onRejection();
+        return;
+    }
+    needsToSeeOnlineModePopup = false;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerNewModePopup");
+    box->SetTitle(Text(0x0fce4384))
+        .SetMainText(Text(0x6127e74a))
+        .SetImage("Message Box Images/img_messagebox_multiplayer")
+        .SetButton1(
+            Text(0x6c5231c2),
+            [life = lifeToken(), onRejection] {
+                if (!life->alive) return;
+                KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerNewModeDismissed");
+                if (onRejection) onRejection();
+            },
+            KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(Text(0x16ece2d6), [life = lifeToken()] {
+            if (!life->alive) return;
+            // TODO(online): with an online ticket held, the ticket badge flag set and the badges refreshed.
+            KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerNewModeClicked");
+            if (auto ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+        });
+    ui->ShowMessageBox(box);
 }
 
 bool CorvaneGameLogic::ShouldShowAvatarPopup() const {
