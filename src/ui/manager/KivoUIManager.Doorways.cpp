@@ -11,6 +11,7 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoJiraReportBugPopupController.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -34,26 +35,34 @@ void Append(std::function<F>& slot, std::function<F> extra) {
 // ---- play menu
 
 void KivoUIManager::InitPlayMenu() {
-    // TODO(ui): the play menu (its controller lives with the HUD menus): Init with both layouts, Close bound to
-    // DismissPlayMenu, Events shown only when the weekly events or the events hub are available, node deactivated
+    if (!playMenu) return;
+    playMenu->Init(&currentLayout(), &supportedLayouts());
+    playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::Close, {this, &KivoUIManager::DismissPlayMenu});
+    // TODO(weekly): the Events button shows when the weekly events or the events hub (TODO(events)) are available
+    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::Events, false);
+    playMenu->node().SetActive(false);
 }
 
 void KivoUIManager::ShowPlayMenu(Action onComplete) {
     PauseGameplayTimer();
-    // TODO(ui): on a phone the play menu's displayed element returns to local position zero; the menu is pushed
-    // with its present tween, the window-in sound and onComplete
-    (void)onComplete;
+    if (!playMenu) return;
+    // A phone's menu may have been dragged or nudged; it always comes back centred.
+    if (currentLayout().device == static_cast<int32_t>(LayoutDevices::Phone))
+        if (KivoPlayMenuElements* shown = playMenu->currentlyDisplayedElement())
+            shown->node().transform().setLocalPosition(Vector3{});
+    PushView(playMenu.get(), true, std::move(onComplete));
 }
 
 void KivoUIManager::DismissPlayMenu() {
     auto gm = KivoGameManagerBase::instance();
     const bool immediately = ShouldDismissPlayMenuImmediately();
     if (immediately) {
-        // TODO(ui): DismissViewImmediately(play menu)
+        if (playMenu) DismissViewImmediately(playMenu.get());
         if (gm) gm->OnBlockingViewDismissed();
-    } else {
-        // TODO(ui): the play menu leaves with its tween and the window-out sound in any stack position, and
-        // OnBlockingViewDismissed runs when that tween ends
+    } else if (playMenu) {
+        PopView(playMenu.get(), true, [] {
+            if (auto manager = KivoGameManagerBase::instance()) manager->OnBlockingViewDismissed();
+        });
     }
     if (KivoGameLogic* logic = gameLogic(); logic && logic->ShouldGlowPlayButton()) StartPlayButtonGlow();
     ShowHUD(!immediately);

@@ -13,6 +13,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
@@ -161,11 +162,9 @@ LinkStatus KivoUIManager::AttemptHandleLink(const PendingLink& pendingLink, Hand
     (void)context;
     const LinkStatus gate = CanDeepLinkToView();
     if (gate != LinkStatus::Handle) return gate;
-    if (KivoIPresentableUIView* top = GetTopDisplayedView()) {
-        // TODO(ui): a play menu on top lets the link through
-        (void)top;
+    // The play menu is no screen to wait for: the welcome back may open over it.
+    if (KivoIPresentableUIView* top = GetTopDisplayedView(); top && !dynamic_cast<KivoPlayMenuController*>(top))
         return LinkStatus::Wait;
-    }
     if (pendingLink.handledKey != WELCOME_BACK_POPUP_LINK_KEY) return LinkStatus::Cancel;
     ShowWelcomeBackPopup();
     return LinkStatus::Handle;

@@ -14,18 +14,25 @@
 
 // ---- toasts
 
+// A missing toast manager drops the request: a toast is never worth failing the caller's flow.
 bool KivoUIManager::EnqueueToast(ToastType type, std::shared_ptr<KivoToastConfig> config) {
-    return _toastManager->EnqueueToast(type, std::move(config));
+    return _toastManager && _toastManager->EnqueueToast(type, std::move(config));
 }
 
-void KivoUIManager::DequeueNextToast() { _toastManager->DequeueNextToast(); }
-void KivoUIManager::DequeueAllPendingToasts() { _toastManager->DequeueAllPendingToasts(); }
-void KivoUIManager::DismissCurrentToast(bool forceEarlyDismissal) {
-    _toastManager->DismissCurrentToast(forceEarlyDismissal);
+void KivoUIManager::DequeueNextToast() {
+    if (_toastManager) _toastManager->DequeueNextToast();
 }
-void KivoUIManager::DismissToastsOfType(ToastType type) { _toastManager->DismissToastsOfType(type); }
+void KivoUIManager::DequeueAllPendingToasts() {
+    if (_toastManager) _toastManager->DequeueAllPendingToasts();
+}
+void KivoUIManager::DismissCurrentToast(bool forceEarlyDismissal) {
+    if (_toastManager) _toastManager->DismissCurrentToast(forceEarlyDismissal);
+}
+void KivoUIManager::DismissToastsOfType(ToastType type) {
+    if (_toastManager) _toastManager->DismissToastsOfType(type);
+}
 bool KivoUIManager::IsToastOfTypeInToastQueue(ToastType type) const {
-    return _toastManager->IsToastOfTypeInToastQueue(type);
+    return _toastManager && _toastManager->IsToastOfTypeInToastQueue(type);
 }
 
 void KivoUIManager::ShowDealNumberToast(int32_t dealNumber) {

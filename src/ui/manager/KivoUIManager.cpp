@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -284,7 +285,7 @@ void KivoUIManager::HandleScreenResize() {
     const KivoLayout& layout = currentLayout();
     // TODO(goals): the progression bar, when it exists and progression is initialised
     if (_toastManager) _toastManager->HandleScreenSizeChanged();
-    // TODO(ui): the play menu's HandleScreenSizeChanged once its controller exists
+    if (playMenu) playMenu->HandleScreenSizeChanged(layout);
     if (toolBar) toolBar->HandleScreenSizeChanged(layout);
     if (inGameHeader) inGameHeader->HandleScreenSizeChanged(layout);
     // TODO(events): the timed-event toolbar (travel distance, size change, PositionTimedEventToolbar), the weekly
@@ -413,6 +414,7 @@ REFLECT(KivoUIManager) {
     r.Field("messageBoxUIPrefab", &M::messageBoxUIPrefab);
     r.Field("loadingIndicator", &M::loadingIndicator);
     r.Field("_toastManager", &M::_toastManager);
+    r.Field("playMenu", &M::playMenu);
     r.Field("headerBannerAdConfig", &M::headerBannerAdConfig);
     r.Field("toolBarBannerAdConfig", &M::toolBarBannerAdConfig);
     r.Field("defaultAllowTapToSkip", &M::defaultAllowTapToSkip);

@@ -41,7 +41,7 @@ class KivoCustomImageRepositionerController;
 class KivoCustomizePickerController;
 class KivoCustomizePreviewController;
 class KivoDailyChallengeVictoryAnimation;
-class KivoDailyChallengesMenuController;
+class KivoDailyChallengesController;
 class KivoDailyStreakEndGameController;
 class KivoDailyStreakHubController;
 class KivoDealNumberLabelController;
@@ -170,7 +170,7 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     PlayfieldBannerAdsLayoutConfig toolBarBannerAdConfig;
     Ref<KivoToolbarController> toolBar;
     Ref<KivoHeaderController> inGameHeader;
-    Ref<KivoDailyChallengesMenuController> dailyChallengesMenu;
+    Ref<KivoDailyChallengesController> dailyChallengesMenu;
     Ref<KivoTrophyRoomPopupController> trophyRoom;
     Ref<KivoReplayController> replayController;
     Ref<KivoProgressionController> progressionBarController;

@@ -27,6 +27,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -553,4 +554,49 @@ TEST_F(UIManagerTest, TheHeaderSitsAboveTheToolbarAndHidesWithTheHud) {
     ui->ShowHUD(false);
     EXPECT_FALSE(ui->toolBar->IsToolbarShowing());
     EXPECT_FALSE(shown->statsToggleContainer->isShowing());
+}
+
+TEST_F(UIManagerTest, WithoutAToastManagerToastRequestsAreDropped) {
+    ui->_toastManager.reset();
+    ui->DoFirstUpdate();
+    EXPECT_FALSE(ui->EnqueueToast(Type::DealInfo, std::make_shared<KivoToastConfig>("x", ToastImages::None, 1.0f)));
+    ui->ShowDealNumberToast(3);
+    ui->DismissToastsOfType(Type::DealInfo);
+    ui->DismissCurrentToast(true);
+    ui->DequeueNextToast();
+    ui->DequeueAllPendingToasts();
+    EXPECT_FALSE(ui->IsToastOfTypeInToastQueue(Type::DealInfo));
+    Tick(0.1f);
+}
+
+TEST_F(UIManagerTest, ThePlayMenuComesAndGoesThroughTheStackAndReleasesTheTableAfterItsTween) {
+    Node* n = Instantiate(Template::Load("ui/menus/PlayMenu"), &ui->node());
+    ASSERT_NE(n, nullptr);
+    ui->playMenu = n->GetComponent<KivoPlayMenuController>();
+    ASSERT_TRUE(ui->playMenu);
+    ui->DoFirstUpdate();
+    KivoPlayMenuController& menu = *ui->playMenu;
+    EXPECT_FALSE(menu.node().activeSelf());  // made ready, not shown
+
+    int shown = 0;
+    ui->ShowPlayMenu([&] { ++shown; });
+    EXPECT_EQ(gm->timerPauses, 1);
+    EXPECT_TRUE(ui->IsViewDisplayed(&menu));
+    Tick(1.0f);
+    EXPECT_EQ(shown, 1);
+
+    // A welcome back may open over the play menu, though over nothing else.
+    PendingLink link;
+    link.handledKey = "welcomeback";
+    EXPECT_EQ(ui->AttemptHandleLink(link, HandlingContext::None), LinkStatus::Handle);
+    ui->DismissMessageBox(ui->GetShowingUI<KivoMessageBoxController>());
+    Tick(1.0f);
+
+    const int released = gm->blockingViewsDismissed;
+    ui->DismissPlayMenu();
+    EXPECT_TRUE(ui->IsHUDSetToShow());
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+    // The menu's own tween and the emptied stack both tell the game manager.
+    EXPECT_EQ(gm->blockingViewsDismissed, released + 2);
 }
