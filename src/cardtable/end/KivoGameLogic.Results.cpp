@@ -10,6 +10,7 @@
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoTapMovePrompt.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/base/EnumNames.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -158,7 +159,6 @@ void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
     if (!box) return;
     box->SetTitle(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TITLE))
         .SetMainText(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TEXT, gm ? gm->GetAppTitle() : std::string()))
-        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_")
         .SetButton1(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_NOT_NOW), nullptr,
                     KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(
@@ -166,13 +166,17 @@ void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
             [] {
                 // TODO(platform): register for local notifications and refresh them when granted
             },
-            KivoMessageBoxController::ButtonColor::Green);
+            KivoMessageBoxController::ButtonColor::Green)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_");
     ui->ShowMessageBox(box);
 }
 
 bool KivoGameLogic::CheckForAnimationCollectionPopupOnGameWon() {
     if (!ShouldShowWinningAnimationPopup()) return false;
-    // TODO(celebrations): the collection's new-feature-prompt flag; shown once unless card animations are off
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = gm ? gm->baseSettings() : nullptr;
+    if (settings && settings->skipWinningCardAnimations) return false;
+    // TODO(celebrations): only while the collection's new-feature prompt has not been shown, which it then marks
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWinningAnimationCollectionNewFeaturePrompt();
     return true;
 }

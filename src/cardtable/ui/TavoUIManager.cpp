@@ -480,7 +480,6 @@ void TavoUIManager::ShowForfeitConfirmationDialog(ForfeitClosedCallback closed, 
     if (!box) return;
     box->SetTitle(title)
         .SetMainText(message)
-        .SetImage(FORFEIT_DIALOG_IMAGE)
         .SetButton1(
             Text(&TavoLocStringConfiguration::forfeitDialogButtonNo),
             [closed] {
@@ -492,7 +491,8 @@ void TavoUIManager::ShowForfeitConfirmationDialog(ForfeitClosedCallback closed, 
             [closed] {
                 if (closed) closed(true);
             },
-            ButtonColor::Blue);
+            ButtonColor::Blue)
+        .SetImage(FORFEIT_DIALOG_IMAGE);
     ShowMessageBox(box);
 }
 
@@ -561,7 +561,6 @@ void TavoUIManager::OnResetStatistics() {
     if (!box) return;
     box->SetTitle(KivoLocalization::Get(RESET_STATISTICS))
         .SetMainText(KivoLocalization::Get(RESET_STATISTICS_MESSAGE))
-        .SetImage(WARNING_IMAGE)
         .SetButton1(
             KivoLocalization::Get(YES),
             [this] {
@@ -571,17 +570,18 @@ void TavoUIManager::OnResetStatistics() {
                 KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "PlayerResetStats");
             },
             ButtonColor::Red)
-        .SetButton2(KivoLocalization::Get(CANCEL), nullptr, ButtonColor::Blue);
+        .SetButton2(KivoLocalization::Get(CANCEL), nullptr, ButtonColor::Blue)
+        .SetImage(WARNING_IMAGE);
     ShowMessageBox(box);
 }
 
 void TavoUIManager::DisplayNoInternetConnectionMessageBox() {
     KivoMessageBoxController* box = CreateMessageBox();
     if (!box) return;
-    box->SetImage(WARNING_IMAGE)
-        .SetTitle(KivoLocalization::Get(NO_INTERNET_TITLE))
+    box->SetTitle(KivoLocalization::Get(NO_INTERNET_TITLE))
         .SetMainText(KivoLocalization::Get(NO_INTERNET_MESSAGE))
-        .SetButton1(KivoLocalization::Get(OK), nullptr, ButtonColor::Blue);
+        .SetButton1(KivoLocalization::Get(OK), nullptr, ButtonColor::Blue)
+        .SetImage(WARNING_IMAGE);
     box->SetButton2Active(false);
     ShowMessageBox(box);
 }
