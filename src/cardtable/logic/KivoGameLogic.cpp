@@ -195,6 +195,8 @@ void KivoGameLogic::DoFirstUpdate() {
         if (playfield)
             loader->Init(playfield->GetCardSizePixelsForOrientation(KivoPlayfield::Orientation::Portrait),
                          playfield->GetCardSizePixelsForOrientation(KivoPlayfield::Orientation::Landscape));
+        // A retried first update subscribes again: once is enough.
+        loader->RemoveOnCardAtlasChanged({this, &KivoGameLogic::HandleCardAtlasChanged});
         loader->AddOnCardAtlasChanged({this, &KivoGameLogic::HandleCardAtlasChanged});
     }
     if (KivoHintManager* hints = hintManagerBase()) hints->DoFirstUpdate();
