@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoSimplePlayMenuButton.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -366,7 +367,8 @@ void KivoPlayMenuController::HandleScreenSizeChanged(const KivoLayout& currentLa
         RecenterVerticallyInAvailableSpace();
     }
     ForEachLayout([](KivoPlayMenuElements& e) { e.RepositionBadges(); });
-    // TODO(ui): with the play-menu header supported, its manager re-places every tab arrow.
+    if (KivoPlayMenuHeaderManager::FeatureIsSupported())
+        KivoPlayMenuHeaderManager::instance()->SetAllButtonArrowPos(false);
 }
 
 void KivoPlayMenuController::DoUpdate(KivoTimeVals timeVals) {
@@ -415,7 +417,8 @@ void KivoPlayMenuController::ViewWillBeDismissed() {
     if (KivoNativeAdsDisplay::nativeAdWasClicked())
         ForEachLayout([](KivoPlayMenuElements& e) { e.HandleDismissingNativeAds(); });
     // TODO(connected): the cross-promotion buttons of every layout are removed.
-    // TODO(ui): with the play-menu header supported, every header at "PlayMenuHeader" is removed.
+    if (KivoPlayMenuHeaderManager::FeatureIsSupported())
+        KivoPlayMenuHeaderManager::instance()->DetachPlayMenuHeader(KivoPlayMenuHeaderManager::PLAY_MENU_HEADER);
 }
 
 bool KivoPlayMenuController::HandleBackButtonPressed() {
@@ -555,9 +558,16 @@ void KivoPlayMenuController::UpdateWeeklyEventsBadgeImage() {
 }
 
 void KivoPlayMenuController::AttachPlayMenuHeaderIfNeeded(KivoPlayMenuElements& element) {
-    (void)element;
-    // TODO(ui): when KivoPlayMenuHeaderManager::FeatureIsSupported, the element attaches the header at
-    // "PlayMenuHeader" as the first child of its button column (its native-ad view above it).
+    if (!KivoPlayMenuHeaderManager::FeatureIsSupported() || !element.buttonParent) return;
+    auto manager = KivoPlayMenuHeaderManager::instance();
+    KivoPlayMenuHeaderElements* header = manager->AttachPlayMenuHeaderButtonIfNeeded(
+        element._layoutType, element.buttonParent->transform(), KivoPlayMenuHeaderManager::PLAY_MENU_HEADER);
+    if (!header) {
+        KivoLogger::LogError("Could not create play menu header to attach!");
+        return;
+    }
+    header->node().SetAsFirstSibling();
+    if (element.nativeAdsObject) element.nativeAdsObject->node().SetAsFirstSibling();
 }
 
 void KivoPlayMenuController::AttachPlayMenuWidget(KivoIPlayMenuWidget* widget) {

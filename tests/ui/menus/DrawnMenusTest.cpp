@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
@@ -35,6 +36,7 @@
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoListViewEntryViews.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoSimplePlayMenuButton.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -247,10 +249,26 @@ TEST_F(DrawnMenusTest, PlayMenuStacksItsButtonsIntoOneBlock) {
     auto* menu = n->GetComponent<KivoPlayMenuController>();
     const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
     menu->Init(&portrait, &phone);
+    // With the header tabs switched on, a row of tabs stands above the buttons.
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    auto* tabs = Node::Create("Headers")->AddComponent<KivoPlayMenuHeaderManager>();
+    tabs->featureSupported = true;
+    tabs->layoutPrefabs = {Template::Load("ui/menus/PlayMenuHeader")};
+    for (const char* name : {"Relaxed", "League"}) {
+        KivoPlayMenuButtonHeaderData d;
+        d.buttonName = d.mainText = name;
+        d.subText = name[0] == 'R' ? "No points at stake" : "Climb the ladder";
+        d.buttonEndType =
+            name[0] == 'R' ? KivoPlayMenuHeaderButtonEndType::Left : KivoPlayMenuHeaderButtonEndType::Right;
+        d.initiallySelected = name[0] == 'R';
+        tabs->defaultConfig.headerButtonsData.push_back(d);
+    }
     menu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyChallenge, true);
     menu->SetPlayMenuButtonBadge(PlayMenuButtons::DailyChallenge, true);
     menu->ViewWillBeShown();
+    for (int i = 0; i < 4; ++i) timers->DoUpdate({0.016f, 0.016f});
     auto frame = Draw("play_menu_phone_portrait");
+    ASSERT_EQ(tabs->activeInstances.size(), 2u);  // one header per layout
     KivoPlayMenuElements* e = menu->currentlyDisplayedElement();
     // Four buttons, touching: the first rounded above, the last rounded below.
     auto rectOf = [](KivoTMPButton* b) {
