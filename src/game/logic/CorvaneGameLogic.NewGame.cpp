@@ -291,7 +291,6 @@ void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerNewModePopup");
     box->SetTitle(Text(0x0fce4384))
         .SetMainText(Text(0x6127e74a))
-        .SetImage("Message Box Images/img_messagebox_multiplayer")
         .SetButton1(
             Text(0x6c5231c2),
             [life = lifeToken(), onRejection] {
@@ -306,6 +305,8 @@ void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
             KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerNewModeClicked");
             if (auto ui = KivoUIManager::instance()) ui->ShowPlayMenu();
         });
+    // The picture goes in after the buttons, so that the row draws both of them.
+    box->SetImage("Message Box Images/img_messagebox_multiplayer");
     ui->ShowMessageBox(box);
 }
 
@@ -349,9 +350,10 @@ void CorvaneGameLogic::ShowHardModePopup() {
     }
     box->SetTitle(Text(0x69f20348))
         .SetMainText(Text(0xc2372a2d))
-        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card")
         .SetButton1(Text(0xc2eb5be9), decline, KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(Text(0x0c9a91cd), accept, KivoMessageBoxController::ButtonColor::Blue);
+    // The picture goes in after the buttons, so that the row draws both of them.
+    box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card");
     ui->ShowMessageBox(box);
 }
 
@@ -370,10 +372,11 @@ void CorvaneGameLogic::ShowHardModeFollowupPopup() {
     };
     box->SetTitle(Text(0xee2275d6))
         .SetMainText(Text(0x1b4eccf3))
-        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card")
         .SetButton1(Text(0x89f4f3c2), choose(false), KivoMessageBoxController::ButtonColor::Blue)
         .SetButton2(Text(0x86a26974), choose(true), KivoMessageBoxController::ButtonColor::Blue)
         .SetCancelable(false);
+    // The picture goes in after the buttons, so that the row draws both of them.
+    box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Ace_Card");
     ui->ShowMessageBox(box);
 }
 
@@ -398,12 +401,13 @@ void CorvaneGameLogic::ShowHardModeDonePopup(Completion onDismissed) {
     }
     box->SetTitle(Text(0xb6ed5359))
         .SetMainText(Text(0x39483748))
-        .SetImage("Message Box Images/Kivo_ui_v5_img_messagebox_settings")
         .SetButton1(Text(0xd8dc638e),
                     [life = lifeToken(), onDismissed] {
                         if (life->alive && onDismissed) onDismissed();
                     })
         .SetCancelable(false);
+    // The picture goes in after the buttons, so that the row draws both of them.
+    box->SetImage("Message Box Images/Kivo_ui_v5_img_messagebox_settings");
     box->SetButton2Active(false);
     ui->ShowMessageBox(box);
 }
