@@ -8,6 +8,7 @@
 #include "core/timers/KivoTimerBase.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -25,6 +26,7 @@
 #include "engine/ui/controls/InputField.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/video/VideoPlayer.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoFloatTweeners.h"
@@ -449,9 +451,28 @@ KivoMessageBoxController& KivoMessageBoxController::SetImage(const Shared<Textur
 }
 
 KivoMessageBoxController& KivoMessageBoxController::SetAnimatedImage(std::string_view argAnimPath) {
-    // TODO(engine): a video player that plays into a render texture; none exists among the box's children
-    (void)argAnimPath;
-    KivoLogger::LogError("Attempted to setup message box with an animated image without a video player");
+    VideoPlayer* player = GetComponentInChildren<VideoPlayer>(true);
+    if (!player) {
+        KivoLogger::LogError("Attempted to setup message box with an animated image without a video player");
+        return *this;
+    }
+    if (!player->targetTexture) {
+        try {
+            player->targetTexture = RenderTarget::Create(256, 256, 0, TextureFormat::RGBA32);
+        } catch (const std::exception& e) {
+            KivoLogger::LogError(std::string("The animated image has no render texture: ") + e.what());
+            return *this;
+        }
+        player->targetTexture->name = "rt_message_box";
+    }
+    player->setEnabled(true);
+    player->url = std::string(argAnimPath);
+    player->prepareCompleted.AddUnique(Delegate<void(VideoPlayer&)>(this, [this](VideoPlayer& p) {
+        if (isActiveAndEnabled()) p.Play();
+    }));
+    if (isActiveAndEnabled()) player->Prepare();
+    Shared<Texture> shown = player->targetTexture->texture();
+    ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(shown); });
     return *this;
 }
 

@@ -6,7 +6,9 @@
 
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/video/VideoPlayer.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -173,4 +176,30 @@ TEST_F(MessageBoxTest, TextLinkSetTwiceRunsOncePerTapAndDismisses) {
     box->currentlyDisplayedElement()->textLinkButton->onClick.Invoke();
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(manager->IsViewDisplayed());
+}
+
+TEST_F(MessageBoxTest, AnAnimatedImagePlaysThroughTheBoxsVideoPlayer) {
+    {
+        ExpectErrors guard({"without a video player"});
+        box->SetAnimatedImage("video/intro");
+    }
+    // The player renders into a texture of its own, which needs the GPU.
+    Host host;
+    HostOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 64;
+    ASSERT_TRUE(host.Start(options));
+    Node* child = Node::Create("Video", &box->node());
+    auto* player = child->AddComponent<VideoPlayer>();
+    player->setEnabled(false);
+    box->SetAnimatedImage("video/intro");
+    EXPECT_TRUE(player->enabled());
+    EXPECT_EQ(player->url, "video/intro");
+    ASSERT_TRUE(player->targetTexture);
+    EXPECT_EQ(player->targetTexture->name, "rt_message_box");
+    EXPECT_EQ(player->targetTexture->width(), 256);
+    for (KivoMessageBoxElements* e : Layouts()) EXPECT_EQ(e->mainImage->texture(), player->targetTexture->texture());
+    SceneManager::instance().Reset();
+    host.Shutdown();
 }
