@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "ui/manager/KivoUIManager.h"
 
 REFLECT(KivoToolbarFTUEElements) {
@@ -39,8 +40,11 @@ void KivoToolbarFTUEElements::SetAdvanceAreaCallback(Callback callback) {
 
 void KivoToolbarFTUEElements::SetDarkeningScreenHeight(float height) {
     if (!darkeningArea) return;
-    if (auto* rect = darkeningArea->node().transformAs<RectTransform>())
+    if (auto* rect = darkeningArea->node().transformAs<RectTransform>()) {
         rect->setSizeDelta({rect->sizeDelta().x, height});
+        // A layout that places the area sees the new height.
+        LayoutRebuilder::MarkLayoutForRebuild(rect);
+    }
 }
 
 void KivoToolbarFTUEController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {

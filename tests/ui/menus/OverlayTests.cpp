@@ -48,6 +48,13 @@ TEST_F(OverlayTest, ToolbarWalkthroughTakesTwoTapsAndTellsItsCallerAfterEach) {
     KivoToolbarFTUEElements* e = ftue->currentlyDisplayedElement();
     ASSERT_TRUE(e);
     EXPECT_EQ(e->instructionText->text(), ftue->textStage1.Get());
+    // The darkened part hangs from the top of the screen, however tall it is made.
+    auto topOf = [](Node& n) { return n.transformAs<RectTransform>()->GetWorldCorners()[1].y; };
+    for (float height : {2600.0f, 40.0f}) {
+        ftue->SetScreenDarkeningHeight(height);
+        Canvas::ForceUpdateCanvases();
+        EXPECT_FLOAT_EQ(topOf(e->darkeningArea->node()), topOf(e->node())) << height;
+    }
     int told = 0;
     ftue->SetFTUEAdvancedCallback(Delegate<void()>::Unowned([&] { ++told; }));
     e->targetTouchArea->Press();
