@@ -71,7 +71,7 @@ bool KivoDarkModePrompt::AttemptToShowDarkModeMessageBox(bool darkModeAvailable,
 
 void KivoDarkModePrompt::ShowDarkModeMessageBox(std::function<void()> onDismissed) {
     ShowDarkModeBox({Format("{0}Enable", DARK_MODE_SETTINGS_ID), "DARK_MODE_POPUP_HEADER", "DARK_MODE_POPUP_BODY",
-                     std::string(messageBoxIconPath)},
+                     messageBoxIconPath},
                     hasShownDarkModePrompt, std::move(onDismissed));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "core/app/KivoISaveable.h"
@@ -9,7 +10,8 @@ class KivoDarkModePrompt : public KivoISaveable {
   public:
     static constexpr const char* DARK_MODE_SHOWN_KEY = "DarkModeShown";
     static constexpr const char* DARK_MODE_SETTINGS_ID = "DarkMode";
-    static constexpr std::string_view messageBoxIconPath = "Message Box Images/img_messagebox_dark_mode";
+    /// A game with tall message boxes sets a tall picture.
+    std::string messageBoxIconPath = "Message Box Images/img_messagebox_dark_mode";
 
     bool hasShownDarkModePrompt = false;
 
