@@ -1,4 +1,5 @@
 #include "cardtable/manager/TavoGameManager.h"
+#include "core/prompts/KivoDarkModePrompt.h"
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
@@ -83,8 +84,7 @@ void TavoGameManager::OnCreated() {
     KivoCardLoader::optInInvalidAtlasDetection = true;
     optInAdSuppressionAnalytics = true;
     KivoGameManagerBase::OnCreated();
-    // TODO(core): darkModePrompt's message-box icon path "Message Box Images/img_messagebox_dark_mode_vertical"
-    // once the base creates the dark-mode prompt
+    if (darkModePrompt) darkModePrompt->messageBoxIconPath = "Message Box Images/img_messagebox_dark_mode_vertical";
 }
 
 void TavoGameManager::OnPause() {
