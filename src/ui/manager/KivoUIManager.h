@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
@@ -262,6 +264,18 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     virtual void ShowSettingsMenu() = 0;
     virtual void DismissSettingsMenu(bool movingToNewScreen = false);
     virtual void HandleStartupPopupDismissed() {}
+    virtual KivoDailyChallengesController* CreateDailyChallengesMenu();
+    virtual KivoDailyChallengesController* ShowDailyChallengesUI(Action onComplete, const std::string& entryPoint);
+    virtual void OnDailyChallengePlayPressed();
+    virtual void SendDailyChallengeButtonAnalytics(const DateTime& date);
+    virtual AnalyticsParams GetDailyChallengeButtonAnalyticsParameters(const DateTime& date);
+    virtual void OnDailyChallengesMenuPlayPressed();
+    virtual void ShowCalendarOrDealDailyChallenge() {}
+    virtual bool ShouldShowDailyChallengesMenuLeaderboardButton() { return true; }
+    virtual void OnDailyChallengesMenuLeaderboardPressed();
+    virtual DateTime GetBestDailyChallengeSelection();
+    virtual void DismissDailyChallengesUI();
+    virtual void ShowDailyChallengeToast();
     virtual bool IsScreenPointBlockedByUI(Vector2 screenPosition);
     virtual void HandleLowMemoryCallback();
     virtual Shared<KivoIWinningSequence> CreateVictorySequence(const std::string& headerText,
@@ -347,6 +361,10 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void PlayGoalsButtonWiggleAnimation();
     void SubscribeToScreenSizeChanged(const OnScreenSizeChangedCallback& callback);
     void UnsubscribeFromScreenSizeChanged(const OnScreenSizeChangedCallback& callback);
+
+    // ---- daily challenges
+    KivoDailyChallengesController* ShowDailyChallengesUI() { return ShowDailyChallengesUI({}, {}); }
+    bool IsDailyChallengesUIShowing() const;
 
     // ---- heights and bars
     float GetTimedEventToolBarToggleTravelDistance();
