@@ -38,8 +38,10 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoSimplePlayMenuButton.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/effects/KivoToggleableContainers.h"
 #include "util/ui/RectTransformExtensions.h"
 
 namespace {
@@ -282,4 +284,34 @@ TEST_F(DrawnMenusTest, PlayMenuStacksItsButtonsIntoOneBlock) {
     Color32 face =
         frame->GetPixel32(static_cast<int>(first.x + first.width * 0.7f), static_cast<int>(first.y + first.height / 2));
     EXPECT_GT(face.r, 200);
+}
+
+TEST_F(DrawnMenusTest, BarsMadeAsTheUIManagerMakesThemFrameTheTable) {
+    auto* ui = Node::Create("UIManager")->AddComponent<KivoUIManagerBase>();
+    ui->uiRoot = canvas->transformAs<RectTransform>();
+    EngineLoop::instance().Tick(1.0 / 60);
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    auto* toolbar = Instantiate(Template::Load("ui/menus/Toolbar"), canvas)->GetComponent<KivoToolbarController>();
+    auto* header = Instantiate(Template::Load("ui/menus/Header"), canvas)->GetComponent<KivoHeaderController>();
+    ASSERT_TRUE(toolbar && header);
+    toolbar->Init(&portrait, &phone);
+    header->Init(&portrait, &phone);
+    toolbar->HandleScreenSizeChanged(portrait);
+    header->HandleScreenSizeChanged(portrait);
+    header->SetSettingsButtonVisible(true);
+    auto frame = Draw("bars_phone_portrait");
+    // The header's band along the top edge and the toolbar along the bottom, the felt between.
+    EXPECT_LT(frame->GetPixel32(270, 960 - 40).g, 60);
+    EXPECT_LT(frame->GetPixel32(118, 25).g, 60);
+    // The stats stay tucked away while the toolbar shows.
+    EXPECT_FALSE(header->currentlyDisplayedElement()->statsToggleContainer->isShowing());
+    const Rect settings =
+        RectTransformExtensions::GetWorldSpaceRect(*header->GetSettingsButton()->node().transformAs<RectTransform>());
+    EXPECT_LT(settings.x, 100);
+    EXPECT_GT(settings.y, 960 - 100);
+    // Hidden, the toolbar leaves the screen and the header shows its stats.
+    EXPECT_GT(toolbar->GetHeight(), 0);
+    toolbar->ToggleToolbar({}, false);
+    EXPECT_TRUE(toolbar->EndCurrentToggleAnimationTween(true));
+    EXPECT_FALSE(toolbar->IsToolbarShowing());
 }
