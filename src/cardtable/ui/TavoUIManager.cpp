@@ -269,7 +269,7 @@ void TavoUIManager::UpdateHeaderButtonForGameType() {
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     if (deal && deal->type == DealType::Daily) {
         inGameHeader->SetDealTypeButtonCallback({this, [this] {
-                                                     if (IsToolbarButtonsActive()) ShowDailyChallengesUI("Header");
+                                                     if (IsToolbarButtonsActive()) ShowDailyChallengesUI({}, "Header");
                                                  }});
         inGameHeader->SetDealTypeButtonImage(WinningDealImages::Daily);
     } else {
@@ -704,23 +704,24 @@ void TavoUIManager::DismissViewWithCurtainsTransition(KivoIPresentableUIView* vi
 
 // ---- daily challenges
 
-void TavoUIManager::ShowDailyChallengesUI(const std::string& entryPoint) {
-    PauseGameplayTimer();
-    // TODO(daily): create the calendar on first use (its close button calls OnDailyChallengerCloseButtonPressed),
-    // select the best day, show it, store `entryPoint`, tell the manager the screen shows
-    (void)entryPoint;
-    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ShowDailyDeals");
+KivoDailyChallengesController* TavoUIManager::CreateDailyChallengesMenu() {
+    KivoDailyChallengesController* menu = KivoUIManager::CreateDailyChallengesMenu();
+    // TODO(daily): the calendar's close button calls OnDailyChallengerCloseButtonPressed
+    return menu;
 }
 
 void TavoUIManager::OnDailyChallengePlayPressed() {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
-    // TODO(daily): the selected day's entry point ("CalendarRedealDC" or "CalendarPlayDC"), a direct redeal
-    // of a completed day or the framework's play handling, the day's button analytics
+    // TODO(daily): for the selected day, "CalendarRedealDC" when it was completed or is a valid replay, else
+    // "CalendarPlayDC"; a completed day is dealt again directly (DealDailyChallenge), the day's button analytics
+    // are sent, and only an open day goes through the framework's play handling
+    KivoUIManager::OnDailyChallengePlayPressed();
     DismissDailyChallengesUI();
 }
 
 void TavoUIManager::DismissDailyChallengesUI() {
-    // TODO(daily): dismiss the calendar and the daily challenger's win and lose results when showing
+    KivoUIManager::DismissDailyChallengesUI();
+    // TODO(daily): the daily challenger's win and lose results leave with the calendar when showing
 }
 
 void TavoUIManager::OnDailyChallengerCloseButtonPressed() {
@@ -756,7 +757,7 @@ void TavoUIManager::ShowDailyChallengerFeatureRevealPopup() {
 
 void TavoUIManager::OnDailyChallengerFeatureRevealPlayNowPressed() {
     OnDailyChallengerFeatureRevealNotNowPressed();
-    ShowDailyChallengesUI("FeatureReveal");
+    ShowDailyChallengesUI({}, "FeatureReveal");
 }
 
 void TavoUIManager::OnDailyChallengerFeatureRevealNotNowPressed() {

@@ -134,10 +134,10 @@ class TavoUIManager : public KivoUIManager {
     bool CanHideProgressionUIBetweenWinningSequences() override;
 
     // ---- daily challenges calendar
-    void ShowDailyChallengesUI(const std::string& entryPoint);
-    void OnDailyChallengePlayPressed();
-    void DismissDailyChallengesUI();
-    void ShowDailyChallengeToast();
+    KivoDailyChallengesController* CreateDailyChallengesMenu() override;
+    void OnDailyChallengePlayPressed() override;
+    void DismissDailyChallengesUI() override;
+    void ShowDailyChallengeToast() override;
 
     // ---- other operations
     /// Called by the card-game manager when remote values arrive.
