@@ -4,6 +4,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoNicknameConfig.h"
+#include "core/prompts/KivoThemeEvents.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Base64.h"
 #include "engine/base/StringUtil.h"
@@ -239,4 +240,12 @@ void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {
     // TODO(weekly), TODO(events), TODO(ui), TODO(analytics): the weekly events, travel-souvenir events, UI manager
     // and ad manager read their remote-configuration values
     if (KivoGameLogic* logic = gameLogicBase()) logic->LoadFirebaseRemoteConfigData();
+}
+
+bool KivoGameManagerBase::seasonalPromptNotificationsEnabled() const {
+    return themeEventPrompts && themeEventPrompts->inGameNotificationsEnabled;
+}
+
+void KivoGameManagerBase::setSeasonalPromptNotificationsEnabled(bool enabled) {
+    if (themeEventPrompts) themeEventPrompts->inGameNotificationsEnabled = enabled;
 }

@@ -352,6 +352,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
                        bool argNonReadable = true);
     std::string GetMessageBoxAppIcon() const { return std::string(MESSAGE_BOX_APP_ICON); }
     virtual std::string GetAppStoreID() = 0;
+    /// The theme-event prompts' in-game notification switch (off without those prompts).
+    bool seasonalPromptNotificationsEnabled() const;
+    void setSeasonalPromptNotificationsEnabled(bool enabled);
     virtual std::string GetAppTitle() { return std::string(APP_TITLE_NOT_SET); }
     virtual std::string GetAppTitleForNotifications() { return GetAppTitle(); }
     std::string GetVersionDescriptionLabel() const;
