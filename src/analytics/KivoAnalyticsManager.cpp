@@ -1,4 +1,5 @@
 #include "analytics/KivoAnalyticsManager.h"
+#include "core/prompts/KivoUserSettings.h"
 
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "analytics/events/TreasureDataManager.h"
@@ -114,8 +115,11 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     event.Set("localtime", KivoDateTime::Now().ToString("G", Culture::Invariant()));
     event.Set("game_version", KivoUtil::versionFull());
     // TODO(services): "data_rights" from the user's data-rights designation
-    // TODO(core): "parameter_game_over_prompt_enabled", "setting_seasonalprompt", "setting_event_popup" from the
-    // user settings; TODO(daily): "last_daily_challenge_date"; the feature managers' own columns
+    const KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
+    event.Set("parameter_game_over_prompt_enabled", settings && settings->outOfMovesDetectionEnabled);
+    event.Set("setting_seasonalprompt", std::string(game && game->seasonalPromptNotificationsEnabled() ? "On" : "Off"));
+    if (settings) event.Set("setting_event_popup", std::string(settings->eventsEnabled ? "On" : "Off"));
+    // TODO(daily): "last_daily_challenge_date"; the feature managers' own columns
     if (game) {
         event.Set("migrated_user", game->isMigratedNativeUser);
         if (game->isMigratedNativeUser) {
