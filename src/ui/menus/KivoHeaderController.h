@@ -169,6 +169,7 @@ ENUM_NAMES(KivoHeaderElements::TextLayout, Invalid, Horizontal, Vertical)
 /// buttons, and how much of each screen edge it takes.
 class KivoHeaderController : public KivoMultiLayoutUI<KivoHeaderElements>,
                              public KivoIPersistentUI,
+                             public KivoIUIView,
                              public KivoIHandednessChangedHandler,
                              public KivoIBannerAdDisplayer {
     CORVANE_OBJECT(KivoHeaderController, Behaviour)

@@ -69,7 +69,8 @@ ENUM_NAMES(KivoHeaderFTUEOverlayElements::OverlayType, Settings, Leaderboard, Ca
 /// Points at one header button with its icon, an arrow and a text; a tap behind runs the caller's
 /// dismiss callback.
 class KivoHeaderFTUEOverlayController : public KivoMultiLayoutUI<KivoHeaderFTUEOverlayElements>,
-                                        public KivoIPresentableUIView {
+                                        public KivoIPresentableUIView,
+                                        public KivoIUIView {
     CORVANE_OBJECT(KivoHeaderFTUEOverlayController, Behaviour)
   public:
     using Callback = Delegate<void()>;

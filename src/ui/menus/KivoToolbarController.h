@@ -190,6 +190,7 @@ class KivoToolbarElements : public Behaviour,
 class KivoToolbarController : public KivoMultiLayoutUI<KivoToolbarElements>,
                               public KivoIHandednessChangedHandler,
                               public KivoIPersistentUI,
+                              public KivoIUIView,
                               public KivoIBannerAdDisplayer {
     CORVANE_OBJECT(KivoToolbarController, Behaviour)
   public:

@@ -38,7 +38,10 @@ class KivoToolbarFTUEElements : public Behaviour, public KivoIMultiLayoutElement
 };
 
 /// A two-step walkthrough: the first tap hides the toolbar, the second brings it back and closes.
-class KivoToolbarFTUEController : public KivoMultiLayoutUI<KivoToolbarFTUEElements>, public KivoIPresentableUIView {
+class KivoToolbarFTUEController : public KivoMultiLayoutUI<KivoToolbarFTUEElements>,
+                                  public KivoIPopup,
+                                  public KivoIPresentableUIView,
+                                  public KivoIUIView {
     CORVANE_OBJECT(KivoToolbarFTUEController, Behaviour)
   public:
     using Callback = Delegate<void()>;

@@ -48,6 +48,18 @@ class KivoIFullScreenCover {
     virtual bool IsCovering() = 0;
 };
 
+/// Every screen, popup and bar of the UI (a marker).
+class KivoIUIView {
+  public:
+    virtual ~KivoIUIView() = default;
+};
+
+/// A popup: while one shows on the view stack, the HUD's own prompts wait (a marker).
+class KivoIPopup {
+  public:
+    virtual ~KivoIPopup() = default;
+};
+
 /// Header, toolbar and the other parts of the HUD that the visibility walk shows and hides together.
 class KivoIPersistentUI {
   public:
