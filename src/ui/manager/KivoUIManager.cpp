@@ -16,6 +16,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -150,7 +151,7 @@ void KivoUIManager::DoFirstUpdate() {
     // TODO(goals): when goals are enabled, UpdateGoalsButtonBadgeIfNeeded joins the goals manager's onNewGoalsReady
     // TODO(connected): with the cross-promotion manager, the results-screen tray from resultsScreenCrossPromoTrayPath,
     // set up closed with no content
-    // TODO(ui): the play-menu header manager's first update when its feature is supported
+    if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoFirstUpdate();
     // TODO(analytics): TryToShowPlayfieldBannerAd runs when the ad manager's parameters are ready
     (void)root;
 }
