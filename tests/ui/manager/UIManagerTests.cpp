@@ -600,3 +600,24 @@ TEST_F(UIManagerTest, ThePlayMenuComesAndGoesThroughTheStackAndReleasesTheTableA
     // The menu's own tween and the emptied stack both tell the game manager.
     EXPECT_EQ(gm->blockingViewsDismissed, released + 2);
 }
+
+TEST_F(UIManagerTest, TheLoadingBackgroundShowsOnceMadeAndIsGoneAfterItsFade) {
+    ui->defs->loadingScreenBackgroundDummy.setAssetPath("Assets/Resources/ui/manager/LoadingScreenBackgroundDummy.xml");
+    ui->DoFirstUpdate();
+    ui->ShowLoadingScreenBackgroundDummy();
+    ASSERT_TRUE(ui->loadingScreenBackgroundDummy);
+    EXPECT_TRUE(ui->IsLoadingScreenBackgroundDummyVisible());
+    Ref<KivoLoadingScreenBackgroundDummy> dummy = ui->loadingScreenBackgroundDummy;
+    ui->ShowLoadingScreenBackgroundDummy();  // shown again, not made again
+    EXPECT_EQ(ui->loadingScreenBackgroundDummy.get(), dummy.get());
+
+    int dismissed = 0;
+    ui->DismissLoadingScreenBackgroundDummy(false, [&] { ++dismissed; });
+    EXPECT_TRUE(ui->IsLoadingScreenBackgroundDummyVisible());  // still fading
+    EXPECT_EQ(dismissed, 0);
+    Tick(1.0f);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_FALSE(ui->loadingScreenBackgroundDummy);
+    EXPECT_FALSE(ui->IsLoadingScreenBackgroundDummyVisible());
+    EXPECT_FALSE(dummy);  // its object is gone with it
+}
