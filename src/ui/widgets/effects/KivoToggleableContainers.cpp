@@ -1,5 +1,6 @@
 #include "ui/widgets/effects/KivoToggleableContainers.h"
 
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
@@ -9,6 +10,7 @@
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "util/ui/RectTransformExtensions.h"
 
 REFLECT(KivoToggleableContainerBase) {}
 
@@ -151,9 +153,15 @@ void KivoToggleableContainer::SetVisibility(bool show, bool animate, Callback on
 
     const ContainerConfig& config = show ? showParameters : hideParameters;
     RectTransform* target = TargetOf(config);
-    (void)target;
-    // TODO(util): RectTransformExtensions.AlignToContainer(own rect, target, localPivot, targetPivot) gives the offset.
-    Vector3 offset{0, 0, 0};
+    RectTransform* own = node().transformAs<RectTransform>();
+    // Canvas points become world points through the UI root and the game camera; without them the
+    // container stays where it is. The two preset lists run in the same order.
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    bool canAlign = own && target && KivoUIManagerBase::instance() && game && game->gameCamera;
+    Vector3 offset = canAlign
+                         ? RectTransformExtensions::AlignToContainer(*own, *target, PivotPreset(int(config.localPivot)),
+                                                                     PivotPreset(int(config.targetPivot)))
+                         : Vector3{0, 0, 0};
     Vector3 from = transform().position();
     Vector3 to = from;
     ConstraintType constraint = config.constraint;
