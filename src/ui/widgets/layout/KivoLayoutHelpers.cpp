@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/RectTransform.h"
+#include "util/ui/RectTransformExtensions.h"
 
 REFLECT(KivoAnchorWorldObjectToScreen) {
     r.OwnNode(false);
@@ -85,12 +86,8 @@ void KivoRectTransformSynchronizer::InitializeIfNeeded() {
 }
 
 Rect KivoRectTransformSynchronizer::WorldRect() const {
-    // TODO(util): RectTransformExtensions.GetWorldSpaceRect; the world corners give the same box.
     if (!rectTransform) return {};
-    auto c = rectTransform->GetWorldCorners();
-    float minX = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), maxX = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
-    float minY = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), maxY = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
-    return Rect(minX, minY, maxX - minX, maxY - minY);
+    return RectTransformExtensions::GetWorldSpaceRect(*rectTransform);
 }
 
 void KivoRectTransformSynchronizer::OnUpdate() {
