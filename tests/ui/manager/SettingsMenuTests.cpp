@@ -48,7 +48,8 @@ class SettingsUIManager : public KivoUIManager {
   public:
     Shared<SettingsDefinitions> defs = MakeShared<SettingsDefinitions>();
     KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
-    void ShowSettingsMenu() override {}
+    int mainListsShown = 0;
+    void ShowSettingsMenu() override { ++mainListsShown; }
     std::vector<std::string> GetLeaderboardNames() override { return {}; }
     std::vector<std::string> GetYourBestHeaders() override { return {}; }
 };
@@ -188,4 +189,26 @@ TEST_F(SettingsMenuTest, TheLegalListOpensOverTheMainListOnAPhone) {
         KivoTimerManager::instance()->DoUpdate({0.05f, 0.05f});
     }
     EXPECT_FALSE(ui->IsViewDisplayed());
+}
+
+TEST_F(SettingsMenuTest, OnATabletTheLegalListReplacesTheMainListAndGivesItBack) {
+    // Closing the legal list on a phone leaves the main list where it was, under it.
+    ui->ShowLegalSettings();
+    ui->DismissLegalSettings();
+    EXPECT_EQ(ui->mainListsShown, 0);
+
+    SceneManager::instance().Reset();
+    KivoUIManagerBase::ResetTabletCheck();
+    Camera::SetScreenSize(1536, 2048);  // a ten-inch screen
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    ui = root->AddComponent<SettingsUIManager>();
+    ui->defs->listViewControllerPath.setAssetPath("Assets/Resources/ui/menus/ListView.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->isTablet());
+    ui->ShowLegalSettings();
+    ASSERT_TRUE(ui->legalSettings);
+    EXPECT_TRUE(ui->IsViewDisplayed(ui->legalSettings.get()));
+    ui->DismissLegalSettings();
+    EXPECT_EQ(ui->mainListsShown, 1);
 }
