@@ -343,3 +343,29 @@ TEST_F(ListViewTest, FirstScrollIsToldOncePerShowingAndOnlyAfterItWasShown) {
     scroll.setVerticalNormalizedPosition(0.2f);
     EXPECT_EQ(told, 2);
 }
+
+TEST_F(ListViewTest, AShortListNeverTellsOfAFirstScroll) {
+    list->AddEntries({Link("only")});
+    Canvas::ForceUpdateCanvases();
+    int told = 0;
+    list->delOnFirstScrolled = Delegate<void()>::Unowned([&] { ++told; });
+    list->ViewWillBeShown();
+    list->ViewWasShown();
+    ASSERT_FALSE(Shown().ContentOverflows());
+    Shown().scrollRect->setVerticalNormalizedPosition(0.5f);
+    EXPECT_EQ(told, 0);
+}
+
+TEST_F(ListViewTest, AttachingUnderTheHeaderWhileOneIsAttachedOnlyDetachesIt) {
+    Node* first = Node::Create("first", canvas, &RectTransform::StaticType());
+    Node* second = Node::Create("second", canvas, &RectTransform::StaticType());
+    KivoListViewElements& e = Shown();
+    e.AttachUIAtBottomOfHeader(first->transformAs<RectTransform>());
+    EXPECT_EQ(first->parent(), &e.headerArea->node());
+    e.AttachUIAtBottomOfHeader(second->transformAs<RectTransform>());
+    EXPECT_NE(first->parent(), &e.headerArea->node());
+    EXPECT_NE(second->parent(), &e.headerArea->node());
+    EXPECT_FALSE(e.attachedHeaderUI);
+    e.AttachUIAtBottomOfHeader(second->transformAs<RectTransform>());
+    EXPECT_EQ(second->parent(), &e.headerArea->node());
+}
