@@ -222,7 +222,8 @@ class BrokenContentTest : public ContentTest {
         ContentTest::SetUp();
         std::filesystem::create_directories(temp / "tests/broken");
         for (auto& c : kBroken) std::ofstream(temp / (std::string("tests/broken/") + c.name + ".xml")) << c.text;
-        Resources::SetRoots({temp.path().string(), SourcePath("content").string()});
+        Resources::SetRoots(
+            {temp.path().string(), SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::SetTextCheck([](std::string_view key) { return !key.starts_with("Game.NOT"); });
     }
 };
