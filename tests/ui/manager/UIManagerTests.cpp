@@ -31,6 +31,7 @@
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
@@ -584,6 +585,8 @@ TEST_F(UIManagerTest, ThePlayMenuComesAndGoesThroughTheStackAndReleasesTheTableA
     EXPECT_TRUE(ui->IsViewDisplayed(&menu));
     Tick(1.0f);
     EXPECT_EQ(shown, 1);
+    ASSERT_TRUE(menu._dimmer);
+    EXPECT_TRUE(menu._dimmer->isVisible());  // the table darkens behind it
 
     // A welcome back may open over the play menu, though over nothing else.
     PendingLink link;
@@ -597,6 +600,7 @@ TEST_F(UIManagerTest, ThePlayMenuComesAndGoesThroughTheStackAndReleasesTheTableA
     EXPECT_TRUE(ui->IsHUDSetToShow());
     Tick(1.0f);
     EXPECT_FALSE(ui->IsViewDisplayed());
+    EXPECT_FALSE(menu._dimmer->isVisible());
     // The menu's own tween and the emptied stack both tell the game manager.
     EXPECT_EQ(gm->blockingViewsDismissed, released + 2);
 }
