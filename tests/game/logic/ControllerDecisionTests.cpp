@@ -718,3 +718,54 @@ TEST_F(ControllerTest, ARoundSavedWhileTheDealerDiscardsResumesAtThatDiscard) {
     EXPECT_TRUE(waitingForDiscard(*resumed));
     EXPECT_EQ(resumed->round()->state, CorvaneModelRoundState::Discard);
 }
+
+TEST_F(ControllerTest, SeatBonusesFollowTheBiddingRoundAndNext) {
+    // Dealer 0: the left opponent is seat 1; hearts are turned up, so diamonds is next.
+    std::vector<std::pair<int, bool>> passes(4, {0, false});
+    LoadRound(kPlainHands, "AH JH QH 8S", 0);
+    for (int i = 0; i < 4; ++i) {
+        Params(i) = Flat();
+        Params(i).Seat1Round1BidBonus = 1;
+        Params(i).Seat2Round1BidBonus = 2;
+        Params(i).Seat3Round1BidBonus = 3;
+        Params(i).Seat4Round1BidBonus = 4;
+        Params(i).Seat1Round2BidBonus = 10;
+        Params(i).Seat1Round2BidBonusIfNext = 20;
+        Params(i).Seat4Round2BidBonus = 40;
+    }
+    CorvaneCardList empty;
+    auto bonus = [&](int player, int trump, bool includeNext, bool forceFirst) {
+        return logic->EvaluateHandWithSeatBonuses(*logic->players[static_cast<size_t>(player)], trump, &empty,
+                                                  includeNext, forceFirst);
+    };
+    EXPECT_DOUBLE_EQ(bonus(1, H, true, false), 1);
+    EXPECT_DOUBLE_EQ(bonus(2, H, true, false), 2);
+    EXPECT_DOUBLE_EQ(bonus(3, H, true, false), 3);
+    EXPECT_DOUBLE_EQ(bonus(0, H, true, false), 4);
+
+    LoadRound(kPlainHands, "AH JH QH 8S", 0, passes);
+    for (int i = 0; i < 4; ++i) {
+        Params(i) = Flat();
+        Params(i).Seat1Round1BidBonus = 1;
+        Params(i).Seat1Round2BidBonus = 10;
+        Params(i).Seat1Round2BidBonusIfNext = 20;
+        Params(i).Seat4Round2BidBonus = 40;
+    }
+    EXPECT_DOUBLE_EQ(bonus(1, D, true, false), 20);
+    EXPECT_DOUBLE_EQ(bonus(1, D, false, false), 10);
+    EXPECT_DOUBLE_EQ(bonus(1, C, true, false), 10);
+    EXPECT_DOUBLE_EQ(bonus(1, C, true, true), 1);
+    EXPECT_DOUBLE_EQ(bonus(0, C, true, false), 40);
+}
+
+TEST_F(ControllerTest, TheLeftBowerCountsWithTrumpNotWithItsFaceSuit) {
+    // Spades are turned up and ordered: clubs' jack is the left bower.
+    LoadRound(kPlainHands, "9S JH QH 8S", 0, {{S, false}});
+    ASSERT_EQ(logic->currentTrumpSuit(), S);
+    CorvaneCardList cards{CorvaneCard(11, C), CorvaneCard(9, C), CorvaneCard(10, S), CorvaneCard(12, S)};
+    EXPECT_EQ(logic->GetSuitCountForCard(CorvaneCard(10, S), cards), 3);
+    EXPECT_EQ(logic->GetSuitCountForCard(CorvaneCard(9, C), cards), 2);
+    EXPECT_EQ(logic->GetSuitCountForCard(CorvaneCard(11, C), cards), 1);
+    EXPECT_TRUE(logic->IsLowerValueCard(CorvaneCard(9, C), CorvaneCard(10, C)));
+    EXPECT_FALSE(logic->IsLowerValueCard(CorvaneCard(11, C), CorvaneCard(1, S)));
+}
