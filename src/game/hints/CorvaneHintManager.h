@@ -74,9 +74,11 @@ class CorvaneHintManager : public KivoHintManager {
     int numSituationHintsShownThisRound = 0;
     bool ftueKeepCardsRaised = false;
     std::vector<KivoMoveData> usefulMoves;
-    std::map<Ref<KivoCard>, Ref<KivoHintCard>> bowerHintCards;
+    /// Each bower card with its glow.
+    std::vector<std::pair<Ref<KivoCard>, Ref<KivoHintCard>>> bowerHintCards;
     Shared<KivoTimerBase> singleHintActiveTimer;
-    std::set<Ref<KivoCard>> currRaisedCards;
+    /// Hand cards shown raised, each once.
+    std::vector<Ref<KivoCard>> currRaisedCards;
     std::vector<Ref<KivoCard>> currRaisedCardsTemp;
     int hintDialogPopupAudioClipIndex = 0;
     bool highlightInfoButtonUntilClick = false;
@@ -145,6 +147,7 @@ class CorvaneHintManager : public KivoHintManager {
     void PlayHintPopupSound();
 
   private:
+    void MarkRaised(KivoCard& card, bool raised);
     std::vector<KivoCard*> UserHandCards() const;
     std::string Text(uint32_t key) const;
     void SetInfoButtonHighlight(bool on);

@@ -1,10 +1,14 @@
 #pragma once
+#include <vector>
 #include "cardtable/cards/KivoCard.h"
 #include "engine/base/Math.h"
+
 #include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 
 class Animator;
+class Sprite;
 class RectTransform;
 class SpriteMask;
 class SpriteRenderer;
@@ -36,6 +40,9 @@ class CorvaneBackgroundDecal : public Behaviour {
     Ref<Animator> animator;
     Ref<SpriteRenderer> iconSpriteRenderer;
     Ref<SpriteMask> iconSpriteMask;
+    /// Per suit (Spades, Diamonds, Clubs, Hearts): the art used where the rules' art paths have none.
+    std::vector<Shared<Sprite>> suitDecalSprites;
+    std::vector<Shared<Sprite>> suitLockInSprites;
 
     CorvaneBackgroundDecal();
 

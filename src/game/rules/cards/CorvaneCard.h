@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/model/TavoIModel.h"
 
 class CorvaneCard;
@@ -50,7 +51,8 @@ class CorvaneCard final : public TavoICardModelCard {
     static CorvaneCard Get(int rank, int suit) { return {rank, suit}; }
     /// The value of a table card.
     explicit CorvaneCard(const KivoCard& card);
-    // TODO(cardtable): construction from a deal record's rank-and-suit pair.
+    /// The card of a deal record's rank-and-suit pair.
+    explicit CorvaneCard(const KivoDealBase::CardRankSuit& code) : rank(int(code.rank)), suit(int(code.suit)) {}
 
     int Suit() const override { return suit; }
     int Rank() const override { return rank; }

@@ -302,3 +302,13 @@ CorvaneCardList CorvaneCardList::FromString(const std::string& text) {
     }
     return list;
 }
+
+CorvaneCardList::CorvaneCardList(const std::vector<KivoDealBase::CardRankSuit>& codes) {
+    cards_.reserve(codes.size());
+    for (const auto& code : codes) {
+        const CorvaneCard card(code);
+        if (card.rank >= CorvaneCard::RANK_ACE && card.rank <= CorvaneCard::RANK_KING &&
+            card.suit >= CorvaneCard::SUIT_SPADES && card.suit <= CorvaneCard::SUIT_HEARTS)
+            cards_.emplace_back(card);
+    }
+}

@@ -101,7 +101,8 @@ class CorvaneCardList : public TavoICardModelCardList {
     static int GetStringToCardMapKey(const std::string& text, size_t index);
     /// The shared table from two-character codes (and their upper-case forms) to cards; "NN" is empty.
     static const std::unordered_map<int, CorvaneCardSlot>& stringToCardMap();
-    // TODO(cardtable): conversion from a deal record's list of rank-and-suit codes.
+    /// A deal record's card order; a code that names no card adds nothing.
+    explicit CorvaneCardList(const std::vector<KivoDealBase::CardRankSuit>& codes);
 
     bool operator==(const CorvaneCardList& o) const { return cards_ == o.cards_; }
 

@@ -1,0 +1,602 @@
+#include "game/hints/CorvaneHintManager.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/deals/KivoDeck.h"
+#include "cardtable/hints/KivoHintCard.h"
+#include "cardtable/input/KivoTouchInputManager.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/base/Format.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Transform.h"
+#include "game/app/CorvaneAudioHooks.h"
+#include "game/app/CorvaneAudioManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/rules/bots/CorvaneBotBase.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelStack.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+using Suit = KivoCard::Suit;
+
+KivoToolbarController* Toolbar() {
+    auto ui = KivoUIManager::instance();
+    return ui ? ui->toolBar.get() : nullptr;
+}
+
+bool CrossPromoTrayOpen() {
+    // TODO(ui): the toolbar's cross-promotion tray state once the tray exists; without it the tray is closed
+    return false;
+}
+
+CorvaneModelRound* Round() {
+    CorvaneGameLogic* gl = CorvaneHintManager::gl();
+    return gl ? gl->round() : nullptr;
+}
+
+bool WaitingForDiscard() {
+    CorvaneModelRound* round = Round();
+    return round && round->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+}
+
+bool IsUserTurn() {
+    CorvaneGameLogic* gl = CorvaneHintManager::gl();
+    return gl && gl->round() && gl->GetActivePlayerIndex() == 0;
+}
+
+bool IsLeftBower(const KivoCard& c, int trump) {
+    return trump != 0 && c.rank == KivoCard::Rank::Jack && c.suit == CorvaneHandCardStack::LeftBowerSuit(Suit(trump));
+}
+}  // namespace
+
+CorvaneHintManager::CorvaneHintManager(const Shared<Material>& glowMaterial) : KivoHintManager(glowMaterial) {}
+CorvaneHintManager::~CorvaneHintManager() = default;
+
+CorvaneGameManager* CorvaneHintManager::gm() { return CorvaneGameManager::AsGM(); }
+
+CorvaneGameLogic* CorvaneHintManager::gl() {
+    auto manager = KivoGameManagerBase::instance();
+    return manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+}
+
+std::string CorvaneHintManager::Text(uint32_t key) const {
+    return KivoLocalization::GetTranslatedValueById(int32_t(key));
+}
+
+// ---- saved keys
+
+void CorvaneHintManager::LoadMyData(KivoIStorageReader& reader) {
+    situationHintsShown.clear();
+    std::istringstream words(reader.GetString(SITUATION_HINTS_SHOWN_KEY, ""));
+    for (std::string key; words >> key;) situationHintsShown.insert(key);
+    highlightInfoButtonUntilClick = reader.GetBool(HIGHLIGHT_INFO_BUTTON_KEY, false);
+}
+
+void CorvaneHintManager::SaveMyData(KivoIStorageWriter& writer) {
+    std::string keys;
+    for (const auto& key : situationHintsShown) keys += key + " ";
+    writer.SetString(SITUATION_HINTS_SHOWN_KEY, keys);
+    writer.SetBool(HIGHLIGHT_INFO_BUTTON_KEY, highlightInfoButtonUntilClick);
+}
+
+// ---- framework overrides
+
+void CorvaneHintManager::SetInfoButtonHighlight(bool on) {
+    KivoToolbarController* toolbar = Toolbar();
+    if (!toolbar) return;
+    if (on) {
+        toolbar->StartInfoButtonGlow();
+        toolbar->AttachBadgeToHelpButton("!");
+    } else {
+        toolbar->StopInfoButtonGlow();
+        toolbar->RemoveBadgeFromHelpButton();
+    }
+}
+
+void CorvaneHintManager::DoFirstUpdate() {
+    SetInfoButtonHighlight(highlightInfoButtonUntilClick);
+    // TODO(ui): listen to the toolbar's cross-promotion tray toggle: when the tray closes, ScheduleAutoHints
+}
+
+bool CorvaneHintManager::CanShowHints() {
+    CorvaneGameLogic* logic = gl();
+    return logic && logic->model && logic->model->IsWaitingForInput() && !logic->gameWonPendingAnim &&
+           KivoHintManager::CanShowHints();
+}
+
+bool CorvaneHintManager::CanShowAutoHints() { return !CrossPromoTrayOpen() && CanShowHints(); }
+
+void CorvaneHintManager::PerformHints() {
+    situationHintsShown.insert(SITUATION_HINT_USER_IDLE_PRESS_HINT);
+    KivoHintManager::PerformHints();
+}
+
+float CorvaneHintManager::GetAutoHintDelay() {
+    CorvaneGameLogic* logic = gl();
+    return logic && logic->IsTutorialDeal() ? AUTO_HINT_DELAY_FTUE : AUTO_HINT_DELAY_STANDARD;
+}
+
+Rect CorvaneHintManager::GetCardRect() {
+    auto playfield = CorvanePlayfield::instance();
+    return playfield ? playfield->GetCurrentCardRect() : Rect{};
+}
+
+void CorvaneHintManager::UpdateHintCardDimensions() {
+    KivoHintManager::UpdateHintCardDimensions();
+    if (autoHintsActive) {
+        ClearHints();
+        ScheduleAutoHints();
+    }
+}
+
+void CorvaneHintManager::PerformSingleHint(const std::vector<KivoMoveData>&, int) {
+    CorvaneGameLogic* logic = gl();
+    if (!logic || !logic->round() || logic->GetActivePlayerIndex() != 0) return;  // INVALID
+    const CorvaneHintType type =
+        logic->model && logic->model->IsBiddingPhase() ? CorvaneHintType::BIDDING_PHASE : CorvaneHintType::NORMAL;
+    if (type == CorvaneHintType::BIDDING_PHASE) {
+        // TODO(game): the bidding view's OnHintRequested when it shows, else the going-alone view's
+        return;
+    }
+    // TODO(game): the going-alone view's OnHintRequested when it shows, instead of a card
+    CorvaneCardSlot suggestion;
+    if (WaitingForDiscard()) {
+        suggestion = logic->PickADiscardCard();
+    } else if (CorvanePlayer* user = logic->GetHumanPlayer(); user && user->bot) {
+        suggestion = logic->AskBotToPickATrickCard(*user->bot);
+    }
+    KivoCard* card = suggestion ? logic->GetDeckCard(*suggestion) : nullptr;
+    if (!card) return;
+    ShowHintTweeners({card});
+    ShowCurrentPlayHintText(card);
+}
+
+// ---- card hints
+
+void CorvaneHintManager::ShowHintTweeners(const std::vector<KivoCard*>& cards) {
+    auto playfield = CorvanePlayfield::instance();
+    KivoDeck* deck = playfield ? playfield->deck() : nullptr;
+    const bool lowerWhenDone = !WaitingForDiscard() && !ftueKeepCardsRaised;
+    for (KivoCard* hinted : cards) {
+        if (!hinted) continue;
+        KivoCard* card = deck ? deck->GetCard(hinted->rank, hinted->suit) : hinted;
+        if (card) ShowHintTweener(*card, true, lowerWhenDone, true);
+    }
+    if (singleHintActiveTimer) singleHintActiveTimer->Stop();
+    auto timer = MakeShared<KivoCountdownTimer>(
+        SINGLE_HINT_DURATION, KivoTimerBase::OnTimerCompleteCallback(
+                                  this, [this](KivoTimerBase&) { ClearHints(true, false, false, false); }));
+    singleHintActiveTimer = timer;
+    timer->Start();
+}
+
+void CorvaneHintManager::ShowHintTweener(KivoCard& card, bool fadeWhenDone, bool lowerWhenDone, bool raise) {
+    auto playfield = CorvanePlayfield::instance();
+    KivoDeck* deck = playfield ? playfield->deck() : nullptr;
+    KivoCard* first = deck && !deck->myCards.empty() ? deck->myCards.front().get() : &card;
+    KivoHintCard* hint = FetchHintCard(first ? *first : card);
+    const float hold = HINT_HOLD_TIME + HINT_FADE_IN_TIME;
+    if (hint) {
+        if (hint->cardComponents.renderer) hint->cardComponents.renderer->setEnabled(false);
+        Transform& t = hint->transform();
+        t.SetParent(&card.transform(), false);
+        t.SetPositionAndRotation(card.transform().position(), card.transform().rotation());
+        t.setLocalScale({HINT_GLOW_X_SCALE, HINT_GLOW_Y_SCALE, 1});
+        if (KivoHintCardGlow* glow = hint->hintGlow.get()) {
+            glow->transform().SetPositionAndRotation(card.transform().position(), card.transform().rotation());
+            glow->node().setLayer(card.node().layer());
+        }
+        FadeCardIn(HINT_FADE_IN_TIME, {Ref<KivoHintCard>(hint)});
+        if (fadeWhenDone) FadeCardOut(HINT_FADE_OUT_TIME, hold, {Ref<KivoHintCard>(hint)});
+    }
+    const bool inHand = card.myStack && card.myStack->type == KivoCardStack::StackType::HAND;
+    if (inHand && raise) {
+        MarkRaised(card, true);
+        StartCardRaiseAnimation(card, true, 0);
+    }
+    if (inHand && lowerWhenDone && raise) StartCardRaiseAnimation(card, false, hold);
+}
+
+void CorvaneHintManager::ShowCurrentPlayHintText(KivoCard* card) {
+    if (!card) return;
+    CorvaneGameLogic* logic = gl();
+    CorvanePlayer* user = logic ? logic->GetHumanPlayer() : nullptr;
+    if (!user || !user->bot) return;
+    uint32_t key = 0;
+    switch (user->bot->currentPlayType) {
+        case PlayType::PlayerNil:
+            key = TEXT_PLAYER_NIL;
+            break;
+        case PlayType::PartnerNil:
+            key = TEXT_PARTNER_NIL;
+            break;
+        case PlayType::OpponentNil:
+            key = TEXT_OPPONENT_NIL;
+            break;
+        case PlayType::AvoidingSandbags:
+            key = TEXT_AVOIDING_SANDBAGS;
+            break;
+        default:
+            return;
+    }
+    ShowHintText(Format(Text(key), card->FormatToTMPLabel()), HINT_FADE_IN_TIME, HINT_HOLD_TIME, false, nullptr, false);
+}
+
+void CorvaneHintManager::MarkRaised(KivoCard& card, bool raised) {
+    std::erase_if(currRaisedCards, [&](const Ref<KivoCard>& c) { return !c || c.get() == &card; });
+    if (raised) currRaisedCards.emplace_back(&card);
+}
+
+Vector3 CorvaneHintManager::GetCardPositionInHand(KivoCard& card, bool raised) {
+    MarkRaised(card, raised);
+    if (!card.myStack)
+        if (auto playfield = CorvanePlayfield::instance(); playfield && playfield->kittyStack())
+            card.myStack = playfield->kittyStack();
+    return card.myStack ? card.myStack->GetPositionForCard(&card) : card.transform().localPosition();
+}
+
+void CorvaneHintManager::StartCardRaiseAnimation(KivoCard& card, bool toRaised, float delay) {
+    const bool stayUp = IsCardRaised(&card) && delay > 0;
+    const Vector3 target = GetCardPositionInHand(card, stayUp ? true : toRaised);
+    Ref<KivoCard> ref = &card;
+    auto tween = KivoPositionTweener::GetPooledTween(
+        card.transform().localPosition(), target, &card.transform(), false, HINT_FADE_IN_TIME, delay,
+        KivoITweener::TweenEasing::IOSEaseInOut, KivoTweenerBase::OnTweenCompletedCallback(this, [this, ref, toRaised] {
+            if (!toRaised && ref) MarkRaised(*ref, false);
+        }));
+    if (delay > 0) {
+        KivoPositionTweener* raw = tween.get();
+        tween->onTweenBegan.Add(KivoTweenerBase::OnTweenBeganCallback(this, [this, raw, ref, toRaised] {
+            if (!ref) return;
+            raw->setFrom(ref->transform().localPosition());
+            raw->setTo(GetCardPositionInHand(*ref, toRaised));
+        }));
+    }
+    StartHintTweener(tween);
+}
+
+void CorvaneHintManager::ShowAndRaiseCard(KivoCard& card) {
+    card.SetVertexColor(CorvaneGameLogic::CARD_HIGHLIGHT_COLOR);
+    StartCardRaiseAnimation(card, true, 0);
+}
+
+void CorvaneHintManager::HideAndLowerCard(KivoCard& card) {
+    card.SetVertexColor(CorvaneGameLogic::CARD_SHADED_COLOR);
+    StartCardRaiseAnimation(card, false, 0);
+}
+
+float CorvaneHintManager::GetRaisedCardYOffset() const {
+    auto playfield = CorvanePlayfield::instance();
+    return playfield ? HINT_RAISED_RATIO * playfield->GetCurrentCardRect().height : 0.0f;
+}
+
+bool CorvaneHintManager::IsCardRaised(const KivoCard* card) const {
+    if (!card) return false;
+    return std::any_of(currRaisedCards.begin(), currRaisedCards.end(),
+                       [card](const Ref<KivoCard>& c) { return c.get() == card; });
+}
+
+// ---- clearing
+
+void CorvaneHintManager::ClearHints(bool forceClearAutoHints, bool forceClearTutorialHints, bool, bool) {
+    if (forceClearTutorialHints) {
+        ftueKeepCardsRaised = false;
+        if (situationHintShowing) {
+            // TODO(game): remove the hint banner label's tweens where they stand and hide the banner
+            situationHintShowing = false;
+        }
+    }
+    // TODO(game): clear the UI manager's hint banner position override and its extended-width flag
+    CorvaneModelRound* round = Round();
+    const bool keepRaised = round && (WaitingForDiscard() || ftueKeepCardsRaised);
+    if (round && WaitingForDiscard()) ScheduleAutoHints();
+    if (!keepRaised) {
+        currRaisedCardsTemp = std::move(currRaisedCards);
+        currRaisedCards.clear();
+        auto input = KivoTouchInputManager::instance();
+        for (auto& ref : currRaisedCardsTemp) {
+            KivoCard* card = ref.get();
+            if (!card || (input && input->IsTouchingCard(card))) continue;
+            card->transform().setLocalPosition(GetCardPositionInHand(*card, false));
+        }
+        currRaisedCardsTemp.clear();
+    }
+    if (!forceClearAutoHints && autoHintsActive) return;
+    CleanupHintsObjects();
+    if (KivoToolbarController* toolbar = Toolbar()) toolbar->StopHintButtonGlow();
+    if (singleHintActiveTimer) singleHintActiveTimer->Stop();
+    singleHintActiveTimer = nullptr;
+    cancelHintCountdown = 0;
+    hintsActive = false;
+    autoHintsActive = false;
+}
+
+// ---- situational texts
+
+bool CorvaneHintManager::CanShowSituationalHintNow() const {
+    return !situationHintShowing && numSituationHintsShownThisRound < SITUATION_HINTS_PER_ROUND_MAX;
+}
+
+void CorvaneHintManager::ShowSituationHintText(const std::string& text, const std::string& key, float duration,
+                                               bool dontFade, PositionOverride positionOverride, bool extend) {
+    if (situationHintShowing) ClearHints(true, true, false, false);
+    situationHintShowing = true;
+    ShowHintText(text, HINT_FADE_IN_TIME, duration, dontFade, std::move(positionOverride), extend);
+    if (!key.empty()) {
+        situationHintsShown.insert(key);
+        ++numSituationHintsShownThisRound;
+    }
+}
+
+void CorvaneHintManager::ShowHintText(const std::string& text, float fadeInDuration, float duration, bool dontFade,
+                                      PositionOverride positionOverride, bool extended) {
+    (void)fadeInDuration;
+    (void)positionOverride;
+    (void)extended;
+    if (text.empty() || CrossPromoTrayOpen()) {
+        situationHintShowing = false;
+        return;
+    }
+    // TODO(game): dismiss any open tooltip; the UI manager's hint banner gets the text, the position
+    // override and the width flag, fades in over fadeInDuration (SineInOut) and shows
+    if (dontFade) return;
+    auto timer = MakeShared<KivoCountdownTimer>(
+        duration + fadeInDuration,
+        KivoTimerBase::OnTimerCompleteCallback(this, [this](KivoTimerBase&) { situationHintShowing = false; }));
+    timer->Start();
+}
+
+void CorvaneHintManager::PlayHintPopupSound() {
+    auto audio = CorvaneAudioManager::gameInstance();
+    if (audio && audio->audioHooks && !audio->audioHooks->ftueDialogPopupSounds.empty()) {
+        auto& sounds = audio->audioHooks->ftueDialogPopupSounds;
+        const int i = std::clamp(hintDialogPopupAudioClipIndex, 0, int(sounds.size()) - 1);
+        audio->PlayAudioHook(&sounds[size_t(i)]);
+    }
+    ++hintDialogPopupAudioClipIndex;
+}
+
+// ---- automatic hints
+
+int CorvaneHintManager::GetAmountMatchingLeadSuit() const {
+    CorvaneModelRound* round = Round();
+    if (!round || !round->currentTrick) return 0;
+    const auto& trick = *round->currentTrick;
+    const int trump = round->currentTrumpSuit;
+    int lead = trick.GetLeadSuit();
+    if (lead == 0) return 0;
+    if (trick.GetLeadingCard() && trump != 0 && trick.GetLeadingCard()->rank == CorvaneCard::RANK_JACK &&
+        int(CorvaneHandCardStack::LeftBowerSuit(Suit(trump))) == trick.GetLeadingCard()->suit)
+        lead = trump;
+    int n = 0;
+    for (KivoCard* card : UserHandCards()) {
+        const bool left = IsLeftBower(*card, trump);
+        if (int(card->suit) == lead && !left) ++n;
+        if (left && lead == trump) ++n;
+    }
+    return n;
+}
+
+std::vector<KivoCard*> CorvaneHintManager::UserHandCards() const {
+    std::vector<KivoCard*> out;
+    auto playfield = CorvanePlayfield::instance();
+    if (!playfield || !playfield->handStacks()[0]) return out;
+    for (auto& c : playfield->handStacks()[0]->cards)
+        if (c) out.push_back(c.get());
+    return out;
+}
+
+void CorvaneHintManager::PerformAutoHint(const std::vector<KivoMoveData>&) {
+    CorvaneGameLogic* logic = gl();
+    if (!logic) return;
+    if (logic->model && logic->model->IsBiddingPhase()) {
+        if (logic->IsTutorialDeal() && gm() && !gm()->gameSettings().bidSuggestionsEnabled)
+            if (KivoToolbarController* toolbar = Toolbar()) toolbar->StartHintButtonGlow();
+        return;
+    }
+    if (!IsUserTurn()) {
+        ClearHints(true, false, false, false);
+        return;
+    }
+    if (situationHintShowing) return;
+    if (WaitingForDiscard()) {
+        auto ui = KivoUIManager::instance();
+        if (ui && ui->IsViewDisplayed()) return;
+        PlayHintPopupSound();
+        ShowSituationHintText(Text(TEXT_DISCARD), "", HINT_TEXT_DURATION, true, nullptr, false);
+        return;
+    }
+    if (numSituationHintsShownThisRound >= SITUATION_HINTS_PER_ROUND_MAX) return;
+    PlayHintPopupSound();
+    if (GetAmountMatchingLeadSuit() == 0)
+        ShowSituationHintText(Text(TEXT_PLAY_ANY_CARD), SITUATION_HINT_FTUE_PLAY_ANY_CARD, HINT_TEXT_DURATION, true,
+                              nullptr, false);
+    else
+        ShowSituationHintText(Text(TEXT_FOLLOW_SUIT), SITUATION_HINT_FTUE_FOLLOW_SUIT_1, HINT_TEXT_DURATION, true,
+                              nullptr, false);
+}
+
+// ---- the game's moments
+
+void CorvaneHintManager::OnPlayerTurnStarted(CorvanePlayer& player, bool isLeadingTrick) {
+    ClearHints(true, false, false, false);
+    ScheduleAutoHints();
+    if (!CanShowSituationalHintNow()) return;
+    CorvaneGameLogic* logic = gl();
+    CorvaneModelRound* round = Round();
+    if (!logic || !round) return;
+    const int lead = round->currentTrick ? round->currentTrick->GetLeadSuit() : 0;
+    const int trump = round->currentTrick ? round->currentTrick->GetTrumpSuit() : round->currentTrumpSuit;
+    bool hasTrump = false, hasLead = false;
+    for (KivoCard* c : UserHandCards()) {
+        hasTrump = hasTrump || int(c->suit) == trump;
+        hasLead = hasLead || (lead != 0 && int(c->suit) == lead);
+    }
+    const bool user = player.isHumanPlayer;
+    const bool deal1 = logic->IsLeaguesTutorialDeal(1), deal2 = logic->IsLeaguesTutorialDeal(2);
+    auto shown = [this](const char* key) { return situationHintsShown.count(key) > 0; };
+    auto show = [this](uint32_t text, const char* key, bool extended) {
+        PlayHintPopupSound();
+        ShowSituationHintText(Text(text), key, HINT_TEXT_DURATION, true, nullptr, extended);
+    };
+    if (!shown(SITUATION_HINT_FTUE_FOLLOW_SUIT_2) && deal1 && user && !isLeadingTrick) {
+        ftueKeepCardsRaised = true;
+        CorvaneModelStackHand* model = player.handModel();
+        for (KivoCard* c : UserHandCards())
+            if (model && model->playableCards.Contains(CorvaneCard(*c))) ShowAndRaiseCard(*c);
+        show(TEXT_FOLLOW_SUIT_2, SITUATION_HINT_FTUE_FOLLOW_SUIT_2, false);
+    } else if (!shown(SITUATION_HINT_FTUE_PLAY_ANY_CARD) && deal1 && user && isLeadingTrick) {
+        show(TEXT_PLAY_ANY_CARD, SITUATION_HINT_FTUE_PLAY_ANY_CARD, false);
+    } else if (!shown(SITUATION_HINT_FTUE_TRUMP_STRONGEST) && deal1 && user && hasTrump && !hasLead &&
+               !isLeadingTrick) {
+        ftueKeepCardsRaised = true;
+        for (KivoCard* c : UserHandCards())
+            if (int(c->suit) == round->currentTrumpSuit) ShowAndRaiseCard(*c);
+        show(TEXT_TRUMP_STRONGEST, SITUATION_HINT_FTUE_TRUMP_STRONGEST, false);
+    } else if (!shown(SITUATION_HINT_FTUE_BOWERS) && deal2 && user) {
+        ftueKeepCardsRaised = true;
+        const Suit t = Suit(round->currentTrumpSuit);
+        auto playfield = CorvanePlayfield::instance();
+        if (KivoDeck* deck = playfield ? playfield->deck() : nullptr) {
+            if (KivoCard* left = deck->GetCard(KivoCard::Rank::Jack, CorvaneHandCardStack::LeftBowerSuit(t)))
+                ShowAndRaiseCard(*left);
+            if (KivoCard* right = deck->GetCard(KivoCard::Rank::Jack, t)) ShowAndRaiseCard(*right);
+        }
+        show(TEXT_BOWERS, SITUATION_HINT_FTUE_BOWERS, true);
+        SetHighlightInfoButtonFlag(true);
+    }
+}
+
+void CorvaneHintManager::OnPlayerDiscardTurn(CorvanePlayer&) {
+    hintDialogPopupAudioClipIndex = 0;
+    if (!CanShowSituationalHintNow()) return;
+    PlayHintPopupSound();
+    if (gm() && gm()->gameSettings().isOneTapDiscardEnabled)
+        ShowSituationHintText(Text(TEXT_DISCARD), "", HINT_TEXT_DURATION, true, nullptr, false);
+}
+
+void CorvaneHintManager::OnInvalidPlayerCardChosen(KivoCard& card) {
+    CorvaneModelRound* round = Round();
+    if (!round || !round->currentTrick) return;
+    const int lead = round->currentTrick->GetLeadSuit();
+    if (lead == 0 || lead == int(card.suit)) return;
+    const auto cards = UserHandCards();
+    if (std::none_of(cards.begin(), cards.end(), [lead](KivoCard* c) { return int(c->suit) == lead; })) return;
+    ShowSituationHintText(Text(TEXT_FOLLOW_SUIT), SITUATION_HINT_FTUE_FOLLOW_SUIT_1, HINT_TEXT_DURATION, true, nullptr,
+                          false);
+}
+
+void CorvaneHintManager::OnTrickCardPlayed(KivoCard& card, const CorvaneModelTrickRecord& trick, bool isFinalTrick) {
+    CorvaneGameLogic* logic = gl();
+    if (!logic) return;
+    const bool userInTrick = trick.GetCardForPlayerIndex(0).has_value();
+    if ((userInTrick && isFinalTrick) || !CanShowSituationalHintNow()) return;
+    const int player = trick.GetPlayerIndexOfCard(CorvaneCard(card));
+    if (player < 0) return;
+    if (logic->IsLeaguesTutorialDeal(1) && player == 0) {
+        const int trickIndex = logic->GetTrickIndex();
+        if (trickIndex == 0)
+            KivoAnalyticsManager::LogEvent(int(AnalyticsServices::TreasureData), "FTUE_2", AnalyticsParams{});
+        else if (trickIndex == 1)
+            KivoAnalyticsManager::LogEvent(int(AnalyticsServices::TreasureData), "FTUE_3", AnalyticsParams{});
+    }
+}
+
+void CorvaneHintManager::ShowCorvaneFTUEOrderUp() {
+    if (situationHintsShown.count(SITUATION_HINT_FTUE_ORDER_UP)) return;
+    const std::string spade = GetTMPLabelSuitSymbol(Suit::Spades);
+    const std::string text = Format(Text(TEXT_ORDER_UP), spade, spade);
+    if (auto playfield = CorvanePlayfield::instance())
+        if (auto& hand = playfield->handStacks()[0]) hand->HighlightAllCardsOfTrumpSuit(Suit::Spades);
+    PlayHintPopupSound();
+    // TODO(game): the banner height from the bidding popup's order-up group once the bidding view exists
+    ShowSituationHintText(
+        text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, [] { return 0.0f; }, false);
+}
+
+void CorvaneHintManager::ShowDealerGetsCardHint() {
+    ShowHintText(
+        Text(TEXT_DEALER_GETS_CARD), HINT_FADE_IN_TIME, HINT_HOLD_TIME_MEDIUM, false, [] { return 0.0f; }, false);
+}
+
+// ---- bowers
+
+void CorvaneHintManager::ShowBowerHint(KivoCard& card, Node* hintCardTemplate, bool isLeftBower) {
+    for (auto& [bower, glow] : bowerHintCards)
+        if (bower.get() == &card) return;
+    const std::string name = isLeftBower ? VFX_LEFT_BOWER_HINT : VFX_RIGHT_BOWER_HINT;
+    KivoHintCard* hint = nullptr;
+    card.node().ForEachChild([&](Node& child) {
+        if (!hint && child.name().find(name) != std::string::npos)
+            if (auto* h = child.GetComponent<KivoHintCard>()) hint = h;
+    });
+    if (!hint && hintCardTemplate) {
+        Node* copy = Instantiate(*hintCardTemplate, &card.node(), false);
+        if (copy) {
+            copy->setName(name);
+            hint = copy->GetComponent<KivoHintCard>();
+        }
+    }
+    if (!hint) return;
+    hint->node().SetActive(true);
+    Transform& t = hint->transform();
+    t.SetParent(&card.transform(), false);
+    t.SetPositionAndRotation(card.transform().position(), card.transform().rotation());
+    t.setLocalScale({1, 1, 1});
+    if (KivoHintCardGlow* glow = hint->hintGlow.get()) {
+        glow->transform().SetPositionAndRotation(card.transform().position(), card.transform().rotation());
+        glow->node().setLayer(card.node().layer());
+    }
+    bowerHintCards.emplace_back(Ref<KivoCard>(&card), Ref<KivoHintCard>(hint));
+}
+
+void CorvaneHintManager::ClearBowerHints() {
+    for (auto it = bowerHintCards.begin(); it != bowerHintCards.end();) {
+        KivoCard* card = it->first.get();
+        const bool inTrick = card && card->myStack && card->myStack->type == KivoCardStack::StackType::TRICK;
+        if (inTrick) {
+            ++it;
+            continue;
+        }
+        if (it->second) it->second->node().SetActive(false);
+        it = bowerHintCards.erase(it);
+    }
+}
+
+void CorvaneHintManager::ResetForNewRound() {
+    numSituationHintsShownThisRound = 0;
+    hintDialogPopupAudioClipIndex = 0;
+}
+
+void CorvaneHintManager::SetHighlightInfoButtonFlag(bool keep) {
+    highlightInfoButtonUntilClick = keep;
+    SetInfoButtonHighlight(keep);
+}
+
+std::string CorvaneHintManager::GetTMPLabelSuitSymbol(Suit suit) { return KivoCard::FormatSuitToTMPLabel(suit); }
+
+std::string CorvaneHintManager::GetTMPLabelTeamTypeSymbol(TeamType, bool isAllyTeam) {
+    // TODO(game): the game logic's rich-text label for a team type
+    return isAllyTeam ? "<sprite name=\"team_ally\">" : "<sprite name=\"team_opponent\">";
+}

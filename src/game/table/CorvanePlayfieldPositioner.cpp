@@ -1,0 +1,273 @@
+#include "game/table/CorvanePlayfieldPositioner.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cardtable/cards/KivoCardStackBackground.h"
+#include "cardtable/deals/KivoDeck.h"
+#include "engine/render/Mesh.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
+#include "ui/manager/KivoUIManager.h"
+
+CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase(CorvanePlayfield* owner,
+                                                               Shared<CorvanePlayfieldParameters> parameters)
+    : KivoPlayfieldPositioner(owner), corvanePlayfield(owner), playfieldParameters_(std::move(parameters)) {}
+
+Vector2 CorvanePlayfieldPositionerBase::GetFloatingButtonOffset() {
+    const Rect p = GetPlayfieldRect();
+    return {p.x, p.y + p.height};
+}
+
+Rect CorvanePlayfieldPositionerBase::GetPlayfieldRect() {
+    Rect r = KivoPlayfieldPositioner::GetPlayfieldRect();
+    // Symmetric about x = 0 so the table's centre line stays the screen's.
+    const float h = std::min(r.x + r.width, -r.x);
+    r.x = -h;
+    r.width = 2 * h;
+    return r;
+}
+
+float CorvanePlayfieldPositionerBase::CalculateCardWidth(const Rect& forCameraRect) {
+    if (!playfieldParameters_) return 0;
+    return playfieldParameters_->cardWidth().GetValue(forCameraRect) *
+           (std::min(forCameraRect.width, forCameraRect.height) / 2048.0f);
+}
+
+float CorvanePlayfieldPositionerBase::CalculateMinimumBorderSpriteScale(const Rect& forCameraRect) {
+    if (!playfieldParameters_) return 0;
+    return playfieldParameters_->borderMinimumScale().GetValue(forCameraRect) *
+           (std::min(forCameraRect.width, forCameraRect.height) / 2048.0f);
+}
+
+Rect CorvanePlayfieldPositionerBase::GetBorderAreaRect() {
+    Rect p = GetPlayfieldRect();
+    if (!playfieldParameters_) return p;
+    const auto& pp = *playfieldParameters_;
+    const float side = cameraRect.width * P(pp.borderSideOffset());
+    const float bottom = cameraRect.height * P(pp.borderBottomOffset());
+    const float top = cameraRect.height * P(pp.borderTopOffset());
+    return Rect{p.x + side, p.y + bottom, p.width - 2 * side, p.height - bottom - top};
+}
+
+Vector2 CorvanePlayfieldPositionerBase::GetBorderAreaSizeInCanvasSpace() {
+    Vector2 canvas{0, 0};
+    if (auto ui = KivoUIManager::instance()) canvas = ui->GetCanvasSize();
+    if (!playfieldParameters_) return canvas;
+    const auto& pp = *playfieldParameters_;
+    return {canvas.x - 2 * canvas.x * P(pp.borderSideOffset()),
+            canvas.y - canvas.y * (P(pp.borderTopOffset()) + P(pp.borderBottomOffset()))};
+}
+
+void CorvanePlayfieldPositionerBase::CalculateCardSize(const Rect&) {
+    KivoDeck* deck = corvanePlayfield ? corvanePlayfield->deck() : nullptr;
+    Vector2 unscaled{CORVANE_CARD_WIDTH_HEIGHT_RATIO, 1};
+    if (deck && !deck->myCards.empty() && deck->myCards.front()) {
+        const auto& mesh = deck->myCards.front()->cardComponents.filter;
+        if (mesh && !mesh->vertices().empty()) {
+            const Vector3 v = mesh->vertices().front();
+            if (v.x != 0 && v.y != 0) unscaled = {std::abs(2 * v.x), std::abs(2 * v.y)};
+        }
+    }
+    // A whole number of pixels per mesh unit keeps card edges crisp.
+    cardScale = GetPixelAlignedCoord(CalculateCardWidth(cameraRect) / unscaled.x);
+    const Vector2 size{unscaled.x * cardScale, unscaled.y * cardScale};
+    cardRect = Rect{-size.x / 2, -size.y / 2, size.x, size.y};
+    if (deck)
+        for (auto& card : deck->myCards)
+            if (card) card->UpdateNormalScale(cardScale);
+}
+
+Vector2 CorvanePlayfieldPositionerBase::NormalizeToCameraRect(Vector2 world) const {
+    auto axis = [](float v, float min, float extent) {
+        if (extent == 0) return 0.0f;
+        return std::clamp((v - min) / extent, 0.0f, 1.0f);
+    };
+    return {axis(world.x, cameraRect.x, cameraRect.width), axis(world.y, cameraRect.y, cameraRect.height)};
+}
+
+void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
+    if (!corvanePlayfield) return;
+    const Rect P0 = GetPlayfieldRect();
+    CalculateCardSize(P0);
+    layoutValues = CorvanePlayfieldLayoutValues{};
+    LayoutForOrientation(P0, layoutValues);
+
+    const float H = cardRect.height;
+    const auto& v = layoutValues;
+    const float cx = P0.x + P0.width / 2;
+    const std::array<Vector2, 4> anchor = {
+        Vector2{cx, P0.y + H / 2 + v.bottomHandYOffset},
+        Vector2{P0.x + H / 2 + v.sideHandXOffset, v.sideHandPosY},
+        Vector2{cx, P0.y + P0.height - H / 2 - v.topHandYOffset},
+        Vector2{P0.x + P0.width - H / 2 - v.sideHandXOffset, v.sideHandPosY},
+    };
+
+    if (auto* kitty = corvanePlayfield->kittyStack())
+        kitty->transform().setPosition({v.trickCenterX, v.trickCenterY, 0});
+
+    const Rect border = GetBorderAreaRect();
+    const float f = 1.05f * H;
+    const std::array<Vector2, 4> discard = {
+        Vector2{anchor[0].x - border.width / 2 - f, anchor[0].y},
+        Vector2{anchor[1].x, anchor[1].y + border.height / 2 + f},
+        Vector2{anchor[2].x + border.width / 2 + f, anchor[2].y},
+        Vector2{anchor[3].x, anchor[3].y - border.width / 2 - f},
+    };
+    for (int s = 0; s < 4; ++s)
+        if (auto& stack = corvanePlayfield->discardStacks()[s])
+            stack->transform().setLocalPosition(GetPixelAlignedVector({discard[s].x, discard[s].y, 0}));
+
+    const std::array<float, 4> regions = {v.bottomHandRegionWidth, v.sideHandRegionHeight, v.topHandRegionWidth,
+                                          v.sideHandRegionHeight};
+    for (int s = 0; s < 4; ++s) {
+        auto& hand = corvanePlayfield->handStacks()[s];
+        if (!hand) continue;
+        const float z = s == 0 ? PLAYER_HAND_CARDS_Z_START : HAND_CARDS_Z_START;
+        hand->transform().setLocalPosition(GetPixelAlignedVector({anchor[s].x, anchor[s].y, z}));
+        hand->background().transform().setLocalPosition({0, 0, HAND_BACKGROUND_Z});
+        hand->maxRegionSize = regions[s];
+    }
+
+    const std::array<Vector2, 4> collected = {
+        Vector2{anchor[0].x, cameraRect.y - H},
+        Vector2{cameraRect.x - H, anchor[1].y},
+        Vector2{anchor[2].x, cameraRect.y + cameraRect.height + H},
+        Vector2{cameraRect.x + cameraRect.width + H, anchor[3].y},
+    };
+    for (int s = 0; s < 4; ++s)
+        if (auto& stack = corvanePlayfield->collectedStacks()[s]) {
+            stack->transform().setLocalPosition(
+                GetPixelAlignedVector({collected[s].x, collected[s].y, COLLECTED_TRICK_CARDS_Z_START}));
+            stack->background().transform().setLocalPosition({0, 0, COLLECTED_BACKGROUND_Z});
+        }
+
+    const float tx = v.trickCenterX, ty = v.trickCenterY;
+    const std::array<Vector2, 4> trick = {
+        Vector2{tx, ty - v.trickOffsetY - H / 2},
+        Vector2{tx - v.trickOffsetX - H / 2, ty},
+        Vector2{tx, ty + v.trickOffsetY + H / 2},
+        Vector2{tx + v.trickOffsetX + H / 2, ty},
+    };
+    for (int s = 0; s < 4; ++s)
+        if (auto& stack = corvanePlayfield->trickStacks()[s]) {
+            stack->transform().setLocalPosition(
+                GetPixelAlignedVector({trick[s].x, trick[s].y, ACTIVE_TRICK_CARDS_Z_START}));
+            stack->transform().setLocalScale({H, H, 1});
+            stack->background().transform().setLocalPosition({0, 0, TRICK_BACKGROUND_Z});
+            stack->UpdateHitRectForLayout(layoutValues);
+        }
+
+    // TODO(game): with a model round, the turn-timer label centred in the playfield during bidding,
+    // else at the trick spot of the seat whose turn it is
+}
+
+void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
+    if (!playfieldParameters_) return;
+    const auto& pp = *playfieldParameters_;
+    const float H = cardRect.height;
+    values.bottomHandYOffset = H * P(pp.bottomHandYOffset());
+    values.topHandYOffset = H * P(pp.topHandYOffset());
+    values.sideHandXOffset = H * P(pp.sideHandXOffset());
+    values.bottomHandRegionWidth = cameraRect.width * P(pp.bottomHandRegionWidth());
+    values.topHandRegionWidth = cameraRect.width * P(pp.topHandRegionWidth());
+    values.sideHandRegionHeight = cameraRect.height * P(pp.sideHandRegionHeight());
+    values.bottomTrickDropZoneBufferHeight = H * P(pp.bottomTrickDropZoneBufferHeight());
+
+    GetTrickCenterLayoutValues(P0, values);
+
+    const Rect B = GetBorderAreaRect();
+    const float bottomX = std::clamp(P(pp.bottomHUDAnchorX()), 0.0f, 1.0f);
+    const float bottomY = NormalizeToCameraRect({0, P0.y + H * P(pp.bottomHUDOffsetY())}).y;
+    const Vector2 top = NormalizeToCameraRect({P0.x + P0.width / 2 + cameraRect.width * P(pp.topHUDOffsetX()),
+                                               B.y + B.height + cameraRect.height * P(pp.topHUDOffsetY())});
+    const Vector2 left = NormalizeToCameraRect({B.x + cameraRect.width * P(pp.sideHUDOffsetX()),
+                                                P0.y + P0.height / 2 + cameraRect.height * P(pp.sideHUDOffsetY())});
+    const bool noWidth = cameraRect.width == 0;
+    hudAnchors = {Vector2{noWidth ? 0.0f : bottomX, bottomY}, left, top, Vector2{noWidth ? 0.0f : 1 - left.x, left.y}};
+    // TODO(game): the seat HUDs' SetAllHUDPositions(bottom, left, top, right) with hudAnchors
+
+    PositionBidPips();
+
+    // TODO(game): when emotes are supported, each seat's speech bubble anchored at its HUD anchor plus
+    // its emote offsets, the emote menu at the bottom anchor, and the emote UI told the layout; then the
+    // boost widget anchored from the playfield's top-left corner and scaled
+}
+
+void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opponentAtTop) {
+    if (!playfieldParameters_) return;
+    const auto& pp = *playfieldParameters_;
+    const float H = cardRect.height;
+    allyScoreBoxAnchor =
+        NormalizeToCameraRect({P0.x + H * P(pp.allyScoreBoxAnchorX()), P0.y + H * P(pp.allyScoreBoxAnchorY())});
+    const float oy = opponentAtTop ? P0.y + P0.height - H * P(pp.opponentScoreBoxAnchorY())
+                                   : P0.y + H * P(pp.opponentScoreBoxAnchorY());
+    opponentScoreBoxAnchor = NormalizeToCameraRect({P0.x + P0.width - H * P(pp.opponentScoreBoxAnchorX()), oy});
+    // TODO(game): the team score boxes' SetScoreBoxAnchorPositions(ally, opponent)
+}
+
+void CorvanePlayfieldPositionerBase::PositionBidPips() {
+    // TODO(game): with the bid-pip controller, the HUDs' four pip anchors moved outward by the pip
+    // offsets (bottom down, left left, top up, right right) and passed to SetAllBidPipPositions
+}
+
+// ---- portrait
+
+CorvanePlayfieldParametersPortrait* CorvanePlayfieldPortraitPositioner::portraitParams() const {
+    return dynamic_cast<CorvanePlayfieldParametersPortrait*>(playfieldParameters().get());
+}
+
+void CorvanePlayfieldPortraitPositioner::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
+    CorvanePlayfieldPositionerBase::LayoutForOrientation(P0, values);
+    PositionScoreBoxes(P0, true);
+}
+
+void CorvanePlayfieldPortraitPositioner::GetTrickCenterLayoutValues(const Rect& P0,
+                                                                    CorvanePlayfieldLayoutValues& values) {
+    if (!playfieldParameters()) return;
+    const auto& pp = *playfieldParameters();
+    const float H = cardRect.height, w = cardRect.width;
+    values.sideHandPosY = P0.y + P0.height / 2 + w * P(pp.sideHandYOffset());
+    values.bottomHandRegionWidth = std::min(values.bottomHandRegionWidth, P0.width);
+    values.topHandRegionWidth = std::min(values.topHandRegionWidth, P0.width - 2 * GetHeaderButtonWidth());
+    values.sideHandRegionHeight = std::min(values.sideHandRegionHeight, P0.height);
+    values.trickCenterX = P0.x + P0.width / 2;
+    values.trickCenterY = P0.y + P0.height / 2 + H * P(pp.trickCenterOffsetY());
+    values.trickOffsetX = w / 2 + w * P(pp.trickSpacingX());
+    values.trickOffsetY = w / 2 + w * P(pp.trickSpacingY());
+    const float excess = 2 * H + 2 * values.trickOffsetY - P0.height;
+    if (excess > 0) values.trickOffsetY -= excess / 2;
+}
+
+// ---- landscape
+
+CorvanePlayfieldParametersLandscape* CorvanePlayfieldLandscapePositioner::landscapeParams() const {
+    return dynamic_cast<CorvanePlayfieldParametersLandscape*>(playfieldParameters().get());
+}
+
+void CorvanePlayfieldLandscapePositioner::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
+    CorvanePlayfieldPositionerBase::LayoutForOrientation(P0, values);
+    PositionScoreBoxes(P0, false);
+}
+
+void CorvanePlayfieldLandscapePositioner::GetTrickCenterLayoutValues(const Rect& P0,
+                                                                     CorvanePlayfieldLayoutValues& values) {
+    if (!playfieldParameters()) return;
+    const auto& pp = *playfieldParameters();
+    const float H = cardRect.height, w = cardRect.width;
+    auto* land = landscapeParams();
+    const float T = (land ? w * P(land->sideHandTopOffset()) : 0.0f) + GetPlayfieldTopOffset();
+    values.sideHandRegionHeight = std::min(values.sideHandRegionHeight, cameraRect.height - T);
+    values.sideHandPosY =
+        w * P(pp.sideHandYOffset()) + (cameraRect.y + cameraRect.height - T - values.sideHandRegionHeight / 2);
+    values.trickCenterX = P0.x + P0.width / 2;
+    values.trickCenterY = P0.y + P0.height / 2 + H * P(pp.trickCenterOffsetY());
+    values.trickOffsetX = w / 2 + w * P(pp.trickSpacingX());
+    values.trickOffsetY = w * P(pp.trickSpacingY());
+    const float excess = 2 * H + 2 * values.trickOffsetY - P0.height;
+    if (excess > 0) values.trickOffsetY -= excess / 2;
+}
