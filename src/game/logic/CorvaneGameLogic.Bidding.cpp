@@ -4,6 +4,7 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Transform.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
@@ -18,6 +19,9 @@
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -94,7 +98,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         DismissKitty();
         ApplyTrumpCardTreatment(true);
     } else if (bids == 5) {
-        // TODO(game): the user's CorvaneHandCardStack SortHand
+        SortAppUserHand();
         // TODO(social): hide all seat bubbles without animation
     }
     if (!IsLeaguesTutorialDeal(1)) SetPlayerBidText(bidder, action);
@@ -117,11 +121,13 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
             (void)trump;
         });
     }
-    // TODO(game): the user's CorvaneHandCardStack SortHand
+    SortAppUserHand();
     bool alone = action.suit != 0 && bidderSeat && bidderSeat->IsGoingAlone();
     if (alone) {
-        // TODO(game): StartCorvaneMomentTextAnimationSequence with the going-alone text; the partner's hand dismissed
+        // TODO(game): the UI manager's StartCorvaneMomentTextAnimationSequence with the going-alone text
         (void)Text(kGoingAloneText);
+        if (auto partner = bidderSeat->GetTeammate())
+            if (auto* hand = dynamic_cast<CorvaneCardStack*>(partner->hand.get())) hand->Dismiss();
         if (bidderSeat->isHumanPlayer)
             Play(&CorvaneAudioHooks::goingAloneHidePartnerCards);
         else
@@ -145,16 +151,18 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
             CorvaneCard upcard = *action.upcard;
             StartTableTimer(0, [this, upcard] { AddUpcardToDealerHand(upcard, nullptr); });
         }
-        if (bidderSeat && bidderSeat->isHumanPlayer) {
-            // TODO(game): when fewer than SHOW_DEALER_GETS_CARD_HINT_FOR_N_GAMES games are completed, the
-            // hint manager shows that the dealer gets the card
-        }
+        if (bidderSeat && bidderSeat->isHumanPlayer && hintManager &&
+            GetTotalGamesCompleted() < SHOW_DEALER_GETS_CARD_HINT_FOR_N_GAMES)
+            hintManager->ShowDealerGetsCardHint();
         float decalDelay = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeTrumpDecal : 0.25f;
         StartTableTimer(
             decalDelay, [this, trump, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
-                // TODO(game): backgroundDecal PlayDecalMovingTween(trump); its drawing layer kept in
-                // backgroundDecalLayer and the decal put on the UI manager's layer
-                (void)trump;
+                if (auto* table = playfield(); table && table->backgroundDecal()) {
+                    auto* decal = table->backgroundDecal();
+                    decal->PlayDecalMovingTween(static_cast<KivoCard::Suit>(trump));
+                    backgroundDecalLayer = decal->node().layer();
+                    // TODO(ui): the decal goes onto the UI manager's drawing layer while it is lifted
+                }
                 float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
                 bidCombineTimer = StartTableTimer(
                     combine, [this, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
@@ -175,7 +183,8 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
                             wait = 0.5f;
                         StartTableTimer(wait, [this, completion] {
                             if (backgroundDecalLayer != -1) {
-                                // TODO(game): put the background decal back on backgroundDecalLayer
+                                if (auto* table = playfield(); table && table->backgroundDecal())
+                                    table->backgroundDecal()->node().setLayer(backgroundDecalLayer);
                                 backgroundDecalLayer = -1;
                             }
                             DelegateExtensions::InvokeNullCheck(completion);
@@ -188,8 +197,8 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
     float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
     bidCombineTimer = StartTableTimer(combine, [this, trump, playMakerAndDefender, completion] {
         bidCombineTimer = nullptr;
-        // TODO(game): backgroundDecal PlayLockInTrumpSuitAnimation(trump)
-        (void)trump;
+        if (auto* table = playfield(); table && table->backgroundDecal())
+            table->backgroundDecal()->PlayLockInTrumpSuitAnimation(static_cast<KivoCard::Suit>(trump));
         // TODO(social): hide all seat bubbles (animated)
         playMakerAndDefender();
         ApplyTrumpCardTreatment(true);
@@ -249,7 +258,7 @@ void CorvaneGameLogic::HandleExitBiddingPhaseState(Completion completion) {
     SetToolbarButtonsInteractable({KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals},
                                   true);
     RefreshUndoButton();
-    // TODO(game): hintManager resets its popup audio index
+    if (hintManager) hintManager->ResetHintPopupAudioClipIndex();
     DelegateExtensions::InvokeNullCheck(completion);
 }
 
@@ -300,8 +309,8 @@ void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, 
         float rollAway = 0;
         HandleCardMove(
             cardRef.get(), fromRef.get(), toRef.get(),
-            [this, completion] {
-                // TODO(game): a CorvaneDiscardCardStack target is dismissed
+            [this, toRef, completion] {
+                if (auto* discard = dynamic_cast<CorvaneDiscardCardStack*>(toRef.get())) discard->Dismiss();
                 HandleExitBiddingPhaseState(completion);
             },
             false, rollAway, true);
@@ -312,7 +321,11 @@ void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, 
             startMove();
             return;
         }
-        // TODO(game): the hint manager raises and shows the discarded card and lowers and hides the rest
+        if (hintManager && cardRef && fromRef) {
+            hintManager->ShowAndRaiseCard(*cardRef);
+            for (auto& other : std::vector<Ref<KivoCard>>(fromRef->cards))
+                if (other && other != cardRef) hintManager->HideAndLowerCard(*other);
+        }
         PlayDiscardGlowAnim(cardRef.get(), fromRef.get(), toRef.get(), startMove);
     });
     if (IsLeaguesTutorialDeal(3)) KivoAnalyticsManager::LogEvent(TreasureData, "FTUE_9");

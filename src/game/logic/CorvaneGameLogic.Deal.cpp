@@ -5,6 +5,7 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -18,6 +19,11 @@
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneCollectTrickAnimationSequence.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
@@ -44,7 +50,10 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     CancelBiddingPhase();
     ResetEmotesForNewRound();
     // TODO(social): dismiss the emote menu (animated)
-    // TODO(game): hintManager ClearHints (auto and tutorial forced) and ResetForNewRound
+    if (hintManager) {
+        hintManager->ClearHints(true, true, false, false);
+        hintManager->ResetForNewRound();
+    }
     PrepareStateForNewRound(deal);
 
     auto* state = logicState();
@@ -139,13 +148,17 @@ void CorvaneGameLogic::PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) {
 
 void CorvaneGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
     TavoGameLogic::PreparePlayfieldForNewDeal(deal, isReplay);
-    // TODO(game): the playfield clears its stacks, is laid out and takes the deal's cards into them
+    auto* table = playfield();
+    if (table) table->ClearAllStacks();
     SetUpPlayfieldAndPlayers(deal ? deal->layoutId : CORVANE_LAYOUT_ID);
+    if (!table) return;
+    table->LayoutCardStacks();
+    table->PrepareCardsForDeal();
+    table->AddDealCardsToStacks();
 }
 
 void CorvaneGameLogic::SetUpPlayfieldAndPlayers(int layoutId) {
-    // TODO(game): the playfield changes to the layout
-    (void)layoutId;
+    if (auto* table = playfield()) table->ChangeLayout(layoutId);
     AttachPlayersToHands();
     for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, false);
 }
@@ -157,9 +170,17 @@ void CorvaneGameLogic::AttachPlayersToHands() {
         p->SetModel(GetModelForPlayerIndex(i));
         p->logic = this;
     }
-    auto hands = handStacks();
-    auto tricks = trickStacks();
-    auto collected = collectedStacks();
+    std::vector<KivoCardStack*> hands, tricks, collected;
+    if (auto* table = playfield()) {
+        // The table's stacks are kept by seat.
+        for (auto& h : table->handStacks()) hands.push_back(h.get());
+        for (auto& t : table->trickStacks()) tricks.push_back(t.get());
+        for (auto& c : table->collectedStacks()) collected.push_back(c.get());
+    } else {
+        hands = handStacks();
+        tricks = trickStacks();
+        collected = collectedStacks();
+    }
     if (hands.size() < players.size() || !players[0] || players[0]->hand) return;
     for (size_t i = 0; i < players.size(); ++i) {
         if (!players[i]) continue;
@@ -245,15 +266,22 @@ void CorvaneGameLogic::HandleDealFinished() {
     // TODO(game): position and show the bid pips
     for (auto& p : players)
         if (p) p->UpdatePlayerBidPips(false, false);
+    // Once the upcard is known every hand turns its cards to the side its seat shows.
+    auto resyncHands = [this] {
+        for (auto* stack : handStacks())
+            if (auto* hand = AsHand(stack))
+                for (auto& card : std::vector<Ref<KivoCard>>(hand->cards))
+                    if (card) hand->SyncCardSideAndOrientation(*card);
+    };
     if (IsLeaguesTutorialDeal(1)) {
         upcardWasShown = true;
         DismissKitty();
-        // TODO(game): every hand re-syncs its cards' side and orientation
+        resyncHands();
         TriggerNextAction();
     } else {
-        DisplayKitty(true, [this] {
+        DisplayKitty(true, [this, resyncHands] {
             upcardWasShown = true;
-            // TODO(game): every hand re-syncs its cards' side and orientation
+            resyncHands();
             TriggerNextAction();
         });
     }
@@ -267,18 +295,26 @@ void CorvaneGameLogic::DisplayKitty(bool animateFlip, Completion completion) {
         DelegateExtensions::InvokeNullCheck(completion);
         return;
     }
-    // TODO(game): CorvaneKittyCardStack ShowUpcard(-0.2 x the current card width, completion, animateFlip)
-    (void)animateFlip;
-    DelegateExtensions::InvokeNullCheck(completion);
+    auto* table = playfield();
+    auto* corvaneKitty = dynamic_cast<CorvaneKittyCardStack*>(kitty);
+    if (!corvaneKitty || !table) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    float offset = -0.2f * table->GetCurrentCardRect().width;
+    corvaneKitty->ShowUpcard(
+        offset, [completion] { DelegateExtensions::InvokeNullCheck(completion); }, animateFlip);
 }
 
 void CorvaneGameLogic::DismissKitty() {
-    // TODO(game): CorvaneKittyCardStack Dismiss
+    if (auto* kitty = dynamic_cast<CorvaneKittyCardStack*>(kittyStack())) kitty->Dismiss();
 }
 
 void CorvaneGameLogic::ScoreRound() {
     PauseGameplayTimerIfNeeded();
-    // TODO(game): the background decal switched off; TODO(game): hintManager ClearHints (auto and tutorial forced)
+    if (auto* table = playfield(); table && table->backgroundDecal())
+        table->backgroundDecal()->EnableBackgroundDecal(false);
+    if (hintManager) hintManager->ClearHints(true, true, false, false);
     if (auto* toolbar = Toolbar()) toolbar->SetInteractionWithAllToolbarButtons(false);
     // TODO(connected): close the cross-promotion tray when it is open
     for (auto* card : deckCards()) card->SetVisibility(false);
@@ -383,7 +419,10 @@ void CorvaneGameLogic::DoFirstUpdate() {
 }
 
 void CorvaneGameLogic::InitializeInGameAnimationsHandlers() {
-    // TODO(game): the matchmaking and trick-collection animation sequences from their parameter assets
+    // TODO(game): the matchmaking animation sequence from its parameter asset
+    if (collectTrickAnimationParameters)
+        collectTrickAnimationSequence =
+            MakeShared<CorvaneCollectTrickAnimationSequence>(collectTrickAnimationParameters);
 }
 
 void CorvaneGameLogic::OnInitialCardConfigure(bool configured) {

@@ -15,6 +15,8 @@
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/table/CorvaneHandCardStack.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
@@ -52,7 +54,7 @@ bool CorvaneGameLogic::HandleReceivedInput(const Shared<CorvaneModelInput>& inpu
     }
     if (auto* active = GetActivePlayer(); active && active->isTakingTurn) {
         active->EndTurn();
-        // TODO(game): hintManager ClearHints with auto and tutorial hints forced when the seat is the user's
+        if (active->isHumanPlayer && hintManager) hintManager->ClearHints(true, true, false, false);
     }
     if (move) HandleMoveMade(*move);
     HandleAction(action, move ? &*move : nullptr);
@@ -222,12 +224,17 @@ void CorvaneGameLogic::OnBlockingViewDismissed() {
 
 void CorvaneGameLogic::CancelViewBlockedCallbacks() { viewBlockedCallback.clear(); }
 
+void CorvaneGameLogic::SortAppUserHand() {
+    if (auto* user = GetHumanPlayer())
+        if (auto* hand = AsHand(user->hand.get())) hand->SortHand(false);
+}
+
 // ---- the table steps of the road
 
 void CorvaneGameLogic::HandleTurnChanged(const CorvaneModelActionChangeTurn& change, const Completion& completion) {
     auto* r = round();
     if (r && r->GetCurrentNumberOfBids() == 4) {
-        // TODO(game): the user's CorvaneHandCardStack SortHand
+        SortAppUserHand();
     }
     SetAvatarsHighlightingToSpecificPlayerIndex(change.toPlayer);
     if (r && r->GetCurrentNumberOfBids() == 0) {
@@ -326,7 +333,7 @@ bool CorvaneGameLogic::IsUndoAvailableForCurrentState() { return !isUndoRunning 
 
 void CorvaneGameLogic::RecordMoveMade(const KivoMoveData& move, bool countAsMove) {
     Super::RecordMoveMade(move, countAsMove);
-    // TODO(game): hintManager schedules its automatic hints
+    if (hintManager) hintManager->ScheduleAutoHints();
 }
 
 void CorvaneGameLogic::OnMoveCannotBePerformed(const KivoMoveData& move, OnMoveAttempted onAttempted) {

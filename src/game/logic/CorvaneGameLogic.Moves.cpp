@@ -3,10 +3,13 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDeck.h"
+#include "cardtable/effects/KivoSuitParticleSystem.h"
+#include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -19,6 +22,10 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneCollectTrickAnimationSequence.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -106,8 +113,8 @@ Shared<KivoVector3Tweener> CorvaneGameLogic::AnimateCardIntoPosition(KivoCard& c
     tween->Start();
     auto* user = GetHumanPlayer();
     Vector3 euler = card.GetNormalRotation();
-    // TODO(game): the user's CorvaneHandCardStack GetRotationForCardIndex for a card in the user's hand
-    (void)user;
+    if (auto* hand = AsHand(stack); hand && user && user->hand.get() == stack)
+        euler = hand->GetRotationForCardIndex(index).eulerAngles();
     if (euler != Vector3{0, 180, 0}) {
         auto rotation = KivoRotationTweener::GetPooledTween({0, 180, 0}, euler, Ref<Transform>(&card.transform()),
                                                             false, duration, delay, Easing::Linear);
@@ -131,7 +138,7 @@ void CorvaneGameLogic::HandleCardMove(KivoCard* card, KivoCardStack* from, KivoC
     MoveCardBetweenStacks(*from, *to, *card, isUndo, moveTime,
                           [completion] { DelegateExtensions::InvokeNullCheck(completion); });
     if (userActive && IsStackOfType(to, KivoCardStack::StackType::TRICK)) {
-        // TODO(game): the user's CorvaneHandCardStack DimHandIfFaceUp
+        if (auto* hand = AsHand(active->hand.get())) hand->DimHandIfFaceUp();
         card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
     }
     if (!IsStackOfType(to, KivoCardStack::StackType::COLLECTED) && !noSound) PlayCardMoveSound();
@@ -175,8 +182,8 @@ void CorvaneGameLogic::AnimateCardMoveBetweenStacks(KivoCard& card, int originIn
     Vector3 local = t.localPosition();
     local.z = z;
     t.setLocalPosition(local);
-    bool fromDiscard = false;
-    // TODO(game): a CorvaneDiscardCardStack origin starts at (0, 0, z) and is put back under the deck
+    // A card leaving a discard spot starts at the spot's centre and goes back under the deck.
+    bool fromDiscard = dynamic_cast<CorvaneDiscardCardStack*>(&origin) != nullptr;
     Vector3 start = fromDiscard ? Vector3{0, 0, z} : t.localPosition();
 
     Ref<KivoCard> cardRef(&card);
@@ -189,18 +196,22 @@ void CorvaneGameLogic::AnimateCardMoveBetweenStacks(KivoCard& card, int originIn
                                     if (callback) AttemptViewBlockableCallback(callback);
                                     if (fromDiscard) ReparentCardToDeck(cardRef.get());
                                 }});
-    // TODO(game): a CorvaneHandCardStack target tracks the tween as a card entering the hand
+    auto* targetHand = AsHand(&target);
+    if (targetHand) targetHand->TrackCardEnteringHandTween(move);
     move->Start();
 
     Vector3 targetEuler = card.GetNormalRotation();
     Vector3 startEuler = startRotation.eulerAngles();
-    if (targetIsHand) {
-        // TODO(game): the hand's GetRotationForCardIndex for the card's index
+    if (auto* discard = dynamic_cast<CorvaneDiscardCardStack*>(&target)) {
+        Vector3 r = startRotation.eulerAngles();
+        targetEuler = {r.x, r.y, discard->zRot};
+    } else if (targetIsHand) {
+        if (targetHand) targetEuler = targetHand->GetRotationForCardIndex(target.GetCardIndex(&card)).eulerAngles();
         bool usersHand = user && user->hand.get() == &target;
         float y = std::fmod(std::fmod(startEuler.y, 360.0f) + 360.0f, 360.0f);
         if (!usersHand && !keepRotation && y == 0) startEuler = {startEuler.x, 180, -startEuler.z};
-    } else if (IsStackOfType(&target, KivoCardStack::StackType::TRICK)) {
-        // TODO(game): CorvaneTrickCardStack GetRotationForStack
+    } else if (auto* trick = dynamic_cast<CorvaneTrickCardStack*>(&target)) {
+        targetEuler.z = trick->GetZRotationForStack();
     }
     Quaternion startQ = Quaternion::Euler(startEuler);
     Quaternion targetQ = Quaternion::Euler(targetEuler);
@@ -208,6 +219,7 @@ void CorvaneGameLogic::AnimateCardMoveBetweenStacks(KivoCard& card, int originIn
         auto rotation =
             KivoRotationTweener::GetPooledTween(startEuler, targetEuler, Ref<Transform>(&t), false, time, 0, easing);
         rotation->SetQuaternionInterpolationEnabled(true);
+        if (targetHand) targetHand->TrackCardEnteringHandTween(rotation);
         rotation->Start();
     }
     Vector3 normalScale = card.GetNormalScale();
@@ -273,16 +285,17 @@ void CorvaneGameLogic::AnimateAllHandsScrunching(bool animated) {
 
 void CorvaneGameLogic::AnimateHandScrunching(KivoCardStack* stack, bool animated) {
     if (!stack || stack->IsEmpty() || stack->type != KivoCardStack::StackType::HAND) return;
-    // TODO(game): CorvaneHandCardStack AnimateHandScrunching(animated)
-    (void)animated;
+    if (auto* hand = AsHand(stack)) hand->AnimateHandScrunching(animated, false);
 }
 
 void CorvaneGameLogic::RefreshHighlightingOfAllHandsByPlayableCards() {
-    // TODO(game): every CorvaneHandCardStack RefreshHighlightingOfHandByPlayableCards
+    for (auto* stack : handStacks())
+        if (auto* hand = AsHand(stack)) hand->RefreshHighlightingOfHandByPlayableCards();
 }
 
 void CorvaneGameLogic::HighlightAllCardsInAppUserHand() {
-    // TODO(game): the user's CorvaneHandCardStack HighlightAllCards
+    if (auto* user = GetHumanPlayer())
+        if (auto* hand = AsHand(user->hand.get())) hand->HighlightAllCards();
 }
 
 void CorvaneGameLogic::HighlightAllCards() {
@@ -290,14 +303,19 @@ void CorvaneGameLogic::HighlightAllCards() {
 }
 
 void CorvaneGameLogic::DimAllHandsIfFaceUp() {
-    // TODO(game): every CorvaneHandCardStack DimHandIfFaceUp
+    for (auto* stack : handStacks())
+        if (auto* hand = AsHand(stack)) hand->DimHandIfFaceUp();
 }
 
 void CorvaneGameLogic::ClearAllHandsAnimations() {
-    // TODO(game): every CorvaneHandCardStack ClearAllCardAnimationsAndAnimationData
-    for (auto* hand : handStacks())
-        for (auto& c : hand->cards)
+    for (auto* stack : handStacks()) {
+        if (auto* hand = AsHand(stack)) {
+            hand->ClearAllCardAnimationsAndAnimationData();
+            continue;
+        }
+        for (auto& c : stack->cards)
             if (c) c->CancelAllAnimations();
+    }
 }
 
 // ---- the trick highlight
@@ -376,17 +394,25 @@ void CorvaneGameLogic::OnTrickCardPlayed(const CorvaneCardSlot& card) {
     }
     CheckForCorvaneMoments(*trick, card);
     CheckForTrickCardLandingAnimations(*trick, card);
-    if (card && trick->FindIndexOfCard(card) >= 0) {
-        // TODO(game): hintManager OnTrickCardPlayed(card, trick index == 4)
-    }
+    if (card && trick->FindIndexOfCard(card) >= 0 && hintManager)
+        if (auto* kivoCard = GetDeckCard(*card))
+            hintManager->OnTrickCardPlayed(*kivoCard, *trick, r->GetTrickIndex() == 4);
 }
 
 void CorvaneGameLogic::CheckForTrickCardLandingAnimations(const CorvaneModelTrickRecord& trick,
                                                           const CorvaneCardSlot& card) {
     if (!card || !trick.DidCardTrumpAnyCard(card)) return;
     Play(&CorvaneAudioHooks::trickTrumpedSound);
-    // TODO(game): the playfield's Spades particle system moved to the card (z 0), scaled to the positioner's
-    // card scale with its glow at world z 599, and emitted
+    auto* table = playfield();
+    auto* kivoCard = GetDeckCard(*card);
+    if (!table || !kivoCard) return;
+    // The table has one burst, whatever the suit that trumped.
+    auto* burst = table->GetParticleSystemForSuit(KivoCard::Suit::Spades);
+    if (!burst) return;
+    Vector3 at = kivoCard->transform().position();
+    burst->transform().setPosition({at.x, at.y, 0});
+    if (auto* positioner = table->positioner()) burst->SetScale(positioner->cardScale, 599);
+    burst->Emit();
 }
 
 void CorvaneGameLogic::UpdateBowerVFXForTrick(const CorvaneModelTrickRecord* trick) {
@@ -396,7 +422,17 @@ void CorvaneGameLogic::UpdateBowerVFXForTrick(const CorvaneModelTrickRecord* tri
     }
     auto* r = round();
     if (!trick || !r || !CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) return;
-    // TODO(game): hintManager ShowBowerHint with leftBowerHintCard / rightBowerHintCard over each bower
+    if (!hintManager) return;
+    int trump = r->currentTrumpSuit;
+    auto left = CorvaneUtil::GetLeftBower(trump);
+    auto right = CorvaneUtil::GetRightBower(trump);
+    for (auto& slot : trick->cardsInTrick) {
+        if (!slot) continue;
+        bool isLeft = *slot == left;
+        if (!isLeft && *slot != right) continue;
+        if (auto* kivoCard = GetDeckCard(*slot))
+            hintManager->ShowBowerHint(*kivoCard, isLeft ? leftBowerHintCard.get() : rightBowerHintCard.get(), isLeft);
+    }
 }
 
 // ---- the end of a trick
@@ -415,13 +451,17 @@ void CorvaneGameLogic::EvaluateTrick(Completion completion) {
     if (HasRoundBeenWon()) {
         if (auto* hook = GetVictorySoundAudioHook()) hook->Preload();
     }
-    // TODO(game): the trick-collection parameters' sequenceStartDelay
-    float startDelay = 0;
+    float startDelay = collectTrickAnimationParameters ? collectTrickAnimationParameters->sequenceStartDelay() : 0;
     collectTrickDelayTimer = StartTableTimer(startDelay, [this, winner, completion] {
         collectTrickDelayTimer = nullptr;
-        // TODO(game): the trick-collection sequence for the winner, whose end is the continuation below
-        (void)winner;
-        AttemptViewBlockableCallback([this, completion] { OnCompleteCollectTrickAnimationSequence(completion); });
+        auto collected = [this, completion] {
+            AttemptViewBlockableCallback([this, completion] { OnCompleteCollectTrickAnimationSequence(completion); });
+        };
+        // A table without its cards has nothing to gather.
+        if (collectTrickAnimationSequence && playfield())
+            collectTrickAnimationSequence->PerformSequence(winner, collected);
+        else
+            collected();
     });
 }
 
@@ -489,7 +529,9 @@ void CorvaneGameLogic::OnCompletePostTrickCollectionSpecialAnimationSequence(Com
 }
 
 void CorvaneGameLogic::FinishCollectTrickSequence(Completion completion) {
-    // TODO(game): hintManager tells the last trick's winner it has won it, with round-over = HasRoundBeenWon
+    if (auto last = GetLastTrickRecordInHistory(); last && hintManager)
+        if (auto* winner = GetPlayer(last->GetPlayerIndexTakingTrick(4), false))
+            hintManager->OnTrickWon(*winner, *last, HasRoundBeenWon());
     DelegateExtensions::InvokeNullCheck(completion);
 }
 
@@ -593,14 +635,15 @@ void CorvaneGameLogic::StopAllExecutionAndAnimations() {
     StopTableTimers();
     StopAllHighlightTweeners();
     // TODO(game): playerHUDs and teamScoreBoxController CancelAllCurrentAnimations (those an undo may cancel)
-    // TODO(game): cancel the trick-collection sequence
-    // TODO(game): hintManager ClearHints (auto and tutorial forced)
+    if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence();
+    if (hintManager) hintManager->ClearHints(true, true, false, false);
     animateDealNextUpdate = false;
 }
 
 void CorvaneGameLogic::HandleScreenSizeChanged() {
     try {
-        // TODO(game): cancel the matchmaking sequence, the seat HUDs' animations and the trick-collection sequence
+        // TODO(game): cancel the matchmaking sequence and the seat HUDs' animations
+        if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence();
         if (IsRoundInProgress()) UpdateLeadingTrickHighlight();
         TavoGameLogic::HandleScreenSizeChanged();
     } catch (const std::exception& e) {

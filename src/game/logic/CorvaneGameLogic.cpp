@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameplayTimingParameters.h"
@@ -21,6 +22,10 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneCollectTrickAnimationSequence.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -31,6 +36,7 @@ const int CorvaneGameLogic::Highlight = Animator::StringToHash("Highlight");
 REFLECT(CorvaneGameLogic) {
     using C = CorvaneGameLogic;
     r.Field("gameplayTimingParameters", &C::gameplayTimingParameters);
+    r.Field("collectTrickAnimationParameters", &C::collectTrickAnimationParameters);
     r.Field("trumpSwapVFX", &C::trumpSwapVFX);
     r.Field("leftBowerHintCard", &C::leftBowerHintCard);
     r.Field("rightBowerHintCard", &C::rightBowerHintCard);
@@ -126,14 +132,14 @@ std::vector<KivoCard::Suit> CorvaneGameLogic::supportedSuits() const {
     return suits;
 }
 
-KivoPlayfield* CorvaneGameLogic::playfieldBase() const {
-    // TODO(game): the table's CorvanePlayfield once the table presentation exists
-    return nullptr;
-}
+CorvanePlayfield* CorvaneGameLogic::playfield() const { return CorvanePlayfield::instance().get(); }
 
-KivoHintManager* CorvaneGameLogic::hintManagerBase() const {
-    // TODO(game): the game's CorvaneHintManager
-    return nullptr;
+KivoPlayfield* CorvaneGameLogic::playfieldBase() const { return playfield(); }
+
+KivoHintManager* CorvaneGameLogic::hintManagerBase() const { return hintManager.get(); }
+
+CorvaneHandCardStack* CorvaneGameLogic::AsHand(KivoCardStack* stack) {
+    return dynamic_cast<CorvaneHandCardStack*>(stack);
 }
 
 KivoStatistics* CorvaneGameLogic::statisticsBase() const {
@@ -165,16 +171,19 @@ std::vector<KivoCardStack*> CorvaneGameLogic::collectedStacks() const {
 }
 
 std::vector<KivoCardStack*> CorvaneGameLogic::discardStacks() const {
-    // TODO(game): the playfield's discardStacks (CorvaneDiscardCardStack) once the table presentation exists
-    return {};
+    std::vector<KivoCardStack*> out;
+    if (auto* table = playfield())
+        for (auto& s : table->discardStacks()) out.push_back(s.get());
+    return out;
 }
 
 KivoCardStack* CorvaneGameLogic::playerTempDiscardStack() const {
-    // TODO(game): the playfield's playerTempDiscardStack once the table presentation exists
-    return nullptr;
+    auto* table = playfield();
+    return table ? table->playerTempDiscardStack() : nullptr;
 }
 
 KivoCardStack* CorvaneGameLogic::kittyStack() const {
+    if (auto* table = playfield(); table && table->kittyStack()) return table->kittyStack();
     for (auto* s : allStacks())
         if (s && s->type == KivoCardStack::StackType::EXTRA_CARDS) return s;
     return nullptr;

@@ -21,6 +21,8 @@
 #include "game/rules/model/CorvaneIModelController.h"
 
 class CorvaneBotBase;
+class CorvaneCollectTrickAnimationParameters;
+class CorvaneCollectTrickAnimationSequence;
 class CorvaneBotDefinition;
 class CorvaneBotGameState;
 class CorvaneBotParameters;
@@ -36,6 +38,8 @@ class CorvaneDeal;
 class CorvaneGameLogicState;
 class CorvaneGameSerializedData;
 class CorvaneGameplayTimingParameters;
+class CorvaneHandCardStack;
+class CorvaneHintManager;
 class CorvaneModelAction;
 class CorvaneModelActionChangeTurn;
 class CorvaneModelActionMoveBid;
@@ -47,6 +51,7 @@ class CorvaneModelPlayer;
 class CorvaneModelRound;
 class CorvaneModelTrickRecord;
 class CorvanePlayer;
+class CorvanePlayfield;
 class CorvaneScore;
 class CorvaneTeam;
 struct KivoAudioHook;
@@ -124,8 +129,13 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
 
     // ---- editor assets
     Shared<CorvaneGameplayTimingParameters> gameplayTimingParameters;
-    // TODO(game): biddingAnimationParameters, matchmakingAnimationParameters and
-    // collectTrickAnimationParameters, with the sequences they make, once the table presentation exists
+    // TODO(game): biddingAnimationParameters and matchmakingAnimationParameters, with the matchmaking
+    // sequence, once the table presentation has them
+    Shared<CorvaneCollectTrickAnimationParameters> collectTrickAnimationParameters;
+    /// Made at the first update from its parameters.
+    Shared<CorvaneCollectTrickAnimationSequence> collectTrickAnimationSequence;
+    /// Made with the saved game; none on a table without hints.
+    Shared<CorvaneHintManager> hintManager;
     /// The effect instanced on every high card for the trump swap.
     Shared<Template> trumpSwapVFX;
     /// Loaded on first use from the lazy-loading definitions.
@@ -329,6 +339,10 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     /// The active logic state: the replay's while a game is replayed, else the player's.
     CorvaneGameLogicState* logicState() const;
     CorvaneDeal* currDeal() const;
+    /// The table of the running scene, or null (a headless game).
+    CorvanePlayfield* playfield() const;
+    /// The seat's hand as the table's hand stack, or null.
+    static CorvaneHandCardStack* AsHand(KivoCardStack* stack);
     KivoCardStack* kittyStack() const;
     std::vector<KivoCardStack*> handStacks() const;
     std::vector<KivoCardStack*> trickStacks() const;
@@ -629,6 +643,7 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     void StopTableTimers();
     /// A new round is being bid while the previous one's last trick is still being shown.
     bool NewRoundHasBegun() const;
+    void SortAppUserHand();
     /// The seat index the bidding view was opened for, or -1.
     int biddingViewSeat_ = -1;
 };

@@ -1,5 +1,6 @@
 #include "game/logic/CorvanePlayer.h"
 #include "core/timers/KivoTimerManager.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
 #include "game/rules/bots/CorvaneBotBase.h"
@@ -8,6 +9,9 @@
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelStack.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneHandCardStack.h"
 
 // The seat's side of the table flow: its turn starts, runs (the user's through a view or a tap,
 // a computer player's through a delay) and ends when the model accepts its move.
@@ -96,9 +100,9 @@ void CorvanePlayer::OnAppUserBidTurn() {
         return;
     }
     if (r->IsInOrderUpPhase()) {
-        // TODO(game): hintManager resets its dialog audio index to 0
-    } else {
-        // TODO(game): the hand's SortHand
+        if (lg->hintManager) lg->hintManager->hintDialogPopupAudioClipIndex = 0;
+    } else if (auto* h = CorvaneGameLogic::AsHand(hand.get())) {
+        h->SortHand(false);
     }
     int bidCount = r->GetCurrentNumberOfBids();
     corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Hint}, true);
@@ -111,37 +115,70 @@ void CorvanePlayer::OnAppUserBidTurn() {
 void CorvanePlayer::OnAppUserDiscardTurn() {
     auto* lg = logic.get();
     if (!lg) return;
-    // TODO(game): hintManager dialog audio index to 0 and ClearHints (auto hints forced)
+    auto hints = lg->hintManager;
+    if (hints) {
+        hints->hintDialogPopupAudioClipIndex = 0;
+        hints->ClearHints(true, false, false, false);
+    }
     lg->RefreshHighlightingOfAllHandsByPlayableCards();
     lg->AnimateHandScrunching(hand.get(), true);
     corvane_logic::SetToolbarButtonsInteractable(
         {KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals}, true);
     corvane_logic::RefreshUndoButton();
-    // TODO(game): the hint manager raises and shows the playable non-trump cards (in the third leagues
-    // tutorial deal the lowest card outside Clubs), lowers and hides the trump ones, then OnPlayerDiscardTurn
+    if (!hints) return;
+    auto* r = lg->round();
+    int trump = r ? r->currentTrumpSuit : 0;
+    // TODO(leagues): in the third leagues tutorial deal the whole hand is highlighted and only its lowest card
+    // outside Clubs is raised
+    if (r && index() >= 0 && index() < static_cast<int>(r->hands.size())) {
+        for (auto& c : r->hands[static_cast<size_t>(index())]->playableCards) {
+            if (!c) continue;
+            auto* card = lg->GetDeckCard(*c);
+            if (!card) continue;
+            if (IsTrumpCard(*c, trump))
+                hints->HideAndLowerCard(*card);
+            else
+                hints->ShowAndRaiseCard(*card);
+        }
+    }
+    hints->OnPlayerDiscardTurn(*this);
 }
 
 void CorvanePlayer::OnAppUserCardTurn() {
     auto* lg = logic.get();
     if (!lg) return;
     // TODO(online): the online turn sound (yourTurn) during an online game
-    // TODO(game): hintManager ClearHints (auto hints forced) and OnTurnStarted(leading = no leading card yet)
+    auto hints = lg->hintManager;
+    auto* r = lg->round();
+    if (hints) hints->ClearHints(true, false, false, false);
     lg->RefreshHighlightingOfAllHandsByPlayableCards();
+    if (hints && r) hints->OnPlayerTurnStarted(*this, !r->GetLeadingCard().has_value());
     lg->AnimateHandScrunching(hand.get(), true);
     corvane_logic::SetToolbarButtonsInteractable(
         {KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals}, true);
     corvane_logic::RefreshUndoButton();
-    // TODO(game): the bower hint cards over the playable bowers of the hand
+    if (!hints || !r || !CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) return;
+    auto left = CorvaneUtil::GetLeftBower(r->currentTrumpSuit);
+    auto right = CorvaneUtil::GetRightBower(r->currentTrumpSuit);
+    if (index() < 0 || index() >= static_cast<int>(r->hands.size())) return;
+    for (auto& c : r->hands[static_cast<size_t>(index())]->playableCards) {
+        if (!c || (*c != left && *c != right)) continue;
+        if (auto* card = lg->GetDeckCard(*c)) {
+            bool isLeft = *c == left;
+            hints->ShowBowerHint(*card, isLeft ? lg->leftBowerHintCard.get() : lg->rightBowerHintCard.get(), isLeft);
+        }
+    }
 }
 
 void CorvanePlayer::EndTurn() {
-    // TODO(game): hintManager clears its bower hints; the hand dims itself when face up
+    if (auto* lg = logic.get(); lg && lg->hintManager) lg->hintManager->ClearBowerHints();
+    if (auto* h = CorvaneGameLogic::AsHand(hand.get())) h->DimHandIfFaceUp();
     StopAllExecutionAndAnimations();
 }
 
 void CorvanePlayer::UpdatePlayerUIForNewTurn() {
     if (!isHumanPlayer) return;
-    // TODO(game): hintManager ClearHints (auto hints forced)
+    if (auto* lg = logic.get(); lg && lg->hintManager) lg->hintManager->ClearHints(true, false, false, false);
     // TODO(ui): the toolbar shown for a game in which the user has control
 }
 
