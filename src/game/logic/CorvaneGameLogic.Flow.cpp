@@ -2,6 +2,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/logging/KivoLogger.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
@@ -15,7 +16,6 @@
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
-#include "game/hints/CorvaneHintManager.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "util/extensions/DelegateExtensions.h"
 
