@@ -5,6 +5,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -73,7 +74,7 @@ void CorvaneGameLogic::DealNewGame() {
 void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame) {
     if (!dontForfeitCurrentGame) CheckForGameForfeit();
     // TODO(game): reset the background decal through the game's UI manager.
-    // TODO(game): clear the hint manager's hints once the game's hint manager exists.
+    if (hintManager) hintManager->ClearHints();
     ClearAllHandsAnimations();
 
     if (auto* settings = corvane_logic::Settings()) currentDealDifficulty = settings->botsDifficultySetting;

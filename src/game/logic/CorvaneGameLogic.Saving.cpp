@@ -7,6 +7,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
@@ -17,6 +18,8 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -44,7 +47,7 @@ void CorvaneGameLogic::SaveMyData(KivoIStorageWriter& writer) {
     auto record = CreateSerializedDataFromCurrentState();
     record->SaveMyData(writer, CorvaneGameSerializedData::GetNormalKeys());
     lastSerializedActiveGameData = record;
-    // TODO(game): the hint manager's data once the game's hint manager exists.
+    if (hintManager) hintManager->SaveMyData(writer);
     writer.SetInt(CURRENT_DEALS_BELOW_THRESHOLD_KEY, currentDealsInARowBelowThreshold);
     writer.SetInt(NEXT_TUTORIAL_DEAL_INDEX_KEY, nextTutorialDealIndex);
     writer.SetBool(NEEDS_TO_SEE_HARD_MODE_POPUP_KEY, needsToSeeHardModePopup);
@@ -59,7 +62,8 @@ void CorvaneGameLogic::LoadMyData(KivoIStorageReader& reader) {
     record->LoadMyData(reader, CorvaneGameSerializedData::GetNormalKeys());
     lastSerializedActiveGameData = record;
     PopulateCurrentStateFromSerializedData(*record);
-    // TODO(game): a new CorvaneHintManager with the hint glow material, loaded from the save.
+    hintManager = MakeShared<CorvaneHintManager>(hintGlowMaterial);
+    hintManager->LoadMyData(reader);
     currentDealsInARowBelowThreshold = reader.GetInt(CURRENT_DEALS_BELOW_THRESHOLD_KEY, 0);
     nextTutorialDealIndex = reader.GetInt(NEXT_TUTORIAL_DEAL_INDEX_KEY, 0);
     needsToSeeHardModePopup = reader.GetBool(NEEDS_TO_SEE_HARD_MODE_POPUP_KEY, true);
@@ -163,9 +167,9 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
     if (model && model->roundInProgress() && r) {
         upcardWasShown = true;
         RefreshUndoAndDealButtons();
-        // TODO(game): schedule the auto hints once the game's hint manager exists.
+        if (hintManager) hintManager->ScheduleAutoHints();
         AdjustGameplayTimerForResumedFocus();
-        // TODO(game): sort the user's hand.
+        if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
         AnimateAllHandsScrunching(false);
         RefreshHighlightingOfAllHandsByPlayableCards();
         // TODO(game): show and refresh both score boxes; mark the dealer's seat display; each seat's bid
@@ -262,10 +266,10 @@ bool CorvaneGameLogic::LoadModelAndPlayfieldForResume(const Shared<CorvaneGameSt
         CleanupStateForRoundIsNotInProgress();
         return false;
     }
-    if (KivoPlayfield* playfield = playfieldBase()) {
-        playfield->UpdatePlayfield();
-        // TODO(game): mark the playfield as resuming.
-        playfield->PositionAllCards();
+    if (KivoPlayfield* table = playfieldBase()) {
+        table->UpdatePlayfield();
+        if (CorvanePlayfield* corvaneTable = playfield()) corvaneTable->SetIsResumingGame(true);
+        table->PositionAllCards();
     }
     return true;
 }
@@ -340,7 +344,7 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
     ClearAllHandsAnimations();
     // TODO(game): hide the cards; for a completed, forfeited or fresh game hide every seat display, score
     // box and the bid pips.
-    // TODO(game): clear the hints.
+    if (hintManager) hintManager->ClearHints();
 }
 
 void CorvaneGameLogic::CleanupGameToEmptyState() {

@@ -11,6 +11,7 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/table/CorvaneHandCardStack.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -138,7 +139,7 @@ bool CorvaneGameLogic::HandleUndoCardMoves(const std::map<KivoCard*, int>& start
 }
 
 void CorvaneGameLogic::CleanupAfterUndo() {
-    // TODO(game): sort the user's hand (not grouped by suit).
+    if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
     AnimateAllHandsScrunching(true);
     RefreshHighlightingOfAllHandsByPlayableCards();
     for (auto& player : players)

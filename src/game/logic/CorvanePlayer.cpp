@@ -4,6 +4,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/timers/KivoTimerBase.h"
+#include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotBase.h"
@@ -91,7 +92,7 @@ void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
 }
 
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {
-    // TODO(game): clear the hint manager's bower hints once the game's hint manager exists.
+    if (logic && logic->hintManager) logic->hintManager->ClearBowerHints();
     if (bot) bot->Reset();
     StopAllExecutionAndAnimations();
     if (resetSavedBids) {
