@@ -44,7 +44,10 @@ void CorvaneGameLogic::PerformUndo() {
 
 void CorvaneGameLogic::CleanupBeforeUndo() {
     StopAllExecutionAndAnimations();
-    // TODO(game): each card of the user's hand takes the hand's rotation for its index.
+    if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) {
+        for (size_t i = 0; i < hand->cards.size(); ++i)
+            if (hand->cards[i]) hand->cards[i]->SetRotation(hand->GetRotationForCardIndex(static_cast<int>(i)));
+    }
     corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Undo}, false);
 }
 

@@ -10,6 +10,7 @@
 #include "game/rules/bots/CorvaneBotBase.h"
 #include "game/rules/model/CorvaneCardList.h"
 #include "game/rules/model/CorvaneModelPlayer.h"
+#include "game/table/CorvaneHandCardStack.h"
 
 namespace {
 constexpr const char* BOT_KEY = "Bot";
@@ -42,9 +43,8 @@ bool CorvanePlayer::hasPlacedBid() const {
 }
 
 CorvaneModelStackHand* CorvanePlayer::handModel() const {
-    // TODO(game): the model hand that the table's hand stack keeps; the model player's meanwhile.
-    if (!hand || !playerModel) return nullptr;
-    return playerModel->hand.get();
+    if (auto* table = dynamic_cast<CorvaneHandCardStack*>(hand.get())) return table->handModel();
+    return hand && playerModel ? playerModel->hand.get() : nullptr;
 }
 
 bool CorvanePlayer::IsGoingAlone() const { return goingAlone(); }
@@ -78,7 +78,10 @@ bool CorvanePlayer::IsTrumpCard(const CorvaneCard& card, int trumpSuit) {
 
 void CorvanePlayer::SetHandStack(KivoCardStack* stack) {
     hand = stack;
-    // TODO(game): tell the table's hand stack which player holds it.
+    auto* table = dynamic_cast<CorvaneHandCardStack*>(stack);
+    if (!table || !logic) return;
+    for (const auto& seat : logic->players)
+        if (seat.get() == this) table->SetPlayer(seat);
 }
 
 void CorvanePlayer::SetTrickStack(KivoCardStack* stack) { trickStack = stack; }
