@@ -75,10 +75,7 @@ CorvaneHintManager::~CorvaneHintManager() = default;
 
 CorvaneGameManager* CorvaneHintManager::gm() { return CorvaneGameManager::AsGM(); }
 
-CorvaneGameLogic* CorvaneHintManager::gl() {
-    auto manager = KivoGameManagerBase::instance();
-    return manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
-}
+CorvaneGameLogic* CorvaneHintManager::gl() { return CorvanePlayfield::GetGameLogic(); }
 
 std::string CorvaneHintManager::Text(uint32_t key) const {
     return KivoLocalization::GetTranslatedValueById(int32_t(key));

@@ -17,6 +17,7 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/table/CorvanePlayfield.h"
 #include "ui/tweens/KivoGenericTweener.h"
 
 REFLECT(CorvaneBackgroundBorder) {
@@ -37,10 +38,7 @@ REFLECT(CorvaneBackgroundDecal) {
 }
 
 namespace {
-CorvaneGameLogic* GameLogic() {
-    auto gm = KivoGameManagerBase::instance();
-    return gm ? gm->GetGameLogic<CorvaneGameLogic>() : nullptr;
-}
+CorvaneGameLogic* GameLogic() { return CorvanePlayfield::GetGameLogic(); }
 
 Shared<Sprite> SuitArt(const std::vector<Shared<Sprite>>& sprites, KivoCard::Suit suit) {
     const int i = int(suit) - 1;

@@ -7,6 +7,7 @@
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 
 CorvaneCardAtlasLoaderLogic::CorvaneCardAtlasLoaderLogic(Shared<Material> cardMaterial, Shared<Material> shadowMaterial,
                                                          float colliderScale)
@@ -19,8 +20,7 @@ CorvaneCardAtlasLoaderLogic::CorvaneCardAtlasLoaderLogic(Vector2 portraitSize, V
                                colliderScale) {}
 
 int CorvaneCardAtlasLoaderLogic::TrumpSuitForMarking() {
-    auto gm = KivoGameManagerBase::instance();
-    auto* gl = gm ? gm->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    CorvaneGameLogic* gl = CorvanePlayfield::GetGameLogic();
     CorvaneModelRound* round = gl ? gl->round() : nullptr;
     if (!round) return 0;
     if (gl->model && gl->model->IsBiddingPhase()) {

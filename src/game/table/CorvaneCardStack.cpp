@@ -28,10 +28,7 @@ bool IsBidding(CorvaneGameLogic* gl) { return gl && gl->model && gl->model->IsBi
 
 // ---- common
 
-CorvaneGameLogic* CorvaneCardStack::gameLogic() {
-    auto gm = KivoGameManagerBase::instance();
-    return gm ? gm->GetGameLogic<CorvaneGameLogic>() : nullptr;
-}
+CorvaneGameLogic* CorvaneCardStack::gameLogic() { return CorvanePlayfield::GetGameLogic(); }
 
 CorvanePlayfieldPositionerBase* CorvaneCardStack::positioner() {
     auto playfield = CorvanePlayfield::instance();

@@ -9,6 +9,7 @@
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/table/CorvanePlayfield.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 
 REFLECT(CorvaneCollectTrickAnimationParameters) {
@@ -27,10 +28,7 @@ REFLECT(CorvaneCollectTrickAnimationParameters) {
 }
 
 namespace {
-CorvaneGameLogic* GameLogic() {
-    auto gm = KivoGameManagerBase::instance();
-    return gm ? gm->GetGameLogic<CorvaneGameLogic>() : nullptr;
-}
+CorvaneGameLogic* GameLogic() { return CorvanePlayfield::GetGameLogic(); }
 }  // namespace
 
 CorvaneCollectTrickAnimationSequence::CorvaneCollectTrickAnimationSequence(

@@ -35,6 +35,7 @@ REFLECT(CorvanePlayfield) {
     r.Field("_backgroundBorderDarkMode", &C::_backgroundBorderDarkMode);
     r.Field("_backgroundDecal", &C::_backgroundDecal);
     r.Field("cardSpotMaterials", &C::cardSpotMaterials);
+    r.Field("gameLogic", &C::gameLogic);
 }
 
 namespace {
@@ -44,10 +45,7 @@ Ref<CorvanePlayfield>& Current() {
 }
 StaticReset::Registration resetCurrent{[] { Current() = nullptr; }};
 
-CorvaneGameLogic* GameLogic() {
-    auto gm = KivoGameManagerBase::instance();
-    return gm ? gm->GetGameLogic<CorvaneGameLogic>() : nullptr;
-}
+CorvaneGameLogic* GameLogic() { return CorvanePlayfield::GetGameLogic(); }
 
 bool DarkMode() {
     auto gm = KivoGameManagerBase::instance();
@@ -66,6 +64,12 @@ CorvanePlayfield::CorvanePlayfield() = default;
 CorvanePlayfield::~CorvanePlayfield() = default;
 
 Ref<CorvanePlayfield> CorvanePlayfield::instance() { return Current(); }
+
+CorvaneGameLogic* CorvanePlayfield::GetGameLogic() {
+    if (Ref<CorvanePlayfield> table = Current(); table && table->gameLogic) return table->gameLogic.get();
+    auto gm = KivoGameManagerBase::instance();
+    return gm ? gm->GetGameLogic<CorvaneGameLogic>() : nullptr;
+}
 
 void CorvanePlayfield::OnCreated() { Current() = this; }
 

@@ -11,6 +11,7 @@ class CorvaneBackgroundBorder;
 class CorvaneBackgroundDecal;
 class CorvaneCollectedCardStack;
 class CorvaneDiscardCardStack;
+class CorvaneGameLogic;
 class CorvaneHandCardStack;
 class CorvaneKittyCardStack;
 class CorvaneModelRound;
@@ -49,12 +50,16 @@ class CorvanePlayfield : public KivoLayoutPlayfield {
     Ref<SpriteRenderer> regularModeBackgroundSpriteRenderer;
     Ref<SpriteRenderer> darkModeBackgroundSpriteRenderer;
     bool isResumingGame = false;
+    /// The controller that drives this table; the game manager's when unset.
+    Ref<CorvaneGameLogic> gameLogic;
 
     CorvanePlayfield();
     ~CorvanePlayfield() override;
 
     /// The table of the running scene, or none.
     static Ref<CorvanePlayfield> instance();
+    /// The controller of the running table: the table's own, else the game manager's; null without one.
+    static CorvaneGameLogic* GetGameLogic();
 
     // ---- stacks
     CorvaneKittyCardStack* kittyStack() const { return kittyStack_.get(); }
