@@ -1,0 +1,25 @@
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(CorvaneLazyLoadingDefinitions) {
+    using D = CorvaneLazyLoadingDefinitions;
+    r.Field("playMenuPath", &D::playMenuPath);
+    r.Field("midGameScorePopupPath", &D::midGameScorePopupPath);
+    r.Field("roundResultsPopupPath", &D::roundResultsPopupPath);
+    r.Field("roundResultsCorvanePopupPath", &D::roundResultsCorvanePopupPath);
+    r.Field("gameResultsPopupPath", &D::gameResultsPopupPath);
+    r.Field("corvanePlayerHUDController", &D::corvanePlayerHUDController);
+    r.Field("corvanePlayerBubblesController", &D::corvanePlayerBubblesController);
+    r.Field("corvaneBiddingWindowController", &D::corvaneBiddingWindowController);
+    r.Field("corvaneGoingAloneWindowController", &D::corvaneGoingAloneWindowController);
+    r.Field("corvaneBiddingPipController", &D::corvaneBiddingPipController);
+    r.Field("corvaneTeamScoreBoxController", &D::corvaneTeamScoreBoxController);
+    r.Field("corvaneAltDiscardControllerPath", &D::corvaneAltDiscardControllerPath);
+    r.Field("teamAvatarPickerPath", &D::teamAvatarPickerPath);
+    r.Field("avatarSelectorPath", &D::avatarSelectorPath);
+    r.Field("turnTimerControllerPath", &D::turnTimerControllerPath);
+    r.Field("playfieldBoostWidgetPath", &D::playfieldBoostWidgetPath);
+    r.Field("howToPlayViewPath", &D::howToPlayViewPath);
+    r.Field("discardGlowPath", &D::discardGlowPath);
+}

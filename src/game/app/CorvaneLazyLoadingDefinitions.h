@@ -1,0 +1,28 @@
+#pragma once
+#include "cardtable/logic/TavoLazyLoadingDefinitions.h"
+
+/// Where the game's lazily made screens, table views and effects are found.
+class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
+    CORVANE_OBJECT(CorvaneLazyLoadingDefinitions, TavoLazyLoadingDefinitions)
+  public:
+    Path playMenuPath;
+    Path midGameScorePopupPath;
+    Path roundResultsPopupPath;
+    Path roundResultsCorvanePopupPath;
+    Path gameResultsPopupPath;
+    Path corvanePlayerHUDController;
+    Path corvanePlayerBubblesController;
+    Path corvaneBiddingWindowController;
+    Path corvaneGoingAloneWindowController;
+    Path corvaneBiddingPipController;
+    Path corvaneTeamScoreBoxController;
+    Path corvaneAltDiscardControllerPath;
+    Path teamAvatarPickerPath;
+    Path avatarSelectorPath;
+    Path turnTimerControllerPath;
+    Path playfieldBoostWidgetPath;
+    Path howToPlayViewPath;
+    Path discardGlowPath;
+    // TODO(leagues): leaguesDefinitions; TODO(emotes): emoteDefinitions; TODO(leagues): specialOpponentDefinitions,
+    // each the first answer of GetSubDefinition for its type once those definition sets exist.
+};
