@@ -1,0 +1,205 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cardtable/ui/TavoUIManager.h"
+#include "engine/base/Math.h"
+#include "engine/base/Task.h"
+
+class Animator;
+class Label;
+class RectTransform;
+class SpriteSheet;
+class Transform;
+class CanvasGroup;
+class KivoCardStack;
+class KivoPlayfieldPositioner;
+class KivoFTUEHelpController;
+class CorvaneGameLogic;
+class CorvaneBiddingAnimationParameters;
+class CorvaneBiddingController;
+class CorvaneGoingAloneController;
+class CorvaneAltDiscardController;
+class CorvaneBiddingPipController;
+class TurnTimerUIController;
+
+/// The game's UI manager: the way in to everything drawn over the card table. It shows the
+/// round's banners and hosts the user's decision views; the game logic calls it at fixed points
+/// of each round and each view answers through the callback its caller gave.
+class CorvaneUIManager : public TavoUIManager {
+    CORVANE_OBJECT(CorvaneUIManager, TavoUIManager)
+  public:
+    using IntCallback = std::function<void(int)>;
+    using BoolCallback = std::function<void(bool)>;
+    using FloatFunction = std::function<float()>;
+
+    static const int Intro;
+    static const int Hide;
+    static const int Highlight;
+    static const int Move;
+
+    /// The one game UI manager, or none before its creation.
+    static CorvaneUIManager* gameInstance();
+
+    CorvaneUIManager();
+
+    // ---- set in content
+    // TODO(game): wrenPrefabDefs, the game's lazy-loading definitions, answered by prefabDefs()
+    Shared<KivoLazyLoadingDefinitions> wrenPrefabDefs;
+    /// View templates of the table; each falls back on nothing when unset.
+    Shared<Template> corvaneBiddingWindowController;
+    Shared<Template> corvaneGoingAloneWindowController;
+    Shared<Template> corvaneAltDiscardControllerPath;
+    Shared<Template> corvaneBiddingPipController;
+    Shared<Template> turnTimerControllerPath;
+    Ref<RectTransform> uiCorvaneRoot;
+    Ref<Transform> backgroundUIGroup;
+    Ref<Animator> roundStartPhoneAnimator;
+    Ref<Animator> roundStartPhoneLandscapeAnimator;
+    Ref<Animator> roundStartTabAnimator;
+    Ref<Animator> dealerStartPhoneAnimator;
+    Ref<Animator> dealerStartTabAnimator;
+    Ref<Animator> trumpDeclarePhoneAnimator;
+    Ref<Animator> trumpDeclarePhoneLandscapeAnimator;
+    Ref<Animator> trumpDeclareTabAnimator;
+    Ref<Animator> animatorBiddingOverlay;
+    Ref<Label> roundStartPhoneRoundNumberText;
+    Ref<Label> roundStartTabRoundNumberText;
+    Ref<Label> trumpDeclareTextPhone;
+    Ref<Label> trumpDeclareTextPhoneLandscape;
+    Ref<Label> trumpDeclareTextTab;
+    Ref<CanvasGroup> hintLabelParent;
+    Shared<SpriteSheet> hintTextSpriteAsset;
+    Shared<Sprite> corvanePlayButtonSprite;
+    Shared<CorvaneBiddingAnimationParameters> biddingAnimationParameters;
+
+    // ---- views it creates
+    Ref<TurnTimerUIController> turnTimerUIController;
+    Ref<CorvaneBiddingPipController> playerBidPipsController;
+    Ref<CorvaneBiddingController> biddingController;
+    Ref<CorvaneGoingAloneController> goingAloneController;
+    Ref<CorvaneAltDiscardController> altDiscardController;
+
+    // ---- state
+    bool isShowingGameResultsController = false;
+    FloatFunction hintBannerYPositionOverride;
+    bool useExtendedHintBannerWidth = false;
+
+    CorvaneGameLogic* gameLogic() const;
+
+    // ---- life cycle
+    KivoLazyLoadingDefinitions* prefabDefs() const override;
+    void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals timeVals) override;
+    void HandleHandednessChanged(KivoHandedness handedness) override;
+    void UpdateUIForPlayfieldChange() override;
+
+    // ---- round start and banners
+    void HandleUIForNewRound();
+    Animator* GetTrumpDeclareAnimator();
+    void SetTrumpDeclareText(int suit);
+    void StartCorvaneMomentTextAnimationSequence(const std::string& header);
+    void TriggerBiddingOverlay(bool argShow);
+    void ShowDealerToken();
+    Task WaitToExecuteAction(float delay, std::function<void()> action);
+
+    // ---- decision views
+    void ShowBiddingPhaseView(IntCallback onBidChosen, int currBidIndex);
+    void ShowDiscardPhaseView(BoolCallback onChoiceMade);
+    void ShowGoingAloneView(std::function<void()> onGoingAloneChosen, std::function<void()> onNoThanksChosen);
+    void ShowAltDiscardView(std::function<void()> onDiscardCB);
+    void DismissAltDiscardView();
+    void DismissBiddingPhaseView();
+    void DismissGoingAloneView();
+    bool IsBiddingPhaseViewShowingOnTop() const;
+    bool IsGoingAloneViewShowingOnTop() const;
+    bool IsNonDismissingViewDisplayed() const;
+
+    // ---- bid pips
+    void InitializeBidPips();
+    void UpdateBidPipVisibility(bool show, bool reset);
+
+    // ---- results
+    void ShowRoundResults(bool animate, std::function<void()> onDismissCallback);
+    void ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch);
+    void DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback);
+    bool IsRoundResultsShowing();
+    bool IsGameResultsShowing() override;
+    void UpdateRoundResultsAvatars();
+
+    // ---- victory sequences
+    bool ShouldUseQuickVictoryAnimation() override;
+    void OnDailyStreakNewFeaturePromptPlayClicked() override;
+
+    // ---- hint banner and positions
+    void PositionHintBanner();
+    void SetUseExtendedHintBannerWidthOverride(bool extend) { useExtendedHintBannerWidth = extend; }
+    void SetHintBannerYPositionOverride(FloatFunction yPosOverride) { hintBannerYPositionOverride = yPosOverride; }
+    float GetHintBannerYPosition();
+    float GetCorvaneBrokenYPosition();
+    Vector2 ViewportToWorldPoint(Vector2 viewportPoint);
+    Vector2 ConvertFromPlayfieldToUISpace(KivoPlayfieldPositioner* positioner, Vector3 v);
+
+    // ---- table fades
+    void FadeTableauBackgrounds(bool argShowHUD) override;
+    void FadeCardStack(KivoCardStack& stack, bool fadeIn);
+
+    // ---- toolbar, menus and analytics
+    bool useTrueBannerSizeForHeaderHeight() const override { return true; }
+    bool clientAppSupportsPlayfieldBanners() const override { return false; }
+    bool useOpaqueImageForPlayfieldBanners() const override { return false; }
+    bool DoesGameSupportBannerAdsForDevicePlatform() override { return false; }
+    bool UseNewNicknameUI() override { return true; }
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override;
+    std::string GetCurrentDeviceAndOrientationString() override;
+    LocString GetGoalsTutorialGoalDescKey() override;
+    void InitSupportedOrientations() override;
+
+    void InitToolbar() override;
+    void ConfigureGoalToolbarButton() override;
+    bool IsToolbarButtonsActive() override;
+    void ShowToolbarForCurrentGameAndAppUserHasControl();
+    void OnMoreGamesButtonPressed();
+    void OnHelpButtonPressed();
+    void OnGoalsButtonPressed() override;
+    void OnPlayButtonPressed();
+    void OnHintButtonPressed();
+
+    KivoFTUEHelpController* ShowTutorialView(int startPageNumber, bool argKeepOpenUntilEnd);
+    KivoFTUEHelpController* ShowTutorialHowToPlayView(int startPageNumber, bool argKeepOpenUntilEnd);
+    bool IsTutorialViewShowing();
+    void DismissTutorialView();
+    void ShowGoalsUI(Action onDonePressed = {}, bool shouldAwardGoals = false) override;
+    void OnMidGameScoreButtonPressed() override;
+    void ShowEmojiStylePopup();
+
+    KivoPlayMenuController* BuildPlayMenuController() override;
+    void ConfigurePlayMenuBeforeShowing() override;
+    void ConfigureDefaultPlayMenuButtons() override;
+    void DealNewGameFromPlayMenu() override;
+    void DismissPlayMenu() override;
+    void OnPlayMenuOnlinePressed(const std::string& location) override;
+    bool AreNonTutorialPlayMenuFeaturesEnabled() override;
+    bool ShouldSuppressForfeitWarning() override;
+
+    void ShowSettingsMenu() override;
+    void UpdateCustomerServiceBadging(bool argShouldShowBadging);
+    void UpdateSettingsMenuBadging(bool argShouldShowBadging);
+    void ResetHUDHeaderValues() override;
+
+  protected:
+    void OnCreated() override;
+    void OnDestroyed() override;
+    void HandleScreenResize() override;
+    void HandleShownView(KivoIPresentableUIView* view) override;
+    void HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) override;
+
+  private:
+    Animator* RoundStartAnimator();
+    Animator* DealerStartAnimator();
+    void LogToolbarEvent(std::string_view name, int services);
+    std::function<void()> roundResultsDismissCallback_;
+    std::vector<TaskHandle> waits_;
+};

@@ -1,0 +1,26 @@
+#pragma once
+// What the table's views share inside this folder: the game logic, the game's sounds and the
+// user's decision view paths.
+#include "game/app/CorvaneAudioHooks.h"
+
+class CorvaneGameLogic;
+class CorvaneModelRound;
+class CorvaneCardLoader;
+class KivoCardFaceDefinition;
+
+namespace corvane_ui {
+/// The game manager's controller, or none.
+CorvaneGameLogic* GameLogic();
+/// Its current round, or none.
+CorvaneModelRound* CurrentRound();
+/// The game's card loader, or none.
+CorvaneCardLoader* CardLoader();
+/// The card face in use, or none.
+KivoCardFaceDefinition* CurrentCardFace();
+/// Plays one of the game's named sounds; nothing without an audio manager.
+void PlaySound(KivoAudioHook CorvaneAudioHooks::*hook);
+/// The user's seat's suggested bid: suit (0 for pass) and going alone.
+std::pair<int, bool> SuggestedBid();
+/// The current deal is the n-th leagues tutorial deal.
+bool IsLeaguesTutorialDeal(int n);
+}  // namespace corvane_ui
