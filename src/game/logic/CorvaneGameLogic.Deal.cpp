@@ -170,17 +170,9 @@ void CorvaneGameLogic::AttachPlayersToHands() {
         p->SetModel(GetModelForPlayerIndex(i));
         p->logic = this;
     }
-    std::vector<KivoCardStack*> hands, tricks, collected;
-    if (auto* table = playfield()) {
-        // The table's stacks are kept by seat.
-        for (auto& h : table->handStacks()) hands.push_back(h.get());
-        for (auto& t : table->trickStacks()) tricks.push_back(t.get());
-        for (auto& c : table->collectedStacks()) collected.push_back(c.get());
-    } else {
-        hands = handStacks();
-        tricks = trickStacks();
-        collected = collectedStacks();
-    }
+    auto hands = handStacks();
+    auto tricks = trickStacks();
+    auto collected = collectedStacks();
     if (hands.size() < players.size() || !players[0] || players[0]->hand) return;
     for (size_t i = 0; i < players.size(); ++i) {
         if (!players[i]) continue;

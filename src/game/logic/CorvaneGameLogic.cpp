@@ -151,6 +151,11 @@ KivoStatistics* CorvaneGameLogic::statisticsBase() const {
 
 std::vector<KivoCardStack*> CorvaneGameLogic::handStacks() const {
     std::vector<KivoCardStack*> out;
+    // The table keeps them by seat; the framework's list is by stack index.
+    if (auto* table = playfield()) {
+        for (auto& h : table->handStacks()) out.push_back(h.get());
+        return out;
+    }
     for (auto* s : allStacks())
         if (s && s->type == KivoCardStack::StackType::HAND) out.push_back(s);
     return out;
@@ -158,6 +163,10 @@ std::vector<KivoCardStack*> CorvaneGameLogic::handStacks() const {
 
 std::vector<KivoCardStack*> CorvaneGameLogic::trickStacks() const {
     std::vector<KivoCardStack*> out;
+    if (auto* table = playfield()) {
+        for (auto& t : table->trickStacks()) out.push_back(t.get());
+        return out;
+    }
     for (auto* s : allStacks())
         if (s && s->type == KivoCardStack::StackType::TRICK) out.push_back(s);
     return out;
@@ -165,6 +174,10 @@ std::vector<KivoCardStack*> CorvaneGameLogic::trickStacks() const {
 
 std::vector<KivoCardStack*> CorvaneGameLogic::collectedStacks() const {
     std::vector<KivoCardStack*> out;
+    if (auto* table = playfield()) {
+        for (auto& c : table->collectedStacks()) out.push_back(c.get());
+        return out;
+    }
     for (auto* s : allStacks())
         if (s && s->type == KivoCardStack::StackType::COLLECTED) out.push_back(s);
     return out;
