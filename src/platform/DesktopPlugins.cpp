@@ -1,4 +1,5 @@
 #include "platform/DesktopPlugins.h"
+#include "platform/DesktopTextRenderer.h"
 
 #include <SDL2/SDL.h>
 #include <cstdio>
@@ -480,6 +481,7 @@ void DesktopPlugins::OnFileDropped(const std::string& path) { TakePickedImage(pa
 void DesktopPlugins::Install() {
     Picker() = PickerState();
     EngineLoop::instance().onBeforeFrame.AddUnique(Delegate<void()>(&TickNotifications));
+    DesktopTextRenderer::Register();
     auto player = MakeShared<JavaClass>(std::string(JavaBridge::PLAYER_CLASS));
     player->SetStaticField("currentActivity", MakeActivity());
     JavaBridge::RegisterClass(player);

@@ -294,3 +294,59 @@ TEST_F(BridgeTest, OnlyWebMailAndShippedPagesMayBeOpened) {
 }
 
 }  // namespace
+
+namespace {
+// The device's text plug-in, as the desktop answers it: the caller's proxy packs, then gets the bitmap.
+TEST(DesktopTextRendererTest, DrawsEachStringIntoThePackedPlaceOfOneBitmap) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    std::vector<float> askedWidths, askedHeights;
+    Shared<JavaObject> atlas;
+    auto proxy = MakeShared<JavaObject>("com.quenby.kivonativeandroidutils.KivoTextRendererCB");
+    auto floats = [](const JavaValue& v) {
+        std::vector<float> out;
+        for (auto& e : v.AsArray()) out.push_back(static_cast<float>(e.AsDouble()));
+        return out;
+    };
+    proxy->Define("PackRectangles", [&](const JavaArgs& a) -> JavaValue {
+        askedWidths = floats(a[0].AsObject()->Call("GetPackedX"));
+        askedHeights = floats(a[0].AsObject()->Call("GetPackedY"));
+        // One above the other, the first at the bottom.
+        auto results = MakeShared<JavaObject>("results");
+        float w = std::max(askedWidths[0], askedWidths[1]), h = askedHeights[0] + askedHeights[1];
+        JavaValue::Array xs{0.0, 0.0}, ys{0.0, static_cast<double>(askedHeights[0])};
+        results->Define("GetWidth", [w](const JavaArgs&) { return JavaValue(int32_t(w)); });
+        results->Define("GetHeight", [h](const JavaArgs&) { return JavaValue(int32_t(h)); });
+        results->Define("GetPackedTextureX", [xs](const JavaArgs&) { return JavaValue(xs); });
+        results->Define("GetPackedTextureY", [ys](const JavaArgs&) { return JavaValue(ys); });
+        return results;
+    });
+    proxy->Define("OnNativeTextRendered", [&](const JavaArgs& a) -> JavaValue {
+        atlas = a[0].AsObject();
+        return {};
+    });
+    JavaValue::Array strings{Base64::Encode("Ada"), Base64::Encode("Grace Hopper")};
+    JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoTextRenderer", "RenderText",
+                           {JavaValue(strings), 40.0, 0.0, JavaValue(Shared<JavaObject>(proxy)),
+                            JavaValue(static_cast<int32_t>(0xFF102030u))});
+    ASSERT_EQ(askedWidths.size(), 2u);
+    EXPECT_GT(askedWidths[1], askedWidths[0] * 2) << "the longer name is wider";
+    EXPECT_GT(askedHeights[0], 30);
+    ASSERT_TRUE(atlas);
+    int w = atlas->Call("GetAtlasWidth").AsInt(), h = atlas->Call("GetAtlasHeight").AsInt();
+    const JavaValue colors = atlas->Call("GetAtlasColors");
+    const auto& px = colors.AsArray();
+    ASSERT_EQ(px.size(), static_cast<size_t>(w * h));
+    // Ink in the colour asked, in both bands: the second string's band is the top one.
+    int inkTop = 0, inkBottom = 0;
+    for (int i = 0; i < w * h; ++i) {
+        auto argb = static_cast<uint32_t>(px[static_cast<size_t>(i)].AsInt());
+        if ((argb >> 24) < 128) continue;
+        EXPECT_EQ(argb & 0xFFFFFFu, 0x102030u);
+        (i / w < static_cast<int>(askedHeights[1]) ? inkTop : inkBottom)++;
+    }
+    EXPECT_GT(inkTop, inkBottom) << "the longer string draws more ink";
+    EXPECT_GT(inkBottom, 0);
+    EXPECT_EQ(floats(atlas->Call("GetPackedWidths")), askedWidths);
+}
+}  // namespace
