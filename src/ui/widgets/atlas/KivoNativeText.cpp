@@ -97,7 +97,6 @@ void KivoAndroidTextRendererLogic::RenderText(const std::vector<std::string>& st
         auto e = KivoUtil::EncodeStringForAndroidJava(s);
         encoded.push_back(e ? JavaValue(*e) : JavaValue(nullptr));
     }
-    // TODO(platform): a desktop stand-in for the text renderer class; without it this call throws as the device would.
     JavaBridge::CallStatic(ANDROID_TEXT_RENDERER_CLASS_NAME, "RenderText",
                            {JavaValue(std::move(encoded)), JavaValue(static_cast<double>(fontSize)),
                             JavaValue(static_cast<double>(maxWidth)), JavaValue(cb), JavaValue(ColorToAndroidInt(c))});
