@@ -289,7 +289,8 @@ void CorvaneGameLogic::DisplayKitty(bool animateFlip, Completion completion) {
     }
     auto* table = playfield();
     auto* corvaneKitty = dynamic_cast<CorvaneKittyCardStack*>(kitty);
-    if (!corvaneKitty || !table) {
+    // An empty kitty shows nothing and would never call back.
+    if (!corvaneKitty || !table || corvaneKitty->IsEmpty()) {
         DelegateExtensions::InvokeNullCheck(completion);
         return;
     }
