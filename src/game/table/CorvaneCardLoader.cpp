@@ -27,7 +27,8 @@ int CorvaneCardAtlasLoaderLogic::TrumpSuitForMarking() {
         // While the user decides whether to order the upcard up, its suit reads as trump.
         const bool userDecides = round->IsInOrderUpPhase() && round->currentTurnPlayerIndex == 0 &&
                                  round->IsWaitingForInputOfType<CorvaneModelPhaseBid>();
-        return userDecides && round->upcard ? round->upcard->suit : 0;
+        const CorvaneCardSlot upcard = round->GetUpcard();
+        return userDecides && upcard ? upcard->suit : 0;
     }
     return round->IsTrumpSuitEstablished() ? round->currentTrumpSuit : 0;
 }

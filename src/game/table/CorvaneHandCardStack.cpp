@@ -141,8 +141,7 @@ void CorvaneHandCardStack::SyncCardSideAndOrientation(KivoCard& card) {
         card.SetSideShownDataOnly(KivoCard::Side::Back);
         return;
     }
-    const bool isUpcard =
-        round->upcard && round->upcard->rank == int(card.rank) && round->upcard->suit == int(card.suit);
+    const bool isUpcard = round->GetUpcard() && *round->GetUpcard() == CorvaneCard(int(card.rank), int(card.suit));
     card.SetSideShownDataOnly(isUpcard ? KivoCard::Side::Front : KivoCard::Side::Back);
 }
 
@@ -153,7 +152,8 @@ int CorvaneHandCardStack::SortingTrumpSuit() const {
     CorvaneModelRound* round = gl ? gl->round() : nullptr;
     if (!round) return 0;
     if (round->currentTrumpSuit != 0) return round->currentTrumpSuit;
-    return round->upcard ? round->upcard->suit : 0;
+    const CorvaneCardSlot upcard = round->GetUpcard();
+    return upcard ? upcard->suit : 0;
 }
 
 int CorvaneHandCardStack::CompareCardsForSorting(const KivoCard& a, const KivoCard& b) const {

@@ -150,7 +150,7 @@ void CorvaneInputManager::OnCardsTapped(Vector3, KivoTouchCardGroup& group) {
             input = CorvaneModelInput::MakeCard(CorvaneCard(*c), hand->stackIndex, spot->stackIndex);
         if (gl->GetActivePlayerIndex() == 0 && InDiscardPhase(gl)) {
             CorvaneModelRound* round = gl->round();
-            if (round->upcard && *round->upcard == CorvaneCard(*c)) {
+            if (round->GetUpcard() && *round->GetUpcard() == CorvaneCard(*c)) {
                 // The dealer cannot throw away the card just picked up.
                 gl->ShakeCard(*c, true);
                 TellHintsOfInvalidCard(*c);
