@@ -153,7 +153,8 @@ std::vector<KivoCardStack*> CorvaneGameLogic::handStacks() const {
     std::vector<KivoCardStack*> out;
     // The table keeps them by seat; the framework's list is by stack index.
     if (auto* table = playfield()) {
-        for (auto& h : table->handStacks()) out.push_back(h.get());
+        for (auto& h : table->handStacks())
+            if (h) out.push_back(h.get());
         return out;
     }
     for (auto* s : allStacks())
@@ -164,7 +165,8 @@ std::vector<KivoCardStack*> CorvaneGameLogic::handStacks() const {
 std::vector<KivoCardStack*> CorvaneGameLogic::trickStacks() const {
     std::vector<KivoCardStack*> out;
     if (auto* table = playfield()) {
-        for (auto& t : table->trickStacks()) out.push_back(t.get());
+        for (auto& t : table->trickStacks())
+            if (t) out.push_back(t.get());
         return out;
     }
     for (auto* s : allStacks())
@@ -175,7 +177,8 @@ std::vector<KivoCardStack*> CorvaneGameLogic::trickStacks() const {
 std::vector<KivoCardStack*> CorvaneGameLogic::collectedStacks() const {
     std::vector<KivoCardStack*> out;
     if (auto* table = playfield()) {
-        for (auto& c : table->collectedStacks()) out.push_back(c.get());
+        for (auto& c : table->collectedStacks())
+            if (c) out.push_back(c.get());
         return out;
     }
     for (auto* s : allStacks())
@@ -186,7 +189,8 @@ std::vector<KivoCardStack*> CorvaneGameLogic::collectedStacks() const {
 std::vector<KivoCardStack*> CorvaneGameLogic::discardStacks() const {
     std::vector<KivoCardStack*> out;
     if (auto* table = playfield())
-        for (auto& s : table->discardStacks()) out.push_back(s.get());
+        for (auto& s : table->discardStacks())
+            if (s) out.push_back(s.get());
     return out;
 }
 
