@@ -1,0 +1,164 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cardtable/ui/TavoCardGameValues.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
+#include "ui/views/KivoMultiLayoutElementBase.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+
+class CanvasGroup;
+class ClipPlayer;
+class Image;
+class Label;
+class Material;
+class Node;
+class Sprite;
+class Texture;
+class KivoAudioRequest;
+class KivoBackgroundDimmer;
+class KivoGenericTweener;
+class KivoTimerBase;
+class KivoTMPButton;
+class KivoTweenerBase;
+class CorvaneGameResultsController;
+class CorvaneTeamScoreBox;
+
+/// One layout of the game results: page one with the final scores, page two with the podium.
+class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
+    CORVANE_OBJECT(CorvaneGameResultsElements, KivoMultiLayoutElementBase)
+  public:
+    static constexpr float LEAGUES_POINTS_DELAY = 1.5f;
+
+    /// The rematch reveal's steps, in order.
+    struct RematchAnimationParams {
+        CORVANE_STRUCT(RematchAnimationParams)
+      public:
+        TavoAnimationSequenceParameters scaleOutOldJackParams{1, 0};
+        TavoAnimationSequenceParameters scaleInNewJackParams{1, 0};
+        TavoAnimationSequenceParameters enableExplosionParams{1, 0};
+        TavoAnimationSequenceParameters resetTextParams{1, 0};
+        TavoAnimationSequenceParameters changeTitleParams{1, 0};
+        TavoAnimationSequenceParameters hideOpponentEmoteParams{1, 0};
+        TavoAnimationSequenceParameters showOpponentMadEmoteParams{1, 0};
+        TavoAnimationSequenceParameters hideCloseButtonParams{1, 0};
+    };
+
+    Ref<CorvaneGameResultsController> controller;
+    // TODO(cardtable): headerView, the results header with its page arrows, once it exists
+    Ref<Label> headerLabel;
+    Ref<KivoTMPButton> backButton;
+    Ref<KivoTMPButton> nextButton;
+    Ref<KivoTMPButton> rematchButton;
+    Ref<Node> rematchRVIcon;
+    Ref<Label> rematchSubtitleLabel;
+    Ref<Node> pageOne;
+    Ref<CorvaneTeamScoreBox> pageOneAllyTeamBox;
+    Ref<CorvaneTeamScoreBox> pageOneOpponentTeamBox;
+    Ref<Label> pageOneMessage;
+    Ref<Node> pageTwo;
+    Ref<Image> pageTwoTrophyImage;
+    Shared<Material> pageTwoTrophyDefaultFastMaterial;
+    Ref<ClipPlayer> trophyAnimation;
+    Ref<Node> podiumContainer;
+    Ref<CanvasGroup> pageTwoGodRayGroup;
+    Ref<Image> godRayImage;
+    Ref<Image> godRaysDots;
+    Ref<CorvaneTeamScoreBox> pageTwoAllyTeamBox;
+    Ref<CorvaneTeamScoreBox> pageTwoOpponentTeamBox;
+    Shared<Sprite> firstPlaceTrophy;
+    Shared<Sprite> firstPlaceOnlineTrophy;
+    Shared<Sprite> secondPlaceTrophy;
+    // TODO(leagues): specialOpponentProgressionWidget and specialOpponentInGame, once the special opponent exists
+    Ref<Node> specialEventBannerParent;
+    std::function<void()> onTrophyAnimationCompleteAction;
+    Shared<KivoTimerBase> leaguesPointsTimer;
+    Shared<KivoTimerBase> animationsCompleteTimer;
+    Shared<KivoTweenerBase> sequenceTweener;
+    bool allyTeamWon = false;
+    bool displayedInEndGameFlow = false;
+    bool alreadyPressedNextButton = false;
+    bool willOfferRematch = false;
+    bool isPlayingRematchAnimations = false;
+    std::shared_ptr<KivoAudioRequest> resultsPlacementAudio;
+    std::vector<Shared<KivoGenericTweener>> rematchAnimationSequenceTweens;
+    Shared<Texture> loadedRematchImage;
+    RematchAnimationParams rematchAnimationParams;
+
+    bool IsSpecialOpponentGame() const { return false; }
+    bool isPageOneActive() const;
+
+    void Init(CorvaneGameResultsController& owner);
+    void SetupPageOne();
+    void SetupPageTwo();
+    void SetHeaderLabel(bool pageOneActive);
+    void OnArrowButtonDown(bool isLeft);
+    void PlayTrophyAnimation();
+    void DoLeaguesAnimationsIfNeeded(std::function<void()> callback);
+    void OnAnimationsFinished();
+    void StopAllAnimations(bool isDismissing);
+    void SetNextButtonInteractable(bool value);
+    void StopPlacementSound();
+
+    void OnNextButtonPressed();
+    void OnRematchButtonPressed();
+    void CloseGameResultsScreen();
+    void PlayRematchAnimations(bool runOnThisElement);
+    void CancelRematchAnimation();
+
+    static std::string GetLeaguesPointsText(bool isFirstPlace);
+
+  private:
+    void SetupForRematchAnimation();
+    void RunRematchSequences();
+    void ShowPage(bool pageOne);
+    static bool SupportsLeaguesPoints();
+};
+
+/// The end of a game: final scores, the winners' trophy and the way on to the next game.
+class CorvaneGameResultsController : public KivoMultiLayoutUI<CorvaneGameResultsElements>,
+                                     public KivoIPresentableUIView,
+                                     public KivoIDimmableView {
+    CORVANE_OBJECT(CorvaneGameResultsController, Behaviour)
+  public:
+    static constexpr float GAME_RESULTS_TRAY_SMALL_PHONE_CUTOFF = 1.732f;
+
+    Ref<KivoBackgroundDimmer> bgDim;
+    bool displayedInEndGameFlow = false;
+    // TODO(events): specialEventBanner, the dynamic event's results banner (no event is registered)
+    bool pendingEventBannerAnimations = false;
+
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+    void DoUpdate(KivoTimeVals timeVals) override;
+
+    void ViewWillBeShown() override;
+    void ViewWasShown() override;
+    void ViewWillBeDismissed() override;
+    void ViewWasDismissed() override;
+    bool HandleBackButtonPressed() override;
+    KivoPresentationParams* GetPresentationParams() override;
+    Transform* GetPresentationTarget() override;
+
+    KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
+    bool onlyDimTablet() override { return false; }
+    bool clickingDimmerDismissesView() override { return false; }
+    void ViewDismissedByClickingDimmer() override {}
+
+    void SetDisplayContext(bool isDisplayingInEndGameFlow);
+    void SetPodiumAnimationCompleteAction(std::function<void()> action);
+    void OnPageButtonDown(bool isLeftButtonPressed);
+    void OnRematchButton();
+    void PlayRematchAnimations();
+    void DoEventBannerAnimationIfNeeded(std::function<void()> callback);
+    void PlayPersistentGameResultsEmote(int emoteID);
+    void ClearAllPersistentGameResultsEmote(bool cancelImmediately);
+    bool ShouldCrossPromoTrayBeShown();
+    void RecenterVerticallyInAvailableSpace();
+    void Dismiss(bool animate);
+
+  private:
+    void InitResultsInfo();
+};
