@@ -138,7 +138,8 @@ void TavoUIManager::HandleShownView(KivoIPresentableUIView* view) {
 
 void TavoUIManager::InitToolbar() {
     if (!toolBar) return;
-    toolBar->Init(&currentLayout(), &supportedLayouts());
+    // The framework built the toolbar's layouts; this only brings the current one forward.
+    toolBar->HandleScreenSizeChanged(currentLayout());
     toolbarButtonUndoSprite = toolBar->GetDefaultUndoButtonSprite();
     ConfigureUndoToolbarButton();
     RefreshPlayMenuBadges();
@@ -253,7 +254,7 @@ bool TavoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
 void TavoUIManager::CreateInGameHeader() {
     KivoUIManager::CreateInGameHeader();
     if (!inGameHeader) return;
-    inGameHeader->Init(&currentLayout(), &supportedLayouts());
+    inGameHeader->HandleScreenSizeChanged(currentLayout());
     inGameHeader->SetDealTypeButtonCallback({this, &TavoUIManager::OnMidGameScoreButtonPressed});
     inGameHeader->SetDealTypeButtonImage(WinningDealImages::Local);
     inGameHeader->SetDealTypeButtonVisible(true);

@@ -43,8 +43,10 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
@@ -288,6 +290,21 @@ TEST_F(CardGameUITest, PlayMenuOffersOneNewGameWithoutLeaguesAndTheTutorialsOwnL
     logic->StartDeal(DealType::Tutorial, 1);
     ui->ConfigurePlayMenuBeforeShowing();
     EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "Start a New Game");
+}
+
+TEST_F(CardGameUITest, FirstUpdateSetsUpTheToolbarAndHeaderOnce) {
+    ui->defs->defaultToolbarPath.setAssetPath("Assets/Resources/ui/menus/Toolbar.xml");
+    ui->defs->defaultHeaderPath.setAssetPath("Assets/Resources/ui/menus/Header.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->toolBar);
+    ASSERT_TRUE(ui->inGameHeader);
+    // One instance per layout that fits this phone, as the framework made them.
+    size_t toolbars = ui->toolBar->GetInstancedLayouts().size();
+    size_t headers = ui->inGameHeader->GetInstancedLayouts().size();
+    EXPECT_GE(toolbars, 1u);
+    EXPECT_LE(toolbars, 2u);
+    EXPECT_LE(headers, 2u);
+    EXPECT_TRUE(ui->toolbarButtonUndoSprite);
 }
 
 TEST_F(CardGameUITest, ShortPhonesAreThoseUpToSixteenByNine) {
