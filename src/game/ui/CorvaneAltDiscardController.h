@@ -83,5 +83,6 @@ class CorvaneAltDiscardController : public KivoMultiLayoutUI<CorvaneAltDiscardEl
 
   private:
     bool discardAccepted_ = false;
+    bool dismissRequested_ = false;
     Shared<KivoTimerBase> dismissTimer_;
 };

@@ -25,6 +25,7 @@
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(CorvaneBiddingButtonController) {
+    r.RequireTransform<RectTransform>();
     r.Field("button", &CorvaneBiddingButtonController::button);
     r.Field("icon", &CorvaneBiddingButtonController::icon);
     r.Field("suit", &CorvaneBiddingButtonController::suit);
@@ -91,6 +92,11 @@ void CorvaneBiddingButtonController::Init(KivoCard::Suit bidSuit) {
     Rect rect = current ? current->rect() : Rect(0, 0, 0, 0);
     Vector2 pivot = current ? current->pivot() : Vector2(0.5f, 0.5f);
     if (auto sprite = CorvaneModelConsts::GetBidSuitIcon(s, rect, pivot)) icon->setSprite(sprite);
+}
+
+void CorvaneBiddingButtonController::OnCreated() {
+    // A button template names no button: the one beside this component is meant.
+    if (!button) button = Ref<KivoTMPButton>(node().GetComponent<KivoTMPButton>());
 }
 
 void CorvaneBiddingButtonController::Disable() { node().SetActive(false); }

@@ -27,6 +27,9 @@ class CorvaneBiddingButtonController : public Behaviour {
     KivoTMPButton* GetButton() const { return button.get(); }
     Image* GetIcon() const { return icon.get(); }
     KivoCard::Suit GetSuit() const { return suit; }
+
+  protected:
+    void OnCreated() override;
 };
 
 /// One layout of the bidding popup: order up or pass, name a suit or pass, or confirm a discard.

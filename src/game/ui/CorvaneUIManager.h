@@ -6,6 +6,7 @@
 #include "cardtable/ui/TavoUIManager.h"
 #include "engine/base/Math.h"
 #include "engine/base/Task.h"
+#include "util/assets/KivoAssetDefinitions.h"
 
 class Animator;
 class Label;
@@ -17,6 +18,7 @@ class KivoCardStack;
 class KivoPlayfieldPositioner;
 class KivoFTUEHelpController;
 class CorvaneGameLogic;
+class CorvaneLazyLoadingDefinitions;
 class CorvaneBiddingAnimationParameters;
 class CorvaneBiddingController;
 class CorvaneGoingAloneController;
@@ -45,14 +47,8 @@ class CorvaneUIManager : public TavoUIManager {
     CorvaneUIManager();
 
     // ---- set in content
-    // TODO(game): wrenPrefabDefs, the game's lazy-loading definitions, answered by prefabDefs()
-    Shared<KivoLazyLoadingDefinitions> wrenPrefabDefs;
-    /// View templates of the table; each falls back on nothing when unset.
-    Shared<Template> corvaneBiddingWindowController;
-    Shared<Template> corvaneGoingAloneWindowController;
-    Shared<Template> corvaneAltDiscardControllerPath;
-    Shared<Template> corvaneBiddingPipController;
-    Shared<Template> turnTimerControllerPath;
+    /// The game's lazily made views; answered by prefabDefs().
+    Shared<CorvaneLazyLoadingDefinitions> wrenPrefabDefs;
     Ref<RectTransform> uiCorvaneRoot;
     Ref<Transform> backgroundUIGroup;
     Ref<Animator> roundStartPhoneAnimator;
@@ -197,6 +193,8 @@ class CorvaneUIManager : public TavoUIManager {
     void HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) override;
 
   private:
+    /// The content path of one of the game's lazily made views; empty when unset.
+    std::string ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const;
     Animator* RoundStartAnimator();
     Animator* DealerStartAnimator();
     void LogToolbarEvent(std::string_view name, int services);

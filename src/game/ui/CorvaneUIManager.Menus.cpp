@@ -1,0 +1,302 @@
+#include "game/ui/CorvaneUIManager.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "game/app/CorvaneAudioManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneUserSettings.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/ui/CorvaneUISupport.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+constexpr auto YOUR_SCORE = LocKey::GameKey("YOUR_SCORE");
+constexpr auto YOUR_MOVES = LocKey::GameKey("YOUR_MOVES");
+constexpr auto GOAL_WIN_GAME = LocKey::GameKey("GOAL_WIN_GAME");
+constexpr auto LOCKED_GOALS_PROMPT_TITLE = LocKey::GameKey("LOCKED_GOALS_PROMPT_TITLE");
+constexpr auto GOALS_UNAVAILABLE_MESSAGE = LocKey::GameKey("GOALS_UNAVAILABLE_MESSAGE");
+constexpr auto OK = LocKey::KivoKey("OK");
+constexpr auto EMOJI_STYLE_PROMPT_TITLE = LocKey::GameKey("EMOJI_STYLE_PROMPT_TITLE");
+constexpr auto EMOJI_STYLE_PROMPT_BODY = LocKey::GameKey("EMOJI_STYLE_PROMPT_BODY");
+constexpr auto CLOSE = LocKey::KivoKey("CLOSE");
+constexpr auto GENERAL_TRY_IT_NOW = LocKey::GameKey("GENERAL_TRY_IT_NOW");
+
+CorvaneUserSettings* GameSettings() {
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    return gm ? &gm->gameSettings() : nullptr;
+}
+}  // namespace
+
+// ---- fixed answers
+
+std::vector<std::string> CorvaneUIManager::GetYourBestHeaders() {
+    return {KivoLocalization::Get(YOUR_SCORE), KivoLocalization::Get(YOUR_SCORE), KivoLocalization::Get(YOUR_MOVES)};
+}
+
+std::string CorvaneUIManager::GetCurrentDeviceAndOrientationString() {
+    return isLandscape() ? "landscape" : "portrait";
+}
+
+LocString CorvaneUIManager::GetGoalsTutorialGoalDescKey() { return KivoLocalization::GetLocString(GOAL_WIN_GAME); }
+
+void CorvaneUIManager::InitSupportedOrientations() {
+    KivoLayout layout = supportedLayouts();
+    layout.orientation =
+        static_cast<int32_t>(LayoutOrientations::Portrait) | static_cast<int32_t>(LayoutOrientations::Landscape);
+    layout.aspectRatio =
+        static_cast<int32_t>(LayoutAspectRatios::FourThree) | static_cast<int32_t>(LayoutAspectRatios::SixteenNine);
+    setSupportedLayouts(layout);
+}
+
+// ---- toolbar
+
+void CorvaneUIManager::InitToolbar() {
+    TavoUIManager::InitToolbar();
+    ConfigureGoalToolbarButton();
+    if (!toolBar) return;
+    using B = KivoToolbarButtons;
+    toolBar->SetToolbarButtonCallback(B::MoreGames, {this, &CorvaneUIManager::OnMoreGamesButtonPressed});
+    toolBar->SetToolbarButtonCallback(B::Goals, {this, &CorvaneUIManager::OnGoalsButtonPressed});
+    toolBar->SetToolbarButtonCallback(B::Play, {this, &CorvaneUIManager::OnPlayButtonPressed});
+    toolBar->SetToolbarButtonCallback(B::Hint, {this, &CorvaneUIManager::OnHintButtonPressed});
+    toolBar->SetToolbarButtonCallback(B::Undo, {this, &CorvaneUIManager::OnUndoButtonPressed});
+    toolBar->SetToolbarButtonCallback(B::Help, {this, &CorvaneUIManager::OnHelpButtonPressed});
+    // TODO(ui): Winning and DailyChallenge to the framework's winning-deals leaderboard and daily challenges
+    // TODO(ui): the cross-promotion tray set up scrolling when the cross-promotion manager exists
+    if (corvanePlayButtonSprite) toolBar->SetPlayButtonSprite(corvanePlayButtonSprite);
+    toolBar->SetPlayButtonGlowVisualParameters(Color(1, 1, 1, 1), Color(0.5568628f, 0.5568628f, 0.5568628f, 1),
+                                               KivoImageFlasher::ColorModificationType::Multiply);
+}
+
+void CorvaneUIManager::ConfigureGoalToolbarButton() {
+    if (!toolBar) return;
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Help, true);
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, false);
+}
+
+bool CorvaneUIManager::IsToolbarButtonsActive() {
+    CorvaneGameLogic* logic = gameLogic();
+    if (!logic) return false;
+    return logic->gameState() == KivoGameLogic::State::Normal && !logic->waitingForHowToPlayToShow &&
+           !logic->IsDoingWinningSequence() && !logic->gameWonPendingAnim;
+}
+
+void CorvaneUIManager::ShowToolbarForCurrentGameAndAppUserHasControl() {
+    if (toolBar) {
+        toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Play, true);
+        toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Goals, true);
+    }
+    UpdateToolbarUndoButtonInteractionForCurrentGameState();
+}
+
+void CorvaneUIManager::LogToolbarEvent(std::string_view name, int services) {
+    KivoAnalyticsManager::LogEvent(services, std::string(name));
+}
+
+void CorvaneUIManager::OnMoreGamesButtonPressed() {
+    if (toolBar && toolBar->IsCrossPromoTrayReady()) {
+        CorvaneGameLogic* logic = gameLogic();
+        if (logic && logic->hintManager) logic->hintManager->ClearHints(true, true, false, false);
+        toolBar->ToggleCrossPromoTray();
+        toolBar->RemoveBadgeFromMoreGames();
+        // TODO(services): the cross-promotion manager clears its badge
+    } else {
+        // TODO(services): the framework's more-games popup and the default button-tap sound
+    }
+    LogToolbarEvent("ToolbarGames", FlurryAndTD);
+}
+
+void CorvaneUIManager::OnHelpButtonPressed() {
+    if (!IsToolbarButtonsActive()) return;
+    // TODO(game): the hint manager stops highlighting the info button
+    if (toolBar) {
+        toolBar->StopInfoButtonGlow();
+        toolBar->RemoveBadgeFromHelpButton();
+    }
+    ShowTutorialView(0, false);
+    LogToolbarEvent("ToolbarHelp", FlurryAndTD);
+    LogToolbarEvent("HowToPlayShownFromToolbar", FlurryAndTD);
+}
+
+void CorvaneUIManager::OnGoalsButtonPressed() {
+    if (!IsToolbarButtonsActive()) return;
+    // TODO(goals): with goals enabled, ShowGoalsUI(null, false) and every cross-promotion tray closed
+    if (KivoMessageBoxController* box = CreateMessageBox()) {
+        box->SetTitle(KivoLocalization::Get(LOCKED_GOALS_PROMPT_TITLE))
+            .SetMainText(KivoLocalization::Get(GOALS_UNAVAILABLE_MESSAGE))
+            .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Feature_Progression")
+            .SetButton1(KivoLocalization::Get(OK), {}, KivoMessageBoxController::ButtonColor::Blue);
+        ShowMessageBox(box);
+    }
+    KivoAnalyticsManager::LogEvent(FlurryAndTD, "PopupShown", "parameter_popup_name", "goals_popup",
+                                   "parameter_goals_unavailable", "unavailable");
+    LogToolbarEvent("ToolbarGoals", FlurryAndTD);
+}
+
+void CorvaneUIManager::ShowGoalsUI(Action onDonePressed, bool shouldAwardGoals) {
+    TavoUIManager::ShowGoalsUI(std::move(onDonePressed), shouldAwardGoals);
+    // TODO(goals): the goals screen's play buttons hidden; the progression bar in front while awarding
+}
+
+void CorvaneUIManager::OnPlayButtonPressed() {
+    if (!IsToolbarButtonsActive()) return;
+    StopPlayButtonGlow();
+    ShowPlayMenu();
+    LogToolbarEvent("ToolbarPlay", Flurry);
+}
+
+void CorvaneUIManager::OnHintButtonPressed() {
+    if (!IsToolbarButtonsActive()) return;
+    CorvaneGameLogic* logic = gameLogic();
+    if (logic && !logic->AttemptToShowOutOfMovesMessage()) {
+        logic->PerformHints();
+        if (auto audio = CorvaneAudioManager::gameInstance(); audio && audio->audioHooks)
+            audio->PlayNextRandomAudioHook(audio->audioHooks->hintButtonSounds, true);
+    }
+    if (toolBar) toolBar->StopHintButtonGlow();
+    LogToolbarEvent("ToolbarHint", Flurry);
+}
+
+// ---- views
+
+KivoFTUEHelpController* CorvaneUIManager::ShowTutorialView(int startPageNumber, bool argKeepOpenUntilEnd) {
+    (void)startPageNumber;
+    (void)argKeepOpenUntilEnd;
+    // TODO(ui): the how-to-play pages from tutorialViewPath, closed by their close action ("HowToPlay_Close")
+    return nullptr;
+}
+
+KivoFTUEHelpController* CorvaneUIManager::ShowTutorialHowToPlayView(int startPageNumber, bool argKeepOpenUntilEnd) {
+    (void)startPageNumber;
+    (void)argKeepOpenUntilEnd;
+    // TODO(ui): the how-to-play pages from the game's howToPlayViewPath
+    return nullptr;
+}
+
+bool CorvaneUIManager::IsTutorialViewShowing() { return false; }  // TODO(ui): the how-to-play pages
+
+void CorvaneUIManager::DismissTutorialView() {}  // TODO(ui): the top how-to-play page's close button
+
+void CorvaneUIManager::OnMidGameScoreButtonPressed() {
+    CorvaneGameLogic* logic = gameLogic();
+    if (logic && logic->IsGameCompleted()) ShowResultsMenu(false, false);
+    // TODO(game): the game results' page button 1, or the mid-game score view from midGameScorePopupPath
+    LogToolbarEvent("GameScoreView", Flurry);
+}
+
+void CorvaneUIManager::ShowEmojiStylePopup() {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetImage("Message Box Images/img_messagebox_new_emote_art_style")
+        .SetTitle(KivoLocalization::Get(EMOJI_STYLE_PROMPT_TITLE))
+        .SetMainText(KivoLocalization::Get(EMOJI_STYLE_PROMPT_BODY))
+        .SetButton1(KivoLocalization::Get(CLOSE), {}, KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(KivoLocalization::Get(GENERAL_TRY_IT_NOW), [] {
+            if (auto* gm = CorvaneGameManager::AsGM()) gm->ReloadAvatarAssetsFromStyleSwap(true);
+        });
+    ShowMessageBox(box);
+}
+
+void CorvaneUIManager::OnDailyStreakNewFeaturePromptPlayClicked() {
+    if (IsGameResultsShowing()) {
+        DismissResultsMenu(true, {});
+        // TODO(ui): the progression bar hides
+        ShowHUD(true);
+    }
+    TavoUIManager::OnDailyStreakNewFeaturePromptPlayClicked();
+}
+
+// ---- play menu
+
+KivoPlayMenuController* CorvaneUIManager::BuildPlayMenuController() {
+    // TODO(game): the play menu from the game definitions' playMenuPath under uiRoot
+    return nullptr;
+}
+
+void CorvaneUIManager::ConfigurePlayMenuBeforeShowing() {
+    TavoUIManager::ConfigurePlayMenuBeforeShowing();
+    // TODO(engine): the play menu's dimmer gets a box collider of its rectangle's size so taps on it are caught
+}
+
+void CorvaneUIManager::ConfigureDefaultPlayMenuButtons() {
+    TavoUIManager::ConfigureDefaultPlayMenuButtons();
+    CorvaneUserSettings* settings = GameSettings();
+    if (!playMenu || (settings && settings->relaxedModeSetting)) return;
+    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::NumberedDeal, false);
+    auto* gm = dynamic_cast<TavoGameManager*>(KivoGameManagerBase::instance().get());
+    if (const TavoLocStringConfiguration* config = gm ? gm->GetLocStrings() : nullptr)
+        SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::RandomDeal,
+                                                 config->playMenuNewGameWithoutCompetitive);
+}
+
+void CorvaneUIManager::DealNewGameFromPlayMenu() {
+    CorvaneGameLogic* logic = gameLogic();
+    if (!logic) return;
+    logic->UpdateTutorialDealToExitTutorial(false);
+    // TODO(leagues): with leagues enabled, a tutorial deal and a leagues game active, the leagues manager starts it
+    logic->DealNewGame();
+}
+
+void CorvaneUIManager::DismissPlayMenu() {
+    if (playMenu) {
+        auto* gm = KivoGameManagerBase::instance().get();
+        DismissView(
+            playMenu.get(), {},
+            [gm] {
+                if (gm) gm->OnBlockingViewDismissed();
+            },
+            true, true, true);
+    }
+    // TODO(game): start the play button's glow when the game logic asks for it
+    if (!IsRoundResultsShowing() && !IsGameResultsShowing()) ShowHUD(true);
+}
+
+void CorvaneUIManager::OnPlayMenuOnlinePressed(const std::string& location) {
+    DismissResultsMenu(true, {});
+    TavoUIManager::OnPlayMenuOnlinePressed(location);
+}
+
+bool CorvaneUIManager::AreNonTutorialPlayMenuFeaturesEnabled() {
+    // TODO(game): false while the first tutorial game is about to start
+    return !IsTutorialGameActive();
+}
+
+bool CorvaneUIManager::ShouldSuppressForfeitWarning() {
+    // TODO(leagues): false while a leagues tutorial game is active
+    return TavoUIManager::ShouldSuppressForfeitWarning();
+}
+
+// ---- settings
+
+void CorvaneUIManager::ShowSettingsMenu() {
+    auto gm = KivoGameManagerBase::instance();
+    // TODO(game): the game manager builds the settings menu on first use (PreCacheSettingsMenu)
+    if (gm) gm->UpdateSettingsMenu();
+    if (settingsMenu) ShowView(settingsMenu.get());
+    // TODO(services): badge the support entry and scroll to "Information" when a support reply waits
+    StopPlayButtonGlow();
+    if (gm) gm->PauseGameplayTimer();
+}
+
+void CorvaneUIManager::UpdateCustomerServiceBadging(bool argShouldShowBadging) {
+    UpdateSettingsMenuBadging(argShouldShowBadging);
+    SetSettingsButtonBadgeVisible(argShouldShowBadging);
+}
+
+void CorvaneUIManager::UpdateSettingsMenuBadging(bool argShouldShowBadging) {
+    if (!settingsMenu) return;
+    (void)argShouldShowBadging;
+    // TODO(ui): in every layout, the entry whose id is "Support" badged (count 1) or unbadged
+}
+
+void CorvaneUIManager::ResetHUDHeaderValues() {
+    // TODO(ui): the header shows score "0", moves "0" and the time text of 0 seconds
+}

@@ -1,0 +1,476 @@
+#include "game/ui/CorvaneUIManager.h"
+
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/cards/KivoCardStackBackground.h"
+#include "cardtable/playfield/KivoPlayfieldPositioner.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/StaticReset.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteSheet.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/rules/cards/CorvaneCard.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneBiddingAnimationParameters.h"
+#include "game/ui/CorvaneBiddingController.h"
+#include "game/ui/CorvaneBiddingPipController.h"
+#include "game/ui/CorvaneGoingAloneController.h"
+#include "game/ui/CorvaneUISupport.h"
+#include "game/ui/TurnTimerUIController.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/tweens/KivoColorTweener.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
+
+REFLECT(CorvaneUIManager) {
+    using M = CorvaneUIManager;
+    r.Field("wrenPrefabDefs", &M::wrenPrefabDefs);
+    r.Field("uiCorvaneRoot", &M::uiCorvaneRoot);
+    r.Field("backgroundUIGroup", &M::backgroundUIGroup);
+    r.Field("roundStartPhoneAnimator", &M::roundStartPhoneAnimator);
+    r.Field("roundStartPhoneLandscapeAnimator", &M::roundStartPhoneLandscapeAnimator);
+    r.Field("roundStartTabAnimator", &M::roundStartTabAnimator);
+    r.Field("dealerStartPhoneAnimator", &M::dealerStartPhoneAnimator);
+    r.Field("dealerStartTabAnimator", &M::dealerStartTabAnimator);
+    r.Field("trumpDeclarePhoneAnimator", &M::trumpDeclarePhoneAnimator);
+    r.Field("trumpDeclarePhoneLandscapeAnimator", &M::trumpDeclarePhoneLandscapeAnimator);
+    r.Field("trumpDeclareTabAnimator", &M::trumpDeclareTabAnimator);
+    r.Field("animatorBiddingOverlay", &M::animatorBiddingOverlay);
+    r.Field("roundStartPhoneRoundNumberText", &M::roundStartPhoneRoundNumberText);
+    r.Field("roundStartTabRoundNumberText", &M::roundStartTabRoundNumberText);
+    r.Field("trumpDeclareTextPhone", &M::trumpDeclareTextPhone);
+    r.Field("trumpDeclareTextPhoneLandscape", &M::trumpDeclareTextPhoneLandscape);
+    r.Field("trumpDeclareTextTab", &M::trumpDeclareTextTab);
+    r.Field("hintLabelParent", &M::hintLabelParent);
+    r.Field("hintTextSpriteAsset", &M::hintTextSpriteAsset);
+    r.Field("corvanePlayButtonSprite", &M::corvanePlayButtonSprite);
+    r.Field("biddingAnimationParameters", &M::biddingAnimationParameters);
+    r.Field("useExtendedHintBannerWidth", &M::useExtendedHintBannerWidth);
+}
+
+const int CorvaneUIManager::Intro = Animator::StringToHash("Intro");
+const int CorvaneUIManager::Hide = Animator::StringToHash("Hide");
+const int CorvaneUIManager::Highlight = Animator::StringToHash("Highlight");
+const int CorvaneUIManager::Move = Animator::StringToHash("Move");
+
+namespace {
+constexpr auto TRUMP_DECLARE = LocKey::GameKey("TRUMP_DECLARE");
+
+Ref<CorvaneUIManager> gGameInstance;
+const bool kResets = (StaticReset::Register([] { gGameInstance = {}; }), true);
+
+/// Shows an animator's banner again: a live one replays its intro, a switched-off one wakes up.
+void IntroOrActivate(Animator* animator) {
+    if (!animator) return;
+    if (animator->node().activeInHierarchy())
+        animator->SetTrigger(CorvaneUIManager::Intro);
+    else
+        animator->node().SetActive(true);
+}
+}  // namespace
+
+CorvaneUIManager* CorvaneUIManager::gameInstance() { return gGameInstance.get(); }
+
+CorvaneUIManager::CorvaneUIManager() = default;
+
+void CorvaneUIManager::OnCreated() {
+    (void)kResets;
+    TavoUIManager::OnCreated();
+    gGameInstance = Ref<CorvaneUIManager>(this);
+}
+
+void CorvaneUIManager::OnDestroyed() {
+    for (auto& wait : waits_) StopRoutine(wait);
+    waits_.clear();
+    if (gGameInstance.get() == this) gGameInstance = {};
+    TavoUIManager::OnDestroyed();
+}
+
+CorvaneGameLogic* CorvaneUIManager::gameLogic() const { return corvane_ui::GameLogic(); }
+
+KivoLazyLoadingDefinitions* CorvaneUIManager::prefabDefs() const { return wrenPrefabDefs.get(); }
+
+std::string CorvaneUIManager::ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const {
+    if (!wrenPrefabDefs) return {};
+    return KivoStringBackedAsset::ResourcesPathOf(((*wrenPrefabDefs).*path).assetPath());
+}
+
+// ---- life cycle
+
+void CorvaneUIManager::DoFirstUpdate() {
+    TavoUIManager::DoFirstUpdate();
+    Node* group = backgroundUIGroup ? &backgroundUIGroup->node() : nullptr;
+    // TODO(game): the team score boxes (teamScoreBoxController) and the seat displays (playerHUDs), made
+    // under backgroundUIGroup, switched on and added to the persistent views
+    if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::turnTimerControllerPath); !path.empty()) {
+        turnTimerUIController =
+            Ref<TurnTimerUIController>(InstantiateMultiLayoutUI<TurnTimerUIController>(path, group));
+        if (turnTimerUIController) turnTimerUIController->node().SetActive(true);
+    }
+    if (CorvaneBiddingPipController::PipsEnabled()) InitializeBidPips();
+    // TODO(game): the round results view (corvaneRoundResultsControllerV2) under uiCorvaneRoot, switched off
+    // TODO(goals): the boosts' playfield widget under backgroundUIGroup
+    if (toolBar) AddPersistentView(toolBar.get());
+    if (inGameHeader) AddPersistentView(inGameHeader.get());
+    // TODO(ui): the hints banner initialised with the layouts, its label using hintTextSpriteAsset
+    // TODO(ui): the victory, quick victory, celebration text, last-place and "broken" banners initialised
+    HandleScreenResize();
+    // TODO(core): the toolbar takes the user's handedness from the framework's base settings
+    Input::setMultiTouchEnabled(false);
+    if (toolBar) toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Hint, false);
+}
+
+void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
+    TavoUIManager::DoUpdate(timeVals);
+    // TODO(social): the seat bubbles' per-frame update
+    if (isShowingGameResultsController && !IsGameResultsShowing()) isShowingGameResultsController = false;
+}
+
+void CorvaneUIManager::HandleScreenResize() {
+    TavoUIManager::HandleScreenResize();
+    const KivoLayout& layout = currentLayout();
+    // TODO(game): the seat displays, both round results views and the game results view take the layout
+    if (turnTimerUIController) turnTimerUIController->HandleScreenSizeChanged(layout);
+    if (biddingController) biddingController->HandleScreenSizeChanged(layout);
+    if (goingAloneController) goingAloneController->HandleScreenSizeChanged(layout);
+    if (altDiscardController) altDiscardController->HandleScreenSizeChanged(layout);
+}
+
+void CorvaneUIManager::HandleHandednessChanged(KivoHandedness handedness) {
+    TavoUIManager::HandleHandednessChanged(handedness);
+    if (toolBar) toolBar->HandleHandednessChanged(handedness);
+}
+
+void CorvaneUIManager::HandleShownView(KivoIPresentableUIView* view) {
+    TavoUIManager::HandleShownView(view);
+    // TODO(social): when emotes are supported, the emote menu dismissed with its bubbles hidden
+}
+
+void CorvaneUIManager::HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) {
+    TavoUIManager::HandlePushedView(view, forceInstantDim);
+    if (CorvaneGameLogic* logic = gameLogic()) logic->CancelCorvaneBrokenAnimation();
+}
+
+void CorvaneUIManager::UpdateUIForPlayfieldChange() {
+    TavoUIManager::UpdateUIForPlayfieldChange();
+    PositionHintBanner();
+}
+
+// ---- round start and banners
+
+Animator* CorvaneUIManager::RoundStartAnimator() {
+    if (isTablet()) return roundStartTabAnimator.get();
+    return isLandscape() ? roundStartPhoneLandscapeAnimator.get() : roundStartPhoneAnimator.get();
+}
+
+Animator* CorvaneUIManager::DealerStartAnimator() {
+    return isTablet() ? dealerStartTabAnimator.get() : dealerStartPhoneAnimator.get();
+}
+
+void CorvaneUIManager::HandleUIForNewRound() {
+    CorvaneGameLogic* logic = gameLogic();
+    // TODO(game): the score boxes reset, shown, refreshed and set to Dealing, then their intro (round
+    // above 1) or show animation
+    if (logic && logic->hintManager) logic->hintManager->ClearBowerHints();
+    // TODO(game): the seat displays stop the online waiting indicator and show without animation
+    UpdateBidPipVisibility(true, true);
+    const int roundIndex = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 0;
+    const std::string number = std::to_string(roundIndex);
+    if (roundStartPhoneRoundNumberText) roundStartPhoneRoundNumberText->setText(number);
+    if (roundStartTabRoundNumberText) roundStartTabRoundNumberText->setText(number);
+    corvane_ui::PlaySound(&CorvaneAudioHooks::roundBeginPopup);
+    IntroOrActivate(RoundStartAnimator());
+    // TODO(game): the seat displays fade out their versus animation
+    if (logic) logic->IntroAnimationFinished = false;
+}
+
+Animator* CorvaneUIManager::GetTrumpDeclareAnimator() {
+    if (isTablet()) return trumpDeclareTabAnimator.get();
+    return isLandscape() ? trumpDeclarePhoneLandscapeAnimator.get() : trumpDeclarePhoneAnimator.get();
+}
+
+void CorvaneUIManager::SetTrumpDeclareText(int suit) {
+    const std::string text = KivoLocalization::Get(TRUMP_DECLARE, CorvaneCard::GetSuitString(suit));
+    for (const Ref<Label>& label : {trumpDeclareTextPhone, trumpDeclareTextPhoneLandscape, trumpDeclareTextTab})
+        if (label) label->setText(text);
+}
+
+void CorvaneUIManager::StartCorvaneMomentTextAnimationSequence(const std::string& header) {
+    if (header.empty()) return;
+    // TODO(ui): cancel a running celebration sequence, then build and start a victory animation sequence on
+    // the celebration text banner with this header and the larger and smaller victory font sizes
+}
+
+void CorvaneUIManager::TriggerBiddingOverlay(bool argShow) {
+    if (animatorBiddingOverlay) animatorBiddingOverlay->SetBool("BiddingOverlayDisplay", argShow);
+}
+
+Task CorvaneUIManager::WaitToExecuteAction(float delay, std::function<void()> action) {
+    co_await Seconds(delay, TimeBase::Game);
+    if (action) action();
+}
+
+void CorvaneUIManager::ShowDealerToken() {
+    CorvaneGameLogic* logic = gameLogic();
+    if (!logic) return;
+    if (logic->IsLeaguesTutorialDeal(1)) {
+        logic->IntroAnimationFinished = true;
+        // TODO(game): the dealer's seat display switches its avatarDealerContainer on
+        logic->ContinueDeal();
+        return;
+    }
+    Animator* token = DealerStartAnimator();
+    const CorvaneBiddingAnimationParameters* params = biddingAnimationParameters.get();
+    const float fadeDelay = params ? params->dealerTokenFadeDelay : 0;
+    const float moveDelay = params ? params->dealerTokenMoveDelay : 0;
+    const float moveDuration = params ? params->dealerTokenMoveDuration : 0;
+    const auto easing = params ? params->dealerTokenMoveEasing : KivoTweenerBase::TweenEasing::Linear;
+    Vector3 start = token ? token->transform().localPosition() : Vector3::zero();
+    // TODO(game): the target is the dealer's seat display (by the round input's dealer index) at Z 0, and the
+    // start the playfield parameter dealerChipStartingY; without seat displays the token stays where it is
+    Vector3 target = token ? token->transform().position() : Vector3::zero();
+    if (token) token->transform().setLocalPosition(start);
+    corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonAppear);
+    IntroOrActivate(token);
+    Ref<Animator> tokenRef(token);
+    waits_.push_back(StartRoutine(WaitToExecuteAction(fadeDelay, [tokenRef] {
+        if (tokenRef) tokenRef->SetTrigger(Move);
+    })));
+    waits_.push_back(StartRoutine(WaitToExecuteAction(moveDelay, [this, tokenRef, target, moveDuration, easing] {
+        corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonMove);
+        auto landed = [this] {
+            corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonLand);
+            CorvaneGameLogic* logic = gameLogic();
+            if (!logic) return;
+            logic->IntroAnimationFinished = true;
+            // TODO(game): the dealer's seat display shows its dealer state and plays its highlight
+            waits_.push_back(StartRoutine(WaitToExecuteAction(1.0f, [this] {
+                if (CorvaneGameLogic* l = gameLogic()) l->ContinueDeal();
+            })));
+        };
+        if (!tokenRef) {
+            landed();
+            return;
+        }
+        auto tween = MakeShared<KivoPositionTweener>(tokenRef->transform().position(), target,
+                                                     Ref<Transform>(&tokenRef->transform()), true, moveDuration, 0.0f,
+                                                     easing, KivoTweenerBase::OnTweenCompletedCallback{this, landed});
+        tween->Start();
+    })));
+}
+
+// ---- decision views
+
+void CorvaneUIManager::ShowBiddingPhaseView(IntCallback onBidChosen, int currBidIndex) {
+    if (biddingController) return;
+    const int suggested = corvane_ui::SuggestedBid().first;
+    auto* view = InstantiateMultiLayoutUI<CorvaneBiddingController>(
+        ViewPath(&CorvaneLazyLoadingDefinitions::corvaneBiddingWindowController));
+    if (!view) return;
+    biddingController = Ref<CorvaneBiddingController>(view);
+    view->SetData(suggested, currBidIndex, false);
+    view->SetOnBidButtonClicked([this, onBidChosen](int value) {
+        DelegateExtensions::InvokeNullCheck(onBidChosen, value);
+        biddingController = {};
+    });
+    ShowView(
+        view, {},
+        [this] {
+            CorvaneModelRound* round = corvane_ui::CurrentRound();
+            CorvaneGameLogic* logic = gameLogic();
+            if (round && logic && round->GetCurrentNumberOfBids() <= 3) logic->ApplyTrumpCardTreatment(true);
+        },
+        true, false, false);
+    CorvaneGameLogic* logic = gameLogic();
+    if (logic && logic->IsLeaguesTutorialDeal(2) && logic->hintManager) logic->hintManager->ShowCorvaneFTUEOrderUp();
+    UpdateToolbarUndoButtonInteractionForCurrentGameState();
+}
+
+void CorvaneUIManager::ShowDiscardPhaseView(BoolCallback onChoiceMade) {
+    if (biddingController) return;
+    auto* view = InstantiateMultiLayoutUI<CorvaneBiddingController>(
+        ViewPath(&CorvaneLazyLoadingDefinitions::corvaneBiddingWindowController));
+    if (!view) return;
+    biddingController = Ref<CorvaneBiddingController>(view);
+    view->SetData(0, 0, true);
+    view->SetOnBidButtonClicked([this, onChoiceMade](int value) {
+        DelegateExtensions::InvokeNullCheck(onChoiceMade, value == 0);
+        biddingController = {};
+    });
+    ShowView(view, {}, {}, true, false, false);
+    UpdateToolbarUndoButtonInteractionForCurrentGameState();
+}
+
+void CorvaneUIManager::ShowGoingAloneView(std::function<void()> onGoingAloneChosen,
+                                          std::function<void()> onNoThanksChosen) {
+    if (goingAloneController) return;
+    auto* view = InstantiateMultiLayoutUI<CorvaneGoingAloneController>(
+        ViewPath(&CorvaneLazyLoadingDefinitions::corvaneGoingAloneWindowController));
+    if (!view) return;
+    goingAloneController = Ref<CorvaneGoingAloneController>(view);
+    view->SetOnGoAloneButtonClicked([this, onGoingAloneChosen] {
+        DelegateExtensions::InvokeNullCheck(onGoingAloneChosen);
+        goingAloneController = {};
+    });
+    view->SetOnNoThanksButtonClicked([this, onNoThanksChosen] {
+        DelegateExtensions::InvokeNullCheck(onNoThanksChosen);
+        goingAloneController = {};
+    });
+    ShowView(view, {}, {}, true, false, false);
+}
+
+void CorvaneUIManager::ShowAltDiscardView(std::function<void()> onDiscardCB) {
+    CorvaneGameLogic* logic = gameLogic();
+    if (logic && logic->hintManager) logic->hintManager->ClearHints(true, true, false, true);
+    if (!altDiscardController) {
+        auto* view = InstantiateMultiLayoutUI<CorvaneAltDiscardController>(
+            ViewPath(&CorvaneLazyLoadingDefinitions::corvaneAltDiscardControllerPath));
+        if (!view) return;
+        altDiscardController = Ref<CorvaneAltDiscardController>(view);
+    }
+    altDiscardController->SetOnDiscardButtonClicked(std::move(onDiscardCB));
+    ShowView(altDiscardController.get(), {}, {}, true, true, false);
+    UpdateToolbarUndoButtonInteractionForCurrentGameState();
+}
+
+void CorvaneUIManager::DismissAltDiscardView() {
+    if (auto view = std::exchange(altDiscardController, {})) view->Dismiss();
+}
+
+void CorvaneUIManager::DismissBiddingPhaseView() {
+    if (auto view = std::exchange(biddingController, {})) DismissView(view.get(), {}, {}, true, true, true);
+}
+
+void CorvaneUIManager::DismissGoingAloneView() {
+    if (auto view = std::exchange(goingAloneController, {})) DismissView(view.get(), {}, {}, true, true, true);
+}
+
+bool CorvaneUIManager::IsBiddingPhaseViewShowingOnTop() const { return IsShowingUI<CorvaneBiddingController>(); }
+
+bool CorvaneUIManager::IsGoingAloneViewShowingOnTop() const { return IsShowingUI<CorvaneGoingAloneController>(); }
+
+bool CorvaneUIManager::IsNonDismissingViewDisplayed() const {
+    int dismissing = 0;
+    const auto views = GetDisplayedViews();
+    for (KivoIPresentableUIView* view : views)
+        if (IsDismissing(view)) ++dismissing;
+    return static_cast<int>(views.size()) > dismissing;
+}
+
+// ---- bid pips
+
+void CorvaneUIManager::InitializeBidPips() {
+    if (playerBidPipsController) return;
+    std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvaneBiddingPipController);
+    if (path.empty()) return;
+    Node* group = backgroundUIGroup ? &backgroundUIGroup->node() : nullptr;
+    playerBidPipsController =
+        Ref<CorvaneBiddingPipController>(InstantiateMultiLayoutUI<CorvaneBiddingPipController>(path, group));
+}
+
+void CorvaneUIManager::UpdateBidPipVisibility(bool show, bool reset) {
+    if (!playerBidPipsController) return;
+    const bool visible = show && CorvaneBiddingPipController::PipsEnabled();
+    playerBidPipsController->UpdateAllPipContainersVisibility(visible);
+    if (reset) playerBidPipsController->ResetPipsForNewRound();
+}
+
+// ---- results
+
+void CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDismissCallback) {
+    (void)animate;
+    // TODO(game): with a round index above 0, push the round results view (animated sequence or resumed),
+    // the header's deal-type button non-interactable; not animated: score boxes, seat displays and pips hidden
+    if (!animate) UpdateBidPipVisibility(false, false);
+    roundResultsDismissCallback_ = std::move(onDismissCallback);
+}
+
+void CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch) {
+    (void)isEndGameFlow;
+    (void)isShownAtLaunch;
+    // TODO(game): create the game results view from gameResultsPopupPath and push it
+}
+
+void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback) {
+    (void)animate;
+    // TODO(game): dismiss the round results (or the game results of a complete game) with this completion
+    DelegateExtensions::InvokeNullCheck(dismissRoundResultCallback);
+    SetWidgetInteraction(true);
+    if (toolBar)
+        for (KivoToolbarButtons b : {KivoToolbarButtons::Settings, KivoToolbarButtons::MoreGames,
+                                     KivoToolbarButtons::Play, KivoToolbarButtons::Goals})
+            toolBar->SetInteractionWithToolbarButton(b, true);
+    SetToolbarShowing(true);
+    ShowHUD(true);
+}
+
+bool CorvaneUIManager::IsRoundResultsShowing() { return false; }  // TODO(game): the round results view
+
+bool CorvaneUIManager::IsGameResultsShowing() { return false; }  // TODO(game): the game results view
+
+void CorvaneUIManager::UpdateRoundResultsAvatars() {}  // TODO(game): the round results view's avatars
+
+bool CorvaneUIManager::ShouldUseQuickVictoryAnimation() {
+    CorvaneGameLogic* logic = gameLogic();
+    return useQuickVictoryAnimation() && logic && logic->IsGameCompleted();
+}
+
+// ---- hint banner and positions
+
+void CorvaneUIManager::PositionHintBanner() {
+    // TODO(ui): place the hints banner at GetHintBannerYPosition (or the override) with the toolbar's width
+}
+
+float CorvaneUIManager::GetHintBannerYPosition() {
+    return 0;  // TODO(game): the user's seat display's local Y plus its height times hintBannerVertOffsetRatio
+}
+
+float CorvaneUIManager::GetCorvaneBrokenYPosition() {
+    return 0;  // TODO(game): the user's seat display's local Y plus its height times corvaneBrokenAnimVertOffsetRatio
+}
+
+Vector2 CorvaneUIManager::ViewportToWorldPoint(Vector2 viewportPoint) {
+    const float w = static_cast<float>(Camera::screenWidth());
+    const float h = static_cast<float>(Camera::screenHeight());
+    if (w <= 0 || h <= 0) return Vector2(0, 0);
+    if (isLandscape()) return Vector2(viewportPoint.x * (w / h * 2048 * 0.5f), viewportPoint.y * 1024);
+    return Vector2(viewportPoint.x * 1024, viewportPoint.y * (h / w * 2048 * 0.5f));
+}
+
+Vector2 CorvaneUIManager::ConvertFromPlayfieldToUISpace(KivoPlayfieldPositioner* positioner, Vector3 v) {
+    if (!positioner || positioner->cameraRect.width == 0 || positioner->cameraRect.height == 0) return Vector2(0, 0);
+    return ViewportToWorldPoint(
+        Vector2(v.x / (positioner->cameraRect.width * 0.5f), v.y / (positioner->cameraRect.height * 0.5f)));
+}
+
+// ---- table fades
+
+void CorvaneUIManager::FadeTableauBackgrounds(bool argShowHUD) {
+    TavoUIManager::FadeTableauBackgrounds(argShowHUD);
+    if (CorvaneGameLogic* logic = gameLogic())
+        for (KivoCardStack* stack : logic->handStacks())
+            if (stack) FadeCardStack(*stack, argShowHUD);
+}
+
+void CorvaneUIManager::FadeCardStack(KivoCardStack& stack, bool fadeIn) {
+    Shared<Mesh> mesh = stack.background().meshComponents.filter;
+    if (!mesh) return;
+    const auto& colors = mesh->colors();
+    Color from = colors.empty() ? Color::white() : Color(colors.back());
+    Color to = fadeIn ? Color(1, 1, 1, 1) : Color(0, 0, 0, 0);
+    KivoVertexColorTweener::GetPooledTween(from, to, mesh, 0.25f, 0.0f)->Start();
+}

@@ -1,0 +1,113 @@
+#include "game/ui/TurnTimerUIController.h"
+
+#include "cardtable/cards/KivoCardStack.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvanePlayfield.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/localization/KivoLocalization.h"
+
+REFLECT(TurnTimerUIElement) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("_layoutType", &TurnTimerUIElement::_layoutType);
+    r.Field("canvasGroup", &TurnTimerUIElement::canvasGroup);
+    r.Field("timerText", &TurnTimerUIElement::timerText);
+}
+
+REFLECT(TurnTimerUIController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &TurnTimerUIController::layoutPrefabs);
+    r.Field("onlineOnlyTimerStackBackgroundMaterial", &TurnTimerUIController::onlineOnlyTimerStackBackgroundMaterial);
+    r.Field("onlineTurnTimerBackgroundTexture", &TurnTimerUIController::onlineTurnTimerBackgroundTexture);
+    r.Field("defaultUVRect", &TurnTimerUIController::defaultUVRect);
+}
+
+namespace {
+constexpr auto ONLINE_OPPONENT_BIDDING = LocKey::GameKey("ONLINE_OPPONENT_BIDDING");
+constexpr auto ONLINE_PARTNER_BIDDING = LocKey::GameKey("ONLINE_PARTNER_BIDDING");
+
+KivoCardStack* TrickStack(int playerIndex) {
+    auto playfield = CorvanePlayfield::instance();
+    if (!playfield || playerIndex < 0 || playerIndex > 3) return nullptr;
+    return playfield->trickStacks()[static_cast<size_t>(playerIndex)].get();
+}
+
+void SetXY(Transform& transform, Vector3 point) {
+    Vector3 p = transform.position();
+    transform.setPosition(Vector3(point.x, point.y, p.z));
+}
+}  // namespace
+
+Camera* TurnTimerUIElement::GetMainCamera() {
+    if (!mainCamera) mainCamera = Ref<Camera>(Camera::main());
+    return mainCamera.get();
+}
+
+void TurnTimerUIController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
+    if (onlineOnlyTimerStackBackgroundMaterial) {
+        auto copy = Material::Copy(*onlineOnlyTimerStackBackgroundMaterial);
+        if (copy) {
+            copy->setMainTexture(onlineTurnTimerBackgroundTexture);
+            onlineOnlyTimerStackBackgroundMaterial = copy;
+        }
+    }
+    SetTurnTimerTextVisibility(false);
+}
+
+void TurnTimerUIController::SetTurnTimerTextPositionToPlayerTrickStack(int playerIndex) {
+    KivoCardStack* stack = TrickStack(playerIndex);
+    auto ui = KivoUIManager::instance();
+    Camera* uiCamera = ui ? ui->GetUICamera() : nullptr;
+    ForEachLayout([&](TurnTimerUIElement& layout) {
+        Camera* main = layout.GetMainCamera();
+        if (!main || !stack || !uiCamera) return;
+        Vector3 viewport = main->WorldToViewportPoint(stack->transform().position());
+        SetXY(layout.transform(), uiCamera->ViewportToWorldPoint(viewport));
+    });
+}
+
+void TurnTimerUIController::CenterTurnTimerTextInPlayfield() {
+    auto playfield = CorvanePlayfield::instance();
+    CorvaneBackgroundDecal* decal = playfield ? playfield->backgroundDecal() : nullptr;
+    if (!decal) return;
+    const Vector3 centre = decal->transform().position();
+    ForEachLayout([&](TurnTimerUIElement& layout) { SetXY(layout.transform(), centre); });
+}
+
+void TurnTimerUIController::SetTurnBiddingText(int playerIndex) {
+    if (playerIndex == 0) return;
+    const std::string text =
+        KivoLocalization::Get(playerIndex % 2 == 1 ? ONLINE_OPPONENT_BIDDING : ONLINE_PARTNER_BIDDING);
+    SetTurnTimerText(text);
+}
+
+void TurnTimerUIController::SetTurnTimerText(const std::string& secondsRemaining) {
+    ForEachLayout([&](TurnTimerUIElement& layout) {
+        if (layout.timerText) layout.timerText->setText(secondsRemaining);
+    });
+}
+
+void TurnTimerUIController::SetTurnTimerTextVisibility(bool visible) {
+    ForEachLayout([visible](TurnTimerUIElement& layout) {
+        if (layout.canvasGroup) layout.canvasGroup->setAlpha(visible ? 1.0f : 0.0f);
+    });
+}
+
+void TurnTimerUIController::SetPlayerTrickStackBackground(int playerIndex, bool useOnlineMaterial) {
+    KivoCardStack* stack = TrickStack(playerIndex);
+    auto playfield = CorvanePlayfield::instance();
+    if (!stack || !playfield) return;
+    // TODO(online): use the online material while an online game is played
+    const bool online = false;
+    (void)useOnlineMaterial;
+    stack->SetBackground(online ? onlineOnlyTimerStackBackgroundMaterial : Shared<Material>{},
+                         playfield->cardSpotBackgroundDimensions(), defaultUVRect);
+}
