@@ -134,7 +134,8 @@ def sources(content, only):
         for p in only:
             yield os.path.relpath(os.path.abspath(p), content)
         return
-    for top in ("art", "sounds"):
+    # Images/ holds pictures that code names by a fixed resource path.
+    for top in ("art", "Images", "sounds"):
         for dirpath, _, files in os.walk(os.path.join(content, top)):
             for name in sorted(files):
                 if os.path.splitext(name)[1] in BAKERS:
