@@ -270,6 +270,15 @@ void CorvaneHintManager::StartCardRaiseAnimation(KivoCard& card, bool toRaised, 
             raw->setTo(GetCardPositionInHand(*ref, toRaised));
         }));
     }
+    if (!toRaised) {
+        // A clear that stops the hint's tweens must not leave a sinking card hanging.
+        KivoPositionTweener* raw = tween.get();
+        tween->onTweenCleanup.Add(KivoTweenerBase::OnTweenCleanupCallback(this, [this, raw, ref](KivoTweenerBase&) {
+            auto input = KivoTouchInputManager::instance();
+            if (!ref || IsCardRaised(ref.get()) || (input && input->IsTouchingCard(ref.get()))) return;
+            if (raw->tweenStarted()) ref->transform().setLocalPosition(raw->to());
+        }));
+    }
     StartHintTweener(tween);
 }
 

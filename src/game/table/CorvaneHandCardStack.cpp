@@ -16,6 +16,7 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
@@ -67,7 +68,8 @@ Suit CorvaneHandCardStack::LeftBowerSuit(Suit trump) {
 }
 
 CorvaneModelStackHand* CorvaneHandCardStack::handModel() const {
-    return currentPlayer_ ? currentPlayer_->handModel() : nullptr;
+    // The seat's model hand itself: the player asks its table hand for it.
+    return currentPlayer_ && currentPlayer_->playerModel ? currentPlayer_->playerModel->hand.get() : nullptr;
 }
 
 void CorvaneHandCardStack::Init(CorvanePlayfield* owner, PlayerPosition position) {
@@ -301,9 +303,9 @@ float CorvaneHandCardStack::GetCardPositionForHumanHand(int index, float w) {
     if (extend) {
         E = sMax * float(nP) + sMin * float(nN);
     } else {
-        int cP = nP, cN = nN;
-        if (n > 0) (inP[size_t(n - 1)] ? cP : cN) -= 1;
-        E = sMax * float(cP) + sMin * float(cN) + w;
+        // The last card needs no step after it: it counts once, at its full width.
+        if (n > 0) (inP[size_t(n - 1)] ? nP : nN) -= 1;
+        E = sMax * float(nP) + sMin * float(nN) + w;
     }
     const float e = E - R;
     float sp = sMax, sn = sMin, region = R;

@@ -5,6 +5,7 @@
 
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/deals/KivoDeck.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
@@ -92,6 +93,9 @@ Vector2 CorvanePlayfieldPositionerBase::NormalizeToCameraRect(Vector2 world) con
 
 void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
     if (!corvanePlayfield) return;
+    // A layout asked for before the first screen update measures the camera itself.
+    if ((cameraRect.width == 0 || cameraRect.height == 0) && corvanePlayfield->gameCamera())
+        cameraRect = CalcCameraRect(*corvanePlayfield->gameCamera());
     const Rect P0 = GetPlayfieldRect();
     CalculateCardSize(P0);
     layoutValues = CorvanePlayfieldLayoutValues{};
@@ -193,9 +197,11 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
 
     PositionBidPips();
 
-    // TODO(game): when emotes are supported, each seat's speech bubble anchored at its HUD anchor plus
-    // its emote offsets, the emote menu at the bottom anchor, and the emote UI told the layout; then the
-    // boost widget anchored from the playfield's top-left corner and scaled
+    // TODO(cardtable): TavoEmoteManager::IsEmotesSupported; without it emotes count as unsupported and
+    // the layout ends here.
+    // TODO(game): with emotes, each seat's speech bubble anchored at its HUD anchor plus its emote offsets,
+    // the emote menu at the bottom anchor, the emote UI told the layout; then the boost widget anchored
+    // from the playfield's top-left corner and scaled
 }
 
 void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opponentAtTop) {

@@ -1,0 +1,218 @@
+// The game's hints on a small table: the requested card hint that rises and sinks, raised cards that
+// stay up for the dealer's discard, the per-round cap on tips, the saved tip keys, and the bowers' glow.
+#include <gtest/gtest.h>
+
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/deals/KivoDeck.h"
+#include "cardtable/hints/KivoHintCard.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
+#include "support/Testing.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+using Suit = KivoCard::Suit;
+using Rank = KivoCard::Rank;
+
+class HintTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        CorvaneUtil::SetRandomSeed(7);
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        logic->gameplayTimingParameters = DataAsset::Load<CorvaneGameplayTimingParameters>("data/table/GameplayTiming");
+        Node* root = Instantiate(Template::Load("game/table/Table"));
+        table = root->GetComponentInChildren<CorvanePlayfield>();
+        ASSERT_TRUE(table);
+        table->gameLogic = logic;
+        table->DoFirstUpdate();
+        table->InitializeDeck(nullptr, std::make_shared<const std::vector<Suit>>(logic->supportedSuits()),
+                              logic->supportedRanks());
+        table->ChangeLayout(CorvaneGameLogic::CORVANE_LAYOUT_ID);
+        for (int i = 0; i < 4; ++i)
+            logic->players[size_t(i)] =
+                MakeShared<CorvanePlayer>(i == 0, PlayerPosition(i), MakeShared<CorvaneBotRules>());
+        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+        hints = MakeShared<CorvaneHintManager>(nullptr);
+        logic->hintManager = hints;
+        auto deal = CorvaneDeal::CreateRandomDeal(11, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = 3;
+        logic->DealGame(deal, false);
+        for (int i = 0; i < 2000 && !(logic->round() && logic->model->IsWaitingForInput()); ++i) Frame();
+        ASSERT_TRUE(logic->round());
+    }
+    void TearDown() override {
+        hints = nullptr;
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Frame(float dt = 0.05f) {
+        timers->DoUpdate({dt, dt});
+        tweens->DoUpdate({dt, dt});
+        logic->DoUpdate({dt, dt});
+    }
+    void Tween(float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) {
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+        }
+    }
+    CorvaneHandCardStack& hand() { return *table->handStacks()[0]; }
+    float RaisedBy(KivoCard& card) {
+        const int i = hand().GetCardIndex(&card);
+        const bool was = hints->IsCardRaised(&card);
+        hints->currRaisedCards.clear();
+        const float low = hand().GetPositionForCardIndex(i).y;
+        if (was) hints->currRaisedCards.emplace_back(&card);
+        return card.transform().localPosition().y - low;
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+    CorvanePlayfield* table = nullptr;
+    Shared<CorvaneHintManager> hints;
+};
+
+TEST_F(HintTest, ACardHintRisesAndSinksAfterItsHoldAndEndsAtFourAndAHalfSeconds) {
+    KivoCard& card = *hand().Item(2);
+    card.transform().setLocalPosition(hand().GetPositionForCardIndex(2));
+    hints->ShowHintTweeners({&card});
+    EXPECT_TRUE(hints->IsCardRaised(&card));
+    Tween(1.0f);
+    EXPECT_NEAR(RaisedBy(card), hints->GetRaisedCardYOffset(), 0.5f);
+    EXPECT_GT(hints->GetRaisedCardYOffset(), 0);
+    Tween(3.9f);  // past the hold of 4.25 s and the sink
+    EXPECT_FALSE(hints->IsCardRaised(&card));
+    EXPECT_NEAR(RaisedBy(card), 0, 0.5f);
+    EXPECT_FALSE(hints->singleHintActiveTimer);
+}
+
+TEST_F(HintTest, ClearingLowersRaisedCardsUnlessTheDealersDiscardIsAwaited) {
+    KivoCard& card = *hand().Item(0);
+    hints->ShowAndRaiseCard(card);
+    ASSERT_TRUE(hints->IsCardRaised(&card));
+    hints->ftueKeepCardsRaised = true;
+    hints->ClearHints(true, false, false, false);
+    EXPECT_TRUE(hints->IsCardRaised(&card)) << "a tutorial hint keeps them up";
+    hints->ClearHints(true, true, false, false);
+    EXPECT_FALSE(hints->IsCardRaised(&card));
+    EXPECT_FALSE(hints->ftueKeepCardsRaised);
+}
+
+TEST_F(HintTest, TheRoundsCapStopsTipsButNotTheFollowSuitAnswerToAWrongCard) {
+    for (int i = 0; i < CorvaneHintManager::SITUATION_HINTS_PER_ROUND_MAX; ++i) {
+        hints->situationHintShowing = false;
+        hints->ShowSituationHintText("tip", "K" + std::to_string(i), 99, true, nullptr, false);
+    }
+    hints->situationHintShowing = false;
+    EXPECT_FALSE(hints->CanShowSituationalHintNow());
+    const int count = hints->numSituationHintsShownThisRound;
+    hints->OnPlayerTurnStarted(*logic->GetHumanPlayer(), true);
+    EXPECT_EQ(hints->numSituationHintsShownThisRound, count);
+
+    // A trick led with a suit the user holds; the user chose another suit.
+    auto* r = logic->round();
+    KivoCard* held = hand().Item(0);
+    KivoCard* other = nullptr;
+    for (auto& c : hand().cards)
+        if (c->suit != held->suit) other = c.get();
+    ASSERT_TRUE(other);
+    r->currentTrick = MakeShared<CorvaneModelTrickRecord>(1, 0, false);
+    r->currentTrick->AddTrickCard(CorvaneCard(int(Rank::Nine), int(held->suit)));
+    hints->OnInvalidPlayerCardChosen(*other);
+    EXPECT_TRUE(hints->situationHintShowing);
+    EXPECT_TRUE(hints->situationHintsShown.count(CorvaneHintManager::SITUATION_HINT_FTUE_FOLLOW_SUIT_1));
+
+    hints->ResetForNewRound();
+    EXPECT_EQ(hints->numSituationHintsShownThisRound, 0);
+}
+
+TEST_F(HintTest, TheShownTipsAndTheInfoButtonFlagAreSavedAndRead) {
+    hints->situationHintsShown = {CorvaneHintManager::SITUATION_HINT_FTUE_ORDER_UP,
+                                  CorvaneHintManager::SITUATION_HINT_FTUE_BOWERS};
+    hints->highlightInfoButtonUntilClick = true;
+    KivoDictionaryStorage store;
+    hints->SaveMyData(store);
+    EXPECT_EQ(store.GetString(CorvaneHintManager::SITUATION_HINTS_SHOWN_KEY, ""),
+              "SITUATION_HINT_FTUE_BOWERS SITUATION_HINT_FTUE_ORDER_UP ");
+    CorvaneHintManager again(nullptr);
+    again.LoadMyData(store);
+    EXPECT_EQ(again.situationHintsShown, hints->situationHintsShown);
+    EXPECT_TRUE(again.highlightInfoButtonUntilClick);
+    // The order-up tip never shows again.
+    again.ShowCorvaneFTUEOrderUp();
+    EXPECT_EQ(again.numSituationHintsShownThisRound, 0);
+    KivoDictionaryStorage empty;
+    again.LoadMyData(empty);
+    EXPECT_TRUE(again.situationHintsShown.empty());
+}
+
+TEST_F(HintTest, BowerGlowsAttachOnceAndStayOnlyOnCardsInTheTrick) {
+    Node* tmpl = Node::Create("BowerTemplate");
+    tmpl->AddComponent<KivoHintCard>();
+    KivoCard& a = *hand().Item(0);
+    KivoCard& b = *hand().Item(1);
+    hints->ShowBowerHint(a, tmpl, true);
+    hints->ShowBowerHint(a, tmpl, true);
+    hints->ShowBowerHint(b, tmpl, false);
+    ASSERT_EQ(hints->bowerHintCards.size(), 2u);
+    Node* glow = hints->bowerHintCards[0].second->node().parent() == &a.node()
+                     ? &hints->bowerHintCards[0].second->node()
+                     : nullptr;
+    ASSERT_TRUE(glow);
+    EXPECT_NE(glow->name().find(CorvaneHintManager::VFX_LEFT_BOWER_HINT), std::string::npos);
+    // b goes to the trick; a stays in the hand.
+    hand().RemoveAlways(&b, true);
+    table->trickStacks()[0]->AddAlways(&b, true);
+    hints->ClearBowerHints();
+    ASSERT_EQ(hints->bowerHintCards.size(), 1u);
+    EXPECT_EQ(hints->bowerHintCards[0].first.get(), &b);
+    EXPECT_FALSE(glow->activeSelf());
+}
+
+TEST_F(HintTest, TheLeadCountTreatsTheLeftBowerAsTrump) {
+    auto* r = logic->round();
+    r->SetTrumpSuit(CorvaneCard::SUIT_HEARTS);
+    r->currentTrick = MakeShared<CorvaneModelTrickRecord>(1, CorvaneCard::SUIT_HEARTS, false);
+    // The jack of diamonds leads: the lead suit is hearts.
+    r->currentTrick->AddTrickCard(CorvaneCard(CorvaneCard::RANK_JACK, CorvaneCard::SUIT_DIAMONDS));
+    int expected = 0;
+    for (auto& c : hand().cards) {
+        const bool left = c->rank == Rank::Jack && c->suit == Suit::Diamonds;
+        if (c->suit == Suit::Hearts || left) ++expected;
+    }
+    EXPECT_EQ(hints->GetAmountMatchingLeadSuit(), expected);
+}
+}  // namespace

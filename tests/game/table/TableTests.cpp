@@ -1,0 +1,527 @@
+// The game's table on a small scene: the shipped table template laid out on a phone upright and on
+// its side, a seeded deal loaded into the seventeen stacks, the stacks' rules, sorting and fans, the
+// touches that become moves, the gathering of a trick and the trump faces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/deals/KivoDeck.h"
+#include "cardtable/input/KivoTouchCardGroup.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelStack.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvaneCardLoader.h"
+#include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneCollectTrickAnimationSequence.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvaneInputManager.h"
+#include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
+#include "support/Testing.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+using Suit = KivoCard::Suit;
+using Rank = KivoCard::Rank;
+
+class TableTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        CorvaneUtil::SetRandomSeed(7);
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        logic->gameplayTimingParameters = DataAsset::Load<CorvaneGameplayTimingParameters>("data/table/GameplayTiming");
+        logic->collectTrickAnimationParameters =
+            DataAsset::Load<CorvaneCollectTrickAnimationParameters>("data/table/CollectTrick");
+        logic->InitializeInGameAnimationsHandlers();
+        Shared<Template> asset = Template::Load("game/table/Table");
+        ASSERT_TRUE(asset);
+        root = Instantiate(asset);
+        table = root->GetComponentInChildren<CorvanePlayfield>();
+        ASSERT_TRUE(table);
+        table->gameLogic = logic;
+        table->DoFirstUpdate();
+        auto suits = std::make_shared<const std::vector<Suit>>(logic->supportedSuits());
+        table->InitializeDeck(nullptr, suits, logic->supportedRanks());
+        table->ChangeLayout(CorvaneGameLogic::CORVANE_LAYOUT_ID);
+        for (int i = 0; i < 4; ++i)
+            logic->players[size_t(i)] =
+                MakeShared<CorvanePlayer>(i == 0, PlayerPosition(i), MakeShared<CorvaneBotRules>());
+        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+
+    /// A seeded deal; dealer 3 makes the user the first to bid.
+    void Deal(int seed, int dealer = 3) {
+        auto deal = CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = dealer;
+        logic->DealGame(deal, false);
+    }
+    void Frame(float dt = 0.05f) {
+        timers->DoUpdate({dt, dt});
+        tweens->DoUpdate({dt, dt});
+        if (!logic->gameWonPendingAnim) logic->DoUpdate({dt, dt});
+    }
+    void RunUntil(const std::function<bool()>& done, int limit = 4000) {
+        for (int i = 0; i < limit && !done(); ++i) Frame();
+        ASSERT_TRUE(done()) << "the table did not get there";
+    }
+    /// Plays the user's turns with the first playable card until `done`.
+    void PlayUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 6000 && !done(); ++i) {
+            auto* r = logic->round();
+            if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn) {
+                if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                    logic->SendInput(
+                        CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+                } else {
+                    KivoCard* card = FirstPlayableUserCard();
+                    if (card) {
+                        KivoTouchCardGroup group(card);
+                        input()->OnCardsTapped({}, group);
+                    }
+                }
+            }
+            Frame();
+        }
+        ASSERT_TRUE(done());
+    }
+    KivoCard* FirstPlayableUserCard() {
+        auto* hand = table->handStacks()[0].get();
+        auto* model = hand->handModel();
+        for (auto& c : hand->cards)
+            if (model && model->playableCards.Contains(CorvaneCard(*c))) return c.get();
+        return nullptr;
+    }
+    CorvaneInputManager* input() { return root->GetComponentInChildren<CorvaneInputManager>(); }
+    CorvanePlayfieldPositionerBase* positioner() { return table->CorvanePositioner(); }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+    Node* root = nullptr;
+    CorvanePlayfield* table = nullptr;
+};
+
+// ---- layout
+
+TEST_F(TableTest, SeventeenStacksInTheirIndexOrderWithTheTemporaryDiscardOutside) {
+    const auto& all = table->allStacks();
+    ASSERT_EQ(all.size(), 17u);
+    const std::vector<std::pair<int, KivoCardStack::StackType>> expect = {{0, KivoCardStack::StackType::EXTRA_CARDS},
+                                                                          {1, KivoCardStack::StackType::WASTE},
+                                                                          {5, KivoCardStack::StackType::HAND},
+                                                                          {9, KivoCardStack::StackType::COLLECTED},
+                                                                          {13, KivoCardStack::StackType::TRICK}};
+    for (auto [first, type] : expect)
+        for (int i = first; i < (first == 0 ? 1 : first + 4); ++i) {
+            EXPECT_EQ(all[size_t(i)]->stackIndex, i);
+            EXPECT_EQ(all[size_t(i)]->type, type) << i;
+        }
+    EXPECT_EQ(table->handStacks()[2]->node().name(), "HandStack2");
+    auto* temp = table->playerTempDiscardStack();
+    ASSERT_TRUE(temp);
+    EXPECT_EQ(temp->stackIndex, 0);
+    EXPECT_TRUE(std::none_of(all.begin(), all.end(), [&](const Ref<KivoCardStack>& s) { return s.get() == temp; }));
+    EXPECT_FLOAT_EQ(table->discardStacks()[1]->zRot, 0);
+    EXPECT_FLOAT_EQ(table->discardStacks()[0]->zRot, 90);
+}
+
+TEST_F(TableTest, PortraitAndLandscapeLayOutTheSeatsAroundTheTrickCentre) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Camera::SetScreenSize(w, h);
+        ASSERT_TRUE(table->UpdatePlayfield());
+        auto* p = positioner();
+        ASSERT_TRUE(p);
+        EXPECT_EQ(p == table->portraitPositioner(), h > w);
+        // A whole number of pixels per mesh unit.
+        EXPECT_FLOAT_EQ(p->cardScale, std::round(p->cardScale));
+        EXPECT_NEAR(p->cardWidth() / p->cardHeight(), CorvanePlayfield::CARD_WIDTH_HEIGHT_RATIO, 0.01f);
+        const Vector2 c = table->GetCenterPositionOfTrickStacks();
+        auto pos = [](auto& stack) { return stack->transform().localPosition(); };
+        const auto& t = table->trickStacks();
+        EXPECT_LT(pos(t[0]).y, c.y);
+        EXPECT_GT(pos(t[2]).y, c.y);
+        EXPECT_LT(pos(t[1]).x, c.x);
+        EXPECT_GT(pos(t[3]).x, c.x);
+        EXPECT_FLOAT_EQ(t[0]->transform().localScale().x, p->cardHeight());
+        const auto& hands = table->handStacks();
+        EXPECT_FLOAT_EQ(pos(hands[0]).z, 20);
+        EXPECT_FLOAT_EQ(pos(hands[1]).z, 50);
+        EXPECT_LT(pos(hands[0]).y, pos(t[0]).y);
+        EXPECT_GT(pos(hands[2]).y, pos(t[2]).y);
+        // Collected tricks wait one card height outside the camera behind each seat.
+        EXPECT_FLOAT_EQ(pos(table->collectedStacks()[0]).y, p->cameraRect.y - p->cardHeight());
+        EXPECT_GT(pos(table->collectedStacks()[3]).x, p->cameraRect.x + p->cameraRect.width);
+        // The rail lies on its side in landscape.
+        auto* border = table->backgroundBorder();
+        ASSERT_TRUE(border);
+        EXPECT_NEAR(border->transform().localEulerAngles().z, w > h ? 270.0f : 0.0f, 0.01f);
+        // Every HUD anchor is normalised.
+        for (auto a : p->hudAnchors) {
+            EXPECT_GE(a.x, 0);
+            EXPECT_LE(a.x, 1);
+            EXPECT_GE(a.y, 0);
+            EXPECT_LE(a.y, 1);
+        }
+        // The user's drop zone spans the playfield above the hand.
+        const Rect drop = t[0]->GetHitRect();
+        EXPECT_FLOAT_EQ(drop.width, p->GetPlayfieldRect().width);
+        EXPECT_GT(drop.y, pos(hands[0]).y);
+    }
+}
+
+TEST_F(TableTest, PixelAlignmentRoundsDownBelow650AndUpFrom650) {
+    for (auto [side, expectUp] : {std::pair{649, false}, std::pair{650, true}}) {
+        Camera::SetScreenSize(side, 1000);
+        EXPECT_FLOAT_EQ(KivoPlayfieldPositioner::GetPixelAlignedCoord(10.5f), expectUp ? 11.0f : 10.0f);
+    }
+}
+
+TEST_F(TableTest, AShortPlayfieldPullsTheTopAndBottomTrickSpotsTogether) {
+    auto params = MakeShared<CorvanePlayfieldParametersPortrait>();
+    params->_trickSpacingY.entries = {{1, 2.0f}};
+    CorvanePlayfieldPortraitPositioner p(table, params);
+    p.cardRect = Rect{-50, -75, 100, 150};
+    CorvanePlayfieldLayoutValues v;
+    const Rect shortField{-270, -200, 540, 400};
+    p.GetTrickCenterLayoutValues(shortField, v);
+    // 50 + 200 before; two cards (300) and twice that (500) exceed 400 by 400, so half comes off.
+    EXPECT_FLOAT_EQ(v.trickOffsetY, 250 - 200);
+    CorvanePlayfieldLayoutValues roomy;
+    p.GetTrickCenterLayoutValues(Rect{-270, -600, 540, 1200}, roomy);
+    EXPECT_FLOAT_EQ(roomy.trickOffsetY, 250);
+}
+
+TEST_F(TableTest, AnchorsAreZeroOnAnAxisWithoutExtent) {
+    CorvanePlayfieldPortraitPositioner p(table, table->phonePortraitPlayfieldParameters);
+    p.cameraRect = Rect{0, -480, 0, 960};
+    const Vector2 a = p.NormalizeToCameraRect({120, 240});
+    EXPECT_FLOAT_EQ(a.x, 0);
+    EXPECT_FLOAT_EQ(a.y, 0.75f);
+}
+
+TEST_F(TableTest, EveryShippedLayoutTableHasEntries) {
+    for (const auto& asset : {Shared<CorvanePlayfieldParameters>(table->phonePortraitPlayfieldParameters),
+                              Shared<CorvanePlayfieldParameters>(table->phoneLandscapePlayfieldParameters),
+                              Shared<CorvanePlayfieldParameters>(table->tabletPortraitPlayfieldParameters),
+                              Shared<CorvanePlayfieldParameters>(table->tabletLandscapePlayfieldParameters)}) {
+        ASSERT_TRUE(asset);
+        EXPECT_FALSE(asset->cardWidth().entries.empty());
+        EXPECT_GT(asset->cardWidth().GetValue(1.78f), 100);
+        EXPECT_GT(asset->maxHumanHandCardSpread().GetValue(1.78f), asset->minHumanHandCardSpread().GetValue(1.78f));
+    }
+    ASSERT_TRUE(table->phoneLandscapePlayfieldParameters);
+    EXPECT_FALSE(table->phoneLandscapePlayfieldParameters->sideHandTopOffset().entries.empty());
+}
+
+// ---- the deal on the table
+
+TEST_F(TableTest, ASeededDealFillsTheStacksFromTheModel) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* r = logic->round();
+    ASSERT_TRUE(r);
+    for (int s = 0; s < 4; ++s) EXPECT_EQ(table->handStacks()[size_t(s)]->count(), 5) << s;
+    ASSERT_EQ(table->kittyStack()->count(), 4);
+    ASSERT_TRUE(r->GetUpcard());
+    EXPECT_EQ(CorvaneCard(*table->kittyStack()->Item(0)), *r->GetUpcard());
+    // The table and the model agree card for card.
+    for (int s = 0; s < 4; ++s)
+        for (auto& c : table->handStacks()[size_t(s)]->cards)
+            EXPECT_TRUE(r->hands[size_t(s)]->allCards.Contains(CorvaneCard(*c)));
+    // The user's cards face up once the upcard shows; the others stay down.
+    RunUntil([&] { return logic->upcardWasShown; });
+    table->PositionAllCards();
+    EXPECT_EQ(table->handStacks()[0]->Item(0)->sideShown(), KivoCard::Side::Front);
+    EXPECT_EQ(table->handStacks()[1]->Item(0)->sideShown(), KivoCard::Side::Back);
+}
+
+TEST_F(TableTest, AResumeDuringBiddingLeavesTheUpcardShiftedRight) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* kitty = table->kittyStack();
+    const float w = positioner()->cardWidth();
+    table->SetIsResumingGame(true);
+    table->PositionAllCards();
+    EXPECT_NEAR(kitty->Item(0)->transform().localPosition().x - kitty->Item(1)->transform().localPosition().x, 0.2f * w,
+                0.01f);
+    EXPECT_FALSE(table->isResumingGame);
+}
+
+TEST_F(TableTest, AModelThatDisagreesWithTheTableFailsTheLoad) {
+    Deal(11);
+    RunUntil([&] { return logic->round() != nullptr; });
+    CorvaneModelRound copy;
+    copy.hands.resize(3);
+    ExpectErrors mismatch("Amount of Hand Stacks does not match.");
+    EXPECT_FALSE(table->LoadCardsFromModel(copy));
+}
+
+TEST_F(TableTest, TappingPlaysTheCardAndATrickIsGatheredIntoTheWinnersStack) {
+    Deal(11);
+    PlayUntil([&] { return logic->round() && logic->round()->GetTrickIndex() >= 1; });
+    // Let the gathering finish: the five-card trick spots are empty and one seat took four cards.
+    RunUntil([&] {
+        int collected = 0;
+        for (auto& s : table->collectedStacks()) collected += s->count();
+        return collected >= 3;
+    });
+    int total = 0;
+    for (auto& s : table->collectedStacks()) {
+        total += s->count();
+        for (auto& c : s->cards) EXPECT_FALSE(c->GetVisibility());
+    }
+    EXPECT_GE(total, 3);
+}
+
+TEST_F(TableTest, ATapDuringBiddingShakesTheCardAndSendsNothing) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* r = logic->round();
+    const size_t actions = r->GetAllActions().size();
+    KivoCard* card = table->handStacks()[0]->Item(0);
+    KivoTouchCardGroup group(card);
+    input()->OnCardsTapped({}, group);
+    EXPECT_EQ(r->GetAllActions().size(), actions);
+    EXPECT_EQ(card->myStack.get(), table->handStacks()[0].get());
+}
+
+TEST_F(TableTest, AFlickMustRiseFastAndFar) {
+    Node* n = Node::Create("card");
+    auto* card = n->AddComponent<KivoCard>();
+    card->Init(Rank::Ace, Suit::Spades);
+    const DateTime t0 = DateTime::Now();
+    const float h = card->GetHitRect().height;
+    auto at = [&](int ms) { return t0 + TimeSpan::FromMilliseconds(ms); };
+    EXPECT_TRUE(CorvaneInputManager::isTouchAFlick({0, 400, 0}, {0, 0, 0}, t0, *card, at(1000)));
+    EXPECT_FALSE(CorvaneInputManager::isTouchAFlick({0, 200, 0}, {0, 0, 0}, t0, *card, at(1000)));  // slow
+    EXPECT_FALSE(CorvaneInputManager::isTouchAFlick({0, -400, 0}, {0, 0, 0}, t0, *card, at(100)));  // down
+    if (h > 0)
+        EXPECT_FALSE(
+            CorvaneInputManager::isTouchAFlick({0, 0.4f * h, 0}, {0, 0, 0}, t0, *card, at(0) + TimeSpan::FromTicks(1)));
+}
+
+// ---- stacks
+
+namespace {
+KivoCard* DeckCard(CorvanePlayfield& t, Rank r, Suit s) { return t.deck()->GetCard(r, s); }
+}  // namespace
+
+TEST_F(TableTest, HandsSortTrumpsFirstWithTheBowersOnTop) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* r = logic->round();
+    r->SetTrumpSuit(CorvaneCard::SUIT_HEARTS);
+    auto* hand = table->handStacks()[1].get();
+    struct Case {
+        Rank ar;
+        Suit as;
+        Rank br;
+        Suit bs;
+        bool aFirstHighFirst;
+        bool flipsWhenLowFirst = true;  // the suits' order stays
+    };
+    const std::vector<Case> cases = {
+        {Rank::Jack, Suit::Hearts, Rank::Jack, Suit::Diamonds, true},        // right bower over left
+        {Rank::Jack, Suit::Diamonds, Rank::Ace, Suit::Hearts, true},         // left bower over the trump ace
+        {Rank::Nine, Suit::Hearts, Rank::Ace, Suit::Spades, true},           // any trump over a side ace
+        {Rank::Nine, Suit::Diamonds, Rank::King, Suit::Clubs, true, false},  // Diamonds before Clubs
+        {Rank::Nine, Suit::Spades, Rank::Ace, Suit::Spades, false},          // high cards first
+    };
+    auto* gm = CorvaneGameManager::AsGM();
+    const bool lowFirst = gm ? gm->gameSettings().isSortingLowFirst : true;
+    for (const auto& c : cases) {
+        const int v = hand->CompareCardsForSorting(*DeckCard(*table, c.ar, c.as), *DeckCard(*table, c.br, c.bs));
+        const bool aFirst = v < 0;
+        EXPECT_EQ(aFirst, lowFirst && c.flipsWhenLowFirst ? !c.aFirstHighFirst : c.aFirstHighFirst)
+            << EnumName(c.ar) << EnumName(c.as) << " vs " << EnumName(c.br) << EnumName(c.bs);
+    }
+}
+
+TEST_F(TableTest, OneCardLiesAtTheAnchorAndATrickStacksTowardsTheViewerFromItsLeader) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* left = table->handStacks()[1].get();
+    while (left->count() > 1) left->RemoveAlways(left->GetTopCard(), true);
+    EXPECT_EQ(left->GetPositionForCardIndex(0).y, left->transform().localPosition().y);
+    auto* r = logic->round();
+    r->currentTrick = MakeShared<CorvaneModelTrickRecord>(2, 0, false);
+    const auto& spots = table->trickStacks();
+    // The leader's card lies farthest back; each later seat one unit nearer.
+    EXPECT_FLOAT_EQ(spots[2]->GetPositionForCardIndex(0).z, spots[2]->transform().localPosition().z);
+    EXPECT_FLOAT_EQ(spots[3]->GetPositionForCardIndex(0).z, spots[3]->transform().localPosition().z - 1);
+    EXPECT_FLOAT_EQ(spots[1]->GetPositionForCardIndex(0).z, spots[1]->transform().localPosition().z - 3);
+}
+
+TEST_F(TableTest, AUserHandTooWideIsSpacedEvenlyAcrossItsRegion) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* hand = table->handStacks()[0].get();
+    const float w = positioner()->cardWidth();
+    hand->maxRegionSize = 3.2f * w;  // five cards at the widest spread need more
+    if (auto* model = hand->handModel()) model->playableCards = CorvaneCardList{};  // no playable emphasis
+    const float X = hand->transform().localPosition().x, R = hand->maxRegionSize;
+    const float first = hand->GetCardPositionForHumanHand(0, w), last = hand->GetCardPositionForHumanHand(4, w);
+    EXPECT_NEAR(first, X - R / 2 + w / 2, 0.01f);
+    EXPECT_NEAR(last, X + R / 2 - w / 2, 0.01f);
+    EXPECT_NEAR(hand->GetCardPositionForHumanHand(2, w) - first, 2 * (R - w) / 4, 0.01f);
+}
+
+TEST_F(TableTest, TheLonersIdleSeatLoadsItsEmptyPlays) {
+    Deal(11);
+    RunUntil([&] { return logic->round() != nullptr; });
+    auto* spot = table->trickStacks()[2].get();
+    CorvaneModelStackTrick model(10);
+    model.AddCard(std::nullopt);
+    ExpectErrors missing("Failed to load card");
+    EXPECT_FALSE(spot->LoadStackFromModel(model));  // nobody goes alone yet
+}
+
+// ---- trick gathering
+
+class CollectTrickTest : public TableTest {
+  protected:
+    /// Four cards of a made-up trick on the spots, one per seat.
+    void FillSpots() {
+        const std::array<Rank, 4> ranks = {Rank::Nine, Rank::Ten, Rank::King, Rank::Ace};
+        for (int s = 0; s < 4; ++s) {
+            KivoCard* card = DeckCard(*table, ranks[size_t(s)], Suit::Clubs);
+            if (card->myStack) card->myStack->RemoveAlways(card, true);
+            table->trickStacks()[size_t(s)]->AddAlways(card, true);
+            card->SetVisibility(true, true);
+        }
+    }
+    void Step(float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) tweens->DoUpdate({0.05f, 0.05f});
+    }
+};
+
+TEST_F(CollectTrickTest, AllFourCardsEndHiddenInTheWinnersStackAndTheCompletionRunsOnce) {
+    Deal(11);
+    RunUntil([&] { return logic->round() != nullptr; });
+    FillSpots();
+    CorvaneCollectTrickAnimationSequence sequence(logic->collectTrickAnimationParameters);
+    int done = 0;
+    sequence.PerformSequence(3, [&] { ++done; });
+    EXPECT_EQ(table->collectedStacks()[3]->count(), 4);
+    EXPECT_TRUE(sequence.isPlaying());
+    Step(0.6f);
+    EXPECT_EQ(done, 0);
+    // A second request while it plays is answered at once.
+    int second = 0;
+    sequence.PerformSequence(1, [&] { ++second; });
+    EXPECT_EQ(second, 1);
+    Step(0.7f);
+    EXPECT_EQ(done, 0) << "the playing sequence kept no completion of its own";
+    EXPECT_FALSE(sequence.isPlaying());
+    for (auto& c : table->collectedStacks()[3]->cards) EXPECT_FALSE(c->GetVisibility());
+}
+
+TEST_F(CollectTrickTest, ACancelMidwayPlacesTheCardsAndCompletesOnceButAnUndoCancelDoesNot) {
+    Deal(11);
+    RunUntil([&] { return logic->round() != nullptr; });
+    for (bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "undo" : "resize");
+        for (auto& s : table->collectedStacks())
+            while (s->count()) s->RemoveAlways(s->GetTopCard(), true);
+        FillSpots();
+        CorvaneCollectTrickAnimationSequence sequence(logic->collectTrickAnimationParameters);
+        int done = 0;
+        sequence.PerformSequence(0, [&] { ++done; });
+        Step(0.3f);
+        sequence.CancelSequence(undo);
+        EXPECT_EQ(done, undo ? 0 : 1);
+        EXPECT_EQ(sequence.collectingPlayerIndex, -1);
+        if (!undo) {
+            auto& stack = table->collectedStacks()[0];
+            for (auto& c : stack->cards) {
+                EXPECT_FALSE(c->GetVisibility());
+                EXPECT_EQ(c->transform().localPosition().x, stack->GetPositionForCardIndex(0).x);
+            }
+        }
+        Step(1.5f);
+        EXPECT_EQ(done, undo ? 0 : 1);
+    }
+}
+
+TEST_F(CollectTrickTest, AnIncompleteTrickWithoutALonerIsLoggedAndSkipped) {
+    Deal(11);
+    RunUntil([&] { return logic->round() != nullptr; });
+    CorvaneCollectTrickAnimationSequence sequence(logic->collectTrickAnimationParameters);
+    int done = 0;
+    ExpectErrors incomplete("not fully populated");
+    sequence.PerformSequence(0, [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(sequence.isPlaying());
+}
+
+// ---- trump faces
+
+TEST(CardFaces, TrumpFacesAreTheSuitFromNineToAceAndTheLeftBower) {
+    struct Case {
+        Rank rank;
+        Suit suit;
+        bool marked;
+    };
+    const std::vector<Case> cases = {{Rank::Nine, Suit::Hearts, true},    {Rank::Ace, Suit::Hearts, true},
+                                     {Rank::Jack, Suit::Diamonds, true},  {Rank::Eight, Suit::Hearts, false},
+                                     {Rank::Two, Suit::Hearts, false},    {Rank::Jack, Suit::Clubs, false},
+                                     {Rank::Queen, Suit::Diamonds, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CorvaneCardAtlasLoaderLogic::IsMarkedAsTrump(c.suit, c.rank, CorvaneCard::SUIT_HEARTS), c.marked)
+            << EnumName(c.rank) << EnumName(c.suit);
+    EXPECT_FALSE(CorvaneCardAtlasLoaderLogic::IsMarkedAsTrump(Suit::Hearts, Rank::Ace, 0));
+    EXPECT_EQ(CorvaneCardAtlasLoaderLogic::FaceImageName("{0}{1}", Suit::Hearts, Rank::King, true), "h13_T");
+    EXPECT_EQ(CorvaneCardAtlasLoaderLogic::FaceImageName("{0}{1}", Suit::Spades, Rank::Ace, false), "s1");
+}
+
+TEST_F(TableTest, TheUpcardsSuitMarksTrumpOnlyWhileTheUserDecidesInRoundOne) {
+    Deal(11);  // the user bids first
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    auto* r = logic->round();
+    ASSERT_EQ(r->currentTurnPlayerIndex, 0);
+    EXPECT_EQ(CorvaneCardAtlasLoaderLogic::TrumpSuitForMarking(), r->GetUpcard()->suit);
+    r->currentTurnPlayerIndex = 1;
+    EXPECT_EQ(CorvaneCardAtlasLoaderLogic::TrumpSuitForMarking(), 0);
+}
+}  // namespace
