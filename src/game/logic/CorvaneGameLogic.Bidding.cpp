@@ -22,6 +22,8 @@
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneBiddingAnimationParameters.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -37,6 +39,12 @@ constexpr uint32_t kOrderedUpText = 0xb3d66744;
 constexpr uint32_t kNamedTrumpText = 0x086b7d85;
 constexpr uint32_t kPassText = 0x1d79ac0a;
 constexpr int kBotGoesAloneEmote = 1102;
+
+/// The bidding's motion timings, which the game's UI manager holds; none without it.
+const CorvaneBiddingAnimationParameters* BiddingTimings() {
+    auto* ui = CorvaneUIManager::gameInstance();
+    return ui ? ui->biddingAnimationParameters.get() : nullptr;
+}
 }  // namespace
 
 // ---- the app user's choice in the bidding view
@@ -70,8 +78,17 @@ void CorvaneGameLogic::OnAppUserBidChosen(int seatIndex, int rememberedBidCount,
         seat->goingAloneFTUEShown = true;
         r->SetTrumpSuit(suit);
         ApplyTrumpCardTreatment(false);
-        // TODO(game): the UI manager's ShowGoingAloneView with two answers; without the table's UI the
-        // user keeps the partner
+        if (auto* ui = CorvaneUIManager::gameInstance()) {
+            Ref<CorvaneGameLogic> self(this);
+            ui->ShowGoingAloneView(
+                [self, suit] {
+                    if (self) self->SendInput(CorvaneModelInput::MakeBid(suit, true));
+                },
+                [self, suit] {
+                    if (self) self->SendInput(CorvaneModelInput::MakeBid(suit, false));
+                });
+            return;
+        }
         SendInput(input);
         return;
     }
@@ -89,7 +106,10 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
     int bidder = action.player;
     auto* bidderSeat = GetPlayer(bidder, false);
     if (bidderSeat && bidderSeat->isHumanPlayer) {
-        // TODO(game): DismissBiddingPhaseView and DismissGoingAloneView
+        if (auto* ui = CorvaneUIManager::gameInstance()) {
+            ui->DismissBiddingPhaseView();
+            ui->DismissGoingAloneView();
+        }
         biddingViewSeat_ = -1;
         if (IsLeaguesTutorialDeal(2)) KivoAnalyticsManager::LogEvent(TreasureData, "FTUE_6");
     }
@@ -147,9 +167,9 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
     if (action.round == 0) {
         bool dealersPartnerAlone = dealer && dealer->IsTeammateGoingAlone();
         if (!dealersPartnerAlone && action.upcard) {
-            // TODO(game): the bidding animation parameters' upcardToDealerHandDelayTime
             CorvaneCard upcard = *action.upcard;
-            StartTableTimer(0, [this, upcard] { AddUpcardToDealerHand(upcard, nullptr); });
+            float delay = BiddingTimings() ? BiddingTimings()->upcardToDealerHandDelayTime : 0;
+            StartTableTimer(delay, [this, upcard] { AddUpcardToDealerHand(upcard, nullptr); });
         }
         if (bidderSeat && bidderSeat->isHumanPlayer && hintManager &&
             GetTotalGamesCompleted() < SHOW_DEALER_GETS_CARD_HINT_FOR_N_GAMES)
@@ -237,8 +257,7 @@ void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completi
     card->SetVisibility(true);
     DismissKitty();
     Play(&CorvaneAudioHooks::upcardToDealerHand);
-    // TODO(game): the bidding animation parameters' upcardToDealerHandTime
-    float time = 0;
+    float time = BiddingTimings() ? BiddingTimings()->upcardToDealerHandTime : 0;
     bool dealerIsUser = dealer->isHumanPlayer;
     Ref<KivoCard> cardRef(card);
     AnimateCardMoveBetweenStacks(*card, index, *kitty, *hand, false, time, true,
@@ -263,7 +282,10 @@ void CorvaneGameLogic::HandleExitBiddingPhaseState(Completion completion) {
 }
 
 void CorvaneGameLogic::CancelBiddingPhase() {
-    // TODO(game): DismissBiddingPhaseView and DismissGoingAloneView
+    if (auto* ui = CorvaneUIManager::gameInstance()) {
+        ui->DismissBiddingPhaseView();
+        ui->DismissGoingAloneView();
+    }
     biddingViewSeat_ = -1;
     // TODO(social): hide all player bubbles; remove the emote-menu blocker "BidAnimation"
     if (bidCombineTimer) bidCombineTimer->Stop();
@@ -274,7 +296,7 @@ void CorvaneGameLogic::SetupBiddingScrim() {
     auto* r = round();
     if (!r) return;
     if (model->IsBiddingPhase() || r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()) {
-        // TODO(game): TriggerBiddingOverlay(true)
+        if (auto* ui = CorvaneUIManager::gameInstance()) ui->TriggerBiddingOverlay(true);
     }
 }
 
@@ -305,8 +327,7 @@ void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, 
     Ref<KivoCardStack> toRef(to);
     auto startMove = [this, cardRef, fromRef, toRef, completion] {
         Play(&CorvaneAudioHooks::playerDiscardCard);
-        // TODO(game): the bidding animation parameters' discardCardRollAwayAnimDuration
-        float rollAway = 0;
+        float rollAway = BiddingTimings() ? BiddingTimings()->discardCardRollAwayAnimDuration() : 0;
         HandleCardMove(
             cardRef.get(), fromRef.get(), toRef.get(),
             [this, toRef, completion] {

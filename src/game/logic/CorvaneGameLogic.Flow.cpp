@@ -17,6 +17,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
@@ -204,11 +205,10 @@ void CorvaneGameLogic::AttemptViewBlockableCallback(Completion callback) {
         DelegateExtensions::InvokeNullCheck(callback);
         return;
     }
-    // TODO(game): the UI manager's IsNonDismissingViewDisplayed, IsBiddingPhaseViewShowingOnTop and
-    // IsGoingAloneViewShowingOnTop decide whether to defer; without the table's UI nothing blocks
-    bool blocking = false;
+    auto* ui = CorvaneUIManager::gameInstance();
+    bool blocking = ui && ui->IsNonDismissingViewDisplayed();
     bool bidding = model && model->IsBiddingPhase();
-    bool biddingViewOnTop = false;
+    bool biddingViewOnTop = ui && (ui->IsBiddingPhaseViewShowingOnTop() || ui->IsGoingAloneViewShowingOnTop());
     if (blocking && !(bidding && biddingViewOnTop)) {
         viewBlockedCallback.push_back(std::move(callback));
         return;

@@ -26,6 +26,8 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneBiddingAnimationParameters.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -244,9 +246,10 @@ void CorvaneGameLogic::PlayCardMoveSound() {
 }
 
 void CorvaneGameLogic::PlayDiscardGlowAnim(KivoCard* card, KivoCardStack*, KivoCardStack*, Completion completion) {
-    // TODO(game): the bidding animation parameters' discardCardPauseDuration and discardCardGlowDuration
-    float pause = 0;
-    float glow = 0;
+    auto* ui = CorvaneUIManager::gameInstance();
+    auto* timings = ui ? ui->biddingAnimationParameters.get() : nullptr;
+    float pause = timings ? timings->discardCardPauseDuration() : 0;
+    float glow = timings ? timings->discardCardGlowDuration() : 0;
     Ref<KivoCard> cardRef(card);
     StartTableTimer(pause, [this, cardRef, glow, completion] {
         // TODO(game): discardGlowVFX loaded on first use from the lazy-loading definitions' discardGlowPath

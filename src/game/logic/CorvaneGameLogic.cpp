@@ -26,6 +26,7 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -345,8 +346,8 @@ bool CorvaneGameLogic::IsLeaguesTutorialDeal(int n) const {
 }
 
 bool CorvaneGameLogic::IsGameResultsShowing() const {
-    // TODO(game): the UI manager's game results view is showing
-    return false;
+    auto* ui = CorvaneUIManager::gameInstance();
+    return ui && ui->IsGameResultsShowing();
 }
 
 void CorvaneGameLogic::SetAvatarsHighlightingToSpecificPlayerIndex(int index) {
@@ -391,7 +392,8 @@ bool CorvaneGameLogic::IsOneTapDiscardOn() const {
 }
 
 void CorvaneGameLogic::ShowAltDiscardView() {
-    // TODO(game): the UI manager's alternative discard view (altDiscardController) for the user's discard
+    // The view's discard button is given its input when the user puts a card in its slot.
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->ShowAltDiscardView(nullptr);
 }
 
 bool CorvaneGameLogic::IsTutorialDeal() const {

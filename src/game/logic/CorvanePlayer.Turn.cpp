@@ -12,6 +12,8 @@
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneBiddingPipController.h"
+#include "game/ui/CorvaneUIManager.h"
 
 // The seat's side of the table flow: its turn starts, runs (the user's through a view or a tap,
 // a computer player's through a delay) and ends when the model accepts its move.
@@ -19,7 +21,9 @@
 void CorvanePlayer::UpdatePlayerBidPips(bool bidChanged, bool firstTimeShowing) {
     (void)bidChanged;
     if (firstTimeShowing) return;
-    // TODO(game): the UI's playerBidPipsController SetFilledPipsForPlayer(position, GetNumTricksTaken())
+    auto* ui = CorvaneUIManager::gameInstance();
+    if (ui && ui->playerBidPipsController)
+        ui->playerBidPipsController->SetFilledPipsForPlayer(static_cast<int>(position), GetNumTricksTaken());
 }
 
 void CorvanePlayer::StartTurn() {
@@ -106,10 +110,9 @@ void CorvanePlayer::OnAppUserBidTurn() {
     }
     int bidCount = r->GetCurrentNumberOfBids();
     corvane_logic::SetToolbarButtonsInteractable({KivoToolbarButtons::Hint}, true);
-    // TODO(game): the UI manager's ShowBiddingPhaseView(bid count, a callback running
-    // lg->OnAppUserBidChosen(seatIndex, bidCount, suit)); without it the choice arrives through that call
-    (void)seatIndex;
-    (void)bidCount;
+    if (auto* ui = CorvaneUIManager::gameInstance())
+        ui->ShowBiddingPhaseView(
+            [lg, seatIndex, bidCount](int suit) { lg->OnAppUserBidChosen(seatIndex, bidCount, suit); }, bidCount);
 }
 
 void CorvanePlayer::OnAppUserDiscardTurn() {
