@@ -1,4 +1,5 @@
 #pragma once
+#include <concepts>
 #include <cstddef>
 #include <memory>
 #include <type_traits>
@@ -34,9 +35,14 @@ class Shared {
         return Shared<U>(std::dynamic_pointer_cast<U>(p_));
     }
 
+    /// Related types compare as pointers do (a base that is not the first sits elsewhere in the
+    /// object); unrelated ones by address.
     template <class U>
     bool operator==(const Shared<U>& o) const {
-        return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
+        if constexpr (std::equality_comparable_with<T*, U*>)
+            return get() == o.get();
+        else
+            return static_cast<const void*>(get()) == static_cast<const void*>(o.get());
     }
     bool operator==(std::nullptr_t) const { return !p_; }
 

@@ -489,9 +489,9 @@ class Builder {
 
     void Place(std::unique_ptr<Node> node, Node* parent, std::unique_ptr<Node>* rootOut) {
         if (parent) {
-            // Made detached: a fresh node (or a used template's root) is placed from what it holds,
-            // not left at the parent's pivot.
-            parent->AddChild(std::move(node))->transform().PlaceInNewParent();
+            // Made detached: adoption places a fresh node (or a used template's root) from what it
+            // holds, not at the parent's pivot.
+            parent->AddChild(std::move(node));
         } else if (rootOut)
             *rootOut = std::move(node);
         else

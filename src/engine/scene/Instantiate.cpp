@@ -123,8 +123,8 @@ void PlaceInWorld(Node& clone, Node* parent, Vector3 position, Quaternion rotati
     }
 }
 
-Node* Adopt(std::unique_ptr<Node> clone, Node* parent) {
-    if (parent) return parent->AddChild(std::move(clone));
+Node* Adopt(std::unique_ptr<Node> clone, Node* parent, bool keepLocalPosition) {
+    if (parent) return parent->AddChild(std::move(clone), keepLocalPosition);
     return SceneManager::instance().activeScene().AddRoot(std::move(clone));
 }
 }  // namespace
@@ -140,7 +140,7 @@ Node* InstantiateMapped(const Node& original, Node* parent, bool worldPositionSt
         const Transform& o = original.transform();
         PlaceInWorld(*clone, parent, o.position(), o.rotation(), o.lossyScale());
     }
-    return Adopt(std::move(clone), parent);
+    return Adopt(std::move(clone), parent, keepWorld);
 }
 
 Node* Instantiate(const Node& original, Node* parent, bool worldPositionStays) {
@@ -153,7 +153,7 @@ Node* Instantiate(const Node& original, Vector3 position, Quaternion rotation, N
     auto clone = CloneDetached(original);
     clone->setName(original.name() + "(Clone)");
     PlaceInWorld(*clone, parent, position, rotation, clone->transform().localScale());
-    return Adopt(std::move(clone), parent);
+    return Adopt(std::move(clone), parent, true);
 }
 
 Node* Instantiate(const Template& original, Node* parent, bool worldPositionStays) {

@@ -196,6 +196,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Vector3 worldScale = transform_->lossyScale();
 
     Scene* target = parent ? parent->scene_ : (scene_ ? scene_ : &manager().activeScene());
+    GuardedLabel([&] { return "Transform.OnSiblingPresenceChanging on " + path(); },
+                 [&] { transform_->OnSiblingPresenceChanging(); });
     std::unique_ptr<Node> owned = DetachFromParent();
     if (!owned) throw InvalidOperationException("Cannot move the root of a detached tree: add it with AddChild");
     if (parent) {
@@ -227,7 +229,7 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     if (!isDestroyed()) RefreshActive();
 }
 
-Node* Node::AddChild(std::unique_ptr<Node> child) {
+Node* Node::AddChild(std::unique_ptr<Node> child, bool keepLocalPosition) {
     if (!child) return nullptr;
     if (isDestroyed()) throw InvalidOperationException("Cannot add a child to a destroyed node");
     if (child->scene_ || child->parent_) throw InvalidOperationException("AddChild takes a detached tree");
@@ -235,6 +237,8 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
     InsertChild(std::move(child), children_.size());
     c->SetSceneRecursive(scene_);
     c->transform_->InvalidateWorld();
+    GuardedLabel([&] { return c->transform_->typeInfo().name() + ".PlaceInNewParent on " + c->path(); },
+                 [&] { c->transform_->PlaceInNewParent(keepLocalPosition); });
     c->NotifyParentChanged(true);  // adoption is not a move: behaviours are not told
     if (!c->isDestroyed()) c->RefreshActive();
     return c;
@@ -312,6 +316,9 @@ void Node::SetAsLastSibling() { SetSiblingIndex(INT_MAX); }
 
 void Node::SetActive(bool active) {
     if (isDestroyed() || activeSelf_ == active) return;
+    if (parent_)
+        GuardedLabel([&] { return "Transform.OnSiblingPresenceChanging on " + path(); },
+                     [&] { transform_->OnSiblingPresenceChanging(); });
     activeSelf_ = active;
     RefreshActive();
 }
@@ -454,6 +461,9 @@ void Node::OnNameChanged() {
 // ---- destruction
 
 void Node::DestroyObject(bool immediate) {
+    if (parent_ && isAlive())
+        GuardedLabel([&] { return "Transform.OnSiblingPresenceChanging on " + path(); },
+                     [&] { transform_->OnSiblingPresenceChanging(); });
     std::vector<Node*> stack;
     KillSubtree(*this, stack);
     if (!scene_) {

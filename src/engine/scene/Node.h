@@ -47,8 +47,10 @@ class Node : public Object {
     /// Re-parents (null: to the root of its scene). With worldPositionStays the world position,
     /// rotation and scale are kept; else the local ones. A move under itself is refused.
     void SetParent(Node* parent, bool worldPositionStays = true);
-    /// Adopts a detached tree as the last child; the tree activates as due.
-    Node* AddChild(std::unique_ptr<Node> child);
+    /// Adopts a detached tree as the last child; the tree activates as due. The adopted root takes
+    /// its place from what it was given while detached (see Transform::PlaceInNewParent), or keeps
+    /// its local position when asked; either way everything beneath follows the root's new extent.
+    Node* AddChild(std::unique_ptr<Node> child, bool keepLocalPosition = false);
 
     size_t childCount() const;
     /// The i-th live child; throws IndexOutOfRangeException.

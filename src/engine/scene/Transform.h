@@ -76,13 +76,17 @@ class Transform : public Component {
     /// Set by every change of this transform or one above it; whoever watches clears it.
     bool hasChanged = false;
 
-    /// For a tree built detached and then added under its parent: a transform placed relative to
-    /// its parent's extent (a rectangle's anchors) takes its place there from what it was given
-    /// while detached. Plain transforms keep their local values.
-    virtual void PlaceInNewParent() {}
+    /// For a tree built detached and then added under its parent (AddChild does this): a transform
+    /// placed relative to its parent's extent (a rectangle's anchors) takes its place there from
+    /// what it was given while detached, unless `keepLocalPosition`, and re-places what lies
+    /// beneath against its own new extent. Plain transforms keep their local values.
+    virtual void PlaceInNewParent(bool keepLocalPosition = false) { (void)keepLocalPosition; }
 
   protected:
     void OnParentChanged() override {}
+    /// Before the node is activated or deactivated by its own flag, destroyed, or moved away from
+    /// its parent: whatever arranges the node among its siblings has to look again.
+    virtual void OnSiblingPresenceChanging() {}
     /// After a change of the local position, rotation or scale of this transform.
     virtual void OnLocalChanged() {}
     /// Copies the local values of another transform (when a node's Transform is replaced).

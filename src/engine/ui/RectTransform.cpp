@@ -206,7 +206,14 @@ void RectTransform::ParentRectChanged(const Rect& oldParent) {
     RectChanged(oldRect);
 }
 
-void RectTransform::PlaceInNewParent() { ParentRectChanged(Rect{}); }
+void RectTransform::PlaceInNewParent(bool keepLocalPosition) {
+    if (!keepLocalPosition) {
+        ParentRectChanged(Rect{});
+        return;
+    }
+    Vector2 size{sizeDelta_.x, sizeDelta_.y};  // the anchors spanned nothing while detached
+    RectChanged({-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y});
+}
 
 void RectTransform::ReportSize() {
     Vector2 size = rect().size();
@@ -226,6 +233,13 @@ void RectTransform::OnParentChanged() {
     ReportSize();
     MarkCanvas();
     LayoutRebuilder::MarkLayoutForRebuild(this);
+}
+
+void RectTransform::OnSiblingPresenceChanging() {
+    // A layout group lists only its active children, so the group above must run again; the
+    // canvas redraws without this node's graphics.
+    LayoutRebuilder::MarkLayoutForRebuild(this);
+    MarkCanvas();
 }
 
 void RectTransform::OnLocalChanged() {

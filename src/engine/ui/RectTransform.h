@@ -73,13 +73,14 @@ class RectTransform : public Transform {
     /// from `oldParent`; also called when the node was moved to another parent.
     void ParentRectChanged(const Rect& oldParent);
     /// While detached the parent rectangle is empty at the origin; keeps the anchored position
-    /// and sizes measured against it.
-    void PlaceInNewParent() override;
+    /// and sizes measured against it (or only the local position), and re-places the children.
+    void PlaceInNewParent(bool keepLocalPosition = false) override;
     /// Rectangle size last reported through OnRectResized.
     Vector2 lastReportedSize() const { return reportedSize_; }
 
   protected:
     void OnParentChanged() override;
+    void OnSiblingPresenceChanging() override;
     void OnLocalChanged() override;
     void CopyLocalFrom(const Transform& other) override;
 

@@ -102,3 +102,28 @@ TEST(Ref, GoesFalseAndThrowsOnceTheTargetDies) {
     EXPECT_TRUE(weak.expired());
     EXPECT_FALSE(weak.lock());
 }
+
+namespace {
+struct FirstBase {
+    virtual ~FirstBase() = default;
+    int first = 1;
+};
+struct SecondBase {
+    virtual ~SecondBase() = default;
+    int second = 2;
+};
+struct BothBases : FirstBase, SecondBase {};
+}  // namespace
+
+// A base that is not the first one sits at another address inside the object.
+TEST(Handles, SharedOfABaseEqualsSharedOfTheDerivedObject) {
+    Shared<BothBases> both = MakeShared<BothBases>();
+    Shared<SecondBase> second = both;
+    Shared<FirstBase> first = both;
+    EXPECT_TRUE(second == both);
+    EXPECT_TRUE(both == second);
+    EXPECT_TRUE(first == both);
+    EXPECT_FALSE(second == Shared<BothBases>(MakeShared<BothBases>()));
+    EXPECT_TRUE(Shared<SecondBase>() == Shared<BothBases>());
+    EXPECT_FALSE(second == Shared<BothBases>());
+}

@@ -172,4 +172,46 @@ TEST_F(LayoutTest, ImmediateRebuildWorksInInactiveTreesAndMarkedOnesWaitForTheFr
     Frame();
     EXPECT_NEAR(FromTopLeft(parent, b).x, 80, 0.01f);
 }
+// Children without layout components of their own: the row still sees them come and go.
+TEST_F(LayoutTest, RowFollowsChildrenThatAreActivatedAddedOrRemoved) {
+    RectTransform* parent = Rt("Row", nullptr, {400, 100});
+    auto* row = parent->node().AddComponent<RowLayout>();
+    row->setSpacing(10);
+    RectTransform* a = Rt("A", &parent->node(), {100, 50});
+    RectTransform* b = Rt("B", &parent->node(), {100, 50});
+    RectTransform* c = Rt("C", &parent->node(), {100, 50});
+    b->node().SetActive(false);
+    c->node().SetActive(false);
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, a).x, 0, 0.01f);
+
+    b->node().SetActive(true);
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, b).x, 110, 0.01f) << "activated";
+
+    a->node().SetActive(false);
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, b).x, 0, 0.01f) << "deactivated";
+
+    c->node().SetActive(true);
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, c).x, 110, 0.01f);
+    Destroy(&b->node());
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, c).x, 0, 0.01f) << "destroyed";
+
+    RectTransform* other = Rt("Other", nullptr, {400, 100});
+    a->node().SetActive(true);
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, c).x, 110, 0.01f);
+    a->node().SetParent(&other->node(), false);
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, c).x, 0, 0.01f) << "moved away";
+
+    auto fresh = Node::CreateDetached("D", &RectTransform::StaticType());
+    fresh->transformAs<RectTransform>()->setSizeDelta({100, 50});
+    RectTransform* d = parent->node().AddChild(std::move(fresh))->transformAs<RectTransform>();
+    Frame();
+    EXPECT_NEAR(FromTopLeft(parent, d).x, 110, 0.01f) << "adopted";
+}
 }  // namespace

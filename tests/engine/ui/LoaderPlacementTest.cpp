@@ -70,3 +70,63 @@ TEST_F(LoaderPlacement, ChildrenKeepTheirAnchoredPlaceWhateverTheParentPivot) {
         SceneManager::instance().Reset();
     }
 }
+
+// Instantiating a template under a live parent places it as a <Use> would: the root from its
+// anchors, and everything beneath against the root's new rectangle.
+TEST_F(LoaderPlacement, InstantiatedTemplateIsPlacedLikeAUsedOne) {
+    std::ofstream(temp / "probe/Bar.xml")
+        << "<Template transform=\"RectTransform\" anchor=\"top-stretch\" size=\"0,100\" y=\"-20\">"
+           "<Node name=\"slot\" anchor=\"left\" size=\"40,40\" x=\"140\"/>"
+           "<Node name=\"band\" anchor=\"stretch\" offsetMin=\"10,0\" offsetMax=\"-10,0\">"
+           "<Node name=\"end\" anchor=\"right\" size=\"20,20\" x=\"-5\"/></Node>"
+           "</Template>";
+    ContentLoader::instance().Reload();
+    Node* parent = Node::Create("parent", nullptr, &RectTransform::StaticType());
+    auto* prt = parent->transformAs<RectTransform>();
+    prt->setSizeDelta({2048, 400});
+    for (bool use : {false, true}) {
+        SCOPED_TRACE(use ? "used" : "instantiated");
+        Node* bar = nullptr;
+        if (use) {
+            Node* panel = Build("<Use name=\"bar\" template=\"probe/Bar\"/>");
+            ASSERT_NE(panel, nullptr);
+            panel->transformAs<RectTransform>()->setSizeDelta({2048, 400});
+            bar = panel->Find("bar");
+        } else {
+            bar = Instantiate(Template::Load("probe/Bar"), parent);
+        }
+        ASSERT_NE(bar, nullptr);
+        auto* rt = bar->transformAs<RectTransform>();
+        EXPECT_EQ(rt->anchoredPosition(), Vector2(0, -20));
+        EXPECT_EQ(rt->size(), Vector2(2048, 100));
+        EXPECT_EQ(bar->Find("slot")->transformAs<RectTransform>()->anchoredPosition(), Vector2(140, 0));
+        EXPECT_EQ(bar->Find("band")->transformAs<RectTransform>()->size(), Vector2(2028, 100));
+        EXPECT_EQ(bar->Find("band/end")->transformAs<RectTransform>()->anchoredPosition(), Vector2(-5, 0));
+        auto corners = bar->Find("slot")->transformAs<RectTransform>()->GetWorldCorners();
+        auto pc = prt->GetWorldCorners();
+        if (!use) EXPECT_EQ(corners[0].x - pc[0].x, 140);
+    }
+}
+
+// A live subtree instantiated with its world place kept still re-places what is beneath it.
+TEST_F(LoaderPlacement, WorldPlacedCloneKeepsItsPlaceAndRePlacesItsChildren) {
+    Node* a = Node::Create("a", nullptr, &RectTransform::StaticType());
+    a->transformAs<RectTransform>()->setSizeDelta({600, 300});
+    a->transformAs<RectTransform>()->setPivot({0, 0});
+    Node* b = Node::Create("b", nullptr, &RectTransform::StaticType());
+    b->transformAs<RectTransform>()->setSizeDelta({1000, 500});
+    Node* src = Node::Create("src", a, &RectTransform::StaticType());
+    auto* srt = src->transformAs<RectTransform>();
+    srt->setAnchors({0, 0}, {1, 1});
+    srt->setSizeDelta({0, 0});
+    Node* dot = Node::Create("dot", src, &RectTransform::StaticType());
+    auto* drt = dot->transformAs<RectTransform>();
+    drt->setAnchors({1, 1}, {1, 1});
+    drt->setSizeDelta({10, 10});
+    drt->setAnchoredPosition({-30, -40});
+    Vector3 world = srt->position();
+    Node* clone = Instantiate(*src, b, true);
+    EXPECT_EQ(clone->transform().position(), world);
+    EXPECT_EQ(clone->transformAs<RectTransform>()->size(), Vector2(1000, 500));
+    EXPECT_EQ(clone->Find("dot")->transformAs<RectTransform>()->anchoredPosition(), Vector2(-30, -40));
+}
