@@ -63,6 +63,7 @@ TEST_F(SuitParticlePicture, BurstAndCloudDrawOverTheFelt) {
     ASSERT_TRUE(burst && cloud);
     SceneManager::instance().Update();
 
+    burst->SetScale(170, 0);  // the table's pixels per card-mesh unit on a phone
     burst->SetParticleColor(KivoCard::Suit::Hearts);
     burst->Emit(12);
     cloud->EmitSuitParticleCloud(KivoCard::Suit::Spades, {90, 130}, 1, 1);
