@@ -69,6 +69,32 @@ RenderTarget::~RenderTarget() {
     }
 }
 
+void RenderTarget::Release() {
+    // The target being drawn into keeps its buffers.
+    if (!fbo_ || g_active.get() == this) return;
+    if (Graphics::hasContext()) {
+        glDeleteFramebuffers(1, &fbo_);
+        if (depth_) glDeleteRenderbuffers(1, &depth_);
+        glDeleteTextures(1, &color_);
+    }
+    fbo_ = depth_ = color_ = 0;
+    if (texture_) texture_->gl_ = 0;
+    Graphics::SetDirty();
+}
+
+void RenderTarget::EnsureGpu() {
+    if (fbo_ || !Graphics::hasContext()) return;
+    Shared<Texture> keep = texture_;
+    CreateGpu();
+    if (keep) {
+        // Whoever shows the colour texture keeps showing it.
+        keep->gl_ = color_;
+        keep->samplerDirty_ = true;
+        texture_ = keep;
+    }
+    Clear(true, true, Color::clear());
+}
+
 void RenderTarget::CreateGpu() {
     glGenTextures(1, &color_);
     glBindTexture(GL_TEXTURE_2D, color_);
@@ -146,6 +172,7 @@ const Shared<RenderTarget>& RenderTarget::active() { return g_active; }
 void RenderTarget::SetActive(Shared<RenderTarget> target) {
     g_active = std::move(target);
     if (!Graphics::hasContext()) return;
+    if (g_active) g_active->EnsureGpu();
     if (g_active) {
         glBindFramebuffer(GL_FRAMEBUFFER, g_active->fbo_);
         glViewport(0, 0, g_active->width_, g_active->height_);
@@ -156,9 +183,16 @@ void RenderTarget::SetActive(Shared<RenderTarget> target) {
     }
 }
 
-unsigned RenderTarget::framebuffer() { return fbo_; }
+unsigned RenderTarget::framebuffer() {
+    EnsureGpu();
+    return fbo_;
+}
 
 void RenderTarget::Clear(bool clearDepth, bool clearColor, const Color& color) {
+    if (!fbo_) {
+        EnsureGpu();  // made empty
+        if (!fbo_) return;
+    }
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -191,6 +225,7 @@ void RenderTarget::ReadPixels(const Rect& rect, Texture& dst, int dstX, int dstY
     if (dstX < 0 || dstY < 0 || dstX + w > dst.width() || dstY + h > dst.height())
         throw ArgumentException("ReadPixels rectangle lies outside the texture");
     if (w == 0 || h == 0) return;
+    const_cast<RenderTarget*>(this)->EnsureGpu();
     std::vector<Color32> px(size_t(w) * size_t(h));
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

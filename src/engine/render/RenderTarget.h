@@ -44,6 +44,12 @@ class RenderTarget {
     /// The colour buffer, to draw with (filter and wrap may be changed).
     const Shared<Texture>& texture() const { return texture_; }
 
+    /// Frees the GPU buffers; the contents are lost. The target makes them again, empty, when it is
+    /// next drawn into, cleared or read (the colour texture stays the same object).
+    void Release();
+    /// Whether the GPU buffers exist (false after Release until the target is used).
+    bool IsCreated() const { return fbo_ != 0; }
+
     /// Clears this target (it need not be active).
     void Clear(bool clearDepth, bool clearColor, const Color& color);
     /// Copies `rect` of this target into `dst` at (dstX, dstY) on the CPU side (the caller then
@@ -65,6 +71,8 @@ class RenderTarget {
 
   private:
     void CreateGpu();
+    /// Makes the buffers again after Release.
+    void EnsureGpu();
     int width_, height_, depthBits_;
     TextureFormat format_;
     Shared<Texture> texture_;

@@ -108,7 +108,9 @@ void VideoPlayer::LoadFrames() {
 }
 
 void VideoPlayer::ShowFrame(int index) {
-    if (index < 0 || index >= frameCount() || index == shown_) return;
+    if (index < 0 || index >= frameCount()) return;
+    // A target whose buffers were released has lost the frame it showed.
+    if (index == shown_ && (!targetTexture || targetTexture->IsCreated())) return;
     shown_ = index;
     if (targetTexture && Graphics::hasContext()) {
         RenderTarget::Blit(frames_[static_cast<size_t>(index)], targetTexture);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/render/Camera.h"
@@ -443,7 +444,54 @@ void KivoMessageBoxController::ReleaseImage() {
     imageAsset.reset();
 }
 
-void KivoMessageBoxController::OnDestroyed() { ReleaseImage(); }
+void KivoMessageBoxController::OnEnabled() {
+    SetFrameRateBlocker(true);
+    VideoPlayer* player = animatedImageVideoPlayer.get();
+    if (!player || player->url.empty()) return;
+    if (animatedImageRenderTexture) player->targetTexture = animatedImageRenderTexture;
+    if (!player->isPrepared())
+        player->Prepare();
+    else if (!player->isPlaying())
+        player->Play();
+}
+
+void KivoMessageBoxController::OnDisabled() {
+    SetFrameRateBlocker(false);
+    if (VideoPlayer* player = animatedImageVideoPlayer.get(); player && player->isPlaying()) player->Stop();
+    // Its buffers come back, empty, when the video next draws into it.
+    if (animatedImageRenderTexture) animatedImageRenderTexture->Release();
+}
+
+void KivoMessageBoxController::OnDestroyed() {
+    ReleaseImage();
+    SetFrameRateBlocker(false);
+    if (VideoPlayer* player = animatedImageVideoPlayer.get(); player && player->isPlaying()) player->Stop();
+    if (VideoPlayer* player = animatedImageVideoPlayer.get();
+        player && player->targetTexture == animatedImageRenderTexture)
+        player->targetTexture = {};
+    animatedImageRenderTexture = {};
+}
+
+bool KivoMessageBoxController::MessageBoxFrameRateBlocker() const {
+    const VideoPlayer* player = animatedImageVideoPlayer.get();
+    return isActiveAndEnabled() && player && player->isPlaying();
+}
+
+void KivoMessageBoxController::SetFrameRateBlocker(bool on) {
+    if (on == blockerRegistered_) return;
+    KivoGameManagerBase* game = KivoGameManagerBase::instance().get();
+    if (!game) return;
+    const KivoFrameRateLimiter::Blocker blocker(this, &KivoMessageBoxController::MessageBoxFrameRateBlocker);
+    if (on)
+        game->AddFrameRateLimiterBlocker(blocker);
+    else
+        game->RemoveFrameRateLimiterBlocker(blocker);
+    blockerRegistered_ = on;
+}
+
+void KivoMessageBoxController::OnVideoPrepared(VideoPlayer& player) {
+    if (isActiveAndEnabled()) player.Play();
+}
 
 KivoMessageBoxController& KivoMessageBoxController::SetImage(const Shared<Texture>& texture) {
     ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(texture); });
@@ -452,26 +500,26 @@ KivoMessageBoxController& KivoMessageBoxController::SetImage(const Shared<Textur
 
 KivoMessageBoxController& KivoMessageBoxController::SetAnimatedImage(std::string_view argAnimPath) {
     VideoPlayer* player = GetComponentInChildren<VideoPlayer>(true);
+    animatedImageVideoPlayer = Ref<VideoPlayer>(player);
     if (!player) {
         KivoLogger::LogError("Attempted to setup message box with an animated image without a video player");
         return *this;
     }
-    if (!player->targetTexture) {
+    if (!animatedImageRenderTexture) {
         try {
-            player->targetTexture = RenderTarget::Create(256, 256, 0, TextureFormat::RGBA32);
+            animatedImageRenderTexture = RenderTarget::Create(256, 256, 0, TextureFormat::RGBA32);
         } catch (const std::exception& e) {
             KivoLogger::LogError(std::string("The animated image has no render texture: ") + e.what());
             return *this;
         }
-        player->targetTexture->name = "rt_message_box";
+        animatedImageRenderTexture->name = "rt_message_box";
     }
     player->setEnabled(true);
+    player->targetTexture = animatedImageRenderTexture;
     player->url = std::string(argAnimPath);
-    player->prepareCompleted.AddUnique(Delegate<void(VideoPlayer&)>(this, [this](VideoPlayer& p) {
-        if (isActiveAndEnabled()) p.Play();
-    }));
+    player->prepareCompleted.AddUnique(Delegate<void(VideoPlayer&)>(this, &KivoMessageBoxController::OnVideoPrepared));
     if (isActiveAndEnabled()) player->Prepare();
-    Shared<Texture> shown = player->targetTexture->texture();
+    Shared<Texture> shown = animatedImageRenderTexture->texture();
     ForEachLayout([&](KivoMessageBoxElements& e) { e.SetImage(shown); });
     return *this;
 }

@@ -28,9 +28,11 @@ class LayoutElement;
 class Material;
 class Node;
 class RawImage;
+class RenderTarget;
 class Sprite;
 class Texture;
 class Toggle;
+class VideoPlayer;
 class KivoTMPButton;
 class KivoTimerBase;
 class KivoMessageBoxController;
@@ -173,6 +175,11 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     Action onDismissedCompleteAction;
     /// The picture loaded by name or passed in; the box holds it until it is replaced or dismissed.
     std::unique_ptr<KivoAsset<Texture>> imageAsset;
+    /// The player among the box's children that an animated picture plays through.
+    Ref<VideoPlayer> animatedImageVideoPlayer;
+    /// What the animated picture is drawn into: made once, its buffers freed while the box is
+    /// disabled, destroyed with the box.
+    Shared<RenderTarget> animatedImageRenderTexture;
 
     // ---- multi-layout
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
@@ -249,11 +256,19 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}
 
+    /// Keeps the frame-rate limiter off while the animated picture plays.
+    bool MessageBoxFrameRateBlocker() const;
+
   protected:
+    void OnEnabled() override;
+    void OnDisabled() override;
     void OnDestroyed() override;
 
   private:
     void ReleaseImage();
+    void OnVideoPrepared(VideoPlayer& player);
+    void SetFrameRateBlocker(bool on);
+    bool blockerRegistered_ = false;
     void OnCheckBoxChanged(bool value);
     void OnInputChanged(KivoMessageBoxElements* source, const std::string& text);
     std::function<void(const std::string&)> inputValueChanged_;

@@ -203,3 +203,71 @@ TEST_F(MessageBoxTest, AnAnimatedImagePlaysThroughTheBoxsVideoPlayer) {
     SceneManager::instance().Reset();
     host.Shutdown();
 }
+
+// The video plays only while the box shows; a hidden box gives up the picture's buffers.
+TEST_F(MessageBoxTest, AnAnimatedImageStopsAndLetsGoOfItsBuffersWhileTheBoxIsDisabled) {
+    Host host;
+    HostOptions options;
+    options.headless = true;
+    options.width = 64;
+    options.height = 64;
+    ASSERT_TRUE(host.Start(options));
+    TempFolder frames;
+    for (const char* name : {"0.png", "1.png"}) {
+        auto frame = Texture::Create(4, 4);
+        ASSERT_TRUE(frame->SavePNG((frames / name).string()));
+    }
+    auto* player = Node::Create("Video", &box->node())->AddComponent<VideoPlayer>();
+    box->SetAnimatedImage(frames.path().string());
+    ASSERT_EQ(box->animatedImageVideoPlayer.get(), player);
+    const Shared<RenderTarget> target = box->animatedImageRenderTexture;
+    ASSERT_TRUE(target);
+    EXPECT_FALSE(player->isPrepared());  // the box was not showing
+
+    manager->ShowView(box);
+    SceneManager::instance().Update();
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_TRUE(box->MessageBoxFrameRateBlocker());
+
+    box->node().SetActive(false);
+    EXPECT_FALSE(player->isPlaying());
+    EXPECT_FALSE(box->MessageBoxFrameRateBlocker());
+    EXPECT_FALSE(target->IsCreated());
+
+    box->node().SetActive(true);
+    EXPECT_TRUE(player->isPlaying());
+    SceneManager::instance().Update();
+    EXPECT_TRUE(target->IsCreated());
+    EXPECT_EQ(box->animatedImageRenderTexture, target);  // made once
+    for (KivoMessageBoxElements* e : Layouts()) EXPECT_EQ(e->mainImage->texture(), target->texture());
+    SceneManager::instance().Reset();
+    host.Shutdown();
+}
+
+// The button row places both buttons side by side, whatever was set before them.
+TEST_F(MessageBoxTest, TwoButtonsStandSideBySideInTheirRow) {
+    for (bool imageFirst : {false, true}) {
+        SCOPED_TRACE(imageFirst ? "picture first" : "buttons only");
+        if (!box) box = manager->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox");
+        ASSERT_NE(box, nullptr);
+        if (imageFirst) box->SetImage("Message Box Images/more_games");
+        box->SetTitle("T").SetMainText("Body").SetButton1("One", {}).SetButton2("Two", {});
+        manager->ShowView(box);
+        for (int i = 0; i < 3; ++i) Canvas::UpdateAll(1 / 60.0f, 1 / 60.0f);
+        KivoMessageBoxElements* shown = box->currentlyDisplayedElement();
+        ASSERT_NE(shown, nullptr);
+        auto one = shown->button1->node().transformAs<RectTransform>()->GetWorldCorners();
+        auto two = shown->button2->node().transformAs<RectTransform>()->GetWorldCorners();
+        EXPECT_GT(one[3].x - one[0].x, 0);
+        // Button 2 stands left of button 1, with the row's gap between them.
+        EXPECT_LT(two[3].x, one[0].x);
+        EXPECT_NEAR((one[0].x + one[3].x) / 2 + (two[0].x + two[3].x) / 2,
+                    2 * shown->button1->node().parent()->transformAs<RectTransform>()->GetWorldCorners()[0].x +
+                        shown->button1->node().parent()->transformAs<RectTransform>()->size().x *
+                            shown->button1->node().parent()->transform().lossyScale().x,
+                    1.0f);  // centred as a pair
+        manager->DismissView(box);
+        SceneManager::instance().EndOfFrame();
+        box = nullptr;
+    }
+}
