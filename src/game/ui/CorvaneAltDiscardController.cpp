@@ -26,6 +26,7 @@
 
 REFLECT(CorvaneAltDiscardElement) {
     r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
     using E = CorvaneAltDiscardElement;
     r.Field("containerImage", &E::containerImage);
     r.Field("discardButton", &E::discardButton);

@@ -63,6 +63,7 @@ class CorvaneAltDiscardController : public KivoMultiLayoutUI<CorvaneAltDiscardEl
     void SetOnDiscardButtonClicked(Callback argOnDiscardButtonClickedAction);
     void SetCurrentDiscardCard(KivoCard* card);
     void Dismiss();
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
 

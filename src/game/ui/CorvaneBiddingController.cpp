@@ -33,6 +33,7 @@ REFLECT(CorvaneBiddingButtonController) {
 
 REFLECT(CorvaneBiddingElements) {
     r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
     using E = CorvaneBiddingElements;
     r.Field("popupContainer", &E::popupContainer);
     r.Field("verticalLayoutGroup", &E::verticalLayoutGroup);
@@ -71,14 +72,15 @@ void SetActive(const Ref<Node>& node, bool active) {
 }
 
 void Flash(CorvaneBiddingButtonController* controller) {
-    if (!controller || !controller->button) return;
-    if (auto* flasher = controller->button->node().GetComponent<KivoImageFlasher>())
+    KivoTMPButton* button = controller ? controller->GetButton() : nullptr;
+    if (!button) return;
+    if (auto* flasher = button->node().GetComponent<KivoImageFlasher>())
         flasher->SetFlashing(true, 0.9f, CorvaneBiddingElements::CYCLE_LENGTH, CorvaneBiddingElements::CYCLE_PEAK_TIME,
                              true, 0.95f);
 }
 
 void SetInteractable(const Ref<CorvaneBiddingButtonController>& controller, bool interactable) {
-    if (controller && controller->button) controller->button->setInteractable(interactable);
+    if (KivoTMPButton* button = controller ? controller->GetButton() : nullptr) button->setInteractable(interactable);
 }
 }  // namespace
 
@@ -94,9 +96,9 @@ void CorvaneBiddingButtonController::Init(KivoCard::Suit bidSuit) {
     if (auto sprite = CorvaneModelConsts::GetBidSuitIcon(s, rect, pivot)) icon->setSprite(sprite);
 }
 
-void CorvaneBiddingButtonController::OnCreated() {
-    // A button template names no button: the one beside this component is meant.
+KivoTMPButton* CorvaneBiddingButtonController::GetButton() {
     if (!button) button = Ref<KivoTMPButton>(node().GetComponent<KivoTMPButton>());
+    return button.get();
 }
 
 void CorvaneBiddingButtonController::Disable() { node().SetActive(false); }
@@ -193,8 +195,8 @@ void CorvaneBiddingController::Init(const KivoLayout* currentLayout, const KivoL
 
 void CorvaneBiddingController::SetupBidButtons(CorvaneBiddingElements& layout) {
     auto wire = [this](const Ref<CorvaneBiddingButtonController>& controller, std::function<void()> action) {
-        if (!controller || !controller->button) return;
-        controller->button->onClick.AddListener({this, std::move(action)});
+        KivoTMPButton* button = controller ? controller->GetButton() : nullptr;
+        if (button) button->onClick.AddListener({this, std::move(action)});
     };
     wire(layout.orderUpBidButtonController, [this] { OnBidButtonClicked(0); });
     wire(layout.orderUpPassButtonController, [this] { OnBidButtonClicked(-1); });

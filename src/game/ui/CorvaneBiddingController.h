@@ -24,12 +24,10 @@ class CorvaneBiddingButtonController : public Behaviour {
 
     void Init(KivoCard::Suit bidSuit);
     void Disable();
-    KivoTMPButton* GetButton() const { return button.get(); }
+    /// The bid's button; a template that names none means the one beside this component.
+    KivoTMPButton* GetButton();
     Image* GetIcon() const { return icon.get(); }
     KivoCard::Suit GetSuit() const { return suit; }
-
-  protected:
-    void OnCreated() override;
 };
 
 /// One layout of the bidding popup: order up or pass, name a suit or pass, or confirm a discard.
@@ -106,6 +104,7 @@ class CorvaneBiddingController : public KivoMultiLayoutUI<CorvaneBiddingElements
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     bool ShouldBlockFrameRateLimiter() const { return false; }
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 
   private:

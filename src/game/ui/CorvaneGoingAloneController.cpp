@@ -10,6 +10,7 @@
 
 REFLECT(CorvaneGoingAloneElements) {
     r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
     r.Field("popupContainer", &CorvaneGoingAloneElements::popupContainer);
     r.Field("goAloneButton", &CorvaneGoingAloneElements::goAloneButton);
     r.Field("noThanksButton", &CorvaneGoingAloneElements::noThanksButton);

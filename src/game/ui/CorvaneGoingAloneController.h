@@ -48,6 +48,7 @@ class CorvaneGoingAloneController : public KivoMultiLayoutUI<CorvaneGoingAloneEl
     bool HandleBackButtonPressed() override { return true; }
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 
   private:

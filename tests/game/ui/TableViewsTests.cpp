@@ -1,0 +1,520 @@
+// The table's decision views, trick markers and tooltip on a small scene with the framework's view
+// stack: each decision answers once however often it is tapped, the dealer's discard keeps the
+// card it accepted, the markers fill as the tricks come, and the tooltip's record of the shown
+// one never outlives it.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cardtable/cards/KivoCard.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneBiddingController.h"
+#include "game/ui/CorvaneBiddingPipController.h"
+#include "game/ui/CorvaneGoingAloneController.h"
+#include "game/ui/CorvaneTooltipView.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+class ViewsTestDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(ViewsTestDefinitions, KivoLazyLoadingDefinitions)
+};
+
+class ViewsTestUIManager : public KivoUIManager {
+    CORVANE_OBJECT(ViewsTestUIManager, KivoUIManager)
+  public:
+    Shared<ViewsTestDefinitions> defs = MakeShared<ViewsTestDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+
+class ViewsTestGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(ViewsTestGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+}  // namespace
+
+REFLECT(ViewsTestDefinitions) {}
+REFLECT(ViewsTestUIManager) {}
+REFLECT(ViewsTestGameManager) {}
+
+namespace {
+class TableViewsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node::Create("GameManager")->AddComponent<ViewsTestGameManager>();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<ViewsTestUIManager>();
+        ui->DoFirstUpdate();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f, bool updateViews = true) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            if (updateViews) ui->DoUpdate({step, step});
+            SceneManager::instance().EndOfFrame();
+        }
+    }
+    template <class T>
+    T* Make(const char* path) {
+        return ui->InstantiateMultiLayoutUI<T>(path);
+    }
+    static void Tap(KivoTMPButton* button) {
+        ASSERT_NE(button, nullptr);
+        button->onClick.Invoke();
+    }
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    ViewsTestUIManager* ui = nullptr;
+};
+
+// ---- bidding view
+
+TEST_F(TableViewsTest, ABidIsAnsweredOnceAndTheViewGoesWhateverIsTappedAfter) {
+    auto* view = Make<CorvaneBiddingController>("game/ui/BiddingView");
+    ASSERT_NE(view, nullptr);
+    Ref<CorvaneBiddingController> ref(view);
+    std::vector<int> answers;
+    view->SetData(0, 4, false);
+    view->SetOnBidButtonClicked([&](int v) { answers.push_back(v); });
+    ui->ShowView(view, {}, {}, true, false, false);
+    Tick(0.5f);
+    CorvaneBiddingElements* layout = view->currentlyDisplayedElement();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_TRUE(layout->selectTrumpGroup->activeSelf());
+    EXPECT_FALSE(layout->orderUpGroup->activeSelf());
+    // Without an upcard all four suits are candidates: the buttons name the first three in order.
+    Tap(layout->selectTrumpBidButtonControllers[1]->GetButton());
+    Tap(layout->selectTrumpBidButtonControllers[2]->GetButton());  // during the dismiss tween
+    Tap(layout->selectTrumpPassButtonController->GetButton());
+    view->OnBidAccepted(3);
+    EXPECT_EQ(answers, std::vector<int>{2});
+    Tick(1.0f);
+    EXPECT_FALSE(ref);  // dismissed and destroyed
+}
+
+TEST_F(TableViewsTest, TheBidIndexPicksTheGroupAndTheDealerCannotPassInRoundTwo) {
+    struct Case {
+        int bidIndex;
+        bool orderUp;
+        bool passShown;
+    };
+    for (Case c : {Case{0, true, true}, Case{3, true, true}, Case{4, false, true}, Case{6, false, true},
+                   Case{7, false, false}}) {
+        auto* view = Make<CorvaneBiddingController>("game/ui/BiddingView");
+        ASSERT_NE(view, nullptr);
+        view->SetData(0, c.bidIndex, false);
+        view->ViewWillBeShown();
+        CorvaneBiddingElements* layout = view->currentlyDisplayedElement();
+        EXPECT_EQ(layout->orderUpGroup->activeSelf(), c.orderUp) << c.bidIndex;
+        EXPECT_EQ(layout->selectTrumpGroup->activeSelf(), !c.orderUp) << c.bidIndex;
+        EXPECT_FALSE(layout->discardGroup->activeSelf());
+        if (!c.orderUp) EXPECT_EQ(layout->selectTrumpPassButtonController->node().activeSelf(), c.passShown);
+        Destroy(&view->node());
+    }
+}
+
+TEST_F(TableViewsTest, TheDiscardQuestionAnswersConfirmOrDenyOnceAndTheBackKeyLeavesItOpen) {
+    for (bool confirm : {true, false}) {
+        auto* view = Make<CorvaneBiddingController>("game/ui/BiddingView");
+        ASSERT_NE(view, nullptr);
+        std::vector<int> answers;
+        view->SetData(0, 0, true);
+        view->SetOnBidButtonClicked([&](int v) { answers.push_back(v); });
+        ui->ShowView(view, {}, {}, true, false, false);
+        Tick(0.5f);
+        CorvaneBiddingElements* layout = view->currentlyDisplayedElement();
+        EXPECT_TRUE(layout->discardGroup->activeSelf());
+        EXPECT_TRUE(view->HandleBackButtonPressed());
+        EXPECT_TRUE(ui->IsViewDisplayed(view));
+        KivoTMPButton* yes = layout->discardConfirmButtonController->GetButton();
+        KivoTMPButton* no = layout->discardDenyButtonController->GetButton();
+        Tap(confirm ? yes : no);
+        Tap(yes);
+        Tap(no);
+        EXPECT_EQ(answers, std::vector<int>{confirm ? 0 : 1});
+        Tick(1.0f);
+    }
+}
+
+TEST_F(TableViewsTest, ShownWithoutDataTheBiddingViewSaysSoAndOpensInRoundOne) {
+    auto* view = Make<CorvaneBiddingController>("game/ui/BiddingView");
+    ASSERT_NE(view, nullptr);
+    ExpectError("Bidding UI Controller was shown before SetData() was called");
+    view->ViewWillBeShown();
+    EXPECT_TRUE(view->currentlyDisplayedElement()->orderUpGroup->activeSelf());
+}
+
+// ---- going alone
+
+TEST_F(TableViewsTest, GoingAloneAnswersOnceAndEitherAnswerDismissesEvenWithoutCallbacks) {
+    auto* view = Make<CorvaneGoingAloneController>("game/ui/GoingAlone");
+    ASSERT_NE(view, nullptr);
+    Ref<CorvaneGoingAloneController> ref(view);
+    int alone = 0, declined = 0;
+    view->SetOnGoAloneButtonClicked([&] { ++alone; });
+    view->SetOnNoThanksButtonClicked([&] { ++declined; });
+    ui->ShowView(view, {}, {}, true, false, false);
+    Tick(0.5f);
+    CorvaneGoingAloneElements* layout = view->currentlyDisplayedElement();
+    EXPECT_TRUE(view->HandleBackButtonPressed());
+    Tap(layout->goAloneButton.get());
+    Tap(layout->goAloneButton.get());
+    Tap(layout->noThanksButton.get());
+    EXPECT_EQ(alone, 1);
+    EXPECT_EQ(declined, 0);
+    Tick(1.0f);
+    EXPECT_FALSE(ref);
+
+    auto* bare = Make<CorvaneGoingAloneController>("game/ui/GoingAlone");
+    Ref<CorvaneGoingAloneController> bareRef(bare);
+    ui->ShowView(bare, {}, {}, true, false, false);
+    Tick(0.5f);
+    Tap(bare->currentlyDisplayedElement()->noThanksButton.get());
+    Tick(1.0f);
+    EXPECT_FALSE(bareRef);
+}
+
+// ---- dealer's discard
+
+// Without a round in its discard phase the view closes itself on its first update, so these
+// steps run the timers and tweens only.
+class AltDiscardTest : public TableViewsTest {
+  protected:
+    void Run(float seconds) { Tick(seconds, 0.05f, false); }
+    KivoCard* Card(KivoCard::Rank rank, KivoCard::Suit suit) {
+        Node* n = Node::Create("Card", nullptr);
+        auto* card = n->AddComponent<KivoCard>();
+        card->Init(rank, suit);
+        return card;
+    }
+};
+
+TEST_F(AltDiscardTest, AnAcceptedDiscardIgnoresEveryLaterPressAndKeepsItsCard) {
+    auto* view = Make<CorvaneAltDiscardController>("game/ui/AltDiscard");
+    ASSERT_NE(view, nullptr);
+    int discards = 0;
+    view->SetOnDiscardButtonClicked([&] { ++discards; });
+    ui->ShowView(view, {}, {}, true, true, false);
+    Run(0.5f);
+    CorvaneAltDiscardElement* layout = view->currentlyDisplayedElement();
+    ASSERT_NE(layout, nullptr);
+
+    // An empty slot only warns.
+    layout->DiscardTheCard();
+    EXPECT_EQ(discards, 0);
+
+    KivoCard* a = Card(KivoCard::Rank::Nine, KivoCard::Suit::Clubs);
+    KivoCard* b = Card(KivoCard::Rank::Ten, KivoCard::Suit::Hearts);
+    view->SetCurrentDiscardCard(a);
+    Run(0.5f);
+    ASSERT_TRUE(layout->theCard);
+    EXPECT_EQ(layout->positionTweener, nullptr);  // the fly-in has landed
+
+    Tap(layout->discardButton.get());
+    EXPECT_EQ(discards, 1);
+    // After the accepted discard: a second discard, a cancel, a new card and a new callback do nothing.
+    int late = 0;
+    view->SetOnDiscardButtonClicked([&] { ++late; });
+    Tap(layout->discardButton.get());
+    Tap(layout->cancelButton.get());
+    view->SetCurrentDiscardCard(b);
+    EXPECT_EQ(view->currentCard.get(), a);
+    EXPECT_EQ(discards, 1);
+    EXPECT_EQ(late, 0);
+    EXPECT_TRUE(ui->GetShowingUI<CorvaneAltDiscardController>());
+    Run(1.0f);  // the short wait, then the view goes without handing the card back
+    EXPECT_FALSE(ui->GetShowingUI<CorvaneAltDiscardController>());
+    EXPECT_TRUE(a->node().activeSelf());
+}
+
+TEST_F(AltDiscardTest, ASecondPickDuringTheFlyInRemovesTheFirstCopysTween) {
+    auto* view = Make<CorvaneAltDiscardController>("game/ui/AltDiscard");
+    ASSERT_NE(view, nullptr);
+    ui->ShowView(view, {}, {}, true, true, false);
+    Run(0.5f);
+    CorvaneAltDiscardElement* layout = view->currentlyDisplayedElement();
+    KivoCard* a = Card(KivoCard::Rank::Nine, KivoCard::Suit::Clubs);
+    KivoCard* b = Card(KivoCard::Rank::Ace, KivoCard::Suit::Spades);
+    view->SetCurrentDiscardCard(a);
+    Run(0.1f);
+    ASSERT_NE(layout->positionTweener, nullptr);
+    Ref<KivoCard> firstCopy = layout->theCard;
+    view->SetCurrentDiscardCard(b);
+    EXPECT_FALSE(firstCopy);
+    // A goes back to the hand at once and B leaves it.
+    EXPECT_FALSE(view->previousCard);
+    EXPECT_TRUE(a->node().activeSelf());
+    EXPECT_FALSE(b->node().activeSelf());
+    Run(0.5f);
+    ASSERT_TRUE(layout->theCard);
+    EXPECT_EQ(layout->theCard->rank, KivoCard::Rank::Ace);
+    EXPECT_EQ(layout->positionTweener, nullptr);
+    // Cancel empties the slot and leaves nothing picked.
+    Tap(layout->cancelButton.get());
+    EXPECT_FALSE(layout->theCard);
+    EXPECT_FALSE(view->currentCard);
+    EXPECT_TRUE(b->node().activeSelf());
+}
+
+// ---- trick markers
+
+TEST_F(TableViewsTest, MarkersFillByTricksAndTheBidCount) {
+    auto* pips = Make<CorvaneBiddingPipController>("game/ui/BidPips");
+    ASSERT_NE(pips, nullptr);
+    CorvaneBiddingPipElement* layout = pips->currentlyDisplayedElement();
+    ASSERT_NE(layout, nullptr);
+    for (auto& row : layout->playerBiddingPips) ASSERT_TRUE(row);
+    CorvaneBiddingPips& user = *layout->playerBiddingPips[0];
+    ASSERT_GE(user.pipArray.size(), 5u);
+    auto active = [&](size_t i) { return user.pipArray[i]->activeSelf(); };
+    auto inner = [&](size_t i) { return user.innerPipArray[i]->activeSelf(); };
+    auto color = [&](size_t i) { return user.imageComponentArray[i]->color(); };
+
+    pips->SetFilledPipsForPlayer(0, 3);  // bid count 0
+    for (size_t i = 0; i < 5; ++i) EXPECT_EQ(active(i), i < 3) << i;
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(color(i), user.extraTrickColor);
+        EXPECT_FALSE(inner(i));
+    }
+
+    pips->SetVisiblePipsForPlayer(0, 2);
+    pips->SetFilledPipsForPlayer(0, 3);
+    EXPECT_EQ(color(0), user.bidColor);
+    EXPECT_EQ(color(1), user.bidColor);
+    EXPECT_EQ(color(2), user.extraTrickColor);
+    EXPECT_TRUE(inner(0));
+    EXPECT_TRUE(inner(1));
+    EXPECT_FALSE(inner(2));
+    EXPECT_FALSE(active(3));
+
+    // Seats outside the table change nothing.
+    CorvaneBiddingPips& left = *layout->playerBiddingPips[1];
+    pips->SetFilledPipsForPlayer(4, 5);
+    pips->SetFilledPipsForPlayer(-1, 5);
+    for (size_t i = 0; i < left.pipArray.size(); ++i) EXPECT_FALSE(left.pipArray[i]->activeSelf());
+
+    // A new round resets every row.
+    pips->ResetPipsForNewRound();
+    for (size_t i = 0; i < 5; ++i) EXPECT_FALSE(active(i));
+}
+
+TEST_F(TableViewsTest, SideRowsFillFromTheirLastChildAndShowingNeedsTheSetting) {
+    auto* pips = Make<CorvaneBiddingPipController>("game/ui/BidPips");
+    CorvaneBiddingPipElement* layout = pips->currentlyDisplayedElement();
+    CorvaneBiddingPips& side = *layout->playerBiddingPips[3];
+    ASSERT_TRUE(side.isVerticalLayout);
+    std::vector<Node*> children;
+    side.node().ForEachChild([&](Node& c) { children.push_back(&c); });
+    EXPECT_EQ(side.pipArray[0].get(), children.back());
+
+    // With the setting off (no game settings here), a show request leaves the rows hidden; a hide hides.
+    side.rootAlphaLayer->setAlpha(1);
+    pips->UpdateAllPipContainersVisibility(true);
+    EXPECT_EQ(side.rootAlphaLayer->alpha(), 1.0f);
+    pips->UpdateAllPipContainersVisibility(false);
+    EXPECT_EQ(side.rootAlphaLayer->alpha(), 0.0f);
+    pips->UpdateAllPipContainersVisibility(true);
+    EXPECT_EQ(side.rootAlphaLayer->alpha(), 0.0f);
+}
+
+TEST_F(TableViewsTest, ABidAppearanceEndsInTheBidColourAndClearingJumpsToIt) {
+    auto* pips = Make<CorvaneBiddingPipController>("game/ui/BidPips");
+    CorvaneBiddingPips& row = *pips->currentlyDisplayedElement()->playerBiddingPips[2];
+    pips->AnimateInPipsForPlayer(2, 3);
+    EXPECT_FALSE(row.pipTweeners.empty());
+    Tick(0.3f);
+    row.ClearPipAnimations();
+    EXPECT_TRUE(row.pipTweeners.empty());
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(row.imageComponentArray[i]->color(), row.bidColor) << i;
+        EXPECT_EQ(row.pipArray[i]->transform().localScale(), row.normalPipLocalScale) << i;
+    }
+    EXPECT_FALSE(row.pipArray[3]->activeSelf());
+}
+
+// ---- tooltip
+
+class TooltipTest : public TableViewsTest {
+  protected:
+    CorvaneTooltipView* Tooltip(const char* name) {
+        Node* n = Node::Create(name, &ui->node(), &RectTransform::StaticType());
+        n->transformAs<RectTransform>()->setSizeDelta({400, 200});
+        auto* view = n->AddComponent<CorvaneTooltipView>();
+        Node* heading = Node::Create("Heading", n, &RectTransform::StaticType());
+        view->headinglabel = Ref<Label>(heading->AddComponent<Label>());
+        heading->SetActive(false);
+        return view;
+    }
+    RectTransform& Bounds() {
+        auto* rect = ui->node().transformAs<RectTransform>();
+        rect->setSizeDelta({2048, 2732});
+        return *rect;
+    }
+};
+
+TEST_F(TooltipTest, ASecondTapClosesAndAnotherTooltipReplacesTheShownOne) {
+    CorvaneTooltipView* a = Tooltip("A");
+    CorvaneTooltipView* b = Tooltip("B");
+    a->Init(Bounds(), nullptr, nullptr, "", "text", false, false);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), a);
+    EXPECT_FALSE(a->headinglabel->node().activeSelf());
+    a->Init(Bounds(), nullptr, nullptr, "", "text", false, false);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipTimer(), nullptr);
+
+    a->Init(Bounds(), nullptr, nullptr, "Heading", "text", false, false);
+    EXPECT_TRUE(a->headinglabel->node().activeSelf());
+    b->Init(Bounds(), nullptr, nullptr, "", "other", false, false);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), b);
+    EXPECT_FALSE(ui->IsViewDisplayed(a));
+
+    Tick(5.2f);  // its own duration
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+    CorvaneTooltipView::DismissTooltip();  // nothing shown: nothing happens
+}
+
+TEST_F(TooltipTest, ClosedByTheStackItForgetsItselfAndItsTimerSoItReopensForAFullDuration) {
+    CorvaneTooltipView* a = Tooltip("A");
+    a->Init(Bounds(), nullptr, nullptr, "", "text", false, false);
+    Tick(3.0f);
+    // As a tap on the dimmer does: the view stack closes it, not DismissTooltip.
+    ui->DismissView(a, {}, {}, false, true, false);
+    Tick(0.5f);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipTimer(), nullptr);
+
+    a->Init(Bounds(), nullptr, nullptr, "", "again", false, false);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), a);
+    Tick(3.0f);  // the first timer would have ended here
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), a);
+    Tick(2.5f);
+    EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+}
+}  // namespace
+
+// ---- pictures
+
+namespace {
+class TableViewsPictureTest : public TableViewsTest {
+  protected:
+    static void SetUpTestSuite() {
+        static Host* host = nullptr;
+        if (host) return;
+        host = new Host();
+        HostOptions o;
+        o.headless = true;
+        o.width = 540;
+        o.height = 960;
+        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+    }
+    void Draw(int w, int h, const std::string& name) {
+        Canvas::ForceUpdateCanvases();
+        Graphics::RenderFrame(w, h);
+        std::filesystem::create_directories(SourcePath("build/pictures"));
+        ASSERT_TRUE(Graphics::Screenshot(SourcePath("build/pictures/" + name).string()));
+    }
+};
+
+TEST_F(TableViewsPictureTest, TheDecisionViewsAtPhoneSizes) {
+    struct Shape {
+        int w, h;
+        const char* suffix;
+    };
+    Node* felt = Node::Create("Felt", &ui->node(), &RectTransform::StaticType());
+    felt->transformAs<RectTransform>()->setAnchorMin(Vector2(0, 0));
+    felt->transformAs<RectTransform>()->setAnchorMax(Vector2(1, 1));
+    felt->transformAs<RectTransform>()->setSizeDelta(Vector2(0, 0));
+    felt->AddComponent<Image>()->setSprite(Resources::Load<Sprite>("art/kit/felt"));
+    for (Shape s : {Shape{540, 960, "portrait"}, Shape{960, 540, "landscape"}}) {
+        Camera::SetScreenSize(s.w, s.h);
+        ui->CheckCurrentLayout();
+        struct Open {
+            const char* name;
+            std::function<KivoIPresentableUIView*()> make;
+        };
+        const Open opens[] = {
+            {"bidding_round_one",
+             [&]() -> KivoIPresentableUIView* {
+                 auto* v = Make<CorvaneBiddingController>("game/ui/BiddingView");
+                 v->SetData(0, 1, false);
+                 return v;
+             }},
+            {"bidding_round_two",
+             [&]() -> KivoIPresentableUIView* {
+                 auto* v = Make<CorvaneBiddingController>("game/ui/BiddingView");
+                 v->SetData(0, 5, false);
+                 return v;
+             }},
+            {"bidding_discard",
+             [&]() -> KivoIPresentableUIView* {
+                 auto* v = Make<CorvaneBiddingController>("game/ui/BiddingView");
+                 v->SetData(0, 0, true);
+                 return v;
+             }},
+            {"going_alone",
+             [&]() -> KivoIPresentableUIView* { return Make<CorvaneGoingAloneController>("game/ui/GoingAlone"); }},
+            {"alt_discard",
+             [&]() -> KivoIPresentableUIView* { return Make<CorvaneAltDiscardController>("game/ui/AltDiscard"); }},
+        };
+        for (const Open& open : opens) {
+            KivoIPresentableUIView* view = open.make();
+            ASSERT_NE(view, nullptr) << open.name;
+            ui->ShowView(view, {}, {}, true, false, false);
+            Tick(1.0f);
+            Draw(s.w, s.h, std::string("game_ui_") + open.name + "_" + s.suffix + ".png");
+            ui->DismissAllViewsImmediately();
+            Tick(0.1f);
+        }
+    }
+}
+}  // namespace
