@@ -37,6 +37,7 @@
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneTooltipView.h"
+#include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -78,6 +79,7 @@ class TableViewsTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        DesktopPlugins::Install();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
         Camera::SetScreenSize(720, 1280);
