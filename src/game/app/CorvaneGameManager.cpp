@@ -1,6 +1,11 @@
 #include "game/app/CorvaneGameManager.h"
+
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoPlayerPrefs.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "game/table/CorvaneCardLoader.h"
 
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -63,8 +68,15 @@ void CorvaneGameManager::AttachRequiredSubManagers() {
 // ---- creation and start
 
 void CorvaneGameManager::OnCreated() {
-    // TODO(cardtable): replace the scene's card loader by a CorvaneCardLoader taking over its default card
-    // material, card shadow material and collider scale factor
+    // The game's loader names trump faces; it keeps whatever the scene's loader was given.
+    auto loader = MakeShared<CorvaneCardLoader>();
+    if (cardLoader) {
+        loader->cardDefaultMaterial = cardLoader->cardDefaultMaterial;
+        loader->cardShadowMaterial = cardLoader->cardShadowMaterial;
+        loader->colliderScaleFactor = cardLoader->colliderScaleFactor;
+    }
+    if (!loader->cardDefaultMaterial) loader->cardDefaultMaterial = Material::Create(Shader::Find("Unlit/Transparent"));
+    cardLoader = loader;
     KivoTweenManager::logsErrorsToCrashlytics = true;
     KivoPlayerPrefs::logDiskFullExceptionsToCrashlytics = false;
     TavoGameManager::OnCreated();
@@ -74,9 +86,9 @@ void CorvaneGameManager::OnCreated() {
 void CorvaneGameManager::OnStart() {
     TavoGameManager::OnStart();
     if (!KivoAudioManager::instance()) KivoLogger::LogError("CRITICAL ERROR - No Audio Manager on GameManager!");
-    // TODO(game): "CRITICAL ERROR - No GameLogic on GameManager!" once the game logic can be set
+    if (!gameLogic) KivoLogger::LogError("CRITICAL ERROR - No GameLogic on GameManager!");
     if (!KivoTweenManager::instance()) KivoLogger::LogError("CRITICAL ERROR - No TweenManager on GameManager!");
-    // TODO(cardtable): "CRITICAL ERROR - No InputManager on GameManager!" once the touch input manager exists
+    if (!KivoTouchInputManager::instance()) KivoLogger::LogError("CRITICAL ERROR - No InputManager on GameManager!");
     if (!KivoUIManagerBase::instance()) KivoLogger::LogError("CRITICAL ERROR - No UIManager on GameManager!");
 }
 
