@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/animation/Animator.h"
 #include "engine/base/Math.h"
@@ -16,7 +17,7 @@ class Button;
 class CanvasGroup;
 class Image;
 class Label;
-class KivoAudioHook;
+struct KivoAudioHook;
 class KivoGenericTweener;
 class KivoTMPButton;
 class KivoTweenSequenceController;
@@ -97,7 +98,7 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     void PlayCelebrationStep(const CorvaneRoundResultsAnimationParameters& params, bool allyWon, bool gameWon);
     void ScheduleStep(float at, std::function<void()> step);
     void PlaySequenceSound(KivoAudioHook CorvaneAudioHooks::*hook, float delay = 0);
-    void PlaySequenceSoundAt(KivoAudioHook CorvaneAudioHooks::*list, int index, float delay = 0);
+    void PlaySequenceSoundAt(std::vector<KivoAudioHook> CorvaneAudioHooks::*list, int index, float delay = 0);
     void CleanupRoundResultsSequence(bool isCanceled, bool isUndo);
 
     Ref<CorvaneRoundResultsController> controller_;

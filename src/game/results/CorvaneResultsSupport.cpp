@@ -1,0 +1,41 @@
+#include "game/results/CorvaneResultsSupport.h"
+
+#include "game/app/CorvaneAudioManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneTeam.h"
+
+namespace corvane_results {
+CorvaneGameLogic* GameLogic() {
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    return gm ? gm->gameLogic.get() : nullptr;
+}
+
+CorvaneAudioHooks* Hooks() {
+    auto audio = CorvaneAudioManager::gameInstance();
+    return audio && audio->audioHooks ? audio->audioHooks.get() : nullptr;
+}
+
+std::shared_ptr<KivoAudioRequest> Play(KivoAudioHook CorvaneAudioHooks::*hook, float delay) {
+    CorvaneAudioHooks* hooks = Hooks();
+    if (!hooks || !hook) return nullptr;
+    return (hooks->*hook).Play(nullptr, delay, 1, 1);
+}
+
+std::shared_ptr<KivoAudioRequest> PlayAt(std::vector<KivoAudioHook> CorvaneAudioHooks::*list, int index, float delay) {
+    CorvaneAudioHooks* hooks = Hooks();
+    if (!hooks || !list) return nullptr;
+    std::vector<KivoAudioHook>& sounds = hooks->*list;
+    // A list shorter than the sequence expects is a content fault; the step goes on silently.
+    if (index < 0 || index >= static_cast<int>(sounds.size())) return nullptr;
+    return sounds[static_cast<size_t>(index)].Play(nullptr, delay, 1, 1);
+}
+
+std::vector<CorvanePlayer*> Players(const CorvaneTeam* team) {
+    std::vector<CorvanePlayer*> players;
+    if (!team) return players;
+    for (const auto& player : team->players)
+        if (player) players.push_back(player.get());
+    return players;
+}
+}  // namespace corvane_results

@@ -1,0 +1,26 @@
+#pragma once
+// What the results views share: the game logic and the game's named sounds.
+#include <memory>
+#include <vector>
+
+#include "game/app/CorvaneAudioHooks.h"
+
+class CorvaneGameLogic;
+class CorvaneModelGame;
+class CorvaneTeam;
+class CorvanePlayer;
+class KivoAudioRequest;
+
+namespace corvane_results {
+/// The game manager's controller, or none.
+CorvaneGameLogic* GameLogic();
+/// The game's named sounds, or none without an audio manager.
+CorvaneAudioHooks* Hooks();
+/// Plays a named sound once at pitch 1 after the delay; none when it cannot play.
+std::shared_ptr<KivoAudioRequest> Play(KivoAudioHook CorvaneAudioHooks::*hook, float delay = 0);
+/// The same for an entry of a named list; an index outside the list plays nothing.
+std::shared_ptr<KivoAudioRequest> PlayAt(std::vector<KivoAudioHook> CorvaneAudioHooks::*list, int index,
+                                         float delay = 0);
+/// The partnership's two seated players, lower seat first.
+std::vector<CorvanePlayer*> Players(const CorvaneTeam* team);
+}  // namespace corvane_results
