@@ -94,6 +94,9 @@ void CorvaneBiddingButtonController::Init(KivoCard::Suit bidSuit) {
     Rect rect = current ? current->rect() : Rect(0, 0, 0, 0);
     Vector2 pivot = current ? current->pivot() : Vector2(0.5f, 0.5f);
     if (auto sprite = CorvaneModelConsts::GetBidSuitIcon(s, rect, pivot)) icon->setSprite(sprite);
+    // Suit art is drawn white: red suits in the opponents' red, black ones in ink.
+    const bool red = bidSuit == KivoCard::Suit::Diamonds || bidSuit == KivoCard::Suit::Hearts;
+    icon->setColor(red ? Color(0.851f, 0.282f, 0.231f, 1) : Color(0.090f, 0.137f, 0.231f, 1));
 }
 
 KivoTMPButton* CorvaneBiddingButtonController::GetButton() {

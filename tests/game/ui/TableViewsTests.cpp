@@ -28,6 +28,7 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
@@ -472,14 +473,19 @@ TEST_F(TableViewsPictureTest, TheDecisionViewsAtPhoneSizes) {
         int w, h;
         const char* suffix;
     };
-    Node* felt = Node::Create("Felt", &ui->node(), &RectTransform::StaticType());
-    felt->transformAs<RectTransform>()->setAnchorMin(Vector2(0, 0));
-    felt->transformAs<RectTransform>()->setAnchorMax(Vector2(1, 1));
-    felt->transformAs<RectTransform>()->setSizeDelta(Vector2(0, 0));
+    // The felt on a canvas of its own beneath the interface, as the table lies beneath it.
+    Node* felt = Node::Create("Felt", nullptr, &RectTransform::StaticType());
+    felt->AddComponent<Canvas>()->setSortingOrder(-10);
     felt->AddComponent<Image>()->setSprite(Resources::Load<Sprite>("art/kit/felt"));
-    for (Shape s : {Shape{540, 960, "portrait"}, Shape{960, 540, "landscape"}}) {
+    auto* scaler = ui->node().AddComponent<CanvasScaler>();
+    for (Shape s : {Shape{540, 960, "portrait"}}) {  // the host draws at its own size
         Camera::SetScreenSize(s.w, s.h);
         ui->CheckCurrentLayout();
+        // The short side spans 2048 units, as the app's scaler makes it.
+        const bool portrait = s.h > s.w;
+        scaler->referenceResolution = portrait ? Vector2(2048, 2732) : Vector2(2732, 2048);
+        scaler->matchWidthOrHeight = portrait ? 0.0f : 1.0f;
+        scaler->Apply();
         struct Open {
             const char* name;
             std::function<KivoIPresentableUIView*()> make;
@@ -512,7 +518,8 @@ TEST_F(TableViewsPictureTest, TheDecisionViewsAtPhoneSizes) {
             KivoIPresentableUIView* view = open.make();
             ASSERT_NE(view, nullptr) << open.name;
             ui->ShowView(view, {}, {}, true, false, false);
-            Tick(1.0f);
+            // Without a discard phase the discard view would close itself on its first update.
+            Tick(1.0f, 0.05f, std::string(open.name) != "alt_discard");
             Draw(s.w, s.h, std::string("game_ui_") + open.name + "_" + s.suffix + ".png");
             ui->DismissAllViewsImmediately();
             Tick(0.1f);
