@@ -30,6 +30,7 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -41,6 +42,7 @@ class HintTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        DesktopPlugins::Install();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
         CorvaneUtil::SetRandomSeed(7);

@@ -42,6 +42,7 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvaneInputManager.h"
 #include "game/table/CorvanePlayfield.h"
+#include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -63,6 +64,7 @@ class TablePicture : public TempFolderTest {
     void SetUp() override {
         ASSERT_TRUE(StartHost()) << "no offscreen GL ES 3 context";
         StaticReset::RunAll();
+        DesktopPlugins::Install();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         Shader::SetSearchFolders({SourcePath("content/shaders").string()});
         ContentLoader::instance().Reload();

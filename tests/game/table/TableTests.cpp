@@ -43,6 +43,7 @@
 #include "game/table/CorvaneInputManager.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -54,6 +55,7 @@ class TableTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        DesktopPlugins::Install();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
         CorvaneUtil::SetRandomSeed(7);
@@ -339,6 +341,55 @@ TEST_F(TableTest, AFlickMustRiseFastAndFar) {
     if (h > 0)
         EXPECT_FALSE(
             CorvaneInputManager::isTouchAFlick({0, 0.4f * h, 0}, {0, 0, 0}, t0, *card, at(0) + TimeSpan::FromTicks(1)));
+}
+
+TEST_F(TableTest, OnTheUsersTurnAFlickPlaysTheCardAndASlowShortDragSendsItBack) {
+    Deal(11);
+    // Play up to the user's first card turn.
+    for (int i = 0; i < 6000; ++i) {
+        auto* r = logic->round();
+        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+            logic->GetHumanPlayer()->isTakingTurn) {
+            if (!r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) break;
+            logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+        }
+        Frame();
+    }
+    auto* r = logic->round();
+    ASSERT_TRUE(r && r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>());
+    KivoCard* card = FirstPlayableUserCard();
+    ASSERT_TRUE(card);
+    auto* hand = table->handStacks()[0].get();
+    auto* in = input();
+    const Vector3 home = hand->GetPositionForCard(card);
+
+    // A slow drag that ends over the hand: no stack takes it, so it slides home.
+    KivoTouchCardGroup slow(card);
+    in->touchStartedTime = DateTime::Now() - TimeSpan::FromMilliseconds(2000);
+    in->dragStartedPosition = {card->GetHitRect().x, card->GetHitRect().y, 0};
+    card->transform().setLocalPosition(home + Vector3{30, 10, 0});
+    in->OnCardsDragEnded({}, slow);
+    EXPECT_EQ(card->myStack.get(), hand);
+    for (int i = 0; i < 10; ++i) tweens->DoUpdate({0.05f, 0.05f});
+    EXPECT_NEAR(card->transform().localPosition().x, home.x, 0.5f);
+
+    // An upward flick from the same place plays it, wherever the finger stops.
+    const size_t before = r->GetAllActions().size();
+    KivoTouchCardGroup flick(card);
+    in->dragStartedPosition = {card->GetHitRect().x, card->GetHitRect().y, 0};
+    in->touchStartedTime = DateTime::Now() - TimeSpan::FromMilliseconds(100);
+    card->transform().setLocalPosition(home + Vector3{0, 200, 0});
+    in->OnCardsDragEnded({}, flick);
+    EXPECT_GT(r->GetAllActions().size(), before);
+}
+
+TEST_F(TableTest, ATouchOnAComputerSeatsCardHitsNothing) {
+    Deal(11);
+    RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
+    KivoCard* theirs = table->handStacks()[1]->Item(0);
+    KivoCard* mine = table->handStacks()[0]->Item(0);
+    EXPECT_EQ(input()->GetCardHit({}, {Ref<KivoCard>(theirs), Ref<KivoCard>(mine)}), nullptr);
+    EXPECT_EQ(input()->GetCardHit({}, {Ref<KivoCard>(mine), Ref<KivoCard>(theirs)}), mine);
 }
 
 // ---- stacks
