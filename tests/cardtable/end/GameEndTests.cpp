@@ -17,6 +17,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -28,6 +29,7 @@ class GameEndTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        DesktopPlugins::Install();  // the texts ask the device for its region
         logic = Node::Create("logic")->AddComponent<EndLogic>();
     }
     void TearDown() override {
@@ -115,7 +117,7 @@ TEST_F(GameEndTest, ResultsButtonsFollowTheDealType) {
         std::string second;
         bool daily;
     } cases[] = {
-        {DealType::Daily, "Next", true}, {DealType::Numbered, "Next", false}, {DealType::Random, "New Game", false}};
+        {DealType::Daily, "Next", true}, {DealType::Numbered, "Next", false}, {DealType::Random, "New deal", false}};
     for (const Case& c : cases) {
         auto [menu, second] = logic->GetResultScreenButtonConfigs(MakeShared<EndDeal>(c.type));
         EXPECT_EQ(menu.first, "Menu");

@@ -138,6 +138,7 @@ class CardGameUITest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        DesktopPlugins::Install();  // the texts ask the device for its region
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
         Camera::SetScreenSize(540, 960);
@@ -285,11 +286,11 @@ TEST_F(CardGameUITest, PlayMenuOffersOneNewGameWithoutLeaguesAndTheTutorialsOwnL
     for (PlayMenuButtons hidden : {PlayMenuButtons::RandomDeal, PlayMenuButtons::OnlineGame,
                                    PlayMenuButtons::DailyTournament, PlayMenuButtons::WinningDeal})
         EXPECT_FALSE(visible(hidden)) << EnumName(hidden);
-    EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "New Game");
+    EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "New game");
 
     logic->StartDeal(DealType::Tutorial, 1);
     ui->ConfigurePlayMenuBeforeShowing();
-    EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "Start a New Game");
+    EXPECT_EQ(label(PlayMenuButtons::NumberedDeal), "Start a new game");
 }
 
 TEST_F(CardGameUITest, FirstUpdateSetsUpTheToolbarAndHeaderOnce) {
@@ -371,7 +372,6 @@ TEST_F(CardGameUITest, CurtainsCloseHoldSwapTheViewAndOpenOnce) {
 }
 
 TEST_F(CardGameUITest, AnalyticsNamesTheDealKindAndStampsTheDeviceTime) {
-    DesktopPlugins::Install();
     auto* analytics = Node::Create("Analytics")->AddComponent<TavoAnalyticsManager>();
     ASSERT_EQ(TavoAnalyticsManager::AsTavo().get(), analytics);
     logic->StartDeal(DealType::Tutorial, 0);
@@ -472,6 +472,6 @@ TEST_F(DrawnForfeitTest, StatisticsMenuEndsWithItsResetRowWhichAsksFirst) {
 
     ui->OnResetStatistics();
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Box()->currentlyDisplayedElement()->titleText->text(), "Reset Statistics");
+    EXPECT_EQ(Box()->currentlyDisplayedElement()->titleText->text(), "Reset statistics");
 }
 }  // namespace
