@@ -19,6 +19,7 @@
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/ui/CorvaneAltDiscardController.h"
@@ -32,6 +33,7 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoColorTweener.h"
+#include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
@@ -122,7 +124,12 @@ void CorvaneUIManager::DoFirstUpdate() {
         if (turnTimerUIController) turnTimerUIController->node().SetActive(true);
     }
     if (CorvaneBiddingPipController::PipsEnabled()) InitializeBidPips();
-    // TODO(game): the round results view (corvaneRoundResultsControllerV2) under uiCorvaneRoot, switched off
+    if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::roundResultsCorvanePopupPath); !path.empty()) {
+        Node* parent = uiCorvaneRoot ? &uiCorvaneRoot->node() : nullptr;
+        corvaneRoundResultsControllerV2 =
+            Ref<CorvaneRoundResultsController>(InstantiateMultiLayoutUI<CorvaneRoundResultsController>(path, parent));
+        if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->node().SetActive(false);
+    }
     // TODO(goals): the boosts' playfield widget under backgroundUIGroup
     if (toolBar) AddPersistentView(toolBar.get());
     if (inGameHeader) AddPersistentView(inGameHeader.get());
@@ -143,7 +150,9 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
 void CorvaneUIManager::HandleScreenResize() {
     TavoUIManager::HandleScreenResize();
     const KivoLayout& layout = currentLayout();
-    // TODO(game): the seat displays, both round results views and the game results view take the layout
+    // TODO(game): the seat displays and the game results view take the layout
+    if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->HandleScreenSizeChanged(layout);
+    if (corvaneRoundResultsController) corvaneRoundResultsController->HandleScreenSizeChanged(layout);
     if (turnTimerUIController) turnTimerUIController->HandleScreenSizeChanged(layout);
     if (biddingController) biddingController->HandleScreenSizeChanged(layout);
     if (goingAloneController) goingAloneController->HandleScreenSizeChanged(layout);
@@ -392,11 +401,22 @@ void CorvaneUIManager::UpdateBidPipVisibility(bool show, bool reset) {
 // ---- results
 
 void CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDismissCallback) {
-    (void)animate;
-    // TODO(game): with a round index above 0, push the round results view (animated sequence or resumed),
-    // the header's deal-type button non-interactable; not animated: score boxes, seat displays and pips hidden
-    if (!animate) UpdateBidPipVisibility(false, false);
-    roundResultsDismissCallback_ = std::move(onDismissCallback);
+    CorvaneGameLogic* logic = gameLogic();
+    const int roundIndex = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 0;
+    CorvaneRoundResultsController* results = corvaneRoundResultsControllerV2.get();
+    if (roundIndex > 0 && results) {
+        ShowView(results, {}, {}, false, true, false);
+        if (animate)
+            results->PerformRoundResultsAnimation();
+        else
+            results->ResumeRoundResultsScreen();
+        if (inGameHeader) inGameHeader->SetDealTypeButtonInteraction(false);
+    }
+    if (!animate) {
+        // TODO(game): the score boxes and seat displays hidden without animation
+        UpdateBidPipVisibility(false, false);
+    }
+    if (results) results->SetDismissCallback(std::move(onDismissCallback));
 }
 
 void CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch) {
@@ -405,10 +425,31 @@ void CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch)
     // TODO(game): create the game results view from gameResultsPopupPath and push it
 }
 
+void CorvaneUIManager::DismissRoundResults(bool animate, std::function<void()> completion) {
+    CorvaneRoundResultsController* results = corvaneRoundResultsControllerV2.get();
+    // Results that are not up are closed already: what waits for their closing goes on now.
+    if (!results || !IsViewDisplayed(results)) {
+        DelegateExtensions::InvokeNullCheck(completion);
+        return;
+    }
+    Shared<KivoTweenerBase> delay;
+    if (animate)
+        delay = MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction([](float, bool) {}), 1.0f);
+    DismissView(results, delay, std::move(completion), false, true, true);
+}
+
 void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback) {
-    (void)animate;
-    // TODO(game): dismiss the round results (or the game results of a complete game) with this completion
-    DelegateExtensions::InvokeNullCheck(dismissRoundResultCallback);
+    CorvaneGameLogic* logic = gameLogic();
+    const bool forfeited = logic && logic->playerLogicState && logic->playerLogicState->isCurrentGameInForfeitedState;
+    if (forfeited || !logic || !logic->IsGameCompleted()) {
+        DismissRoundResults(animate, std::move(dismissRoundResultCallback));
+        if (inGameHeader) inGameHeader->SetDealTypeButtonInteraction(!forfeited);
+    } else if (corvaneRoundResultsControllerV2 && GetTopDisplayedView() == corvaneRoundResultsControllerV2.get()) {
+        DismissRoundResults(animate, std::move(dismissRoundResultCallback));
+    } else {
+        // TODO(game): the game results view dismisses itself (Dismiss(animate))
+    }
+    // TODO(services): the results cross-promotion tray is detached
     SetWidgetInteraction(true);
     if (toolBar)
         for (KivoToolbarButtons b : {KivoToolbarButtons::Settings, KivoToolbarButtons::MoreGames,
@@ -418,11 +459,17 @@ void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> di
     ShowHUD(true);
 }
 
-bool CorvaneUIManager::IsRoundResultsShowing() { return false; }  // TODO(game): the round results view
+bool CorvaneUIManager::IsRoundResultsShowing() {
+    return (corvaneRoundResultsControllerV2 && IsViewDisplayed(corvaneRoundResultsControllerV2.get())) ||
+           (corvaneRoundResultsController && IsViewDisplayed(corvaneRoundResultsController.get()));
+}
 
 bool CorvaneUIManager::IsGameResultsShowing() { return false; }  // TODO(game): the game results view
 
-void CorvaneUIManager::UpdateRoundResultsAvatars() {}  // TODO(game): the round results view's avatars
+void CorvaneUIManager::UpdateRoundResultsAvatars() {
+    if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->UpdateAvatars();
+    if (corvaneRoundResultsController) corvaneRoundResultsController->UpdateAvatars();
+}
 
 bool CorvaneUIManager::ShouldUseQuickVictoryAnimation() {
     CorvaneGameLogic* logic = gameLogic();

@@ -25,6 +25,7 @@ class CorvaneGoingAloneController;
 class CorvaneAltDiscardController;
 class CorvaneBiddingPipController;
 class TurnTimerUIController;
+class CorvaneRoundResultsController;
 
 /// The game's UI manager: the way in to everything drawn over the card table. It shows the
 /// round's banners and hosts the user's decision views; the game logic calls it at fixed points
@@ -72,6 +73,9 @@ class CorvaneUIManager : public TavoUIManager {
 
     // ---- views it creates
     Ref<TurnTimerUIController> turnTimerUIController;
+    Ref<CorvaneRoundResultsController> corvaneRoundResultsControllerV2;
+    /// A second round results view; nothing makes it, it is only resized and read when set.
+    Ref<CorvaneRoundResultsController> corvaneRoundResultsController;
     Ref<CorvaneBiddingPipController> playerBidPipsController;
     Ref<CorvaneBiddingController> biddingController;
     Ref<CorvaneGoingAloneController> goingAloneController;
@@ -195,9 +199,9 @@ class CorvaneUIManager : public TavoUIManager {
   private:
     /// The content path of one of the game's lazily made views; empty when unset.
     std::string ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const;
+    void DismissRoundResults(bool animate, std::function<void()> completion);
     Animator* RoundStartAnimator();
     Animator* DealerStartAnimator();
     void LogToolbarEvent(std::string_view name, int services);
-    std::function<void()> roundResultsDismissCallback_;
     std::vector<TaskHandle> waits_;
 };
