@@ -6,6 +6,7 @@
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "cardtable/ui/TavoUserSettings.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
@@ -144,7 +145,7 @@ void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->LoadFirebaseRemoteCallback(firstRun);
     // TODO(leagues), TODO(online), TODO(dynamicevents), TODO(social): the leagues, online game,
     // dynamic-event collection and player profile managers' LoadFirebaseRemoteCallback.
-    // TODO(cardtable): the card-game UI manager's LoadFirebaseRemoteCallback once its body exists.
+    if (Ref<TavoUIManager> ui = TavoUIManager::TavoInstance()) ui->LoadFirebaseRemoteCallback(firstRun);
 }
 
 void TavoGameManager::HandleAdParamsReady() {
