@@ -5,6 +5,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "cardtable/ui/TavoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
@@ -338,7 +339,8 @@ KivoGameLogic::ParamSet CorvaneGameLogic::GameBaseAnalyticsParameters(const Kivo
     params.Set("mode", currentDealDifficulty == CorvaneUserSettings::BotsDifficulty::Hard ? "hard" : "normal");
     auto* settings = corvane_logic::Settings();
     params.Set("SingleTapDiscard", TrueFalse(settings && settings->isOneTapDiscardEnabled));
-    // TODO(cardtable): the card-game layer's deal-type parameter.
+    if (Ref<TavoAnalyticsManager> analytics = TavoAnalyticsManager::AsTavo())
+        params = analytics->AddParametersForDealType(&params);
     return params;
 }
 
