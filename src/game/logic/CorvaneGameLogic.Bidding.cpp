@@ -3,6 +3,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/timers/KivoTimerBase.h"
+#include "engine/animation/Animator.h"
 #include "engine/scene/Transform.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -137,15 +138,19 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
     if (!IsLeaguesTutorialDeal(1)) {
         float delay = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeTrumpDeclare : 2.0f;
         StartTableTimer(delay, [trump] {
-            // TODO(game): the trump-declare animator activated, its text set for the suit and "Intro" fired
-            (void)trump;
+            auto* ui = CorvaneUIManager::gameInstance();
+            Animator* declare = ui ? ui->GetTrumpDeclareAnimator() : nullptr;
+            if (!declare) return;
+            declare->node().SetActive(true);
+            ui->SetTrumpDeclareText(trump);
+            declare->SetTrigger(kTrumpIntro);
         });
     }
     SortAppUserHand();
     bool alone = action.suit != 0 && bidderSeat && bidderSeat->IsGoingAlone();
     if (alone) {
-        // TODO(game): the UI manager's StartCorvaneMomentTextAnimationSequence with the going-alone text
-        (void)Text(kGoingAloneText);
+        if (auto* ui = CorvaneUIManager::gameInstance())
+            ui->StartCorvaneMomentTextAnimationSequence(Text(kGoingAloneText));
         if (auto partner = bidderSeat->GetTeammate())
             if (auto* hand = dynamic_cast<CorvaneCardStack*>(partner->hand.get())) hand->Dismiss();
         if (bidderSeat->isHumanPlayer)
@@ -272,8 +277,13 @@ void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completi
 }
 
 void CorvaneGameLogic::HandleExitBiddingPhaseState(Completion completion) {
-    // TODO(game): playerHUDs SetVisibilityForAllHUDs(true, false); bid pips shown (no reset); the bidding
-    // overlay hidden; both score boxes shown and UpdateAllTeamScoreBoxes(false, false); DismissBiddingPhaseView
+    // TODO(game): playerHUDs SetVisibilityForAllHUDs(true, false); both score boxes shown and
+    // UpdateAllTeamScoreBoxes(false, false)
+    if (auto* ui = CorvaneUIManager::gameInstance()) {
+        ui->UpdateBidPipVisibility(true, false);
+        ui->TriggerBiddingOverlay(false);
+        ui->DismissBiddingPhaseView();
+    }
     SetToolbarButtonsInteractable({KivoToolbarButtons::Play, KivoToolbarButtons::Hint, KivoToolbarButtons::Goals},
                                   true);
     RefreshUndoButton();

@@ -24,6 +24,7 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
@@ -251,11 +252,13 @@ void CorvaneGameLogic::HandleDealFinished() {
     if (gameState() != State::Dealing) return;
     // TODO(game): cancel the matchmaking sequence
     TavoGameLogic::HandleDealFinished();
-    // TODO(game): the UI manager shows the bidding overlay
+    auto* ui = CorvaneUIManager::gameInstance();
+    if (ui) ui->TriggerBiddingOverlay(true);
     SetHeaderButtonsInteractable(true);
     SetToolbarButtonsInteractable({KivoToolbarButtons::Settings}, true);
     // TODO(social): when emotes are enabled, clear all blockers of the player's emote menu
-    // TODO(game): position and show the bid pips
+    // TODO(game): the positioner places the bid pips (PositionBidPips)
+    if (ui && ui->playerBidPipsController) ui->UpdateBidPipVisibility(true, false);
     for (auto& p : players)
         if (p) p->UpdatePlayerBidPips(false, false);
     // Once the upcard is known every hand turns its cards to the side its seat shows.
@@ -349,7 +352,7 @@ void CorvaneGameLogic::DealNextGame() {
 }
 
 void CorvaneGameLogic::DealNewRandomGame() {
-    // TODO(game): dismiss the results menu (animated)
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->DismissResultsMenu(true, nullptr);
     if (ShouldGiveTutorialDeal()) {
         DealTutorialGame();
         return;

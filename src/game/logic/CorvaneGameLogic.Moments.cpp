@@ -7,6 +7,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
 using namespace corvane_logic;
@@ -127,7 +128,7 @@ void CorvaneGameLogic::CheckForCorvaneMoments(const CorvaneModelTrickRecord& tri
 
     PlayReactionEmoteForPlayers(seats, emote);
     if (!text.empty() && !(teamMoment && firstGame)) {
-        // TODO(game): the UI manager's StartCorvaneMomentTextAnimationSequence(text)
+        if (auto* ui = CorvaneUIManager::gameInstance()) ui->StartCorvaneMomentTextAnimationSequence(text);
     }
 }
 

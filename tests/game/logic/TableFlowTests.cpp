@@ -32,6 +32,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "platform/DesktopPlugins.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 
@@ -41,6 +42,8 @@ class TableFlowTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
+        // The device plug-ins answer the texts' regional questions, as at the app's start.
+        DesktopPlugins::Install();
         CorvaneUtil::SetRandomSeed(7);
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
