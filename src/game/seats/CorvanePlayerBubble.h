@@ -93,6 +93,7 @@ class CorvanePlayerBubble : public Behaviour {
         return pendingEmoteRequest ? &*pendingEmoteRequest : nullptr;
     }
 
+    void OnCreated() override;
     void OnDestroyed() override;
 
     /// Queues the emote; it shows at the next PlayQueuedGameSpecificEmote. Refused while another shows.

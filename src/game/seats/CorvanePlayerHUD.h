@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,8 @@ class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElem
     std::vector<bool> timerIntervalCheckpoints;
 
     TurnTimerUIController* turnTimerUIController() const;
+    /// The table's controller, the last one initialised.
+    static CorvanePlayerHUDController* gameInstance();
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
@@ -217,6 +220,8 @@ class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElem
     void PlayCountdownSound(float secondsLeft);
     /// Whether this checkpoint's tick sounded.
     bool PlayCountdownSound(float secondsToCheckAgainst, float secondsLeft, std::vector<bool>::reference checkpoint);
+    /// The countdown's phase from the game model: none while it is in no timed state.
+    virtual std::optional<TimerPhase> CurrentTimerPhase() const;
     /// Ticks sounded so far; the online audio hooks are not built, so a tick is only counted.
     int countdownTicksPlayed = 0;
 };

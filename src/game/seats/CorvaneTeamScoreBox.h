@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
+#include "game/results/CorvaneTeamScorePip.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoLayout.h"
 #include "ui/views/KivoMultiLayoutUI.h"
@@ -24,7 +26,9 @@ class Node;
 class RectTransform;
 class Template;
 class Transform;
+struct KivoAudioHook;
 class KivoBackgroundDimmer;
+class KivoRectTransformSynchronizer;
 class KivoGenericTweener;
 class KivoOutlineEffect;
 class KivoTweenSequenceController;
@@ -47,26 +51,6 @@ enum class CorvaneScoreBoxState : int32_t {
 };
 ENUM_NAMES(CorvaneScoreBoxState, Default, BidMet, Penalty, Bidding, BiddingLate, Dealing, Matchmaking, MidGameScore,
            EndOfRound, RoundResults, GameResults)
-
-/// One trick marker of a score box: empty, filled, or filled with a flourish as the trick lands.
-class CorvaneTeamScorePip : public Behaviour {
-    CORVANE_OBJECT(CorvaneTeamScorePip, Behaviour)
-  public:
-    static constexpr const char* ANIM_ON = "ON";
-    static constexpr const char* ANIM_SPECIAL = "Special";
-
-    Ref<Animator> animator;
-    Ref<Image> fillImage;
-
-    bool isFilled() const { return isFilled_; }
-    bool isSpecial() const { return isSpecial_; }
-    void Reset();
-    void PlayFillAnimation(bool special);
-
-  private:
-    bool isFilled_ = false;
-    bool isSpecial_ = false;
-};
 
 /// A partnership's box on the table: total, last round's score, one pip per trick this round,
 /// and its role as makers or defenders.
@@ -102,6 +86,7 @@ class CorvaneTeamScoreBox : public Behaviour {
     Ref<Image> gleamEffectImage;
     Ref<Image> borderImage;
     Ref<CanvasGroup> badgesCanvasGroup;
+    Ref<KivoRectTransformSynchronizer> roundScoreBadgePlaceholder;
     Ref<CanvasGroup> roundScoreDividersCanvasGroup;
     Ref<Node> leaguesPointsContainer;
     Ref<Image> leaguesPointsBadge;
@@ -182,8 +167,8 @@ class CorvaneTeamScoreBox : public Behaviour {
     std::vector<Shared<KivoTweenerBase>> GetBidMetSequenceTweens();
     void OnBidMetSequenceCleanup(bool isCancelled, bool isUndo);
     std::vector<Shared<KivoTweenerBase>> GetBidFailedSequenceTweens(CorvaneScoreBoxState fromState,
-                                                                    const char* soundHook = nullptr,
-                                                                    float startDelay = -1);
+                                                                    KivoAudioHook* soundHook = nullptr,
+                                                                    std::optional<float> startDelay = {});
     void OnBidFailedSequenceCleanup(bool isCancelled, bool isUndo);
     std::vector<Shared<KivoTweenerBase>> GetEndOfRoundSequenceTweens(CorvaneScoreBoxState fromState, float delay);
     void OnEndOfRoundSequenceCleanup(bool isCancelled, bool isUndo);
@@ -194,7 +179,10 @@ class CorvaneTeamScoreBox : public Behaviour {
 
   private:
     void SetGleamPower(float power);
+    void SetBorderColor(const Color& color);
     bool isAllyScoreBox_ = false;
+    Vector3 transitionStartPosition_{};
+    Vector2 transitionStartSize_{};
 };
 
 /// One layout's pair of score boxes.

@@ -1,0 +1,409 @@
+// The seats around the table, made from the shipped templates on a small canvas without a game:
+// score-box markers that follow the tricks after an undo, seat countdowns that end only themselves,
+// a bubble that survives an unknown emote, and the partnerships' entrance played step by step.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/results/CorvaneTeamScorePip.h"
+#include "game/seats/CorvaneMatchmakingAnimationSequence.h"
+#include "game/seats/CorvanePlayerBubble.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "platform/DesktopPlugins.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLayout.h"
+
+namespace {
+class SeatsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        StaticReset::RunAll();
+        DesktopPlugins::Install();  // the texts ask the device for its region
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        CorvanePlayerBubble::emoteSpriteLookup = nullptr;
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+        ::unsetenv("LC_ALL");
+    }
+    void Tick(float seconds, float step = 0.02f) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            SceneManager::instance().Update();
+            SceneManager::instance().EndOfFrame();
+        }
+    }
+    template <class T>
+    T* Make(const char* path) {
+        Node* copy = Instantiate(Template::Load(path), root);
+        auto* controller = copy ? copy->GetComponent<T>() : nullptr;
+        if (controller) {
+            KivoLayout layout;
+            layout.device = int32_t(LayoutDevices::Phone);
+            layout.orientation = int32_t(LayoutOrientations::Portrait);
+            controller->Init(&layout, &layout);
+        }
+        return controller;
+    }
+    static int Filled(const CorvaneTeamScoreBox& box, bool special) {
+        int n = 0;
+        for (const auto& pip : box.pips)
+            if (pip && pip->animator && pip->animator->GetBool(special ? "Special" : "ON")) ++n;
+        return n;
+    }
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    Node* root = nullptr;
+};
+
+// ---- score boxes
+
+TEST_F(SeatsTest, AfterAnUndoTheMarkersFollowTheTricksHeldAndTheNextTrickFillsTheNextMarker) {
+    auto* boxes = Make<CorvaneTeamScoreBoxController>("game/seats/ScoreBoxes");
+    ASSERT_NE(boxes, nullptr);
+    CorvaneTeamScoreBox* ally = boxes->currentlyDisplayedElement()->allyScoreBox.get();
+    ASSERT_NE(ally, nullptr);
+    ASSERT_GE(ally->pips.size(), 5u);
+    for (int i = 0; i < 3; ++i) boxes->UpdateTeamScoreBox(true, true, false, false, 0, true);
+    EXPECT_EQ(ally->currentPipIndex, 3);
+    EXPECT_EQ(Filled(*ally, true), 3);
+    // The undo took one collected trick back: two stay, in the plain fill, and the replayed trick is the third.
+    ally->SetPipsFromTricksTaken(2);
+    EXPECT_EQ(ally->currentPipIndex, 2);
+    EXPECT_EQ(Filled(*ally, false), 2);
+    EXPECT_EQ(Filled(*ally, true), 0);
+    boxes->UpdateTeamScoreBox(true, true, false, false, 0, true);
+    EXPECT_EQ(ally->currentPipIndex, 3);
+    EXPECT_EQ(Filled(*ally, true), 1);
+    // A count beyond the markers fills them all and never runs past them.
+    ally->SetPipsFromTricksTaken(9);
+    EXPECT_EQ(ally->currentPipIndex, static_cast<int>(ally->pips.size()));
+    ExpectError("Accessing scorebox pip with invalid index: 5");
+    ally->PlayPipOnAnim();
+    EXPECT_EQ(ally->currentPipIndex, 5);
+}
+
+TEST_F(SeatsTest, DealingResetsTheMarkersAndNamesBothSidesWhileOtherStatesOnlyRecordThemselves) {
+    auto* boxes = Make<CorvaneTeamScoreBoxController>("game/seats/ScoreBoxes");
+    ASSERT_NE(boxes, nullptr);
+    CorvaneTeamScoreBoxElement* e = boxes->currentlyDisplayedElement();
+    boxes->UpdateTeamScoreBox(false, false, false, false, 0, true);
+    e->opponentScoreBox->teamNameText->setText("x");
+    for (auto state : {CorvaneScoreBoxState::Bidding, CorvaneScoreBoxState::BidMet, CorvaneScoreBoxState::Penalty,
+                       CorvaneScoreBoxState::BiddingLate, CorvaneScoreBoxState::Default}) {
+        boxes->SetOpponentScoreBoxState(state);
+        EXPECT_EQ(e->opponentScoreBox->currentState, state);
+        EXPECT_EQ(e->opponentScoreBox->currentPipIndex, 1);
+        EXPECT_EQ(e->opponentScoreBox->teamNameText->text(), "x");
+    }
+    boxes->SetTeamScoreBoxState(false, CorvaneScoreBoxState::Dealing);
+    boxes->SetTeamScoreBoxState(true, CorvaneScoreBoxState::Dealing);
+    EXPECT_EQ(e->opponentScoreBox->currentPipIndex, 0);
+    EXPECT_EQ(e->opponentScoreBox->teamNameText->text(), "Them");
+    EXPECT_EQ(e->allyScoreBox->teamNameText->text(), "Us");
+}
+
+TEST_F(SeatsTest, TheEndOfRoundSequenceRunsOnlyFromAMadeOrFailedBidAndLastsItsLongestTween) {
+    auto* boxes = Make<CorvaneTeamScoreBoxController>("game/seats/ScoreBoxes");
+    ASSERT_NE(boxes, nullptr);
+    EXPECT_EQ(boxes->PerformEndOfRoundAnimation(true, CorvaneScoreBoxState::EndOfRound, 0.3f), 0.0f);
+    EXPECT_EQ(boxes->PerformEndOfRoundAnimation(true, CorvaneScoreBoxState::Default, 0.3f), 0.0f);
+    EXPECT_FLOAT_EQ(boxes->PerformEndOfRoundAnimation(true, CorvaneScoreBoxState::BidMet, 0.3f), 0.55f);
+    Tick(0.7f);
+    CorvaneTeamScoreBox* ally = boxes->currentlyDisplayedElement()->allyScoreBox.get();
+    EXPECT_EQ(ally->currentState, CorvaneScoreBoxState::EndOfRound);
+    EXPECT_EQ(CorvaneTeamScoreBox::FormatRisingPoints(0), "+0");
+    EXPECT_EQ(CorvaneTeamScoreBox::FormatRisingPoints(-2), "-2");
+}
+
+// ---- seat displays and their countdowns
+}  // namespace
+
+namespace {
+
+class TimedHUDs : public CorvanePlayerHUDController {
+    CORVANE_OBJECT(TimedHUDs, CorvanePlayerHUDController)
+  public:
+    std::optional<TimerPhase> CurrentTimerPhase() const override { return phase; }
+    std::optional<TimerPhase> phase = TimerPhase::Turn;
+};
+
+}  // namespace
+REFLECT(TimedHUDs) {}
+namespace {
+
+TEST_F(SeatsTest, ACountdownThatEndsCancelsOnlyItselfSoTheOneItsCallbackStartsRuns) {
+    auto* huds = Make<CorvanePlayerHUDController>("game/seats/PlayerHUDs");
+    ASSERT_NE(huds, nullptr);
+    // The shipped controller with the model's phase answered by the test.
+    Node* node = Node::Create("Timed", root, &RectTransform::StaticType());
+    auto* timed = node->AddComponent<TimedHUDs>();
+    timed->layoutPrefabs = huds->layoutPrefabs;
+    KivoLayout layout;
+    timed->Init(&layout, &layout);
+    int ends = 0;
+    timed->StartTurnTimer(
+        1, 0.5f, 0.5f,
+        [&] {
+            ++ends;
+            timed->StartTurnTimer(
+                1, 1.0f, 1.0f, [&] { ++ends; }, 0, 1);
+        },
+        0, 1);
+    timed->StartTurnTimer(
+        3, 2.0f, 2.0f, [&] { ++ends; }, 0, 1);
+    Tick(0.6f);
+    EXPECT_EQ(ends, 1);
+    EXPECT_TRUE(timed->turnCountdownTimers[1]) << "the countdown its callback started";
+    EXPECT_TRUE(timed->turnCountdownTimers[3]);
+    Tick(1.0f);
+    EXPECT_EQ(ends, 2);
+    EXPECT_FALSE(timed->turnCountdownTimers[1]);
+    EXPECT_TRUE(timed->turnCountdownTimers[3]);
+    // In no timed state the callback runs at once and nothing is started.
+    timed->phase.reset();
+    ExpectError("Calling turn timer during invalid state.");
+    timed->StartTurnTimer(
+        2, 5, 5, [&] { ++ends; }, 0, 1);
+    EXPECT_EQ(ends, 3);
+    EXPECT_FALSE(timed->turnCountdownTimers[2]);
+}
+
+TEST_F(SeatsTest, TheUserSeatTicksOncePerLastSecondOnlyAfterTheCheckpointsAreSet) {
+    Node* node = Node::Create("Timed", root, &RectTransform::StaticType());
+    auto* timed = node->AddComponent<TimedHUDs>();
+    timed->timerIntervalCheckpoints.assign(5, false);
+    for (float left = 15; left >= 0; left -= 0.25f) timed->PlayCountdownSound(left);
+    EXPECT_EQ(timed->countdownTicksPlayed, 0);
+    timed->ResetCountdownTimerBools();
+    for (float left = 15; left >= 0; left -= 0.25f) timed->PlayCountdownSound(left);
+    EXPECT_EQ(timed->countdownTicksPlayed, 5);
+    for (float left = 15; left >= 0; left -= 0.25f) timed->PlayCountdownSound(left);
+    EXPECT_EQ(timed->countdownTicksPlayed, 5);
+    struct Case {
+        int seconds;
+        const char* text;
+    };
+    for (Case c : {Case{125, "2:05"}, Case{65, "1:05"}, Case{9, "0:09"}, Case{0, "0:00"}})
+        EXPECT_EQ(CorvanePlayerHUD::FormatTimerText(c.seconds), c.text);
+}
+
+TEST_F(SeatsTest, SeatsFadeOnlyOnTheShownLayoutAndCancellingLeavesEachFadeAtItsEnd) {
+    auto* huds = Make<CorvanePlayerHUDController>("game/seats/PlayerHUDs");
+    ASSERT_NE(huds, nullptr);
+    ASSERT_EQ(huds->instancedLayouts.size(), 2u);
+    for (int seat = 0; seat < 4; ++seat) ASSERT_NE(huds->GetActiveHUDByIndex(seat), nullptr) << seat;
+    huds->SetVisibilityForAllHUDs(true, false);
+    huds->SetVisibilityForAllHUDs(false, true);
+    CorvanePlayerHUD* shown = huds->GetActiveHUDByIndex(1);
+    CorvanePlayerHUD* other = nullptr;
+    for (CorvanePlayerHUD* h : huds->GetHUDsByIndex(1))
+        if (h != shown) other = h;
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(other->node().activeSelf()) << "hidden layouts switch at once";
+    Tick(0.1f);
+    EXPECT_TRUE(shown->node().activeSelf());
+    huds->CancelAllCurrentAnimations(false);
+    EXPECT_FALSE(shown->node().activeSelf());
+    EXPECT_EQ(shown->rootAlphaLayer->alpha(), 0.0f);
+    huds->SetVisibilityForAllHUDs(true, true);
+    Tick(0.1f);
+    huds->CancelAllCurrentAnimations(false);
+    EXPECT_TRUE(shown->node().activeSelf());
+    EXPECT_EQ(shown->rootAlphaLayer->alpha(), 1.0f);
+    // The dealer's badge pulses only when it is shown.
+    shown->SetAvatarDealerState(false);
+    EXPECT_EQ(shown->GetDealerContainerAnimator(), nullptr);
+    shown->PlayDealerHighlightAnimation();
+    shown->SetAvatarDealerState(true);
+    ASSERT_NE(shown->GetDealerContainerAnimator(), nullptr);
+    EXPECT_FALSE(shown->GetDealerContainerAnimator()->GetBool("Highlight"));
+    shown->PlayDealerHighlightAnimation();
+    EXPECT_TRUE(shown->GetDealerContainerAnimator()->GetBool("Highlight"));
+}
+
+// ---- bubbles
+
+TEST_F(SeatsTest, AnUnknownEmoteIsDroppedWithItsCallbackAndTheSeatStillShowsTheNextOne) {
+    auto* bubbles = Make<CorvanePlayerBubblesController>("game/seats/Bubbles");
+    ASSERT_NE(bubbles, nullptr);
+    CorvanePlayerBubble* bubble = bubbles->GetActiveBubble(1);
+    ASSERT_NE(bubble, nullptr);
+    Shared<Sprite> known = bubble->emoteImage->sprite();
+    ASSERT_TRUE(known);
+    CorvanePlayerBubble::emoteSpriteLookup = [known](int id) { return id == 4 ? known : Shared<Sprite>{}; };
+    int finished = 0;
+    auto unknown = CorvaneEmoteRequest::GetBotRequest(99);
+    unknown.emoteFinishedShowingCallback = [&] { ++finished; };
+    ASSERT_TRUE(bubble->TryPlayEmote(unknown));
+    bubble->PlayQueuedGameSpecificEmote();
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(bubble->pendingCorvaneEmoteRequest());
+    EXPECT_EQ(bubble->emoteImage->sprite(), known) << "the picture stays for the next emote";
+    EXPECT_FALSE(bubble->shouldBeShowing);
+
+    auto next = CorvaneEmoteRequest::GetBotRequest(4);
+    next.duration = 0.5f;
+    ASSERT_TRUE(bubble->TryPlayEmote(next));
+    bubble->PlayQueuedGameSpecificEmote();
+    EXPECT_TRUE(bubble->shouldBeShowing);
+    EXPECT_TRUE(bubble->node().activeSelf());
+    EXPECT_FALSE(bubble->TryPlayEmote(CorvaneEmoteRequest::GetBotRequest(4))) << "busy while it shows";
+    Tick(1.5f);
+    EXPECT_FALSE(bubble->shouldBeShowing);
+    EXPECT_FALSE(bubble->node().activeSelf());
+    EXPECT_TRUE(bubble->TryPlayEmote(CorvaneEmoteRequest::GetBotRequest(4)));
+}
+
+TEST_F(SeatsTest, APersistentEmoteStaysUntilClearedAndABidWidensOnlyTheShownLayout) {
+    auto* bubbles = Make<CorvanePlayerBubblesController>("game/seats/Bubbles");
+    ASSERT_NE(bubbles, nullptr);
+    CorvanePlayerBubble* bubble = bubbles->GetActiveBubble(2);
+    Shared<Sprite> known = bubble->emoteImage->sprite();
+    CorvanePlayerBubble::emoteSpriteLookup = [known](int) { return known; };
+    int finished = 0;
+    auto request = CorvaneEmoteRequest::GetDefaultRequest(1).WithPersistent().SetIsScoreBoxEmote();
+    ASSERT_TRUE(bubble->TryPlayEmote(request));
+    bubble->PlayQueuedGameSpecificEmote();
+    Tick(5);
+    EXPECT_TRUE(bubble->IsShowingPersistentEmote());
+    bubble->pendingEmoteRequest = request;
+    bubble->pendingEmoteRequest->emoteFinishedShowingCallback = [&] { ++finished; };
+    bubble->CancelCurrentEmote(false);  // routes through the plain clear
+    EXPECT_FALSE(bubble->IsShowingPersistentEmote());
+    EXPECT_EQ(finished, 1);
+
+    Node* node = Node::Create("Emotes", root);
+    auto* emotes = node->AddComponent<CorvaneEmoteManager>();
+    emotes->playerBubblesController = Ref<CorvanePlayerBubblesController>(bubbles);
+    emotes->DoFirstUpdate();
+    emotes->MakeBidBubbleTextRequest(3, "Pass", false, 0);
+    emotes->MakeBidBubbleTextRequest(3, "Order up ♠", true, 0);
+    EXPECT_FALSE(bubbles->GetActiveBubble(3)->shouldBeShowing) << "never inside the request";
+    emotes->DoUpdate(0.016f);
+    for (CorvanePlayerBubble* b : bubbles->GetBubblesAssociatedWithPlayerIndex(3)) {
+        EXPECT_EQ(b->emoteText->text(), "Order up ♠");
+        const float width = b->node().transformAs<RectTransform>()->sizeDelta().x;
+        EXPECT_EQ(width, b == bubbles->GetActiveBubble(3) ? b->expandedWidth : b->defaultWidth);
+    }
+    emotes->ResetAllPlayerBubbles();
+    for (CorvanePlayerBubble* b : bubbles->GetBubblesAssociatedWithPlayerIndex(3)) {
+        EXPECT_EQ(b->node().transformAs<RectTransform>()->sizeDelta().x, b->defaultWidth);
+        EXPECT_EQ(b->emoteText->color().a, 0.0f);
+        EXPECT_EQ(b->emoteImage->color().a, 0.0f);
+    }
+}
+
+// ---- the partnerships' entrance
+
+TEST_F(SeatsTest, TheEntranceGathersTheSeatsInTheirBoxesThenFliesThemHomeOpponentsFirst) {
+    auto* huds = Make<CorvanePlayerHUDController>("game/seats/PlayerHUDs");
+    auto* boxes = Make<CorvaneTeamScoreBoxController>("game/seats/ScoreBoxes");
+    ASSERT_TRUE(huds && boxes);
+    huds->SetVisibilityForAllHUDs(true, false);
+    auto params = DataAsset::Load<CorvaneMatchmakingAnimationParameters>("game/seats/MatchmakingAnimation");
+    ASSERT_TRUE(params);
+    CorvaneMatchmakingAnimationSequence sequence(params);
+    sequence.hudController = huds;
+    sequence.scoreBoxController = boxes;
+    EXPECT_FLOAT_EQ(sequence.FlightStartTime(), 1.8f);
+    EXPECT_FLOAT_EQ(sequence.OpponentsLandTime(), 2.4f);
+    EXPECT_FLOAT_EQ(sequence.AllyLandTime(), 3.1f);
+    EXPECT_FLOAT_EQ(sequence.TotalDuration(), 3.6f);
+
+    std::array<Vector2, 4> home{};
+    std::array<Node*, 4> parents{};
+    for (int s = 0; s < 4; ++s) {
+        home[s] = huds->GetActiveHUDByIndex(s)->node().transformAs<RectTransform>()->anchorMin();
+        parents[s] = huds->GetActiveHUDByIndex(s)->node().parent();
+    }
+    Node* allyBox = &boxes->GetTeamScoreBoxTransform(true)->node();
+    Node* opponentBox = &boxes->GetTeamScoreBoxTransform(false)->node();
+
+    sequence.PerformSequence();
+    ASSERT_TRUE(sequence.isPlaying());
+    ExpectError("Cannot start sequence when it's already playing.");
+    sequence.PerformSequence();
+    // 1: gathered, each partnership in its own box, the user and the left opponent on the left.
+    for (int s = 0; s < 4; ++s) {
+        auto* rect = huds->GetActiveHUDByIndex(s)->node().transformAs<RectTransform>();
+        EXPECT_EQ(rect->node().parent(), s % 2 == 0 ? allyBox : opponentBox) << s;
+        EXPECT_FLOAT_EQ(rect->anchorMin().x, s < 2 ? 0.25f : 0.75f) << s;
+    }
+    EXPECT_EQ(boxes->currentlyDisplayedElement()->allyScoreBox->currentState, CorvaneScoreBoxState::Matchmaking);
+    // 2: the flight has begun; halfway through the opponents' flight the partnership has not left.
+    Tick(2.1f);
+    auto anchorOf = [&](int s) {
+        return huds->GetActiveHUDByIndex(s)->node().transformAs<RectTransform>()->anchorMin();
+    };
+    EXPECT_EQ(huds->GetActiveHUDByIndex(1)->node().parent(), parents[1]);
+    EXPECT_NE(anchorOf(1).x, home[1].x) << "on its way";
+    const Vector2 userBefore = anchorOf(0);
+    Tick(0.36f);
+    EXPECT_NEAR(anchorOf(1).x, home[1].x, 1e-3f) << "the opponents have landed";
+    EXPECT_NEAR(anchorOf(0).x, userBefore.x, 1e-3f) << "the partnership waits its turn";
+    // 3: everyone home, the sequence over.
+    Tick(1.24f);
+    EXPECT_FALSE(sequence.isPlaying());
+    for (int s = 0; s < 4; ++s) {
+        EXPECT_EQ(huds->GetActiveHUDByIndex(s)->node().parent(), parents[s]) << s;
+        EXPECT_NEAR(anchorOf(s).x, home[s].x, 1e-4f) << s;
+        EXPECT_NEAR(anchorOf(s).y, home[s].y, 1e-4f) << s;
+    }
+}
+
+TEST_F(SeatsTest, CancellingTheEntranceSendsEverySeatHomeAtOnce) {
+    auto* huds = Make<CorvanePlayerHUDController>("game/seats/PlayerHUDs");
+    auto* boxes = Make<CorvaneTeamScoreBoxController>("game/seats/ScoreBoxes");
+    ASSERT_TRUE(huds && boxes);
+    CorvaneMatchmakingAnimationSequence sequence(MakeShared<CorvaneMatchmakingAnimationParameters>());
+    sequence.hudController = huds;
+    sequence.scoreBoxController = boxes;
+    const Vector2 home = huds->GetActiveHUDByIndex(3)->node().transformAs<RectTransform>()->anchorMin();
+    const Color colour = huds->GetActiveHUDByIndex(3)->GetBackgroundColor();
+    sequence.PerformSequence();
+    Tick(2.5f);
+    sequence.CancelSequence(false, true, false);
+    EXPECT_FALSE(sequence.isPlaying());
+    CorvanePlayerHUD* right = huds->GetActiveHUDByIndex(3);
+    EXPECT_EQ(right->node().transformAs<RectTransform>()->anchorMin(), home);
+    EXPECT_EQ(right->GetBackgroundColor(), colour);
+    EXPECT_TRUE(right->node().activeSelf());
+}
+}  // namespace
