@@ -62,6 +62,7 @@ REFLECT(CorvaneUIManager) {
     r.Field("corvanePlayButtonSprite", &M::corvanePlayButtonSprite);
     r.Field("biddingAnimationParameters", &M::biddingAnimationParameters);
     r.Field("useExtendedHintBannerWidth", &M::useExtendedHintBannerWidth);
+    r.Op("ShowDealerToken", &M::ShowDealerToken);
 }
 
 const int CorvaneUIManager::Intro = Animator::StringToHash("Intro");
@@ -191,6 +192,10 @@ Animator* CorvaneUIManager::DealerStartAnimator() {
 }
 
 void CorvaneUIManager::HandleUIForNewRound() {
+    // The dealer token's waits of an earlier round must not continue this one's deal.
+    for (auto& wait : waits_) StopRoutine(wait);
+    waits_.clear();
+    dealerTokenShown_ = false;
     CorvaneGameLogic* logic = gameLogic();
     // TODO(game): the score boxes reset, shown, refreshed and set to Dealing, then their intro (round
     // above 1) or show animation
@@ -202,9 +207,12 @@ void CorvaneUIManager::HandleUIForNewRound() {
     if (roundStartPhoneRoundNumberText) roundStartPhoneRoundNumberText->setText(number);
     if (roundStartTabRoundNumberText) roundStartTabRoundNumberText->setText(number);
     corvane_ui::PlaySound(&CorvaneAudioHooks::roundBeginPopup);
-    IntroOrActivate(RoundStartAnimator());
+    Animator* roundStart = RoundStartAnimator();
+    IntroOrActivate(roundStart);
     // TODO(game): the seat displays fade out their versus animation
     if (logic) logic->IntroAnimationFinished = false;
+    // The round-start banner's clip brings the dealer token in; without the banner it comes at once.
+    if (!roundStart) ShowDealerToken();
 }
 
 Animator* CorvaneUIManager::GetTrumpDeclareAnimator() {
@@ -235,7 +243,8 @@ Task CorvaneUIManager::WaitToExecuteAction(float delay, std::function<void()> ac
 
 void CorvaneUIManager::ShowDealerToken() {
     CorvaneGameLogic* logic = gameLogic();
-    if (!logic) return;
+    // Once a round: every round-start banner's clip may call this.
+    if (!logic || std::exchange(dealerTokenShown_, true)) return;
     if (logic->IsLeaguesTutorialDeal(1)) {
         logic->IntroAnimationFinished = true;
         // TODO(game): the dealer's seat display switches its avatarDealerContainer on

@@ -204,4 +204,5 @@ class CorvaneUIManager : public TavoUIManager {
     Animator* DealerStartAnimator();
     void LogToolbarEvent(std::string_view name, int services);
     std::vector<TaskHandle> waits_;
+    bool dealerTokenShown_ = false;
 };
