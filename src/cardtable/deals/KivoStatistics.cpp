@@ -10,6 +10,7 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/Math.h"
+#include "ui/menus/KivoListViewController.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -303,6 +304,8 @@ std::vector<std::string> KivoStatistics::GetKeysForDeal(const KivoDealBase& deal
     const std::string layoutKey = Format(LAYOUT_KEY_FORMAT, deal.layoutId);
     return {baseKey, Format(KEY_SUFFIX_FORMAT, baseKey, dealKey), Format(KEY_SUFFIX_FORMAT, baseKey, layoutKey)};
 }
+
+std::vector<Shared<KivoListViewEntryModelBase>> KivoStatistics::GetEntriesForStatisticsMenu() { return {}; }
 
 void KivoStatistics::UpdateGameStartedStatistics(KivoDealBase*, bool) { numGamesEverStarted += 1; }
 

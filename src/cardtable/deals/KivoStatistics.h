@@ -14,6 +14,7 @@ class KivoDealBase;
 class KivoGameLogicState;
 class KivoGameWonResult;
 class KivoAchievementDefinition;
+class KivoListViewEntryModelBase;
 
 /// Marks state that the cloud copy of the save carries.
 class KivoICloudSaveable {
@@ -241,8 +242,8 @@ class KivoStatistics : public KivoISaveable, public KivoICloudSaveable {
     virtual void ResetAllRecordsWithExceptions(const std::set<std::string>* exceptions);
     virtual void CopyRecord(const std::string& fromKey, const std::string& toKey);
     virtual std::vector<std::string> GetKeysForDeal(const KivoDealBase& deal, const std::string& baseKey);
-    /// The entries of the statistics screen: none here.
-    virtual std::vector<std::string> GetEntriesForStatisticsMenu() { return {}; }
+    /// The rows of the statistics screen: none here.
+    virtual std::vector<Shared<KivoListViewEntryModelBase>> GetEntriesForStatisticsMenu();
     virtual int GetNumGamesEverWon() const { return numGamesEverWon; }
     virtual void UpdateGameStartedStatistics(KivoDealBase* deal, bool isReplay);
     virtual void UpdateGameLostStatistics(KivoDealBase* deal, KivoGameLogicState* state);

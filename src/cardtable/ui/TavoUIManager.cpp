@@ -520,16 +520,7 @@ void TavoUIManager::ShowStatisticsMenu() {
         std::vector<Shared<KivoListViewEntryModelBase>> entries;
         KivoGameLogic* logic = gameLogic();
         if (KivoStatistics* stats = logic ? logic->statisticsBase() : nullptr) {
-            for (const std::string& key : stats->GetEntriesForStatisticsMenu()) {
-                auto row = MakeShared<KivoListViewEntryModelStat>();
-                row->ID = key;
-                row->name = key;
-                row->stat = [stats, key] {
-                    KivoStatistics::Record* record = stats->GetRecord(key);
-                    return record ? record->ValueString() : std::string();
-                };
-                entries.push_back(row);
-            }
+            for (auto& row : stats->GetEntriesForStatisticsMenu()) entries.push_back(row);
         }
         auto reset = MakeShared<KivoListViewEntryModelLink>();
         reset->ID = "ResetStatistics";
