@@ -535,6 +535,24 @@ TEST_F(CollectTrickTest, ACancelMidwayPlacesTheCardsAndCompletesOnceButAnUndoCan
     }
 }
 
+TEST_F(CollectTrickTest, ALonersTrickGathersTheThreeCardsPresent) {
+    Deal(11);
+    RunUntil([&] { return logic->round() != nullptr; });
+    FillSpots();
+    auto& idle = table->trickStacks()[2];
+    KivoCard* partnerCard = idle->GetTopCard();
+    idle->RemoveAlways(partnerCard, true);
+    logic->round()->PlayerAt(0).goingAlone = 1;
+    CorvaneCollectTrickAnimationSequence sequence(logic->collectTrickAnimationParameters);
+    int done = 0;
+    sequence.PerformSequence(0, [&] { ++done; });
+    EXPECT_EQ(table->collectedStacks()[0]->count(), 3);
+    EXPECT_FALSE(sequence.trickCards[2]);
+    Step(1.3f);
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(sequence.isPlaying());
+}
+
 TEST_F(CollectTrickTest, AnIncompleteTrickWithoutALonerIsLoggedAndSkipped) {
     Deal(11);
     RunUntil([&] { return logic->round() != nullptr; });
