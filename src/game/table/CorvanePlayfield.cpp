@@ -271,7 +271,8 @@ void CorvanePlayfield::PositionAllCards() {
     }
 
     float collectedScale = 0.5f;
-    // TODO(game): the trick-collection parameters' targetCardScaleProportion from the game logic
+    if (gl && gl->collectTrickAnimationParameters)
+        collectedScale = gl->collectTrickAnimationParameters->targetCardScaleProportion();
     for (auto& stack : collectedStacks_) {
         if (!stack) continue;
         for (int i = 0; i < stack->count(); ++i) {
