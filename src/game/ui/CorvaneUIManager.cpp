@@ -22,6 +22,9 @@
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerBubble.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneBiddingController.h"
@@ -62,6 +65,10 @@ REFLECT(CorvaneUIManager) {
     r.Field("corvanePlayButtonSprite", &M::corvanePlayButtonSprite);
     r.Field("biddingAnimationParameters", &M::biddingAnimationParameters);
     r.Field("useExtendedHintBannerWidth", &M::useExtendedHintBannerWidth);
+    r.Field("orderUp_Spades", &M::orderUp_Spades);
+    r.Field("orderUp_Diamonds", &M::orderUp_Diamonds);
+    r.Field("orderUp_Clubs", &M::orderUp_Clubs);
+    r.Field("orderUp_Hearts", &M::orderUp_Hearts);
     r.Op("ShowDealerToken", &M::ShowDealerToken);
 }
 
@@ -105,6 +112,21 @@ void CorvaneUIManager::OnDestroyed() {
 
 CorvaneGameLogic* CorvaneUIManager::gameLogic() const { return corvane_ui::GameLogic(); }
 
+Shared<Sprite> CorvaneUIManager::GetOrderUpSprite(int suit) const {
+    switch (suit) {
+        case 1:
+            return orderUp_Spades;
+        case 2:
+            return orderUp_Diamonds;
+        case 3:
+            return orderUp_Clubs;
+        case 4:
+            return orderUp_Hearts;
+        default:
+            return {};
+    }
+}
+
 KivoLazyLoadingDefinitions* CorvaneUIManager::prefabDefs() const { return wrenPrefabDefs.get(); }
 
 std::string CorvaneUIManager::ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const {
@@ -117,8 +139,17 @@ std::string CorvaneUIManager::ViewPath(KivoStringBackedSceneObjectAsset CorvaneL
 void CorvaneUIManager::DoFirstUpdate() {
     TavoUIManager::DoFirstUpdate();
     Node* group = backgroundUIGroup ? &backgroundUIGroup->node() : nullptr;
-    // TODO(game): the team score boxes (teamScoreBoxController) and the seat displays (playerHUDs), made
-    // under backgroundUIGroup, switched on and added to the persistent views
+    if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvaneTeamScoreBoxController); !path.empty())
+        teamScoreBoxController =
+            Ref<CorvaneTeamScoreBoxController>(InstantiateMultiLayoutUI<CorvaneTeamScoreBoxController>(path, group));
+    if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvanePlayerHUDController); !path.empty()) {
+        playerHUDs = Ref<CorvanePlayerHUDController>(InstantiateMultiLayoutUI<CorvanePlayerHUDController>(path, group));
+        if (playerHUDs) playerHUDs->node().SetActive(true);
+    }
+    // TODO(social): the bubbles belong to the emote manager's interface; until it exists they are made here
+    if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvanePlayerBubblesController); !path.empty())
+        playerBubblesController =
+            Ref<CorvanePlayerBubblesController>(InstantiateMultiLayoutUI<CorvanePlayerBubblesController>(path, group));
     if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::turnTimerControllerPath); !path.empty()) {
         turnTimerUIController =
             Ref<TurnTimerUIController>(InstantiateMultiLayoutUI<TurnTimerUIController>(path, group));
@@ -134,6 +165,7 @@ void CorvaneUIManager::DoFirstUpdate() {
     // TODO(goals): the boosts' playfield widget under backgroundUIGroup
     if (toolBar) AddPersistentView(toolBar.get());
     if (inGameHeader) AddPersistentView(inGameHeader.get());
+    // TODO(game): playerHUDs and teamScoreBoxController join the persistent views once they are KivoIPersistentUI
     // TODO(ui): the hints banner initialised with the layouts, its label using hintTextSpriteAsset
     // TODO(ui): the victory, quick victory, celebration text, last-place and "broken" banners initialised
     HandleScreenResize();
@@ -144,14 +176,15 @@ void CorvaneUIManager::DoFirstUpdate() {
 
 void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
     TavoUIManager::DoUpdate(timeVals);
-    // TODO(social): the seat bubbles' per-frame update
+    if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
     if (isShowingGameResultsController && !IsGameResultsShowing()) isShowingGameResultsController = false;
 }
 
 void CorvaneUIManager::HandleScreenResize() {
     TavoUIManager::HandleScreenResize();
     const KivoLayout& layout = currentLayout();
-    // TODO(game): the seat displays and the game results view take the layout
+    // TODO(game): the game results view takes the layout
+    if (playerHUDs) playerHUDs->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsController) corvaneRoundResultsController->HandleScreenSizeChanged(layout);
     if (turnTimerUIController) turnTimerUIController->HandleScreenSizeChanged(layout);
@@ -197,19 +230,31 @@ void CorvaneUIManager::HandleUIForNewRound() {
     waits_.clear();
     dealerTokenShown_ = false;
     CorvaneGameLogic* logic = gameLogic();
-    // TODO(game): the score boxes reset, shown, refreshed and set to Dealing, then their intro (round
-    // above 1) or show animation
-    if (logic && logic->hintManager) logic->hintManager->ClearBowerHints();
-    // TODO(game): the seat displays stop the online waiting indicator and show without animation
-    UpdateBidPipVisibility(true, true);
     const int roundIndex = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 0;
+    if (CorvaneTeamScoreBoxController* boxes = teamScoreBoxController.get()) {
+        boxes->PlayResetAnimationForAllScoreBoxes();
+        boxes->SetVisibilityForAllScoreBoxes(true);
+        boxes->UpdateAllTeamScoreBoxes(false, false);
+        boxes->SetAllyScoreBoxState(CorvaneScoreBoxState::Dealing);
+        boxes->SetOpponentScoreBoxState(CorvaneScoreBoxState::Dealing);
+        if (roundIndex > 1)
+            boxes->PlayIntroAnimationForAllScoreBoxes();
+        else
+            boxes->PlayShowAnimationForAllScoreBoxes();
+    }
+    if (logic && logic->hintManager) logic->hintManager->ClearBowerHints();
+    if (playerHUDs) {
+        playerHUDs->StopOnlineRoundWaitingForPlayer();
+        playerHUDs->SetVisibilityForAllHUDs(true, false);
+    }
+    UpdateBidPipVisibility(true, true);
     const std::string number = std::to_string(roundIndex);
     if (roundStartPhoneRoundNumberText) roundStartPhoneRoundNumberText->setText(number);
     if (roundStartTabRoundNumberText) roundStartTabRoundNumberText->setText(number);
     corvane_ui::PlaySound(&CorvaneAudioHooks::roundBeginPopup);
     Animator* roundStart = RoundStartAnimator();
     IntroOrActivate(roundStart);
-    // TODO(game): the seat displays fade out their versus animation
+    if (playerHUDs) playerHUDs->TriggerFadeOutVsAnim();
     if (logic) logic->IntroAnimationFinished = false;
     // The round-start banner's clip brings the dealer token in; without the banner it comes at once.
     if (!roundStart) ShowDealerToken();
@@ -422,7 +467,8 @@ void CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDi
         if (inGameHeader) inGameHeader->SetDealTypeButtonInteraction(false);
     }
     if (!animate) {
-        // TODO(game): the score boxes and seat displays hidden without animation
+        if (teamScoreBoxController) teamScoreBoxController->SetVisibilityForAllScoreBoxes(false);
+        if (playerHUDs) playerHUDs->SetVisibilityForAllHUDs(false, false);
         UpdateBidPipVisibility(false, false);
     }
     if (results) results->SetDismissCallback(std::move(onDismissCallback));

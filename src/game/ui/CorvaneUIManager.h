@@ -26,6 +26,9 @@ class CorvaneAltDiscardController;
 class CorvaneBiddingPipController;
 class TurnTimerUIController;
 class CorvaneRoundResultsController;
+class CorvanePlayerHUDController;
+class CorvaneTeamScoreBoxController;
+class CorvanePlayerBubblesController;
 
 /// The game's UI manager: the way in to everything drawn over the card table. It shows the
 /// round's banners and hosts the user's decision views; the game logic calls it at fixed points
@@ -70,8 +73,17 @@ class CorvaneUIManager : public TavoUIManager {
     Shared<SpriteSheet> hintTextSpriteAsset;
     Shared<Sprite> corvanePlayButtonSprite;
     Shared<CorvaneBiddingAnimationParameters> biddingAnimationParameters;
+    /// The trump caller's badge, per suit.
+    Shared<Sprite> orderUp_Spades;
+    Shared<Sprite> orderUp_Diamonds;
+    Shared<Sprite> orderUp_Clubs;
+    Shared<Sprite> orderUp_Hearts;
 
     // ---- views it creates
+    Ref<CorvaneTeamScoreBoxController> teamScoreBoxController;
+    Ref<CorvanePlayerHUDController> playerHUDs;
+    /// The seats' speech bubbles.
+    Ref<CorvanePlayerBubblesController> playerBubblesController;
     Ref<TurnTimerUIController> turnTimerUIController;
     Ref<CorvaneRoundResultsController> corvaneRoundResultsControllerV2;
     /// A second round results view; nothing makes it, it is only resized and read when set.
@@ -87,6 +99,8 @@ class CorvaneUIManager : public TavoUIManager {
     bool useExtendedHintBannerWidth = false;
 
     CorvaneGameLogic* gameLogic() const;
+    /// The trump caller's badge for a suit (1 to 4); none for others.
+    Shared<Sprite> GetOrderUpSprite(int suit) const;
 
     // ---- life cycle
     KivoLazyLoadingDefinitions* prefabDefs() const override;
