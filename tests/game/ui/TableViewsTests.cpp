@@ -20,6 +20,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
@@ -33,11 +34,13 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneTooltipView.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -525,5 +528,121 @@ TEST_F(TableViewsPictureTest, TheDecisionViewsAtPhoneSizes) {
             Tick(0.1f);
         }
     }
+}
+}  // namespace
+
+// ---- the game's UI manager hosting the decisions
+
+namespace {
+void Tap(KivoTMPButton* button) {
+    ASSERT_NE(button, nullptr);
+    button->onClick.Invoke();
+}
+
+class GameUIManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node::Create("GameManager")->AddComponent<ViewsTestGameManager>();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<CorvaneUIManager>();
+        ui->wrenPrefabDefs = DataAsset::Load<CorvaneLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->KivoUIManagerBase::DoUpdate({step, step});
+            SceneManager::instance().EndOfFrame();
+        }
+    }
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CorvaneUIManager* ui = nullptr;
+};
+
+TEST_F(GameUIManagerTest, OneBiddingViewAtATimeAndItsAnswerReachesTheCallerOnce) {
+    ASSERT_TRUE(ui->wrenPrefabDefs);
+    EXPECT_EQ(CorvaneUIManager::gameInstance(), ui);
+    std::vector<int> bids;
+    std::vector<bool> discards;
+    ui->ShowBiddingPhaseView([&](int v) { bids.push_back(v); }, 4);
+    Ref<CorvaneBiddingController> first = ui->biddingController;
+    ASSERT_TRUE(first);
+    // A second request, or the discard question, while it is up changes nothing.
+    ui->ShowBiddingPhaseView([&](int v) { bids.push_back(100 + v); }, 5);
+    ui->ShowDiscardPhaseView([&](bool b) { discards.push_back(b); });
+    EXPECT_EQ(ui->biddingController.get(), first.get());
+    Tick(0.5f);
+    EXPECT_TRUE(ui->IsBiddingPhaseViewShowingOnTop());
+    EXPECT_TRUE(ui->IsNonDismissingViewDisplayed());
+    CorvaneBiddingElements* layout = first->currentlyDisplayedElement();
+    Tap(layout->selectTrumpPassButtonController->GetButton());
+    Tap(layout->selectTrumpBidButtonControllers[0]->GetButton());
+    EXPECT_EQ(bids, std::vector<int>{0});
+    EXPECT_FALSE(ui->biddingController);
+    EXPECT_FALSE(ui->IsBiddingPhaseViewShowingOnTop());  // on its way out
+    Tick(1.0f);
+    EXPECT_FALSE(first);
+    EXPECT_FALSE(ui->IsNonDismissingViewDisplayed());
+
+    // The discard question turns confirm into true.
+    ui->ShowDiscardPhaseView([&](bool b) { discards.push_back(b); });
+    ASSERT_TRUE(ui->biddingController);
+    Tick(0.5f);
+    Tap(ui->biddingController->currentlyDisplayedElement()->discardConfirmButtonController->GetButton());
+    EXPECT_EQ(discards, std::vector<bool>{true});
+    EXPECT_TRUE(discards.size() == 1 && bids.size() == 1);
+}
+
+TEST_F(GameUIManagerTest, DismissingTheDecisionViewsForgetsThemAndTheyAnswerNothingAfter) {
+    int bids = 0, alone = 0;
+    ui->ShowBiddingPhaseView([&](int) { ++bids; }, 0);
+    ui->ShowGoingAloneView([&] { ++alone; }, [&] { ++alone; });
+    Tick(0.5f);
+    Ref<CorvaneBiddingController> bidding = ui->biddingController;
+    Ref<CorvaneGoingAloneController> going = ui->goingAloneController;
+    ASSERT_TRUE(bidding);
+    ASSERT_TRUE(going);
+    ui->DismissBiddingPhaseView();
+    ui->DismissGoingAloneView();
+    EXPECT_FALSE(ui->biddingController);
+    EXPECT_FALSE(ui->goingAloneController);
+    // A tap during their dismiss tween is no answer.
+    Tap(bidding->currentlyDisplayedElement()->orderUpPassButtonController->GetButton());
+    Tap(going->currentlyDisplayedElement()->goAloneButton.get());
+    Tick(1.0f);
+    EXPECT_EQ(bids, 0);
+    EXPECT_EQ(alone, 0);
+    EXPECT_FALSE(bidding);
+    EXPECT_FALSE(going);
+}
+
+TEST_F(GameUIManagerTest, FixedAnswersAndViewportConversion) {
+    EXPECT_EQ(ui->GetCurrentDeviceAndOrientationString(), "portrait");
+    EXPECT_FALSE(ui->clientAppSupportsPlayfieldBanners());
+    EXPECT_TRUE(ui->useTrueBannerSizeForHeaderHeight());
+    EXPECT_TRUE(ui->GetLeaderboardNames().empty());
+    // Portrait: 1024 across, the height in the same units.
+    Vector2 p = ui->ViewportToWorldPoint(Vector2(1, 1));
+    EXPECT_FLOAT_EQ(p.x, 1024);
+    EXPECT_FLOAT_EQ(p.y, 1280.0f / 720.0f * 2048 * 0.5f);
+    EXPECT_EQ(ui->ConvertFromPlayfieldToUISpace(nullptr, Vector3(1, 1, 0)), Vector2(0, 0));
+    // Without a controller the toolbar stays inert.
+    EXPECT_FALSE(ui->IsToolbarButtonsActive());
 }
 }  // namespace
