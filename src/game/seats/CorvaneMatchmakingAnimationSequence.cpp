@@ -69,7 +69,7 @@ CorvanePlayerHUDController* CorvaneMatchmakingAnimationSequence::HUDs() const {
 
 CorvaneTeamScoreBoxController* CorvaneMatchmakingAnimationSequence::Boxes() const {
     // TODO(game): the UI manager's teamScoreBoxController, once it holds it
-    return scoreBoxController;
+    return scoreBoxController ? scoreBoxController : CorvaneTeamScoreBoxController::gameInstance();
 }
 
 float CorvaneMatchmakingAnimationSequence::FlightStartTime() const {

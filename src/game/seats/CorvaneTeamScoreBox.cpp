@@ -514,7 +514,14 @@ void CorvaneTeamScoreBoxElement::CancelAllCurrentAnimations(bool isUndoCancel) {
 
 // ---------------------------------------------------------------- CorvaneTeamScoreBoxController
 
+namespace {
+Ref<CorvaneTeamScoreBoxController> g_scoreBoxController;
+}
+
+CorvaneTeamScoreBoxController* CorvaneTeamScoreBoxController::gameInstance() { return g_scoreBoxController.get(); }
+
 void CorvaneTeamScoreBoxController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    g_scoreBoxController = Ref<CorvaneTeamScoreBoxController>(this);
     KivoMultiLayoutUI<CorvaneTeamScoreBoxElement>::Init(currentLayout, supportedLayouts);
     ForEachLayout([this](CorvaneTeamScoreBoxElement& e) { e.Init(animationParams); });
 }

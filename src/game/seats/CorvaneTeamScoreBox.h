@@ -231,6 +231,9 @@ class CorvaneTeamScoreBoxController : public KivoMultiLayoutUI<CorvaneTeamScoreB
   public:
     Shared<CorvaneScoreBoxAnimationParameters> animationParams;
 
+    /// The table's controller, the last one initialised.
+    static CorvaneTeamScoreBoxController* gameInstance();
+
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
     void CancelAllCurrentAnimations(bool isUndoCancel);
