@@ -22,6 +22,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
@@ -355,9 +356,7 @@ void CorvaneGameLogic::SetAvatarsHighlightingToSpecificPlayerIndex(int index) {
 }
 
 void CorvaneGameLogic::UpdateAvatarHighlighting(int index, bool on) {
-    // TODO(game): playerHUDs SetPlayerAvatarActiveState(index, on)
-    (void)index;
-    (void)on;
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetPlayerAvatarActiveState(index, on);
 }
 
 void CorvaneGameLogic::ResetAllPlayersAvatarHighlighting() {
@@ -365,9 +364,7 @@ void CorvaneGameLogic::ResetAllPlayersAvatarHighlighting() {
 }
 
 void CorvaneGameLogic::UpdateAvatarDealerState(int index, bool on) {
-    // TODO(game): playerHUDs SetPlayerAvatarDealerState(index, on)
-    (void)index;
-    (void)on;
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetPlayerAvatarDealerState(index, on);
 }
 
 void CorvaneGameLogic::CancelBotMoveTimer() {}
