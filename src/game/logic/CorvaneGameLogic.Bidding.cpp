@@ -20,6 +20,8 @@
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvanePlayfield.h"
@@ -131,7 +133,11 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
 
     // Trump has been named.
     auto* dealer = GetCurrDealer();
-    // TODO(game): clear the dealer container animator's Highlight flag; the bidder's SetAvatarOrderUpState(true)
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) {
+        if (CorvanePlayerHUD* hud = dealer ? huds->GetActiveHUDByIndex(GetPlayerIndex(dealer)) : nullptr)
+            if (Animator* badge = hud->GetDealerContainerAnimator()) badge->SetBool("Highlight", false);
+        if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(bidder)) hud->SetAvatarOrderUpState(true);
+    }
     auto makerTeam = bidderSeat ? bidderSeat->team.lock() : nullptr;
     bool allyIsMaker = makerTeam && makerTeam.get() == GetAllyTeam();
     int trump = r->currentTrumpSuit;
@@ -164,9 +170,10 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         if (auto* b = dynamic_cast<const CorvaneModelActionMoveBid*>(a.get()); b && b->player == 0)
             userBidThisRound = true;
     auto playMakerAndDefender = [allyIsMaker] {
-        // TODO(game): teamScoreBoxController PlaySetMakerAnimation / PlaySetDefenderAnimation on the maker's and
-        // the defender's boxes
-        (void)allyIsMaker;
+        if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+            boxes->PlaySetMakerAnimation(allyIsMaker);
+            boxes->PlaySetDefenderAnimation(!allyIsMaker);
+        }
     };
 
     if (action.round == 0) {
@@ -277,8 +284,11 @@ void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completi
 }
 
 void CorvaneGameLogic::HandleExitBiddingPhaseState(Completion completion) {
-    // TODO(game): playerHUDs SetVisibilityForAllHUDs(true, false); both score boxes shown and
-    // UpdateAllTeamScoreBoxes(false, false)
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(true, false);
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+        boxes->SetVisibilityForAllScoreBoxes(true);
+        boxes->UpdateAllTeamScoreBoxes(false, false);
+    }
     if (auto* ui = CorvaneUIManager::gameInstance()) {
         ui->UpdateBidPipVisibility(true, false);
         ui->TriggerBiddingOverlay(false);
