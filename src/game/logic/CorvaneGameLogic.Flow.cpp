@@ -16,6 +16,7 @@
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -238,7 +239,11 @@ void CorvaneGameLogic::HandleTurnChanged(const CorvaneModelActionChangeTurn& cha
     }
     SetAvatarsHighlightingToSpecificPlayerIndex(change.toPlayer);
     if (r && r->GetCurrentNumberOfBids() == 0) {
-        // TODO(game): teamScoreBoxController SetVisibilityForAllScoreBoxes(true) and both boxes to Bidding
+        if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+            boxes->SetVisibilityForAllScoreBoxes(true);
+            boxes->SetAllyScoreBoxState(CorvaneScoreBoxState::Bidding);
+            boxes->SetOpponentScoreBoxState(CorvaneScoreBoxState::Bidding);
+        }
         DimAllHandsIfFaceUp();
         AnimateAllHandsScrunching(true);
     }
