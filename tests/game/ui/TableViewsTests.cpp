@@ -14,6 +14,8 @@
 #include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/AnimationSystem.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/Host.h"
@@ -46,6 +48,7 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 class ViewsTestDefinitions : public KivoLazyLoadingDefinitions {
@@ -528,6 +531,16 @@ TEST_F(TableViewsPictureTest, TheDecisionViewsAtPhoneSizes) {
             Tick(0.1f);
         }
     }
+    // The trump banner partway through its intro.
+    Node* banner = Instantiate(Template::Load("game/ui/TrumpDeclare"), &ui->node());
+    ASSERT_NE(banner, nullptr);
+    Label* text = banner->Find("text")->GetComponent<Label>();
+    text->setText(KivoLocalization::Get(LocKey::GameKey("TRUMP_DECLARE"), "Hearts"));
+    EXPECT_EQ(text->text(), "Hearts are trump");
+    banner->GetComponent<Animator>()->SetTrigger("Intro");
+    for (int i = 0; i < 30; ++i) AnimationSystem::Update(1 / 60.0f, 1 / 60.0f);
+    EXPECT_GT(banner->GetComponent<CanvasGroup>()->alpha(), 0.9f);
+    Draw(540, 960, "game_ui_trump_declare_portrait.png");
 }
 }  // namespace
 
