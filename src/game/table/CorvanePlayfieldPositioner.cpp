@@ -10,6 +10,8 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
@@ -193,7 +195,8 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
                                                 P0.y + P0.height / 2 + cameraRect.height * P(pp.sideHUDOffsetY())});
     const bool noWidth = cameraRect.width == 0;
     hudAnchors = {Vector2{noWidth ? 0.0f : bottomX, bottomY}, left, top, Vector2{noWidth ? 0.0f : 1 - left.x, left.y}};
-    // TODO(game): the seat HUDs' SetAllHUDPositions(bottom, left, top, right) with hudAnchors
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        huds->SetAllHUDPositions(hudAnchors[0], hudAnchors[1], hudAnchors[2], hudAnchors[3]);
 
     PositionBidPips();
 
@@ -213,7 +216,8 @@ void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opp
     const float oy = opponentAtTop ? P0.y + P0.height - H * P(pp.opponentScoreBoxAnchorY())
                                    : P0.y + H * P(pp.opponentScoreBoxAnchorY());
     opponentScoreBoxAnchor = NormalizeToCameraRect({P0.x + P0.width - H * P(pp.opponentScoreBoxAnchorX()), oy});
-    // TODO(game): the team score boxes' SetScoreBoxAnchorPositions(ally, opponent)
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
 }
 
 void CorvanePlayfieldPositionerBase::PositionBidPips() {
