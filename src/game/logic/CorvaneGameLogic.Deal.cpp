@@ -231,16 +231,22 @@ void CorvaneGameLogic::ResumeDeal() {
         return;
     }
     TavoGameLogic::ResumeDeal();
-    // TODO(game): the UI manager's HandleUIForNewRound, which clears IntroAnimationFinished and, once the
-    // dealer token has been shown, sets it and calls ContinueDeal; without it the token is taken as shown
-    IntroAnimationFinished = true;
+    BeginRoundPresentation();
 }
 
 void CorvaneGameLogic::HandleMatchmakingAnimationFinished() {
     if (gameState() != State::Dealing) return;
     TavoGameLogic::ResumeDeal();
-    // TODO(game): the UI manager's HandleUIForNewRound (see ResumeDeal)
-    IntroAnimationFinished = true;
+    BeginRoundPresentation();
+}
+
+void CorvaneGameLogic::BeginRoundPresentation() {
+    // The round's banner and the dealer token come first; the token's landing calls ContinueDeal.
+    // Without the game's UI the token counts as shown.
+    if (auto* ui = CorvaneUIManager::gameInstance())
+        ui->HandleUIForNewRound();
+    else
+        IntroAnimationFinished = true;
 }
 
 void CorvaneGameLogic::ContinueDeal() {

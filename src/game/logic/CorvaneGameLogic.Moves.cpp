@@ -570,7 +570,9 @@ bool CorvaneGameLogic::CheckTrickAboutToWinGame() const {
 void CorvaneGameLogic::ApplyTrumpCardTreatment(bool swap) {
     Play(&CorvaneAudioHooks::trumpSuitCardTreatment);
     if (swap) ShowTrumpSwapVFX();
-    // TODO(game): the card loader redraws every deck card's front with the current face, marking the trump
+    // The game's card loader names the trump's own faces for the round's trump.
+    if (auto* table = playfield(); table && currentCardFace)
+        table->ChangeCardFace(currentCardFace.get(), table->GetCardWidthHeightRatio());
 }
 
 void CorvaneGameLogic::ShowTrumpSwapVFX() {

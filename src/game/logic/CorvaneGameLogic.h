@@ -644,6 +644,7 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     /// A new round is being bid while the previous one's last trick is still being shown.
     bool NewRoundHasBegun() const;
     void SortAppUserHand();
+    void BeginRoundPresentation();
     /// The seat index the bidding view was opened for, or -1.
     int biddingViewSeat_ = -1;
 };
