@@ -541,6 +541,18 @@ TEST_F(TableViewsPictureTest, TheDecisionViewsAtPhoneSizes) {
     for (int i = 0; i < 30; ++i) AnimationSystem::Update(1 / 60.0f, 1 / 60.0f);
     EXPECT_GT(banner->GetComponent<CanvasGroup>()->alpha(), 0.9f);
     Draw(540, 960, "game_ui_trump_declare_portrait.png");
+    banner->SetActive(false);
+
+    // A tooltip with its heading, from its template.
+    Node* tip = Instantiate(Template::Load("game/ui/Tooltip"), &ui->node());
+    ASSERT_NE(tip, nullptr);
+    auto* tooltip = tip->GetComponent<CorvaneTooltipView>();
+    ASSERT_NE(tooltip, nullptr);
+    tooltip->Init(*ui->node().transformAs<RectTransform>(), nullptr, nullptr, "Points",
+                  "Take three tricks to score a point; all five score two.", false, false);
+    Tick(0.5f);
+    Draw(540, 960, "game_ui_tooltip_portrait.png");
+    CorvaneTooltipView::DismissTooltip();
 }
 }  // namespace
 
