@@ -76,6 +76,21 @@ class CorvaneStatistics : public TavoStatistics {
 
     // ---- updates
 
+    /// What the statistics read of a finished round from the table's partnerships.
+    struct RoundOutcome {
+        int allyRoundScore = 0;
+        int allyTricksTaken = 0;
+        int allyTotalScore = 0;
+        bool allyMetBid = false;
+        bool opponentsMetBid = false;
+        bool gameCompleted = false;
+        /// 0 when the user's side leads or ties, else 1.
+        int placement = 0;
+    };
+    /// The round's records, and the game's when it is over.
+    void UpdateStatisticsOfRound(const KivoDealBase& deal, const KivoGameLogicState* state,
+                                 const RoundOutcome& outcome);
+
     void UpdateRoundStatistics(const KivoDealBase& deal);
     void UpdateCumulativeRecord(const KivoDealBase& deal, int value, const std::string& baseKey);
     void UpdateIntRecord(const KivoDealBase& deal, int value, const std::string& baseKey);

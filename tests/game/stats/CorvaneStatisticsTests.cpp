@@ -1,0 +1,214 @@
+// The game's statistics: records per mode and deal type, how rounds, games and forfeits add up,
+// what survives a save, the analytics figures and the statistics menu's rows.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Resources.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/stats/CorvaneStatistics.h"
+#include "platform/DesktopPlugins.h"
+#include "ui/menus/KivoListViewEntryModels.h"
+
+namespace {
+using S = CorvaneStatistics;
+using Difficulty = CorvaneDeal::BotsDifficulty;
+
+class StatisticsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        stats = S::CreateStatisticsManager();
+        state.gameplayTimer = MakeShared<KivoCountupTimer>(KivoCountupTimer::INFINITE_COUNT_UP_TIME, 0.0f, nullptr);
+    }
+
+    int Value(const std::string& key) {
+        auto* record = stats->GetSingleIntRecord(key);
+        EXPECT_NE(record, nullptr) << key;
+        return record ? record->GetValue() : -1;
+    }
+    // One round played for `seconds`; `final` ends the game with the user's side `won` or not.
+    void Round(const CorvaneDeal& deal, int seconds, int tricks, bool final = false, bool won = true,
+               int roundIndex = 1) {
+        state.gameplayTimer->setTime(float(seconds) + 0.7f);
+        state.currentRoundIndex = roundIndex;
+        S::RoundOutcome outcome;
+        outcome.allyRoundScore = tricks >= 3 ? (tricks == 5 ? 2 : 1) : 0;
+        outcome.allyTricksTaken = tricks;
+        outcome.allyTotalScore = won ? 10 : 6;
+        outcome.gameCompleted = final;
+        outcome.placement = won ? 0 : 1;
+        stats->UpdateStatisticsOfRound(deal, &state, outcome);
+    }
+
+    void TearDown() override {
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+
+    Shared<S> stats;
+    CorvaneGameLogicState state;
+};
+
+TEST_F(StatisticsTest, EveryBaseKeyExistsPlainPerDealTypeAndPerMode) {
+    EXPECT_EQ(stats->records.size(), 176u);
+    for (const char* base : {S::GAMES_WON_KEY, S::AVG_ROUND_SCORE_KEY, S::BEST_ROUND_TIME_KEY}) {
+        const std::string b = base;
+        for (const std::string& key :
+             {b, b + "_deal_random", b + "_normal_mode", b + "_hard_mode", b + "_leagues_mode", b + "_online_mode"})
+            EXPECT_NE(stats->GetRecord(key), nullptr) << key;
+        EXPECT_EQ(stats->GetRecord(b + "_deal_winning"), nullptr);
+    }
+    EXPECT_NE(stats->GetRecord("rollingTwoWeekGamesCompleted"), nullptr);
+    EXPECT_NE(stats->GetRecord("LifetimeRVWatched"), nullptr);
+}
+
+TEST_F(StatisticsTest, RoundsAndGamesAddUpUnderTheDealsThreeKeys) {
+    auto normal = CorvaneDeal::CreateRandomDeal(1, Difficulty::Normal);
+    Round(*normal, 40, 5);
+    for (const char* key : {"roundsCompleted", "roundsCompleted_deal_random", "roundsCompleted_normal_mode", "shutouts",
+                            "shutouts_deal_random", "shutouts_normal_mode"})
+        EXPECT_EQ(Value(key), 1) << key;
+    EXPECT_EQ(Value("roundsCompleted_hard_mode"), 0);
+    EXPECT_EQ(Value("teamBidsMet"), 0);
+    EXPECT_EQ(Value("totalTime"), 40);
+
+    Round(*normal, 70, 3);
+    Round(*normal, 20, 4);
+    Round(*normal, 50, 3, true, true, 4);
+    EXPECT_EQ(Value("roundsCompleted_normal_mode"), 4);
+    EXPECT_EQ(Value("shutouts"), 1);
+    EXPECT_EQ(Value("bestRoundTime"), 20);
+    EXPECT_EQ(Value("worstRoundTime"), 70);
+    EXPECT_EQ(Value("totalTime_normal_mode"), 180);
+    EXPECT_FLOAT_EQ(stats->GetAverageRecord("avgRoundTime")->value(), 45.0f);
+    for (const char* key : {"gamesWon", "gamesWon_deal_random", "gamesWon_normal_mode", "currentWinningStreak",
+                            "currentWinningStreak_normal_mode", "longestWinningStreak_deal_random", "winsNoHints",
+                            "winsNoUndo_normal_mode"})
+        EXPECT_EQ(Value(key), 1) << key;
+    EXPECT_EQ(stats->GetNumGamesEverWon(), 1);
+    EXPECT_EQ(Value("mostRoundsPerGame"), 4);
+    EXPECT_FLOAT_EQ(stats->GetAverageRecord("averageRoundsPerGame_normal_mode")->value(), 4.0f);
+    EXPECT_EQ(Value("highScore"), 10);
+    EXPECT_EQ(stats->GetRecentValuesRecord("rollingTwoWeekGamesCompleted")->value(), 1);
+
+    // A hard game won with a hint, then a lost one: the streak ends, the longest stays.
+    auto hard = CorvaneDeal::CreateRandomDeal(2, Difficulty::Hard);
+    state.hintsUsed = 1;
+    Round(*hard, 30, 2, true, true);
+    EXPECT_EQ(Value("currentWinningStreak"), 2);
+    EXPECT_EQ(Value("longestWinningStreak"), 2);
+    EXPECT_EQ(Value("currentWinningStreak_hard_mode"), 1);
+    EXPECT_EQ(Value("winsNoHints"), 1);
+    state.hintsUsed = 0;
+    Round(*hard, 30, 0, true, false);
+    EXPECT_EQ(Value("gamesLost_hard_mode"), 1);
+    EXPECT_EQ(Value("currentWinningStreak"), 0);
+    EXPECT_EQ(Value("longestWinningStreak"), 2);
+    EXPECT_EQ(Value("winsNoHints_hard_mode"), 1) << "a lost completed game counts too";
+    EXPECT_EQ(stats->GetNumGamesEverWon(), 2);
+    EXPECT_EQ(stats->GetNumGamesEverLost(), 0) << "only a forfeit raises the lifetime losses";
+
+    // A leagues deal counts under leagues whatever its difficulty.
+    auto leagues = CorvaneDeal::CreateLeaguesDeal(3, Difficulty::Hard);
+    Round(*leagues, 10, 3, true, true);
+    EXPECT_EQ(Value("gamesWon_leagues_mode"), 1);
+    EXPECT_EQ(Value("gamesWon_hard_mode"), 1);
+    EXPECT_EQ(stats->GetTotalNumCorvaneRoundsCompleted(), 7);
+    EXPECT_EQ(stats->GetTotalNumCorvaneGamesCompleted(false, false), 3);
+    EXPECT_EQ(stats->GetTotalNumCorvaneGamesCompleted(true, false), 4);
+    EXPECT_EQ(stats->GetNumGamesWonByMode({"normal", "leagues", "bogus"}), 2);
+}
+
+TEST_F(StatisticsTest, AForfeitCountsALossAndItsTimeButNoRound) {
+    auto deal = CorvaneDeal::CreateRandomDeal(1, Difficulty::Normal);
+    Round(*deal, 10, 3, true, true);
+    state.gameplayTimer->setTime(25.9f);
+    stats->UpdateGameLostStatistics(deal.get(), &state);
+    EXPECT_EQ(stats->GetNumGamesEverLost(), 1);
+    EXPECT_EQ(Value("gamesLost_normal_mode"), 1);
+    EXPECT_EQ(Value("currentWinningStreak_deal_random"), 0);
+    EXPECT_EQ(Value("totalTime"), 35);
+    EXPECT_EQ(Value("roundsCompleted"), 1);
+}
+
+TEST_F(StatisticsTest, DealsWithoutRecordsOfTheirOwnStillCountUnderTheKeysThatExist) {
+    auto odd = CorvaneDeal::CreateRandomDeal(1, Difficulty(7));
+    auto winning = CorvaneDeal::CreateSeedDeal(KivoDealBase::Type::Winning, 1, Difficulty::Normal, false);
+    EXPECT_EQ(S::GetGameModeWord(*odd), "");
+    EXPECT_EQ(stats->GetKeysForDeal(*odd, "gamesWon"), (std::vector<std::string>{"gamesWon", "gamesWon_deal_random"}));
+    EXPECT_EQ(stats->GetKeysForDeal(*winning, "gamesWon"),
+              (std::vector<std::string>{"gamesWon", "gamesWon_normal_mode"}));
+    Round(*odd, 10, 5, true, true);
+    Round(*winning, 10, 5, true, true);
+    EXPECT_EQ(Value("gamesWon"), 2);
+    EXPECT_EQ(Value("currentWinningStreak"), 2);
+    EXPECT_EQ(Value("gamesWon_deal_random"), 1);
+    EXPECT_EQ(Value("gamesWon_normal_mode"), 1);
+}
+
+TEST_F(StatisticsTest, RecordsAndCountersSurviveASave) {
+    auto deal = CorvaneDeal::CreateRandomDeal(1, Difficulty::Hard);
+    Round(*deal, 33, 5, true, true, 3);
+    stats->numRoundsEverWon = 4;
+    KivoDictionaryStorage store;
+    stats->SaveMyData(store);
+    auto loaded = S::CreateStatisticsManager();
+    loaded->LoadMyData(store);
+    EXPECT_EQ(loaded->GetSingleIntRecord("gamesWon_hard_mode")->GetValue(), 1);
+    EXPECT_EQ(loaded->GetMinimumRecord("bestRoundTime")->GetValue(), 33);
+    EXPECT_FLOAT_EQ(loaded->GetAverageRecord("averageRoundsPerGame")->value(), 3.0f);
+    EXPECT_EQ(loaded->GetRecentValuesRecord("rollingTwoWeekGamesCompleted")->value(), 1);
+    EXPECT_EQ(loaded->GetNumGamesEverWon(), 1);
+    EXPECT_EQ(loaded->numRoundsEverWon, 4);
+}
+
+TEST_F(StatisticsTest, AnalyticsFiguresReadZeroWithoutDataAndPercentsCutTowardZero) {
+    std::map<std::string, std::string> data;
+    stats->AddPlayerStatsToDictionary(data);
+    EXPECT_EQ(data["stat_usbidsuccessrate"], "0");
+    EXPECT_EQ(data["stat_shortestroundtime"], "0");
+    EXPECT_EQ(data["stat_totalwins_hardmode"], "0");
+    EXPECT_TRUE(data.contains("stat_opponent_nil_bid_multiplayer"));
+    EXPECT_TRUE(data.contains("stat_RV_watched"));
+    EXPECT_EQ(S::GetPercentAsInteger(1, 3), 33);
+    EXPECT_EQ(S::GetPercentAsInteger(5, 0), 0);
+
+    auto deal = CorvaneDeal::CreateRandomDeal(1, Difficulty::Normal);
+    Round(*deal, 12, 5, true, true, 1);
+    data.clear();
+    stats->AddPlayerStatsToDictionary(data);
+    EXPECT_EQ(data["stat_totalwins"], "1");
+    EXPECT_EQ(data["stat_gamescompleted"], "1");
+    EXPECT_EQ(data["stat_shortestroundtime"], "12");
+}
+
+TEST_F(StatisticsTest, TheMenuHasASectionPerPlayedModeThatReadsTheRecordsWhenShown) {
+    auto rows = stats->GetEntriesForStatisticsMenu();
+    ASSERT_EQ(rows.size(), 32u);
+    EXPECT_EQ(rows[0]->ID, "normal_Mode_Statistics");
+    EXPECT_EQ(rows[16]->ID, "hard_Mode_Statistics");
+    EXPECT_NE(dynamic_cast<KivoListViewEntryModelHeader*>(rows[16].get()), nullptr);
+    EXPECT_EQ(rows[1]->ID, "GAMES_WON");
+    EXPECT_EQ(dynamic_cast<KivoListViewEntryModelStat&>(*rows[1]).name, "Games won");
+    EXPECT_EQ(rows[15]->ID, "AVERAGE_ROUNDS_PER_GAME");
+    auto stat = [&](size_t i) { return dynamic_cast<KivoListViewEntryModelStat&>(*rows[i]).stat(); };
+    EXPECT_EQ(stat(1), S::FormatStatValueStringWithPercent(0, 0));
+    EXPECT_TRUE(LoggedErrors().empty());
+    auto deal = CorvaneDeal::CreateRandomDeal(1, Difficulty::Normal);
+    for (bool won : {true, true, false, true}) Round(*deal, 10, 3, true, won);
+    EXPECT_EQ(stat(1), "3 (" + KivoLocalization::ToPercent(0.75f, 0) + ")");
+    EXPECT_EQ(stat(2), "1");
+    stats->ResetAllRecords();
+    EXPECT_EQ(stat(2), "0");
+}
+}  // namespace
