@@ -11,7 +11,10 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -147,8 +150,12 @@ void CorvaneGameLogic::CleanupAfterUndo() {
     RefreshHighlightingOfAllHandsByPlayableCards();
     for (auto& player : players)
         if (player) player->UpdateHUDForBid();
-    // TODO(game): show every seat display without animation and the bid pips without a reset; show both
-    // score boxes and refresh them from the model, their pips and pip index set from the tricks taken.
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(true, false);
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->UpdateBidPipVisibility(true, false);
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+        boxes->SetVisibilityForAllScoreBoxes(true);
+        boxes->UpdateAllTeamScoreBoxes(true, false);
+    }
     UpdateLeadingTrickHighlight();
     corvane_logic::RefreshUndoButton();
     if (auto* toolbar = corvane_logic::Toolbar()) toolbar->StopPlayButtonGlow();
