@@ -19,6 +19,9 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -145,7 +148,8 @@ void CorvaneGameLogic::OnWinningSequenceStarted(const Shared<KivoIWinningSequenc
 
 void CorvaneGameLogic::OnWinningSequencesCompleted() {
     TavoGameLogic::OnWinningSequencesCompleted();
-    // TODO(game): unless the game is completed, show every seat display again.
+    if (auto* huds = CorvanePlayerHUDController::gameInstance(); huds && !IsGameCompleted())
+        huds->SetVisibilityForAllHUDs(true, true);
 }
 
 void CorvaneGameLogic::OnEndGameFlowFinished() {
@@ -288,7 +292,9 @@ bool CorvaneGameLogic::ShouldShowLastPlaceAnimation() const {
 }
 
 void CorvaneGameLogic::HideUIForGameWon() {
-    // TODO(game): hide every seat display, the bid pips and both score boxes.
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(false, true);
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->UpdateBidPipVisibility(false, false);
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) boxes->SetVisibilityForAllScoreBoxes(false);
 }
 
 bool CorvaneGameLogic::IsRoundResultsShowing() const {
