@@ -17,6 +17,9 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
@@ -91,7 +94,13 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
 
     if (CorvaneGameLogicState* state = logicState()) state->ResetForNewCorvaneGame();
 
-    // TODO(game): both score boxes to their dealing state and hidden; seat displays and bid pips hidden.
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+        boxes->SetAllyScoreBoxState(CorvaneScoreBoxState::Dealing);
+        boxes->SetOpponentScoreBoxState(CorvaneScoreBoxState::Dealing);
+        boxes->SetVisibilityForAllScoreBoxes(false);
+    }
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->UpdateBidPipVisibility(false, false);
     CancelBiddingPhase();
     if (hudDisappearCountdownTimer) {
         hudDisappearCountdownTimer->Stop();
@@ -126,7 +135,7 @@ void CorvaneGameLogic::DealNewLeaguesGame() {
 
 void CorvaneGameLogic::OnNewLeaguesGameStarted() {
     OnNewCorvaneGameStarted(GameMode::Leagues, false);
-    // TODO(game): hide the seat displays.
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
     // TODO(leagues): the participants of the user's tier and their bot parameters; without the leagues
     // the seats keep the relaxed game's bots, and the user's seat the hint definition.
     if (players[0]) {
@@ -246,7 +255,7 @@ bool CorvaneGameLogic::WillStartFirstTutorialGame() const {
 bool CorvaneGameLogic::ShowFTUEOnStartupIfNeeded() {
     if (nextTutorialDealIndex != 0) return false;
     waitingForHowToPlayToShow = true;
-    // TODO(game): hide the seat displays.
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
     StartTableTimer(0.25f, [this] {
         waitingForHowToPlayToShow = false;
         ShowFTUEHowToPlayTutorialView();
@@ -326,7 +335,7 @@ bool CorvaneGameLogic::ShouldShowHardModePopup() const {
 }
 
 void CorvaneGameLogic::ShowHardModePopup() {
-    // TODO(game): hide the seat displays.
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BotDifficultyShown");
     needsToSeeHardModePopup = false;
     auto decline = [this, life = lifeToken()] {
