@@ -27,25 +27,27 @@ class KivoTweenerBase;
 class CorvaneGameResultsController;
 class CorvaneTeamScoreBox;
 
+/// The rematch reveal's steps, in order.
+struct CorvaneGameResultsRematchAnimationParams {
+    CORVANE_STRUCT(CorvaneGameResultsRematchAnimationParams)
+  public:
+    TavoAnimationSequenceParameters scaleOutOldJackParams{1, 0};
+    TavoAnimationSequenceParameters scaleInNewJackParams{1, 0};
+    TavoAnimationSequenceParameters enableExplosionParams{1, 0};
+    TavoAnimationSequenceParameters resetTextParams{1, 0};
+    TavoAnimationSequenceParameters changeTitleParams{1, 0};
+    TavoAnimationSequenceParameters hideOpponentEmoteParams{1, 0};
+    TavoAnimationSequenceParameters showOpponentMadEmoteParams{1, 0};
+    TavoAnimationSequenceParameters hideCloseButtonParams{1, 0};
+};
+
 /// One layout of the game results: page one with the final scores, page two with the podium.
 class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     CORVANE_OBJECT(CorvaneGameResultsElements, KivoMultiLayoutElementBase)
   public:
     static constexpr float LEAGUES_POINTS_DELAY = 1.5f;
 
-    /// The rematch reveal's steps, in order.
-    struct RematchAnimationParams {
-        CORVANE_STRUCT(RematchAnimationParams)
-      public:
-        TavoAnimationSequenceParameters scaleOutOldJackParams{1, 0};
-        TavoAnimationSequenceParameters scaleInNewJackParams{1, 0};
-        TavoAnimationSequenceParameters enableExplosionParams{1, 0};
-        TavoAnimationSequenceParameters resetTextParams{1, 0};
-        TavoAnimationSequenceParameters changeTitleParams{1, 0};
-        TavoAnimationSequenceParameters hideOpponentEmoteParams{1, 0};
-        TavoAnimationSequenceParameters showOpponentMadEmoteParams{1, 0};
-        TavoAnimationSequenceParameters hideCloseButtonParams{1, 0};
-    };
+    using RematchAnimationParams = CorvaneGameResultsRematchAnimationParams;
 
     Ref<CorvaneGameResultsController> controller;
     // TODO(cardtable): headerView, the results header with its page arrows, once it exists
@@ -109,13 +111,15 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     void PlayRematchAnimations(bool runOnThisElement);
     void CancelRematchAnimation();
 
+    /// The layout's own page arrows, while the results header is missing.
+    void OnPageOne();
+    void OnPageTwo();
+
     static std::string GetLeaguesPointsText(bool isFirstPlace);
+    static bool SupportsLeaguesPoints();
 
   private:
-    void SetupForRematchAnimation();
-    void RunRematchSequences();
     void ShowPage(bool pageOne);
-    static bool SupportsLeaguesPoints();
 };
 
 /// The end of a game: final scores, the winners' trophy and the way on to the next game.
@@ -132,6 +136,7 @@ class CorvaneGameResultsController : public KivoMultiLayoutUI<CorvaneGameResults
     bool pendingEventBannerAnimations = false;
 
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
 
     void ViewWillBeShown() override;

@@ -53,6 +53,7 @@ class CorvaneMidGameScoreController : public KivoMultiLayoutUI<CorvaneMidGameSco
     bool HandleBackButtonPressed() override;
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }

@@ -124,6 +124,7 @@ void CorvaneRoundResultsElement::Init(CorvaneRoundResultsController& owner) {
     controller_ = Ref<CorvaneRoundResultsController>(&owner);
     // TODO(cardtable): the hint banner's own Init with the view's layouts
     SetNextButtonLabel(false);
+    if (skipButton) skipButton->onClick.AddListener({this, &CorvaneRoundResultsElement::OnSkipButtonPressed});
     if (nextButton)
         nextButton->onClick.AddListener({this, [this] {
                                              if (controller_) controller_->OnNextButton();

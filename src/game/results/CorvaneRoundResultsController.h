@@ -130,6 +130,7 @@ class CorvaneRoundResultsController : public KivoMultiLayoutUI<CorvaneRoundResul
     bool HandleBackButtonPressed() override { return true; }
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 
     void SetDismissCallback(std::function<void()> action) { onDismissCallback = std::move(action); }

@@ -1,0 +1,532 @@
+#include "game/results/CorvaneGameResultsController.h"
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneScore.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/results/CorvaneResultsSupport.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "ui/tweens/KivoEngineAnimationTweener.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPresentation.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/effects/KivoOutlineEffect.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+constexpr LocKey::Game GameKey(uint32_t hash) { return LocKey::Game(static_cast<int32_t>(hash)); }
+constexpr LocKey::Kivo KivoKey(uint32_t hash) { return LocKey::Kivo(static_cast<int32_t>(hash)); }
+
+constexpr auto NEXT_LEAGUES = KivoKey(0xb89f5547u);
+constexpr auto BACK_WITHOUT_REMATCH = KivoKey(0x3c298672u);
+constexpr auto NEXT_OTHER = GameKey(0xc4ad5441u);
+constexpr auto HEADER_WON = GameKey(0xd8c7099eu);
+constexpr auto HEADER_LOST = GameKey(0x29dd2ca3u);
+constexpr auto HEADER_PAGE_ONE = GameKey(0x43e70e47u);
+constexpr auto PAGE_ONE_MESSAGE = GameKey(0xe01cb4a5u);
+
+constexpr int WINNERS_EMOTE = 1010;
+
+CorvaneUIManager* UI() { return CorvaneUIManager::gameInstance(); }
+
+void StopTimer(Shared<KivoTimerBase>& timer) {
+    if (!timer) return;
+    timer->Stop();
+    timer = nullptr;
+}
+
+void ShowTeam(CorvaneTeamScoreBox* box, CorvanePlayer* left, CorvanePlayer* right) {
+    if (!box) return;
+    if (box->leftAvatar && left) box->leftAvatar->setSprite(left->avatar());
+    if (box->rightAvatar && right) box->rightAvatar->setSprite(right->avatar());
+    // TODO(goals): the avatar reward containers of both seats
+}
+
+void SwapAnchors(CorvaneTeamScoreBox* a, CorvaneTeamScoreBox* b) {
+    if (!a || !b) return;
+    auto* ra = a->node().transformAs<RectTransform>();
+    auto* rb = b->node().transformAs<RectTransform>();
+    if (!ra || !rb) return;
+    const Vector2 minA = ra->anchorMin(), maxA = ra->anchorMax(), posA = ra->anchoredPosition();
+    ra->setAnchors(rb->anchorMin(), rb->anchorMax());
+    ra->setAnchoredPosition(rb->anchoredPosition());
+    rb->setAnchors(minA, maxA);
+    rb->setAnchoredPosition(posA);
+}
+
+void SetLabel(KivoTMPButton* button, const std::string& text) {
+    if (button && button->label) button->label->setText(text);
+}
+
+void Show(KivoTMPButton* button, bool visible) {
+    if (button) button->node().SetActive(visible);
+}
+}  // namespace
+
+REFLECT_STRUCT(CorvaneGameResultsRematchAnimationParams) {
+    using P = CorvaneGameResultsRematchAnimationParams;
+    r.Field("scaleOutOldJackParams", &P::scaleOutOldJackParams);
+    r.Field("scaleInNewJackParams", &P::scaleInNewJackParams);
+    r.Field("enableExplosionParams", &P::enableExplosionParams);
+    r.Field("resetTextParams", &P::resetTextParams);
+    r.Field("changeTitleParams", &P::changeTitleParams);
+    r.Field("hideOpponentEmoteParams", &P::hideOpponentEmoteParams);
+    r.Field("showOpponentMadEmoteParams", &P::showOpponentMadEmoteParams);
+    r.Field("hideCloseButtonParams", &P::hideCloseButtonParams);
+}
+
+REFLECT(CorvaneGameResultsElements) {
+    using E = CorvaneGameResultsElements;
+    r.OwnNode(false);
+    r.Field("headerLabel", &E::headerLabel);
+    r.Field("backButton", &E::backButton);
+    r.Field("nextButton", &E::nextButton);
+    r.Field("rematchButton", &E::rematchButton);
+    r.Field("rematchRVIcon", &E::rematchRVIcon);
+    r.Field("rematchSubtitleLabel", &E::rematchSubtitleLabel);
+    r.Field("pageOne", &E::pageOne).Required();
+    r.Field("pageOneAllyTeamBox", &E::pageOneAllyTeamBox).Required();
+    r.Field("pageOneOpponentTeamBox", &E::pageOneOpponentTeamBox).Required();
+    r.Field("pageOneMessage", &E::pageOneMessage);
+    r.Field("pageTwo", &E::pageTwo).Required();
+    r.Field("pageTwoTrophyImage", &E::pageTwoTrophyImage);
+    r.Field("pageTwoTrophyDefaultFastMaterial", &E::pageTwoTrophyDefaultFastMaterial);
+    r.Field("trophyAnimation", &E::trophyAnimation);
+    r.Field("podiumContainer", &E::podiumContainer);
+    r.Field("pageTwoGodRayGroup", &E::pageTwoGodRayGroup);
+    r.Field("godRayImage", &E::godRayImage);
+    r.Field("godRaysDots", &E::godRaysDots);
+    r.Field("pageTwoAllyTeamBox", &E::pageTwoAllyTeamBox).Required();
+    r.Field("pageTwoOpponentTeamBox", &E::pageTwoOpponentTeamBox).Required();
+    r.Field("firstPlaceTrophy", &E::firstPlaceTrophy);
+    r.Field("firstPlaceOnlineTrophy", &E::firstPlaceOnlineTrophy);
+    r.Field("secondPlaceTrophy", &E::secondPlaceTrophy);
+    r.Field("specialEventBannerParent", &E::specialEventBannerParent);
+    r.Field("rematchAnimationParams", &E::rematchAnimationParams);
+    r.Op("OnNextButtonPressed", &E::OnNextButtonPressed);
+    r.Op("OnRematchButtonPressed", &E::OnRematchButtonPressed);
+    r.Op("CloseGameResultsScreen", &E::CloseGameResultsScreen);
+    r.Op("OnPageOne", &E::OnPageOne);
+    r.Op("OnPageTwo", &E::OnPageTwo);
+}
+
+REFLECT(CorvaneGameResultsController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &CorvaneGameResultsController::layoutPrefabs);
+    r.Field("bgDim", &CorvaneGameResultsController::bgDim);
+}
+
+// ---------------------------------------------------------------- element
+
+bool CorvaneGameResultsElements::isPageOneActive() const { return pageOne && pageOne->activeSelf(); }
+
+bool CorvaneGameResultsElements::SupportsLeaguesPoints() {
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    return logic && logic->DoesCurrentDealSupportLeaguesPoints();
+}
+
+void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
+    controller = Ref<CorvaneGameResultsController>(&owner);
+    // TODO(leagues): specialOpponentInGame from the special-opponent manager when leagues and it are on
+    Show(rematchButton.get(), false);
+    if (rematchRVIcon) rematchRVIcon->SetActive(false);
+    if (rematchSubtitleLabel) rematchSubtitleLabel->node().SetActive(false);
+    // TODO(leagues): a rematch is offered in the end-of-game flow when the rematch manager finds the game eligible
+    willOfferRematch = false;
+    const bool leaguesPoints = SupportsLeaguesPoints();
+    Show(nextButton.get(), true);
+    SetLabel(nextButton.get(), leaguesPoints ? KivoLocalization::Get(NEXT_LEAGUES) : KivoLocalization::Get(NEXT_OTHER));
+    Show(backButton.get(), !leaguesPoints);
+    if (backButton) {
+        SetLabel(backButton.get(), KivoLocalization::Get(BACK_WITHOUT_REMATCH));
+        backButton->onClick.RemoveAllListeners();
+        backButton->onClick.AddListener({this, &CorvaneGameResultsElements::CloseGameResultsScreen});
+    }
+
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    CorvaneTeam* ally = logic ? logic->GetAllyTeam() : nullptr;
+    CorvaneTeam* opponent = logic ? logic->GetOpponentTeam() : nullptr;
+    allyTeamWon = !ally || !opponent || ally->totalScore() >= opponent->totalScore();
+    // TODO(cardtable): the results header, populated with the controller's OnPageButtonDown as its arrow action
+    if (nextButton) {
+        nextButton->onClick.RemoveAllListeners();
+        nextButton->onClick.AddListener({this, &CorvaneGameResultsElements::OnNextButtonPressed});
+    }
+    alreadyPressedNextButton = false;
+
+    SetupPageOne();
+    SetupPageTwo();
+    ShowPage(false);
+    if (specialEventBannerParent) specialEventBannerParent->SetActive(false);
+    // TODO(core): the frame-rate limiter blocker while page two is active
+    // TODO(goals): listen to reward changes for the avatar trophy on both pages
+}
+
+void CorvaneGameResultsElements::SetupPageOne() {
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    if (pageOneAllyTeamBox) pageOneAllyTeamBox->Init(true, CorvaneScoreBoxState::RoundResults, nullptr);
+    if (pageOneOpponentTeamBox) pageOneOpponentTeamBox->Init(false, CorvaneScoreBoxState::RoundResults, nullptr);
+    // TODO(game): the avatar manager refreshes all avatars
+    if (logic) {
+        ShowTeam(pageOneAllyTeamBox.get(), logic->GetPlayer(0, false), logic->GetPlayer(2, false));
+        ShowTeam(pageOneOpponentTeamBox.get(), logic->GetPlayer(1, false), logic->GetPlayer(3, false));
+    }
+    if (pageOneOpponentTeamBox && pageOneOpponentTeamBox->leftAvatarSpecialOpponentOutlineComponent)
+        pageOneOpponentTeamBox->leftAvatarSpecialOpponentOutlineComponent->setEnabled(IsSpecialOpponentGame());
+    const int threshold = logic && logic->score ? logic->score->pointThreshold : 10;
+    if (pageOneMessage) pageOneMessage->setText(KivoLocalization::Get(PAGE_ONE_MESSAGE, threshold));
+    if (!allyTeamWon) SwapAnchors(pageOneAllyTeamBox.get(), pageOneOpponentTeamBox.get());
+}
+
+void CorvaneGameResultsElements::SetupPageTwo() {
+    if (podiumContainer) podiumContainer->SetActive(true);
+    // TODO(leagues): against the special opponent its progress card replaces the podium
+    // TODO(online): firstPlaceOnlineTrophy after a win while playing online
+    if (pageTwoTrophyImage) {
+        pageTwoTrophyImage->setSprite(allyTeamWon ? firstPlaceTrophy : secondPlaceTrophy);
+        if (!allyTeamWon && pageTwoTrophyDefaultFastMaterial)
+            pageTwoTrophyImage->setMaterial(pageTwoTrophyDefaultFastMaterial);
+    }
+    if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(allyTeamWon);
+    if (pageTwoAllyTeamBox) pageTwoAllyTeamBox->Init(true, CorvaneScoreBoxState::GameResults, nullptr);
+    if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->Init(false, CorvaneScoreBoxState::GameResults, nullptr);
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    if (logic) {
+        ShowTeam(pageTwoAllyTeamBox.get(), logic->GetPlayer(0, false), logic->GetPlayer(2, false));
+        ShowTeam(pageTwoOpponentTeamBox.get(), logic->GetPlayer(1, false), logic->GetPlayer(3, false));
+    }
+    if (pageTwoOpponentTeamBox && pageTwoOpponentTeamBox->leftAvatarSpecialOpponentOutlineComponent)
+        pageTwoOpponentTeamBox->leftAvatarSpecialOpponentOutlineComponent->setEnabled(IsSpecialOpponentGame());
+    CorvaneTeamScoreBox* winners = allyTeamWon ? pageTwoAllyTeamBox.get() : pageTwoOpponentTeamBox.get();
+    CorvaneTeamScoreBox* losers = allyTeamWon ? pageTwoOpponentTeamBox.get() : pageTwoAllyTeamBox.get();
+    if (winners && winners->gleamEffectImage) winners->gleamEffectImage->node().SetActive(true);
+    if (losers && losers->gleamEffectImage) losers->gleamEffectImage->node().SetActive(false);
+    if (!allyTeamWon) SwapAnchors(pageTwoAllyTeamBox.get(), pageTwoOpponentTeamBox.get());
+    if (SupportsLeaguesPoints()) {
+        // TODO(leagues): the league tier's points badge sprite on both boxes
+        if (pageTwoAllyTeamBox) pageTwoAllyTeamBox->SetLeaguesPointsText(GetLeaguesPointsText(allyTeamWon));
+        if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->SetLeaguesPointsText(GetLeaguesPointsText(!allyTeamWon));
+    }
+}
+
+std::string CorvaneGameResultsElements::GetLeaguesPointsText(bool isFirstPlace) {
+    (void)isFirstPlace;
+    // TODO(leagues): p = GetPointsForGameResultPlacement(isFirstPlace ? 0 : 1); without the leagues no points
+    const int points = 0;
+    return points >= 1 ? "+" + std::to_string(points) : std::to_string(points);
+}
+
+void CorvaneGameResultsElements::SetHeaderLabel(bool pageOneActive) {
+    if (!headerLabel) return;
+    if (pageOneActive) {
+        CorvaneGameLogic* logic = corvane_results::GameLogic();
+        const int round = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 1;
+        headerLabel->setText(KivoLocalization::Get(HEADER_PAGE_ONE, round));
+    } else {
+        // TODO(leagues): 0x722c85a6 with the special opponent's name after a win against it
+        headerLabel->setText(KivoLocalization::Get(allyTeamWon ? HEADER_WON : HEADER_LOST));
+    }
+}
+
+void CorvaneGameResultsElements::ShowPage(bool one) {
+    if (pageOne) pageOne->SetActive(one);
+    if (pageTwo) pageTwo->SetActive(!one);
+    SetHeaderLabel(one);
+}
+
+void CorvaneGameResultsElements::OnArrowButtonDown(bool isLeft) {
+    if (isPlayingRematchAnimations) return;
+    if (SupportsLeaguesPoints()) {
+        if (pageTwoAllyTeamBox) pageTwoAllyTeamBox->SetLeaguesPointsAnimationEnd();
+        if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->SetLeaguesPointsAnimationEnd();
+    }
+    ShowPage(isLeft);
+    StopAllAnimations(false);
+}
+
+void CorvaneGameResultsElements::PlayTrophyAnimation() {
+    float duration = 0;
+    if (const KivoPresentationParams* params = GetPresentationParams())
+        duration = params->presentParameters.tweenDuration;
+    Ref<CorvaneGameResultsElements> self(this);
+    auto next = [self] {
+        if (!self) return;
+        if (self->controller)
+            self->controller->DoEventBannerAnimationIfNeeded([self] {
+                if (self)
+                    self->DoLeaguesAnimationsIfNeeded([self] {
+                        if (self) self->OnAnimationsFinished();
+                    });
+            });
+    };
+    using H = CorvaneAudioHooks;
+    if (!allyTeamWon) {
+        // Kept, so that a dismissal can stop it; a page turn leaves it running on purpose.
+        animationsCompleteTimer = MakeShared<KivoCountdownTimer>(
+            duration, KivoTimerBase::OnTimerCompleteCallback{this, [next](KivoTimerBase&) { next(); }});
+        animationsCompleteTimer->Start();
+        resultsPlacementAudio = corvane_results::PlayAt(&H::finalResultsPlacementSounds, 1);
+        return;
+    }
+    if (pageTwoTrophyImage) pageTwoTrophyImage->node().SetActive(false);
+    if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(false);
+    if (trophyAnimation) {
+        auto tween = MakeShared<KivoEngineAnimationTweener>(trophyAnimation, 0.0f);
+        tween->setDuration(duration);
+        tween->onTweenBegan.Add({this, [self] {
+                                     if (!self) return;
+                                     if (self->pageTwoTrophyImage) self->pageTwoTrophyImage->node().SetActive(true);
+                                     if (self->pageTwoGodRayGroup) self->pageTwoGodRayGroup->node().SetActive(true);
+                                 }});
+        tween->SetOnTweenCompleted({this, [next] { next(); }});
+        sequenceTweener = tween;
+        tween->Start();
+    } else {
+        if (pageTwoTrophyImage) pageTwoTrophyImage->node().SetActive(true);
+        if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(true);
+        next();
+    }
+    resultsPlacementAudio = corvane_results::PlayAt(&H::finalResultsPlacementSounds, 0);
+}
+
+void CorvaneGameResultsElements::DoLeaguesAnimationsIfNeeded(std::function<void()> callback) {
+    if (!SupportsLeaguesPoints()) {
+        if (callback) callback();
+        return;
+    }
+    // TODO(leagues): after LEAGUES_POINTS_DELAY both page-two boxes play their points animation with the leagues'
+    // points sound, then the callback after the ally box's animation length
+    if (callback) callback();
+}
+
+void CorvaneGameResultsElements::OnAnimationsFinished() {
+    SetNextButtonInteractable(true);
+    std::function<void()> action = onTrophyAnimationCompleteAction;
+    if (action) action();
+}
+
+void CorvaneGameResultsElements::StopAllAnimations(bool isDismissing) {
+    if (!isDismissing) SetNextButtonInteractable(true);
+    if (sequenceTweener) {
+        Shared<KivoTweenerBase> tween = std::move(sequenceTweener);
+        sequenceTweener = nullptr;
+        tween->EndTween(true, false);
+        if (pageTwoTrophyImage) pageTwoTrophyImage->node().SetActive(true);
+        if (pageTwoGodRayGroup && allyTeamWon) pageTwoGodRayGroup->node().SetActive(true);
+    }
+    StopTimer(leaguesPointsTimer);
+    // After a loss the trophy wait is the countdown: a page turn lets it run, a dismissal must not.
+    if (isDismissing) StopTimer(animationsCompleteTimer);
+}
+
+void CorvaneGameResultsElements::SetNextButtonInteractable(bool value) {
+    for (KivoTMPButton* b : {nextButton.get(), rematchButton.get(), backButton.get()})
+        if (b) b->setInteractable(value);
+}
+
+void CorvaneGameResultsElements::StopPlacementSound() {
+    if (!resultsPlacementAudio) return;
+    if (auto audio = KivoAudioManager::instance()) audio->StopRequest(resultsPlacementAudio, true);
+    resultsPlacementAudio = nullptr;
+}
+
+void CorvaneGameResultsElements::OnNextButtonPressed() {
+    if (alreadyPressedNextButton || isPlayingRematchAnimations) return;
+    alreadyPressedNextButton = true;
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    if (!displayedInEndGameFlow) {
+        CloseGameResultsScreen();
+        // TODO(leagues): a deal with leagues points opens the leagues hub instead
+        if (logic && !SupportsLeaguesPoints()) logic->DealNewGame();
+    } else {
+        // TODO(leagues): a leagues deal with the leagues on sends the tally badge first and finishes after its
+        // initial scale time
+        if (logic) logic->OnEndGameFlowFinished();
+    }
+    KivoAnalyticsManager::LogEvent(int(AnalyticsServices::TreasureData), "CongratsNewDeal");
+}
+
+void CorvaneGameResultsElements::OnRematchButtonPressed() {
+    if (alreadyPressedNextButton || isPlayingRematchAnimations) return;
+    if (controller) controller->OnRematchButton();
+}
+
+void CorvaneGameResultsElements::CloseGameResultsScreen() {
+    if (isPlayingRematchAnimations) return;
+    if (CorvaneUIManager* ui = UI()) ui->DismissResultsMenu(true, {});
+    // TODO(cardtable): hide the progression bar
+}
+
+void CorvaneGameResultsElements::OnPageOne() { OnArrowButtonDown(true); }
+
+void CorvaneGameResultsElements::OnPageTwo() { OnArrowButtonDown(false); }
+
+void CorvaneGameResultsElements::PlayRematchAnimations(bool runOnThisElement) {
+    (void)runOnThisElement;
+    // TODO(leagues): the rematch sequence, once the leagues' rematch manager exists; no rematch is offered without it
+}
+
+void CorvaneGameResultsElements::CancelRematchAnimation() {
+    if (!isPlayingRematchAnimations) return;
+    isPlayingRematchAnimations = false;
+    for (auto& tween : rematchAnimationSequenceTweens)
+        if (tween) tween->EndTween(true, false);
+    rematchAnimationSequenceTweens.clear();
+    loadedRematchImage = nullptr;
+}
+
+// ---------------------------------------------------------------- controller
+
+void CorvaneGameResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    // TODO(ui): the results-screen tray's position and visibility
+    ForEachLayout([](CorvaneGameResultsElements& e) {
+        if (CorvaneGameResultsElements::SupportsLeaguesPoints()) {
+            if (e.pageTwoAllyTeamBox) e.pageTwoAllyTeamBox->SetLeaguesPointsAnimationEnd();
+            if (e.pageTwoOpponentTeamBox) e.pageTwoOpponentTeamBox->SetLeaguesPointsAnimationEnd();
+        }
+        e.CancelRematchAnimation();
+        e.StopAllAnimations(false);
+    });
+    if (node().activeInHierarchy()) RecenterVerticallyInAvailableSpace();
+}
+
+void CorvaneGameResultsController::DoUpdate(KivoTimeVals timeVals) {
+    KivoMultiLayoutUI::DoUpdate(timeVals);
+    // TODO(leagues): the displayed element's special-opponent card updates
+}
+
+void CorvaneGameResultsController::InitResultsInfo() {
+    ForEachLayout([this](CorvaneGameResultsElements& e) { e.Init(*this); });
+    if (displayedInEndGameFlow)
+        if (CorvaneGameResultsElements* e = currentlyDisplayedElement()) e->PlayTrophyAnimation();
+}
+
+void CorvaneGameResultsController::ViewWillBeShown() {
+    InitResultsInfo();
+    RecenterVerticallyInAvailableSpace();
+    if (CorvaneUIManager* ui = UI()) ui->SetToolbarShowing(false);
+}
+
+void CorvaneGameResultsController::ViewWasShown() {
+    // TODO(events): the special-event banner; TODO(ui): attach and open the results-screen tray
+    // TODO(online): unless an online game is being played
+    PlayPersistentGameResultsEmote(WINNERS_EMOTE);
+    RecenterVerticallyInAvailableSpace();
+}
+
+void CorvaneGameResultsController::ViewWillBeDismissed() {
+    ClearAllPersistentGameResultsEmote(true);
+    ForEachLayout([](CorvaneGameResultsElements& e) {
+        e.SetNextButtonInteractable(false);
+        e.StopAllAnimations(true);
+        e.StopPlacementSound();
+    });
+}
+
+void CorvaneGameResultsController::ViewWasDismissed() {
+    ForEachLayout([](CorvaneGameResultsElements& e) { e.CancelRematchAnimation(); });
+    Destroy(&node());
+}
+
+bool CorvaneGameResultsController::HandleBackButtonPressed() {
+    CorvaneGameResultsElements* e = currentlyDisplayedElement();
+    if (!e) return true;
+    // In a league game's end-of-game flow the back key leads on like Next, so that the game's points are
+    // taken; closing the view there would leave them pending for the next league game.
+    if (displayedInEndGameFlow && CorvaneGameResultsElements::SupportsLeaguesPoints()) {
+        if (e->nextButton && e->nextButton->interactable()) e->OnNextButtonPressed();
+        return true;
+    }
+    e->CloseGameResultsScreen();
+    return true;
+}
+
+KivoPresentationParams* CorvaneGameResultsController::GetPresentationParams() {
+    CorvaneGameResultsElements* e = currentlyDisplayedElement();
+    return e ? e->GetPresentationParams() : nullptr;
+}
+
+Transform* CorvaneGameResultsController::GetPresentationTarget() {
+    CorvaneGameResultsElements* e = currentlyDisplayedElement();
+    return e ? e->GetPresentationTarget() : nullptr;
+}
+
+void CorvaneGameResultsController::SetDisplayContext(bool isDisplayingInEndGameFlow) {
+    displayedInEndGameFlow = isDisplayingInEndGameFlow;
+    ForEachLayout([isDisplayingInEndGameFlow](CorvaneGameResultsElements& e) {
+        e.displayedInEndGameFlow = isDisplayingInEndGameFlow;
+    });
+    if (!isDisplayingInEndGameFlow) pendingEventBannerAnimations = true;
+}
+
+void CorvaneGameResultsController::SetPodiumAnimationCompleteAction(std::function<void()> action) {
+    ForEachLayout([&action](CorvaneGameResultsElements& e) { e.onTrophyAnimationCompleteAction = action; });
+}
+
+void CorvaneGameResultsController::OnPageButtonDown(bool isLeftButtonPressed) {
+    ForEachLayout([isLeftButtonPressed](CorvaneGameResultsElements& e) { e.OnArrowButtonDown(isLeftButtonPressed); });
+}
+
+void CorvaneGameResultsController::OnRematchButton() {
+    // TODO(leagues): the rematch manager's Rematch with PlayRematchAnimations on success
+}
+
+void CorvaneGameResultsController::PlayRematchAnimations() {
+    CorvaneGameResultsElements* shown = currentlyDisplayedElement();
+    ForEachLayout([shown](CorvaneGameResultsElements& e) { e.PlayRematchAnimations(&e == shown); });
+}
+
+void CorvaneGameResultsController::DoEventBannerAnimationIfNeeded(std::function<void()> callback) {
+    // No dynamic event is registered, so there is never a banner to animate first.
+    pendingEventBannerAnimations = true;
+    if (callback) callback();
+}
+
+void CorvaneGameResultsController::PlayPersistentGameResultsEmote(int emoteID) {
+    (void)emoteID;
+    // TODO(game): the winners' page-one and page-two bubbles play the persistent score-box emote
+}
+
+void CorvaneGameResultsController::ClearAllPersistentGameResultsEmote(bool cancelImmediately) {
+    (void)cancelImmediately;
+    // TODO(game): clear the winners' persistent score-box emotes
+}
+
+bool CorvaneGameResultsController::ShouldCrossPromoTrayBeShown() {
+    // TODO(ui): the results-screen cross-promotion tray; without one it is never shown
+    return false;
+}
+
+void CorvaneGameResultsController::RecenterVerticallyInAvailableSpace() {
+    // TODO(cardtable): the progression bar's height when it shows; TODO(ui): the results tray's height
+    const float bar = 0, tray = 0;
+    if (auto* rect = node().transformAs<RectTransform>()) {
+        Vector2 size = rect->sizeDelta();
+        size.y = -(bar + tray);
+        rect->setSizeDelta(size);
+        Vector2 pos = rect->anchoredPosition();
+        pos.y = (tray - bar) / 2;
+        rect->setAnchoredPosition(pos);
+    }
+}
+
+void CorvaneGameResultsController::Dismiss(bool animate) {
+    if (auto ui = UI()) ui->DismissView(this, {}, {}, animate, true, false);
+}

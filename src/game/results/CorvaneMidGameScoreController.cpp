@@ -1,0 +1,132 @@
+#include "game/results/CorvaneMidGameScoreController.h"
+
+#include "engine/scene/Object.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/results/CorvaneResultsSupport.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/effects/KivoOutlineEffect.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+constexpr auto SCORING_MESSAGE = LocKey::Game(static_cast<int32_t>(0xe23e5744u));
+
+void ShowPlayers(CorvaneTeamScoreBox* box, CorvaneTeam* team) {
+    if (!box || !team) return;
+    const std::vector<CorvanePlayer*> players = corvane_results::Players(team);
+    if (box->leftAvatar && !players.empty()) box->leftAvatar->setSprite(players[0]->avatar());
+    if (box->rightAvatar && players.size() >= 2) box->rightAvatar->setSprite(players[1]->avatar());
+    // TODO(goals): the avatar reward containers (the user's trophy on the left, none for the partner)
+}
+
+void TakePosition(CorvaneTeamScoreBox* box, const Ref<RectTransform>& position) {
+    if (!box || !position) return;
+    if (auto* rect = box->node().transformAs<RectTransform>()) rect->setAnchoredPosition(position->anchoredPosition());
+}
+}  // namespace
+
+REFLECT(CorvaneMidGameScoreElement) {
+    using E = CorvaneMidGameScoreElement;
+    r.OwnNode(false);
+    r.Field("closeButton", &E::closeButton);
+    r.Field("scoringMessage", &E::scoringMessage);
+    r.Field("allyTeam", &E::allyTeam).Required();
+    r.Field("opponentTeam", &E::opponentTeam).Required();
+    r.Field("scoreBoxPositions", &E::scoreBoxPositions);
+    r.Check([](const E& e, auto& problems) {
+        if (e.scoreBoxPositions.size() < 2) problems.push_back("the score popup needs two score box positions");
+    });
+}
+
+REFLECT(CorvaneMidGameScoreController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &CorvaneMidGameScoreController::layoutPrefabs);
+    r.Field("bgDim", &CorvaneMidGameScoreController::bgDim);
+    r.Op("Dismiss", &CorvaneMidGameScoreController::Dismiss);
+}
+
+// ---------------------------------------------------------------- element
+
+void CorvaneMidGameScoreElement::Init() {
+    if (allyTeam) allyTeam->Init(true, CorvaneScoreBoxState::MidGameScore, nullptr);
+    if (opponentTeam) opponentTeam->Init(false, CorvaneScoreBoxState::MidGameScore, nullptr);
+    // TODO(goals): listen to the unlockable rewards manager's onRewardUnlockedOrExpired
+}
+
+void CorvaneMidGameScoreElement::StopListeningForRewards() {
+    // TODO(goals): stop listening to onRewardUnlockedOrExpired
+}
+
+void CorvaneMidGameScoreElement::SetScoringMessage(const std::string& text) {
+    if (scoringMessage) scoringMessage->setText(text);
+}
+
+void CorvaneMidGameScoreElement::SetButtonCloseCallback(std::function<void()> action) {
+    if (closeButton && action) closeButton->onClick.AddListener({this, [action] { action(); }});
+}
+
+void CorvaneMidGameScoreElement::SetTeamData(CorvaneTeam* allyTeamData, CorvaneTeam* opponentTeamData, bool hideScore) {
+    // TODO(cardtable): the results header, populated without an arrow action, titled with game key 0xad7b929b
+    ShowPlayers(allyTeam.get(), allyTeamData);
+    ShowPlayers(opponentTeam.get(), opponentTeamData);
+    if (opponentTeam && opponentTeam->leftAvatarSpecialOpponentOutlineComponent) {
+        // TODO(leagues): on exactly when the leagues and their special opponent are on for this deal
+        opponentTeam->leftAvatarSpecialOpponentOutlineComponent->setEnabled(false);
+    }
+    const bool leading =
+        !hideScore && allyTeamData && opponentTeamData && allyTeamData->totalScore() >= opponentTeamData->totalScore();
+    if (scoreBoxPositions.size() < 2) return;
+    TakePosition(allyTeam.get(), scoreBoxPositions[leading ? 0 : 1]);
+    TakePosition(opponentTeam.get(), scoreBoxPositions[leading ? 1 : 0]);
+}
+
+// ---------------------------------------------------------------- controller
+
+void CorvaneMidGameScoreController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
+    ForEachLayout([](CorvaneMidGameScoreElement& element) { element.Init(); });
+}
+
+void CorvaneMidGameScoreController::ConfigureScoreInfo(int roundNumber, int pointsToEndGame, CorvaneTeam* allyTeam,
+                                                       CorvaneTeam* opponentTeam) {
+    ForEachLayout([&](CorvaneMidGameScoreElement& element) {
+        element.SetScoringMessage(KivoLocalization::Get(SCORING_MESSAGE, pointsToEndGame));
+        element.SetTeamData(allyTeam, opponentTeam, roundNumber == 1);
+        element.SetButtonCloseCallback([self = Ref<CorvaneMidGameScoreController>(this)] {
+            if (self) self->Dismiss();
+        });
+    });
+}
+
+void CorvaneMidGameScoreController::Dismiss() {
+    if (auto ui = KivoUIManager::instance()) ui->DismissView(this);
+}
+
+void CorvaneMidGameScoreController::ViewWillBeDismissed() {
+    ForEachLayout([](CorvaneMidGameScoreElement& element) { element.StopListeningForRewards(); });
+}
+
+void CorvaneMidGameScoreController::ViewWasDismissed() { Destroy(&node()); }
+
+bool CorvaneMidGameScoreController::HandleBackButtonPressed() {
+    Dismiss();
+    return true;
+}
+
+KivoPresentationParams* CorvaneMidGameScoreController::GetPresentationParams() {
+    CorvaneMidGameScoreElement* element = currentlyDisplayedElement();
+    return element ? element->GetPresentationParams() : nullptr;
+}
+
+Transform* CorvaneMidGameScoreController::GetPresentationTarget() {
+    CorvaneMidGameScoreElement* element = currentlyDisplayedElement();
+    return element ? element->GetPresentationTarget() : nullptr;
+}
