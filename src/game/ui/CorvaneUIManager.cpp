@@ -290,9 +290,14 @@ void CorvaneUIManager::ShowDealerToken() {
     CorvaneGameLogic* logic = gameLogic();
     // Once a round: every round-start banner's clip may call this.
     if (!logic || std::exchange(dealerTokenShown_, true)) return;
+    CorvaneModelRound* round = corvane_ui::CurrentRound();
+    const int dealer = round ? round->GetDealerIndex() : -1;
+    CorvanePlayerHUDElement* huds = playerHUDs ? playerHUDs->currentlyDisplayedElement() : nullptr;
+    CorvanePlayerHUD* display = huds && dealer >= 0 && dealer < 4 ? huds->GetHUD(dealer) : nullptr;
+    Ref<CorvanePlayerHUD> displayRef(display);
     if (logic->IsLeaguesTutorialDeal(1)) {
         logic->IntroAnimationFinished = true;
-        // TODO(game): the dealer's seat display switches its avatarDealerContainer on
+        if (display && display->avatarDealerContainer) display->avatarDealerContainer->SetActive(true);
         logic->ContinueDeal();
         return;
     }
@@ -302,10 +307,13 @@ void CorvaneUIManager::ShowDealerToken() {
     const float moveDelay = params ? params->dealerTokenMoveDelay : 0;
     const float moveDuration = params ? params->dealerTokenMoveDuration : 0;
     const auto easing = params ? params->dealerTokenMoveEasing : KivoTweenerBase::TweenEasing::Linear;
+    // TODO(game): the start is the playfield parameter dealerChipStartingY for the screen's shape
     Vector3 start = token ? token->transform().localPosition() : Vector3::zero();
-    // TODO(game): the target is the dealer's seat display (by the round input's dealer index) at Z 0, and the
-    // start the playfield parameter dealerChipStartingY; without seat displays the token stays where it is
     Vector3 target = token ? token->transform().position() : Vector3::zero();
+    if (display) {
+        target = display->transform().position();
+        target.z = 0;
+    }
     if (token) token->transform().setLocalPosition(start);
     corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonAppear);
     IntroOrActivate(token);
@@ -313,27 +321,29 @@ void CorvaneUIManager::ShowDealerToken() {
     waits_.push_back(StartRoutine(WaitToExecuteAction(fadeDelay, [tokenRef] {
         if (tokenRef) tokenRef->SetTrigger(Move);
     })));
-    waits_.push_back(StartRoutine(WaitToExecuteAction(moveDelay, [this, tokenRef, target, moveDuration, easing] {
-        corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonMove);
-        auto landed = [this] {
-            corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonLand);
-            CorvaneGameLogic* logic = gameLogic();
-            if (!logic) return;
-            logic->IntroAnimationFinished = true;
-            // TODO(game): the dealer's seat display shows its dealer state and plays its highlight
-            waits_.push_back(StartRoutine(WaitToExecuteAction(1.0f, [this] {
-                if (CorvaneGameLogic* l = gameLogic()) l->ContinueDeal();
-            })));
-        };
-        if (!tokenRef) {
-            landed();
-            return;
-        }
-        auto tween = MakeShared<KivoPositionTweener>(tokenRef->transform().position(), target,
-                                                     Ref<Transform>(&tokenRef->transform()), true, moveDuration, 0.0f,
-                                                     easing, KivoTweenerBase::OnTweenCompletedCallback{this, landed});
-        tween->Start();
-    })));
+    waits_.push_back(
+        StartRoutine(WaitToExecuteAction(moveDelay, [this, tokenRef, target, moveDuration, easing, dealer, displayRef] {
+            corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonMove);
+            auto landed = [this, dealer, displayRef] {
+                corvane_ui::PlaySound(&CorvaneAudioHooks::dealerButtonLand);
+                CorvaneGameLogic* logic = gameLogic();
+                if (!logic) return;
+                logic->IntroAnimationFinished = true;
+                if (playerHUDs && dealer >= 0) playerHUDs->SetPlayerAvatarDealerState(dealer, true);
+                if (displayRef) displayRef->PlayDealerHighlightAnimation();
+                waits_.push_back(StartRoutine(WaitToExecuteAction(1.0f, [this] {
+                    if (CorvaneGameLogic* l = gameLogic()) l->ContinueDeal();
+                })));
+            };
+            if (!tokenRef) {
+                landed();
+                return;
+            }
+            auto tween = MakeShared<KivoPositionTweener>(
+                tokenRef->transform().position(), target, Ref<Transform>(&tokenRef->transform()), true, moveDuration,
+                0.0f, easing, KivoTweenerBase::OnTweenCompletedCallback{this, landed});
+            tween->Start();
+        })));
 }
 
 // ---- decision views
