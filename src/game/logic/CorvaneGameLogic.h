@@ -38,6 +38,8 @@ class CorvaneDeal;
 class CorvaneGameLogicState;
 class CorvaneGameSerializedData;
 class CorvaneGameplayTimingParameters;
+class CorvaneMatchmakingAnimationParameters;
+class CorvaneMatchmakingAnimationSequence;
 class CorvaneHandCardStack;
 class CorvaneHintManager;
 class CorvaneModelAction;
@@ -129,8 +131,10 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
 
     // ---- editor assets
     Shared<CorvaneGameplayTimingParameters> gameplayTimingParameters;
-    // TODO(game): biddingAnimationParameters and matchmakingAnimationParameters, with the matchmaking
-    // sequence, once the table presentation has them
+    // TODO(game): biddingAnimationParameters
+    Shared<CorvaneMatchmakingAnimationParameters> matchmakingAnimationParameters;
+    /// The partnerships' entrance before the first deal, made with the handlers.
+    Shared<CorvaneMatchmakingAnimationSequence> matchmakingAnimationSequence;
     Shared<CorvaneCollectTrickAnimationParameters> collectTrickAnimationParameters;
     /// Made at the first update from its parameters.
     Shared<CorvaneCollectTrickAnimationSequence> collectTrickAnimationSequence;
