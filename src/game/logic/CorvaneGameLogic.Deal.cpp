@@ -19,6 +19,8 @@
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvaneMatchmakingAnimationSequence.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
@@ -224,9 +226,12 @@ void CorvaneGameLogic::ResumeDeal() {
     if (state && state->currentRoundIndex == 1) {
         delayResumeDeal = true;
         StartTableTimer(0.25f, [this] {
-            // TODO(game): the matchmaking animation sequence, whose end calls HandleMatchmakingAnimationFinished
             delayResumeDeal = false;
-            HandleMatchmakingAnimationFinished();
+            // The entrance's end resumes the deal; without it the deal resumes now.
+            if (matchmakingAnimationSequence && CorvanePlayerHUDController::gameInstance())
+                matchmakingAnimationSequence->PerformSequence();
+            else
+                HandleMatchmakingAnimationFinished();
         });
         return;
     }
@@ -256,7 +261,7 @@ void CorvaneGameLogic::ContinueDeal() {
 
 void CorvaneGameLogic::HandleDealFinished() {
     if (gameState() != State::Dealing) return;
-    // TODO(game): cancel the matchmaking sequence
+    if (matchmakingAnimationSequence) matchmakingAnimationSequence->CancelSequence(false, false, false);
     TavoGameLogic::HandleDealFinished();
     auto* ui = CorvaneUIManager::gameInstance();
     if (ui) ui->TriggerBiddingOverlay(true);
@@ -384,7 +389,7 @@ void CorvaneGameLogic::PrepareStateForGameFromData(CorvaneGameSerializedData& re
 
 void CorvaneGameLogic::StartNewGameFromData(CorvaneGameSerializedData& record, bool isOnline) {
     PrepareStateForGameFromData(record, isOnline);
-    // TODO(game): playerHUDs HideAll
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
 }
 
 bool CorvaneGameLogic::HasGameBeenWon() {
@@ -421,7 +426,10 @@ void CorvaneGameLogic::DoFirstUpdate() {
 }
 
 void CorvaneGameLogic::InitializeInGameAnimationsHandlers() {
-    // TODO(game): the matchmaking animation sequence from its parameter asset
+    if (!matchmakingAnimationSequence)
+        matchmakingAnimationSequence = MakeShared<CorvaneMatchmakingAnimationSequence>(
+            matchmakingAnimationParameters ? matchmakingAnimationParameters
+                                           : MakeShared<CorvaneMatchmakingAnimationParameters>());
     if (collectTrickAnimationParameters)
         collectTrickAnimationSequence =
             MakeShared<CorvaneCollectTrickAnimationSequence>(collectTrickAnimationParameters);
