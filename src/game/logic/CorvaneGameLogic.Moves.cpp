@@ -22,6 +22,9 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvaneMatchmakingAnimationSequence.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
@@ -479,7 +482,8 @@ void CorvaneGameLogic::OnCompleteCollectTrickAnimationSequence(Completion comple
         int winner = last->GetPlayerIndexTakingTrick(4);
         if (auto* p = GetPlayer(winner, false)) {
             p->UpdatePlayerBidPips(true, false);
-            // TODO(game): teamScoreBoxController UpdateTeamScoreBox(ally, animate, no undo, not saved, 0, end of trick)
+            if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+                boxes->UpdateTeamScoreBox(winner % 2 == 0, true, false, false, 0, true);
         }
     }
     std::vector<std::function<void(Completion)>> sequences;
@@ -490,7 +494,8 @@ void CorvaneGameLogic::OnCompleteCollectTrickAnimationSequence(Completion comple
         ApplyTrumpCardTreatment(false);
         sequences.push_back([this](Completion next) {
             StartTableTimer(0.5f, [this, next] {
-                // TODO(game): teamScoreBoxController PlayOutroAnimationForAllScoreBoxes
+                if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+                    boxes->PlayOutroAnimationForAllScoreBoxes();
                 StartTableTimer(0.75f, next);
             });
         });
@@ -639,7 +644,8 @@ void CorvaneGameLogic::StopAllExecutionAndAnimations() {
     CancelBiddingPhase();
     StopTableTimers();
     StopAllHighlightTweeners();
-    // TODO(game): playerHUDs and teamScoreBoxController CancelAllCurrentAnimations (those an undo may cancel)
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->CancelAllCurrentAnimations(true);
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) boxes->CancelAllCurrentAnimations(true);
     if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence();
     if (hintManager) hintManager->ClearHints(true, true, false, false);
     animateDealNextUpdate = false;
@@ -647,7 +653,8 @@ void CorvaneGameLogic::StopAllExecutionAndAnimations() {
 
 void CorvaneGameLogic::HandleScreenSizeChanged() {
     try {
-        // TODO(game): cancel the matchmaking sequence and the seat HUDs' animations
+        if (matchmakingAnimationSequence) matchmakingAnimationSequence->CancelSequence(false, false, false);
+        if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->CancelAllCurrentAnimations(false);
         if (collectTrickAnimationSequence) collectTrickAnimationSequence->CancelSequence();
         if (IsRoundInProgress()) UpdateLeadingTrickHighlight();
         TavoGameLogic::HandleScreenSizeChanged();
