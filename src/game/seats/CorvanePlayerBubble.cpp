@@ -18,6 +18,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/seats/CorvaneSeatsSupport.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -372,6 +373,9 @@ void CorvaneEmoteManager::OnUpdate() {
 void CorvaneEmoteManager::DoFirstUpdate() {
     // TODO(cardtable): the framework's first update (emote UI manager, its bubbles and menu), and the
     // user's bubbles and seat displays registered as what the open emote menu replaces
+    if (!playerBubblesController)
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance())
+            playerBubblesController = ui->playerBubblesController;
     for (int seat = 0; seat < 4; ++seat) playerBidRequestMap[seat].reset();
 }
 
