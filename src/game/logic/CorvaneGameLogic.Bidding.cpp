@@ -20,6 +20,7 @@
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneBackgroundDecal.h"
@@ -245,13 +246,14 @@ void CorvaneGameLogic::SetPlayerBidText(int seatIndex, const CorvaneModelActionM
         if (seatIndex != 0) Play(&CorvaneAudioHooks::bidBubbleBotSelectTrump);
         std::string suitTag = FormatSuitToTMPLabel(static_cast<KivoCard::Suit>(action.suit));
         text = Format(Text(action.round == 0 ? kOrderedUpText : kNamedTrumpText), suitTag);
-        // TODO(social): MakeBidBubbleTextRequest(seat, text, expanded width, 0)
+        if (auto* emotes = CorvaneEmoteManager::gameInstance())
+            emotes->MakeBidBubbleTextRequest(seatIndex, text, true, 0);
     } else {
         Play(seatIndex == 0 ? &CorvaneAudioHooks::bidPlayerPass : &CorvaneAudioHooks::bidBotPass);
         text = Text(kPassText);
-        // TODO(social): MakeBidBubbleTextRequest(seat, text, narrow width, 0)
+        if (auto* emotes = CorvaneEmoteManager::gameInstance())
+            emotes->MakeBidBubbleTextRequest(seatIndex, text, false, 0);
     }
-    (void)text;
 }
 
 void CorvaneGameLogic::AddUpcardToDealerHand(const CorvaneCard& upcard, Completion completion) {
