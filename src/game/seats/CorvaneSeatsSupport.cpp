@@ -1,15 +1,15 @@
 #include "game/seats/CorvaneSeatsSupport.h"
 
+#include "core/app/KivoGameManagerBase.h"
 #include "game/app/CorvaneAudioManager.h"
-#include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/ui/CorvaneUIManager.h"
 
 namespace corvane_seats {
 CorvaneGameLogic* GameLogic() {
-    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
-    return gm ? gm->gameLogic.get() : nullptr;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    return gm ? dynamic_cast<CorvaneGameLogic*>(gm->gameLogicBase()) : nullptr;
 }
 
 CorvaneModelGame* Model() {

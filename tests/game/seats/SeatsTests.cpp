@@ -399,7 +399,7 @@ TEST_F(SeatsTest, CancellingTheEntranceSendsEverySeatHomeAtOnce) {
     const Color colour = huds->GetActiveHUDByIndex(3)->GetBackgroundColor();
     sequence.PerformSequence();
     Tick(2.5f);
-    sequence.CancelSequence(false, true, false);
+    sequence.CancelSequence(false, false, false);
     EXPECT_FALSE(sequence.isPlaying());
     CorvanePlayerHUD* right = huds->GetActiveHUDByIndex(3);
     EXPECT_EQ(right->node().transformAs<RectTransform>()->anchorMin(), home);

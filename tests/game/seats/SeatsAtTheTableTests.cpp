@@ -1,0 +1,108 @@
+// The seat displays beside a real round: the trump caller keeps its badge when its display is shown
+// again mid-round, and every other seat loses it.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "platform/DesktopPlugins.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLayout.h"
+
+namespace {
+class SeatsTestGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(SeatsTestGameManager, KivoGameManagerBase)
+  public:
+    CorvaneGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+}  // namespace
+
+REFLECT(SeatsTestGameManager) {}
+
+namespace {
+TEST(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgain) {
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Camera::SetScreenSize(540, 960);
+    CorvaneUtil::SetRandomSeed(7);
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    Node::Create("GameManager")->AddComponent<SeatsTestGameManager>()->logic = logic;
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+
+    for (int i = 0; i < 4; ++i)
+        logic->players[size_t(i)] =
+            MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
+    logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+    logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+    for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    auto deal = CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal);
+    deal->dealerIndex = 3;  // the user bids first and orders the upcard up
+    logic->DealGame(deal, false);
+    for (int i = 0; i < 3000; ++i) {
+        CorvaneModelRound* r = logic->round();
+        if (r && r->IsTrumpSuitEstablished()) break;
+        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+            logic->GetHumanPlayer()->isTakingTurn && r->IsWaitingForInputOfType<CorvaneModelPhaseBid>())
+            logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+        timers->DoUpdate({0.05f, 0.05f});
+        tweens->DoUpdate({0.05f, 0.05f});
+        logic->DoUpdate({0.05f, 0.05f});
+    }
+    CorvaneModelRound* r = logic->round();
+    ASSERT_TRUE(r && r->IsTrumpSuitEstablished());
+    const int caller = r->playerIndexThatCalledTrump;
+    for (int seat = 0; seat < 4; ++seat) {
+        CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(seat);
+        hud->SetAvatarOrderUpState(true);  // as if every seat had shown it
+        hud->node().SetActive(false);      // a covering view, the emote menu or a rotation
+        hud->node().SetActive(true);
+        EXPECT_EQ(hud->avatarOrderUpContainer->activeSelf(), seat == caller) << "seat " << seat;
+    }
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+    ::unsetenv("LC_ALL");
+}
+}  // namespace
