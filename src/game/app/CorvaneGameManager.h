@@ -11,6 +11,7 @@
 
 class CorvaneDealDataAsset;
 class CorvaneGameLogic;
+class KivoListViewEntryModelBase;
 
 /// The app's composition root: the one game manager of the main scene. It decides in which fixed
 /// order every other manager is started, ticked, saved and loaded, and answers the framework's
@@ -71,6 +72,36 @@ class CorvaneGameManager : public TavoGameManager {
     std::string GetAppTitle() override;
     void OnInternalBannerAdClicked(bool) override {}
     void AttachRequiredSubManagers() override;
+    void OnBlockingViewDismissed() override;
+
+    // ---- the settings menu and the help it opens
+
+    /// Customisation picker pages and types the settings rows open.
+    static constexpr int32_t CUSTOMIZATION_PAGE_BASIC = 0;
+    static constexpr int32_t CUSTOMIZATION_TYPE_CARD_FACE = 0;
+    static constexpr int32_t CUSTOMIZATION_TYPE_CARD_BACK = 1;
+    static constexpr int32_t CUSTOMIZATION_TYPE_BACKGROUNDS = 2;
+
+    /// Builds the menu's rows once and keeps the menu, hidden, as the UI manager's settings menu.
+    void PreCacheSettingsMenu();
+    /// The rows, decided when they are built.
+    std::vector<Shared<KivoListViewEntryModelBase>> CreateSettingsMenuEntries();
+    void DismissSettingsMenu();
+    void SetSoundOption(bool enabled);
+    void SetOneTapDiscard(bool enabled);
+    void ShowCustomizationFromSettings(int32_t page, int32_t type);
+    void ShowTerminologyFAQFromSettings();
+    void ShowBasicRulesFAQFromSettings();
+    void ShowGeneralTipsFAQFromSettings();
+    void ShowFAQPage(const std::string& publishID);
+    void ShowFAQSection(const std::string& section);
+    void ShowCustomerSupportEmail();
+    void ShowMoreGamesPageFromSettings();
+    void ShowLikeUsOnFacebookPageFromSettings();
+    void ShowHowToPlay(int startPageNumber);
+    void ShowGameCenterAuthenticationError();
+    std::string GetCustomerSupportInfoString() const;
+    static std::string BoolToOnOff(bool value) { return value ? "On" : "Off"; }
 
   protected:
     void OnCreated() override;

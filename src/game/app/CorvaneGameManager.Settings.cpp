@@ -1,0 +1,238 @@
+#include <string_view>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/hints/KivoHintManager.h"
+#include "core/logging/KivoLogger.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Format.h"
+#include "engine/scene/Node.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "platform/DesktopDevice.h"
+#include "ui/menus/KivoListViewController.h"
+#include "ui/menus/KivoListViewEntryModels.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+
+// The maker's page at the social network; the query tells its statistics where the visit came from.
+constexpr std::string_view FACEBOOK_PAGE = "https://www.facebook.com/corvane.app";
+constexpr std::string_view FACEBOOK_QUERY = "campaign_name=inhouse&site_id=facebook&creative_id=likeus";
+constexpr std::string_view WARNING_IMAGE = "Message Box Images/Img_Popup_Icon_MessageBox_Warning_";
+
+std::string Text(uint32_t hash) { return KivoLocalization::Get(LocKey::Game(int32_t(hash))); }
+
+template <class M>
+Shared<M> Row(std::string id, uint32_t label) {
+    auto row = MakeShared<M>();
+    row->ID = std::move(id);
+    row->name = Text(label);
+    return row;
+}
+
+Shared<KivoListViewEntryModelHeader> Header(std::string id, uint32_t label, bool collapsed,
+                                            std::function<void(bool)> onChanged) {
+    auto header = MakeShared<KivoListViewEntryModelHeader>();
+    header->ID = std::move(id);
+    header->header = Text(label);
+    header->isCollapsed = collapsed;
+    header->collapsibleStatusChanged = std::move(onChanged);
+    return header;
+}
+
+}  // namespace
+
+std::vector<Shared<KivoListViewEntryModelBase>> CorvaneGameManager::CreateSettingsMenuEntries() {
+    std::vector<Shared<KivoListViewEntryModelBase>> rows;
+    auto link = [&](std::string id, uint32_t label, int icon, std::function<void()> onSelected) {
+        auto row = Row<KivoListViewEntryModelLink>(std::move(id), label);
+        row->iconImageIndex = icon;
+        row->onSelected = std::move(onSelected);
+        rows.push_back(row);
+        return row;
+    };
+
+    link("SETTINGS_CUSTOMIZE_BACKGROUND", 0xEB0DA747u, 2,
+         [this] { ShowCustomizationFromSettings(CUSTOMIZATION_PAGE_BASIC, CUSTOMIZATION_TYPE_BACKGROUNDS); });
+    link("SETTINGS_CUSTOMIZE_CARD_FACE", 0xE3402834u, 1,
+         [this] { ShowCustomizationFromSettings(CUSTOMIZATION_PAGE_BASIC, CUSTOMIZATION_TYPE_CARD_FACE); });
+    link("SETTINGS_CUSTOMIZE_CARD_BACK", 0x6FD87182u, 3,
+         [this] { ShowCustomizationFromSettings(CUSTOMIZATION_PAGE_BASIC, CUSTOMIZATION_TYPE_CARD_BACK); });
+    // TODO(leagues): the badge collection row ("SETTINGS_BADGE_COLLECTION", icon 8 or the play customisation
+    // options' badgeSettingsMenuIconOverride, key 0x7BBDA0C2) when leagues are enabled and the seasons manager
+    // holds a badge; without the leagues manager there is no badge to show.
+    link("MyAvatarPicker", 0xC9B6D153u, -1, [] {
+        // TODO(game): the avatar manager's ShowAvatarSelectorView for the user
+    });
+    link("EmoteSelection", 0x9DB08FF3u, -1, [] {
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowEmotePickerMenu("Settings", {});
+    });
+    // TODO(cardtable): the avatar-style choice ("LeaguesAvatarStyle", options 0x1D672081 and 0x72E21DA9,
+    // description 0x2E071C3E, label 0xA77F90B3, running ReloadAvatarAssetsFromStyleSwap) once the asset-bundle
+    // asset manager exists; without it there is no style to swap.
+
+    KivoUserSettings* settings = baseSettings();
+    rows.push_back(
+        Header("Preferences", 0xB90E4248u, settings && settings->preferencesHeaderCollapsed, [this](bool collapsed) {
+            if (KivoUserSettings* s = baseSettings()) s->preferencesHeaderCollapsed = collapsed;
+        }));
+    auto sounds = Row<KivoListViewEntryModelToggle>("Sounds", 0xB9F2FEBDu);
+    sounds->getCheckBoxValue = [this] { return baseSettings() && baseSettings()->isAudioEnabled; };
+    sounds->setCheckBoxValue = [this](bool on) { SetSoundOption(on); };
+    rows.push_back(sounds);
+    auto oneTap = Row<KivoListViewEntryModelToggle>("OneTapDiscard", 0x1F8E4A80u);
+    oneTap->description = Text(0x7DA18C25u);
+    oneTap->getCheckBoxValue = [this] { return gameSettings().isOneTapDiscardEnabled; };
+    oneTap->setCheckBoxValue = [this](bool on) { SetOneTapDiscard(on); };
+    rows.push_back(oneTap);
+    auto orientation = Row<KivoListViewEntryModelToggleGroup>("Orientation", 0xC1A0B876u);
+    orientation->multiSelectionOptions = {Text(0x0853BB7Du), Text(0x257E2820u), Text(0x13D5F2E1u)};
+    orientation->getSelection = [this] { return int(GetSupportedScreenOrientation()); };
+    orientation->setSelection = [this](int choice) {
+        if (choice >= 0 && choice <= int(KivoScreenOrientation::Auto))
+            SetSupportedScreenOrientation(KivoScreenOrientation(choice));
+    };
+    rows.push_back(orientation);
+
+    rows.push_back(Header("HowToPlay", 0xAC533CC2u, gameSettings().rulesHeaderCollapsed,
+                          [this](bool collapsed) { gameSettings().rulesHeaderCollapsed = collapsed; }));
+    link("Terminology", 0x1612D1CFu, -1, [this] { ShowTerminologyFAQFromSettings(); });
+    link("BasicRules", 0x70AE38A7u, -1, [this] { ShowBasicRulesFAQFromSettings(); });
+    link("GeneralTips", 0x25C62A90u, -1, [this] { ShowGeneralTipsFAQFromSettings(); });
+
+    rows.push_back(
+        Header("Information", 0x3AA684BFu, settings && settings->informationHeaderCollapsed, [this](bool collapsed) {
+            if (KivoUserSettings* s = baseSettings()) s->informationHeaderCollapsed = collapsed;
+        }));
+    auto support = link("Support", 0xE4C66F25u, -1, [this] { ShowHelpshiftFromSettings(); });
+    support->onLongPressed = [this] { ShowCustomerSupportEmail(); };
+    link(std::string(MORE_GAMES_SETTINGS_ENTRY_ID), 0x54445074u, -1, [this] { ShowMoreGamesPageFromSettings(); });
+    link(std::string(FACEBOOK_SETTINGS_ENTRY_ID), 0xD47A7CF0u, -1, [this] { ShowLikeUsOnFacebookPageFromSettings(); });
+    link("Legal", 0x22C3D723u, -1, [] {
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowLegalSettings();
+    });
+    auto copyright = MakeShared<KivoListViewEntryModelLink>();
+    copyright->ID = "Copyright";
+    copyright->name = KivoLocalization::Get(LocKey::Game(int32_t(0x3A30D997u)), KivoDateTime::Now().year());
+    copyright->description = GetVersionDescriptionLabel();
+    copyright->onSelected = [this] { ShowQuenbyWebpage(); };
+    rows.push_back(copyright);
+
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->AddDataPrivacySettingsMenuEntries(rows);
+    return rows;
+}
+
+void CorvaneGameManager::PreCacheSettingsMenu() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui) return;
+    KivoListViewController* menu = ui->CreateSettingsMenu(
+        Text(0xCA7A6FEDu), CreateSettingsMenuEntries(), [this] { DismissSettingsMenu(); }, {}, false);
+    if (!menu) return;
+    ui->settingsMenu = Ref<KivoListViewController>(menu);
+    menu->node().SetActive(false);
+    menu->node().setName("SETTINGS_MENU");
+}
+
+void CorvaneGameManager::DismissSettingsMenu() {
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->DismissSettingsMenu(false);
+    UpdateFabricKeyValues();
+}
+
+void CorvaneGameManager::SetSoundOption(bool enabled) {
+    if (KivoUserSettings* settings = baseSettings()) settings->isAudioEnabled = enabled;
+    // TODO(ads): KivoAdManager.SetAdAudioEnabled(enabled), so that the ads follow the game's sound
+}
+
+void CorvaneGameManager::SetOneTapDiscard(bool enabled) {
+    gameSettings().isOneTapDiscardEnabled = enabled;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "SettingSelected", "SettingSelection",
+                                   "SingleTapDiscard", "SettingSelectionValue", enabled ? "True" : "False");
+    if (enabled)
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->DismissAltDiscardView();
+}
+
+void CorvaneGameManager::ShowCustomizationFromSettings(int32_t page, int32_t type) {
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowThemesPickerMenu(page, type, {}, {}, {});
+}
+
+void CorvaneGameManager::ShowTerminologyFAQFromSettings() {
+    ShowFAQPage("4620");
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "FAQBasicTerminology");
+}
+
+void CorvaneGameManager::ShowBasicRulesFAQFromSettings() {
+    ShowFAQPage("4619");
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "FAQBasicRules");
+}
+
+void CorvaneGameManager::ShowGeneralTipsFAQFromSettings() {
+    ShowFAQPage("4621");
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "FAQGeneralTips");
+}
+
+void CorvaneGameManager::ShowFAQPage(const std::string& publishID) {
+    (void)publishID;
+    // TODO(services): KivoHelpshiftProvider.ShowFaqPage(publishID); without the support service there is no page
+}
+
+void CorvaneGameManager::ShowFAQSection(const std::string& section) {
+    (void)section;
+    // TODO(services): KivoHelpshiftProvider's FAQ section by id; without the support service there is no section
+}
+
+void CorvaneGameManager::ShowCustomerSupportEmail() {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "Support_Click", "Type", "EMail");
+    // TODO(services): the e-mail customer-service provider's ContactUs (subject "{0} Support" with the product
+    // name, body from the game's customer-service data)
+}
+
+void CorvaneGameManager::ShowMoreGamesPageFromSettings() {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "MoreGames");
+    ShowMoreGamesStorePage();
+}
+
+void CorvaneGameManager::ShowLikeUsOnFacebookPageFromSettings() {
+    const std::string url = Format("{0}?{1}", FACEBOOK_PAGE, FACEBOOK_QUERY);
+    if (!DesktopDevice::OpenUrl(url)) KivoLogger::LogWarning(Format("No browser could open {0}", url));
+}
+
+void CorvaneGameManager::ShowHowToPlay(int startPageNumber) {
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowTutorialView(startPageNumber, false);
+}
+
+void CorvaneGameManager::ShowGameCenterAuthenticationError() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return;
+    box->SetTitle(Text(0x57818515u))
+        .SetMainText(Text(0x197B259Eu))
+        .SetButton1(KivoLocalization::Get(LocKey::KivoKey("OK")), {}, KivoMessageBoxController::ButtonColor::Blue)
+        .SetImage(WARNING_IMAGE);
+    ui->ShowMessageBox(box);
+}
+
+void CorvaneGameManager::OnBlockingViewDismissed() {
+    TavoGameManager::OnBlockingViewDismissed();
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (ui && ui->WillAnyViewBeShowing()) return;
+    if (!gameLogic) return;
+    if (ui && gameLogic->ShouldGlowPlayButton()) ui->StartPlayButtonGlow();
+    if (gameLogic->IsGameInProgress()) {
+        gameLogic->OnBlockingViewDismissed();
+        if (gameLogic->hintManager) gameLogic->hintManager->ScheduleAutoHints();
+        gameLogic->AdjustGameplayTimerForResumedFocus();
+    }
+}
+
+std::string CorvaneGameManager::GetCustomerSupportInfoString() const {
+    const KivoUserSettings* settings = baseSettings();
+    std::string text = "Sounds=" + BoolToOnOff(settings && settings->isAudioEnabled) + "\n";
+    // TODO(ads): "AdControl=" with KivoAdManager.GetAdControlVersion, then "Ad net=" with GetLastAdNets, each when
+    // not empty; without the ad library there are neither
+    return text;
+}
