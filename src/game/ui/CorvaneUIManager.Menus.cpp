@@ -278,7 +278,8 @@ bool CorvaneUIManager::ShouldSuppressForfeitWarning() {
 
 void CorvaneUIManager::ShowSettingsMenu() {
     auto gm = KivoGameManagerBase::instance();
-    // TODO(game): the game manager builds the settings menu on first use (PreCacheSettingsMenu)
+    if (!settingsMenu)
+        if (CorvaneGameManager* game = CorvaneGameManager::AsGM()) game->PreCacheSettingsMenu();
     if (gm) gm->UpdateSettingsMenu();
     if (settingsMenu) ShowView(settingsMenu.get());
     // TODO(services): badge the support entry and scroll to "Information" when a support reply waits
