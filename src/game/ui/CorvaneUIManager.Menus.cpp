@@ -5,9 +5,14 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/app/CorvaneUserSettings.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/results/CorvaneMidGameScoreController.h"
+#include "game/rules/model/CorvaneModelGame.h"
 #include "game/ui/CorvaneUISupport.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -187,8 +192,19 @@ void CorvaneUIManager::DismissTutorialView() {}  // TODO(ui): the top how-to-pla
 
 void CorvaneUIManager::OnMidGameScoreButtonPressed() {
     CorvaneGameLogic* logic = gameLogic();
-    if (logic && logic->IsGameCompleted()) ShowResultsMenu(false, false);
-    // TODO(game): the game results' page button 1, or the mid-game score view from midGameScorePopupPath
+    if (logic && logic->IsGameCompleted()) {
+        ShowResultsMenu(false, false);
+        if (gameResultsController) gameResultsController->OnPageButtonDown(false);
+    } else if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::midGameScorePopupPath); !path.empty()) {
+        if (auto* score = InstantiateMultiLayoutUI<CorvaneMidGameScoreController>(path)) {
+            const int round = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 1;
+            const CorvaneModelRules* rules = logic && logic->model ? logic->model->rules().get() : nullptr;
+            score->ConfigureScoreInfo(round < 2 ? 1 : round, rules ? rules->scoreRequirement : 10,
+                                      logic ? logic->GetAllyTeam() : nullptr,
+                                      logic ? logic->GetOpponentTeam() : nullptr);
+            ShowView(score);
+        }
+    }
     LogToolbarEvent("GameScoreView", Flurry);
 }
 

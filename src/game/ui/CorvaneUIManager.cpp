@@ -19,6 +19,7 @@
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
+#include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneModelRound.h"
@@ -177,13 +178,18 @@ void CorvaneUIManager::DoFirstUpdate() {
 void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
     TavoUIManager::DoUpdate(timeVals);
     if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
-    if (isShowingGameResultsController && !IsGameResultsShowing()) isShowingGameResultsController = false;
+    if (isShowingGameResultsController) {
+        if (gameResultsController && IsViewDisplayed(gameResultsController.get()))
+            gameResultsController->DoUpdate(timeVals);
+        else
+            isShowingGameResultsController = false;
+    }
 }
 
 void CorvaneUIManager::HandleScreenResize() {
     TavoUIManager::HandleScreenResize();
     const KivoLayout& layout = currentLayout();
-    // TODO(game): the game results view takes the layout
+    if (gameResultsController) gameResultsController->HandleScreenSizeChanged(layout);
     if (playerHUDs) playerHUDs->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsController) corvaneRoundResultsController->HandleScreenSizeChanged(layout);
@@ -485,9 +491,22 @@ void CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDi
 }
 
 void CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch) {
-    (void)isEndGameFlow;
-    (void)isShownAtLaunch;
-    // TODO(game): create the game results view from gameResultsPopupPath and push it
+    if (IsShowingUI<CorvaneGameResultsController>()) return;
+    ShowProgressionUI(true);
+    // TODO(goals): the goals manager stops skipping its goal award sequence
+    std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::gameResultsPopupPath);
+    auto* results = path.empty() ? nullptr : InstantiateMultiLayoutUI<CorvaneGameResultsController>(path);
+    if (!results) return;
+    gameResultsController = Ref<CorvaneGameResultsController>(results);
+    results->SetDisplayContext(isEndGameFlow);
+    if (isEndGameFlow && !isShownAtLaunch)
+        results->SetPodiumAnimationCompleteAction([this] {
+            if (CorvaneGameLogic* logic = gameLogic()) logic->AttemptShowAfterGamePrompts();
+        });
+    isShowingGameResultsController = true;
+    ShowView(results);
+    // TODO(ui): the progression bar is brought to the front
+    // TODO(services): the results screen's cross-promotion tray, or the error "The Cross Promo Tray is null"
 }
 
 void CorvaneUIManager::DismissRoundResults(bool animate, std::function<void()> completion) {
@@ -511,8 +530,8 @@ void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> di
         if (inGameHeader) inGameHeader->SetDealTypeButtonInteraction(!forfeited);
     } else if (corvaneRoundResultsControllerV2 && GetTopDisplayedView() == corvaneRoundResultsControllerV2.get()) {
         DismissRoundResults(animate, std::move(dismissRoundResultCallback));
-    } else {
-        // TODO(game): the game results view dismisses itself (Dismiss(animate))
+    } else if (gameResultsController) {
+        gameResultsController->Dismiss(animate);
     }
     // TODO(services): the results cross-promotion tray is detached
     SetWidgetInteraction(true);
@@ -529,7 +548,7 @@ bool CorvaneUIManager::IsRoundResultsShowing() {
            (corvaneRoundResultsController && IsViewDisplayed(corvaneRoundResultsController.get()));
 }
 
-bool CorvaneUIManager::IsGameResultsShowing() { return false; }  // TODO(game): the game results view
+bool CorvaneUIManager::IsGameResultsShowing() { return IsShowingUI<CorvaneGameResultsController>(); }
 
 void CorvaneUIManager::UpdateRoundResultsAvatars() {
     if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->UpdateAvatars();

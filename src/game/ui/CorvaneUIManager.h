@@ -26,6 +26,7 @@ class CorvaneAltDiscardController;
 class CorvaneBiddingPipController;
 class TurnTimerUIController;
 class CorvaneRoundResultsController;
+class CorvaneGameResultsController;
 class CorvanePlayerHUDController;
 class CorvaneTeamScoreBoxController;
 class CorvanePlayerBubblesController;
@@ -86,6 +87,8 @@ class CorvaneUIManager : public TavoUIManager {
     Ref<CorvanePlayerBubblesController> playerBubblesController;
     Ref<TurnTimerUIController> turnTimerUIController;
     Ref<CorvaneRoundResultsController> corvaneRoundResultsControllerV2;
+    /// Made anew for each showing.
+    Ref<CorvaneGameResultsController> gameResultsController;
     /// A second round results view; nothing makes it, it is only resized and read when set.
     Ref<CorvaneRoundResultsController> corvaneRoundResultsController;
     Ref<CorvaneBiddingPipController> playerBidPipsController;
