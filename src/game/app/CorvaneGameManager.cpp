@@ -7,6 +7,7 @@
 #include "engine/render/Shader.h"
 #include "game/table/CorvaneCardLoader.h"
 
+#include "game/analytics/CorvaneAnalytics.h"
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
 
@@ -105,7 +106,6 @@ void CorvaneGameManager::DoFirstUpdate() {
         appRater->messageBoxConfig.mainText = KivoLocalization::Get(LocKey::Game(static_cast<int32_t>(0xA442DED1u)));
     }
     // TODO(analytics): KivoAdManager first update, InitializeAds(true, false), one DoUpdate(KivoTimeVals::ZERO)
-    // TODO(analytics): required once the scene carries the game's analytics manager
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->DoFirstUpdate();
     // TODO(analytics): KivoABTestManager InitializeTests(isFreshInstall), then CorvaneABTestManager first update
     KivoTimerManager::instance()->DoFirstUpdate();
@@ -132,8 +132,15 @@ void CorvaneGameManager::DoFirstUpdate() {
                                           // TODO(ui): CorvaneUIManager UpdateCustomerServiceBadging(waiting)
                                       }});
     // TODO(services): KivoUserDataRightsManager first update when it exists
-    // TODO(analytics): a STARTUP_SETTINGS_EVENT_DELAY countdown that runs CorvaneAnalytics SendStartupUserSettings,
-    // then CorvaneAnalytics SendCorvaneStartEvents
+    if (CorvaneAnalytics::gameInstance()) {
+        // The settings go out a little after start so that they never slow the first frames.
+        KivoTimerManager::instance()->StartCountdownTimer(
+            STARTUP_SETTINGS_EVENT_DELAY, {this, [](KivoTimerBase&) {
+                                               if (CorvaneAnalytics* analytics = CorvaneAnalytics::gameInstance())
+                                                   analytics->SendStartupUserSettings();
+                                           }});
+        CorvaneAnalytics::gameInstance()->SendCorvaneStartEvents();
+    }
     ScheduleUserAuthentication();
     if (gameLogic && gameLogic->IsGameInProgress()) gameLogic->CacheWinningAnimation();
 }

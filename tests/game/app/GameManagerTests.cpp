@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
@@ -118,10 +119,13 @@ class CorvaneGameManagerTest : public CoreTest {
         managers->AddComponent<KivoTweenManager>();
         managers->AddComponent<CorvaneAudioManager>();
         managers->AddComponent<KivoUIManagerBase>();
+        managers->AddComponent<KivoTouchInputManager>();
         gm = Node::Create("GameManager")->AddComponent<ProbeGameManager>();
         // The event-tracking client refuses to start without the application name the content sets.
         gm->qnesApplicationName = MakeShared<KivoPlatformSchemeStrings>();
         gm->qnesApplicationName->platformSchemeStrings[0].value = "Corvane";
+        // These managers run without a table.
+        ExpectErrors noTable{"CRITICAL ERROR - No GameLogic on GameManager!"};
         gm->OnStart();
         return *gm;
     }
@@ -223,12 +227,13 @@ TEST_F(CorvaneGameManagerTest, PauseSavesAtOnceAndTheNextRunLoadsIt) {
 TEST_F(CorvaneGameManagerTest, StartNamesEveryMissingRequiredManagerAndGoesOn) {
     ExpectErrors guard{"CRITICAL ERROR - No Audio Manager on GameManager!",
                        "CRITICAL ERROR - No TweenManager on GameManager!",
-                       "CRITICAL ERROR - No UIManager on GameManager!"};
+                       "CRITICAL ERROR - No UIManager on GameManager!", "CRITICAL ERROR - No GameLogic on GameManager!",
+                       "CRITICAL ERROR - No InputManager on GameManager!"};
     Node* core = Node::Create("Managers");
     core->AddComponent<KivoStorageManager>();
     auto* bare = Node::Create("GameManager")->AddComponent<ProbeGameManager>();
     bare->OnStart();
-    EXPECT_EQ(log.Count("CRITICAL ERROR"), 3);
+    EXPECT_EQ(log.Count("CRITICAL ERROR"), 5);
     DestroyImmediate(&bare->node());
     DestroyImmediate(core);
 }
