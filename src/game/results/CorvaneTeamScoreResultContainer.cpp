@@ -91,8 +91,9 @@ void CorvaneTeamScoreResultContainer::SetupPips() {
 
 void CorvaneTeamScoreResultContainer::SetPlayerAvatars(const std::vector<CorvanePlayer*>& players) {
     if (players.empty()) return;
-    if (avatar1 && players[0]) avatar1->setSprite(players[0]->avatar());
-    if (players.size() >= 2 && avatar2 && players[1]) avatar2->setSprite(players[1]->avatar());
+    // A seat without its picture keeps the layout's default face rather than a blank.
+    if (avatar1 && players[0] && players[0]->avatar()) avatar1->setSprite(players[0]->avatar());
+    if (players.size() >= 2 && avatar2 && players[1] && players[1]->avatar()) avatar2->setSprite(players[1]->avatar());
 }
 
 void CorvaneTeamScoreResultContainer::IncrementScoreText(int value) { SetScoreText(score + value); }

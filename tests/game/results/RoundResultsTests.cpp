@@ -1,0 +1,279 @@
+// The round results after a seeded round that computer players play to its score: the reveal fills
+// the pips one by one on its schedule and completes once, a skip jumps to the final state, Next
+// hands over once, and the panel is drawn in each layout.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/results/CorvaneRoundResultsAnimationParameters.h"
+#include "game/results/CorvaneRoundResultsController.h"
+#include "game/results/CorvaneTeamScorePip.h"
+#include "game/results/CorvaneTeamScoreResultContainer.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "platform/DesktopPlugins.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+Host* SharedHost() {
+    static Host* host = nullptr;
+    if (host) return host;
+    auto* made = new Host();
+    HostOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    if (!made->Start(o)) return nullptr;
+    return host = made;
+}
+
+class RoundResultsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        CorvaneUtil::SetRandomSeed(7);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        logic->normalBotDefinitions = {DataAsset::Load<CorvaneBotDefinition>("data/bots/normal/Bram"),
+                                       DataAsset::Load<CorvaneBotDefinition>("data/bots/normal/Tess")};
+        for (int i = 0; i < 4; ++i)
+            logic->players[static_cast<size_t>(i)] =
+                MakeShared<CorvanePlayer>(false, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
+        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+        for (int i = 0; i < 4; ++i)
+            logic->players[static_cast<size_t>(i)]->team = logic->teams[static_cast<size_t>(i % 2)];
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Step(float dt = 0.05f) {
+        timers->DoUpdate({dt, dt});
+        tweens->DoUpdate({dt, dt});
+    }
+    /// A seeded round played by computer players up to its score.
+    void PlayRound(int seed) {
+        logic->DealGame(CorvaneDeal::CreateRandomDeal(seed, CorvaneDeal::BotsDifficulty::Normal), false);
+        // Stops at the score: with no results view to wait for, the controller would deal on.
+        auto scored = [this] {
+            return logic->GetAllyTeam()->totalScore() + logic->GetOpponentTeam()->totalScore() > 0;
+        };
+        for (int i = 0; i < 6000 && !scored(); ++i) {
+            Step();
+            logic->DoUpdate({0.05f, 0.05f});
+        }
+        ASSERT_TRUE(scored()) << "the round was not scored";
+        // The views find the controller through the game manager, as in the app.
+        gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+        gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    }
+    CorvaneRoundResultsController* MakeView(const KivoLayout& layout, Node* parent = nullptr) {
+        Node* root = parent ? parent : Node::Create("UI", nullptr, &RectTransform::StaticType());
+        Node* made = Instantiate(Template::Load("game/results/RoundResults"), root);
+        if (!made) return nullptr;
+        auto* view = made->GetComponent<CorvaneRoundResultsController>();
+        const KivoLayout phone{1, -1, -1, -1};
+        view->Init(&layout, &phone);
+        return view;
+    }
+    static bool Filled(CorvaneTeamScoreResultContainer& box, int i) {
+        Animator* a = box.scorePips[static_cast<size_t>(i)]->animator.get();
+        return a->GetBool(CorvaneTeamScorePip::ANIM_ON) || a->GetBool(CorvaneTeamScorePip::ANIM_SPECIAL);
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CorvaneGameManager* gm = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+    const KivoLayout portrait{1, 1, 2, 2};
+};
+}  // namespace
+
+TEST_F(RoundResultsTest, TheRevealFillsPipAfterPipOnScheduleAndCompletesOnce) {
+    PlayRound(1234);
+    CorvaneTeam* ally = logic->GetAllyTeam();
+    CorvaneTeam* them = logic->GetOpponentTeam();
+    CorvaneTeam* winner = ally->wonRound() ? ally : them;
+    const int n = winner->combinedTricksTaken();
+    ASSERT_GE(n, 3);
+
+    auto* view = MakeView(portrait);
+    ASSERT_NE(view, nullptr);
+    CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    int completions = 0;
+    bool cancelled = true;
+    const CorvaneRoundResultsAnimationParameters params;
+    e->PerformRoundResultsTweenSequence(params, [&](bool c, bool) {
+        ++completions;
+        cancelled = c;
+    });
+    CorvaneTeamScoreResultContainer& box = ally->wonRound() ? *e->allyTeamScoreResult : *e->opponentTeamScoreResult;
+    // Both rows start from the score before this round.
+    EXPECT_EQ(box.score, winner->totalScore() - winner->roundScore());
+
+    // Pip i fills at S + 0.5 (i + 1), the fourth one a second later; nothing fills early.
+    float t = 0;
+    std::vector<float> filledAt(5, -1);
+    while (t < 12 && completions == 0) {
+        Step(0.01f);
+        t += 0.01f;
+        for (int i = 0; i < 5; ++i)
+            if (filledAt[static_cast<size_t>(i)] < 0 && Filled(box, i)) filledAt[static_cast<size_t>(i)] = t;
+    }
+    for (int i = 0; i < n; ++i) {
+        // The third pip scores for makers and defenders alike: its rack-up and increment delay the rest.
+        const float expected = 0.5f + 0.5f * static_cast<float>(i + 1) + (i >= 3 ? 1.0f : 0.0f) + (i > 2 ? 0.5f : 0.0f);
+        EXPECT_NEAR(filledAt[static_cast<size_t>(i)], expected, 0.05f) << "pip " << i;
+    }
+    for (int i = n; i < 5; ++i) EXPECT_LT(filledAt[static_cast<size_t>(i)], 0) << "pip " << i;
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(cancelled);
+    // The winners' points have been counted in.
+    EXPECT_EQ(box.score, winner->totalScore());
+    for (int i = 0; i < 200; ++i) Step();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(RoundResultsTest, SkipCancelsTheRevealAndShowsTheFinalStateAndNextHandsOverOnce) {
+    PlayRound(1234);
+    auto* view = MakeView(portrait);
+    ASSERT_NE(view, nullptr);
+    CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
+    int completions = 0;
+    bool cancelled = false;
+    e->PerformRoundResultsTweenSequence(CorvaneRoundResultsAnimationParameters{}, [&](bool c, bool) {
+        ++completions;
+        cancelled = c;
+    });
+    Step(0.6f);
+    e->OnSkipButtonPressed();
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(cancelled);
+    CorvaneTeam* ally = logic->GetAllyTeam();
+    CorvaneTeam* them = logic->GetOpponentTeam();
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Filled(*e->allyTeamScoreResult, i), i < ally->combinedTricksTaken()) << i;
+        EXPECT_EQ(Filled(*e->opponentTeamScoreResult, i), i < them->combinedTricksTaken()) << i;
+    }
+    EXPECT_EQ(e->allyTeamScoreResult->scoreText->text(), std::to_string(ally->totalScore()));
+    EXPECT_TRUE(e->animator->GetBool(CorvaneRoundResultsElement::ANIM_OPTIONS));
+    EXPECT_FALSE(e->nextButton->label->text().empty());
+    // The cancelled reveal's steps never run afterwards.
+    for (int i = 0; i < 200; ++i) Step();
+    EXPECT_EQ(completions, 1);
+
+    int handedOver = 0;
+    view->SetDismissCallback([&] { ++handedOver; });
+    view->OnNextButton();
+    view->OnNextButton();
+    EXPECT_EQ(handedOver, 1);
+}
+
+TEST_F(RoundResultsTest, ThePanelIsDrawnInEachLayout) {
+    ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
+    PlayRound(99);
+    // The engine loop must not start the bare game manager and controller as the app would.
+    gm->node().SetActive(false);
+    logic->node().SetActive(false);
+    ASSERT_EQ(CorvaneGameManager::AsGM(), gm);
+    struct Shape {
+        const char* name;
+        int w, h;
+        KivoLayout layout;
+    } shapes[] = {{"round_results_portrait", 540, 960, {1, 1, 2, 2}},
+                  {"round_results_landscape", 960, 540, {1, 2, 2, 2}},
+                  {"round_results_tablet", 1024, 768, {2, 2, 2, 2}}};
+    for (const Shape& s : shapes) {
+        SharedHost()->SetSize(s.w, s.h);
+        Camera::SetScreenSize(s.w, s.h);
+        Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        auto* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->referenceResolution = {2048, 2732};
+        auto* view = MakeView(s.layout, canvas);
+        ASSERT_NE(view, nullptr);
+        view->ResumeRoundResultsScreen();
+        for (int i = 0; i < 40; ++i) EngineLoop::instance().Tick(1.0 / 60);
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (std::string(s.name) + ".png")).string());
+        Destroy(canvas);
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+}
+
+TEST_F(RoundResultsTest, AfterALossTheTrophyWaitEndsWithTheViewButNotWithAPageTurn) {
+    PlayRound(1234);
+    logic->GetAllyTeam()->SetTotalScore(6);
+    logic->GetOpponentTeam()->SetTotalScore(10);
+    for (bool dismiss : {true, false}) {
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        Node* made = Instantiate(Template::Load("game/results/GameResults"), root);
+        ASSERT_NE(made, nullptr);
+        auto* view = made->GetComponent<CorvaneGameResultsController>();
+        const KivoLayout phone{1, -1, -1, -1};
+        view->Init(&portrait, &phone);
+        int finished = 0;
+        view->SetDisplayContext(true);
+        view->SetPodiumAnimationCompleteAction([&] { ++finished; });
+        view->ViewWillBeShown();
+        CorvaneGameResultsElements* e = view->currentlyDisplayedElement();
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->allyTeamWon);
+        EXPECT_EQ(e->pageTwoTrophyImage->sprite(), e->secondPlaceTrophy);
+        EXPECT_FALSE(e->pageTwoGodRayGroup->node().activeSelf());
+        ASSERT_TRUE(e->animationsCompleteTimer);
+        if (dismiss)
+            view->ViewWillBeDismissed();
+        else
+            view->OnPageButtonDown(true);
+        for (int i = 0; i < 40; ++i) Step();
+        EXPECT_EQ(finished, dismiss ? 0 : 1) << (dismiss ? "dismissed" : "page turned");
+        Destroy(root);
+        SceneManager::instance().EndOfFrame();
+    }
+}
