@@ -63,13 +63,16 @@ CorvaneMatchmakingAnimationSequence::CorvaneMatchmakingAnimationSequence(
     : animParams(std::move(parameters)) {}
 
 CorvanePlayerHUDController* CorvaneMatchmakingAnimationSequence::HUDs() const {
-    // TODO(game): the UI manager's playerHUDs, once it holds them
-    return hudController ? hudController : CorvanePlayerHUDController::gameInstance();
+    if (hudController) return hudController;
+    CorvaneUIManager* ui = corvane_seats::UIManager();
+    return ui && ui->playerHUDs ? ui->playerHUDs.get() : CorvanePlayerHUDController::gameInstance();
 }
 
 CorvaneTeamScoreBoxController* CorvaneMatchmakingAnimationSequence::Boxes() const {
-    // TODO(game): the UI manager's teamScoreBoxController, once it holds it
-    return scoreBoxController ? scoreBoxController : CorvaneTeamScoreBoxController::gameInstance();
+    if (scoreBoxController) return scoreBoxController;
+    CorvaneUIManager* ui = corvane_seats::UIManager();
+    return ui && ui->teamScoreBoxController ? ui->teamScoreBoxController.get()
+                                            : CorvaneTeamScoreBoxController::gameInstance();
 }
 
 float CorvaneMatchmakingAnimationSequence::FlightStartTime() const {

@@ -113,8 +113,9 @@ void CorvanePlayerHUD::OnEnabled() {
     CorvaneGameLogic* logic = corvane_seats::GameLogic();
     if (model && round && logic && model->roundInProgress() && !round->IsRoundOver() &&
         round->IsTrumpSuitEstablished()) {
-        // TODO(game): the UI manager's playerHUDs, once it holds them
-        if (auto* controller = CorvanePlayerHUDController::gameInstance()) {
+        CorvaneUIManager* ui = corvane_seats::UIManager();
+        auto* controller = ui && ui->playerHUDs ? ui->playerHUDs.get() : CorvanePlayerHUDController::gameInstance();
+        if (controller) {
             for (CorvanePlayerHUD* hud : controller->GetHUDsByIndex(round->playerIndexThatCalledTrump))
                 if (hud == this) keepOrderUp = true;
         }
@@ -154,10 +155,27 @@ Animator* CorvanePlayerHUD::GetOrderUpContainerAnimator() const {
 
 void CorvanePlayerHUD::SetAvatarOrderUpState(bool on) {
     if (on && orderUpSprite) {
-        if (CorvaneModelRound* round = corvane_seats::CurrentRound()) {
-            // TODO(game): the UI manager's orderUp_Spades, orderUp_Diamonds, orderUp_Clubs and
-            // orderUp_Hearts sprites for round->currentTrumpSuit; without them the badge keeps its sprite
-            (void)round;
+        CorvaneModelRound* round = corvane_seats::CurrentRound();
+        CorvaneUIManager* ui = corvane_seats::UIManager();
+        if (round && ui) {
+            Shared<Sprite> sprite;
+            switch (round->currentTrumpSuit) {
+                case 1:
+                    sprite = ui->orderUp_Spades;
+                    break;
+                case 2:
+                    sprite = ui->orderUp_Diamonds;
+                    break;
+                case 3:
+                    sprite = ui->orderUp_Clubs;
+                    break;
+                case 4:
+                    sprite = ui->orderUp_Hearts;
+                    break;
+                default:
+                    break;  // no trump: the badge keeps its picture
+            }
+            if (sprite) orderUpSprite->setSprite(std::move(sprite));
         }
     }
     ActivateNode(avatarOrderUpContainer, on);
