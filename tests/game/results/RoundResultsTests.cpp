@@ -35,6 +35,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneGameResultsController.h"
+#include "game/results/CorvaneMidGameScoreController.h"
 #include "game/results/CorvaneRoundResultsAnimationParameters.h"
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/results/CorvaneTeamScorePip.h"
@@ -275,5 +276,53 @@ TEST_F(RoundResultsTest, AfterALossTheTrophyWaitEndsWithTheViewButNotWithAPageTu
         EXPECT_EQ(finished, dismiss ? 0 : 1) << (dismiss ? "dismissed" : "page turned");
         Destroy(root);
         SceneManager::instance().EndOfFrame();
+    }
+}
+
+TEST_F(RoundResultsTest, TheGameResultsAndTheScorePopupAreDrawnInEachLayout) {
+    ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
+    PlayRound(99);
+    logic->GetAllyTeam()->SetTotalScore(10);
+    logic->GetOpponentTeam()->SetTotalScore(7);
+    gm->node().SetActive(false);
+    logic->node().SetActive(false);
+    struct Shape {
+        const char* name;
+        int w, h;
+        KivoLayout layout;
+    } shapes[] = {{"portrait", 540, 960, {1, 1, 2, 2}}, {"landscape", 960, 540, {1, 2, 2, 2}}};
+    const KivoLayout phone{1, -1, -1, -1};
+    for (const char* which : {"game_results", "mid_game_score"}) {
+        for (const Shape& s : shapes) {
+            SharedHost()->SetSize(s.w, s.h);
+            Camera::SetScreenSize(s.w, s.h);
+            Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+            canvas->AddComponent<Canvas>();
+            canvas->AddComponent<CanvasScaler>()->referenceResolution = {2048, 2732};
+            if (std::string(which) == "game_results") {
+                Node* made = Instantiate(Template::Load("game/results/GameResults"), canvas);
+                ASSERT_NE(made, nullptr);
+                auto* view = made->GetComponent<CorvaneGameResultsController>();
+                view->Init(&s.layout, &phone);
+                view->SetDisplayContext(false);
+                view->ViewWillBeShown();
+            } else {
+                Node* made = Instantiate(Template::Load("game/results/MidGameScore"), canvas);
+                ASSERT_NE(made, nullptr);
+                auto* view = made->GetComponent<CorvaneMidGameScoreController>();
+                view->Init(&s.layout, &phone);
+                view->ConfigureScoreInfo(3, 10, logic->GetAllyTeam(), logic->GetOpponentTeam());
+            }
+            for (int i = 0; i < 40; ++i) EngineLoop::instance().Tick(1.0 / 60);
+            EngineLoop::instance().RequestRedraw();
+            EngineLoop::instance().Tick(1.0 / 60);
+            TempFolder dir;
+            EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
+            if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+                Graphics::Screenshot(
+                    (std::filesystem::path(keep) / (std::string(which) + "_" + s.name + ".png")).string());
+            Destroy(canvas);
+            EngineLoop::instance().Tick(1.0 / 60);
+        }
     }
 }
