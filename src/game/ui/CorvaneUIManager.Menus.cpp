@@ -233,8 +233,9 @@ void CorvaneUIManager::OnDailyStreakNewFeaturePromptPlayClicked() {
 // ---- play menu
 
 KivoPlayMenuController* CorvaneUIManager::BuildPlayMenuController() {
-    // TODO(game): the play menu from the game definitions' playMenuPath under uiRoot
-    return nullptr;
+    std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::playMenuPath);
+    if (path.empty()) return nullptr;
+    return InstantiateMultiLayoutUI<KivoPlayMenuController>(path, uiRoot ? &uiRoot->node() : nullptr);
 }
 
 void CorvaneUIManager::ConfigurePlayMenuBeforeShowing() {
