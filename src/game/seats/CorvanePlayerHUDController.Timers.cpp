@@ -1,3 +1,7 @@
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
 #include <typeinfo>
 
 #include "core/logging/KivoLogger.h"
@@ -26,7 +30,10 @@ std::string LastActionTypeName(CorvaneModelGame* model) {
     auto action = round->GetLastAction();
     if (!action) return {};
     const auto& value = *action;
-    return typeid(value).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(value).name(), nullptr, nullptr, &status),
+                                                std::free);
+    return status == 0 && name ? std::string(name.get()) : std::string(typeid(value).name());
 }
 }  // namespace
 
