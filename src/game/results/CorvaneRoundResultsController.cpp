@@ -21,6 +21,9 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTeam.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -450,9 +453,12 @@ void CorvaneRoundResultsElement::CleanupRoundResultsSequence(bool isCanceled, bo
     SetAlpha(1);
     CorvaneUIManager* ui = UI();
     if (!ui) return;
-    // TODO(game): playerHUDs CancelAllCurrentAnimations(isUndo) and hide every seat display
+    if (ui->playerHUDs) {
+        ui->playerHUDs->CancelAllCurrentAnimations(isUndo);
+        ui->playerHUDs->SetVisibilityForAllHUDs(false, false);
+    }
     ui->UpdateBidPipVisibility(false, false);
-    // TODO(game): teamScoreBoxController SetVisibilityForAllScoreBoxes(false)
+    if (ui->teamScoreBoxController) ui->teamScoreBoxController->SetVisibilityForAllScoreBoxes(false);
 }
 
 void CorvaneRoundResultsElement::ResumeRoundResultsScreen() {
@@ -671,13 +677,21 @@ void CorvaneRoundResultsController::OnRoundResultsAnimationCompleted(bool isCanc
         element.PlayOptionsAnimation();
         element.SetAlpha(1);
     });
-    // TODO(game): teamScoreBoxController SetVisibilityForAllScoreBoxes(false)
+    if (CorvaneUIManager* ui = UI())
+        if (ui->teamScoreBoxController) ui->teamScoreBoxController->SetVisibilityForAllScoreBoxes(false);
     TryToShowAppRater();
 }
 
 void CorvaneRoundResultsController::TryToShowAppRater() {
-    // TODO(game): offer the rater once CorvaneStatistics::GetTotalNumCorvaneRoundsCompleted() is above 4 and the
-    // user's partnership took more tricks than the opponents (canShowAppRaterAfterGameWon, AttemptToShowAppRater)
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    auto* statistics = logic ? dynamic_cast<CorvaneStatistics*>(logic->statisticsBase()) : nullptr;
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    if (!statistics || !gm || statistics->GetTotalNumCorvaneRoundsCompleted() <= 4) return;
+    CorvaneTeam* ally = logic->GetAllyTeam();
+    CorvaneTeam* opponent = logic->GetOpponentTeam();
+    if (!ally || !opponent || ally->combinedTricksTaken() <= opponent->combinedTricksTaken()) return;
+    gm->canShowAppRaterAfterGameWon = true;
+    gm->AttemptToShowAppRater();
 }
 
 void CorvaneRoundResultsController::OnNextButton() {
