@@ -213,7 +213,16 @@ TEST_F(RoundResultsTest, SkipCancelsTheRevealAndShowsTheFinalStateAndNextHandsOv
 
 TEST_F(RoundResultsTest, ThePanelIsDrawnInEachLayout) {
     ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
-    PlayRound(99);
+    // A round that earns a medal, so that the picture shows one.
+    for (int seed = 1; seed < 40; ++seed) {
+        PlayRound(seed);
+        CorvaneTeam* ally = logic->GetAllyTeam();
+        CorvaneTeam* them = logic->GetOpponentTeam();
+        auto medal = CorvaneRoundResultsElement::GetCelebrationType(ally, them, ally->wonRound() ? ally : them, false);
+        if (medal.second != CorvaneRoundResultsElement::CelebrationType::None) break;
+        SceneManager::instance().Reset();
+        SetUp();
+    }
     // The engine loop must not start the bare game manager and controller as the app would.
     gm->node().SetActive(false);
     logic->node().SetActive(false);
