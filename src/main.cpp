@@ -21,8 +21,6 @@
 
 namespace {
 
-constexpr const char* kKitScene = "scenes/Kit";
-
 struct GameOptions {
     std::string dataDir;
     std::string settingsFile;
@@ -90,9 +88,6 @@ int main(int argc, char** argv) {
         } else {
             Resources::SetRoots({o.contentDir, o.bakedDir});
             std::string failure = KivoApp::Start({o.settingsFile, o.link});
-            // The kit is what the window shows until the game has screens of its own.
-            if (failure.empty() && !SceneManager::instance().LoadScene(kKitScene, LoadSceneMode::Additive))
-                failure = "the kit scene could not be loaded";
             if (failure.empty()) {
                 EngineLoop::instance().Run();
             } else {

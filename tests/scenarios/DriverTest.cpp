@@ -4,10 +4,12 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -160,41 +162,60 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     EXPECT_EQ(a.answers[2], b.answers[2]);
 }
 
-// The kit scene through the driver: what `ui` reports is what a user can see and press.
-TEST_F(DriverFixture, TheKitShowsItsControlsAndScrollsItsList) {
-    // The loading screen covers the kit until the first start has settled.
-    auto run = Drive(
-        "wait 5\n"
-        "ui\n"
-        "tap \"Deal\"\n"
-        "tap \"Nope\"\n"
-        "tap \"Green felt\"\n"
-        "drag \"League\" \"Settings\"\n"
-        "wait 1.5\n"
-        "ui\n"
-        "tap \"Green felt\"\n"
-        "errors\n");
-    ASSERT_EQ(run.answers.size(), 10u) << run.raw;
-    auto find = [](const json& list, const std::string& text) {
-        for (const auto& item : list)
-            if (item["text"] == text) return item;
-        return json();
-    };
-    const auto& before = run.answers[1];
-    EXPECT_EQ(find(before["buttons"], "Deal")["interactable"], true);
-    EXPECT_EQ(find(before["buttons"], "Coming soon")["interactable"], false);
-    EXPECT_FALSE(find(before["texts"], "Settings").is_null());
-    // The last row of the list starts below its masked viewport.
-    EXPECT_TRUE(find(before["texts"], "Green felt").is_null());
+// The game at the table through the driver: `table` reads the deal and card codes are targets.
+TEST_F(DriverFixture, TheTableIsReadAndItsCardsAreTargets) {
+    auto first = Drive("wait 8\ntable\n");
+    ASSERT_EQ(first.answers.size(), 2u) << first.raw;
+    const json& table = first.answers[1];
+    ASSERT_TRUE(table["ok"].get<bool>()) << table;
+    ASSERT_EQ(table["hands"].size(), 4u);
+    for (const auto& hand : table["hands"]) EXPECT_GE(hand.size(), 5u) << table;
+    EXPECT_EQ(table["score"], json::array({0, 0}));
+    EXPECT_GE(table["dealer"].get<int>(), 0);
+    EXPECT_LE(table["dealer"].get<int>(), 3);
+    const std::string mine = table["hands"][0][0];
+    // The same start again, then taps by card code: the user's card is in view, and a two is in
+    // no deck of this game.
+    auto again = Drive("wait 8\ntable\ntap " + mine + "\ntap 21\nerrors\n");
+    ASSERT_EQ(again.answers.size(), 5u) << again.raw;
+    EXPECT_EQ(again.answers[1]["hands"], table["hands"]) << "the same seed deals the same cards";
+    EXPECT_TRUE(again.answers[2]["ok"].get<bool>()) << again.answers[2];
+    EXPECT_EQ(again.answers[3]["error"], "the card 21 is not on the table");
+    EXPECT_EQ(again.answers[4]["errors"], json::array());
+}
 
-    EXPECT_TRUE(run.answers[2]["ok"].get<bool>()) << run.answers[2];
-    EXPECT_EQ(run.answers[3]["error"], "no visible text 'Nope' is shown");
-    EXPECT_FALSE(run.answers[4]["ok"].get<bool>());
-    EXPECT_TRUE(run.answers[5]["ok"].get<bool>()) << run.answers[5];
-    // Dragged up, the list comes to rest at its end with the last row in view.
-    EXPECT_FALSE(find(run.answers[7]["texts"], "Green felt").is_null()) << run.answers[7];
-    EXPECT_TRUE(run.answers[8]["ok"].get<bool>()) << run.answers[8];
-    EXPECT_EQ(run.answers[9]["errors"], json::array());
+// `play` takes the user's turns by taps until a round is scored, and tells that round whole.
+TEST_F(DriverFixture, PlayScoresARoundAndTellsIt) {
+    auto run = Drive("wait 5\nplay 1\ntable\nerrors\n");
+    ASSERT_EQ(run.answers.size(), 4u) << run.raw;
+    ASSERT_TRUE(run.answers[1]["ok"].get<bool>()) << run.answers[1];
+    ASSERT_EQ(run.answers[1]["rounds"].size(), 1u);
+    const json& round = run.answers[1]["rounds"][0];
+    ASSERT_EQ(round["hands"].size(), 4u) << round;
+    std::set<std::string> dealt;
+    for (const auto& hand : round["hands"]) {
+        EXPECT_EQ(hand.size(), 5u);
+        for (const auto& card : hand) dealt.insert(card.get<std::string>());
+    }
+    EXPECT_EQ(dealt.size(), 20u) << "twenty different cards";
+    ASSERT_FALSE(round["bids"].empty());
+    // Every card played comes from its seat's hand (or is the upcard the dealer took).
+    ASSERT_EQ(round["tricks"].size(), 5u) << round;
+    for (const auto& trick : round["tricks"]) {
+        EXPECT_GE(trick["plays"].size(), 3u);
+        for (const auto& play : trick["plays"]) {
+            const auto& hand = round["hands"][play["seat"].get<int>()];
+            bool fromHand = std::find(hand.begin(), hand.end(), play["card"]) != hand.end();
+            EXPECT_TRUE(fromHand || play["card"] == round["upcard"]) << play;
+        }
+        EXPECT_GE(trick["winner"].get<int>(), 0);
+        EXPECT_LE(trick["winner"].get<int>(), 3);
+    }
+    const int points = round["points"][0].get<int>() + round["points"][1].get<int>();
+    EXPECT_GT(points, 0);
+    EXPECT_EQ(round["score"], round["points"]) << "the first round of a game";
+    EXPECT_EQ(run.answers[2]["score"], round["score"]);
+    EXPECT_EQ(run.answers[3]["errors"], json::array());
 }
 
 // The game's own command line: a wrong option is one clear line and status 2, before any window.

@@ -12,7 +12,6 @@ struct Spec {
     const char* usage;
 };
 
-// Commands that need the game (table, play) come with it.
 constexpr Spec kSpecs[] = {
     {"wait", 1, 1, "wait SECONDS"},
     {"tap", 1, 1, "tap TARGET"},
@@ -21,6 +20,8 @@ constexpr Spec kSpecs[] = {
     {"type", 1, 1, "type TEXT"},
     {"back", 0, 0, "back"},
     {"ui", 0, 0, "ui"},
+    {"table", 0, 0, "table"},
+    {"play", 1, 1, "play ROUNDS"},
     {"monkey", 1, 1, "monkey STEPS"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},
     {"pause", 0, 0, "pause"},

@@ -1,6 +1,7 @@
 #include "Driver.h"
 
 #include "DriveScreen.h"
+#include "DriveTable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,6 +21,8 @@
 #include "engine/input/Input.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Graphics.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopDevice.h"
@@ -96,8 +99,6 @@ bool Driver::StartApp(std::string& error) {
     }
     Resources::SetRoots({options_.contentDir, options_.bakedDir});
     std::string failure = KivoApp::Start({options_.settingsFile, {}});
-    if (failure.empty() && !SceneManager::instance().LoadScene(kKitScene, LoadSceneMode::Additive))
-        failure = "the kit scene could not be loaded";
     if (!failure.empty()) {
         error = failure;
         SceneManager::instance().Reset();
@@ -198,6 +199,8 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "type") return Type(c, r);
     if (n == "back") return Back(r);
     if (n == "ui") return Ui(r);
+    if (n == "table") return Table(r);
+    if (n == "play") return Play(c, r);
     if (n == "resize") return Resize(c, r);
     if (n == "pause") return Pause(true, r);
     if (n == "resume") return Pause(false, r);
@@ -232,7 +235,18 @@ bool Driver::Locate(const std::string& arg, bool quoted, float& x, float& y, std
         y = static_cast<float>(host_->height()) - target.y;
         return true;
     }
-    // TODO(game): a two-character card code names a card on the table
+    // A two-character card code names a card on the table, unless a node or text has that name.
+    if (target.kind == DriveTarget::Kind::Name)
+        if (auto card = DriveTable::ParseCardCode(target.text)) {
+            std::string cardError;
+            if (DriveTable::LocateCard(*card, x, y, cardError)) return true;
+            ScreenBox named;
+            std::string namedError;
+            if (!FindOnScreen(target.text, false, host_->width(), host_->height(), named, namedError)) {
+                error = cardError;
+                return false;
+            }
+        }
     ScreenBox box;
     if (!FindOnScreen(target.text, target.kind == DriveTarget::Kind::Text, host_->width(), host_->height(), box, error))
         return false;
@@ -322,6 +336,106 @@ bool Driver::Back(Reply& r) {
     Step();
     Input::FeedKey(KeyCode::Escape, false);
     Step();
+    return true;
+}
+
+bool Driver::Table(Reply& r) {
+    std::string error;
+    return DriveTable::Read(r.json, error) || r.Fail(error);
+}
+
+namespace {
+// The bars around the table stay out of play: their buttons open menus, not moves.
+bool InBars(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components()) {
+            const std::string& type = c->typeInfo().name();
+            if (type == "KivoToolbarElements" || type == "KivoHeaderElements" || type == "KivoToolbarController" ||
+                type == "KivoHeaderController")
+                return true;
+        }
+    return false;
+}
+}  // namespace
+
+bool Driver::PlayOneStep() {
+    auto screen = ReadScreen(host_->width(), host_->height());
+    std::vector<const ScreenItem*> offered;
+    for (const auto& b : screen.buttons)
+        if (b.interactable && !InBars(b.target)) offered.push_back(&b);
+    auto tapItem = [&](const ScreenItem& b) {
+        float x = b.box.centerX(), y = static_cast<float>(host_->height()) - b.box.centerY();
+        Press(x, y);
+        Release(x, y);
+        return true;
+    };
+    auto tapNode = [&](std::string_view name) {
+        for (const ScreenItem* b : offered)
+            if (b->node == name) return tapItem(*b);
+        return false;
+    };
+    const DriveTable::UserMove move = DriveTable::ChooseUserMove();
+    if (move.bidding) {
+        if (move.bidSuit == 0 && (tapNode("orderUpPass") || tapNode("selectTrumpPass"))) return true;
+        if (move.bidSuit > 0 && tapNode("orderUpButton")) return true;
+        // Naming a suit in the second round (or when passing is not allowed).
+        for (const char* suit : {"suit0", "suit1", "suit2"})
+            if (tapNode(suit)) return true;
+        if (tapNode("orderUpPass") || tapNode("selectTrumpPass")) return true;
+    }
+    // Play with the partner rather than alone.
+    if (tapNode("noThanks")) return true;
+    if (move.card) {
+        // A card is tapped once; a discard then waits for its confirmation.
+        const std::string code = DriveTable::CardCode(*move.card);
+        if (cardTapped_ == code) {
+            cardTapped_.clear();
+            if (tapNode("discardConfirm") || tapNode("discard")) return true;
+        }
+        float x, y;
+        std::string error;
+        if (DriveTable::LocateCard(*move.card, x, y, error)) {
+            cardTapped_ = code;
+            Press(x, y);
+            Release(x, y);
+            return true;
+        }
+    }
+    if (tapNode("discardConfirm")) return true;
+    // Whatever else a view offers (results, the next game), but never a way back on a choice.
+    for (const ScreenItem* b : offered) {
+        if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton")
+            continue;
+        if (move.bidding) continue;
+        return tapItem(*b);
+    }
+    return false;
+}
+
+bool Driver::Play(const DriveCommand& c, Reply& r) {
+    auto rounds = ParseDriveNumber(c.args[0]);
+    if (!rounds || *rounds < 1 || *rounds > 1000 || *rounds != std::floor(*rounds))
+        return r.Fail("play takes a whole number of rounds from 1 to 1000");
+    const int wanted = static_cast<int>(*rounds);
+    constexpr int kStallFrames = static_cast<int>(60 / kFrameSeconds);
+    constexpr int kTapEvery = 12;  // a user's pace: a few taps a second at most
+    DriveTable::RoundRecorder recorder;
+    int still = 0, sinceTap = 0;
+    while (recorder.Observe() < wanted) {
+        if (!running_) {
+            r.json["rounds"] = recorder.records();
+            return r.Fail("the app quit during play");
+        }
+        if (recorder.TakeProgress())
+            still = 0;
+        else if (++still > kStallFrames) {
+            r.json["rounds"] = recorder.records();
+            return r.Fail("no progress at the table for 60 seconds");
+        }
+        if (++sinceTap >= kTapEvery && PlayOneStep()) sinceTap = 0;
+        Step();
+    }
+    r.json["rounds"] = recorder.records();
     return true;
 }
 

@@ -46,8 +46,6 @@ class Driver {
     std::optional<std::string> Execute(const std::string& line, int lineNumber);
 
     static constexpr double kFrameSeconds = 1.0 / 60.0;
-    /// What the screen shows, over the app's own scenes, until the game has screens.
-    static constexpr const char* kKitScene = "scenes/Kit";
 
   private:
     struct Reply;
@@ -69,6 +67,10 @@ class Driver {
     bool Type(const DriveCommand& cmd, Reply& reply);
     bool Back(Reply& reply);
     bool Ui(Reply& reply);
+    bool Table(Reply& reply);
+    bool Play(const DriveCommand& cmd, Reply& reply);
+    /// One tap that moves the game on for the user, if the screen offers one.
+    bool PlayOneStep();
     bool Resize(const DriveCommand& cmd, Reply& reply);
     bool Pause(bool paused, Reply& reply);
     bool ClockShift(const DriveCommand& cmd, Reply& reply);
@@ -97,4 +99,6 @@ class Driver {
     int64_t frames_ = 0;
     bool running_ = false;
     bool lastOk_ = true;
+    /// The card `play` tapped last, so that a second look confirms it in place of tapping again.
+    std::string cardTapped_;
 };

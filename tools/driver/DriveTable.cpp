@@ -1,0 +1,297 @@
+#include "DriveTable.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/input/Collider.h"
+#include "engine/input/PointerDispatcher.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneModelStack.h"
+#include "game/rules/model/CorvaneModelTeam.h"
+
+namespace {
+constexpr std::string_view kRanks = "123456789TJQK";
+
+CorvaneGameLogic* Logic() {
+    auto manager = KivoGameManagerBase::instance();
+    return manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+}
+
+nlohmann::ordered_json Codes(const CorvaneCardList& cards) {
+    auto list = nlohmann::ordered_json::array();
+    for (const CorvaneCardSlot& c : cards)
+        if (c) list.push_back(DriveTable::CardCode(*c));
+    return list;
+}
+}  // namespace
+
+std::string DriveTable::CardCode(const CorvaneCard& card) {
+    std::string code;
+    code += card.rank >= 1 && card.rank <= 13 ? kRanks[static_cast<size_t>(card.rank - 1)] : '?';
+    code += card.suit >= 1 && card.suit <= 4 ? static_cast<char>('0' + card.suit) : '?';
+    return code;
+}
+
+std::optional<CorvaneCard> DriveTable::ParseCardCode(const std::string& code) {
+    if (code.size() != 2) return std::nullopt;
+    size_t rank = kRanks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(code[0]))));
+    if (rank == std::string_view::npos || code[1] < '1' || code[1] > '4') return std::nullopt;
+    return CorvaneCard(static_cast<int>(rank) + 1, code[1] - '0');
+}
+
+bool DriveTable::Read(nlohmann::ordered_json& out, std::string& error) {
+    CorvaneGameLogic* logic = Logic();
+    CorvaneModelRound* round = logic ? logic->round() : nullptr;
+    if (!round) {
+        error = "no game at the table";
+        return false;
+    }
+    out["phase"] = EnumName(round->state);
+    out["turn"] = round->GetWaitingForInputPlayerIndex();
+    out["dealer"] = round->GetDealerIndex();
+    out["trump"] = round->currentTrumpSuit;
+    auto hands = nlohmann::ordered_json::array();
+    for (const auto& hand : round->hands)
+        hands.push_back(hand ? Codes(hand->allCards) : nlohmann::ordered_json::array());
+    out["hands"] = hands;
+    // The user's choices when the round waits on the user.
+    const bool userToAct = round->GetWaitingForInputPlayerIndex() == 0 && !round->hands.empty() && round->hands[0];
+    out["playable"] = userToAct ? Codes(round->hands[0]->playableCards) : nlohmann::ordered_json::array();
+    auto score = nlohmann::ordered_json::array();
+    for (int team = 0; team < 2; ++team) {
+        auto s = logic->model ? logic->model->GetTeamScore(team) : nullptr;
+        score.push_back(s ? s->totalScore : 0);
+    }
+    out["score"] = score;
+    return true;
+}
+
+bool DriveTable::LocateCard(const CorvaneCard& card, float& x, float& y, std::string& error) {
+    auto manager = KivoGameManagerBase::instance();
+    if (!manager || !Logic()) {
+        error = "no game at the table";
+        return false;
+    }
+    KivoCard* found = nullptr;
+    for (KivoCardStack* stack : manager->GetAllStacksArray()) {
+        if (!stack) continue;
+        for (const Ref<KivoCard>& c : stack->cards)
+            if (c && CorvaneCard(*c).rank == card.rank && CorvaneCard(*c).suit == card.suit) found = c.get();
+    }
+    if (!found || !found->node().activeInHierarchy()) {
+        error = "the card " + CardCode(card) + " is not on the table";
+        return false;
+    }
+    Camera* camera = manager->gameCamera ? manager->gameCamera.get() : Camera::main();
+    Collider* collider = found->GetComponentInChildren<Collider>();
+    if (!camera || !collider) {
+        error = "the card " + CardCode(card) + " cannot be touched";
+        return false;
+    }
+    // The card's box on screen, searched for a point where the card itself is on top.
+    const Bounds b = collider->bounds();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (int i = 0; i < 8; ++i) {
+        Vector3 corner{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+        Vector3 s = camera->WorldToScreenPoint(corner);
+        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+    }
+    constexpr int kSteps = 9;
+    for (int row : {4, 3, 5, 2, 6, 1, 7}) {
+        for (int col = 1; col < kSteps; ++col) {
+            Vector2 p{minX + (maxX - minX) * col / kSteps, minY + (maxY - minY) * row / (kSteps - 1)};
+            RaycastResult hit = PointerDispatcher::RaycastTop(p);
+            if (hit.isValid() && hit.node->IsChildOf(found->node())) {
+                x = p.x;
+                y = p.y;
+                return true;
+            }
+        }
+    }
+    error = "the card " + CardCode(card) + " is covered";
+    return false;
+}
+
+// ---- rounds
+
+struct DriveTable::RoundRecorder::State {
+    const CorvaneModelRound* round = nullptr;
+    size_t actions = 0;
+    int phase = -1;
+    size_t tricks = 0;
+    bool progress = false;
+    bool open = false;  // a deal is being followed
+    bool handsKnown = false;
+    size_t historyAtStart = 0;
+    std::array<int, 2> totals{0, 0};
+    nlohmann::ordered_json record;
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+};
+
+DriveTable::RoundRecorder::RoundRecorder() : s_(std::make_unique<State>()) {}
+DriveTable::RoundRecorder::~RoundRecorder() = default;
+
+const nlohmann::ordered_json& DriveTable::RoundRecorder::records() const { return s_->records; }
+
+bool DriveTable::RoundRecorder::TakeProgress() {
+    bool p = s_->progress;
+    s_->progress = false;
+    return p;
+}
+
+namespace {
+size_t ScoredRounds(CorvaneGameLogic& logic) {
+    auto s = logic.model ? logic.model->GetTeamScore(0) : nullptr;
+    return s && s->roundScoreHistory ? s->roundScoreHistory->size() : 0;
+}
+
+nlohmann::ordered_json CardOrNull(const CorvaneCardSlot& c) {
+    return c ? nlohmann::ordered_json(DriveTable::CardCode(*c)) : nlohmann::ordered_json();
+}
+
+std::array<int, 2> Totals(CorvaneGameLogic& logic) {
+    std::array<int, 2> totals{0, 0};
+    for (int team = 0; team < 2; ++team)
+        if (auto s = logic.model ? logic.model->GetTeamScore(team) : nullptr) totals[size_t(team)] = s->totalScore;
+    return totals;
+}
+
+// What the round has done so far; kept up to date while it lasts, as a new deal clears it.
+void Capture(const CorvaneModelRound& round, nlohmann::ordered_json& record) {
+    auto bids = nlohmann::ordered_json::array();
+    for (const auto& action : round.GetAllActions()) {
+        auto bid = action.As<CorvaneModelActionMoveBid>();
+        if (!bid) continue;
+        bool alone = bid->suit > 0 && bid->player >= 0 && bid->player < 4 && round.PlayerAt(bid->player).goingAlone;
+        bids.push_back({{"seat", bid->player}, {"suit", bid->suit}, {"alone", alone}});
+    }
+    record["bids"] = bids;
+    const int dealer = round.GetDealerIndex();
+    CorvaneCardSlot discard;
+    if (dealer >= 0 && dealer < static_cast<int>(round.discards.size()) && round.discards[size_t(dealer)])
+        discard = round.discards[size_t(dealer)]->GetTopCard();
+    record["discard"] = CardOrNull(discard);
+    auto tricks = nlohmann::ordered_json::array();
+    for (const auto& trick : round.trickHistory) {
+        if (!trick) continue;
+        auto plays = nlohmann::ordered_json::array();
+        for (int k = 0; k < 4; ++k)
+            if (const CorvaneCardSlot& c = trick->cardsInTrick[size_t(k)])
+                plays.push_back({{"seat", (trick->leadPlayerIndex + k) % 4}, {"card", DriveTable::CardCode(*c)}});
+        tricks.push_back({{"plays", plays}, {"winner", trick->GetPlayerIndexTakingTrick()}});
+    }
+    record["tricks"] = tricks;
+}
+
+void Score(CorvaneGameLogic& logic, nlohmann::ordered_json& record) {
+    auto points = nlohmann::ordered_json::array(), score = nlohmann::ordered_json::array();
+    for (int team = 0; team < 2; ++team) {
+        auto s = logic.model ? logic.model->GetTeamScore(team) : nullptr;
+        points.push_back(s ? s->lastRoundScore : 0);
+        score.push_back(s ? s->totalScore : 0);
+    }
+    record["points"] = points;
+    record["score"] = score;
+}
+}  // namespace
+
+int DriveTable::RoundRecorder::Observe() {
+    State& s = *s_;
+    CorvaneGameLogic* logic = Logic();
+    const CorvaneModelRound* round = logic ? logic->round() : nullptr;
+    const size_t actions = round ? round->GetAllActions().size() : 0;
+    const int phase = round ? static_cast<int>(round->state) : -1;
+    const size_t tricks = round ? round->trickHistory.size() : 0;
+    if (round != s.round || actions != s.actions || phase != s.phase || tricks != s.tricks) s.progress = true;
+    // A round is scored when the totals move (or the game starts again from nothing).
+    if (logic && s.open && s.handsKnown && (ScoredRounds(*logic) != s.historyAtStart || Totals(*logic) != s.totals)) {
+        Score(*logic, s.record);
+        s.records.push_back(std::move(s.record));
+        s.record = nlohmann::ordered_json::object();
+        s.open = false;
+    }
+    // A new deal: another round, or this one's history started again (a redeal, an undo past it).
+    if (round && (round != s.round || actions < s.actions || (!s.open && phase <= 1 && actions == 0))) {
+        s.open = true;
+        s.handsKnown = false;
+        s.historyAtStart = ScoredRounds(*logic);
+        s.totals = Totals(*logic);
+        s.record = {{"dealer", round->GetDealerIndex()}};
+    }
+    s.round = round;
+    s.actions = actions;
+    s.phase = phase;
+    s.tricks = tricks;
+    if (!round || !s.open) return static_cast<int>(s.records.size());
+    if (!s.handsKnown) {
+        bool dealt = round->hands.size() == 4;
+        for (const auto& h : round->hands) dealt = dealt && h && h->allCards.Count() == 5;
+        if (dealt && round->state == CorvaneModelRoundState::Bidding) {
+            auto hands = nlohmann::ordered_json::array();
+            for (const auto& h : round->hands) hands.push_back(Codes(h->allCards));
+            s.record["dealer"] = round->GetDealerIndex();
+            s.record["hands"] = hands;
+            s.record["upcard"] = CardOrNull(round->GetUpcard());
+            s.handsKnown = true;
+        }
+    }
+    if (s.handsKnown && actions > 0) Capture(*round, s.record);
+    return static_cast<int>(s.records.size());
+}
+
+// ---- the user's move
+
+DriveTable::UserMove DriveTable::ChooseUserMove() {
+    UserMove move;
+    CorvaneGameLogic* logic = Logic();
+    const CorvaneModelRound* round = logic ? logic->round() : nullptr;
+    if (!round || round->GetWaitingForInputPlayerIndex() != 0 || round->hands.empty() || !round->hands[0]) return move;
+    const CorvaneModelStackHand& hand = *round->hands[0];
+    // The dealer who took the upcard discards before the bidding is over.
+    const bool discarding = round->state == CorvaneModelRoundState::Discard || hand.allCards.Count() > 5;
+    if (round->state == CorvaneModelRoundState::Bidding && !discarding) {
+        move.bidding = true;
+        // Order up a suit the hand holds three of (bowers counted with trump); else pass.
+        auto strength = [&](int suit) {
+            int n = 0;
+            for (const CorvaneCardSlot& c : hand.allCards)
+                if (c && (c->suit == suit ||
+                          (c->rank == CorvaneCard::RANK_JACK && c->suit == CorvaneCardList::GetLeftBowerSuit(suit))))
+                    ++n;
+            return n;
+        };
+        const CorvaneCardSlot upcard = round->GetUpcard();
+        if (round->IsInOrderUpPhase()) {
+            move.bidSuit = upcard && strength(upcard->suit) >= 3 ? upcard->suit : 0;
+        } else {
+            int best = 0, bestCount = 2;
+            for (int suit = 1; suit <= 4; ++suit)
+                if ((!upcard || suit != upcard->suit) && strength(suit) > bestCount)
+                    best = suit, bestCount = strength(suit);
+            move.bidSuit = best;
+        }
+        return move;
+    }
+    CorvaneCardList playable = hand.playableCards;
+    if (playable.Count() == 0) return move;
+    if (discarding) {
+        move.card = CorvaneGameLogic::GetLowestCard(playable, round->currentTrumpSuit);
+        if (!move.card) move.card = playable[0];
+        return move;
+    }
+    for (const CorvaneCardSlot& c : playable)
+        if (c) {
+            move.card = c;
+            break;
+        }
+    return move;
+}
