@@ -44,6 +44,7 @@
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -333,5 +334,35 @@ TEST_F(RoundResultsTest, TheGameResultsAndTheScorePopupAreDrawnInEachLayout) {
             Destroy(canvas);
             EngineLoop::instance().Tick(1.0 / 60);
         }
+    }
+}
+
+TEST_F(RoundResultsTest, TheScorePopupPutsTheSideAheadFirstAndTiesFavourTheUser) {
+    PlayRound(1234);
+    struct Case {
+        int round, ally, them;
+        bool allyFirst;
+    } cases[] = {{1, 0, 0, false}, {3, 4, 4, true}, {3, 4, 6, false}, {3, 7, 2, true}};
+    const KivoLayout phone{1, -1, -1, -1};
+    for (const Case& c : cases) {
+        logic->GetAllyTeam()->SetTotalScore(c.ally);
+        logic->GetOpponentTeam()->SetTotalScore(c.them);
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        Node* made = Instantiate(Template::Load("game/results/MidGameScore"), root);
+        ASSERT_NE(made, nullptr);
+        auto* view = made->GetComponent<CorvaneMidGameScoreController>();
+        view->Init(&portrait, &phone);
+        view->ConfigureScoreInfo(c.round, 10, logic->GetAllyTeam(), logic->GetOpponentTeam());
+        CorvaneMidGameScoreElement* e = view->currentlyDisplayedElement();
+        ASSERT_NE(e, nullptr);
+        auto pos = [](auto* c) { return c->node().template transformAs<RectTransform>()->anchoredPosition(); };
+        const Vector2 first = e->scoreBoxPositions[0]->anchoredPosition();
+        const Vector2 second = e->scoreBoxPositions[1]->anchoredPosition();
+        EXPECT_EQ(pos(e->allyTeam.get()), c.allyFirst ? first : second) << c.round << " " << c.ally << "-" << c.them;
+        EXPECT_EQ(pos(e->opponentTeam.get()), c.allyFirst ? second : first);
+        EXPECT_EQ(e->scoringMessage->text(), "First team to 10 points wins.");
+        EXPECT_TRUE(view->HandleBackButtonPressed());
+        Destroy(root);
+        SceneManager::instance().EndOfFrame();
     }
 }
