@@ -1,0 +1,169 @@
+#include "game/avatars/CorvaneAvatarManager.h"
+
+#include "cardtable/cards/KivoResourceDefinition.h"
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/ui/CorvaneUIManager.h"
+
+CorvaneGameLogic* CorvaneAvatarManager::gameLogic() const {
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    return gm ? gm->gameLogic.get() : nullptr;
+}
+
+void CorvaneAvatarManager::RefreshRoundResultsAvatars() {
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->UpdateRoundResultsAvatars();
+}
+
+// ---- saving
+
+void CorvaneAvatarManager::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetInt(USERS_CURR_AVATAR_ID_KEY, usersCurrAvatarId);
+    writer.SetString(USERS_CURRENT_NAME_KEY, usersCurrentName);
+    writer.SetInt(PARTNERS_CURR_AVATAR_ID_KEY, partnersCurrAvatarId);
+    writer.SetBool(NEEDS_TO_SEE_AVATAR_POPUP_KEY, needsToSeeAvatarPopup);
+    writer.SetBool(NEEDS_TO_SELECT_AVATAR_KEY, needsToSelectOnlineAvatar);
+    // TODO(online): "UsersOnlineAvatar", the online avatar data's text form, when the data exists
+}
+
+void CorvaneAvatarManager::LoadMyData(KivoIStorageReader& reader) {
+    usersCurrAvatarId = reader.GetInt(USERS_CURR_AVATAR_ID_KEY, usersDefaultAvatarId);
+    usersCurrentName = reader.GetString(USERS_CURRENT_NAME_KEY, DEFAULT_NAME);
+    partnersCurrAvatarId = reader.GetInt(PARTNERS_CURR_AVATAR_ID_KEY, partnersDefaultAvatarId);
+    needsToSeeAvatarPopup = reader.GetBool(NEEDS_TO_SEE_AVATAR_POPUP_KEY, true);
+    needsToSelectOnlineAvatar = reader.GetBool(NEEDS_TO_SELECT_AVATAR_KEY, true);
+    // TODO(online): "UsersOnlineAvatar" parsed against the online avatar definitions, kept only when valid
+}
+
+// ---- choices
+
+void CorvaneAvatarManager::SetUsersCurrAvatarId(int id) {
+    if (id == usersCurrAvatarId) return;
+    usersCurrAvatarId = id;
+    if (CorvanePlayer* user = GetHumanPlayer()) RefreshAvatarForPlayer(*user);
+    RefreshRoundResultsAvatars();
+    needsToSeeAvatarPopup = false;
+}
+
+void CorvaneAvatarManager::SetPartnersCurrAvatarId(int id) {
+    if (id == partnersCurrAvatarId) return;
+    partnersCurrAvatarId = id;
+    // TODO(leagues): refresh the partner's seat when leagues are enabled and no league game is in play; without
+    // leagues the partner's seat takes its new picture at the next refresh
+    RefreshRoundResultsAvatars();
+    needsToSeeAvatarPopup = false;
+}
+
+void CorvaneAvatarManager::SetUsersCurrentName(const std::string& name) {
+    usersCurrentName = name;
+    // TODO(leagues): the name of the user's league participant
+}
+
+void CorvaneAvatarManager::ShowAvatarSelectorView() {
+    // TODO(ui): KivoAvatarSelectorControllerV2 for the user (title 0xc9b6d153, header 0x59e56c3a), first shown at
+    // the game manager's avatar offset, loaded with the user's avatar list; without the selector nothing opens
+    isCurrAvatarSelectionForPartner = false;
+}
+
+std::vector<Shared<KivoAvatarDefinition>> CorvaneAvatarManager::GetOfflineAvatarDefinitions() {
+    // TODO(game): CorvaneCustomizationOptions.GetAvatars(false) once the game's customisation options exist
+    return {};
+}
+
+Shared<KivoAvatarDefinition> CorvaneAvatarManager::GetOfflineAvatarDefinition() {
+    for (auto& definition : GetOfflineAvatarDefinitions())
+        if (definition && definition->UniqueId() == usersCurrAvatarId) return definition;
+    return {};
+}
+
+// ---- pictures
+
+std::vector<Shared<Sprite>> CorvaneAvatarManager::GetAllPlayerAvatars() {
+    KivoLogger::LogErrorFormatAsException("Improperly using the method GetAllPlayerAvatars");
+    return std::vector<Shared<Sprite>>(NUM_EMPTY_PLAYER_AVATARS);
+}
+
+Shared<Sprite> CorvaneAvatarManager::GetRelaxedAvatarForUniqueId(int id) {
+    // TODO(cardtable): TavoAssetBundleAssetManager.GetOrCreateSpriteById(id + relaxedAvatarSpriteIDOffset,
+    // AVATAR_RELAXED_ASSET_TYPE); without that manager there is no relaxed picture and seats keep theirs
+    (void)id;
+    return {};
+}
+
+Shared<Sprite> CorvaneAvatarManager::GetAvatarForUniqueBotId(int uniqueId) {
+    // TODO(leagues): with leagues enabled, the avatar of the leagues configuration's participant of that id
+    for (auto& definition : GetAllBotDefinitions())
+        if (definition && definition->GetUniqueId() == uniqueId) return definition->GetAvatar();
+    return {};
+}
+
+Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerUsedInRelaxedGames(const CorvanePlayer& player) {
+    if (&player == GetHumanPlayer()) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
+    if (&player == GetHumansPartner()) return GetRelaxedAvatarForUniqueId(partnersCurrAvatarId);
+    return GetAvatarForUniqueBotId(player.GetUniqueID());
+}
+
+Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerUsedInLeaguesGames(int seat) {
+    if (seat == 0) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
+    // TODO(leagues): with leagues enabled, the avatar of the active league participant at that seat
+    return {};
+}
+
+Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerInCurrentGameContext(const CorvanePlayer& player) {
+    // TODO(online): in an online game, the seat's rendered online avatar; no online game is played here
+    if (&player == GetHumanPlayer()) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
+    // TODO(leagues): in a league game, the league participant's avatar at the seat; with leagues enabled and a
+    // league deal, the seat's bot avatar. Leagues are off without the leagues manager.
+    if (&player != GetHumansPartner()) return GetAvatarForUniqueBotId(player.GetUniqueID());
+    return GetRelaxedAvatarForUniqueId(partnersCurrAvatarId);
+}
+
+void CorvaneAvatarManager::RefreshAvatarForPlayer(CorvanePlayer& player) {
+    if (Shared<Sprite> avatar = FindAvatarForPlayerInCurrentGameContext(player)) player.setAvatar(std::move(avatar));
+    // TODO(game): redraw the open team avatar picker's pictures once the picker exists
+}
+
+void CorvaneAvatarManager::UpdateAllAvatars() {
+    for (CorvanePlayer* player : GetAllPlayers()) RefreshAvatarForPlayer(*player);
+    RefreshRoundResultsAvatars();
+}
+
+std::string CorvaneAvatarManager::GetAvatarNameWithPlayerIndex(int seat) const {
+    // TODO(leagues): the name of the active league participant at the seat when leagues are enabled
+    (void)seat;
+    return {};
+}
+
+// ---- the table's seats
+
+CorvanePlayer* CorvaneAvatarManager::GetHumanPlayer() const {
+    CorvaneGameLogic* logic = gameLogic();
+    return logic ? logic->GetHumanPlayer() : nullptr;
+}
+
+CorvanePlayer* CorvaneAvatarManager::GetHumansPartner() const {
+    CorvaneGameLogic* logic = gameLogic();
+    return logic ? logic->GetHumansPartner() : nullptr;
+}
+
+std::vector<CorvanePlayer*> CorvaneAvatarManager::GetAllPlayers() const {
+    std::vector<CorvanePlayer*> seats;
+    if (CorvaneGameLogic* logic = gameLogic())
+        for (auto& player : logic->GetAllPlayers())
+            if (player) seats.push_back(player.get());
+    return seats;
+}
+
+std::vector<Shared<CorvaneBotDefinition>> CorvaneAvatarManager::GetAllBotDefinitions() const {
+    std::vector<Shared<CorvaneBotDefinition>> definitions;
+    CorvaneGameLogic* logic = gameLogic();
+    if (!logic) return definitions;
+    definitions.insert(definitions.end(), logic->normalBotDefinitions.begin(), logic->normalBotDefinitions.end());
+    definitions.insert(definitions.end(), logic->hardBotDefinitions.begin(), logic->hardBotDefinitions.end());
+    if (logic->partnerDefinition) definitions.push_back(logic->partnerDefinition);
+    return definitions;
+}

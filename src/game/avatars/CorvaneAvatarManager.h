@@ -1,0 +1,74 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cardtable/manager/TavoAvatarManager.h"
+
+class CorvaneGameLogic;
+class CorvanePlayer;
+class CorvaneBotDefinition;
+
+/// Which picture every seat shows, and the user's choices for relaxed games: the user's own
+/// avatar, the partner's, and the user's nickname.
+class CorvaneAvatarManager : public TavoAvatarManager {
+  public:
+    static constexpr const char* USERS_CURR_AVATAR_ID_KEY = "UsersCurrAvatarID";
+    static constexpr const char* USERS_CURRENT_NAME_KEY = "UsersCurrentName";
+    static constexpr const char* PARTNERS_CURR_AVATAR_ID_KEY = "PartnersCurrAvatarID";
+    static constexpr const char* NEEDS_TO_SEE_AVATAR_POPUP_KEY = "NeedsToSeeAvatarPopup";
+    static constexpr const char* NEEDS_TO_SELECT_AVATAR_KEY = "NeedsToSelectAvatar";
+    static constexpr const char* USERS_ONLINE_AVATAR_KEY = "UsersOnlineAvatar";
+    static constexpr const char* DEFAULT_NAME = "YOU";
+    static constexpr const char* AVATAR_RELAXED_ASSET_TYPE = "AVATAR_RELAXED";
+    static constexpr int usersDefaultAvatarId = 0;
+    static constexpr int partnersDefaultAvatarId = 14;
+    static constexpr int relaxedAvatarSpriteIDOffset = 1000;
+    static constexpr int NUM_EMPTY_PLAYER_AVATARS = 100;
+
+    int usersCurrAvatarId = usersDefaultAvatarId;
+    int partnersCurrAvatarId = partnersDefaultAvatarId;
+    std::string usersCurrentName = DEFAULT_NAME;
+    /// Until shown once, or until either avatar changes, the picker opens before a new game.
+    bool needsToSeeAvatarPopup = true;
+    bool needsToSelectOnlineAvatar = true;
+    bool isCurrAvatarSelectionForPartner = false;
+
+    // ---- the framework's operations
+
+    void ShowAvatarSelectorView() override;
+    std::string GetUsersCurrentName() const override { return usersCurrentName; }
+    void SetUsersCurrentName(const std::string& name) override;
+    int GetUsersCurrAvatarId() const override { return usersCurrAvatarId; }
+    /// Not supported: reports the misuse and answers empty entries.
+    std::vector<Shared<Sprite>> GetAllPlayerAvatars() override;
+    Shared<Sprite> GetAvatarForUniqueBotId(int uniqueId) override;
+    void UpdateAllAvatars() override;
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    std::vector<Shared<KivoAvatarDefinition>> GetOfflineAvatarDefinitions() override;
+    Shared<KivoAvatarDefinition> GetOfflineAvatarDefinition() override;
+    void SetUsersCurrAvatarId(int id) override;
+
+    // ---- the game's
+
+    int GetPartnersCurrAvatarId() const { return partnersCurrAvatarId; }
+    void SetPartnersCurrAvatarId(int id);
+    /// Works out the seat's picture for the game being played and gives it to the player when found.
+    void RefreshAvatarForPlayer(CorvanePlayer& player);
+    Shared<Sprite> FindAvatarForPlayerInCurrentGameContext(const CorvanePlayer& player);
+    Shared<Sprite> FindAvatarForPlayerUsedInRelaxedGames(const CorvanePlayer& player);
+    Shared<Sprite> FindAvatarForPlayerUsedInLeaguesGames(int seat);
+    Shared<Sprite> GetRelaxedAvatarForUniqueId(int id);
+    /// The league participant's name at the seat; empty outside league games.
+    std::string GetAvatarNameWithPlayerIndex(int seat) const;
+
+    CorvanePlayer* GetHumanPlayer() const;
+    CorvanePlayer* GetHumansPartner() const;
+    std::vector<CorvanePlayer*> GetAllPlayers() const;
+    std::vector<Shared<CorvaneBotDefinition>> GetAllBotDefinitions() const;
+
+  private:
+    CorvaneGameLogic* gameLogic() const;
+    void RefreshRoundResultsAvatars();
+};

@@ -1,0 +1,113 @@
+// The avatar manager: the user's saved choices, which picture each seat takes, and what a seat
+// without a known avatar keeps.
+#include "../../core/CoreTestSupport.h"
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/avatars/CorvaneAvatarManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "platform/DesktopPlugins.h"
+
+namespace {
+
+using M = CorvaneAvatarManager;
+
+TEST(AvatarChoices, AFreshInstallAndWhatASaveKeeps) {
+    M fresh;
+    KivoDictionaryStorage empty;
+    fresh.LoadMyData(empty);
+    EXPECT_EQ(fresh.GetUsersCurrAvatarId(), 0);
+    EXPECT_EQ(fresh.GetPartnersCurrAvatarId(), 14);
+    EXPECT_EQ(fresh.GetUsersCurrentName(), "YOU");
+    EXPECT_TRUE(fresh.needsToSeeAvatarPopup);
+    EXPECT_TRUE(fresh.needsToSelectOnlineAvatar);
+
+    // The same id again changes nothing; another clears the popup flag.
+    fresh.SetUsersCurrAvatarId(0);
+    fresh.SetPartnersCurrAvatarId(14);
+    EXPECT_TRUE(fresh.needsToSeeAvatarPopup);
+    fresh.SetPartnersCurrAvatarId(6);
+    EXPECT_FALSE(fresh.needsToSeeAvatarPopup);
+    fresh.SetUsersCurrAvatarId(3);
+    fresh.SetUsersCurrentName("Ada");
+
+    KivoDictionaryStorage store;
+    fresh.SaveMyData(store);
+    M loaded;
+    loaded.LoadMyData(store);
+    EXPECT_EQ(loaded.GetUsersCurrAvatarId(), 3);
+    EXPECT_EQ(loaded.GetPartnersCurrAvatarId(), 6);
+    EXPECT_EQ(loaded.GetUsersCurrentName(), "Ada");
+    EXPECT_FALSE(loaded.needsToSeeAvatarPopup);
+    EXPECT_EQ(store.GetInt("UsersCurrAvatarID", -1), 3);
+    EXPECT_EQ(store.GetInt("PartnersCurrAvatarID", -1), 6);
+}
+
+TEST(AvatarChoices, AChosenIdWithoutADefinitionFindsNoneAndAllAvatarsIsRefused) {
+    M manager;
+    manager.SetUsersCurrAvatarId(77);
+    EXPECT_EQ(manager.GetOfflineAvatarDefinition(), nullptr);
+    ExpectErrors misuse("Improperly using the method GetAllPlayerAvatars");
+    auto all = manager.GetAllPlayerAvatars();
+    EXPECT_EQ(all.size(), 100u);
+    EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const Shared<Sprite>& s) { return !s; }));
+}
+
+class SeatAvatarTest : public CoreTest {
+  protected:
+    void SetUp() override {
+        CoreTest::SetUp();
+        DesktopPlugins::Install();
+        gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+        for (int i = 0; i < 4; ++i) {
+            auto bot = MakeShared<CorvaneBotRules>();
+            bot->uniqueId = 100 + i;
+            logic->players[size_t(i)] = MakeShared<CorvanePlayer>(i == 0, PlayerPosition(i), bot);
+        }
+        for (int id : {101, 102, 103}) {
+            auto definition = MakeShared<CorvaneBotDefinition>();
+            definition->uniqueID = id;
+            definition->avatar = Sprite::Create(Texture::Create(2, 2));
+            logic->normalBotDefinitions.push_back(definition);
+        }
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        CoreTest::TearDown();
+    }
+    const Shared<Sprite>& Bot(int id) { return logic->normalBotDefinitions[size_t(id - 101)]->avatar; }
+
+    CorvaneGameManager* gm = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+    M manager;
+};
+
+TEST_F(SeatAvatarTest, OpponentsShowTheirBotsAvatarAndSeatsWithoutOneKeepTheirs) {
+    auto kept = Sprite::Create(Texture::Create(2, 2));
+    logic->players[0]->setAvatar(kept);
+    logic->players[2]->setAvatar(kept);
+    manager.UpdateAllAvatars();
+    EXPECT_EQ(logic->players[1]->avatar(), Bot(101));
+    EXPECT_EQ(logic->players[3]->avatar(), Bot(103));
+    // The user and the partner take relaxed pictures, which need the avatar art's manager: none here.
+    EXPECT_EQ(logic->players[0]->avatar(), kept);
+    EXPECT_EQ(logic->players[2]->avatar(), kept);
+    EXPECT_EQ(manager.FindAvatarForPlayerUsedInRelaxedGames(*logic->players[1]), Bot(101));
+
+    // A bot known neither to the leagues nor among the definitions gets no picture.
+    EXPECT_EQ(manager.GetAvatarForUniqueBotId(999), nullptr);
+    static_cast<CorvaneBotRules&>(*logic->players[3]->bot).uniqueId = 999;
+    manager.RefreshAvatarForPlayer(*logic->players[3]);
+    EXPECT_EQ(logic->players[3]->avatar(), Bot(103));
+}
+
+}  // namespace
