@@ -169,7 +169,7 @@ class CorvanePlayerHUDElement : public Behaviour, public KivoIMultiLayoutElement
 };
 
 /// The seat displays of every layout, and the four seats' turn countdowns.
-class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElement> {
+class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElement>, public KivoIPersistentUI {
     CORVANE_OBJECT(CorvanePlayerHUDController, Behaviour)
   public:
     using TimerPhase = CorvanePlayerHUD::TimerPhase;

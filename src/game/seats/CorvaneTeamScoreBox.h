@@ -226,7 +226,7 @@ class CorvaneTeamScoreBoxElement : public Behaviour, public KivoIMultiLayoutElem
 };
 
 /// The two partnerships' score boxes of every layout.
-class CorvaneTeamScoreBoxController : public KivoMultiLayoutUI<CorvaneTeamScoreBoxElement> {
+class CorvaneTeamScoreBoxController : public KivoMultiLayoutUI<CorvaneTeamScoreBoxElement>, public KivoIPersistentUI {
     CORVANE_OBJECT(CorvaneTeamScoreBoxController, Behaviour)
   public:
     Shared<CorvaneScoreBoxAnimationParameters> animationParams;
