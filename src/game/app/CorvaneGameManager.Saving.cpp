@@ -12,7 +12,6 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     TavoGameManager::SaveMyData(writer);
     KivoThreadManager::instance()->SaveMyData(writer);
     // TODO(core): playerProfile; TODO(goals): KivoProgressionManager
-    // TODO(analytics): required once the scene carries the game's analytics manager
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
     // TODO(analytics): KivoABTestManager
     if (gameLogic) gameLogic->SaveMyData(writer);

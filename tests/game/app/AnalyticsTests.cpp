@@ -17,6 +17,8 @@
 #include "game/analytics/CorvaneAnalytics.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
@@ -184,6 +186,43 @@ TEST_F(CorvaneAnalyticsTest, PlayerDataCarriesTheGamesSettingColumns) {
         EXPECT_EQ(std::get<bool>(data["setting_righthanded"]), gm->IsRightHandMode());
         EXPECT_TRUE(data.ContainsKey("local_device_time"));  // the card-game layer's columns come first
     }
+}
+
+TEST_F(CorvaneAnalyticsTest, DealKindsAreNamedByTypeDifficultyAndLeagues) {
+    analytics = Node::Create("Analytics")->AddComponent<CorvaneAnalytics>();
+    managers = Node::Create("Managers");
+    managers->AddComponent<KivoTimerManager>();
+    managers->AddComponent<KivoTweenManager>();
+    gm = Node::Create("GameManager")->AddComponent<AnalyticsGameManager>();
+    auto* logic = managers->AddComponent<CorvaneGameLogic>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    EXPECT_EQ(analytics->GetCurrentDealTypeAnalyticsName(), "");  // no deal yet
+    using Difficulty = CorvaneUserSettings::BotsDifficulty;
+    struct Case {
+        KivoDealBase::Type type;
+        Difficulty difficulty;
+        bool leagues;
+        const char* expected;
+    };
+    for (const Case& c : {Case{KivoDealBase::Type::Random, Difficulty::Hard, false, "Hard"},
+                          Case{KivoDealBase::Type::Random, Difficulty::Normal, false, "Relaxed"},
+                          Case{KivoDealBase::Type::Tutorial, Difficulty::Hard, false, "Tutorial"}}) {
+        auto deal = MakeShared<CorvaneDeal>();
+        deal->type = c.type;
+        deal->botsDifficulty = c.difficulty;
+        deal->isLeaguesDeal = c.leagues;
+        logic->playerLogicState->setCurrDealBase(deal);
+        EXPECT_EQ(analytics->GetCurrentDealTypeAnalyticsName(), c.expected) << int(c.type);
+    }
+    // A leagues deal is the card-game layer's to name, whatever its difficulty.
+    auto leagues = MakeShared<CorvaneDeal>();
+    leagues->type = KivoDealBase::Type::Random;
+    leagues->botsDifficulty = Difficulty::Hard;
+    leagues->isLeaguesDeal = true;
+    logic->playerLogicState->setCurrDealBase(leagues);
+    EXPECT_EQ(analytics->GetCurrentDealTypeAnalyticsName(),
+              analytics->TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName());
+    EXPECT_NE(analytics->GetCurrentDealTypeAnalyticsName(), "Hard");
 }
 
 TEST_F(CorvaneAnalyticsTest, GameFlowStatesHaveTheirTexts) {
