@@ -8,6 +8,7 @@
 #include "game/table/CorvaneCardLoader.h"
 
 #include "game/analytics/CorvaneAnalytics.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
 
@@ -63,7 +64,7 @@ int CorvaneGameManager::GetAvatarOffsetIndex() {
 }
 
 void CorvaneGameManager::AttachRequiredSubManagers() {
-    // TODO(game): AddSubManager(a new CorvaneAvatarManager) once the avatar manager exists
+    AddSubManager(MakeShared<CorvaneAvatarManager>());
 }
 
 // ---- creation and start
@@ -164,6 +165,6 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
 
 void CorvaneGameManager::UpdateFabricKeyValues() {
     TavoGameManager::UpdateFabricKeyValues();
-    // TODO(game): followed by the game's support text, GetCustomerSupportInfoString, once the settings menu exists
-    KivoFirebaseCrashlyticsHandler::SetCustomKey("customer_info", KivoUtil::GetGeneralCustomerSupportInfo());
+    KivoFirebaseCrashlyticsHandler::SetCustomKey("customer_info",
+                                                 KivoUtil::GetGeneralCustomerSupportInfo() + GetCustomerSupportInfoString());
 }
