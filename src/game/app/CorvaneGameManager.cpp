@@ -11,6 +11,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/ui/CorvaneUIManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
@@ -63,9 +64,7 @@ int CorvaneGameManager::GetAvatarOffsetIndex() {
     return 0;
 }
 
-void CorvaneGameManager::AttachRequiredSubManagers() {
-    AddSubManager(MakeShared<CorvaneAvatarManager>());
-}
+void CorvaneGameManager::AttachRequiredSubManagers() { AddSubManager(MakeShared<CorvaneAvatarManager>()); }
 
 // ---- creation and start
 
@@ -111,7 +110,6 @@ void CorvaneGameManager::DoFirstUpdate() {
     // TODO(analytics): KivoABTestManager InitializeTests(isFreshInstall), then CorvaneABTestManager first update
     KivoTimerManager::instance()->DoFirstUpdate();
     KivoTweenManager::instance()->DoFirstUpdate();
-    // TODO(ui): the game's UI manager is required; until the scene has one the base's is started when present
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
     // TODO(emotes): TavoEmoteManager first update when emotes are supported
@@ -121,7 +119,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (gameLogic) gameLogic->DoFirstUpdate();
     KivoAudioManager::instance()->DoFirstUpdate();
     // TODO(services): KivoNotificationManager first update
-    // TODO(ui): CorvaneUIManager ShowDealBasedToolbarButtons
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowDealBasedToolbarButtons();
     // TODO(leagues): TavoLeaguesManager first update when leagues are enabled
     // TODO(online): TavoOnlineGameManager first update when it exists
     // TODO(social): KivoSocialManager; TODO(daily): KivoDailyStreakManager; TODO(connected): the cross-promotion
@@ -129,8 +127,8 @@ void CorvaneGameManager::DoFirstUpdate() {
     // The Android process killer has no counterpart on this platform.
     UpdateFabricKeyValues();
     IsCustomerServiceResponseWaiting({this, [](bool waiting) {
-                                          (void)waiting;
-                                          // TODO(ui): CorvaneUIManager UpdateCustomerServiceBadging(waiting)
+                                          if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance())
+                                              ui->UpdateCustomerServiceBadging(waiting);
                                       }});
     // TODO(services): KivoUserDataRightsManager first update when it exists
     if (CorvaneAnalytics::gameInstance()) {
@@ -165,6 +163,6 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
 
 void CorvaneGameManager::UpdateFabricKeyValues() {
     TavoGameManager::UpdateFabricKeyValues();
-    KivoFirebaseCrashlyticsHandler::SetCustomKey("customer_info",
-                                                 KivoUtil::GetGeneralCustomerSupportInfo() + GetCustomerSupportInfoString());
+    KivoFirebaseCrashlyticsHandler::SetCustomKey(
+        "customer_info", KivoUtil::GetGeneralCustomerSupportInfo() + GetCustomerSupportInfoString());
 }
