@@ -1,6 +1,7 @@
 #include "game/results/CorvaneGameResultsController.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Material.h"
@@ -11,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
@@ -182,7 +184,8 @@ void CorvaneGameResultsElements::SetupPageOne() {
     CorvaneGameLogic* logic = corvane_results::GameLogic();
     if (pageOneAllyTeamBox) pageOneAllyTeamBox->Init(true, CorvaneScoreBoxState::RoundResults, nullptr);
     if (pageOneOpponentTeamBox) pageOneOpponentTeamBox->Init(false, CorvaneScoreBoxState::RoundResults, nullptr);
-    // TODO(game): the avatar manager refreshes all avatars
+    if (TavoGameManager* game = TavoGameManager::tavoInstance())
+        if (auto* avatars = game->GetSubManager<CorvaneAvatarManager>()) avatars->UpdateAllAvatars();
     if (logic) {
         ShowTeam(pageOneAllyTeamBox.get(), logic->GetPlayer(0, false), logic->GetPlayer(2, false));
         ShowTeam(pageOneOpponentTeamBox.get(), logic->GetPlayer(1, false), logic->GetPlayer(3, false));
