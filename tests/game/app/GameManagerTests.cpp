@@ -12,9 +12,11 @@
 #include "core/storage/KivoStorageManager.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
@@ -262,6 +264,38 @@ TEST_F(CorvaneGameManagerTest, TheGamesAudioHooksAnswerForTheFramework) {
     EXPECT_EQ(audio->coreAudioHooks().get(), audio->audioHooks.get());
     audio->PlayCardFlingSound();  // no fling sounds: nothing to play
     EXPECT_TRUE(audio->requestsToAdd.empty());
+}
+
+TEST(CorvaneAudioHooksContent, TheListsReadByPositionAreLongEnoughAndEverySoundLoads) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    auto hooks = DataAsset::Load<CorvaneAudioHooks>("audio/CorvaneAudioHooks");
+    ASSERT_TRUE(hooks);
+    // The seats and the results pick these by index without a bounds check.
+    struct Case {
+        const char* name;
+        const std::vector<KivoAudioHook>& list;
+        size_t least;
+    };
+    for (const Case& c :
+         {Case{"allyScorePipSound", hooks->allyScorePipSound, 5},
+          Case{"opponentScorePipSound", hooks->opponentScorePipSound, 5},
+          Case{"roundResultsAllyPipMove", hooks->roundResultsAllyPipMove, 3},
+          Case{"roundResultsOpponentPipMove", hooks->roundResultsOpponentPipMove, 3},
+          Case{"roundResultsAllyPipScoreFlash", hooks->roundResultsAllyPipScoreFlash, 2},
+          Case{"roundResultsAllyFirstScoreIncrease", hooks->roundResultsAllyFirstScoreIncrease, 2},
+          Case{"roundResultsAllySecondScoreIncrease", hooks->roundResultsAllySecondScoreIncrease, 2},
+          Case{"roundResultsOpponentSecondScoreIncrease", hooks->roundResultsOpponentSecondScoreIncrease, 2},
+          Case{"finalResultsPlacementSounds", hooks->finalResultsPlacementSounds, 2}}) {
+        ASSERT_GE(c.list.size(), c.least) << c.name;
+        for (const KivoAudioHook& hook : c.list) {
+            EXPECT_TRUE(hook._clip) << c.name;
+            EXPECT_TRUE(hook._reducedAudioClip) << c.name;
+        }
+    }
+    for (const KivoAudioHook* hook :
+         {&hooks->matchmakingTeamsAppear, &hooks->allyMatchmakingIconsLand, &hooks->opponentMatchmakingIconsMove,
+          &hooks->roundResultsWindowAppear, &hooks->marchedMedalLand})
+        EXPECT_TRUE(hook->_clip);
 }
 
 /// Reads and writes the game's settings straight through the store, as the save chain does.
