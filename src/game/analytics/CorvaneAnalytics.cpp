@@ -10,8 +10,10 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/scene/Reflect.h"
+#include "game/app/CorvaneCustomizationOptions.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneUserSettings.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/stats/CorvaneStatistics.h"
 
@@ -33,18 +35,18 @@ std::string OrientationName() {
     return gm ? std::string(EnumName(gm->GetSupportedScreenOrientation())) : std::string();
 }
 
-// The avatar definitions and the ids chosen for the user and the partner belong to the avatar
-// manager; until it exists no face has been picked and both names are empty.
-std::string UsersAvatarName() {
-    // TODO(game): the name of CorvaneAvatarManager's current user avatar, found with the customisation options'
-    // FindAvatarDefinitionById; the empty text when the id has no definition
-    return {};
+// A saved id whose definition is gone names no avatar: the event still goes out, with an empty name.
+std::string AvatarName(bool partner) {
+    CorvaneGameManager* manager = CorvaneGameManager::AsGM();
+    auto* avatars = manager ? manager->GetSubManager<CorvaneAvatarManager>() : nullptr;
+    CorvaneCustomizationOptions* options = CorvaneCustomizationOptions::InPlay();
+    if (!avatars || !options) return {};
+    Shared<KivoAvatarDefinition> definition = options->FindAvatarDefinitionById(
+        partner ? avatars->GetPartnersCurrAvatarId() : avatars->GetUsersCurrAvatarId());
+    return definition ? definition->name : std::string();
 }
-std::string PartnersAvatarName() {
-    // TODO(game): the name of CorvaneAvatarManager's current partner avatar, the empty text when the id has no
-    // definition
-    return {};
-}
+std::string UsersAvatarName() { return AvatarName(false); }
+std::string PartnersAvatarName() { return AvatarName(true); }
 
 template <class Def>
 std::string NameOf(const Shared<Def>& definition) {

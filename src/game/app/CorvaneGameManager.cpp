@@ -8,6 +8,7 @@
 #include "game/table/CorvaneCardLoader.h"
 
 #include "game/analytics/CorvaneAnalytics.h"
+#include "game/app/CorvaneCustomizationOptions.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -58,9 +59,17 @@ void CorvaneGameManager::PauseGameplayTimer() {
 }
 
 int CorvaneGameManager::GetAvatarOffsetIndex() {
-    // TODO(game): the CorvaneAvatarManager sub-manager's current user or partner avatar, found in the
-    // customisation options' list; "Unable to find avatar definition for users currently selected id: "
-    // and 0 when missing. Without the avatar manager nobody is choosing, and the first entry stands.
+    // Without the avatar manager nobody is choosing, and the first entry stands.
+    auto* avatars = GetSubManager<CorvaneAvatarManager>();
+    if (!avatars) return 0;
+    const bool forPartner = avatars->isCurrAvatarSelectionForPartner;
+    const int id = forPartner ? avatars->GetPartnersCurrAvatarId() : avatars->GetUsersCurrAvatarId();
+    if (CorvaneCustomizationOptions* options = CorvaneCustomizationOptions::InPlay()) {
+        const auto& list = options->GetAvatars(forPartner);
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i]->UniqueId() == id) return int(i);
+    }
+    KivoLogger::LogError("Unable to find avatar definition for users currently selected id: " + std::to_string(id));
     return 0;
 }
 

@@ -16,7 +16,9 @@
 #include "engine/scene/Time.h"
 #include "game/analytics/CorvaneAnalytics.h"
 #include "game/app/CorvaneAudioManager.h"
+#include "game/app/CorvaneCustomizationOptions.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "platform/DesktopPlugins.h"
@@ -223,6 +225,69 @@ TEST_F(CorvaneAnalyticsTest, DealKindsAreNamedByTypeDifficultyAndLeagues) {
     EXPECT_EQ(analytics->GetCurrentDealTypeAnalyticsName(),
               analytics->TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName());
     EXPECT_NE(analytics->GetCurrentDealTypeAnalyticsName(), "Hard");
+}
+
+Shared<KivoAvatarDefinition> Avatar(int id, int order, const char* name, bool active = true) {
+    auto definition = MakeShared<KivoAvatarDefinition>();
+    definition->_uniqueId = id;
+    definition->_displayOrder = order;
+    definition->name = name;
+    definition->_isActive = active;
+    return definition;
+}
+
+std::vector<int> Ids(const std::vector<Shared<KivoAvatarDefinition>>& list) {
+    std::vector<int> ids;
+    for (const auto& d : list) ids.push_back(d->UniqueId());
+    return ids;
+}
+
+TEST(CorvaneCustomizationOptionsTest, PickerListsAreActiveInDisplayOrderAndThePartnersLacksTheUsersDefault) {
+    auto options = DataAsset::Create<CorvaneCustomizationOptions>();
+    options->avatarDefinitions = {
+        Avatar(3, 2, "c"), Avatar(0, 5, "default"), Avatar(7, 1, "g", false), Avatar(14, 0, "partner"), {}};
+    EXPECT_EQ(Ids(options->GetAvatars(false)), (std::vector<int>{14, 3, 0}));
+    EXPECT_EQ(Ids(options->GetAvatars(true)), (std::vector<int>{14, 3}));
+    // The lists are kept until the definitions change.
+    options->SetLocalAvatarDefinitions({Avatar(5, 0, "e")});
+    EXPECT_EQ(Ids(options->GetAvatars(true)), (std::vector<int>{5}));
+    EXPECT_EQ(options->FindAvatarDefinitionById(5)->name, "e");
+    EXPECT_FALSE(options->FindAvatarDefinitionById(3));
+}
+
+TEST_F(CorvaneAnalyticsTest, ChosenAvatarsAreNamedAndPlacedAndASavedIdWithoutADefinitionNamesNothing) {
+    analytics = Node::Create("Analytics")->AddComponent<CorvaneAnalytics>();
+    managers = Node::Create("Managers");
+    managers->AddComponent<KivoTimerManager>();
+    managers->AddComponent<KivoTweenManager>();
+    gm = Node::Create("GameManager")->AddComponent<AnalyticsGameManager>();
+    auto* logic = managers->AddComponent<CorvaneGameLogic>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    auto options = DataAsset::Create<CorvaneCustomizationOptions>();
+    options->avatarDefinitions = {Avatar(0, 0, "Robin"), Avatar(14, 1, "Sage"), Avatar(20, 2, "Wren")};
+    logic->playCustomizationOptions = options;
+    gm->AttachRequiredSubManagers();
+    auto* avatars = gm->GetSubManager<CorvaneAvatarManager>();
+    ASSERT_TRUE(avatars);
+
+    auto names = [&] {
+        AnalyticsEvent data;
+        analytics->PopulatePlayerData(data);
+        return std::make_pair(std::get<std::string>(data["setting_avatar"]),
+                              std::get<std::string>(data["setting_partner_avatar"]));
+    };
+    avatars->usersCurrAvatarId = 20;
+    EXPECT_EQ(names(), std::make_pair(std::string("Wren"), std::string("Sage")));
+    EXPECT_EQ(gm->GetAvatarOffsetIndex(), 2);
+    avatars->isCurrAvatarSelectionForPartner = true;
+    EXPECT_EQ(gm->GetAvatarOffsetIndex(), 0);  // the partner's list starts at Sage
+
+    // Ids saved by an older catalogue: the columns go out empty and the pickers start at the top.
+    avatars->usersCurrAvatarId = 99;
+    avatars->partnersCurrAvatarId = 98;
+    EXPECT_EQ(names(), std::make_pair(std::string(), std::string()));
+    ExpectErrors guard{"Unable to find avatar definition for users currently selected id: 98"};
+    EXPECT_EQ(gm->GetAvatarOffsetIndex(), 0);
 }
 
 TEST_F(CorvaneAnalyticsTest, GameFlowStatesHaveTheirTexts) {
