@@ -4,11 +4,17 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/scene/Node.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
+#include "game/avatars/CorvaneTeamAvatarPickerController.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "util/assets/KivoAssetDefinitions.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
 
 CorvaneGameLogic* CorvaneAvatarManager::gameLogic() const {
     CorvaneGameManager* gm = CorvaneGameManager::AsGM();
@@ -63,10 +69,62 @@ void CorvaneAvatarManager::SetUsersCurrentName(const std::string& name) {
     // TODO(leagues): the name of the user's league participant
 }
 
-void CorvaneAvatarManager::ShowAvatarSelectorView() {
-    // TODO(ui): KivoAvatarSelectorControllerV2 for the user (title 0xc9b6d153, header 0x59e56c3a), first shown at
-    // the game manager's avatar offset, loaded with the user's avatar list; without the selector nothing opens
-    isCurrAvatarSelectionForPartner = false;
+void CorvaneAvatarManager::ShowAvatarSelectorView() { ShowAvatarSelectorView(false, {}, {}); }
+
+void CorvaneAvatarManager::ShowAvatarSelectorView(bool forPartner, std::function<void()> onNewAvatarSelected,
+                                                  std::function<void()> onSelectorDismissed) {
+    isCurrAvatarSelectionForPartner = forPartner;
+    // TODO(ui): KivoAvatarSelectorControllerV2 (title 0xc70589b3 / 0xc9b6d153, header 0xb1606259 / 0x59e56c3a),
+    // first shown at the game manager's avatar offset and loaded with the avatar list; its Done sets the chosen
+    // id, calls onNewAvatarSelected and UpdateAllAvatars, then onSelectorDismissed; for the user its name area edits
+    // the nickname. Without the selector nothing opens, and the caller hears the selector closed at once.
+    (void)onNewAvatarSelected;
+    DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+}
+
+CorvaneTeamAvatarPickerController* CorvaneAvatarManager::ShowTeamAvatarPickerView(
+    bool fromSettings, std::function<void()> onDismissAction) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui || !ui->wrenPrefabDefs) return nullptr;
+    const std::string path =
+        KivoStringBackedAsset::ResourcesPathOf(ui->wrenPrefabDefs->teamAvatarPickerPath.assetPath());
+    auto* picker = ui->InstantiateMultiLayoutUI<CorvaneTeamAvatarPickerController>(path);
+    if (!picker) return nullptr;
+    picker->SetSubTextVisibility(!fromSettings);
+    picker->SetHeaderText(KivoLocalization::Get(LocKey::Game(int32_t(0xb23830e2u))));
+    picker->SetMainText(KivoLocalization::Get(LocKey::Game(int32_t(0x474e7e21u))));
+    picker->SetSubText(KivoLocalization::Get(LocKey::Game(int32_t(0xa8da9608u))));
+    picker->SetLeftAvatarUpdateDelegate([this]() -> Shared<Sprite> {
+        CorvanePlayer* user = GetHumanPlayer();
+        return user ? FindAvatarForPlayerUsedInRelaxedGames(*user) : nullptr;
+    });
+    picker->SetRightAvatarUpdateDelegate([this]() -> Shared<Sprite> {
+        CorvanePlayer* partner = GetHumansPartner();
+        return partner ? FindAvatarForPlayerUsedInRelaxedGames(*partner) : nullptr;
+    });
+    picker->UpdateAvatarImages();
+    Ref<CorvaneTeamAvatarPickerController> held(picker);
+    auto openSelector = [this, held](bool forPartner) {
+        if (!held) return;
+        held->ToggleInteraction(false);
+        ShowAvatarSelectorView(
+            forPartner,
+            [held] {
+                if (held) held->UpdateAvatarImages();
+            },
+            [held] {
+                if (held) held->ToggleInteraction(true);
+            });
+    };
+    picker->SetOnLeftAvatarButtonPressed([openSelector] { openSelector(false); });
+    picker->SetRightAvatarButtonCallback([openSelector] { openSelector(true); });
+    picker->SetOnDismissAction([this, onDismissAction] {
+        DelegateExtensions::InvokeNullCheck(onDismissAction);
+        teamAvatarPicker = nullptr;
+    });
+    ui->ShowView(picker);
+    teamAvatarPicker = held;
+    return picker;
 }
 
 std::vector<Shared<KivoAvatarDefinition>> CorvaneAvatarManager::GetOfflineAvatarDefinitions() {
@@ -124,7 +182,7 @@ Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerInCurrentGameContext(con
 
 void CorvaneAvatarManager::RefreshAvatarForPlayer(CorvanePlayer& player) {
     if (Shared<Sprite> avatar = FindAvatarForPlayerInCurrentGameContext(player)) player.setAvatar(std::move(avatar));
-    // TODO(game): redraw the open team avatar picker's pictures once the picker exists
+    if (teamAvatarPicker) teamAvatarPicker->UpdateAvatarImages();
 }
 
 void CorvaneAvatarManager::UpdateAllAvatars() {

@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "cardtable/manager/TavoAvatarManager.h"
+#include "engine/base/Ref.h"
 
 class CorvaneGameLogic;
 class CorvanePlayer;
 class CorvaneBotDefinition;
+class CorvaneTeamAvatarPickerController;
 
 /// Which picture every seat shows, and the user's choices for relaxed games: the user's own
 /// avatar, the partner's, and the user's nickname.
@@ -33,6 +35,8 @@ class CorvaneAvatarManager : public TavoAvatarManager {
     bool needsToSeeAvatarPopup = true;
     bool needsToSelectOnlineAvatar = true;
     bool isCurrAvatarSelectionForPartner = false;
+    /// The team avatar picker while it is open.
+    Ref<CorvaneTeamAvatarPickerController> teamAvatarPicker;
 
     // ---- the framework's operations
 
@@ -52,6 +56,12 @@ class CorvaneAvatarManager : public TavoAvatarManager {
 
     // ---- the game's
 
+    /// Opens the picker of both avatars; the sub-text shows only when it opens on its own.
+    CorvaneTeamAvatarPickerController* ShowTeamAvatarPickerView(bool fromSettings,
+                                                                std::function<void()> onDismissAction);
+    /// The avatar selector for the user or the partner.
+    void ShowAvatarSelectorView(bool forPartner, std::function<void()> onNewAvatarSelected,
+                                std::function<void()> onSelectorDismissed);
     int GetPartnersCurrAvatarId() const { return partnersCurrAvatarId; }
     void SetPartnersCurrAvatarId(int id);
     /// Works out the seat's picture for the game being played and gives it to the player when found.
