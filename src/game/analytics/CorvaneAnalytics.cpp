@@ -204,8 +204,8 @@ void CorvaneAnalytics::PopulatePlayerData(AnalyticsEvent& playerData) {
     playerData.Set("setting_sounds", std::string(OnOff(settings->isAudioEnabled)));
     playerData.Set("setting_orientation", OrientationName());
     playerData.Set("setting_righthanded", manager->IsRightHandMode());
-    // TODO(game): "parameter_avatar_body", "parameter_avatar_shirt" and "parameter_avatar_hair" from the avatar
-    // manager's online avatar data (base, overlay and hairstyle ids)
+    // TODO(online): "parameter_avatar_body", "parameter_avatar_shirt" and "parameter_avatar_hair" from the avatar
+    // manager's online avatar data (base, overlay and hairstyle ids) once that data exists
     // TODO(emotes): "parameter_emote_selected", "parameter_emote_used" (this round) and "stat_emotes_used" (all
     // time) from the emote manager
     playerData.Set("setting_art_style", std::string(settings->usingModernStyleAssets ? "Modern" : "Classic"));
