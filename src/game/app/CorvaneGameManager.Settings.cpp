@@ -9,6 +9,7 @@
 #include "engine/base/Format.h"
 #include "engine/scene/Node.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -66,8 +67,8 @@ std::vector<Shared<KivoListViewEntryModelBase>> CorvaneGameManager::CreateSettin
     // TODO(leagues): the badge collection row ("SETTINGS_BADGE_COLLECTION", icon 8 or the play customisation
     // options' badgeSettingsMenuIconOverride, key 0x7BBDA0C2) when leagues are enabled and the seasons manager
     // holds a badge; without the leagues manager there is no badge to show.
-    link("MyAvatarPicker", 0xC9B6D153u, -1, [] {
-        // TODO(game): the avatar manager's ShowAvatarSelectorView for the user
+    link("MyAvatarPicker", 0xC9B6D153u, -1, [this] {
+        if (auto* avatars = GetSubManager<CorvaneAvatarManager>()) avatars->ShowAvatarSelectorView(false, {}, {});
     });
     link("EmoteSelection", 0x9DB08FF3u, -1, [] {
         if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowEmotePickerMenu("Settings", {});
