@@ -4,6 +4,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/StringUtil.h"
 #include "engine/scene/Node.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
@@ -12,6 +13,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "util/assets/KivoAssetDefinitions.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
@@ -67,6 +69,45 @@ void CorvaneAvatarManager::SetPartnersCurrAvatarId(int id) {
 void CorvaneAvatarManager::SetUsersCurrentName(const std::string& name) {
     usersCurrentName = name;
     // TODO(leagues): the name of the user's league participant
+}
+
+KivoMessageBoxController* CorvaneAvatarManager::ShowNicknameInputMessageBox(
+    const std::string& title, const std::string& mainText, const std::string& initialText,
+    std::function<void(const std::string&)> onSubmit) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return nullptr;
+    using Color = KivoMessageBoxController::ButtonColor;
+    box->SetTitle(title).SetMainText(mainText);
+    box->SetInputField(InputContentType::Standard, [box](const std::string& text) {
+        const bool blank = Str::Trim(text).empty();
+        box->SetInputErrorText(blank ? KivoLocalization::Get(LocKey::KivoKey("NO_TEXT_INVALID_ENTRY_MESSAGE")) : " ");
+        box->SetButton2Interactable(!blank);
+    });
+    box->SetInputFieldCharacterLimit(NICKNAME_MAX_CHARACTERS);
+    box->SetInputErrorText(" ");
+    box->SetInputFieldCustomValidation([](const std::string&, int, char32_t c) -> char32_t {
+        const bool allowed =
+            (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U' ';
+        return allowed ? c : 0;
+    });
+    box->SetInputFieldText(initialText, true);
+    box->SetButton1(KivoLocalization::Get(LocKey::KivoKey("CANCEL")), {}, Color::Red);
+    box->SetButton2(
+        KivoLocalization::Get(LocKey::KivoKey("OK")),
+        [box, onSubmit] {
+            if (onSubmit) onSubmit(box->GetInputFieldText());
+        },
+        Color::Blue);
+    ui->ShowMessageBox(box);
+    return box;
+}
+
+void CorvaneAvatarManager::OnNicknameSubmitted(const std::string& text) {
+    const std::string name(Str::Trim(text));
+    if (name.empty()) return;
+    SetUsersCurrentName(name);
+    // TODO(leagues): the leagues UI's avatar nickname and a refresh of the leagues hub
 }
 
 void CorvaneAvatarManager::ShowAvatarSelectorView() { ShowAvatarSelectorView(false, {}, {}); }

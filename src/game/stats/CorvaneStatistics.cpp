@@ -365,11 +365,19 @@ void CorvaneStatistics::AddPlayerStatsToDictionary(std::map<std::string, std::st
     TDAddPlayerStatsByGameModeToDictionary(playerData, ONLINE_MODE, "_multiplayer");
 }
 
+void CorvaneStatistics::TDAddStatValueToDictionary(std::map<std::string, std::string>& playerData,
+                                                   const std::string& title, const std::string& suffix,
+                                                   const std::string& value) {
+    playerData[title + suffix] = value;
+}
+
 void CorvaneStatistics::TDAddPlayerStatsByGameModeToDictionary(std::map<std::string, std::string>& playerData,
                                                                const std::string& modeWord,
                                                                const std::string& suffix) const {
     auto v = [&](const char* baseKey) { return RecordValue(GetStatKeyForGameMode(modeWord, baseKey)); };
-    auto add = [&](const char* title, const std::string& value) { playerData[std::string(title) + suffix] = value; };
+    auto add = [&](const char* title, const std::string& value) {
+        TDAddStatValueToDictionary(playerData, title, suffix, value);
+    };
     auto addInt = [&](const char* title, int value) { add(title, std::to_string(value)); };
     const int rounds = v(ROUNDS_COMPLETED_KEY);
     addInt("stat_usbidsuccessrate", GetPercentAsInteger(v(TEAM_BIDS_MET_KEY), rounds));

@@ -132,6 +132,8 @@ class CorvaneStatistics : public TavoStatistics {
     static KeyCache* GetKeyDictionaryForDealType(const std::string& word);
 
     int RecordValue(const std::string& key) const;
+    static void TDAddStatValueToDictionary(std::map<std::string, std::string>& playerData, const std::string& title,
+                                           const std::string& suffix, const std::string& value);
     void TDAddPlayerStatsByGameModeToDictionary(std::map<std::string, std::string>& playerData,
                                                 const std::string& modeWord, const std::string& suffix) const;
     void AddStatisticsMenuSection(std::vector<Shared<KivoListViewEntryModelBase>>& rows, const std::string& modeWord,

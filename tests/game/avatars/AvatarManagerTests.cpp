@@ -60,6 +60,14 @@ TEST(AvatarChoices, AChosenIdWithoutADefinitionFindsNoneAndAllAvatarsIsRefused) 
     EXPECT_TRUE(std::all_of(all.begin(), all.end(), [](const Shared<Sprite>& s) { return !s; }));
 }
 
+TEST(AvatarChoices, ANicknameIsTrimmedAndBlanksAreIgnored) {
+    M manager;
+    for (auto [typed, kept] : {std::pair{"  Ada Lo  ", "Ada Lo"}, {"   ", "Ada Lo"}, {"", "Ada Lo"}, {"Bo", "Bo"}}) {
+        manager.OnNicknameSubmitted(typed);
+        EXPECT_EQ(manager.GetUsersCurrentName(), kept) << "typed '" << typed << "'";
+    }
+}
+
 class SeatAvatarTest : public CoreTest {
   protected:
     void SetUp() override {
