@@ -490,7 +490,7 @@ def catalogue():
     res_items = "".join(f'\n        <item layoutSubFolder="{res}"/>' for res in RES)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!-- Written by tools/art/cards.py with the card art; ids are stored in saves, so keep them. -->',
-             '<KivoCustomizationOptions>', '  <cardFaces>']
+             '<CorvaneCustomizationOptions>', '  <cardFaces>']
     for i, (style, uid, title, four) in enumerate(FACE_IDS):
         lines.append(f'    <KivoCardFaceDefinition _uniqueId="{uid}" name="{title}" _displayOrder="{i}" '
                      f'_isDefault="{str(uid == 9).lower()}" assetBundleName="faces/{style}" resourceName="{{0}}{{1}}" '
@@ -525,7 +525,7 @@ def catalogue():
     lines += ['      </definitions>', '    </KivoCardShadowDefinition>', '  </cardShadows>',
               '  <darkModeDefinition darkModeAvailable="true" darkModeCardFaceID="12" darkModeCardBackID="11" '
               'darkModeBackgroundID="9"/>',
-              '</KivoCustomizationOptions>']
+              '</CorvaneCustomizationOptions>']
     return "\n".join(lines) + "\n"
 
 
