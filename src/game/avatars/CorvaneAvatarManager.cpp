@@ -1,6 +1,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 
 #include "cardtable/cards/KivoResourceDefinition.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -17,6 +18,11 @@
 #include "util/assets/KivoAssetDefinitions.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+
+CorvaneAvatarManager* CorvaneAvatarManager::GameInstance() {
+    TavoGameManager* gm = TavoGameManager::tavoInstance();
+    return gm ? gm->GetSubManager<CorvaneAvatarManager>() : nullptr;
+}
 
 CorvaneGameLogic* CorvaneAvatarManager::gameLogic() const {
     CorvaneGameManager* gm = CorvaneGameManager::AsGM();

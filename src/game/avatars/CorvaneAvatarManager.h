@@ -29,6 +29,9 @@ class CorvaneAvatarManager : public TavoAvatarManager {
     static constexpr int relaxedAvatarSpriteIDOffset = 1000;
     static constexpr int NUM_EMPTY_PLAYER_AVATARS = 100;
 
+    /// The game manager's avatar manager; none before start-up.
+    static CorvaneAvatarManager* GameInstance();
+
     int usersCurrAvatarId = usersDefaultAvatarId;
     int partnersCurrAvatarId = partnersDefaultAvatarId;
     std::string usersCurrentName = DEFAULT_NAME;
