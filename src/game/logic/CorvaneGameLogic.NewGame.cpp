@@ -5,6 +5,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "game/app/CorvaneGameManager.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneDealDataAsset.h"
@@ -87,7 +88,7 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
         if (!players[i]) continue;
         players[i]->ResetForNewGame();
         players[i]->SetBot(bots[i]);
-        // TODO(game): refresh the seat's avatar through the avatar manager.
+        if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->RefreshAvatarForPlayer(*players[i]);
     }
     for (auto& team : teams)
         if (team) team->ResetForNewGame();
@@ -173,7 +174,8 @@ void CorvaneGameLogic::DealTutorialGame() {
     auto tutorialBots = asset->GetTutorialBots();
     for (size_t i = 0; i < tutorialBots.size(); ++i) {
         if (tutorialBots[i] && players[i + 1]) players[i + 1]->SetBot(tutorialBots[i]);
-        // TODO(game): refresh the seat's avatar.
+        if (auto* avatars = CorvaneAvatarManager::GameInstance(); avatars && players[i + 1])
+            avatars->RefreshAvatarForPlayer(*players[i + 1]);
     }
     if (players[0]) {
         auto bot = MakeShared<CorvaneBotRules>();
