@@ -8,6 +8,7 @@
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
 #include "game/logic/CorvaneGameSerializedData.h"
@@ -421,7 +422,8 @@ void CorvaneGameLogic::DoFirstUpdate() {
     if (deal && deal->type == KivoDealBase::Type::Random && !deal->SupportsLeaguesPoints())
         if (auto* settings = Settings()) settings->relaxedModeSetting = true;
     ShowFTUEOnStartupIfNeeded();
-    // TODO(game): the avatar manager updates all avatars; TODO(liveops): listen to the unlockable-rewards
+    if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
+    // TODO(liveops): listen to the unlockable-rewards
     // manager's unlocked-or-expired event and refresh the user's avatar on each
 }
 
