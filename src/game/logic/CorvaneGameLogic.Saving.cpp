@@ -7,6 +7,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -156,7 +157,7 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
     PrepareStateForGameFromData(record, isOnlineGame);
     // A round that cannot be replayed has forfeited the game and emptied the table: resume nothing.
     if (!LoadModelAndPlayfieldForResume(record.gameState)) return false;
-    // TODO(game): refresh every seat's avatar.
+    if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
 
     CorvaneGameLogicState* state = logicState();
     if (!state || !state->gameInProgress) {
