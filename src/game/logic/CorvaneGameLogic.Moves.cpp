@@ -506,17 +506,22 @@ void CorvaneGameLogic::OnCompleteCollectTrickAnimationSequence(Completion comple
     }
     auto queue = std::make_shared<std::vector<std::function<void(Completion)>>>(std::move(sequences));
     auto step = std::make_shared<std::function<void()>>();
+    // The step holds itself only weakly; the pending continuation keeps it alive, so the chain
+    // is freed once it ends or is dropped.
+    std::weak_ptr<std::function<void()>> weakStep = step;
     Ref<CorvaneGameLogic> self(this);
-    *step = [this, self, queue, step, completion] {
+    *step = [this, self, queue, weakStep, completion] {
         if (!self) return;
         if (queue->empty() || NewRoundHasBegun()) {
             AttemptViewBlockableCallback(
                 [this, completion] { OnCompletePostTrickCollectionSpecialAnimationSequence(completion); });
             return;
         }
+        auto strong = weakStep.lock();
+        if (!strong) return;
         auto next = queue->front();
         queue->erase(queue->begin());
-        AttemptViewBlockableCallback([next, step] { next([step] { (*step)(); }); });
+        AttemptViewBlockableCallback([next, strong] { next([strong] { (*strong)(); }); });
     };
     (*step)();
 }
