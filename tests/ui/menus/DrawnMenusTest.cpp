@@ -14,6 +14,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
+#include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -314,4 +315,31 @@ TEST_F(DrawnMenusTest, BarsMadeAsTheUIManagerMakesThemFrameTheTable) {
     toolbar->ToggleToolbar({}, false);
     EXPECT_TRUE(toolbar->EndCurrentToggleAnimationTween(true));
     EXPECT_FALSE(toolbar->IsToolbarShowing());
+}
+
+TEST_F(DrawnMenusTest, ToolbarButtonsTakeATapOnTheirNameAsOnTheirFace) {
+    auto* ui = Node::Create("UIManager")->AddComponent<KivoUIManagerBase>();
+    ui->uiRoot = canvas->transformAs<RectTransform>();
+    EngineLoop::instance().Tick(1.0 / 60);
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    auto* toolbar = Instantiate(Template::Load("ui/menus/Toolbar"), canvas)->GetComponent<KivoToolbarController>();
+    ASSERT_TRUE(toolbar);
+    toolbar->Init(&portrait, &phone);
+    toolbar->HandleScreenSizeChanged(portrait);
+    Draw("toolbar_taps_phone_portrait");
+    using B = KivoToolbarButtons;
+    for (B which : {B::MoreGames, B::Help, B::Play, B::Hint, B::Undo}) {
+        KivoTMPButton* button = toolbar->GetToolbarButton(which);
+        ASSERT_TRUE(button) << int(which);
+        for (const char* part : {"face", "caption"}) {
+            Node* n = button->node().Find(part);
+            ASSERT_TRUE(n) << part;
+            const Rect r = RectTransformExtensions::GetWorldSpaceRect(*n->transformAs<RectTransform>());
+            RaycastResult hit = PointerDispatcher::RaycastTop({r.x + r.width / 2, r.y + r.height / 2});
+            ASSERT_TRUE(hit.isValid()) << int(which) << " " << part;
+            Button* taken = nullptr;
+            for (Node* up = hit.node.get(); up && !taken; up = up->parent()) taken = up->GetComponent<Button>();
+            EXPECT_EQ(taken, button) << int(which) << " " << part;
+        }
+    }
 }
