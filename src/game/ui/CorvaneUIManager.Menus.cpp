@@ -20,6 +20,7 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -247,6 +248,13 @@ void CorvaneUIManager::ConfigureDefaultPlayMenuButtons() {
     TavoUIManager::ConfigureDefaultPlayMenuButtons();
     CorvaneUserSettings* settings = GameSettings();
     if (!playMenu || (settings && settings->relaxedModeSetting)) return;
+    // The relaxed game steps aside only for the other game; without leagues it is the menu's one way to play.
+    bool otherGameShown = false;
+    playMenu->ForEachLayout([&](KivoPlayMenuElements& e) {
+        for (KivoTMPButton* b : e.GetPlayMenuButton(PlayMenuButtons::RandomDeal))
+            otherGameShown = otherGameShown || (b && b->node().activeSelf());
+    });
+    if (!otherGameShown) return;
     playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::NumberedDeal, false);
     auto* gm = dynamic_cast<TavoGameManager*>(KivoGameManagerBase::instance().get());
     if (const TavoLocStringConfiguration* config = gm ? gm->GetLocStrings() : nullptr)

@@ -46,6 +46,7 @@
 #include "platform/DesktopPlugins.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
@@ -655,6 +656,22 @@ TEST_F(GameUIManagerTest, DismissingTheDecisionViewsForgetsThemAndTheyAnswerNoth
     EXPECT_EQ(alone, 0);
     EXPECT_FALSE(bidding);
     EXPECT_FALSE(going);
+}
+
+TEST_F(GameUIManagerTest, WithoutTheOtherGameThePlayMenuKeepsItsNewGameButton) {
+    ui->InitPlayMenu();
+    ASSERT_TRUE(ui->playMenu);
+    ui->ConfigurePlayMenuBeforeShowing();
+    int layouts = 0;
+    ui->playMenu->ForEachLayout([&](KivoPlayMenuElements& e) {
+        ++layouts;
+        std::vector<KivoTMPButton*> visible = e.GetAllVisibleButtons();
+        ASSERT_EQ(visible.size(), 1u);
+        std::vector<KivoTMPButton*> newGame = e.GetPlayMenuButton(PlayMenuButtons::NumberedDeal);
+        ASSERT_FALSE(newGame.empty());
+        EXPECT_EQ(visible[0], newGame[0]);
+    });
+    EXPECT_GT(layouts, 0);
 }
 
 TEST_F(GameUIManagerTest, FixedAnswersAndViewportConversion) {
