@@ -1,5 +1,12 @@
 #include "support/Testing.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#define CORVANE_HAS_LSAN 1
+#endif
+#endif
+
 #include <atomic>
 #include <cstdlib>
 #include <mutex>
@@ -157,3 +164,17 @@ int main(int argc, char** argv) {
     ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorListener);
     return RUN_ALL_TESTS();
 }
+
+// The software GL driver keeps allocations of its own for the life of the process; the leak
+// checker of the sanitizer builds is told to leave them to it.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:swrast_dri.so\nleak:libgallium\nleak:libEGL_mesa.so\nleak:libGLX_mesa.so\nleak:libglapi.so\n";
+}
+
+#ifdef CORVANE_HAS_LSAN
+DriverLeaksAllowed::DriverLeaksAllowed() { __lsan_disable(); }
+DriverLeaksAllowed::~DriverLeaksAllowed() { __lsan_enable(); }
+#else
+DriverLeaksAllowed::DriverLeaksAllowed() = default;
+DriverLeaksAllowed::~DriverLeaksAllowed() = default;
+#endif

@@ -64,3 +64,13 @@ class TempFolderTest : public ::testing::Test {
   protected:
     TempFolder temp;
 };
+
+/// While one lives, the sanitizer builds' leak checker ignores what is allocated: a GL context
+/// that is torn down leaves a few bytes in a driver module unloaded before leaks are judged.
+class DriverLeaksAllowed {
+  public:
+    DriverLeaksAllowed();
+    ~DriverLeaksAllowed();
+    DriverLeaksAllowed(const DriverLeaksAllowed&) = delete;
+    DriverLeaksAllowed& operator=(const DriverLeaksAllowed&) = delete;
+};

@@ -184,6 +184,7 @@ TEST_F(MessageBoxTest, AnAnimatedImagePlaysThroughTheBoxsVideoPlayer) {
         box->SetAnimatedImage("video/intro");
     }
     // The player renders into a texture of its own, which needs the GPU.
+    DriverLeaksAllowed driverLeaks;
     Host host;
     HostOptions options;
     options.headless = true;
@@ -206,6 +207,7 @@ TEST_F(MessageBoxTest, AnAnimatedImagePlaysThroughTheBoxsVideoPlayer) {
 
 // The video plays only while the box shows; a hidden box gives up the picture's buffers.
 TEST_F(MessageBoxTest, AnAnimatedImageStopsAndLetsGoOfItsBuffersWhileTheBoxIsDisabled) {
+    DriverLeaksAllowed driverLeaks;
     Host host;
     HostOptions options;
     options.headless = true;
