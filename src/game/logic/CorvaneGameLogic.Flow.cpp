@@ -18,6 +18,7 @@
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -283,8 +284,10 @@ bool CorvaneGameLogic::CanCardsBeTouchedRightNow() {
     auto* state = logicState();
     if (!state || !state->gameInProgress) return false;
     if (gameWonPendingAnim) return false;
-    // TODO(game): a displayed view lets cards be touched when the topmost is the alternative-discard view
-    if (auto ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed()) return false;
+    // The alternative discard view waits for a card from the hand, so it leaves the cards touchable.
+    if (auto ui = KivoUIManager::instance();
+        ui && ui->IsViewDisplayed() && !dynamic_cast<CorvaneAltDiscardController*>(ui->GetTopDisplayedView()))
+        return false;
     if (auto* toolbar = Toolbar(); toolbar && toolbar->IsCrossPromoTrayOpen()) return false;
     auto* active = GetActivePlayer();
     if (!active) return false;

@@ -409,7 +409,8 @@ void Tint(KivoCard& card, bool on) {
 void CorvaneHandCardStack::RefreshHighlightingOfHandByPlayableCards() {
     CorvaneGameLogic* gl = gameLogic();
     CorvaneModelRound* round = gl ? gl->round() : nullptr;
-    if (round && round->state == CorvaneModelRoundState::Discard && gl->GetActivePlayerIndex() == 0 && IsHumanPlayer())
+    if (round && round->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>() && gl->GetActivePlayerIndex() == 0 &&
+        IsHumanPlayer())
         return;
     for (auto& c : cards)
         if (c) Tint(*c, c->sideShown() == KivoCard::Side::Back || IsPlayable(*c));

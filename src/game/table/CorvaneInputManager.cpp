@@ -14,11 +14,14 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -31,7 +34,8 @@ bool IsBidding(CorvaneGameLogic* gl) { return gl && gl->model && gl->model->IsBi
 
 bool InDiscardPhase(CorvaneGameLogic* gl) {
     CorvaneModelRound* round = gl ? gl->round() : nullptr;
-    return round && round->state == CorvaneModelRoundState::Discard;
+    // The phase, not the state: a dealer who orders up discards while the state still says bidding.
+    return round && round->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>();
 }
 
 bool IsActivePlayable(CorvaneGameLogic* gl, const KivoCard& card) {
@@ -160,10 +164,23 @@ void CorvaneInputManager::OnCardsTapped(Vector3, KivoTouchCardGroup& group) {
                 input = CorvaneModelInput::MakeCard(CorvaneCard(*c), hand->stackIndex, spot->stackIndex);
             if (IsTrump(gl, *c)) {
                 ClearHints();
-                // TODO(game): with one-tap discard off the alternative discard view is dismissed; then the
-                // UI manager's ShowDiscardPhaseView, whose answer sends the input (one-tap on) or shows the
-                // alternative discard view for the card (off), or with no card when declined. Without the
-                // game's UI the choice stands as confirmed.
+                // Throwing away a trump is asked about first.
+                if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) {
+                    if (!OneTapDiscard(gl)) ui->DismissAltDiscardView();
+                    Ref<CorvaneInputManager> self(this);
+                    Ref<KivoCard> card(c);
+                    ui->ShowDiscardPhaseView([self, card, input](bool confirm) {
+                        CorvaneGameLogic* logic = self ? self->gameLogic() : nullptr;
+                        if (!logic) return;
+                        if (OneTapDiscard(logic)) {
+                            if (confirm && input) logic->SendInput(input);
+                        } else {
+                            self->ShowAltDiscardViewForCard(confirm ? card.get() : nullptr, confirm ? input : nullptr);
+                        }
+                    });
+                    return;
+                }
+                // Without the game's UI the choice stands as confirmed.
                 if (OneTapDiscard(gl)) {
                     if (input) gl->SendInput(input);
                 } else {
@@ -187,11 +204,21 @@ void CorvaneInputManager::OnCardsTapped(Vector3, KivoTouchCardGroup& group) {
 }
 
 void CorvaneInputManager::ShowAltDiscardViewForCard(KivoCard* card, const Shared<CorvaneModelInput>& input) {
-    // TODO(game): show the UI manager's alternative discard view when it has none; with a card, its
-    // discard button sends `input` and the card becomes its current discard card. Without the view the
-    // chosen card is discarded at once.
-    if (!card || !input) return;
-    if (CorvaneGameLogic* gl = gameLogic()) gl->SendInput(input);
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui) {
+        // Without the view the chosen card is discarded at once.
+        if (!card || !input) return;
+        if (CorvaneGameLogic* gl = gameLogic()) gl->SendInput(input);
+        return;
+    }
+    if (!ui->altDiscardController) ui->ShowAltDiscardView(nullptr);
+    CorvaneAltDiscardController* view = ui->altDiscardController.get();
+    if (!card || !view) return;
+    Ref<CorvaneInputManager> self(this);
+    view->SetOnDiscardButtonClicked([self, input] {
+        if (CorvaneGameLogic* gl = self ? self->gameLogic() : nullptr; gl && input) gl->SendInput(input);
+    });
+    view->SetCurrentDiscardCard(card);
 }
 
 void CorvaneInputManager::OnCardsDragEnded(Vector3, KivoTouchCardGroup& group) {

@@ -14,6 +14,7 @@
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
+#include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/table/CorvaneCardLoader.h"
 #include "game/table/CorvaneHandCardStack.h"
@@ -278,7 +279,8 @@ void CorvaneAltDiscardController::Dismiss() {
 void CorvaneAltDiscardController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI::DoUpdate(timeVals);
     CorvaneModelRound* round = corvane_ui::CurrentRound();
-    if (!round || round->state != CorvaneModelRoundState::Discard) {
+    // The phase, not the state: a dealer who orders up discards while the state still says bidding.
+    if (!round || !round->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>()) {
         CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
         if (ui && ui->altDiscardController.get() == this)
             ui->DismissAltDiscardView();
