@@ -20,8 +20,10 @@ std::string KivoUtil::GetCountryCode(bool argUseLocaleOnly) {
         std::string tracked = QNESManager::instance().GetCountryISOCode();
         if (!tracked.empty()) return tracked;
     }
-    JavaValue code =
-        JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoUtils", "GetUserCountryCode", {argUseLocaleOnly});
+    // Without the native utilities (tests, a bare host) there is no country to ask for.
+    constexpr std::string_view kUtils = "com.quenby.kivonativeandroidutils.KivoUtils";
+    if (!JavaBridge::HasClass(kUtils)) return {};
+    JavaValue code = JavaBridge::CallStatic(kUtils, "GetUserCountryCode", {argUseLocaleOnly});
     return code.isNull() ? std::string() : code.AsString();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/text/Font.h"
 #include "platform/DesktopDevice.h"
+#include "util/core/KivoUtil.h"
 #include "util/localization/LocString.h"
 #include "util/localization/LocalizationLanguageAsset.h"
 
@@ -139,8 +140,8 @@ const Culture* BuildCulture(std::string_view loaded, bool fallback, std::string_
     if (Str::EqualsIgnoreCase(loaded, KivoLocalization::CHINESE_TRADITIONAL_LANGUAGE_CODE))
         return Culture::Find("zh-HK");
     if (fallback) return Culture::Find("en-GB");
-    // TODO(util): KivoUtil::GetCountryCode(true), which answers the same locale country.
-    std::string country = DesktopDevice::CountryCode();
+    std::string country = KivoUtil::GetCountryCode(true);
+    if (country.empty()) country = DesktopDevice::CountryCode();
     if (const Culture* c = Culture::Find(Format("{0}-{1}", loaded, country))) return c;
     if (const Culture* c = Culture::Find(resolved)) return c;
     return &Culture::Invariant();
