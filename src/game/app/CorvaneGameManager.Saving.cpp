@@ -1,6 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/threading/KivoThreadManager.h"
@@ -11,12 +12,12 @@
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     TavoGameManager::SaveMyData(writer);
     KivoThreadManager::instance()->SaveMyData(writer);
-    // TODO(core): playerProfile; TODO(goals): KivoProgressionManager
+    // TODO(cardtable): playerProfile (TavoPlayerProfile); TODO(goals): KivoProgressionManager
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
     // TODO(analytics): KivoABTestManager
     if (gameLogic) gameLogic->SaveMyData(writer);
     // TODO(analytics): KivoAdManager;
-    // TODO(core): KivoAppRater
+    if (appRater) appRater->SaveMyData(writer);
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
     // TODO(leagues): leagues when enabled; TODO(online), TODO(social), TODO(events): online play, social
     // services, dynamic events, boosts and unlockable rewards, each when it exists
@@ -30,7 +31,8 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     // TODO(analytics): KivoABTestManager
     if (gameLogic) gameLogic->LoadMyData(reader);
     // TODO(analytics): KivoAdManager;
-    // TODO(core): KivoAppRater, playerProfile; TODO(goals): KivoProgressionManager
+    if (appRater) appRater->LoadMyData(reader);
+    // TODO(cardtable): playerProfile (TavoPlayerProfile); TODO(goals): KivoProgressionManager
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
     // TODO(events): dynamic events when it exists; TODO(leagues): when the leagues manager exists, a new
     // CorvaneLeaguesSuspendedGame as its suspendedGame, then its load; TODO(online), TODO(social),

@@ -34,7 +34,7 @@ REFLECT(CorvaneGameManager) {
 }
 
 CorvaneGameManager::CorvaneGameManager() : gameSettings_(std::make_unique<CorvaneUserSettings>()) {
-    // TODO(core): playerProfile = a new TavoPlayerProfile
+    // TODO(cardtable): playerProfile = a new TavoPlayerProfile
     daysToCheckAppRater = {0, 7, 14, 30};
 }
 

@@ -35,7 +35,7 @@ class CorvaneGameManager : public TavoGameManager {
     Ref<CorvaneGameLogic> gameLogic;
     /// The scripted deals a new user plays first, in order.
     std::vector<Shared<CorvaneDealDataAsset>> tutorialDeals;
-    // TODO(core): playerProfile (TavoPlayerProfile) once the framework's player profile exists
+    // TODO(cardtable): playerProfile (TavoPlayerProfile) once the card-game layer's player profile exists
     /// The game's settings; the framework sees them as baseSettings.
     CorvaneUserSettings& gameSettings() const { return *gameSettings_; }
     /// Set at a round's end after more than 4 rounds when the user's side took more tricks; never reset.
