@@ -3,7 +3,9 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/input/Input.h"
@@ -170,7 +172,9 @@ void CorvaneUIManager::DoFirstUpdate() {
     // TODO(ui): the hints banner initialised with the layouts, its label using hintTextSpriteAsset
     // TODO(ui): the victory, quick victory, celebration text, last-place and "broken" banners initialised
     HandleScreenResize();
-    // TODO(core): the toolbar takes the user's handedness from the framework's base settings
+    if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance(); manager && toolBar)
+        if (KivoUserSettings* settings = manager->baseSettings())
+            toolBar->HandleHandednessChanged(settings->handedness.value());
     Input::setMultiTouchEnabled(false);
     if (toolBar) toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Hint, false);
 }
