@@ -518,7 +518,7 @@ void KivoAnalyticsManager::DoFirstUpdate() {
         KivoLogger::LogException(e);
     }
     // TODO(analytics): KivoAdManager::instance()->RegisterOnAdParamsReadyCB(OnAdParamsReady) when it exists
-    // TODO(util): KivoCrossPromoGameList::SendInstalledGameCheckEvent()
+    // TODO(connected): KivoCrossPromoGameList::SendInstalledGameCheckEvent()
 }
 
 // ---- pause and resume

@@ -134,7 +134,8 @@ KivoAudioManager::Request KivoAudioManager::PlayNextRandomAudioHook(std::vector<
                                                                     Delegate<void()> onComplete, float delay,
                                                                     int timesToPlay) {
     if (hooks.empty()) return PlayAudioHook(nullptr, std::move(onComplete), delay, timesToPlay, 1);
-    // TODO(util): ListExtensions::GetNextRandomElement once it exists; this walks a shuffled order the same way.
+    // The extensions' random walk answers a copy; a request needs the hook itself, so the manager keeps its own
+    // shuffled order by the same rules.
     ShuffleState& state = shuffles_[&hooks];
     if (state.order.size() != hooks.size() || state.next >= state.order.size()) {
         bool first = state.order.size() != hooks.size();

@@ -288,7 +288,7 @@ void KivoMusicManager::CheckSongHandOver() {
                                                                   }});
     handOverTimer_ = timer;
     timer->Start();
-    // TODO(core): without a timer manager the hand-over stays scheduled; the app always has one.
+    // Without a timer manager the hand-over stays scheduled; the app always has one.
 
     if (lastSong || !next) return;
     float delay = std::max(0.0f, remaining - crossFadeTime);

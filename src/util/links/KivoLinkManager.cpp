@@ -307,7 +307,7 @@ void KivoLinkManager::OnLinkReady() {
     if (auto timers = KivoTimerManager::instance())
         timers->StartFrameTimer(1,
                                 {this, [this](KivoTimerBase&) { AttemptHandleLink(HandlingContext::LinkReceived); }});
-    // TODO(core): with no timer manager the one-frame offer has nothing to wait on; links stay for a later context.
+    // With no timer manager the one-frame offer has nothing to wait on; links stay for a later context.
 }
 
 bool KivoLinkManager::AttemptHandleLink(HandlingContext context) {
