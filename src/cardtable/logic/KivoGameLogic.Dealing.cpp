@@ -193,7 +193,7 @@ void KivoGameLogic::AnimateCardsIntoDealPosition() {
             GetDealAnimationFailSafeDuration(), {this, [this](KivoTimerBase&) { HandleDealFinished(); }});
     if (IsGameBeingReplayed())
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
-    // TODO(menus): for a WeeklyEvent deal the in-game header prepares its objective intro animation.
+    // TODO(ui): for a WeeklyEvent deal the in-game header prepares its objective intro animation.
 }
 
 void KivoGameLogic::HandleDealFinished() {
@@ -210,7 +210,7 @@ void KivoGameLogic::HandleDealFinished() {
         if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance()) manager->ScheduleMemoryCleanup(1);
     }
     if (KivoHintManager* hints = hintManagerBase()) hints->ScheduleAutoHints();
-    // TODO(menus): the header's objective intro for weekly, holiday and travel deals.
+    // TODO(ui): the header's objective intro for weekly, holiday and travel deals.
     // TODO(events): the events hub's playfield button becomes interactable; the jigsaw toast.
 }
 
@@ -439,11 +439,11 @@ void KivoGameLogic::DealWinningGame(int gameNumber, DealtCallback finished, bool
 }
 
 void KivoGameLogic::DealHolidayEventGame() {
-    // TODO(menus): the in-game header prepares its objective intro animation.
+    // TODO(ui): the in-game header prepares its objective intro animation.
 }
 
 void KivoGameLogic::DealWeeklyEventGame() {
-    // TODO(menus): the in-game header prepares its objective intro animation.
+    // TODO(ui): the in-game header prepares its objective intro animation.
 }
 
 void KivoGameLogic::DealTravelEventGame() {

@@ -82,7 +82,7 @@ bool KivoGameLogic::CanCardsBeTouchedRightNow() {
     KivoGameLogicState* state = logicStateBase();
     if (!state || !state->gameInProgress) return false;
     if (IsWaitingOnAnimationForGameWon()) return false;
-    // TODO(menus): not while the in-game header's objective animation plays.
+    // TODO(ui): not while the in-game header's objective animation plays.
     if (IsGameBeingReplayed()) return false;
     // TODO(weekly): a ghost-match replayer must allow touches; no mini-game may be active.
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed()) return false;
