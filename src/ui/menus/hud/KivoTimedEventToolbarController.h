@@ -1,0 +1,98 @@
+#pragma once
+#include <functional>
+#include <string_view>
+
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
+#include "ui/tweens/KivoTweenerBase.h"
+#include "ui/views/KivoMultiLayoutElementBase.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+
+class Camera;
+class Label;
+class RectTransform;
+class KivoGenericTweener;
+class KivoLongPressButton;
+
+/// One layout of the timed-event bar: the event's button on one side and its message, which
+/// slides out of the button.
+class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
+    CORVANE_OBJECT(KivoTimedEventToolbarElements, KivoMultiLayoutElementBase)
+  public:
+    static constexpr float MESSAGE_IDLE_DURATION = 7;
+    static constexpr float MESSAGE_MAXIMIZE_DURATION = 0.6f;
+    static constexpr float MESSAGE_MINIMIZE_DURATION = 0.6f;
+    static constexpr float MESSAGE_SLIDE_LEFT_OFFSET = 0;
+    static constexpr float MESSAGE_SLIDE_RIGHT_OFFSET = -150;
+    static constexpr KivoTweenerBase::TweenEasing MAXIMIZE_EASING = KivoTweenerBase::TweenEasing::IOSEaseOut;
+    static constexpr KivoTweenerBase::TweenEasing MINIMIZE_EASING = KivoTweenerBase::TweenEasing::IOSEaseIn;
+    static constexpr Vector2 MESSAGE_SLIDE_RIGHT_ANCHOR{0, 0.5f};
+    static constexpr Vector2 MESSAGE_SLIDE_LEFT_ANCHOR{1, 0.5f};
+
+    Ref<RectTransform> buttonPositionLeft;
+    Ref<RectTransform> buttonPositionRight;
+    Ref<RectTransform> currentButtonParent;
+    Ref<RectTransform> heightReference;
+    Ref<RectTransform> timedEventPlayfieldButtonContainer;
+    Ref<KivoLongPressButton> timedEventPlayfieldButton;
+    float offsetFromTopOfToolbar = 0;
+    Ref<RectTransform> buttonMessageContainer;
+    Ref<Label> buttonMessageText;
+    Ref<KivoLongPressButton> messageButton;
+    Ref<RectTransform> messageMaskContainer;
+    Shared<KivoGenericTweener> maximizeTweener;
+    Shared<KivoGenericTweener> minimizeTweener;
+    bool animating = false;
+
+    void Init();
+    void SetupTimedEventPlayfieldButton();
+    void UpdateButtonPosition(bool isPortrait);
+    void CleanUpAnimations();
+    void UpdateButtonMessageText(std::string_view text);
+    void SetPlayfieldSlideMessageAnimating(bool value) { animating = value; }
+    void SetObjectTransformActive(Transform* transform, bool active);
+    void CancelMaximizeTweener();
+    void CancelMinimizeTweener();
+    bool shouldContinueAnimating() const;
+    void DoSlideAnimation(bool maximizesToRight);
+
+  protected:
+    void OnDestroyed() override;
+
+  private:
+    void OnButtonClicked();
+    bool hooked_ = false;
+};
+
+/// The bar above the toolbar while a timed event is active.
+class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventToolbarElements> {
+    CORVANE_OBJECT(KivoTimedEventToolbarController, Behaviour)
+  public:
+    using Callback = std::function<void()>;
+    static constexpr float TOGGLE_ANIMATION_DURATION = 0.25f;
+    static constexpr float TOGGLE_ANIMATION_DELAY = 0;
+
+    bool isToolbarShowing = true;
+    float toggleTravelDistance = 0;
+    Shared<KivoTweenerBase> toggleAnimation;
+    bool shown = false;
+
+    void Init();
+    using KivoMultiLayoutUI<KivoTimedEventToolbarElements>::Init;
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+    void DoUpdate(KivoTimeVals timeVals) override;
+    virtual bool CanShowPlayfieldMessageToast();
+    virtual bool BlocksScreenPoint(Vector2 screenPos, Camera* uiCam);
+
+    void HandlePlayfieldButtonMessageAnimation();
+    void SetButtonsInteraction(bool argCanInteract);
+    float GetHeight() const;
+    float GetToolbarOffset() const;
+    void HandleSwitchButtonPosition(bool isPortrait);
+    bool CanTogglePlayfieldBar() const { return !toggleAnimation; }
+    void TogglePlayfieldToolbar(bool argToolbarShowing, Callback onCompletion = {});
+
+  protected:
+    void OnDestroyed() override;
+};

@@ -1,0 +1,85 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/base/Ref.h"
+#include "ui/views/KivoMultiLayoutElementBase.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoViewInterfaces.h"
+#include "util/assets/KivoAsset.h"
+
+class RawImage;
+class RectTransform;
+class Texture;
+class KivoButton;
+
+/// The creative names of one house ad, per device and orientation.
+struct KivoHouseAdCreativeNames {
+    std::string creative;         // phone, portrait; also the fallback
+    std::string lcreative;        // phone, landscape
+    std::string creativeTablet;   // tablet, portrait
+    std::string lcreativeTablet;  // tablet, landscape
+};
+
+/// One layout of a house ad: the creative and the buttons over it.
+class KivoHouseAdElements : public KivoMultiLayoutElementBase {
+    CORVANE_OBJECT(KivoHouseAdElements, KivoMultiLayoutElementBase)
+  public:
+    static constexpr std::string_view IMAGE_FOLDER = "Resources/Images/Internal Ads Images/";
+
+    Ref<RawImage> adImage;
+    Ref<KivoButton> adButton;
+    Ref<KivoButton> closeButton;
+    Ref<RectTransform> safeAreaContainer;
+    std::unique_ptr<KivoAsset<Texture>> imageAsset;
+
+    /// The creative name this layout shows.
+    const std::string& ChooseCreative(const KivoHouseAdCreativeNames& names) const;
+    /// A name that leaves the picture folder loads nothing.
+    void SetAdImage(const KivoHouseAdCreativeNames& names);
+    void FitSafeArea();
+
+  protected:
+    void OnDestroyed() override;
+
+  private:
+    void ReleaseImage();
+};
+
+/// The app's own image ad between games. It only forwards taps; its manager dismisses it.
+class KivoHouseAdController : public KivoMultiLayoutUI<KivoHouseAdElements>,
+                              public KivoIPresentableUIView,
+                              public KivoIFullScreenCover {
+    CORVANE_OBJECT(KivoHouseAdController, Behaviour)
+  public:
+    using OnClosedButtonPressedCallback = std::function<void(bool adWasPressed)>;
+    using OnAdButtonPressedCallback = std::function<void()>;
+
+    OnClosedButtonPressedCallback delOnCloseButtonPressedCallback;
+    OnAdButtonPressedCallback delOnAdButtonPressed;
+    bool adWasClicked = false;
+
+    void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
+    // TODO(ads): take the house-ad record (KivoInternalAd) once it exists; its four creative names meanwhile
+    void SetAdImage(const KivoHouseAdCreativeNames& adBaseData);
+    void SetOnCloseButtonPressed(OnClosedButtonPressedCallback callback) {
+        delOnCloseButtonPressedCallback = std::move(callback);
+    }
+    void SetOnAdButtonPressed(OnAdButtonPressedCallback callback) { delOnAdButtonPressed = std::move(callback); }
+    void OnAdButtonPressed();
+    void OnCloseButtonPressed();
+
+    void UpdateRectTransformSize(KivoIMultiLayoutElementFull& elementBeingDisplayed) override;
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override {}
+    void ViewWillBeDismissed() override;
+    void ViewWasDismissed() override {}
+    bool HandleBackButtonPressed() override { return false; }
+    bool IsCovering() override;
+    KivoPresentationParams* GetPresentationParams() override;
+    Transform* GetPresentationTarget() override;
+};
