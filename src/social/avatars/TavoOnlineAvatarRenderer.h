@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+
+#include "engine/base/Shared.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
+
+class RenderTarget;
+class Texture;
+
+/// Draws the layers of one built avatar (base, tinted hair, overlay, hat) into a texture.
+class TavoOnlineAvatarRenderer {
+  public:
+    TavoOnlineAvatarData avatarData;
+    Shared<Texture> baseAsset;
+    Shared<Texture> hairstyleAsset;
+    Shared<Texture> overlayAsset;
+    Shared<Texture> hatAsset;
+    Shared<RenderTarget> renderedAvatar;
+    std::string renderedAvatarHash;
+
+    TavoOnlineAvatarRenderer() = default;
+    TavoOnlineAvatarRenderer(const TavoOnlineAvatarRenderer&) = delete;
+    TavoOnlineAvatarRenderer& operator=(const TavoOnlineAvatarRenderer&) = delete;
+    ~TavoOnlineAvatarRenderer() { Cleanup(); }
+
+    void SetBase(Shared<TavoAvatarBase> definition);
+    void SetHairstyle(Shared<TavoAvatarHairstyle> definition);
+    void SetHairColor(Shared<TavoAvatarHairColor> definition);
+    void SetOverlay(Shared<TavoAvatarOverlay> definition);
+    void SetHat(Shared<TavoAvatarHat> definition);
+    void SetComponentsFromAvatarData(TavoOnlineAvatarData& record);
+    /// A temporary target belongs to the caller; otherwise the kept one, redrawn only when the
+    /// hash changed. Null without a base picture.
+    Shared<RenderTarget> RenderAvatarIfNeeded(bool temporary);
+    void Cleanup();
+};
