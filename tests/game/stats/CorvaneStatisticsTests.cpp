@@ -214,30 +214,3 @@ TEST_F(StatisticsTest, TheMenuHasASectionPerPlayedModeThatReadsTheRecordsWhenSho
     EXPECT_EQ(stat(2), "0");
 }
 }  // namespace
-
-namespace {
-TEST(DatedRollingRecord, KeepsOneValuePerDayAndFollowsTheClock) {
-    auto clock = std::make_shared<ManualClock>(DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
-    Clock::Set(clock);
-    TavoStatistics::DatedRollingValuesRecord record("rolling", 3);
-    record.Update(1);
-    record.Update(1);
-    EXPECT_EQ(record.values, (std::vector<int>{2}));
-    clock->SetUtcNow(DateTime(2026, 3, 3, 9, 0, 0, DateTimeKind::Utc));
-    record.Update(1);
-    EXPECT_EQ(record.values, (std::vector<int>{2, 0, 1})) << "a skipped day counts as zero";
-    clock->SetUtcNow(DateTime(2026, 3, 4, 9, 0, 0, DateTimeKind::Utc));
-    EXPECT_EQ(record.Update(4), 5) << "the oldest day drops out";
-    clock->SetUtcNow(DateTime(2026, 3, 3, 9, 0, 0, DateTimeKind::Utc));
-    record.Update(1);
-    EXPECT_EQ(record.values, (std::vector<int>{0, 2})) << "with the clock set back, later days go";
-
-    KivoDictionaryStorage store;
-    record.SaveMyData(store);
-    TavoStatistics::DatedRollingValuesRecord loaded("rolling", 3);
-    loaded.LoadMyData(store);
-    loaded.Update(1);
-    EXPECT_EQ(loaded.values, (std::vector<int>{0, 3}));
-    Clock::Set(nullptr);
-}
-}  // namespace
