@@ -158,6 +158,7 @@ REFLECT(KivoResourceDefinition) {
     r.Field("_isUnlockableReward", &KivoResourceDefinition::_isUnlockableReward);
     r.Field("_isPuzzleUnlockOption", &KivoResourceDefinition::_isPuzzleUnlockOption);
     r.Field("_isTemporaryUnlockOption", &KivoResourceDefinition::_isTemporaryUnlockOption);
+    r.Field("_isPremiumOption", &KivoResourceDefinition::_isPremiumOption);
     r.Field("assetBundleName", &KivoResourceDefinition::assetBundleName);
     r.Field("resourceName", &KivoResourceDefinition::resourceName);
     r.Field("_uniqueId", &KivoResourceDefinition::_uniqueId);

@@ -25,6 +25,7 @@ class KivoResourceDefinition : public DataAsset {
     bool _isUnlockableReward = false;
     bool _isPuzzleUnlockOption = false;
     bool _isTemporaryUnlockOption = false;
+    bool _isPremiumOption = false;
     bool isNew = false;
     bool IsInProgress = false;
     int currProgressAmount = 0;
@@ -45,6 +46,7 @@ class KivoResourceDefinition : public DataAsset {
     virtual bool isUnlockableReward() const { return _isUnlockableReward; }
     virtual bool IsPuzzleUnlockOption() const { return _isPuzzleUnlockOption; }
     bool IsTemporaryUnlockOption() const { return _isTemporaryUnlockOption; }
+    virtual bool IsPremiumOption() const { return _isPremiumOption; }
     virtual int UniqueId() const { return _uniqueId; }
     virtual int DisplayOrder() const { return _displayOrder; }
     virtual bool IsOptionAvailableForDeviceType() const { return true; }
