@@ -1,0 +1,88 @@
+#include <algorithm>
+#include <cmath>
+
+#include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "util/extensions/ListExtensions.h"
+
+DateTime TavoLeaguesManager::Today() { return DateTime::Now().date(); }
+
+void TavoLeaguesManager::UpdateDailyBotProgressIfNeeded() {
+    // Any other day counts, earlier ones too: a clock set back makes the day due again, but a day runs
+    // only after league games, and each run empties the count.
+    bool due = Today() != lastDailyBotProgressDateTime.date() && !ShouldGiveStartingDeal() &&
+               numGamesPlayedSinceLastDailyBotProgression >= 1;
+    // TODO(leagues): in a champions tier the champions sub-manager updates its participants instead
+    if (!due) return;
+
+    Shared<TavoLeaguesTierDefinition> tier = GetCurrentLeagueTier();
+    int k = tier ? static_cast<int>(std::trunc(tier->botDailyProgressionGamesModifier())) : 0;
+    int product = k * numGamesPlayedSinceLastDailyBotProgression;
+    int games = product < 1 ? 1 : std::min(product, tier ? tier->botDailyProgressionGamesMax() : 0);
+    bool simulate = games >= 1;
+    if (IsAtMaxLeagueTier())
+        simulate = simulate && humanPlayerParticipantData && humanPlayerParticipantData->currentRankInTier <= 3;
+    if (simulate)
+        for (int i = 0; i < games; ++i) SimulateDailyBotProgressGame();
+
+    UpdateRanking();
+    CheckForWeeklyGrandMasterTierBotReplacement();
+    MarkBotUpdateAsHavingHappenedToday();
+    numGamesPlayedSinceLastDailyBotProgression = 0;
+}
+
+void TavoLeaguesManager::SimulateDailyBotProgressGame() {
+    AssignPointsToRankedParticipants(GetBotsForDailyProgressGame());
+    PromoteBots();
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetBotsForDailyProgressGame() const {
+    ParticipantList candidates;
+    for (const auto& record : sortedParticipantsInTier)
+        if (!record->isHumanPlayer && !IsInActivePlayers(record->uniqueId())) candidates.push_back(record);
+    ListExtensions::Shuffle(candidates);
+    if (static_cast<int>(candidates.size()) > NUM_PLAYERS_PER_LEAGUE_GAME())
+        candidates.resize(static_cast<size_t>(NUM_PLAYERS_PER_LEAGUE_GAME()));
+    return candidates;
+}
+
+bool TavoLeaguesManager::IsInActivePlayers(int uniqueId) const {
+    return std::any_of(activeLeaguesPlayers.begin(), activeLeaguesPlayers.end(),
+                       [&](const auto& p) { return p && p->uniqueId() == uniqueId; });
+}
+
+void TavoLeaguesManager::CheckForWeeklyGrandMasterTierBotReplacement() {
+    if (!IsAtMaxLeagueTier() || sortedParticipantsInTier.empty()) return;
+    const Shared<TavoLeaguesParticipantData>& bottom = sortedParticipantsInTier.back();
+    if (bottom->isHumanPlayer || IsInActivePlayers(bottom->uniqueId())) return;
+    if (Today() < scheduledWeeklyGrandMasterBotReplacementDateTime.date()) return;
+
+    Shared<TavoLeaguesParticipantDefinition> replacement;
+    DefinitionList unseen = GetUnseenBots();
+    if (!unseen.empty()) {
+        replacement =
+            unseen[static_cast<size_t>(ListExtensions::defaultRandom().Range(0, static_cast<int>(unseen.size())))];
+    } else if (!botsPromotedSeenByPlayer.empty()) {
+        replacement = botsPromotedSeenByPlayer.back();
+        botsPromotedSeenByPlayer.pop_back();
+    } else if (!botsSeenByPlayer.empty()) {
+        replacement = botsSeenByPlayer.back();
+        botsSeenByPlayer.pop_back();
+    } else if ((replacement = FindAnyUnusedBot())) {
+        RemoveFromSeenAndPromotedLists(replacement->uniqueId);
+    }
+    if (!replacement) return;
+    if (bottom->participantDefinition && bottom->participantDefinition->SupportsSeenTracking())
+        botsSeenByPlayer.insert(botsSeenByPlayer.begin(), bottom->participantDefinition);
+    bottom->participantDefinition = replacement;
+    scheduledWeeklyGrandMasterBotReplacementDateTime = DateTime::MinValue;
+    ScheduleWeeklyGrandMasterBotReplacement();
+}
+
+void TavoLeaguesManager::ScheduleWeeklyGrandMasterBotReplacement() {
+    if (scheduledWeeklyGrandMasterBotReplacementDateTime != DateTime::MinValue) return;
+    DateTime today = Today();
+    scheduledWeeklyGrandMasterBotReplacementDateTime = today.AddDays(7 - static_cast<int>(today.dayOfWeek()));
+}

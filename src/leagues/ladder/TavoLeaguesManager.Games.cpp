@@ -1,0 +1,253 @@
+#include <algorithm>
+#include <numeric>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoSuspendedGame.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/ladder/TavoILeaguesGameLogic.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+
+// ---- the game's logic
+
+KivoGameLogic* TavoLeaguesManager::GetGameLogic() const {
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    return gm ? gm->gameLogicBase() : nullptr;
+}
+
+TavoILeaguesGameLogic* TavoLeaguesManager::GetLeaguesGameLogic() const {
+    return dynamic_cast<TavoILeaguesGameLogic*>(GetGameLogic());
+}
+
+TavoILeaguesSuspendGameLogic* TavoLeaguesManager::GetLeaguesSuspendGameLogic() const {
+    return dynamic_cast<TavoILeaguesSuspendGameLogic*>(GetGameLogic());
+}
+
+// ---- game flow
+
+void TavoLeaguesManager::StartGame() {
+    // TODO(events): suspend a running tournament game first; no tournament exists here
+    if (TavoILeaguesGameLogic* logic = GetLeaguesGameLogic()) logic->DealNewLeaguesGame();
+}
+
+void TavoLeaguesManager::ResumeGame() {
+    KivoGameLogic* logic = GetGameLogic();
+    if (IsLeaguesGameActive() && logic && logic->IsGameInProgress()) return;
+    if (!HasSuspendedLeaguesGameSaved()) {
+        if (TavoILeaguesGameLogic* leagues = GetLeaguesGameLogic()) leagues->DealNewLeaguesRound();
+    } else if (TavoILeaguesSuspendGameLogic* suspend = GetLeaguesSuspendGameLogic()) {
+        suspend->ResumeSuspendedLeaguesGame();
+    }
+}
+
+Shared<KivoDealBase> TavoLeaguesManager::GetCurrentDeal() const {
+    KivoGameLogic* logic = GetGameLogic();
+    return logic ? logic->currDealBase() : nullptr;
+}
+
+bool TavoLeaguesManager::IsCurrentDealLeaguesGame() const {
+    TavoILeaguesGameLogic* logic = GetLeaguesGameLogic();
+    return GetCurrentDeal() && logic && logic->IsLeaguesDeal();
+}
+
+bool TavoLeaguesManager::IsLeaguesGameActive() const { return IsCurrentDealLeaguesGame() && !IsCurrentGameCompleted(); }
+
+bool TavoLeaguesManager::HasLeaguesGameInProgress() const {
+    return HasSuspendedLeaguesGameSaved() || IsLeaguesGameActive();
+}
+
+// ---- game events
+
+void TavoLeaguesManager::OnLeaguesGameDealt() {
+    // TODO(leagues): tell the special opponent while its capability is on
+}
+
+namespace {
+/// The first regular opponent of the next-game list, skipping the user's seat.
+int FirstRegularOpponentId(const TavoLeaguesManager& ladder) {
+    const auto& players = ladder.activeLeaguesPlayers;
+    for (size_t seat = 0; seat < players.size(); ++seat) {
+        if (static_cast<int>(seat) == ladder.GetAppUserIndex() || !players[seat]) continue;
+        // TODO(leagues): skip a special opponent's definition (TavoSpecialOpponentLeaguesParticipantDefinition)
+        if (players[seat]->participantDefinition) return players[seat]->uniqueId();
+    }
+    return -1;
+}
+}  // namespace
+
+void TavoLeaguesManager::OnLeaguesGameWon() {
+    // TODO(leagues): the dynamic-difficulty sub-manager hears of the win when IsDynamicDifficultyEnabled, and
+    // the special opponent while its capability is on
+    int opponent = FirstRegularOpponentId(*this);
+    if (opponent != -1) lastMatchResult.SetWinner(true, opponent);
+}
+
+void TavoLeaguesManager::OnLeaguesGameLost() {
+    // TODO(leagues): the dynamic-difficulty sub-manager hears of the loss when IsDynamicDifficultyEnabled, and
+    // the special opponent while its capability is on
+    int opponent = FirstRegularOpponentId(*this);
+    if (opponent != -1) lastMatchResult.SetWinner(false, opponent);
+}
+
+void TavoLeaguesManager::UpdateLeaguesPointsForHumanPlayer(int placement) {
+    RefreshPointsAndRanks();
+    if (humanPlayerParticipantData) AssignPointsToParticipantByPlacement(*humanPlayerParticipantData, placement);
+    UpdateRanking();
+}
+
+void TavoLeaguesManager::OnLeaguesGameCompleted() {
+    MarkTutorialAsCompleted();
+    if (lastDailyBotProgressDateTime == DateTime::MinValue) MarkBotUpdateAsHavingHappenedToday();
+    if (!humanPlayerParticipantData || !humanPlayerParticipantData->ShouldPromote()) {
+        PromoteBots();
+        SetActivePlayers(GetNewActiveLeaguesPlayers());
+    }
+    IncrementGamesPlayedSinceBotProgression();
+}
+
+void TavoLeaguesManager::IncrementGamesPlayedSinceBotProgression() {
+    ++numGamesPlayedSinceLastDailyBotProgression;
+    if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+}
+
+void TavoLeaguesManager::MarkBotUpdateAsHavingHappenedToday() { lastDailyBotProgressDateTime = Today(); }
+
+void TavoLeaguesManager::ProcessPendingLeaguesResultsIfNeeded(const std::vector<int>& playerScores) {
+    if (!pendingLeaguesGameResults) return;
+    // TODO(leagues): the seasons sub-manager marks a game played this season while seasons are active
+    UpdateLeaguesPointsForGameResult(playerScores);
+    pendingLeaguesGameResults = false;
+    OnLeaguesGameCompleted();
+}
+
+void TavoLeaguesManager::UpdateLeaguesPointsForGameResult(const std::vector<int>& playerScores) {
+    RefreshPointsAndRanks();
+    AssignPointsToRankedParticipants(GetRankedLeaguesPlayersByTotalScores(playerScores));
+    UpdateRanking();
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetRankedLeaguesPlayersByTotalScores(
+    const std::vector<int>& playerScores) const {
+    std::vector<size_t> seats;
+    for (size_t seat = 0; seat < activeLeaguesPlayers.size(); ++seat)
+        if (activeLeaguesPlayers[seat]) seats.push_back(seat);
+    bool lowestWins = leaguesConfiguration && leaguesConfiguration->doesLowestScoreWin;
+    auto score = [&](size_t seat) { return seat < playerScores.size() ? playerScores[seat] : 0; };
+    std::stable_sort(seats.begin(), seats.end(), [&](size_t a, size_t b) {
+        if (score(a) != score(b)) return lowestWins ? score(a) < score(b) : score(a) > score(b);
+        bool aUser = static_cast<int>(a) == GetAppUserIndex(), bUser = static_cast<int>(b) == GetAppUserIndex();
+        if (aUser != bUser) return aUser;
+        return a < b;
+    });
+    ParticipantList ranked;
+    for (size_t seat : seats) ranked.push_back(activeLeaguesPlayers[seat]);
+    return ranked;
+}
+
+int TavoLeaguesManager::GetPointsForPlayer(const TavoLeaguesParticipantData& player,
+                                           const std::vector<int>& playerScores) const {
+    ParticipantList ranked = GetRankedLeaguesPlayersByTotalScores(playerScores);
+    return GetPointsForGameResultPlacement(GetPlacementByPlayerFromRankedLeaguesPlayers(player, ranked));
+}
+
+void TavoLeaguesManager::CancelLeaguesGameForTierRestore() {
+    if (TavoILeaguesSuspendGameLogic* suspend = GetLeaguesSuspendGameLogic())
+        suspend->CleanGameLogicBeforeResumingSuspendedLeaguesGame();
+}
+
+void TavoLeaguesManager::ForfeitLeaguesGame() {
+    // TODO(leagues): the special opponent records the forfeit while its capability is on
+    lastMatchResult.Clear();
+}
+
+void TavoLeaguesManager::OpenLeaguesFromPlayMenu() {
+    if (CanForfeitLeaguesGame() && IsLeaguesGameActive()) ForfeitLeaguesGame();
+    ShowLeaguesHubUI(false, true, false);
+}
+
+bool TavoLeaguesManager::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, bool isReplay, std::string& reason) {
+    (void)deal;
+    (void)isReplay;
+    if (willDisableNextAdDueToRestore) {
+        willDisableNextAdDueToRestore = false;
+        reason = "RecentRestore";
+        return false;
+    }
+    // TODO(leagues): a free rematch ticket ("RematchTicket") and the special opponent's free ad ticket
+    // ("SpecialOpponentTicket") are used up here once their sub-managers exist
+    return true;
+}
+
+// ---- points and ranking
+
+int TavoLeaguesManager::GetPointsForGameResultPlacement(int placement) const {
+    const std::vector<int>* points = leaguesConfiguration ? &leaguesConfiguration->pointsForGamePlacement : nullptr;
+    if (!points || placement < 0 || placement >= static_cast<int>(points->size())) {
+        KivoLogger::LogError(
+            "Placement exceeds number of placements set by game points. It is likely that you need to override the "
+            "placement settings.");
+        return 0;
+    }
+    // TODO(leagues): the points-allocation sub-manager's array for this placement comes first when present
+    return (*points)[static_cast<size_t>(placement)];
+}
+
+int TavoLeaguesManager::GetPlacementByPlayerFromRankedLeaguesPlayers(const TavoLeaguesParticipantData& player,
+                                                                     const ParticipantList& sorted) const {
+    for (size_t i = 0; i < sorted.size(); ++i)
+        if (sorted[i].get() == &player) return static_cast<int>(i);
+    return -1;
+}
+
+void TavoLeaguesManager::AssignPointsToParticipantByPlacement(TavoLeaguesParticipantData& participant, int placement) {
+    int p = GetPointsForGameResultPlacement(placement);
+    int newValue = participant.currentPoints + p;
+    participant.SetPoints(newValue, true, p);
+    participant.previousPoints = newValue - p;
+    participant.currentPoints = std::max(0, newValue);
+    participant.pointsReceivedInLastGame = p;
+    // TODO(leagues): for the user while the champions capability is on, tell the champions sub-manager
+}
+
+void TavoLeaguesManager::AssignPointsToParticipant(TavoLeaguesParticipantData& participant,
+                                                   const ParticipantList& sorted) {
+    AssignPointsToParticipantByPlacement(participant,
+                                         GetPlacementByPlayerFromRankedLeaguesPlayers(participant, sorted));
+}
+
+void TavoLeaguesManager::AssignPointsToRankedParticipants(const ParticipantList& sortedParticipants) {
+    for (const auto& record : sortedParticipants)
+        if (record) AssignPointsToParticipant(*record, sortedParticipants);
+}
+
+void TavoLeaguesManager::UpdateRanking() {
+    std::stable_sort(
+        sortedParticipantsInTier.begin(), sortedParticipantsInTier.end(),
+        [](const auto& a, const auto& b) { return TavoLeaguesParticipantData::ComparisonCurrentPoints(*a, *b); });
+    for (size_t i = 0; i < sortedParticipantsInTier.size(); ++i)
+        sortedParticipantsInTier[i]->currentRankInTier = static_cast<int>(i) + 1;
+}
+
+void TavoLeaguesManager::UpdatePreviousPoints() {
+    for (const auto& record : sortedParticipantsInTier) {
+        record->pointsReceivedInLastGame = 0;
+        record->previousPoints = record->currentPoints;
+    }
+}
+
+void TavoLeaguesManager::UpdatePreviousRanks() {
+    for (const auto& record : sortedParticipantsInTier) record->previousRankInTier = record->currentRankInTier;
+}
+
+void TavoLeaguesManager::RefreshPointsAndRanks() {
+    UpdatePreviousPoints();
+    UpdatePreviousRanks();
+}
+
+void TavoLeaguesManager::RefreshIsPromoting() {
+    for (const auto& record : sortedParticipantsInTier) record->isPromoting = false;
+}

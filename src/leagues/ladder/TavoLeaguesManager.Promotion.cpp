@@ -1,0 +1,330 @@
+#include <algorithm>
+#include <cmath>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/base/Random.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "util/extensions/ListExtensions.h"
+
+namespace {
+float RandomBetween(float min, float max) { return ListExtensions::defaultRandom().Range(min, max); }
+}  // namespace
+
+// ---- when a promotion is shown
+
+void TavoLeaguesManager::CheckForMissedPromotionFlow(std::function<void(bool)> onCompletion) {
+    bool qualifies = humanPlayerParticipantData && humanPlayerParticipantData->ShouldPromote() &&
+                     !IsLeaguesGameActive() && !HasSuspendedLeaguesGameSaved() && !IsInChampionsTier();
+    if (!qualifies) {
+        if (onCompletion) onCompletion(false);
+        return;
+    }
+    UpdateLeaguesPromotionDataAndDisplayPopup([onCompletion] {
+        if (onCompletion) onCompletion(true);
+    });
+}
+
+void TavoLeaguesManager::UpdateLeaguesPromotionDataAndDisplayPopup(std::function<void()> onCompletion) {
+    // TODO(leagues): play the leagues sound NewTierPopupSound
+    UpdateLeaguesPromotionParticipantLogic();
+    // TODO(leagues): the promoted popup; on its close refresh the showing hub scrolled to the user, or show
+    // the hub, then complete. Without the leagues UI there is no popup to wait for.
+    if (onCompletion) onCompletion();
+}
+
+void TavoLeaguesManager::UpdateLeaguesPromotionParticipantLogic() {
+    PromoteLeaguesTier();
+    UpdateShouldPromoteBots();
+    AddBotsToLeaguesParticipantsUntilFull();
+    SetActivePlayers(GetNewActiveLeaguesPlayers());
+}
+
+void TavoLeaguesManager::PromoteLeaguesTier() {
+    while (humanPlayerParticipantData && humanPlayerParticipantData->ShouldPromote()) {
+        ++humanPlayerCurrentLeagueTier;
+        LogLeaguesTierReachedEvent();
+    }
+    GenerateNewActiveParticipantsForTierPromotion(false);
+    // TODO(leagues): refresh the hub when the new tier has extended participants
+    if (IsAtMaxLeagueTier()) ScheduleWeeklyGrandMasterBotReplacement();
+    KivoAnalyticsManager::LogEvent(4, "LeaguesAdvance");
+}
+
+// ---- building a tier
+
+void TavoLeaguesManager::GenerateNewActiveParticipantsForTierPromotion(bool demotePromotingBots) {
+    if (humanPlayerParticipantData && GetHumanPlayerCurrentLeagueTierUncapped() > 0)
+        humanPlayerParticipantData->isPromoting = true;
+    ParticipantList unseen = GetUnseenBotsData();
+    ParticipantList special = GetSpecialBotsData();
+    ParticipantList qualifying = GetShouldPromoteBotsData();
+    ParticipantList promoted = GetPromotedBotsData();
+    UpdateRanking();
+    AddSeenBots(sortedParticipantsInTier);
+    ParticipantList seen = GetSeenBotsData();
+    ParticipantList list = GetNewOrderedLeaguesParticipants(std::move(unseen), special, qualifying, promoted, seen);
+
+    std::vector<int> distribution = GetPointDistributionForCurrentTier();
+    for (size_t i = 0; i < list.size() && i < distribution.size(); ++i) {
+        TavoLeaguesParticipantData& record = *list[i];
+        if (record.isHumanPlayer) continue;
+        if (record.isPromoting && !demotePromotingBots) continue;
+        record.isPromoting = false;
+        record.SetPoints(distribution[i], false, 0);
+    }
+    sortedParticipantsInTier = std::move(list);
+    UpdateRanking();
+    UpdatePreviousRanks();
+    SetActivePlayers(GetNewActiveLeaguesPlayers());
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetNewOrderedLeaguesParticipants(
+    ParticipantList unseen, const ParticipantList& special, const ParticipantList& qualifying,
+    const ParticipantList& promoted, const ParticipantList& seen) {
+    const int n = NUM_PARTICIPANTS_IN_LEAGUE_TIER();
+    const int unseenCount = static_cast<int>(unseen.size()), specialCount = static_cast<int>(special.size());
+    ParticipantList list;
+    if (humanPlayerParticipantData) list.push_back(humanPlayerParticipantData);
+    auto size = [&] { return static_cast<int>(list.size()); };
+    int slots = std::max(n - 1 - unseenCount - specialCount, NUM_PROMOTED_BOTS_ADDED());
+
+    // The last qualifying participant is carried too: every one of them is marked promoting and kept out
+    // of the seen list, so one left behind would belong to no list at all.
+    int taken = 0;
+    for (const auto& record : qualifying) {
+        if (taken >= slots) break;
+        list.push_back(record);
+        ++taken;
+    }
+    for (int i = static_cast<int>(promoted.size()) - 1; i >= 0 && taken < slots; --i) {
+        list.push_back(promoted[static_cast<size_t>(i)]);
+        RemoveById(botsPromotedSeenByPlayer, promoted[static_cast<size_t>(i)]->uniqueId());
+        ++taken;
+    }
+    ListExtensions::Shuffle(unseen);
+    int unseenRoom = n - size() - specialCount;
+    for (int i = 0; i < unseenRoom && i < unseenCount; ++i) list.push_back(unseen[static_cast<size_t>(i)]);
+    int m = std::min(n - size() - specialCount, static_cast<int>(seen.size()));
+    for (int i = m - 1; i >= 0; --i) {
+        list.push_back(seen[static_cast<size_t>(i)]);
+        RemoveById(botsSeenByPlayer, seen[static_cast<size_t>(i)]->uniqueId());
+    }
+    int r = n - size();
+    for (int i = 0; i < r && i < specialCount; ++i) {
+        int id = special[static_cast<size_t>(i)]->uniqueId();
+        if (std::none_of(list.begin(), list.end(), [&](const auto& p) { return p->uniqueId() == id; }))
+            list.push_back(special[static_cast<size_t>(i)]);
+    }
+    while (size() > n) {
+        KivoLogger::LogError(
+            "Generation of leagues participants resulted in extraneous players. Could be due to improperly calling the "
+            "method.");
+        list.pop_back();
+    }
+    return list;
+}
+
+std::vector<int> TavoLeaguesManager::GetPointDistributionForCurrentTier() {
+    // TODO(leagues): in a champions tier the champions distribution applies
+    const int n = NUM_PARTICIPANTS_IN_LEAGUE_TIER();
+    const int e = GetPreviousPointsToCompleteTier(), t = GetRequiredProgressForNextTier();
+    const double b = static_cast<double>(t - e) / n;
+    const double c = std::ceil(b * POINTS_VARIANCE_RATIO);
+    std::vector<int> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double offset = i == 0 ? 0.0 : RandomBetween(static_cast<float>(-c), static_cast<float>(c));
+        values[static_cast<size_t>(i)] = std::max(0, static_cast<int>(std::floor(b * i + e + offset)));
+    }
+    return values;
+}
+
+// ---- pools
+
+TavoLeaguesManager::DefinitionList TavoLeaguesManager::GetUnseenBots() const {
+    DefinitionList unseen;
+    if (!leaguesConfiguration) return unseen;
+    for (const auto& definition : leaguesConfiguration->participantDefinitions) {
+        if (!definition || Contains(botsSeenByPlayer, definition->uniqueId) ||
+            Contains(botsPromotedSeenByPlayer, definition->uniqueId))
+            continue;
+        if (std::any_of(sortedParticipantsInTier.begin(), sortedParticipantsInTier.end(),
+                        [&](const auto& p) { return p->participantDefinition == definition; }))
+            continue;
+        if (CanUseBot(*definition)) unseen.push_back(definition);
+    }
+    return unseen;
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetUnseenBotsData() const {
+    ParticipantList records;
+    for (const auto& definition : GetUnseenBots())
+        records.push_back(MakeShared<TavoLeaguesParticipantData>(definition));
+    return records;
+}
+
+TavoLeaguesManager::DefinitionList TavoLeaguesManager::GetSpecialBots() const {
+    Shared<TavoLeaguesTierDefinition> tier = GetCurrentLeagueTier();
+    return tier ? tier->specialBotDefinitions : DefinitionList{};
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetSpecialBotsData() const {
+    ParticipantList records;
+    for (const auto& definition : GetSpecialBots())
+        if (definition) records.push_back(MakeShared<TavoLeaguesParticipantData>(definition));
+    return records;
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetShouldPromoteBots() const {
+    ParticipantList qualifying;
+    const int e = GetPreviousPointsToCompleteTier();
+    for (const auto& record : sortedParticipantsInTier)
+        if (!record->isHumanPlayer && record->currentPoints >= e) qualifying.push_back(record);
+    return qualifying;
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetShouldPromoteBotsData() {
+    ParticipantList qualifying = GetShouldPromoteBots();
+    for (const auto& record : qualifying) record->isPromoting = true;
+    return qualifying;
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetPromotedBotsData() const {
+    ParticipantList records;
+    for (const auto& definition : botsPromotedSeenByPlayer)
+        records.push_back(MakeShared<TavoLeaguesParticipantData>(definition));
+    return records;
+}
+
+TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetSeenBotsData() const {
+    ParticipantList records;
+    for (const auto& definition : botsSeenByPlayer)
+        records.push_back(MakeShared<TavoLeaguesParticipantData>(definition));
+    return records;
+}
+
+void TavoLeaguesManager::AddSeenBots(const ParticipantList& participants) {
+    for (auto it = participants.rbegin(); it != participants.rend(); ++it) {
+        const auto& record = *it;
+        if (!record || record->isHumanPlayer || record->isPromoting || !record->participantDefinition) continue;
+        if (Contains(botsSeenByPlayer, record->uniqueId()) || !record->participantDefinition->SupportsSeenTracking())
+            continue;
+        botsSeenByPlayer.push_back(record->participantDefinition);
+    }
+}
+
+bool TavoLeaguesManager::IsParticipantDefinitionInCurrentActiveTier(
+    const TavoLeaguesParticipantDefinition& definition) const {
+    return std::any_of(sortedParticipantsInTier.begin(), sortedParticipantsInTier.end(),
+                       [&](const auto& p) { return p->participantDefinition.get() == &definition; });
+}
+
+Shared<TavoLeaguesParticipantDefinition> TavoLeaguesManager::FindAnyUnusedBot() const {
+    if (!leaguesConfiguration) return nullptr;
+    DefinitionList pool = leaguesConfiguration->participantDefinitions;
+    ListExtensions::Shuffle(pool);
+    for (const auto& definition : pool) {
+        if (!definition || GetParticipantByUniqueId(definition->uniqueId)) continue;
+        if (CanUseBot(*definition)) return definition;
+    }
+    return nullptr;
+}
+
+// ---- leaving and refilling
+
+void TavoLeaguesManager::UpdateShouldPromoteBots() {
+    for (int i = static_cast<int>(sortedParticipantsInTier.size()) - 1; i >= 0; --i) {
+        Shared<TavoLeaguesParticipantData> record = sortedParticipantsInTier[static_cast<size_t>(i)];
+        if (record->isHumanPlayer || !record->ShouldPromote()) continue;
+        sortedParticipantsInTier.erase(sortedParticipantsInTier.begin() + i);
+        if (record->participantDefinition && record->participantDefinition->SupportsSeenTracking())
+            botsPromotedSeenByPlayer.push_back(record->participantDefinition);
+    }
+}
+
+void TavoLeaguesManager::PromoteBots() {
+    UpdateShouldPromoteBots();
+    AddBotsToLeaguesParticipantsUntilFull();
+}
+
+void TavoLeaguesManager::AddBotsToLeaguesParticipantsUntilFull() {
+    const int n = NUM_PARTICIPANTS_IN_LEAGUE_TIER();
+    auto missing = [&] { return n - static_cast<int>(sortedParticipantsInTier.size()); };
+    // TODO(leagues): in a champions tier the start is the tier's lowest points less 1 to 15
+    const int start = GetPreviousPointsToCompleteTier();
+    DefinitionList taken;
+    int want = missing();
+    while (want > 0 && !botsSeenByPlayer.empty()) {
+        taken.push_back(botsSeenByPlayer.back());
+        botsSeenByPlayer.pop_back();
+        --want;
+    }
+    if (want > 0) {
+        DefinitionList unseen = GetUnseenBots();
+        ListExtensions::Shuffle(unseen);
+        for (const auto& definition : unseen) {
+            if (want == 0) break;
+            if (std::find(taken.begin(), taken.end(), definition) != taken.end()) continue;
+            taken.push_back(definition);
+            --want;
+        }
+    }
+    if (want > 0) {
+        for (int i = std::min(want, static_cast<int>(botsPromotedSeenByPlayer.size())) - 1; i >= 0; --i) {
+            taken.push_back(botsPromotedSeenByPlayer[static_cast<size_t>(i)]);
+            botsPromotedSeenByPlayer.erase(botsPromotedSeenByPlayer.begin() + i);
+        }
+    }
+    for (const auto& definition : taken) {
+        auto record = MakeShared<TavoLeaguesParticipantData>(definition);
+        record->previousRankInTier = n + 1;
+        record->SetPoints(start, false, 0);
+        sortedParticipantsInTier.push_back(record);
+    }
+    UpdateRanking();
+}
+
+// ---- seasons
+
+void TavoLeaguesManager::ResetLeaguesTier(int newLeaguesTier) {
+    int p = GetPointsRequiredToReachTier(newLeaguesTier);
+    if (humanPlayerParticipantData && humanPlayerParticipantData->currentPoints > p)
+        humanPlayerParticipantData->SetPoints(p, false, 0);
+    humanPlayerCurrentLeagueTier = newLeaguesTier;
+    Shared<TavoLeaguesTierDefinition> tier = GetLeagueTier(newLeaguesTier);
+    std::vector<int> d = GetPointDistributionForCurrentTierSeasons(p, tier ? tier->pointsToCompleteTier() : p);
+    int next = static_cast<int>(d.size()) - 1;
+    for (const auto& record : sortedParticipantsInTier) {
+        if (next < 0) break;
+        if (!record->isHumanPlayer) record->SetPoints(d[static_cast<size_t>(next)], false, 0);
+        --next;
+    }
+    if (humanPlayerParticipantData) humanPlayerParticipantData->isPromoting = false;
+    UpdateRanking();
+    RefreshPointsAndRanks();
+    RefreshIsPromoting();
+    // TODO(leagues): refresh the hub
+}
+
+std::vector<int> TavoLeaguesManager::GetPointDistributionForCurrentTierSeasons(int pointsMin, int pointsMax) {
+    const int n = NUM_PARTICIPANTS_IN_LEAGUE_TIER();
+    const double a = static_cast<double>(pointsMax - pointsMin) / 3.0 / n;
+    const double c = std::ceil(a * 0.5);
+    std::vector<int> values(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        double offset = i < 3 ? RandomBetween(static_cast<float>(std::min(-2.0, -c)), -1.0f)
+                              : RandomBetween(static_cast<float>(-c), static_cast<float>(c));
+        values[static_cast<size_t>(i)] = std::max(0, static_cast<int>(std::floor(a * i + pointsMin + offset)));
+    }
+    return values;
+}
+
+void TavoLeaguesManager::ResetBotPointsToTierMinimum() {
+    const int e = GetPreviousPointsToCompleteTier();
+    for (const auto& record : sortedParticipantsInTier)
+        if (!record->isHumanPlayer) record->SetPoints(e, false, 0);
+}

@@ -1,0 +1,470 @@
+// The ladder on a small configuration: a fresh tier, standings and their ties, league points per
+// partnership, promotion, refills, the daily simulation and its clock, restarts, repairs and migration.
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <set>
+
+#include "LadderFixture.h"
+#include "engine/base/Format.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Resources.h"
+#include "util/core/KivoUtil.h"
+
+namespace {
+
+std::set<int> Ids(const TavoLeaguesManager::ParticipantList& list) {
+    std::set<int> ids;
+    for (const auto& p : list) ids.insert(p ? p->uniqueId() : -1);
+    return ids;
+}
+
+TEST_F(LadderTest, AFirstStartGivesAFullTierAndANextGameWithTheUserLastAmongZeros) {
+    auto& l = Start();
+    ASSERT_EQ(l.sortedParticipantsInTier.size(), 10u);
+    EXPECT_EQ(Ids(l.sortedParticipantsInTier).size(), 10u);
+    ASSERT_EQ(l.activeLeaguesPlayers.size(), 4u);
+    EXPECT_EQ(l.activeLeaguesPlayers[0], l.humanPlayerParticipantData);
+    EXPECT_EQ(Ids(l.activeLeaguesPlayers).size(), 4u);
+    // Starting points: index i about 10 × i, within ±5, never negative; the user stays at 0.
+    EXPECT_EQ(User().currentPoints, 0);
+    for (const auto& p : l.sortedParticipantsInTier) {
+        EXPECT_GE(p->currentPoints, 0);
+        EXPECT_LE(p->currentPoints, 100);
+    }
+    // With 0 points the user sorts after every computer participant that also has 0.
+    for (const auto& p : l.sortedParticipantsInTier)
+        if (!p->isHumanPlayer && p->currentPoints == 0) EXPECT_LT(p->currentRankInTier, User().currentRankInTier);
+    for (size_t i = 0; i < l.sortedParticipantsInTier.size(); ++i)
+        EXPECT_EQ(l.sortedParticipantsInTier[i]->currentRankInTier, static_cast<int>(i) + 1);
+}
+
+TEST(LadderOrder, EqualPointsFollowTheUserRuleThenThePreviousRank) {
+    struct Case {
+        int aPoints, aPrevRank;
+        bool aUser;
+        int bPoints, bPrevRank;
+        bool bUser;
+        bool aFirst;
+    };
+    const Case cases[] = {
+        {20, 5, false, 10, 1, false, true},  // more points first
+        {5, 2, false, 5, 1, false, false},   // equal: lower previous rank first
+        {5, 1, false, 5, 2, false, true},
+        {0, 1, true, 0, 9, false, false},  // the user with 0 sorts after an equal participant
+        {5, 9, true, 5, 1, false, true},   // the user with points sorts before
+        {0, 3, false, 0, 1, true, true},
+        {7, 3, false, 7, 1, true, false},
+    };
+    for (const Case& c : cases) {
+        TavoLeaguesParticipantData a(c.aUser, c.aPoints, TavoLeaguesParticipantDefinition::Make(c.aUser ? 1 : 20, "a"));
+        TavoLeaguesParticipantData b(c.bUser, c.bPoints, TavoLeaguesParticipantDefinition::Make(c.bUser ? 1 : 21, "b"));
+        a.previousRankInTier = c.aPrevRank;
+        b.previousRankInTier = c.bPrevRank;
+        EXPECT_EQ(TavoLeaguesParticipantData::ComparisonCurrentPoints(a, b), c.aFirst)
+            << c.aPoints << "/" << c.aPrevRank << " vs " << c.bPoints << "/" << c.bPrevRank;
+        EXPECT_FALSE(TavoLeaguesParticipantData::ComparisonCurrentPoints(a, a));
+    }
+}
+
+TEST_F(LadderTest, PartnershipsShareAPlaceAndLossesStopAtZero) {
+    auto& l = Start();
+    auto players = l.activeLeaguesPlayers;
+    players[1]->SetPoints(5, false, 0);
+    int partnerBefore = players[2]->currentPoints;
+    PlayGame(true);
+    EXPECT_EQ(User().currentPoints, 30);
+    EXPECT_EQ(User().pointsReceivedInLastGame, 30);
+    EXPECT_EQ(players[2]->currentPoints, partnerBefore + 30);
+    EXPECT_EQ(players[1]->currentPoints, 0);
+    EXPECT_EQ(players[1]->previousPoints, 5);
+    EXPECT_EQ(players[1]->pointsReceivedInLastGame, -10);
+    EXPECT_EQ(l.GetPlayersTotalTierPoints(), 30);
+    EXPECT_TRUE(l.hasCompletedTutorialGame);
+    EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 1);
+    EXPECT_EQ(l.lastDailyBotProgressDateTime, TavoLeaguesManager::Today());
+    EXPECT_TRUE(l.lastMatchResult.WasWinner());
+    EXPECT_EQ(l.lastMatchResult.GetOptionalOpponentParticipantId(), players[1]->uniqueId());
+
+    // The flag guards the points: processing again changes nothing.
+    l.ProcessPendingLeaguesResultsIfNeeded({10, 6, 10, 6});
+    EXPECT_EQ(User().currentPoints, 30);
+
+    // A loss takes points away but never lowers the total of tier points earned.
+    players = l.activeLeaguesPlayers;
+    PlayGame(false);
+    EXPECT_EQ(User().currentPoints, 20);
+    EXPECT_EQ(l.GetPlayersTotalTierPoints(), 30);
+}
+
+TEST_F(LadderTest, EqualGameTotalsRankTheUserFirstThenTheEarlierSeat) {
+    auto& l = Start();
+    auto ranked = l.GetRankedLeaguesPlayersByTotalScores({5, 9, 5, 9});
+    ASSERT_EQ(ranked.size(), 4u);
+    EXPECT_EQ(ranked[0], l.activeLeaguesPlayers[1]);
+    EXPECT_EQ(ranked[1], l.activeLeaguesPlayers[3]);
+    EXPECT_EQ(ranked[2], l.activeLeaguesPlayers[0]);
+    EXPECT_EQ(ranked[3], l.activeLeaguesPlayers[2]);
+    const std::vector<int> placements{0, 0, 1, 1};
+    for (size_t i = 0; i < ranked.size(); ++i)
+        EXPECT_EQ(l.GetPlacementByPlayerFromRankedLeaguesPlayers(*ranked[i], ranked), placements[i]);
+    {
+        ExpectErrors guard("Placement exceeds number of placements");
+        EXPECT_EQ(l.GetPointsForGameResultPlacement(2), 0);
+    }
+}
+
+TEST_F(LadderTest, PromotionClimbsEveryThresholdReachedAndCarriesTheQualifyingBots) {
+    auto& l = Start();
+    // Three computer participants beyond the first threshold will qualify for the next tier.
+    std::vector<Shared<TavoLeaguesParticipantData>> qualifying;
+    for (const auto& p : l.sortedParticipantsInTier)
+        if (!p->isHumanPlayer && qualifying.size() < 3) qualifying.push_back(p);
+    for (size_t i = 0; i < qualifying.size(); ++i) qualifying[i]->SetPoints(210 + static_cast<int>(i), false, 0);
+    User().SetPoints(250, true, 0);
+    ASSERT_TRUE(User().ShouldPromote());
+
+    bool shown = false;
+    l.CheckForMissedPromotionFlow([&](bool promoted) { shown = promoted; });
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(l.humanPlayerCurrentLeagueTier, 2);
+    EXPECT_TRUE(User().isPromoting);
+    EXPECT_EQ(User().currentPoints, 250);
+    ASSERT_EQ(l.sortedParticipantsInTier.size(), 10u);
+    EXPECT_EQ(Ids(l.sortedParticipantsInTier).size(), 10u);
+    // The qualifying participants (the last one too) moved up with their points and marks.
+    for (const auto& q : qualifying) {
+        auto found = l.GetParticipantByUniqueId(q->uniqueId());
+        ASSERT_TRUE(found) << q->uniqueId();
+        EXPECT_EQ(found, q);
+        EXPECT_TRUE(found->isPromoting);
+        EXPECT_GE(found->currentPoints, 210);
+    }
+    // The others start from the new tier's entry points, spread below its threshold.
+    for (const auto& p : l.sortedParticipantsInTier) {
+        if (p->isHumanPlayer || p->isPromoting) continue;
+        EXPECT_GE(p->currentPoints, 200 - 5);
+        EXPECT_LT(p->currentPoints, 300 + 5);
+    }
+    ASSERT_EQ(l.activeLeaguesPlayers.size(), 4u);
+    for (const auto& p : l.activeLeaguesPlayers) EXPECT_TRUE(l.GetParticipantByUniqueId(p->uniqueId()));
+    // Those met in the old tier are remembered, and none of them is in the new one.
+    EXPECT_FALSE(l.botsSeenByPlayer.empty());
+    for (const auto& d : l.botsSeenByPlayer) EXPECT_FALSE(l.GetParticipantByUniqueId(d->uniqueId));
+}
+
+TEST_F(LadderTest, AGameThatDoesNotPromoteTheUserSendsQualifyingBotsUpAndRefillsFromTheSeenList) {
+    auto& l = Start();
+    std::vector<Shared<TavoLeaguesParticipantDefinition>> away;
+    for (const auto& d : config->participantDefinitions)
+        if (!l.GetParticipantByUniqueId(d->uniqueId) && away.size() < 2) away.push_back(d);
+    auto older = away[0], newer = away[1];
+    l.botsSeenByPlayer = {older, newer};
+    std::vector<int> leaving;
+    for (const auto& p : l.sortedParticipantsInTier) {
+        bool seated =
+            std::find(l.activeLeaguesPlayers.begin(), l.activeLeaguesPlayers.end(), p) != l.activeLeaguesPlayers.end();
+        if (!seated && leaving.size() < 2) {
+            p->SetPoints(150, false, 0);
+            leaving.push_back(p->uniqueId());
+        }
+    }
+    PlayGame(false);
+    ASSERT_EQ(l.sortedParticipantsInTier.size(), 10u);
+    for (int id : leaving) {
+        EXPECT_FALSE(l.GetParticipantByUniqueId(id));
+        EXPECT_TRUE(std::any_of(l.botsPromotedSeenByPlayer.begin(), l.botsPromotedSeenByPlayer.end(),
+                                [&](const auto& d) { return d->uniqueId == id; }));
+    }
+    EXPECT_TRUE(l.botsSeenByPlayer.empty());
+    for (const auto& d : {older, newer}) {
+        auto record = l.GetParticipantByUniqueId(d->uniqueId);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->currentPoints, 0);
+        // Among computer participants with the same points the newcomers come last.
+        for (const auto& p : l.sortedParticipantsInTier)
+            if (!p->isHumanPlayer && p->currentPoints == 0 && p->previousRankInTier <= 10)
+                EXPECT_LT(p->currentRankInTier, record->currentRankInTier);
+    }
+}
+
+TEST_F(LadderTest, TheDailySimulationPlaysTheTiersNumberOfGamesOncePerDay) {
+    struct Case {
+        float modifier;
+        int max, gamesPlayed, expectedGames;
+    };
+    const Case cases[] = {{1.5f, 10, 3, 3}, {0.5f, 10, 5, 1}, {4, 10, 5, 10}, {1.9f, 10, 2, 2}, {2, 0, 3, 0}};
+    for (const Case& c : cases) {
+        config = MakeConfiguration({{"A", 100000, c.modifier, c.max}, {"B", 200000}});
+        store.DeleteAll();
+        auto& l = Start();
+        for (const auto& p : l.sortedParticipantsInTier) p->SetPoints(p->isHumanPlayer ? 0 : 1000, false, 0);
+        auto seated = l.activeLeaguesPlayers;
+        std::map<int, int> seatedPoints;
+        for (const auto& p : seated) seatedPoints[p->uniqueId()] = p->currentPoints;
+        l.lastDailyBotProgressDateTime = TavoLeaguesManager::Today();
+        l.numGamesPlayedSinceLastDailyBotProgression = c.gamesPlayed;
+        auto total = [&] {
+            int sum = 0;
+            for (const auto& p : l.sortedParticipantsInTier) sum += p->currentPoints;
+            return sum;
+        };
+        int before = total();
+        l.UpdateDailyBotProgressIfNeeded();
+        EXPECT_EQ(total(), before) << "not due on the same day";
+
+        NextDay();
+        l.UpdateDailyBotProgressIfNeeded();
+        // Each simulated game gives two winners 30 and two losers -10 each.
+        EXPECT_EQ(total() - before, 40 * c.expectedGames) << c.modifier << " x " << c.gamesPlayed;
+        EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 0);
+        EXPECT_EQ(l.lastDailyBotProgressDateTime, TavoLeaguesManager::Today());
+        for (const auto& p : seated) EXPECT_EQ(p->currentPoints, seatedPoints[p->uniqueId()]);
+
+        // No further games: neither a later restart that day nor a clock set back runs it again.
+        int after = total();
+        SaveAndRestart();
+        NextDay(-3);
+        ladder->UpdateDailyBotProgressIfNeeded();
+        EXPECT_EQ(total(), after);
+        NextDay(3);
+    }
+}
+
+TEST_F(LadderTest, AClockSetBackWithNewGamesRunsOneSimulationOnlyAfterThoseGames) {
+    auto& l = Start();
+    PlayGame(true);
+    EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 1);
+    SaveAndRestart();  // same day: nothing
+    EXPECT_EQ(ladder->numGamesPlayedSinceLastDailyBotProgression, 1);
+    NextDay(-2);
+    SaveAndRestart();  // an earlier day with a game played since: due
+    EXPECT_EQ(ladder->numGamesPlayedSinceLastDailyBotProgression, 0);
+    EXPECT_EQ(ladder->lastDailyBotProgressDateTime, TavoLeaguesManager::Today());
+    DateTime marked = ladder->lastDailyBotProgressDateTime;
+    NextDay(2);
+    SaveAndRestart();  // back to the real day, no game since: nothing
+    EXPECT_EQ(ladder->lastDailyBotProgressDateTime, marked);
+}
+
+TEST_F(LadderTest, AtTheLastTierOnlyATopThreeUserSeesTheBotsPlay) {
+    config = MakeConfiguration({{"A", 100}, {"B", 200}});
+    auto& l = Start();
+    l.AttemptLeagueRestoreToTier(1);
+    ASSERT_TRUE(l.IsAtMaxLeagueTier());
+    ASSERT_EQ(l.sortedParticipantsInTier.size(), 20u);
+    for (const auto& p : l.sortedParticipantsInTier) p->SetPoints(p->isHumanPlayer ? 0 : 500, false, 0);
+    l.UpdateRanking();
+    l.lastDailyBotProgressDateTime = TavoLeaguesManager::Today();
+    l.numGamesPlayedSinceLastDailyBotProgression = 3;
+    l.scheduledWeeklyGrandMasterBotReplacementDateTime = DateTime::MinValue;
+    auto bottom = l.sortedParticipantsInTier.back();
+    ASSERT_TRUE(bottom->isHumanPlayer);
+    NextDay();  // a Thursday
+    l.UpdateDailyBotProgressIfNeeded();
+    int sum = 0;
+    for (const auto& p : l.sortedParticipantsInTier) sum += p->isHumanPlayer ? 0 : p->currentPoints;
+    EXPECT_EQ(sum, 500 * 19);
+    EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 0);
+
+    // The weekly swap replaces the bottom participant (not the user) and keeps its points.
+    User().SetPoints(1000, false, 0);
+    l.UpdateRanking();
+    auto last = l.sortedParticipantsInTier.back();
+    int lastId = last->uniqueId(), lastPoints = last->currentPoints;
+    l.CheckForWeeklyGrandMasterTierBotReplacement();
+    EXPECT_NE(last->uniqueId(), lastId);
+    EXPECT_EQ(last->currentPoints, lastPoints);
+    EXPECT_EQ(l.botsSeenByPlayer.front()->uniqueId, lastId);
+    EXPECT_EQ(l.scheduledWeeklyGrandMasterBotReplacementDateTime, DateTime(2025, 3, 16));  // the coming Sunday
+}
+
+TEST_F(LadderTest, ARestartKeepsTheStandingsAndOneRecordPerParticipant) {
+    auto& l = Start();
+    PlayGame(true);
+    std::vector<std::pair<int, int>> before;
+    for (const auto& p : l.sortedParticipantsInTier) before.emplace_back(p->uniqueId(), p->currentPoints);
+    std::vector<int> seats;
+    for (const auto& p : l.activeLeaguesPlayers) seats.push_back(p->uniqueId());
+    int total = l.GetPlayersTotalTierPoints();
+
+    SaveAndRestart();
+    std::vector<std::pair<int, int>> after;
+    for (const auto& p : ladder->sortedParticipantsInTier) after.emplace_back(p->uniqueId(), p->currentPoints);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(ladder->GetPlayersTotalTierPoints(), total);
+    ASSERT_EQ(ladder->activeLeaguesPlayers.size(), seats.size());
+    for (size_t i = 0; i < seats.size(); ++i) {
+        EXPECT_EQ(ladder->activeLeaguesPlayers[i]->uniqueId(), seats[i]);
+        // The seats hold the tier's own records, so points given at the table show in the standings.
+        EXPECT_EQ(ladder->activeLeaguesPlayers[i], ladder->GetParticipantByUniqueId(seats[i]));
+    }
+    EXPECT_EQ(ladder->humanPlayerParticipantData, ladder->activeLeaguesPlayers[0]);
+    EXPECT_EQ(User().pointsReceivedInLastGame, 0);
+    EXPECT_FALSE(User().isPromoting);
+}
+
+TEST_F(LadderTest, ABrokenSaveIsRepairedWithItsMessages) {
+    Start();
+    ladder->SaveMyData(store);
+    // Two records lost (their ids read as 0, which no participant has) and a next-game seat unset.
+    int lost = 0;
+    for (size_t i = 0; i < ladder->sortedParticipantsInTier.size() && lost < 2; ++i) {
+        if (ladder->sortedParticipantsInTier[i]->isHumanPlayer) continue;
+        store.SetInt(Format("CurrentTierParticipantData_{0}ParticipantID", i), 0);
+        ++lost;
+    }
+    store.SetInt("CurrentLeaguesGamePlayerIDs_2", -1);
+    store.SetString("LeaguesHistoric_DATA", "{not json");
+    {
+        ExpectErrors guard({"Participant was unusable", "Generating new participants for tier",
+                            "Loaded Active Player was invalid", "history archive was unreadable"});
+        Start();
+    }
+    EXPECT_EQ(ladder->sortedParticipantsInTier.size(), 10u);
+    EXPECT_EQ(Ids(ladder->sortedParticipantsInTier).size(), 10u);
+    EXPECT_EQ(ladder->activeLeaguesPlayers.size(), 4u);
+    EXPECT_TRUE(ladder->historicParticipantArchive.data.participants.empty());
+}
+
+TEST_F(LadderTest, OldSavesMoveIntoTheGrandMasterTiers) {
+    config = MakeConfiguration(Tiers(25), 60);
+    Start();
+    ladder->humanPlayerCurrentLeagueTier = 19;
+    User().SetPoints(2250, false, 0);  // beyond the thresholds of tiers 19 (2000), 20 and 21 (2200)
+    ladder->needsGMMigrationCheck = true;
+    ladder->SaveMyData(store);
+    Start();
+    EXPECT_EQ(ladder->humanPlayerCurrentLeagueTier, 22);
+    EXPECT_FALSE(ladder->needsGMMigrationCheck);
+
+    config = MakeConfiguration(Tiers(19), 60);
+    store.DeleteAll();
+    Start();
+    ladder->humanPlayerCurrentLeagueTier = 17;
+    User().SetPoints(5000, false, 0);
+    ladder->SaveMyData(store);
+    Start();
+    EXPECT_EQ(ladder->humanPlayerCurrentLeagueTier, 17);
+    EXPECT_TRUE(ladder->needsGMMigrationCheck);
+}
+
+TEST_F(LadderTest, TheRestoreLinkNeedsTheExactHashAndOnlyMovesUp) {
+    auto& l = Start();
+    std::string good = KivoUtil::CalcMD5("3" + l.leaguesTierRestoreSalt);
+    std::string upper = good;
+    std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);
+    {
+        ExpectErrors guard("restore hash code does not match");
+        l.AttemptLeaguesRestoreFromUrl("3", upper);
+    }
+    EXPECT_EQ(l.humanPlayerCurrentLeagueTier, 0);
+    l.AttemptLeaguesRestoreFromUrl("3", good);
+    EXPECT_EQ(l.humanPlayerCurrentLeagueTier, 3);
+    EXPECT_EQ(User().currentPoints, 300);  // the threshold of tier 2
+    EXPECT_EQ(l.sortedParticipantsInTier.size(), 10u);
+    EXPECT_TRUE(l.willDisableNextAdDueToRestore);
+    l.AttemptLeagueRestoreToTier(2);
+    EXPECT_EQ(l.humanPlayerCurrentLeagueTier, 3);
+    std::string reason;
+    EXPECT_FALSE(l.ShouldShowAdForDeal(nullptr, false, reason));
+    EXPECT_EQ(reason, "RecentRestore");
+    EXPECT_TRUE(l.ShouldShowAdForDeal(nullptr, false, reason));
+}
+
+TEST_F(LadderTest, NoRivalIsFoundWhenEveryOtherParticipantIsSeated) {
+    auto& l = Start();
+    l.SetActivePlayers(l.sortedParticipantsInTier);
+    {
+        ExpectErrors guard("Could not randomly select a valid ranged participant");
+        EXPECT_FALSE(l.GetActiveParticipantWithinXPositionsOfAppUser(2, true));
+    }
+    l.SetActivePlayers({l.humanPlayerParticipantData});
+    EXPECT_TRUE(l.GetActiveParticipantWithinXPositionsOfAppUser(2, false));
+}
+
+TEST_F(LadderTest, TheNextGameChangesThePartnerAndDropsSeatsThatCannotBeFilled) {
+    auto& l = Start();
+    for (int round = 0; round < 5; ++round) {
+        int partner = l.activeLeaguesPlayers[2]->uniqueId();
+        l.GenerateNewNextMatchParticipants();
+        ASSERT_EQ(l.activeLeaguesPlayers.size(), 4u);
+        EXPECT_NE(l.activeLeaguesPlayers[2]->uniqueId(), partner);
+    }
+    // A tier with only two computer participants seats three players and no empty seat.
+    config = MakeConfiguration(Tiers(6), 2);
+    store.DeleteAll();
+    {
+        ExpectErrors guard({"Ran out of players while assigning", "Generating new participants for tier"});
+        Start();
+    }
+    EXPECT_EQ(ladder->activeLeaguesPlayers.size(), 3u);
+    for (const auto& p : ladder->activeLeaguesPlayers) EXPECT_TRUE(p);
+}
+
+TEST_F(LadderTest, AResetReplacementNeverDuplicatesAParticipant) {
+    auto& l = Start();
+    auto record = l.sortedParticipantsInTier.front()->isHumanPlayer ? l.sortedParticipantsInTier[1]
+                                                                    : l.sortedParticipantsInTier.front();
+    int original = record->uniqueId();
+    int rank = record->currentRankInTier;
+    auto guest = TavoLeaguesParticipantDefinition::Make(100, "Guest");
+    record->OverrideParticipantWithReplacementDefinition(guest);
+    EXPECT_EQ(record->uniqueIdBeforeReplacementOverride, original);
+    EXPECT_EQ(record->currentRankInTier, rank);
+    // Nothing seated the original elsewhere: it comes back.
+    EXPECT_TRUE(record->ResetParticipantToOriginalDefinition());
+    EXPECT_EQ(record->uniqueId(), original);
+
+    // While replaced, the original joined the tier as a newcomer: a free participant steps in instead.
+    record->OverrideParticipantWithReplacementDefinition(guest);
+    Shared<TavoLeaguesParticipantData> other;
+    for (const auto& p : l.sortedParticipantsInTier)
+        if (!other && !p->isHumanPlayer && p != record) other = p;
+    other->participantDefinition = l.FindParticipantDefinitionFromConfig(original);
+    l.botsSeenByPlayer.clear();
+    EXPECT_TRUE(record->ResetParticipantToOriginalDefinition());
+    EXPECT_NE(record->uniqueId(), original);
+    EXPECT_EQ(Ids(l.sortedParticipantsInTier).size(), 10u);
+    EXPECT_EQ(record->uniqueIdBeforeReplacementOverride, -1);
+}
+
+TEST_F(LadderTest, TheGamesLadderStartsInItsFirstTierAndEndsInTwentyStrongTiers) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    config = DataAsset::Load<TavoLeaguesConfiguration>("data/leagues/LeaguesConfiguration");
+    ASSERT_TRUE(config);
+    auto& l = Start();
+    EXPECT_EQ(l.sortedParticipantsInTier.size(), 10u);
+    EXPECT_EQ(l.activeLeaguesPlayers.size(), 4u);
+    ASSERT_GT(l.TierCount(), TavoLeaguesManager::GRANDMASTER_STARTING_TIER);
+    EXPECT_EQ(config->GetGemTierStartingIndexes().back(), TavoLeaguesManager::GRANDMASTER_STARTING_TIER);
+    EXPECT_EQ(l.GetNumParticipantsInLeagueTier(TavoLeaguesManager::GRANDMASTER_STARTING_TIER), 20);
+    EXPECT_EQ(l.GetNumParticipantsInLeagueTier(TavoLeaguesManager::GRANDMASTER_STARTING_TIER - 1), 10);
+    std::set<int> ids;
+    int previous = 0;
+    for (const auto& tier : config->tierDefinitions()) {
+        EXPECT_FALSE(tier->gemTier.empty());
+        EXPECT_GT(tier->pointsToCompleteTier(), previous);
+        // A tier is wider than one win, so one game never skips a tier.
+        EXPECT_GT(tier->pointsToCompleteTier() - previous, config->pointsForGamePlacement[0]);
+        EXPECT_GE(tier->botDailyProgressionGamesMax(), 1);
+        EXPECT_GE(tier->botsParameters.size(), 3u);
+        EXPECT_FALSE(tier->tierTitle.GetEnglish().empty());
+        previous = tier->pointsToCompleteTier();
+    }
+    for (const auto& d : config->GetAllParticipantDefinitions()) {
+        EXPECT_TRUE(ids.insert(d->uniqueId).second) << d->uniqueId;
+        EXPECT_GT(d->uniqueId, 1);
+        EXPECT_FALSE(d->GetName().empty());
+    }
+    ASSERT_EQ(config->pointsForGamePlacement.size(), 2u);
+    EXPECT_LT(config->pointsForGamePlacement[1], 0);
+
+    // Climbing to the final group gives a tier of twenty.
+    l.AttemptLeagueRestoreToTier(TavoLeaguesManager::GRANDMASTER_STARTING_TIER);
+    EXPECT_EQ(l.sortedParticipantsInTier.size(), 20u);
+    EXPECT_EQ(Ids(l.sortedParticipantsInTier).size(), 20u);
+}
+
+}  // namespace
