@@ -13,6 +13,7 @@
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
@@ -129,7 +130,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     KivoAudioManager::instance()->DoFirstUpdate();
     // TODO(services): KivoNotificationManager first update
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowDealBasedToolbarButtons();
-    // TODO(leagues): TavoLeaguesManager first update when leagues are enabled
+    if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoFirstUpdate();
     // TODO(online): TavoOnlineGameManager first update when it exists
     // TODO(social): KivoSocialManager; TODO(daily): KivoDailyStreakManager; TODO(connected): the cross-promotion
     // and play-menu cross-promotion managers; each when it exists, in this order
@@ -163,8 +164,9 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoUpdate(timeVals);
     KivoAudioManager::instance()->DoUpdate(timeVals);
     // TODO(analytics): KivoAdManager; TODO(goals): KivoProgressionManager; then KivoGoalsManager when it exists
-    // TODO(emotes): emotes when supported; TODO(leagues): leagues when enabled; TODO(online): online play when
-    // enabled
+    // TODO(emotes): emotes when supported
+    if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
+    // TODO(online): online play when enabled
     // TODO(social), TODO(events), TODO(daily): social services, dynamic events, boosts, unlockable rewards and
     // the daily streak, each when it exists, in this order
     UpdateFrameRateLimiter(timeVals);
