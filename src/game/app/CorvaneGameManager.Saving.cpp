@@ -6,7 +6,9 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/threading/KivoThreadManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneLeaguesSuspendedGame.h"
 #include "game/logic/CorvanePlayer.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 // Both chains are fixed: a manager reads only its own keys, but some read others' loaded state.
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
@@ -18,9 +20,10 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     if (gameLogic) gameLogic->SaveMyData(writer);
     // TODO(analytics): KivoAdManager;
     if (appRater) appRater->SaveMyData(writer);
-    // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
-    // TODO(leagues): leagues when enabled; TODO(online), TODO(social), TODO(events): online play, social
-    // services, dynamic events, boosts and unlockable rewards, each when it exists
+    // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported
+    if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
+    // TODO(online), TODO(social), TODO(events): online play, social services, dynamic events, boosts and
+    // unlockable rewards, each when it exists
     writer.SetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
 }
 
@@ -34,9 +37,13 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     if (appRater) appRater->LoadMyData(reader);
     // TODO(cardtable): playerProfile (TavoPlayerProfile); TODO(goals): KivoProgressionManager
     // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
-    // TODO(events): dynamic events when it exists; TODO(leagues): when the leagues manager exists, a new
-    // CorvaneLeaguesSuspendedGame as its suspendedGame, then its load; TODO(online), TODO(social),
-    // TODO(events): online play, social services, boosts, unlockable rewards, each when it exists
+    // TODO(events): dynamic events when it exists
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
+        leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
+        leagues->LoadMyData(reader);
+    }
+    // TODO(online), TODO(social), TODO(events): online play, social services, boosts, unlockable rewards,
+    // each when it exists
     showedEmoteStyleFeaturePopup =
         reader.GetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
 }
