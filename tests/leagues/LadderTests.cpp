@@ -6,6 +6,7 @@
 #include <set>
 
 #include "LadderFixture.h"
+#include "cardtable/logic/TavoSuspendedGame.h"
 #include "engine/base/Format.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
@@ -465,6 +466,35 @@ TEST_F(LadderTest, TheGamesLadderStartsInItsFirstTierAndEndsInTwentyStrongTiers)
     l.AttemptLeagueRestoreToTier(TavoLeaguesManager::GRANDMASTER_STARTING_TIER);
     EXPECT_EQ(l.sortedParticipantsInTier.size(), 20u);
     EXPECT_EQ(Ids(l.sortedParticipantsInTier).size(), 20u);
+}
+
+class HeldGame : public TavoSuspendedGame {
+  public:
+    class Data : public TavoISuspendedGameData {
+      public:
+        void SaveSuspendedGameVariables(KivoIStorageWriter&) override {}
+        void RetrieveSuspendedGameVariables(KivoIStorageReader&) override {}
+        Shared<TavoISuspendedGameData> NewInstance() const override { return MakeShared<Data>(); }
+    };
+    Shared<TavoISuspendedGameData> data = MakeShared<Data>();
+    Shared<TavoISuspendedGameData> GetSuspendedGameData() override { return data; }
+    void UpdateSuspendedGameData(Shared<TavoISuspendedGameData> d) override { data = std::move(d); }
+};
+
+TEST_F(LadderTest, AForfeitEndsASuspendedGameAndEarnsNoPoints) {
+    auto& l = Start();
+    auto store = MakeShared<HeldGame>();
+    l.InitSuspendedGame(store);
+    l.SuspendCurrentLeaguesGame(MakeShared<HeldGame::Data>());
+    l.lastMatchResult.SetWinner(true, 12);
+    ASSERT_TRUE(l.HasLeaguesGameInProgress());
+    int points = User().currentPoints;
+    l.ForfeitLeaguesGame();
+    EXPECT_FALSE(l.HasSuspendedLeaguesGameSaved());
+    EXPECT_FALSE(l.HasLeaguesGameInProgress());
+    EXPECT_FALSE(l.lastMatchResult.HasMatch());
+    EXPECT_EQ(User().currentPoints, points);
+    EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 1);
 }
 
 }  // namespace

@@ -60,6 +60,20 @@ bool TavoLeaguesManager::HasLeaguesGameInProgress() const {
     return HasSuspendedLeaguesGameSaved() || IsLeaguesGameActive();
 }
 
+void TavoLeaguesManager::SuspendCurrentLeaguesGame(const Shared<TavoSuspendedGameData>& data) {
+    if (suspendedGame) suspendedGame->SuspendCurrentGame(data);
+}
+
+Shared<TavoLeaguesManager::TavoSuspendedGameData> TavoLeaguesManager::ResumeCurrentLeaguesGame() {
+    if (!suspendedGame) return nullptr;
+    // TODO(events): suspend a running tournament game first; no tournament exists here
+    return suspendedGame->ResumeCurrentGame();
+}
+
+Shared<TavoLeaguesManager::TavoSuspendedGameData> TavoLeaguesManager::GetSuspendedLeaguesGameData() const {
+    return suspendedGame ? suspendedGame->GetSuspendedGameDataInstanceWithLoadedData() : nullptr;
+}
+
 // ---- game events
 
 void TavoLeaguesManager::OnLeaguesGameDealt() {
@@ -162,6 +176,8 @@ void TavoLeaguesManager::CancelLeaguesGameForTierRestore() {
 void TavoLeaguesManager::ForfeitLeaguesGame() {
     // TODO(leagues): the special opponent records the forfeit while its capability is on
     lastMatchResult.Clear();
+    // A forfeited game is over: left in the store it could still be resumed.
+    if (suspendedGame) suspendedGame->DeleteData();
 }
 
 void TavoLeaguesManager::OpenLeaguesFromPlayMenu() {

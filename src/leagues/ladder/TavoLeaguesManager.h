@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cardtable/logic/TavoLastMatchResult.h"
+#include "cardtable/logic/TavoSuspendedGame.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Shared.h"
@@ -31,13 +32,13 @@ class TavoLeaguesTierDefinition;
 class TavoLeaguesUIManager;
 class TavoScriptedDealCollection;
 class TavoSpecialOpponentManager;
-class TavoSuspendedGame;
 
 /// The offline league ladder: the user climbs the tiers and plays four-seat games against computer
 /// participants whose standings are kept here and simulated once a day. The game derives its own.
 class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManager> {
     CORVANE_OBJECT(TavoLeaguesManager, KivoSingletonManagerBehaviour<TavoLeaguesManager>)
   public:
+    using TavoSuspendedGameData = TavoSuspendedGame::TavoISuspendedGameData;
     using ParticipantList = std::vector<Shared<TavoLeaguesParticipantData>>;
     using DefinitionList = std::vector<Shared<TavoLeaguesParticipantDefinition>>;
 
@@ -205,6 +206,12 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     bool HasLeaguesGameInProgress() const;
     Shared<KivoDealBase> GetCurrentDeal() const;
     void InitSuspendedGame(Shared<TavoSuspendedGame> store) { suspendedGame = std::move(store); }
+    /// Puts a league game aside; nothing without a store.
+    void SuspendCurrentLeaguesGame(const Shared<TavoSuspendedGameData>& data);
+    /// The held game, taken out of the store; none without one.
+    Shared<TavoSuspendedGameData> ResumeCurrentLeaguesGame();
+    /// The held game, left in the store.
+    Shared<TavoSuspendedGameData> GetSuspendedLeaguesGameData() const;
     void OnLeaguesGameDealt();
     void OnLeaguesGameWon();
     void OnLeaguesGameLost();
