@@ -2,6 +2,7 @@
 
 #include "cardtable/cards/KivoBackground.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/cards/TavoCustomizationOptions.h"
 #include "cardtable/deals/KivoDealDescription.h"
 #include "cardtable/logic/TavoGameLogicState.h"
 #include "cardtable/playfield/KivoPlayfield.h"
@@ -15,8 +16,7 @@
 REFLECT(TavoGameLogic) {}
 
 TavoCustomizationOptions* TavoGameLogic::tavoCustomizationOptions() const {
-    // TODO(social): the catalogue as the card-game layer's TavoCustomizationOptions once that class exists.
-    return nullptr;
+    return dynamic_cast<TavoCustomizationOptions*>(playCustomizationOptions.get());
 }
 
 TavoGameLogicState* TavoGameLogic::GetTavoPlayerLogicStateBase() const {
