@@ -4,9 +4,6 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
-#include "cardtable/cards/TavoCustomizationOptions.h"
-#include "cardtable/logic/TavoGameLogic.h"
-#include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -389,9 +386,10 @@ void TavoEmoteManager::CancelAllAnimations(const Shared<TavoEmoteButtonPage>& pa
 // ---------------------------------------------------------------- catalogue
 
 Shared<TavoEmoteDefinition> TavoEmoteManager::FindEmoteDefinitionById(int emoteId) const {
-    TavoGameLogic* logic = TavoGameManager::tavoGameLogic();
-    auto* options = logic ? dynamic_cast<TavoCustomizationOptions*>(logic->playCustomizationOptions.get()) : nullptr;
-    return options ? options->FindEmoteDefinitionById(emoteId) : nullptr;
+    (void)emoteId;
+    // TODO(cardtable): the play customisation options' FindEmoteDefinitionById(emoteId), when they are
+    // TavoCustomizationOptions
+    return nullptr;
 }
 
 Shared<Sprite> TavoEmoteManager::GetEmoteSprite(int emoteId) const {
