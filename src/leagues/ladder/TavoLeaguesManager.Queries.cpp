@@ -220,14 +220,14 @@ Shared<TavoLeaguesParticipantDefinition> TavoLeaguesManager::FindParticipantDefi
     return nullptr;
 }
 
-void TavoLeaguesManager::PopulatePlayerData(std::map<std::string, std::string>* dictionary) const {
+void TavoLeaguesManager::PopulatePlayerData(AnalyticsEvent* dictionary) const {
     if (!dictionary) return;
-    (*dictionary)["parameter_leaguetier"] = Format("{0}", GetHumanPlayerCurrentLeagueTier());
+    dictionary->Set("parameter_leaguetier", AnalyticsValue(GetHumanPlayerCurrentLeagueTier()));
     // TODO(leagues): the current bot difficulty level (GetCurrentBotDifficultyLevel); the tier stands for it
-    (*dictionary)["parameter_dynamicdifficultyleaguetier"] = Format("{0}", GetHumanPlayerCurrentLeagueTier());
-    (*dictionary)["parameter_competetivepoints"] = Format("{0}", GetPlayerCurrentPoints());
-    (*dictionary)["parameter_leagueposition"] =
-        Format("{0}", humanPlayerParticipantData ? humanPlayerParticipantData->currentRankInTier : 0);
+    dictionary->Set("parameter_dynamicdifficultyleaguetier", AnalyticsValue(GetHumanPlayerCurrentLeagueTier()));
+    dictionary->Set("parameter_competetivepoints", AnalyticsValue(GetPlayerCurrentPoints()));
+    dictionary->Set("parameter_leagueposition",
+                    AnalyticsValue(humanPlayerParticipantData ? humanPlayerParticipantData->currentRankInTier : 0));
     // TODO(leagues): the seasons and champions sub-managers add their columns
 }
 

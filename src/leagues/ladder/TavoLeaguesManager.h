@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/logic/TavoLastMatchResult.h"
 #include "cardtable/logic/TavoSuspendedGame.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
@@ -376,7 +377,8 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     }
     bool willDisableDealIntroAnimationDueToRestore() const { return _willDisableDealIntroAnimationDueToRestore; }
     void HandleDealFinished() { _willDisableDealIntroAnimationDueToRestore = false; }
-    void PopulatePlayerData(std::map<std::string, std::string>* dictionary) const;
+    /// The league columns of every analytics event.
+    void PopulatePlayerData(AnalyticsEvent* dictionary) const;
     virtual void LogLeaguesTierReachedEvent();
 
     // ==== restore link and migration
