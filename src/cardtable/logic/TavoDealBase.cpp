@@ -2,6 +2,7 @@
 
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 void TavoDealBase::LoadMyData(KivoIStorageReader& reader) {
     KivoDealBase::LoadMyData(reader);
@@ -18,8 +19,6 @@ bool TavoDealBase::SupportsLeaguesPoints() const {
 }
 
 bool TavoDealBase::SupportsGameResultsToLeaguesPanelFlow() const {
-    // TODO(leagues): false unless leagues are enabled; without the leagues manager they are not.
-    bool leaguesEnabled = false;
-    if (!leaguesEnabled) return false;
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return false;
     return type == Type::OnlineGame || (isLeaguesDeal && type != Type::TimedTourneyGame);
 }

@@ -11,6 +11,7 @@
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
 #include "engine/scene/Reflect.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 REFLECT(TavoGameManager) { r.Field("locStringConfiguration", &TavoGameManager::locStringConfiguration); }
 
@@ -105,17 +106,18 @@ void TavoGameManager::OnQuit() { KivoGameManagerBase::OnQuit(); }
 void TavoGameManager::LaunchUrl(const std::string& launchUrl) {
     if (!IsValidLaunchUrl(launchUrl)) return;
     KivoGameManagerBase::LaunchUrl(launchUrl);
-    // TODO(leagues): TavoLeaguesManager AttemptRestoreFromUrl(launchUrl) when it exists
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->AttemptRestoreFromUrl(launchUrl);
 }
 
 void TavoGameManager::AttemptPendingRestore() {
     KivoGameManagerBase::AttemptPendingRestore();
-    // TODO(leagues): TavoLeaguesManager AttemptPendingRestore when it exists
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->AttemptPendingRestore();
 }
 
 bool TavoGameManager::AttemptMultiRestore(const std::map<std::string, std::string>& argParamters) {
     bool restored = KivoGameManagerBase::AttemptMultiRestore(argParamters);
-    // TODO(leagues): restored |= TavoLeaguesManager HandleMultiRestoreParameters(argParamters) when it exists
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        restored = leagues->HandleMultiRestoreParameters(argParamters) || restored;
     // TODO(events): restored |= TavoDynamicEventCollectionManager HandleMultiRestoreParameters when it exists
     return restored;
 }
@@ -143,8 +145,9 @@ void TavoGameManager::LoadFirebaseRemoteConfigValue() {
 
 void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->LoadFirebaseRemoteCallback(firstRun);
-    // TODO(leagues), TODO(online), TODO(dynamicevents), TODO(social): the leagues, online game,
-    // dynamic-event collection and player profile managers' LoadFirebaseRemoteCallback.
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->LoadFirebaseRemoteCallback(firstRun);
+    // TODO(online), TODO(dynamicevents), TODO(social): the online game, dynamic-event collection and
+    // player profile managers' LoadFirebaseRemoteCallback.
     if (Ref<TavoUIManager> ui = TavoUIManager::TavoInstance()) ui->LoadFirebaseRemoteCallback(firstRun);
 }
 

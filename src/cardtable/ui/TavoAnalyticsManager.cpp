@@ -6,6 +6,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 REFLECT(TavoAnalyticsManager) {}
 
@@ -27,7 +28,10 @@ std::string TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName() {
     Shared<KivoDealBase> deal = logic->currDealBase();
     if (!deal) return logic->currDealDescription();
     if (deal->type == KivoDealBase::Type::Tutorial) return TavoAnalyticsKeys::DEAL_TYPE_TUTORIAL;
-    // TODO(leagues): "Special Opponent" or "Competitive" for a leagues deal when the logic supports leagues
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->IsCurrentDealLeaguesGame()) {
+        // TODO(leagues): "Special Opponent" while the special opponent sits in the next-game list
+        return TavoAnalyticsKeys::DEAL_TYPE_COMPETITIVE;
+    }
     if (deal->type == KivoDealBase::Type::TimedTourneyGame) {
         // TODO(events): "Daily Tournament{0}" with the focused event's completed stages plus 1; without a
         // tournament manager the deal's description
@@ -47,7 +51,9 @@ void TavoAnalyticsManager::ReportFirebaseUserProperties() {
 void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
     KivoAnalyticsManager::PopulatePlayerData(playerData);
     playerData.Set("local_device_time", DateTime::Now().ToString("MM/dd/yyyy HH:mm", Culture::Invariant()));
-    // TODO(goals): achievements; TODO(leagues): the leagues manager and its ruleset manager
+    // TODO(goals): achievements
+    if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->PopulatePlayerData(&playerData);
+    // TODO(leagues): the ruleset manager's entries once it exists
     // TODO(emotes): "parameter_avatar_hat" from the card-game logic's avatar manager, and the emote manager
     // TODO(online), TODO(events): the online manager and every dynamic-event manager add their entries
 }

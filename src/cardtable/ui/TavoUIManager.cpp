@@ -19,6 +19,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
@@ -77,10 +78,7 @@ std::string Text(LocString TavoLocStringConfiguration::*member) {
     return config ? (config->*member).Get() : std::string();
 }
 
-bool LeaguesEnabled() {
-    // TODO(leagues): the leagues manager's feature switch; without leagues the layer plays relaxed games only
-    return false;
-}
+bool LeaguesEnabled() { return TavoLeaguesManager::IsLeaguesEnabled(); }
 
 bool OnlinePlayEnabled() {
     // TODO(online): online play stays dormant in this game
@@ -97,10 +95,7 @@ bool TournamentGameActive() {
     return false;
 }
 
-bool LeaguesGameActive() {
-    // TODO(leagues): a leagues game is active
-    return false;
-}
+bool LeaguesGameActive() { return LeaguesEnabled() && TavoLeaguesManager::Instance()->IsLeaguesGameActive(); }
 }  // namespace
 
 Ref<TavoUIManager> TavoUIManager::TavoInstance() {
@@ -165,8 +160,7 @@ bool TavoUIManager::ShouldShowUndoToolbarButtonAsLeagues() {
     KivoGameLogic* logic = gameLogic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     if (!deal || deal->type == DealType::TimedTourneyGame) return true;
-    // TODO(leagues): whether the current deal is a leagues deal
-    return false;
+    return TavoLeaguesManager::Instance()->IsCurrentDealLeaguesGame();
 }
 
 void TavoUIManager::ConfigureUndoToolbarButton() {
@@ -185,9 +179,11 @@ void TavoUIManager::SetUndoToolbarButtonAsLeagues() {
     if (!toolBar) return;
     toolBar->ShowToolbarButton(KivoToolbarButtons::Undo, true);
     toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, true);
-    toolBar->SetToolbarButtonCallback(KivoToolbarButtons::Undo, {this, [] {
-                                                                     // TODO(leagues): open the leagues hub
-                                                                 }});
+    toolBar->SetToolbarButtonCallback(KivoToolbarButtons::Undo,
+                                      {this, [] {
+                                           if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+                                               leagues->ShowLeaguesHubUI(false, true, false);
+                                       }});
     toolBar->SetUndoButtonSprite(toolbarButtonLeaguesSprite);
     if (const TavoLocStringConfiguration* config = LocStrings())
         toolBar->SetUndoButtonLabel(config->toolbarButtonCompetitiveGame);
@@ -397,7 +393,7 @@ void TavoUIManager::OnPlayMenuLeaguesPressed() {
     contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuLeagues;
     // TODO(leagues): with a suspended leagues game saved and the hub showing, the forfeit dialog first
     AttemptForfeitWarningBeforeAction([] {
-        // TODO(leagues): the leagues manager opens leagues from the play menu
+        if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->OpenLeaguesFromPlayMenu();
     });
 }
 
@@ -428,8 +424,7 @@ bool TavoUIManager::ShouldSuppressForfeitWarning() {
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     if (!logic || !logic->IsGameInProgress()) return true;  // nothing to forfeit
     if (LeaguesGameActive()) {
-        // TODO(leagues): whether the leagues manager can forfeit the game
-        bool canForfeit = false;
+        bool canForfeit = TavoLeaguesManager::Instance()->CanForfeitLeaguesGame();
         if (contextForAttemptedForfeit != ForfeitWarningContext::PlayMenuLeagues || !canForfeit) return true;
     }
     if (TournamentGameActive()) return true;
@@ -470,8 +465,8 @@ void TavoUIManager::ShowForfeitConfirmationDialog(ForfeitClosedCallback closed, 
     std::string title = Text(&TavoLocStringConfiguration::forfeitDialogTitle);
     std::string message = Text(&TavoLocStringConfiguration::forfeitDialogMessage);
     bool online = deal && deal->type == DealType::OnlineGame;
-    // TODO(leagues): a random deal of the layer counts here only when it is not a leagues deal
-    bool random = deal && deal->type == DealType::Random;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    bool random = deal && deal->type == DealType::Random && !(leagues && leagues->IsCurrentDealLeaguesGame());
     if (online || random) {
         std::string kind = KivoLocalization::Get(online ? FORFEIT_ONLINE_GAME : FORFEIT_RANDOM_GAME);
         title = KivoLocalization::Get(FORFEIT_TITLE_FORMAT, kind);
