@@ -47,6 +47,7 @@ class KivoWinningAnimationPulse : public KivoWinningAnimationBase {
     float ScreenBottom() const;
 
   private:
+    double nextPulseDue_ = 0;
     void StartTween(TweenMap& map, KivoCard& card, const Shared<KivoTweenerBase>& tween, bool fastForwardPrevious);
     void EndAllTweens();
 };

@@ -36,6 +36,7 @@ class KivoWinningAnimationsList : public DataAsset {
 /// and keeps the collection of celebrations played (saved only while collecting is on).
 class KivoWinningAnimations : public KivoISaveable, public KivoICloudSaveable {
   public:
+    virtual ~KivoWinningAnimations() = default;
     using Foundations = KivoWinningAnimationBase::Foundations;
     using Entry = Shared<KivoWinningAnimationObject>;
 
@@ -84,8 +85,10 @@ class KivoWinningAnimations : public KivoISaveable, public KivoICloudSaveable {
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
 
-  private:
+  protected:
     /// The current game logic's switch; off without a game logic.
-    static bool IsCollecting();
+    virtual bool IsCollecting() const;
+
+  private:
     const std::vector<KivoWinningAnimationPack>& Packs() const;
 };

@@ -1,0 +1,225 @@
+#include "celebrations/cards/KivoWinningAnimationBase.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/deals/KivoDeck.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/Transform.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+
+KivoGameLogic* CurrentGameLogic() {
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    return manager ? manager->gameLogicBase() : nullptr;
+}
+
+void StopTimer(Shared<KivoTimerBase>& timer) {
+    if (timer) timer->Stop();
+    timer = nullptr;
+}
+
+}  // namespace
+
+// ---- destination
+
+void KivoWinningAnimationCardDestination::PlaceOnCircle(Vector3 center, float radius, float angle) {
+    PlaceOnCircle(center, radius, angle, position, rotation);
+}
+
+void KivoWinningAnimationCardDestination::PlaceOnCircle(Vector3 center, float radius, float angle, Vector3& outPosition,
+                                                        Quaternion& outRotation) {
+    float a = (angle + 90.0f) * Mathf::Deg2Rad;
+    outPosition = Vector3(center.x + std::cos(a) * radius, center.y + std::sin(a) * radius, 0);
+    outRotation = Quaternion::AngleAxis(angle, Vector3(0, 0, 1));
+}
+
+// ---- base
+
+KivoWinningAnimationBase::KivoWinningAnimationBase(Ref<KivoDeck> argDeck, Rect argPlayfieldRect, Rect argScreenRect,
+                                                   Rect argCardRect)
+    : deck(std::move(argDeck)), playfieldRect(argPlayfieldRect), screenRect(argScreenRect), cardRect(argCardRect) {
+    TakeDeckCards();
+    isPortrait = screenRect.width < screenRect.height;
+}
+
+KivoWinningAnimationBase::~KivoWinningAnimationBase() {
+    if (animTimer) animTimer->Stop();
+    if (animTimeLimitTimer) animTimeLimitTimer->Stop();
+}
+
+void KivoWinningAnimationBase::TakeDeckCards() {
+    cards.clear();
+    if (deck)
+        for (const Ref<KivoCard>& card : deck->myCards)
+            if (card) cards.push_back(card);
+}
+
+float KivoWinningAnimationBase::GameTimeNow() { return static_cast<float>(Time::time()); }
+
+void KivoWinningAnimationBase::Initialize(const Foundations& foundations, Ref<KivoDeck> argDeck, Rect argPlayfieldRect,
+                                          Rect argScreenRect, Rect argCardRect) {
+    (void)foundations;
+    deck = std::move(argDeck);
+    TakeDeckCards();
+    playfieldRect = argPlayfieldRect;
+    screenRect = argScreenRect;
+    cardRect = argCardRect;
+    isPortrait = screenRect.width < screenRect.height;
+}
+
+void KivoWinningAnimationBase::StartSequence(Action argOnComplete) {
+    if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance())
+        manager->AddFrameRateLimiterBlocker({this, &KivoWinningAnimationBase::WinningAnimationFrameRateBlocker});
+    delOnAnimationDone = std::move(argOnComplete);
+    SetAllCardsVisibility(true, false);
+    ResetAllCardsRotation();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && !isDisplayingPreview()) ui->ShowHUD(false);
+    StartAnimationTimeLimitTimer();
+    if (ui && ui->IsTapToSkipWinAnimEnabled()) ui->SetTapToSkipVisibility(true, true, 0.25f);
+}
+
+void KivoWinningAnimationBase::Cleanup(bool performCallback) {
+    isRunning_ = false;
+    if (performCallback && delOnAnimationDone.isSet()) {
+        Action done = std::move(delOnAnimationDone);
+        delOnAnimationDone = {};
+        done();
+    }
+    delOnAnimationDone = {};
+    StopTimer(animTimer);
+    StopTimer(animTimeLimitTimer);
+    SetAllCardsVisibility(false, false);
+    if (!isDisplayingPreview()) {
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+            bool keepHidden = false;
+            if (KivoGameLogic* logic = CurrentGameLogic())
+                if (Shared<KivoDealBase> deal = logic->currDealBase()) {
+                    using Type = KivoDealBase::Type;
+                    keepHidden = deal->type == Type::WeeklyEvent || deal->type == Type::HolidayEvent ||
+                                 deal->type == Type::TravelEvent || deal->type == Type::TravelSouvenirEvent;
+                }
+            // TODO(celebrations): with tap to skip on, leave the HUD alone when the table queue's current
+            // sequence is the daily challenge's crown sequence
+            if (!keepHidden) ui->ShowHUD(true);
+        }
+    }
+    if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance())
+        manager->RemoveFrameRateLimiterBlocker({this, &KivoWinningAnimationBase::WinningAnimationFrameRateBlocker});
+}
+
+void KivoWinningAnimationBase::DoUpdate(KivoTimeVals timeVals) { (void)timeVals; }
+
+void KivoWinningAnimationBase::SkipSequence() {
+    for (const Ref<KivoCard>& card : cards)
+        if (card) card->SetVisibility(false, true);
+    if (!isDisplayingPreview())
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowHUD(true);
+}
+
+void KivoWinningAnimationBase::StartAnimationTimer(float duration) {
+    StopTimer(animTimer);
+    animTimer = MakeShared<KivoCountdownTimer>(
+        duration, KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) { Cleanup(true); }});
+    animTimer->Start();
+}
+
+void KivoWinningAnimationBase::StartAnimationTimeLimitTimer() {
+    if (!HasTimeLimit()) return;
+    StopTimer(animTimeLimitTimer);
+    animTimeLimitTimer = MakeShared<KivoCountdownTimer>(
+        std::max(0.0f, timeLimit_ - GetCancelDuration()),
+        KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) { CancelSequence(true, false); }});
+    animTimeLimitTimer->Start();
+}
+
+// ---- card helpers
+
+void KivoWinningAnimationBase::SetAllCardsVisibility(bool argVisibility, bool argShadowVisibility) {
+    if (!isDisplayingPreview())
+        if (KivoGameLogic* logic = CurrentGameLogic(); logic && logic->IsGameInProgress()) return;
+    for (const Ref<KivoCard>& card : cards) {
+        if (!card) continue;
+        card->SetVisibility(argVisibility, false);
+        card->SetShadowVisibility(argShadowVisibility);
+    }
+}
+
+void KivoWinningAnimationBase::ResetAllCardsRotation() {
+    for (const Ref<KivoCard>& card : cards) {
+        if (!card) continue;
+        card->SetNormalRotationZ(0);
+        card->ResetRotation();
+    }
+}
+
+void KivoWinningAnimationBase::FlipAllCardsToFront() {
+    for (const Ref<KivoCard>& card : cards)
+        if (card) card->FlipToSideRotationOnly(KivoCard::Side::Front);
+}
+
+void KivoWinningAnimationBase::ResetAllCardsScaleToNormal() {
+    for (const Ref<KivoCard>& card : cards)
+        if (card) card->ResetScaleToNormal();
+}
+
+void KivoWinningAnimationBase::ReorderZValues(bool ascending) {
+    float z = 50.0f;
+    auto place = [&z](const Ref<KivoCard>& card) {
+        if (!card) return;
+        Transform& t = card->transform();
+        Vector3 p = t.localPosition();
+        t.setLocalPosition({p.x, p.y, z});
+        z -= 0.1f;
+    };
+    if (ascending)
+        std::for_each(cards.begin(), cards.end(), place);
+    else
+        std::for_each(cards.rbegin(), cards.rend(), place);
+}
+
+void KivoWinningAnimationBase::SortCardsByRank() {
+    bool aceToKing = sortCardsAceToKing;
+    std::stable_sort(cards.begin(), cards.end(), [aceToKing](const Ref<KivoCard>& a, const Ref<KivoCard>& b) {
+        int rank = static_cast<int>(a->rank) - static_cast<int>(b->rank);
+        int suit = static_cast<int>(a->suit) - static_cast<int>(b->suit);
+        // King first with suits in order, or Ace first with suits reversed.
+        int order = aceToKing ? rank * 13 - suit : -rank * 13 + suit;
+        return order < 0;
+    });
+}
+
+void KivoWinningAnimationBase::SortCardsBySuit() {
+    std::stable_sort(cards.begin(), cards.end(), [](const Ref<KivoCard>& a, const Ref<KivoCard>& b) {
+        int suit = static_cast<int>(b->suit) - static_cast<int>(a->suit);
+        int rank = static_cast<int>(a->rank) - static_cast<int>(b->rank);
+        return suit * 13 + rank < 0;
+    });
+}
+
+// ---- empty
+
+KivoWinningAnimationEmpty::KivoWinningAnimationEmpty(Ref<KivoDeck> argDeck, float argTimeLimit)
+    : KivoWinningAnimationBase(std::move(argDeck), Rect{}, Rect{}, Rect{}) {
+    setTimeLimit(argTimeLimit);
+}
+
+void KivoWinningAnimationEmpty::StartSequence(Action argOnComplete) {
+    KivoWinningAnimationBase::StartSequence(std::move(argOnComplete));
+    for (const Ref<KivoCard>& card : cards)
+        if (card) card->SetVisibility(false, true);
+    if (timeLimit() < std::numeric_limits<float>::min()) CancelSequence(true, true);
+}
+
+void KivoWinningAnimationEmpty::CancelSequence(bool argPerformCallback, bool argImmediate) {
+    (void)argImmediate;
+    Cleanup(argPerformCallback);
+}
