@@ -11,6 +11,7 @@
 #include "cardtable/input/KivoHoldUndoBehavior.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -24,6 +25,7 @@
 REFLECT(KivoGameLogic) {
     r.Field("playCustomizationOptions", &KivoGameLogic::playCustomizationOptions);
     r.Field("hintGlowMaterial", &KivoGameLogic::hintGlowMaterial);
+    r.Field("winningAnimationsList", &KivoGameLogic::winningAnimationsList);
     r.Field("holdUndoBehavior", &KivoGameLogic::holdUndoBehavior);
     r.Field("outOfMovesDelay", &KivoGameLogic::outOfMovesDelay);
 }
@@ -312,7 +314,7 @@ void KivoGameLogic::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetDateTime(LAST_PLAY_MENU_OPENED_DATE_KEY, lastPlayMenuOpenedDate);
     SaveCustomizationData(writer);
     SaveGameInProgress(writer);
-    // TODO(celebrations): the celebration catalogue saves its own keys once it exists.
+    if (winningAnimations) winningAnimations->SaveMyData(writer);
 }
 
 void KivoGameLogic::SaveGameInProgress(KivoIStorageWriter& writer) {
@@ -332,14 +334,19 @@ void KivoGameLogic::LoadMyData(KivoIStorageReader& reader) {
     LoadDeal(reader);
     LoadStatistics(reader);
     CreateWinningAnimations();
+    if (winningAnimations) winningAnimations->LoadMyData(reader);
 }
 
 void KivoGameLogic::CreateWinningAnimations() {
-    // TODO(celebrations): a new, empty celebration catalogue initialised from winningAnimationsList
-    // that loads its own keys; until it exists there is no catalogue and no celebration is cached.
+    winningAnimations = MakeShared<KivoWinningAnimations>();
+    winningAnimations->Initialize(winningAnimationsList);
 }
 
 void KivoGameLogic::CacheWinningAnimation() {
-    // TODO(celebrations): hand the playfield's celebration stacks, the deck and the winning and camera
-    // rectangles to the catalogue when it exists and caching is on.
+    if (!_cacheWinningAnimation || !winningAnimations) return;
+    KivoPlayfield* playfield = playfieldBase();
+    if (!playfield) return;
+    winningAnimations->CacheWinningAnimation(playfield->GetWinningAnimationFoundationCardStacks(), deck(),
+                                             playfield->GetWinningRect(), playfield->GetCameraRect(),
+                                             playfield->GetCurrentCardRect());
 }
