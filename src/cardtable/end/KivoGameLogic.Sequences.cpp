@@ -12,6 +12,8 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -146,6 +148,19 @@ void KivoGameLogic::QueueWinningSequences(const std::vector<Shared<KivoIWinningS
     _winningSequencesQueue->BeginSequences(std::move(onComplete), std::move(onStart), std::move(onEnd));
 }
 
+namespace {
+// The celebration prepared at the deal, or one picked now.
+Shared<KivoWinningAnimationBase> TakeWinningAnimation(KivoGameLogic& logic) {
+    if (!logic.winningAnimations) return nullptr;
+    if (logic.winningAnimations->cachedAnimation) return logic.winningAnimations->cachedAnimation;
+    KivoPlayfield* playfield = logic.playfieldBase();
+    if (!playfield) return nullptr;
+    return logic.winningAnimations->CreateRandomAnimation(playfield->GetWinningAnimationFoundationCardStacks(),
+                                                          logic.deck(), playfield->GetWinningRect(),
+                                                          playfield->GetCameraRect(), playfield->GetCurrentCardRect());
+}
+}  // namespace
+
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(const Shared<KivoDealBase>& deal,
                                                                              const Shared<KivoGameWonResult>& result,
                                                                              const KivoDailyChallengeResults& results,
@@ -164,14 +179,42 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
     KivoUserSettings* settings = Settings();
     if (settings && settings->skipWinningCardAnimations) {
         list.push_back(victorySequenceInstance);
-        // TODO(celebrations): in quick mode an empty celebration of QUICK_VICTORY_SKIP_WINNING_ANIM_DURATION
-        // on the deck follows the banner
+        if (quick)
+            list.push_back(MakeShared<KivoWinningAnimationEmpty>(deck(), QUICK_VICTORY_SKIP_WINNING_ANIM_DURATION));
     } else {
-        // TODO(celebrations): the catalogue's cached celebration (or a random pick for the playfield's
-        // winning foundations, deck and rectangles), initialised, timed for the quick banner and centred;
-        // the collection popup's empty wait when a new celebration was collected
         showingCollectionPopupFlag = false;
         list.push_back(victorySequenceInstance);
+        if (Shared<KivoWinningAnimationBase> celebration = TakeWinningAnimation(*this)) {
+            KivoPlayfield* playfield = playfieldBase();
+            Rect winning = playfield ? playfield->GetWinningRect() : Rect{};
+            Rect camera = playfield ? playfield->GetCameraRect() : Rect{};
+            Rect card = playfield ? playfield->GetCurrentCardRect() : Rect{};
+            celebration->Initialize(playfield ? playfield->GetWinningAnimationFoundationCardStacks()
+                                              : KivoWinningAnimationBase::Foundations{},
+                                    deck(), winning, camera, card);
+            if (quick) {
+                auto quickSequence = victorySequenceInstance.As<KivoQuickVictoryAnimationSequence>();
+                if (celebration->ignoreAnimationDelay()) {
+                    celebration->setTimeLimit(QUICK_VICTORY_ANIM_DURATION);
+                    if (quickSequence) quickSequence->setCardAnimationDelay(0);
+                } else {
+                    celebration->setTimeLimit(QUICK_VICTORY_ANIM_DURATION -
+                                              (ui ? ui->quickVictoryCardAnimationDelay() : 0));
+                }
+                celebration->setCenterOnRectParameters(true);
+            }
+            std::string name = winningAnimations ? winningAnimations->cachedAnimationName : std::string();
+            list.push_back(celebration);
+            if (IsCollectingWinningAnimations() && winningAnimations &&
+                winningAnimations->HandleWinningAnimationPlayed(name) && ShouldShowWinningAnimationPopup()) {
+                showingCollectionPopupFlag = true;
+                ConfigureVictorySequenceInstance(header, subheader, ShouldUseAlternateVictoryColor(result), name,
+                                                 celebration->timeLimit());
+                list.front() = victorySequenceInstance;
+                list.push_back(MakeShared<KivoWinningAnimationEmpty>(deck(), 1.0f));
+            }
+        }
+        if (winningAnimations) winningAnimations->ClearCachedAnimation();
     }
 
     for (auto& s : GetProgressionWinningSequences(result ? result->expResult.get() : nullptr, victorySequenceInstance))
@@ -231,9 +274,11 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSe
 // ---- callbacks and the end of the chain
 
 void KivoGameLogic::OnWinningSequenceEnded(const Shared<KivoIWinningSequence>& sequence) {
-    (void)sequence;
-    // TODO(celebrations): a card celebration that ends forgets victorySequenceInstance; an empty wait that
-    // ends dismisses the animation-collection popup
+    if (sequence.As<KivoWinningAnimationEmpty>()) {
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissWinAnimationCollectionPopup();
+    } else if (sequence.As<KivoWinningAnimationBase>()) {
+        victorySequenceInstance = nullptr;
+    }
 }
 
 void KivoGameLogic::OnWinningSequencesCompleted() {
@@ -276,9 +321,17 @@ void KivoGameLogic::CancelWinningAnimations() {
     if (!_winningSequencesQueue) return;
     Shared<KivoIWinningSequence> current = _winningSequencesQueue->currWinningSequence();
 
-    // TODO(celebrations): a running card celebration dismisses the collection popup (tap to skip on),
-    // cancels the kept banner without callback (unless it is a quick banner that cannot be skipped yet,
-    // which stops the request) and skips
+    if (current.As<KivoWinningAnimationBase>()) {
+        if (ui && ui->IsTapToSkipWinAnimEnabled()) ui->DismissWinAnimationCollectionPopup();
+        if (victorySequenceInstance) {
+            auto quickSequence = victorySequenceInstance.As<KivoQuickVictoryAnimationSequence>();
+            if (quickSequence && !quickSequence->canBeSkipped()) return;
+            victorySequenceInstance->CancelSequence(false, true);
+            victorySequenceInstance = nullptr;
+        }
+        _winningSequencesQueue->SkipSequence();
+        return;
+    }
 
     AnalyticsParams parameters;
     if (const Shared<KivoCountupTimer>& timer = _winningSequencesQueue->winningSequencesTimer())
@@ -336,14 +389,13 @@ bool KivoGameLogic::AttemptWinningAnimPackRestoreFromUrl(const std::string& pack
         return false;
     }
     int count = ParseInt(packs).value_or(-1);
-    // TODO(celebrations): the catalogue's number of packs; without a catalogue there are none
-    int packCount = 0;
+    int packCount = winningAnimations ? winningAnimations->PackCount() : 0;
     if (count < 1 || count > packCount) {
         KivoLogger::LogError(
             Format("Skipping Pack Restore: Number of packs to restore is out of range. Restore packs = {0}.", packs));
         return false;
     }
-    // TODO(celebrations): collect every celebration of the first `count` packs and mark the collection's
-    // new-feature prompt shown
+    winningAnimations->RestoreAllAnimsUpToPack(count);
+    winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt = true;
     return true;
 }
