@@ -14,6 +14,9 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/assets/KivoAssetDefinitions.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -66,15 +69,19 @@ void CorvaneAvatarManager::SetUsersCurrAvatarId(int id) {
 void CorvaneAvatarManager::SetPartnersCurrAvatarId(int id) {
     if (id == partnersCurrAvatarId) return;
     partnersCurrAvatarId = id;
-    // TODO(leagues): refresh the partner's seat when leagues are enabled and no league game is in play; without
-    // leagues the partner's seat takes its new picture at the next refresh
+    // Outside a league game the partner's seat shows the chosen picture; without leagues it takes it at
+    // the next refresh.
+    if (TavoLeaguesManager::IsLeaguesEnabled() && !TavoLeaguesManager::Instance()->IsLeaguesGameActive())
+        if (CorvanePlayer* partner = GetHumansPartner()) RefreshAvatarForPlayer(*partner);
     RefreshRoundResultsAvatars();
     needsToSeeAvatarPopup = false;
 }
 
 void CorvaneAvatarManager::SetUsersCurrentName(const std::string& name) {
     usersCurrentName = name;
-    // TODO(leagues): the name of the user's league participant
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (const auto& user = leagues->GetHumanPlayerParticipantData(); user && user->participantDefinition)
+            user->participantDefinition->SetName(name);
 }
 
 KivoMessageBoxController* CorvaneAvatarManager::ShowNicknameInputMessageBox(
@@ -200,7 +207,9 @@ Shared<Sprite> CorvaneAvatarManager::GetRelaxedAvatarForUniqueId(int id) {
 }
 
 Shared<Sprite> CorvaneAvatarManager::GetAvatarForUniqueBotId(int uniqueId) {
-    // TODO(leagues): with leagues enabled, the avatar of the leagues configuration's participant of that id
+    if (TavoLeaguesManager::IsLeaguesEnabled())
+        if (auto definition = TavoLeaguesManager::Instance()->FindParticipantDefinitionFromConfig(uniqueId))
+            if (Shared<Sprite> avatar = definition->GetAvatarSprite()) return avatar;
     for (auto& definition : GetAllBotDefinitions())
         if (definition && definition->GetUniqueId() == uniqueId) return definition->GetAvatar();
     return {};
@@ -214,15 +223,20 @@ Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerUsedInRelaxedGames(const
 
 Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerUsedInLeaguesGames(int seat) {
     if (seat == 0) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
-    // TODO(leagues): with leagues enabled, the avatar of the active league participant at that seat
-    return {};
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return {};
+    auto participant = TavoLeaguesManager::Instance()->GetActiveLeaguesPlayer(seat);
+    if (!participant || !participant->participantDefinition) return {};
+    if (Shared<Sprite> avatar = participant->participantDefinition->GetAvatarSprite()) return avatar;
+    return GetAvatarForUniqueBotId(participant->uniqueId());
 }
 
 Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerInCurrentGameContext(const CorvanePlayer& player) {
     // TODO(online): in an online game, the seat's rendered online avatar; no online game is played here
     if (&player == GetHumanPlayer()) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
-    // TODO(leagues): in a league game, the league participant's avatar at the seat; with leagues enabled and a
-    // league deal, the seat's bot avatar. Leagues are off without the leagues manager.
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (leagues && leagues->IsLeaguesGameActive())
+        if (Shared<Sprite> avatar = FindAvatarForPlayerUsedInLeaguesGames(player.seat())) return avatar;
+    if (leagues && leagues->IsCurrentDealLeaguesGame()) return GetAvatarForUniqueBotId(player.GetUniqueID());
     if (&player != GetHumansPartner()) return GetAvatarForUniqueBotId(player.GetUniqueID());
     return GetRelaxedAvatarForUniqueId(partnersCurrAvatarId);
 }
@@ -238,9 +252,10 @@ void CorvaneAvatarManager::UpdateAllAvatars() {
 }
 
 std::string CorvaneAvatarManager::GetAvatarNameWithPlayerIndex(int seat) const {
-    // TODO(leagues): the name of the active league participant at the seat when leagues are enabled
-    (void)seat;
-    return {};
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return {};
+    auto participant = TavoLeaguesManager::Instance()->GetActiveLeaguesPlayer(seat);
+    return participant && participant->participantDefinition ? participant->participantDefinition->GetName()
+                                                             : std::string();
 }
 
 // ---- the table's seats
