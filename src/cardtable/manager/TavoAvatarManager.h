@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,9 @@
 
 class KivoAvatarDefinition;
 class Sprite;
+class TavoOnlineAvatarData;
+class TavoOnlineAvatarDefinitions;
+class TavoOnlineAvatarRenderer;
 
 /// What the card-game layer asks of the game's avatars: the user's choice and name, and the
 /// picture of every seat.
@@ -23,15 +27,63 @@ class TavoIAvatarManager {
     virtual void UpdateAllAvatars() = 0;
 };
 
-/// The base of the game's avatar manager, a sub-manager saved with the others.
+/// Where the user's built avatar goes when it changes, so that the table and peers see it.
+class TavoIAvatarManagerOnline {
+  public:
+    virtual ~TavoIAvatarManagerOnline() = default;
+    virtual void SetUsersOnlineAvatarData(const Shared<TavoOnlineAvatarData>& data) = 0;
+};
+
+/// The base of the game's avatar manager, a sub-manager saved with the others: the user's built
+/// avatar, built avatars rendered per seat through a cache, hats and the badges of new rewards.
 class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public KivoISaveable {
   public:
+    static constexpr const char* DEFAULT_NAME = "YOU";
+    static constexpr const char* NO_HAT_EQUIPPED_NAME = "None";
+    static constexpr int APP_USER_DEFAULT_AVATAR_ID = 1000;
+
+    struct CachedOnlineAvatar {
+        CachedOnlineAvatar();
+        ~CachedOnlineAvatar();
+        std::string lastRenderedHash;
+        std::unique_ptr<TavoOnlineAvatarRenderer> renderer;
+        Shared<Sprite> sprite;
+    };
+
     /// The user's avatar as the online services know it; -1 until one is chosen.
     int currentAppUserAvatarID = -1;
+    /// The user's built avatar; refreshed from GetUsersOnlineAvatarData by the hat operations.
+    Shared<TavoOnlineAvatarData> usersOnlineAvatarData;
+    /// Keyed by seat (0 to 3), 0 for the user, the negated participant id for podium bots.
+    std::map<int, CachedOnlineAvatar> onlineAvatars;
+
+    TavoAvatarManager();
+    ~TavoAvatarManager() override;
 
     virtual std::vector<Shared<KivoAvatarDefinition>> GetOfflineAvatarDefinitions() = 0;
     virtual Shared<KivoAvatarDefinition> GetOfflineAvatarDefinition() = 0;
     virtual void SetUsersCurrAvatarId(int id) = 0;
-    // TODO(online): the layered online avatar (usersOnlineAvatarData, its definitions, its per-seat rendered
-    // cache and builder) once the online avatar data exists
+    virtual Shared<TavoOnlineAvatarData> GetUsersOnlineAvatarData() { return usersOnlineAvatarData; }
+    /// None when the game has no built avatars.
+    virtual TavoOnlineAvatarDefinitions* GetOnlineAvatarDefinitions() { return nullptr; }
+
+    /// The record's picture for that player index, drawn only when its parts changed. Without a
+    /// base picture: null, or a transparent 1x1 sprite when `returnEmptyOnError`.
+    Shared<Sprite> RenderOnlineAvatarForData(TavoOnlineAvatarData& data, int playerIndex, bool returnEmptyOnError);
+    Shared<Sprite> GetAppUserOnlineAvatarSpriteOrDefaultAvatar();
+    std::string GetAvatarHatNameFromHatID(int hatId);
+    std::string GetCurrentlyEquippedAvatarHat();
+    void PopulatePlayerData(std::map<std::string, std::string>* playerData);
+    /// Puts the hat on a copy of the user's avatar and hands the copy on.
+    void EquippedAvatarWithRewardedHat(int hatId);
+    bool CheckForEquippedRewardHat();
+    void ReplaceRewardHatWithNonRewardHat();
+    bool HasOfflineAvatarDefinitionsNeededToBeBadged();
+    bool HasOnlineAvatarHatsNeededToBeBadged();
+    /// Drops every cached built avatar (the art style changed).
+    void UnloadCachedOnlineAvatars();
+
+  private:
+    void RefreshUsersOnlineAvatarData() { usersOnlineAvatarData = GetUsersOnlineAvatarData(); }
+    static bool IsPlayerProfileScreenViewable();
 };

@@ -18,6 +18,8 @@ class TavoAvatarDefinition : public KivoAvatarDefinition {
     /// The caller owns the handle.
     Shared<Texture> GetAvatarAsset() override;
     const std::string& GetModernAssetBundlePath() const { return modernAvatarAssetBundleName; }
+    /// One picture of a bundle, the bundle given back at once; null when it cannot be loaded.
+    static Shared<Texture> LoadFromBundle(const std::string& bundle, const std::string& textureName);
     void PopulateInfo(int id, std::string displayName, int displayOrder, bool isDefault, bool isActive,
                       std::string bundleName, std::string resource, std::string modernBundleName);
 };

@@ -1,0 +1,143 @@
+#include "cardtable/manager/TavoAvatarManager.h"
+
+#include "cardtable/cards/KivoResourceDefinition.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
+#include "social/avatars/TavoOnlineAvatarRenderer.h"
+
+TavoAvatarManager::CachedOnlineAvatar::CachedOnlineAvatar() : renderer(std::make_unique<TavoOnlineAvatarRenderer>()) {}
+TavoAvatarManager::CachedOnlineAvatar::~CachedOnlineAvatar() = default;
+
+TavoAvatarManager::TavoAvatarManager() = default;
+TavoAvatarManager::~TavoAvatarManager() = default;
+
+namespace {
+template <class T>
+Shared<T> FirstWithId(const std::vector<Shared<T>>& list, int id) {
+    for (const auto& d : list)
+        if (d && d->UniqueId() == id) return d;
+    return {};
+}
+
+Shared<Sprite> WholeSprite(const Shared<Texture>& texture) {
+    return Sprite::Create(texture, Rect(0, 0, float(texture->width()), float(texture->height())), {0.5f, 0.5f}, 1.0f);
+}
+}  // namespace
+
+Shared<Sprite> TavoAvatarManager::RenderOnlineAvatarForData(TavoOnlineAvatarData& data, int playerIndex,
+                                                            bool returnEmptyOnError) {
+    CachedOnlineAvatar& entry = onlineAvatars[playerIndex];
+    if (TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions()) {
+        if (data.hatId != TavoOnlineAvatarData::UNSET_COMPONENT_ID && !data.hatDefinition())
+            data.setHatDefinition(FirstWithId(catalogue->GetHats(false), data.hatId));
+        if (!data.overlayDefinition())
+            data.setOverlayDefinition(FirstWithId(catalogue->GetOverlays(false), data.overlayId));
+        if (!data.hairstyleDefinition())
+            data.setHairstyleDefinition(FirstWithId(catalogue->GetHairstyles(false), data.hairstyleId));
+        if (!data.hairColorDefinition())
+            data.setHairColorDefinition(FirstWithId(catalogue->GetHairColors(false), data.hairColorId));
+        if (!data.baseDefinition()) data.setBaseDefinition(FirstWithId(catalogue->GetBases(false), data.baseId));
+    }
+    const std::string hash = data.GetHashFromComponentDefinitions();
+    if (!entry.lastRenderedHash.empty() && hash == entry.lastRenderedHash) return entry.sprite;
+    entry.renderer->SetComponentsFromAvatarData(data);
+    Shared<RenderTarget> target = entry.renderer->RenderAvatarIfNeeded(true);
+    if (!target) {
+        entry.renderer->Cleanup();
+        if (!returnEmptyOnError) return {};
+        const Color32 clear(0, 0, 0, 0);
+        entry.sprite = WholeSprite(Texture::FromPixels(1, 1, std::span<const Color32>(&clear, 1)));
+        entry.lastRenderedHash.clear();
+        return entry.sprite;
+    }
+    Shared<Texture> texture = target->ToTexture();
+    RenderTarget::ReleaseTemporary(target);
+    entry.renderer->Cleanup();
+    if (!texture) return {};
+    texture->setFilterMode(FilterMode::Trilinear);
+    texture->setWrapMode(WrapMode::Clamp);
+    entry.sprite = WholeSprite(texture);
+    entry.lastRenderedHash = hash;
+    return entry.sprite;
+}
+
+Shared<Sprite> TavoAvatarManager::GetAppUserOnlineAvatarSpriteOrDefaultAvatar() {
+    if (usersOnlineAvatarData)
+        if (Shared<Sprite> sprite = RenderOnlineAvatarForData(*usersOnlineAvatarData, 0, false)) return sprite;
+    Ref<TavoAssetBundleAssetManager> assets = TavoAssetBundleAssetManager::instance();
+    return assets ? assets->GetOrCreateSpriteById(APP_USER_DEFAULT_AVATAR_ID,
+                                                  TavoAssetBundleAssetManager::APP_USER_AVATAR_ASSET_BUNDLE_TYPE, false)
+                  : Shared<Sprite>();
+}
+
+std::string TavoAvatarManager::GetAvatarHatNameFromHatID(int hatId) {
+    TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions();
+    if (!catalogue) return NO_HAT_EQUIPPED_NAME;
+    Shared<TavoAvatarHat> hat = FirstWithId(catalogue->GetHats(false), hatId);
+    return hat ? hat->name : NO_HAT_EQUIPPED_NAME;
+}
+
+std::string TavoAvatarManager::GetCurrentlyEquippedAvatarHat() {
+    RefreshUsersOnlineAvatarData();
+    return usersOnlineAvatarData ? GetAvatarHatNameFromHatID(usersOnlineAvatarData->hatId) : std::string();
+}
+
+void TavoAvatarManager::PopulatePlayerData(std::map<std::string, std::string>* playerData) {
+    if (playerData) (*playerData)["parameter_avatar_hat"] = GetCurrentlyEquippedAvatarHat();
+}
+
+void TavoAvatarManager::EquippedAvatarWithRewardedHat(int hatId) {
+    RefreshUsersOnlineAvatarData();
+    if (!usersOnlineAvatarData) return;
+    // A changed copy: the receiver compares it with the record it holds to decide what to refresh.
+    auto changed = MakeShared<TavoOnlineAvatarData>(*usersOnlineAvatarData);
+    if (GetAvatarHatNameFromHatID(hatId) != NO_HAT_EQUIPPED_NAME) changed->hatId = hatId;
+    if (auto* online = dynamic_cast<TavoIAvatarManagerOnline*>(this)) online->SetUsersOnlineAvatarData(changed);
+    usersOnlineAvatarData = changed;
+}
+
+bool TavoAvatarManager::CheckForEquippedRewardHat() {
+    TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions();
+    if (!catalogue || !usersOnlineAvatarData) return false;
+    Shared<TavoAvatarHat> hat = FirstWithId(catalogue->GetHats(false), usersOnlineAvatarData->hatId);
+    return hat && hat->isUnlockableReward();
+}
+
+void TavoAvatarManager::ReplaceRewardHatWithNonRewardHat() {
+    if (!GetOnlineAvatarDefinitions()) return;
+    RefreshUsersOnlineAvatarData();
+    if (usersOnlineAvatarData && CheckForEquippedRewardHat())
+        usersOnlineAvatarData->hatId = TavoOnlineAvatarData::UNSET_COMPONENT_ID;
+}
+
+bool TavoAvatarManager::IsPlayerProfileScreenViewable() {
+    // TODO(social): TavoPlayerProfileManager::IsPlayerProfileScreenViewable(); without the profile there is no
+    // screen to badge.
+    return false;
+}
+
+bool TavoAvatarManager::HasOfflineAvatarDefinitionsNeededToBeBadged() {
+    KivoVisualCustomizationUnlockableRewards* registry = KivoVisualCustomizationUnlockableRewards::GameInstance();
+    if (!IsPlayerProfileScreenViewable() || !registry) return false;
+    for (const auto& definition : GetOfflineAvatarDefinitions())
+        if (registry->DoesDefinitionNeedToBeSeen(definition.get())) return true;
+    return false;
+}
+
+bool TavoAvatarManager::HasOnlineAvatarHatsNeededToBeBadged() {
+    KivoVisualCustomizationUnlockableRewards* registry = KivoVisualCustomizationUnlockableRewards::GameInstance();
+    TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions();
+    if (!IsPlayerProfileScreenViewable() || !registry || !catalogue) return false;
+    for (const auto& hat : catalogue->GetHats(false))
+        if (registry->DoesDefinitionNeedToBeSeen(hat.get())) return true;
+    return false;
+}
+
+void TavoAvatarManager::UnloadCachedOnlineAvatars() {
+    for (auto& [index, entry] : onlineAvatars) entry.renderer->Cleanup();
+    onlineAvatars.clear();
+}
