@@ -117,6 +117,8 @@ std::string TavoEmoteTextBanterConfiguration::GetAvatarLocKey(int avatarId) cons
 
 bool TavoEmoteTextBanterConfiguration::TryGetStringForKey(const std::string& key, std::string& text, bool englishOnly) {
     text.clear();
+    // Keys are known once the text tables are read.
+    KivoLocalization::EnsureInitialized();
     // The game's key of a name is the leading word of its digest; hashing cannot fail here.
     const LocKey::Game gameKey = LocString::IdAsGameKey(loc_hash::KeyValue(LocKey::GAME_PREFIX, key));
     if (gameKey == LocKey::Game::INVALID_KEY) {

@@ -1,0 +1,305 @@
+// The emote runtime at a table of four text-capable bubbles: the road from a request to a seat,
+// banter replies and their limits, the menu's blockers, and the saved state.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cardtable/ui/TavoCoreAudioHooks.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "social/emotes/TavoEmoteAudioHooks.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
+#include "social/emotes/TavoEmoteRequest.h"
+#include "social/emotes/TavoEmoteTextBanterConfiguration.h"
+#include "social/emotes/TavoEmoteUIManager.h"
+#include "social/emotes/TavoPlayerBubble.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "util/audio/KivoAudioManager.h"
+
+namespace {
+class TableEmoteManager : public TavoEmoteManager {
+    CORVANE_OBJECT(TableEmoteManager, TavoEmoteManager)
+  public:
+    bool banterViewable = true;
+    bool IsFeatureSupported() const override { return true; }
+    bool SupportsEquippedEmoteMenu() const override { return true; }
+    bool IsBanterViewableByApp() const override { return banterViewable; }
+    int GetAppUserIndex() const override { return 0; }
+    std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
+    Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
+};
+
+class FourSeats : public TavoPlayerBubblesElement {
+    CORVANE_OBJECT(FourSeats, TavoPlayerBubblesElement)
+  public:
+    void Init() override {
+        playerBubbles.clear();
+        for (int seat = 0; seat < 4; ++seat) {
+            Node* n = Node::Create("Bubble" + std::to_string(seat), &node(), &RectTransform::StaticType());
+            Node* label = Node::Create("text", n, &RectTransform::StaticType());
+            Node* image = Node::Create("image", n, &RectTransform::StaticType());
+            auto* bubble = n->AddComponent<TavoPlayerBubble>();
+            bubble->emoteText = Ref<Label>(label->AddComponent<Label>());
+            bubble->emoteImage = Ref<Image>(image->AddComponent<Image>());
+            playerBubbles.emplace_back(bubble);
+        }
+        HideAllBubbles();
+    }
+};
+
+// Plays the emote sound table of the content.
+class TableAudio : public KivoAudioManager {
+    CORVANE_OBJECT(TableAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks;
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+};
+
+REFLECT(TableAudio) {}
+REFLECT(TableEmoteManager) {}
+REFLECT(FourSeats) {}
+
+class EmoteRuntimeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        auto core = MakeShared<TavoCoreAudioHooks>();
+        core->emoteAudioHooks = DataAsset::Load<TavoEmoteAudioHooks>("data/social/emotes/EmoteAudioHooks");
+        ASSERT_TRUE(core->emoteAudioHooks);
+        Node::Create("Audio")->AddComponent<TableAudio>()->hooks = core;
+        auto config = MakeShared<TavoEmoteConfiguration>();
+        config->banterConfiguration =
+            DataAsset::Load<TavoEmoteTextBanterConfiguration>("data/social/emotes/EmoteBanterConfiguration");
+        ASSERT_TRUE(config->banterConfiguration);
+        banter = config->banterConfiguration.get();
+        auto page = MakeShared<TavoEmoteButtonPage>();
+        for (int id : {1000, 1012, 1103}) {
+            auto button = MakeShared<TavoEmoteButtonConfig>();
+            button->id = id;
+            page->buttonConfigs.push_back(button);
+        }
+        config->pages = {page, page->Copy()};
+        Node* managerNode = Node::Create("Emotes");
+        managerNode->SetActive(false);
+        manager = managerNode->AddComponent<TableEmoteManager>();
+        manager->configuration = config;
+        managerNode->SetActive(true);
+
+        Node* bubblesNode = Node::Create("Bubbles", nullptr, &RectTransform::StaticType());
+        bubbles = bubblesNode->AddComponent<TavoPlayerBubblesController>();
+        Node* layout = Node::Create("Layout", bubblesNode, &RectTransform::StaticType());
+        auto* seats = layout->AddComponent<FourSeats>();
+        seats->Init();
+        bubbles->instancedLayouts.emplace_back(seats);
+        bubbles->setCurrentlyDisplayedElement(seats);
+        manager->emoteUIManager = std::make_unique<TavoEmoteUIManager>();
+        manager->emoteUIManager->playerBubblesController = Ref<TavoPlayerBubblesController>(bubbles);
+        // The user has answered the reply prompt once, so computer lines may show.
+        manager->replyFtueSeenCount = 1;
+    }
+    void TearDown() override { SceneManager::instance().Reset(); }
+
+    void Tick(float seconds) {
+        timers->DoUpdate({seconds, seconds});
+        tweens->DoUpdate({seconds, seconds});
+    }
+    TavoPlayerBubble* Bubble(int seat) { return bubbles->GetActiveLayoutBubbleOfSpecificPlayer(seat); }
+    std::string TextAt(int seat) {
+        TavoPlayerBubble* b = Bubble(seat);
+        return b && b->shouldBeShowing ? b->emoteText->text() : std::string();
+    }
+    int SeatsShowing() {
+        int n = 0;
+        for (int seat = 0; seat < 4; ++seat) n += Bubble(seat)->shouldBeShowing ? 1 : 0;
+        return n;
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    TableEmoteManager* manager = nullptr;
+    TavoPlayerBubblesController* bubbles = nullptr;
+    TavoEmoteTextBanterConfiguration* banter = nullptr;
+};
+}  // namespace
+
+TEST_F(EmoteRuntimeTest, AnUnknownEmoteIsRefusedWithoutSilencingTheSeat) {
+    // No catalogue entry: refused before it reaches the bubble, which stays free.
+    EXPECT_FALSE(manager->TryPlayEmote(1, TavoEmoteRequest::GetBotRequest(1011)));
+    EXPECT_FALSE(Bubble(1)->pendingEmoteRequest);
+    // A request whose picture is missing is dropped at show time, releasing its waiters.
+    int finished = 0;
+    auto orphan = TavoEmoteRequest::GetDefaultRequest(4242);
+    orphan->WithEmoteFinishedShowingCallback(Delegate<void()>::Unowned([&finished] { ++finished; }));
+    ASSERT_TRUE(Bubble(1)->TryPlayEmote(orphan));
+    Tick(0.02f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_FALSE(Bubble(1)->shouldBeShowing);
+    // The seat still speaks.
+    auto line = TavoEmoteRequest::GetSpecificLineIDTextRequest(10101, TavoEmoteConfiguration::EmoteText_BotText);
+    EXPECT_TRUE(manager->TryPlayEmote(1, line));
+    Tick(0.02f);
+    EXPECT_EQ(TextAt(1), "Trump is on the table!");
+}
+
+TEST_F(EmoteRuntimeTest, BubbleQueueKeepsTheFirstOfEqualPriorityAndYieldsToHigher) {
+    auto first = TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001);
+    auto second = TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3002);
+    auto urgent = TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3004);
+    urgent->WithPriority(5);
+    int droppedCalls = 0;
+    first->WithEmoteFinishedShowingCallback(Delegate<void()>::Unowned([&droppedCalls] { ++droppedCalls; }));
+    EXPECT_TRUE(Bubble(2)->TryPlayEmote(first));
+    EXPECT_FALSE(Bubble(2)->TryPlayEmote(second));
+    EXPECT_TRUE(Bubble(2)->TryPlayEmote(urgent));
+    Tick(0.02f);
+    EXPECT_EQ(TextAt(2), "Oops!");
+    EXPECT_EQ(droppedCalls, 0);
+    // Showing: refused until in + hold + out have passed.
+    EXPECT_FALSE(Bubble(2)->TryPlayEmote(TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001)));
+    Tick(1.0f);
+    Tick(1.1f);
+    EXPECT_FALSE(Bubble(2)->shouldBeShowing);
+    EXPECT_TRUE(Bubble(2)->TryPlayEmote(TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001)));
+}
+
+TEST_F(EmoteRuntimeTest, UserLineIsAnsweredByAnotherSeatAfterTheReplyDelay) {
+    auto line = TavoEmoteRequest::GetPlayerTextRequest(1);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->lineId, 3001);  // a first use shows the trigger's first line
+    ASSERT_TRUE(manager->PlayEmoteAndSendEmoteRequestSignal(0, line));
+    ASSERT_TRUE(manager->scheduledReplyEmoteRequest);
+    Tick(0.02f);
+    EXPECT_EQ(TextAt(0), "Nice play!");
+    EXPECT_EQ(SeatsShowing(), 1);
+    Tick(1.4f);
+    EXPECT_EQ(SeatsShowing(), 1);  // 2 s x 75 % = 1.5 s
+    Tick(0.1f);
+    Tick(0.02f);
+    EXPECT_EQ(SeatsShowing(), 2);
+    EXPECT_FALSE(manager->scheduledReplyEmoteRequest);
+    std::string reply;
+    for (int seat = 1; seat < 4; ++seat)
+        if (!TextAt(seat).empty()) reply = TextAt(seat);
+    EXPECT_EQ(reply, "Thanks, I try!");
+    EXPECT_EQ(manager->recentBanterStats->numBotReplyBantersSeenThisRound, 1);
+    EXPECT_EQ(manager->recentBanterStats->userSentBanterTriggerIds, (std::vector<int>{1}));
+}
+
+TEST_F(EmoteRuntimeTest, ReplyChanceFallsWithComputerLinesThisTurn) {
+    const auto line = TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001);
+    manager->recentBanterStats->numBotTextEmotesThisTurn = 2;
+    for (int i = 0; i < 20; ++i) EXPECT_FALSE(manager->ShouldMakeBanterReply(*line));
+    manager->recentBanterStats->numBotTextEmotesThisTurn = 0;
+    EXPECT_TRUE(manager->ShouldMakeBanterReply(*line));
+    // A guaranteed reply after the prompt, whatever was said.
+    manager->recentBanterStats->numBotTextEmotesThisTurn = 2;
+    manager->isReplyFtueBotResponseReady = true;
+    EXPECT_TRUE(manager->ShouldMakeBanterReply(*line));
+    // Nothing answers a computer's own line.
+    EXPECT_FALSE(manager->ShouldMakeBanterReply(*TavoEmoteRequest::GetTextTriggerRequest(20)));
+}
+
+TEST_F(EmoteRuntimeTest, RateLimitsPerRoundAndPerGame) {
+    auto bot = [](int line) {
+        return TavoEmoteRequest::GetSpecificLineIDTextRequest(line, TavoEmoteConfiguration::EmoteText_BotText);
+    };
+    // One line per trigger per round.
+    EXPECT_FALSE(manager->ShouldBanterBeRateLimited(1, bot(10101), false));
+    ASSERT_TRUE(manager->TryPlayEmote(1, bot(10101)));
+    EXPECT_TRUE(manager->ShouldBanterBeRateLimited(3, bot(10102), false));
+    EXPECT_FALSE(manager->ShouldBanterBeRateLimited(3, bot(10103), false));
+    // A reply counts against the reply limit only.
+    EXPECT_EQ(manager->recentBanterStats->numBotInitiatedBantersSeenThisRound, 1);
+    ASSERT_TRUE(manager->TryPlayEmote(2, bot(10001)));
+    EXPECT_EQ(manager->recentBanterStats->numBotInitiatedBantersSeenThisRound, 1);
+    EXPECT_EQ(manager->recentBanterStats->numBotReplyBantersSeenThisRound, 1);
+    ASSERT_TRUE(manager->TryPlayEmote(3, bot(10003)));
+    EXPECT_TRUE(manager->ShouldBanterBeRateLimited(1, bot(10005), true));  // 2 replies a round
+
+    // The next round frees the trigger and the replies, up to twice a game per trigger.
+    manager->UpdatePastRoundStatistics();
+    EXPECT_FALSE(manager->ShouldBanterBeRateLimited(1, bot(10005), true));
+    EXPECT_FALSE(manager->ShouldBanterBeRateLimited(3, bot(10102), false));
+    Tick(5);
+    ASSERT_TRUE(manager->TryPlayEmote(3, bot(10102)));
+    manager->UpdatePastRoundStatistics();
+    EXPECT_TRUE(manager->ShouldBanterBeRateLimited(3, bot(10101), false));
+    manager->UpdatePastGameStatistics();
+    EXPECT_FALSE(manager->ShouldBanterBeRateLimited(3, bot(10101), false));
+
+    // Three computer-initiated lines a round, whatever their triggers.
+    std::vector<TavoEmoteManager::BanterOption> options{{bot(10101), 1}, {bot(10103), 2}, {bot(10104), 3}};
+    manager->recentBanterStats->numBotInitiatedBantersSeenThisRound = 3;
+    manager->FilterOutRateLimitedBanterOptions(options, false);
+    EXPECT_TRUE(options.empty());
+}
+
+TEST_F(EmoteRuntimeTest, UniqueLinesRunDryWithinAGame) {
+    manager->recentBanterStats->lineIdsSeenThisGame = {10101, 10102};
+    EXPECT_FALSE(TavoEmoteRequest::GetTextTriggerRequest(20));
+    manager->recentBanterStats->lineIdsSeenThisGame = {10101};
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(TavoEmoteRequest::GetTextTriggerRequest(20)->lineId, 10102);
+}
+
+TEST_F(EmoteRuntimeTest, ComputerLinesWaitForTheReplyPrompt) {
+    manager->replyFtueSeenCount = 0;
+    EXPECT_FALSE(manager->TryPlayEmote(1, TavoEmoteRequest::GetTextTriggerRequest(20)));
+    EXPECT_TRUE(manager->TryPlayEmote(1, TavoEmoteRequest::GetTextTriggerRequest(99000)));
+    // Banter switched off for the app: no text at all.
+    manager->banterViewable = false;
+    EXPECT_FALSE(manager->TryPlayEmote(0, TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(3001)));
+}
+
+TEST_F(EmoteRuntimeTest, EquippedEmotesSurviveASaveAndFallBackWithoutADefinition) {
+    // Without a catalogue entry a stored id keeps the configured emote.
+    KivoDictionaryStorage prefs;
+    prefs.SetInt("EquippedEmote_1_2", 1013);
+    manager->LoadMyData(prefs);
+    ASSERT_EQ(manager->equippedEmotes.size(), 2u);
+    EXPECT_EQ(manager->equippedEmotes[1][2]->id, 1103);
+    EXPECT_TRUE(manager->IsEmoteCurrentlyEquipped(1103));
+    EXPECT_FALSE(manager->IsEmoteCurrentlyEquipped(1013));
+
+    manager->TotalAmountEmotesUsedAllTime = 7;
+    manager->replyFtueSeenCount = 2;
+    KivoDictionaryStorage saved;
+    manager->SaveMyData(saved);
+    EXPECT_EQ(saved.GetInt("EquippedEmote_0_0", 0), 1000);
+    EXPECT_EQ(saved.GetInt("EquippedEmote_1_2", 0), 1103);
+    EXPECT_EQ(saved.GetInt("TotalEmotesUsedAllTime", 0), 7);
+    EXPECT_EQ(
+        saved.GetString("JSONBanterStatistics", ""),
+        R"({"totalAmountTextReactionsUsedAllTime":0,"totalAmountBotTextSentAllTime":0,"userSentBanterTriggerIds":[]})");
+}
+
+TEST_F(EmoteRuntimeTest, DamagedBanterStatisticsKeepTheLoadGoing) {
+    KivoDictionaryStorage prefs;
+    prefs.SetString("JSONBanterStatistics", "{not json");
+    prefs.SetInt("TotalEmotesUsedAllTime", 3);
+    ExpectError("Banter statistics could not be read");
+    manager->LoadMyData(prefs);
+    EXPECT_EQ(manager->recentBanterStats->totalAmountTextReactionsUsedAllTime, 0);
+    EXPECT_EQ(manager->TotalAmountEmotesUsedAllTime, 3);
+
+    prefs.SetString(
+        "JSONBanterStatistics",
+        R"({"totalAmountTextReactionsUsedAllTime":4,"totalAmountBotTextSentAllTime":2,"userSentBanterTriggerIds":[1,3]})");
+    manager->LoadMyData(prefs);
+    EXPECT_EQ(manager->recentBanterStats->totalAmountTextReactionsUsedAllTime, 4);
+    EXPECT_EQ(manager->recentBanterStats->userSentBanterTriggerIds, (std::vector<int>{1, 3}));
+}
