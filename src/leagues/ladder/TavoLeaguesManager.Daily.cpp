@@ -14,7 +14,11 @@ void TavoLeaguesManager::UpdateDailyBotProgressIfNeeded() {
     // only after league games, and each run empties the count.
     bool due = Today() != lastDailyBotProgressDateTime.date() && !ShouldGiveStartingDeal() &&
                numGamesPlayedSinceLastDailyBotProgression >= 1;
-    // TODO(leagues): in a champions tier the champions sub-manager updates its participants instead
+    if (IsInChampionsTier()) {
+        // TODO(leagues): a champions tier that promotes by points threshold simulates as below when due
+        UpdateChampionsBotPointsIfNeeded();
+        return;
+    }
     if (!due) return;
 
     Shared<TavoLeaguesTierDefinition> tier = GetCurrentLeagueTier();
@@ -85,4 +89,11 @@ void TavoLeaguesManager::ScheduleWeeklyGrandMasterBotReplacement() {
     if (scheduledWeeklyGrandMasterBotReplacementDateTime != DateTime::MinValue) return;
     DateTime today = Today();
     scheduledWeeklyGrandMasterBotReplacementDateTime = today.AddDays(7 - static_cast<int>(today.dayOfWeek()));
+}
+
+void TavoLeaguesManager::UpdateChampionsBotPointsIfNeeded() {
+    if (!IsInChampionsTier()) return;
+    // TODO(leagues): unless the champions capability is on and the tier promotes by points threshold, the
+    // champions sub-manager updates its participants' points; no champions tier exists without it
+    UpdateRanking();
 }

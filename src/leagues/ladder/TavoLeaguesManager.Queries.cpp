@@ -211,6 +211,11 @@ int TavoLeaguesManager::GetCurrentHighestChampionsPoint() const {
     return sortedParticipantsInTier.empty() ? 0 : sortedParticipantsInTier.front()->currentPoints;
 }
 
+float TavoLeaguesManager::GetChampionAverageActivityDuringPreviousPromotion() const {
+    // TODO(leagues): the champions sub-manager's average of its last two active time frames
+    return 0;
+}
+
 Shared<TavoLeaguesParticipantDefinition> TavoLeaguesManager::FindParticipantDefinitionFromConfig(int id) const {
     if (!leaguesConfiguration) return nullptr;
     for (const auto& definition : leaguesConfiguration->GetAllParticipantDefinitions())

@@ -291,6 +291,8 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     ParticipantList GetBotsForDailyProgressGame() const;
     void CheckForWeeklyGrandMasterTierBotReplacement();
     void ScheduleWeeklyGrandMasterBotReplacement();
+    /// Champions tiers move their participants' points themselves.
+    void UpdateChampionsBotPointsIfNeeded();
     /// Today's date from the device clock.
     static DateTime Today();
 
@@ -370,6 +372,8 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     int GetDistanceOfParticipantFromAppUser(const TavoLeaguesParticipantData& participant) const;
     Shared<TavoLeaguesParticipantData> GetActiveParticipantWithinXPositionsOfAppUser(int range, bool lookOnlyAtAbove);
     int GetCurrentHighestChampionsPoint() const;
+    /// The champions sub-manager's average activity of its last two time frames; 0 without champions.
+    float GetChampionAverageActivityDuringPreviousPromotion() const;
     Shared<TavoLeaguesParticipantDefinition> FindParticipantDefinitionFromConfig(int id) const;
     bool NeedsGrandMasterMigrationCheck() const { return needsGMMigrationCheck; }
     const std::string& selectedAlternateLeaguesStartingDealsTrackId() const {
