@@ -59,7 +59,7 @@ bool EngineLoop::Tick(double deltaSeconds) {
     scenes.RunRoutines();
     Guarded("AnimationSystem", [] { AnimationSystem::Update(Time::deltaTime(), Time::unscaledDeltaTime()); });
     scenes.LateUpdate();
-    Guarded("Canvas", [] { Canvas::UpdateAll(Time::deltaTime(), Time::unscaledDeltaTime()); });
+    Guarded("Canvas", [this] { Canvas::UpdateAll(Time::deltaTime(), Time::unscaledDeltaTime(), !skipDrawing); });
     Guarded("AudioMixer", [&] { AudioMixer::Update(deltaSeconds); });
 
     bool draw =

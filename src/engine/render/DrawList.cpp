@@ -253,6 +253,35 @@ void ApplyClip(const DrawState& s, const Matrix4x4& toClip, const Rect& viewport
     glScissor(ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0));
 }
 
+// Meshes this small are cheaper to move on the CPU than to draw alone.
+constexpr int kMaxInlinedMeshVertices = 512;
+
+bool CanBatchInWorldSpace(const DrawList::Run& r) {
+    const Mesh& mesh = *r.mesh;
+    if (mesh.vertexCount() == 0 || mesh.vertexCount() > kMaxInlinedMeshVertices) return false;
+    if (r.submesh < 0 || r.submesh >= mesh.subMeshCount() || mesh.GetTopology(r.submesh) != MeshTopology::Triangles ||
+        mesh.GetIndices(r.submesh).empty())
+        return false;
+    for (int k = 1; k < 4; ++k)
+        if (!mesh.uv(k).empty()) return false;
+    Material* material = r.state.material ? r.state.material : GpuProgram::DefaultUIMaterial();
+    return material && material->shader() && material->shader()->allowsWorldSpaceBatching();
+}
+
+void AppendInWorldSpace(const Mesh& mesh, const Matrix4x4& localToWorld, std::vector<DrawVertex>& out) {
+    const auto& positions = mesh.vertices();
+    const auto& colors = mesh.colors();
+    const auto& uvs = mesh.uv(0);
+    const size_t first = out.size();
+    out.resize(first + positions.size());
+    for (size_t i = 0; i < positions.size(); ++i) {
+        DrawVertex& v = out[first + i];
+        v.position = localToWorld.MultiplyPoint3x4(positions[i]);
+        v.color = colors.empty() ? Color32(255, 255, 255, 255) : colors[i];
+        v.uv = uvs.empty() ? Vector2() : uvs[i];
+    }
+}
+
 struct Batch {
     DrawState state;
     const DrawList::Group* group = nullptr;
@@ -288,14 +317,31 @@ void Batcher::Execute(const DrawList& listIn, const Matrix4x4& viewProjection, c
     // Sorted index stream; neighbouring runs with one state (and no matrix of their own) merge.
     static std::vector<uint32_t> stream;
     static std::vector<Batch> batches;
+    // Small meshes are moved into the list's space here and join the batch stream, so that
+    // neighbouring meshes of one material (a table of cards) cost one draw call.
+    static std::vector<DrawVertex> inlined;
     stream.clear();
     batches.clear();
+    inlined.clear();
+    const uint32_t inlineBase = uint32_t(list.vertices().size());
     for (uint32_t gi : list.SortedGroups()) {
         const auto& g = groups[gi];
         for (uint32_t ri = g.firstRun; ri < g.firstRun + g.runCount; ++ri) {
             const auto& r = runs[ri];
             if (r.mesh) {
-                batches.push_back({r.state, &g, &r, 0, 0});
+                if (g.hasMatrix || !CanBatchInWorldSpace(r)) {
+                    batches.push_back({r.state, &g, &r, 0, 0});
+                    continue;
+                }
+                const Mesh& mesh = *r.mesh;
+                const auto& idx = mesh.GetIndices(r.submesh);
+                const uint32_t base = inlineBase + uint32_t(inlined.size());
+                AppendInWorldSpace(mesh, r.localToWorld, inlined);
+                bool merge = !batches.empty() && !batches.back().meshRun && batches.back().state == r.state &&
+                             !batches.back().group->hasMatrix;
+                if (!merge) batches.push_back({r.state, &g, nullptr, uint32_t(stream.size()), 0});
+                for (uint32_t i : idx) stream.push_back(base + i);
+                batches.back().count += uint32_t(idx.size());
                 continue;
             }
             if (r.indexCount == 0) continue;
@@ -312,13 +358,16 @@ void Batcher::Execute(const DrawList& listIn, const Matrix4x4& viewProjection, c
     EnsureBuffers();
     glBindVertexArray(g_gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g_gpu.vbo);
-    size_t vbytes = list.vertices().size() * sizeof(DrawVertex);
+    size_t listBytes = list.vertices().size() * sizeof(DrawVertex);
+    size_t vbytes = listBytes + inlined.size() * sizeof(DrawVertex);
     if (vbytes > 0) {
         if (vbytes > g_gpu.vboSize) {
             g_gpu.vboSize = std::max(vbytes, g_gpu.vboSize * 2);
             glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(g_gpu.vboSize), nullptr, GL_STREAM_DRAW);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(vbytes), list.vertices().data());
+        if (listBytes > 0) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(listBytes), list.vertices().data());
+        if (!inlined.empty())
+            glBufferSubData(GL_ARRAY_BUFFER, GLintptr(listBytes), GLsizeiptr(vbytes - listBytes), inlined.data());
     }
     size_t ibytes = stream.size() * 4;
     if (ibytes > 0) {

@@ -416,6 +416,25 @@ const ShaderPropertyInfo* Shader::FindProperty(int id) const {
         if (p.id == id) return &p;
     return nullptr;
 }
+bool Shader::allowsWorldSpaceBatching() const {
+    if (worldBatching_ < 0) {
+        auto count = [](const std::string& text, std::string_view what) {
+            size_t n = 0;
+            for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+            return n;
+        };
+        bool ok = !passes_.empty();
+        for (const auto& p : passes_)
+            for (const std::string* src : {&p.vertexSource, &p.fragmentSource}) {
+                ok = ok && count(*src, "corvane_ObjectToWorld") ==
+                               count(*src, "corvane_ObjectToWorld * vec4(in_Position, 1.0)");
+                ok = ok && count(*src, "in_UV1") + count(*src, "in_UV2") + count(*src, "in_UV3") == 0;
+            }
+        worldBatching_ = ok ? 1 : 0;
+    }
+    return worldBatching_ == 1;
+}
+
 bool Shader::isSupported() {
     if (!Graphics::hasContext()) return true;
     for (auto& p : passes_)

@@ -132,6 +132,10 @@ class Shader {
     const ShaderPropertyInfo* FindProperty(int id) const;
     /// Compiles every pass now (with a GL context); false when one fails (logged once).
     bool isSupported();
+    /// Every pass uses the object matrix only to place `in_Position` and reads no UV set past
+    /// the first, so a mesh drawn with it may be moved into world space on the CPU and drawn
+    /// together with others (the result is the same).
+    bool allowsWorldSpaceBatching() const;
 
     Shader();
     ~Shader();
@@ -141,6 +145,7 @@ class Shader {
     static void ReleaseAllPrograms();
 
   private:
+    mutable int8_t worldBatching_ = -1;
     friend class ShaderParser;
     std::string name_;
     std::string source_;

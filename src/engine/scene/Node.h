@@ -17,6 +17,23 @@ class Transform;
 /// built by content) belong to no scene: they are never active and run no hooks.
 ///
 /// Queries skip objects that were destroyed this frame, though they are freed only at its end.
+/// A component as a T, or null. Registered component classes are matched through the type
+/// registry (a walk over base pointers); interfaces and unregistered classes through the
+/// language's cast. Component queries run every frame, so this matters.
+template <class T>
+T* CastComponent(Component* c) {
+    if constexpr (std::is_same_v<T, Component>) {
+        return c;
+    } else if constexpr (requires { typename T::CorvaneSelf; } && std::is_base_of_v<Component, T>) {
+        if constexpr (std::is_same_v<typename T::CorvaneSelf, T>)
+            return c && c->typeInfo().IsA(T::StaticType()) ? static_cast<T*>(c) : nullptr;
+        else
+            return dynamic_cast<T*>(c);
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+
 class Node : public Object {
     CORVANE_OBJECT(Node, Object)
   public:
@@ -120,13 +137,13 @@ class Node : public Object {
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return static_cast<T*>(
-            SearchDown(includeInactive, [](Component* c) { return dynamic_cast<T*>(c) != nullptr; }));
+            SearchDown(includeInactive, [](Component* c) { return CastComponent<T>(c) != nullptr; }));
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> out;
         CollectDown(includeInactive, [&out](Component* c) {
-            if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+            if (auto* t = CastComponent<T>(c)) out.push_back(t);
         });
         return out;
     }
@@ -177,14 +194,14 @@ class Node : public Object {
     T* FindComponent() const {
         for (auto& c : components_)
             if (c->isAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = CastComponent<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     void CollectComponents(std::vector<T*>& out) const {
         for (auto& c : components_)
             if (c->isAlive())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = CastComponent<T>(c.get())) out.push_back(t);
     }
     Component* SearchDown(bool includeInactive, bool (*match)(Component*)) const;
     void CollectDown(bool includeInactive, const std::function<void(Component*)>& visit) const;

@@ -31,6 +31,7 @@ class EventBase;
 #define CORVANE_OBJECT(Name, Base)                                     \
   public:                                                              \
     using Super = Base;                                                \
+    using CorvaneSelf = Name;                                          \
     static const TypeInfo& StaticType();                               \
     const TypeInfo& typeInfo() const override { return StaticType(); } \
                                                                        \

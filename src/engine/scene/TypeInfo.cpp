@@ -217,7 +217,14 @@ TypeInfo::TypeInfo(const Desc& d)
     r.all.push_back(this);
 }
 
-const TypeInfo* TypeInfo::base() const { return base_ ? &base_() : nullptr; }
+const TypeInfo* TypeInfo::base() const {
+    // Resolved once: component queries walk this chain every frame.
+    if (!baseResolved_) {
+        baseCached_ = base_ ? &base_() : nullptr;
+        baseResolved_ = true;
+    }
+    return baseCached_;
+}
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->base())

@@ -230,6 +230,8 @@ class TypeInfo {
 
     std::string name_;
     const TypeInfo& (*base_)();
+    mutable const TypeInfo* baseCached_ = nullptr;
+    mutable bool baseResolved_ = false;
     std::type_index cppType_;
     std::unique_ptr<Object> (*create_)();
     void* (*fromObject_)(Object*);

@@ -646,7 +646,17 @@ bool Canvas::anyDirty() {
     return LayoutRebuilder::anyMarked();
 }
 
-void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime) {
+void Canvas::RebuildDirty() {
+    bool rebuilt = false;
+    for (auto* c : AllCanvases()) {
+        if (!c->dirty_) continue;
+        Guarded("Canvas.Rebuild", [&] { c->Rebuild(); });
+        rebuilt = true;
+    }
+    if (rebuilt) Graphics::SetDirty();
+}
+
+void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
     auto& s = S();
     std::vector<Canvas*> canvases = AllCanvases();
     for (auto* c : canvases) {
@@ -685,18 +695,15 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime) {
         c->builtToWorld_ = m;
         if (auto* rt = c->node().transformAs<RectTransform>()) c->SetTransformDirty(rt);
     }
-    bool rebuilt = false;
-    for (auto* c : AllCanvases()) {
-        if (!c->dirty_) continue;
-        Guarded("Canvas.Rebuild", [&] { c->Rebuild(); });
-        rebuilt = true;
-    }
-    if (rebuilt) Graphics::SetDirty();
+    // A frame that will not be drawn leaves the geometry to whoever needs it next: the drawing
+    // (Draw rebuilds) or a ray cast.
+    if (rebuild) RebuildDirty();
 }
 
 void Canvas::ForceUpdateCanvases() { UpdateAll(0, 0); }
 
 void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results) {
+    RebuildDirty();
     std::vector<Canvas*> canvases = AllCanvases();
     for (size_t ci = canvases.size(); ci-- > 0;) {
         Canvas* c = canvases[ci];

@@ -101,7 +101,10 @@ class Canvas : public Behaviour, public DrawSource {
     static void SetScreenDpi(float dpi);
     /// The layout step: sizes root canvases, runs scalers, layout rebuilds, rect-size reports,
     /// cross-fades and geometry rebuilds.
-    static void UpdateAll(float deltaTime, float unscaledDeltaTime);
+    static void UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild = true);
+    /// Rebuilds the canvases that changed since their last build (what a frame that is not
+    /// drawn leaves for the next drawing or ray cast).
+    static void RebuildDirty();
     /// The same at once, from anywhere (a view reads its sizes right after changing them).
     static void ForceUpdateCanvases();
     /// Enabled canvases, in render order (bottom first).

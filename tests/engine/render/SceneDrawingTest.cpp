@@ -181,6 +181,59 @@ TEST_F(SceneDrawingTest, PerspectiveCamerasDrawMeshesWithDepthAndLayers) {
     EXPECT_EQ(px(16, 16), Color32(0, 0, 0, 255));
 }
 
+TEST_F(SceneDrawingTest, SmallMeshesOfOneMaterialShareADrawCallAndLookTheSame) {
+    PixelCamera pc;
+    auto shared = Material::Create(Shader::Find("Unlit/Transparent"));
+    // A shader that reads the object matrix for more than placing the vertex keeps its own draw.
+    auto wavy = Shader::Parse(R"(@shader Test/Wavy
+@queue Transparent
+@common
+#ifdef CORVANE_VERTEX
+out vec4 v_color;
+#else
+in vec4 v_color;
+#endif
+@pass Main
+@vertex
+void main() {
+    v_color = in_Color * vec4(1.0, corvane_ObjectToWorld[3].x > 20.0 ? 1.0 : 0.0, 1.0, 1.0);
+    gl_Position = corvane_MatrixVP * corvane_ObjectToWorld * vec4(in_Position, 1.0);
+}
+@fragment
+void main() { out_Color = v_color; }
+)",
+                              "wavy.shader");
+    auto own = Material::Create(wavy);
+    auto quad = [&](const char* name, Vector3 at, Color32 colour, const Shared<Material>& material) {
+        Node* n = Node::Create(name);
+        n->transform().setPosition(at);
+        n->transform().setLocalScale({-4, -4, 1});  // turned half round: moved on the CPU, still facing
+        auto* mr = n->AddComponent<MeshRenderer>();
+        auto mesh = Mesh::Quad();
+        std::vector<Color32> colours(4, colour);
+        mesh->setColors(std::span<const Color32>(colours));
+        mr->mesh = mesh;
+        mr->setSharedMaterial(material);
+        return n;
+    };
+    quad("A", {6, 6, 1}, Color32(255, 0, 0, 255), shared);
+    quad("B", {14, 6, 1}, Color32(0, 255, 0, 255), shared);
+    Node* c = quad("C", {22, 6, 1}, Color32(0, 0, 255, 255), shared);
+    Graphics::RenderFrame(32, 32);
+    EXPECT_EQ(Graphics::drawCalls(), 1);
+    EXPECT_EQ(pc.At(6, 6), Color32(255, 0, 0, 255));
+    EXPECT_EQ(pc.At(14, 6), Color32(0, 255, 0, 255));
+    EXPECT_EQ(pc.At(22, 6), Color32(0, 0, 255, 255));
+    EXPECT_EQ(pc.At(10, 6), Color32(0, 0, 0, 255));
+
+    c->GetComponent<MeshRenderer>()->setSharedMaterial(own);
+    quad("D", {6, 14, 1}, Color32(255, 255, 255, 255), own);
+    Graphics::RenderFrame(32, 32);
+    EXPECT_EQ(Graphics::drawCalls(), 3);
+    EXPECT_EQ(pc.At(22, 6), Color32(0, 0, 255, 255)) << "placed right of x 20, the object matrix says so";
+    EXPECT_EQ(pc.At(6, 14), Color32(255, 0, 255, 255));
+}
+
 TEST_F(SceneDrawingTest, TemporaryTargetsAreReusedAfterRelease) {
     auto a = RenderTarget::GetTemporary(16, 16, 0, TextureFormat::RGBA32, FilterMode::Point);
     auto b = RenderTarget::GetTemporary(16, 16);

@@ -159,3 +159,34 @@ TEST_F(HierarchyTest, StaticResetStartsTheSceneOver) {
     EXPECT_EQ(Layers::NameToLayer("Cards"), -1);
     EXPECT_EQ(Layers::NameToLayer("UI"), 5);
 }
+
+namespace {
+struct Tappable {
+    virtual ~Tappable() = default;
+};
+// A registered subclass that also implements an interface.
+class TappableRecorder : public Recorder, public Tappable {
+    CORVANE_OBJECT(TappableRecorder, Recorder)
+};
+}  // namespace
+REFLECT(TappableRecorder) {}
+
+TEST_F(HierarchyTest, ComponentQueriesFindSubclassesAndInterfaces) {
+    Node* n = Node::Create("n");
+    auto* tappable = n->AddComponent<TappableRecorder>();
+    Node* m = Node::Create("m", n);
+    EXPECT_EQ(n->GetComponent<Recorder>(), tappable);
+    EXPECT_EQ(n->GetComponent<Behaviour>(), tappable);
+    EXPECT_EQ(n->GetComponent<Tappable>(), static_cast<Tappable*>(tappable));
+    EXPECT_EQ(n->GetComponent<Holder>(), nullptr);
+    EXPECT_EQ(m->GetComponentInParent<TappableRecorder>(), tappable);
+    EXPECT_EQ(n->GetComponentsInChildren<Tappable>().size(), 1u);
+    // The registry's answer and the language's agree for every registered component class.
+    for (const TypeInfo* a : TypeInfo::All()) {
+        if (a->isStruct() || a->isAbstract() || !a->isComponent()) continue;
+        std::unique_ptr<Object> obj = a->Create();
+        for (const TypeInfo* b : TypeInfo::All())
+            if (!b->isStruct() && b->isComponent())
+                EXPECT_EQ(b->Cast(obj.get()) != nullptr, a->IsA(*b)) << a->name() << " as " << b->name();
+    }
+}

@@ -193,3 +193,20 @@ TEST_F(UiTest, MovedGraphicsArePlacedAgainWithoutLosingTheDrawOrder) {
     EXPECT_EQ(canvas->batches().size(), 2u);
 }
 }  // namespace
+
+namespace {
+TEST_F(UiTest, AFrameThatIsNotDrawnLeavesTheGeometryToTheNextRayCast) {
+    auto* image = Rt("Image", nullptr, {100, 100})->node().AddComponent<Image>();
+    Frame();
+    const uint64_t built = canvas->version();
+    image->rectTransform()->setAnchoredPosition({300, 0});
+    Canvas::UpdateAll(1 / 60.0f, 1 / 60.0f, false);
+    EXPECT_EQ(canvas->version(), built);
+    // The hit test sees where the image is now.
+    std::vector<RaycastResult> hits;
+    Canvas::RaycastGraphics({400 + 300, 300}, hits);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].node.get(), &image->node());
+    EXPECT_GT(canvas->version(), built);
+}
+}  // namespace
