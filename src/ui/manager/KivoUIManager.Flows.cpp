@@ -4,10 +4,22 @@
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
+#include "celebrations/banners/KivoVictoryAnimation.h"
+#include "celebrations/banners/KivoVictoryAnimationSequence.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/base/Format.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/progression/KivoGenderPickerController.h"
+#include "ui/progression/KivoLevelUpController.h"
+#include "ui/progression/KivoProgressionController.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -23,28 +35,28 @@ Shared<KivoIWinningSequence> KivoUIManager::CreateVictorySequence(const std::str
                                                                   const std::string& animationCollectionName,
                                                                   float animationCollectionDelay) {
     if (Shared<KivoQuickVictoryAnimationSequence> quick = CreateQuickVictorySequence(
-            headerText, subheaderText, gotNewRecord, animationCollectionName, animationCollectionDelay)) {
-        // TODO(celebrations): the quick sequence is the winning sequence once its class exists
-    }
-    // TODO(celebrations): a KivoReducedVictoryAnimationSequence when the user setting isReducedAnimationsEnabled is
-    // on, else a KivoVictoryAnimationSequence, both from youWinVictoryAnimation, the two texts, the new-record flag,
-    // youWinStandardFontSize and youWinSmallerFontSize
-    return nullptr;
+            headerText, subheaderText, gotNewRecord, animationCollectionName, animationCollectionDelay))
+        return quick;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = gm ? gm->baseSettings() : nullptr;
+    if (settings && settings->isReducedAnimationsEnabled)
+        return MakeShared<KivoReducedVictoryAnimationSequence>(youWinVictoryAnimation, headerText, subheaderText,
+                                                               gotNewRecord, youWinStandardFontSize,
+                                                               youWinSmallerFontSize);
+    return MakeShared<KivoVictoryAnimationSequence>(youWinVictoryAnimation, headerText, subheaderText, gotNewRecord,
+                                                    youWinStandardFontSize, youWinSmallerFontSize);
 }
 
 Shared<KivoQuickVictoryAnimationSequence> KivoUIManager::CreateQuickVictorySequence(
     const std::string& headerText, const std::string& subheaderText, bool gotNewRecord,
     const std::string& animationCollectionName, float animationCollectionDelay) {
-    (void)headerText;
-    (void)subheaderText;
-    (void)gotNewRecord;
-    (void)animationCollectionName;
-    (void)animationCollectionDelay;
     if (!useQuickVictoryAnimation() || !quickYouWinVictoryAnimation) return nullptr;
-    // TODO(celebrations): the quick sequence from the progression bar (when
-    // ShouldShowProgressionInQuickVictorySequence), the quick animation, the texts, quickVictoryYouWinFontSize as
-    // both fonts, quickVictoryCardAnimationDelay and the animation-collection delay and name
-    return nullptr;
+    Ref<KivoProgressionController> bar =
+        ShouldShowProgressionInQuickVictorySequence() ? progressionBarController : Ref<KivoProgressionController>{};
+    return MakeShared<KivoQuickVictoryAnimationSequence>(bar, quickYouWinVictoryAnimation, headerText, subheaderText,
+                                                         gotNewRecord, quickVictoryYouWinFontSize,
+                                                         quickVictoryYouWinFontSize, quickVictoryCardAnimationDelay(),
+                                                         animationCollectionName, animationCollectionDelay);
 }
 
 Shared<KivoCrownVictoryAnimationSequence> KivoUIManager::CreateCrownVictorySequence(
@@ -64,13 +76,10 @@ Shared<KivoTrophyVictoryAnimationSequence> KivoUIManager::CreateTrophyVictorySeq
 Shared<KivoVictoryExperienceAnimationSequence> KivoUIManager::CreateExperienceVictorySequence(
     uint32_t experienceEarned, int32_t clipType, bool shouldHideProgressionUIAtEnd,
     const KivoGameWonExpResult* result) {
-    (void)experienceEarned;
-    (void)clipType;
-    (void)shouldHideProgressionUIAtEnd;
-    (void)result;
-    // TODO(celebrations): experienceVictoryAnimation, the progression bar, the experience, clip type, hide flag,
-    // youWinStandardFontSize and the result
-    return nullptr;
+    return MakeShared<KivoVictoryExperienceAnimationSequence>(
+        experienceVictoryAnimation, progressionBarController, experienceEarned,
+        static_cast<KivoVictoryExperienceAnimation::ClipType>(clipType), shouldHideProgressionUIAtEnd,
+        youWinStandardFontSize, result ? MakeShared<KivoGameWonExpResult>(*result) : nullptr);
 }
 
 bool KivoUIManager::CanHideProgressionUIBetweenWinningSequences() {
@@ -81,29 +90,30 @@ bool KivoUIManager::CanHideProgressionUIBetweenWinningSequences() {
 // ---- progression bar
 
 void KivoUIManager::ShowProgressionUI(bool withInteraction, Action onShown) {
-    (void)withInteraction;
     if (!progressionBarController) {
         DelegateExtensions::InvokeNullCheck(onShown);
         return;
     }
-    // TODO(goals): the bar shows for the current layout with the interaction flag and onShown
+    progressionBarController->ShowProgressionUI(currentLayout(), withInteraction,
+                                                {this, [onShown] { DelegateExtensions::InvokeNullCheck(onShown); }});
 }
 
 void KivoUIManager::HideProgressionUI(Action onHidden) {
-    if (!progressionBarController) {
+    if (!progressionBarController || !progressionBarController->visible()) {
         DelegateExtensions::InvokeNullCheck(onHidden);
         return;
     }
-    // TODO(goals): the bar hides and then runs onHidden
+    progressionBarController->HideProgressionUI({this, [onHidden] { DelegateExtensions::InvokeNullCheck(onHidden); }});
 }
 
 void KivoUIManager::SetProgressUIInteractable(bool interactable) {
-    (void)interactable;
-    // TODO(goals): the bar's interactable state, then the bar to the front
+    if (!progressionBarController) return;
+    progressionBarController->SetInteractable(interactable);
+    progressionBarController->BringToFront();
 }
 
 void KivoUIManager::ShowProgressionAutomaticTitle() {
-    // TODO(goals): the bar shows the titles unlocked
+    if (progressionBarController) progressionBarController->ShowTitlesUnlocked();
 }
 
 void KivoUIManager::StartProgressionAnimation(Transform* start, uint32_t awardExperience, Action onComplete) {
@@ -112,39 +122,70 @@ void KivoUIManager::StartProgressionAnimation(Transform* start, uint32_t awardEx
 
 void KivoUIManager::StartProgressionAnimation(const std::vector<Transform*>& starts, uint32_t awardExperience,
                                               Action onComplete) {
-    (void)starts;
-    (void)awardExperience;
-    (void)onComplete;
-    // TODO(goals): the bar's experience animation from the start transforms
+    if (!progressionBarController) return;
+    std::vector<Ref<Transform>> origins;
+    for (Transform* start : starts) origins.emplace_back(start);
+    progressionBarController->StartProgressionAnimation(
+        origins, awardExperience, {this, [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); }});
 }
 
 void KivoUIManager::CancelProgressionAnimations(bool useOnCompleteCallback, bool cancelAnimCompleteCallback) {
-    (void)useOnCompleteCallback;
-    (void)cancelAnimCompleteCallback;
-    // TODO(goals): cancel the bar's animation; with tap to skip enabled and cancelAnimCompleteCallback, also drop
-    // its pending animation-complete callback
+    if (!progressionBarController) return;
+    progressionBarController->CancelAnimation(useOnCompleteCallback);
+    if (IsTapToSkipWinAnimEnabled() && cancelAnimCompleteCallback)
+        progressionBarController->CancelProgressionAnimationCompleteCallback();
 }
 
 // ---- level up and titles
 
 void KivoUIManager::ShowLevelUpDialog(uint32_t newLevel, const std::string& rewardText, Action onDone) {
-    (void)newLevel;
-    (void)rewardText;
-    (void)onDone;
-    // TODO(goals): the dialog from levelUpPath as a multi-layout view, kept in levelUpController, given the level,
-    // the reward text and a done action (dismiss, then onDone), shown; then LevelUpDialogShown
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    auto* dialog = defs ? InstantiateMultiLayoutUI<KivoLevelUpController>(
+                              KivoLazyLoadingDefinitions::LoadTemplate(defs->levelUpPath))
+                        : nullptr;
+    if (!dialog) {
+        DelegateExtensions::InvokeNullCheck(onDone);
+        return;
+    }
+    levelUpController = Ref<KivoLevelUpController>(dialog);
+    Ref<KivoLevelUpController> kept = levelUpController;
+    dialog->SetData(newLevel, rewardText, {dialog, [this, kept, onDone] {
+                                               if (kept) DismissView(kept.get());
+                                               DelegateExtensions::InvokeNullCheck(onDone);
+                                           }});
+    ShowView(dialog);
+    LevelUpDialogShown();
 }
 
 bool KivoUIManager::IsLevelUpViewShowing() const {
-    // TODO(goals): the top displayed view is exactly a KivoLevelUpController
-    return false;
+    KivoIPresentableUIView* top = GetTopDisplayedView();
+    return top && dynamic_cast<KivoLevelUpController*>(top) && levelUpController &&
+           top == static_cast<KivoIPresentableUIView*>(levelUpController.get());
 }
 
 void KivoUIManager::ShowGenderPickerDialog(Action onDone) {
-    (void)onDone;
-    // TODO(goals): the picker from genderPickerPath; a pick plays progressionGenderMalePicked or
-    // progressionGenderFemalePicked and logs "TitleKing" or "TitleQueen" (with the audio manager), stores the
-    // gender with the progression manager, dismisses the picker and runs onDone
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    auto* picker = defs ? InstantiateMultiLayoutUI<KivoGenderPickerController>(
+                              KivoLazyLoadingDefinitions::LoadTemplate(defs->genderPickerPath))
+                        : nullptr;
+    if (!picker) {
+        DelegateExtensions::InvokeNullCheck(onDone);
+        return;
+    }
+    picker->SetGenderPickedCallback(
+        {this, [onDone](KivoGender gender) {
+             if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) {
+                 const bool male = gender == KivoGender::Male;
+                 if (const auto& hooks = audio->coreAudioHooks())
+                     KivoAudioHookExtensions::PlayNullCheck(male ? &hooks->progressionGenderMalePicked
+                                                                 : &hooks->progressionGenderFemalePicked);
+                 KivoAnalyticsManager::LogEvent(kFlurryAndTD, male ? "TitleKing" : "TitleQueen");
+             }
+             if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance())
+                 progression->SetTitleGenderSelected(gender);
+             DelegateExtensions::InvokeNullCheck(onDone);
+         }});
+    ShowView(picker);
 }
 
 // ---- goals

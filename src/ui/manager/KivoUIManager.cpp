@@ -13,11 +13,13 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/progression/KivoProgressionController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -170,8 +172,9 @@ void KivoUIManager::CreateInGameHeader() {
 }
 
 void KivoUIManager::PrecacheProgressionUI() {
-    // TODO(goals): only with the progression manager; the template from GetProgressionBarPrefab instantiated as a
-    // multi-layout view and kept in progressionBarController
+    if (!KivoProgressionManager::instance() || progressionBarController) return;
+    if (auto* bar = InstantiateMultiLayoutUI<KivoProgressionController>(GetProgressionBarPrefab()))
+        progressionBarController = Ref<KivoProgressionController>(bar);
 }
 
 Shared<Template> KivoUIManager::GetProgressionBarPrefab() {
@@ -181,7 +184,8 @@ Shared<Template> KivoUIManager::GetProgressionBarPrefab() {
 
 void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
     KivoUIManagerBase::DoUpdate(timeVals);
-    // TODO(goals): the progression bar's tick when progression is enabled and the bar exists
+    if (progressionBarController && KivoProgressionManager::IsProgressionEnabled())
+        progressionBarController->DoUpdate(timeVals);
     if (_toastManager) _toastManager->DoUpdate(timeVals);
     if (toolBar) toolBar->DoUpdate(timeVals);
     // TODO(events): the timed-event toolbar, the weekly-events playfield button and the events hub's playfield
@@ -284,7 +288,8 @@ void KivoUIManager::ToggleTimedEventToolbar() {
 void KivoUIManager::HandleScreenResize() {
     KivoUIManagerBase::HandleScreenResize();
     const KivoLayout& layout = currentLayout();
-    // TODO(goals): the progression bar, when it exists and progression is initialised
+    if (progressionBarController && KivoProgressionManager::IsInitialized())
+        progressionBarController->HandleScreenSizeChanged(layout);
     if (_toastManager) _toastManager->HandleScreenSizeChanged();
     if (playMenu) playMenu->HandleScreenSizeChanged(layout);
     if (toolBar) toolBar->HandleScreenSizeChanged(layout);

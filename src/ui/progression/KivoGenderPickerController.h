@@ -55,6 +55,7 @@ class KivoGenderPickerController : public KivoMultiLayoutUI<KivoGenderPickerElem
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }

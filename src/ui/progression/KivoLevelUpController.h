@@ -64,6 +64,7 @@ class KivoLevelUpController : public KivoMultiLayoutUI<KivoLevelUpElements>,
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 
     KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
     bool onlyDimTablet() override { return false; }

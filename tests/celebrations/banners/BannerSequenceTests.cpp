@@ -86,7 +86,8 @@ class BannerTest : public ::testing::Test {
         experience->bonusAnimationClip = Clip("BonusLong", 2.5f);
         experience->headerLabel = Ref<Label>(UINode("xp", x)->AddComponent<Label>());
         experience->xpBonusLabelParent = Ref<Node>(UINode("bonuses", x));
-        experience->xpBonusLabels = {Ref<Label>(UINode("bonus", &*experience->xpBonusLabelParent)->AddComponent<Label>())};
+        experience->xpBonusLabels = {
+            Ref<Label>(UINode("bonus", &*experience->xpBonusLabelParent)->AddComponent<Label>())};
         experience->_particleSpawnPos = Ref<RectTransform>(UINode("spawn", x)->transformAs<RectTransform>());
         x->SetActive(false);
     }
@@ -171,8 +172,8 @@ TEST_F(BannerTest, StandardBannerLastsItsClipAndACancelNeverCallsBack) {
     EXPECT_FALSE(victory->node().activeSelf());
 
     // The reduced banner holds still for as long and ends the same way.
-    auto reduced = MakeShared<KivoReducedVictoryAnimationSequence>(
-        Ref<KivoVictoryAnimation>(victory), "You win!", "", false, KivoIntTuple(150, 100), KivoIntTuple(90, 60));
+    auto reduced = MakeShared<KivoReducedVictoryAnimationSequence>(Ref<KivoVictoryAnimation>(victory), "You win!", "",
+                                                                   false, KivoIntTuple(150, 100), KivoIntTuple(90, 60));
     reduced->StartSequence(Count(done));
     EXPECT_FALSE(victory->shineCircle->activeSelf());
     Run(2.1f);
@@ -204,11 +205,11 @@ TEST_F(BannerTest, TheQueuePlaysVictoryThenExperienceEachForItsClip) {
     KivoWinningSequenceQueue queue;
     queue.Enqueue({banner, xp});
     bool finished = false;
-    queue.BeginSequences(KivoIWinningSequence::Action::Unowned([&] { finished = true; }),
-                         KivoWinningSequenceQueue::WinningSequenceHandler::Unowned(
-                             [&](const Shared<KivoIWinningSequence>& s) {
-                                 log.push_back(s.get() == banner.get() ? "victory" : "experience");
-                             }));
+    queue.BeginSequences(
+        KivoIWinningSequence::Action::Unowned([&] { finished = true; }),
+        KivoWinningSequenceQueue::WinningSequenceHandler::Unowned([&](const Shared<KivoIWinningSequence>& s) {
+            log.push_back(s.get() == banner.get() ? "victory" : "experience");
+        }));
     EXPECT_EQ(log, (std::vector<std::string>{"victory"}));
     EXPECT_TRUE(victory->node().activeSelf());
     EXPECT_FALSE(experience->node().activeSelf());

@@ -1,0 +1,136 @@
+#include "celebrations/banners/KivoVictoryAnimation.h"
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/core/KivoUtil.h"
+
+REFLECT(KivoVictoryAnimation) {
+    using V = KivoVictoryAnimation;
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("_victoryAnimationClip", &V::_victoryAnimationClip).Required();
+    r.Field("_victoryAnimation", &V::_victoryAnimation).Required();
+    r.Field("_iconAnimation", &V::_iconAnimation);
+    r.Field("goldenMaterial", &V::goldenMaterial);
+    r.Field("goldenBackMaterial", &V::goldenBackMaterial);
+    r.Field("blueMaterial", &V::blueMaterial);
+    r.Field("blueBackMaterial", &V::blueBackMaterial);
+    r.Field("headerLabel", &V::headerLabel);
+    r.Field("headerShadowLabel", &V::headerShadowLabel);
+    r.Field("headerBackLabel", &V::headerBackLabel);
+    r.Field("subheaderLabel", &V::subheaderLabel);
+    r.Field("subheaderShadowLabel", &V::subheaderShadowLabel);
+    r.Field("subheaderBackLabel", &V::subheaderBackLabel);
+    r.Field("canvasSquare", &V::canvasSquare);
+    r.Field("particleParent", &V::particleParent);
+    r.Field("shineCircle", &V::shineCircle);
+    r.Field("vignette", &V::vignette);
+    r.Field("quadStars", &V::quadStars);
+}
+
+REFLECT(KivoQuickVictoryAnimation) {
+    using V = KivoQuickVictoryAnimation;
+    r.Field("particleSpawnPos", &V::particleSpawnPos).Required();
+    r.Field("phonePortraitPosition", &V::phonePortraitPosition);
+    r.Field("phoneLandscapePosition", &V::phoneLandscapePosition);
+    r.Field("tabletPortraitPosition", &V::tabletPortraitPosition);
+    r.Field("tabletLandscapePosition", &V::tabletLandscapePosition);
+    r.Field("headerRootRectTransform", &V::headerRootRectTransform);
+    r.Field("outroTimerDuration", &V::outroTimerDuration);
+}
+
+void KivoVictoryAnimation::SetLabels(Label* main, Label* shadow, Label* back, const std::string& text,
+                                     VictoryColor color, int maxSize, int minSize) {
+    auto apply = [&](Label* label) {
+        if (!label) return;
+        label->setMaxSize(static_cast<float>(maxSize));
+        label->setMinSize(static_cast<float>(minSize));
+        label->setFontSize(static_cast<float>(maxSize));
+        label->setText(text);
+    };
+    const bool blue = color == VictoryColor::Blue;
+    apply(main);
+    if (main) main->setMaterial(blue ? blueMaterial : goldenMaterial);
+    apply(back);
+    if (back) back->setMaterial(blue ? blueBackMaterial : goldenBackMaterial);
+    apply(shadow);
+}
+
+void KivoVictoryAnimation::SetHeaderText(const std::string& text, VictoryColor color, int maxSize, int minSize) {
+    SetLabels(headerLabel.get(), headerShadowLabel.get(), headerBackLabel.get(), text, color, maxSize, minSize);
+}
+
+void KivoVictoryAnimation::SetSubheaderText(const std::string& text, VictoryColor color, int maxSize, int minSize) {
+    SetLabels(subheaderLabel.get(), subheaderShadowLabel.get(), subheaderBackLabel.get(), text, color, maxSize,
+              minSize);
+}
+
+void KivoVictoryAnimation::ShowForFullAnimations() {
+    for (const Ref<Node>& n : {shineCircle, particleParent, vignette})
+        if (n) n->SetActive(true);
+    for (const Ref<RectTransform>& star : quadStars)
+        if (star) star->node().SetActive(true);
+}
+
+void KivoVictoryAnimation::ShowForReducedAnimations() {
+    if (_victoryAnimation) _victoryAnimation->playAutomatically = false;
+    for (const Ref<Node>& n : {shineCircle, particleParent, vignette})
+        if (n) n->SetActive(false);
+    for (const Ref<RectTransform>& star : quadStars)
+        if (star) star->node().SetActive(false);
+    for (const Ref<Label>& label : {headerLabel, subheaderLabel})
+        if (label)
+            if (Transform* parent = label->node().transform().parent()) parent->setLocalScale({1, 1, 1});
+}
+
+// ---------------------------------------------------------------- quick banner
+
+void KivoQuickVictoryAnimation::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoVictoryAnimation::Init(currentLayout, supportedLayouts);
+    UpdateSizesForSafeArea();
+}
+
+void KivoQuickVictoryAnimation::UpdateSizesForSafeArea() {
+    if (updatedOffsetYMaxForSafeArea) return;
+    auto* rect = node().transformAs<RectTransform>();
+    if (!rect) return;
+    if (!storedOriginalOffset) {
+        originalElementsOffsetYMax = rect->offsetMax().y;
+        storedOriginalOffset = true;
+    }
+    const Rect safe = KivoUtil::GetSafeAreaInUISpace();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const Vector2 canvas = ui ? ui->GetCanvasSize() : Vector2{safe.width, safe.height};
+    Vector2 max = rect->offsetMax();
+    max.y = originalElementsOffsetYMax - (canvas.y - safe.height - safe.y);
+    rect->setOffsetMax(max);
+    updatedOffsetYMaxForSafeArea = true;
+}
+
+void KivoQuickVictoryAnimation::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoVictoryAnimation::HandleScreenSizeChanged(currentLayout);
+    updatedOffsetYMaxForSafeArea = false;
+    UpdateSizesForSafeArea();
+    if (!canvasSquare) return;
+    if (!storedOriginalSquareYMax) {
+        originalSquareYMax = canvasSquare->offsetMax().y;
+        storedOriginalSquareYMax = true;
+    }
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const bool tablet = ui && ui->isTablet();
+    const bool portrait = KivoUIManagerBase::isPortrait();
+    const Ref<RectTransform>& marker = tablet ? (portrait ? tabletPortraitPosition : tabletLandscapePosition)
+                                              : (portrait ? phonePortraitPosition : phoneLandscapePosition);
+    Vector2 max = canvasSquare->offsetMax();
+    max.y = marker ? marker->offsetMax().y : originalSquareYMax;
+    canvasSquare->setOffsetMax(max);
+}
+
+void KivoQuickVictoryAnimation::SetHeaderActive(bool active) {
+    if (headerRootRectTransform) headerRootRectTransform->node().SetActive(active);
+}

@@ -1,0 +1,87 @@
+#include "ui/progression/TavoResultsHeaderView.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+REFLECT(TavoBaseResultsHeaderContentView) { r.Field("_layoutType", &TavoBaseResultsHeaderContentView::_layoutType); }
+
+REFLECT(TavoResultsHeaderView) {
+    using H = TavoResultsHeaderView;
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("defaultHeaderContent", &H::defaultHeaderContent).Required();
+    r.Field("headerLabel", &H::headerLabel).Required();
+    r.Field("onlineHeaderContent", &H::onlineHeaderContent);
+    r.Field("specialOpponentHeaderContent", &H::specialOpponentHeaderContent);
+    r.Field("tournamentHeaderContent", &H::tournamentHeaderContent);
+    r.Field("leftArrowButton", &H::leftArrowButton);
+    r.Field("rightArrowButton", &H::rightArrowButton);
+}
+
+void TavoResultsHeaderView::OnCreated() {
+    if (!HasArrowButtons()) return;
+    leftArrowButton->onClick.AddListener({this, &TavoResultsHeaderView::OnLeftArrowPressed});
+    rightArrowButton->onClick.AddListener({this, &TavoResultsHeaderView::OnRightArrowPressed});
+}
+
+bool TavoResultsHeaderView::IsShown(const TavoBaseResultsHeaderContentView* view) {
+    return view && view->node().activeSelf();
+}
+
+void TavoResultsHeaderView::DisableAllHeaders() {
+    if (defaultHeaderContent) defaultHeaderContent->SetActive(false);
+    // TODO(leagues): the leagues variant is hidden too
+    for (const auto& view : {onlineHeaderContent, specialOpponentHeaderContent, tournamentHeaderContent})
+        if (view) view->node().SetActive(false);
+}
+
+void TavoResultsHeaderView::Populate(Delegate<void(bool)> pageTurn) {
+    onArrowDownAction = std::move(pageTurn);
+    DisableAllHeaders();
+    // TODO(leagues): a leagues deal with leagues on shows the special-opponent variant (when it exists, the
+    // capability is on and the deal is a special-opponent game) or else the leagues variant, populated
+    // TODO(online): the online variant while an online game is played; online play is off in this game
+    // TODO(events): the tournament variant for a tournament deal; tournaments are off in this game
+    if (defaultHeaderContent) defaultHeaderContent->SetActive(true);
+    if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
+}
+
+void TavoResultsHeaderView::SetHeaderLabel(const std::string& text) {
+    // TODO(leagues): the leagues variant, when active, takes the text first
+    for (const auto& view : {onlineHeaderContent, specialOpponentHeaderContent, tournamentHeaderContent})
+        if (IsShown(view.get())) {
+            view->SetHeaderLabel(text);
+            return;
+        }
+    if (headerLabel) headerLabel->setText(text);
+}
+
+void TavoResultsHeaderView::SetSubHeaderLabel(const std::string& text) {
+    // The tournament variant's own sub-header takes no text while tournaments are off.
+    if (IsShown(tournamentHeaderContent.get())) return;
+    if (headerLabel) headerLabel->setText(text);
+}
+
+Node* TavoResultsHeaderView::GetActiveContent() const {
+    // TODO(leagues): the leagues variant first, when shown
+    for (const auto& view : {onlineHeaderContent, specialOpponentHeaderContent, tournamentHeaderContent})
+        if (IsShown(view.get())) return &view->node();
+    return headerLabel ? &headerLabel->node() : nullptr;
+}
+
+Label* TavoResultsHeaderView::ForceActivateDefaultHeaderLabel() {
+    DisableAllHeaders();
+    if (defaultHeaderContent) defaultHeaderContent->SetActive(true);
+    return headerLabel.get();
+}
+
+void TavoResultsHeaderView::SetArrowButtonInteraction(bool leftPressed) {
+    if (leftArrowButton) leftArrowButton->node().SetActive(!leftPressed);
+    if (rightArrowButton) rightArrowButton->node().SetActive(leftPressed);
+}
+
+void TavoResultsHeaderView::ControllerSwitchPage(bool left) {
+    if (onArrowDownAction.isSet()) onArrowDownAction(left);
+}
