@@ -524,9 +524,30 @@ def catalogue():
                      f'emptyMiddlePercent="0.1,0.1,0.8,0.8"/>')
     lines += ['      </definitions>', '    </KivoCardShadowDefinition>', '  </cardShadows>',
               '  <darkModeDefinition darkModeAvailable="true" darkModeCardFaceID="12" darkModeCardBackID="11" '
-              'darkModeBackgroundID="9"/>',
-              '</CorvaneCustomizationOptions>']
+              'darkModeBackgroundID="9"/>'] + emote_lines() + ['</CorvaneCustomizationOptions>']
     return "\n".join(lines) + "\n"
+
+
+# The emotes of the menu: id, name; the 11xx row is premium, and two of them burst into confetti.
+EMOTES = [(1000, "Grin"), (1001, "Teary"), (1002, "Sobbing"), (1003, "Raised eyebrow"), (1004, "Relieved"),
+          (1005, "Weary"), (1006, "Dizzy"), (1007, "Worried"), (1008, "Flushed"), (1009, "Smirk"),
+          (1010, "Big smile"), (1012, "Clap"), (1013, "Wave"), (1014, "Thinking"), (1015, "Surprised"),
+          (1016, "Fuming"), (1017, "Peace"), (1018, "Hooray"), (1019, "Sleepy"), (1020, "Skull"),
+          (1021, "Beaming"), (1022, "Party"), (1023, "Neutral"), (1100, "Party popper"), (1101, "Cool"),
+          (1102, "Star-struck"), (1103, "Thumbs up"), (1104, "Confetti"), (1105, "Mind blown"),
+          (1106, "Eye roll"), (1107, "Thumbs down")]
+CELEBRATING_EMOTES = {1100, 1104}
+
+
+def emote_lines():
+    lines = ['  <emotes>']
+    for i, (uid, title) in enumerate(EMOTES):
+        lines.append(f'    <TavoEmoteDefinition _uniqueId="{uid}" name="{title}" _displayOrder="{i}" _isDefault="true" '
+                     f'_isPremiumOption="{str(uid >= 1100).lower()}" '
+                     f'usesCelebrationEffect="{str(uid in CELEBRATING_EMOTES).lower()}" assetBundleName="emotes_classic" '
+                     f'modernEmoteAssetBundleName="emotes_modern" resourceName="img_emote_{uid}"/>')
+    lines.append('  </emotes>')
+    return lines
 
 
 def name_list(names, comment):

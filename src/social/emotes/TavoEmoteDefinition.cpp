@@ -1,6 +1,7 @@
 #include "social/emotes/TavoEmoteDefinition.h"
 
 #include "engine/scene/Reflect.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 
 REFLECT(TavoEmoteDefinition) {
     r.Field("modernEmoteAssetBundleName", &TavoEmoteDefinition::modernEmoteAssetBundleName);
@@ -25,6 +26,6 @@ void TavoEmoteDefinition::PopulateInfo(int id, const std::string& name_, int dis
 }
 
 std::string TavoEmoteDefinition::GetRelativeAssetBundlePath() const {
-    // TODO(social): the modern bundle while TavoAssetBundleAssetManager::IsUsingModernStyleAssets()
-    return assetBundleName;
+    Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance();
+    return bundles && bundles->IsUsingModernStyleAssets() ? modernEmoteAssetBundleName : assetBundleName;
 }

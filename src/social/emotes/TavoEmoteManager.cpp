@@ -4,6 +4,9 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/cards/TavoCustomizationOptions.h"
+#include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -14,6 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
 #include "social/emotes/TavoEmoteMenu.h"
@@ -386,16 +390,16 @@ void TavoEmoteManager::CancelAllAnimations(const Shared<TavoEmoteButtonPage>& pa
 // ---------------------------------------------------------------- catalogue
 
 Shared<TavoEmoteDefinition> TavoEmoteManager::FindEmoteDefinitionById(int emoteId) const {
-    (void)emoteId;
-    // TODO(cardtable): the play customisation options' FindEmoteDefinitionById(emoteId), when they are
-    // TavoCustomizationOptions
-    return nullptr;
+    TavoGameLogic* logic = TavoGameManager::tavoGameLogic();
+    auto* options = logic ? dynamic_cast<TavoCustomizationOptions*>(logic->playCustomizationOptions.get()) : nullptr;
+    return options ? options->FindEmoteDefinitionById(emoteId) : nullptr;
 }
 
 Shared<Sprite> TavoEmoteManager::GetEmoteSprite(int emoteId) const {
-    (void)emoteId;
-    // TODO(social): TavoAssetBundleAssetManager::instance()->GetOrCreateSpriteById(emoteId, "EMOTES", true)
-    return nullptr;
+    Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance();
+    return bundles
+               ? bundles->GetOrCreateSpriteById(emoteId, TavoAssetBundleAssetManager::EMOTES_ASSET_BUNDLE_TYPE, true)
+               : nullptr;
 }
 
 bool TavoEmoteManager::HasEmoteDefinitionsNeededToBeBadged() const {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "cardtable/cards/TavoCustomizationOptions.h"
 #include "cardtable/ui/TavoCoreAudioHooks.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "social/emotes/TavoEmoteAudioHooks.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
+#include "social/emotes/TavoEmoteDefinition.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "social/emotes/TavoEmoteRequest.h"
@@ -302,4 +304,34 @@ TEST_F(EmoteRuntimeTest, DamagedBanterStatisticsKeepTheLoadGoing) {
     manager->LoadMyData(prefs);
     EXPECT_EQ(manager->recentBanterStats->totalAmountTextReactionsUsedAllTime, 4);
     EXPECT_EQ(manager->recentBanterStats->userSentBanterTriggerIds, (std::vector<int>{1, 3}));
+}
+
+TEST(EmoteCatalogue, EveryMenuEmoteHasADefinitionInBothStyles) {
+    StaticReset::RunAll();
+    auto catalogue = DataAsset::Load<TavoCustomizationOptions>("data/cards/CardCatalogue");
+    ASSERT_TRUE(catalogue);
+    const std::vector<int> ids = {1000, 1001, 1002, 1003, 1004, 1005, 1006, 1007, 1008, 1009, 1010,
+                                  1012, 1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020, 1021, 1022,
+                                  1023, 1100, 1101, 1102, 1103, 1104, 1105, 1106, 1107};
+    EXPECT_EQ(catalogue->GetAllEmoteDefinitions().size(), ids.size());
+    EXPECT_FALSE(catalogue->FindEmoteDefinitionById(0));
+    for (int id : ids) {
+        Shared<TavoEmoteDefinition> d = catalogue->FindEmoteDefinitionById(id);
+        ASSERT_TRUE(d) << id;
+        EXPECT_EQ(d->resourceName, "img_emote_" + std::to_string(id));
+        EXPECT_EQ(d->assetBundleName, "emotes_classic");
+        EXPECT_EQ(d->GetModernAssetBundlePath(), "emotes_modern");
+        EXPECT_EQ(d->IsPremiumOption(), id >= 1100) << id;
+    }
+    EXPECT_TRUE(catalogue->FindEmoteDefinitionById(1104)->usesCelebrationEffect);
+}
+
+TEST(EmoteCatalogue, CrossGameNamesMapBackToTheBaseEmote) {
+    EXPECT_FALSE(TavoEmoteConfiguration::GetCrossCompatEmoteNameById(1023));
+    EXPECT_EQ(TavoEmoteConfiguration::GetCrossCompatEmoteNameById(1017), "Wave");
+    EXPECT_EQ(TavoEmoteConfiguration::GetCrossCompatEmoteIdByName("Wave"), 1013);
+    EXPECT_EQ(TavoEmoteConfiguration::GetCrossCompatEmoteIdByName("ExtremeHappy"), 1010);
+    EXPECT_EQ(TavoEmoteConfiguration::GetCrossCompatEmoteIdByName("Nobody"), 0);
+    EXPECT_EQ(TavoEmoteConfiguration::crossCompatibilityIdToName().size(), 30u);
+    EXPECT_EQ(TavoEmoteConfiguration::crossCompatibilityNameToId().size(), 15u);
 }
