@@ -1,0 +1,201 @@
+#!/usr/bin/env python3
+"""Writes the avatar portraits as SVG, composed from drawn parts (face, hair, eyes, mouth, clothes,
+props), in the two art styles: modern (flat, bright) and classic (a warmer palette with ink outlines).
+
+    avatars.py [--content DIR]      (default: content)
+
+Bundles (content/AssetBundles/Android/<bundle>/):
+  avatars_relaxed_<style>/img_avatar_NNNN  the fixed avatars (1000 + avatar id) and the bots' pictures
+  avatars_leagues_<style>/img_avatar_NNN   one per league participant (its file id)
+Also prints nothing; the catalogue's avatar definitions come from avatar_definitions()."""
+import argparse
+import os
+import random
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SIZE = 256
+INK = "#17233B"
+
+# The user's fixed avatars: id, name. Id 0 is the user's default, 14 the partner's.
+AVATARS = ["Sunny", "Theo", "Maya", "Oskar", "Priya", "Felix", "Lena", "Kofi", "Ines", "Hugo", "Aiko", "Ruben",
+           "Zara", "Milo", "Nora", "Tariq", "Elsa", "Diego", "Yuki", "Omar", "Greta", "Luca", "Amara", "Jonas"]
+BOT_PICTURES = range(1, 9)      # bot definitions name these ids
+LEAGUE_PARTICIPANTS = range(60)  # uniqueFileId of every participant
+RELAXED_OFFSET = 1000
+
+SKINS = ["#F6D3B3", "#EFC09A", "#D9A37A", "#C08457", "#9C6642", "#744A30", "#F3C8A8", "#B87B52"]
+HAIRS = ["#2B1E17", "#5A3A22", "#8B5A2B", "#C98B3C", "#E6C36A", "#A33A22", "#6E6E6E", "#1C2233", "#D8D3CC"]
+BACKS = {"modern": ["#2F7DE1", "#2FA866", "#F2B63D", "#D9483B", "#7B5CD6", "#1AA3A3", "#E57C2F", "#D64F8E"],
+         "classic": ["#6B8FB8", "#6E9C7C", "#C9A35A", "#B8705F", "#8C7AA8", "#5F9C9A", "#C28A5C", "#A86C86"]}
+SHIRTS = ["#2F7DE1", "#D9483B", "#2FA866", "#F2B63D", "#17233B", "#7B5CD6", "#FBF6EA", "#1AA3A3", "#E57C2F"]
+HAIR_STYLES = ["short", "long", "bun", "curly", "bald", "ponytail", "spiky", "bob", "side", "afro"]
+
+
+def shade(color, k):
+    """The colour darker (k < 1) or lighter (k > 1)."""
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    if k < 1:
+        r, g, b = (int(c * k) for c in (r, g, b))
+    else:
+        r, g, b = (int(c + (255 - c) * (k - 1)) for c in (r, g, b))
+    return f"#{max(0, min(255, r)):02X}{max(0, min(255, g)):02X}{max(0, min(255, b)):02X}"
+
+
+def muted(color):
+    """The classic palette: the same hue, softer and warmer."""
+    r, g, b = (int(color[i:i + 2], 16) for i in (1, 3, 5))
+    grey = (r + g + b) / 3
+    r, g, b = (int(c * 0.72 + grey * 0.28) for c in (r, g, b))
+    return f"#{min(255, r + 8):02X}{min(255, g + 4):02X}{b:02X}"
+
+
+def features(seed):
+    rnd = random.Random(seed * 7919 + 13)
+    return dict(skin=rnd.choice(SKINS), hair=rnd.choice(HAIRS), hair_style=rnd.choice(HAIR_STYLES),
+                back=rnd.randrange(8), shirt=rnd.choice(SHIRTS), eyes=rnd.choice(["dot", "smile", "dot", "wink"]),
+                mouth=rnd.choice(["smile", "grin", "smile", "open"]), glasses=rnd.random() < 0.22,
+                beard=rnd.random() < 0.15, freckles=rnd.random() < 0.18, earrings=rnd.random() < 0.2,
+                collar=rnd.choice(["round", "vee", "collar"]), blush=rnd.random() < 0.5)
+
+
+def portrait(f, style):
+    classic = style == "classic"
+    col = muted if classic else (lambda c: c)
+    stroke = f' stroke="{INK}" stroke-width="5" stroke-linejoin="round"' if classic else ""
+    thin = f' stroke="{INK}" stroke-width="3"' if classic else ""
+    skin, hair, shirt = col(f["skin"]), col(f["hair"]), col(f["shirt"])
+    back = BACKS[style][f["back"]]
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIZE} {SIZE}" data-scale="1">',
+           f'  <clipPath id="round"><circle cx="128" cy="128" r="124"/></clipPath>',
+           f'  <circle cx="128" cy="128" r="126" fill="{shade(back, 0.7)}"/>',
+           f'  <circle cx="128" cy="128" r="120" fill="{back}"/>',
+           f'  <g clip-path="url(#round)">',
+           f'    <circle cx="128" cy="118" r="96" fill="{shade(back, 1.18)}" opacity="0.35"/>']
+    hs = f["hair_style"]
+    # Hair behind the head.
+    if hs in ("long", "bob"):
+        out.append(f'    <path d="M62 112 C58 60 198 60 194 112 L{200 if hs == "long" else 192} {200 if hs == "long" else 160} '
+                   f'L{56 if hs == "long" else 64} {200 if hs == "long" else 160} Z" fill="{shade(hair, 0.85)}"{stroke}/>')
+    if hs == "afro":
+        out.append(f'    <circle cx="128" cy="96" r="74" fill="{hair}"{stroke}/>')
+    if hs == "ponytail":
+        out.append(f'    <ellipse cx="190" cy="124" rx="20" ry="40" fill="{shade(hair, 0.85)}"{stroke}/>')
+    # Shoulders and clothes.
+    out.append(f'    <path d="M28 256 C32 196 78 176 128 176 C178 176 224 196 228 256 Z" fill="{shirt}"{stroke}/>')
+    out.append(f'    <path d="M28 256 C32 214 60 196 88 188 L92 256 Z" fill="{shade(shirt, 0.85)}"/>')
+    if f["collar"] == "vee":
+        out.append(f'    <path d="M108 180 L128 212 L148 180 Z" fill="{skin}"{thin}/>')
+    elif f["collar"] == "collar":
+        out.append(f'    <path d="M100 180 L128 200 L118 214 Z M156 180 L128 200 L138 214 Z" fill="{shade(shirt, 1.35)}"{thin}/>')
+    else:
+        out.append(f'    <path d="M106 180 C112 194 144 194 150 180 Z" fill="{shade(skin, 0.9)}"{thin}/>')
+    # Neck, ears, face.
+    out.append(f'    <rect x="110" y="150" width="36" height="36" rx="12" fill="{shade(skin, 0.88)}"/>')
+    out.append(f'    <ellipse cx="76" cy="118" rx="12" ry="16" fill="{shade(skin, 0.92)}"{thin}/>')
+    out.append(f'    <ellipse cx="180" cy="118" rx="12" ry="16" fill="{shade(skin, 0.92)}"{thin}/>')
+    if f["earrings"]:
+        out.append(f'    <circle cx="76" cy="138" r="5" fill="#F2B63D"/><circle cx="180" cy="138" r="5" fill="#F2B63D"/>')
+    out.append(f'    <ellipse cx="128" cy="112" rx="52" ry="60" fill="{skin}"{stroke}/>')
+    out.append(f'    <path d="M80 128 C86 164 110 172 128 172 C146 172 170 164 176 128 C168 156 148 166 128 166 '
+               f'C108 166 88 156 80 128 Z" fill="{shade(skin, 0.9)}"/>')
+    if f["beard"]:
+        out.append(f'    <path d="M80 118 C82 168 110 176 128 176 C146 176 174 168 176 118 C170 150 150 150 128 150 '
+                   f'C106 150 86 150 80 118 Z" fill="{hair}"{thin}/>')
+    # Hair on top.
+    top = {
+        "short": "M72 112 C62 14 194 14 184 112 C176 86 150 78 128 78 C106 78 80 86 72 112 Z",
+        "long": "M68 122 C56 10 200 10 188 122 C178 88 152 76 128 76 C104 76 78 88 68 122 Z",
+        "bun": "M72 108 C62 18 194 18 184 108 C172 86 148 78 128 78 C108 78 84 86 72 108 Z",
+        "curly": "M68 116 C50 80 70 36 100 42 C110 20 146 20 156 42 C186 36 206 80 188 116 C178 90 152 80 128 80 "
+                 "C104 80 78 90 68 116 Z",
+        "bald": "",
+        "ponytail": "M70 112 C60 14 196 14 186 112 C174 86 148 76 128 76 C108 76 82 86 70 112 Z",
+        "spiky": "M70 110 L72 60 L92 68 L96 38 L116 56 L128 28 L140 56 L160 38 L164 68 L184 60 L186 110 "
+                 "C172 88 148 80 128 80 C108 80 84 88 70 110 Z",
+        "bob": "M66 124 C52 14 204 14 190 124 C184 94 162 78 128 78 C94 78 72 94 66 124 Z",
+        "side": "M70 112 C60 14 198 12 186 104 C162 96 132 76 112 74 C96 82 82 94 70 112 Z",
+        "afro": "M62 114 C50 50 206 50 194 114 C182 90 154 82 128 82 C102 82 74 90 62 114 Z",
+    }[hs]
+    if hs == "bun":
+        out.append(f'    <circle cx="128" cy="34" r="22" fill="{hair}"{stroke}/>')
+    if top:
+        out.append(f'    <path d="{top}" fill="{hair}"{stroke}/>')
+        out.append(f'    <path d="{top}" fill="{shade(hair, 1.25)}" opacity="0.25" transform="translate(0,-4) scale(1,0.98)"/>')
+    # Eyes and brows.
+    ink = INK
+    for x in (106, 150):
+        if f["eyes"] == "smile" or (f["eyes"] == "wink" and x == 150):
+            out.append(f'    <path d="M{x - 9} 116 C{x - 5} 108 {x + 5} 108 {x + 9} 116" fill="none" stroke="{ink}" '
+                       f'stroke-width="5" stroke-linecap="round"/>')
+        else:
+            out.append(f'    <circle cx="{x}" cy="114" r="7" fill="{ink}"/><circle cx="{x + 2}" cy="112" r="2.2" fill="#FFFFFF"/>')
+        out.append(f'    <path d="M{x - 11} 98 C{x - 4} 93 {x + 4} 93 {x + 11} 98" fill="none" stroke="{shade(hair, 0.8)}" '
+                   f'stroke-width="5" stroke-linecap="round"/>')
+    if f["glasses"]:
+        out.append(f'    <g fill="none" stroke="{ink}" stroke-width="4"><circle cx="106" cy="114" r="16"/>'
+                   f'<circle cx="150" cy="114" r="16"/><path d="M122 112 L134 112"/></g>')
+    if f["blush"]:
+        out.append(f'    <ellipse cx="94" cy="136" rx="10" ry="6" fill="#E8747A" opacity="0.35"/>'
+                   f'<ellipse cx="162" cy="136" rx="10" ry="6" fill="#E8747A" opacity="0.35"/>')
+    if f["freckles"]:
+        out.append(f'    <g fill="{shade(skin, 0.7)}">' + "".join(
+            f'<circle cx="{x}" cy="{y}" r="2"/>' for x, y in ((96, 130), (102, 134), (90, 134), (160, 130), (154, 134), (166, 134))) + '</g>')
+    # Nose and mouth.
+    out.append(f'    <path d="M128 120 C124 130 124 134 130 136" fill="none" stroke="{shade(skin, 0.7)}" stroke-width="4" stroke-linecap="round"/>')
+    mouth = f["mouth"]
+    if mouth == "grin":
+        out.append(f'    <path d="M108 148 C116 164 140 164 148 148 Z" fill="#FFFFFF" stroke="{ink}" stroke-width="4" stroke-linejoin="round"/>')
+    elif mouth == "open":
+        out.append(f'    <ellipse cx="128" cy="152" rx="10" ry="8" fill="#8A2F3A" stroke="{ink}" stroke-width="3"/>')
+    else:
+        out.append(f'    <path d="M112 148 C120 158 136 158 144 148" fill="none" stroke="{ink}" stroke-width="5" stroke-linecap="round"/>')
+    out.append('  </g>')
+    if classic:
+        out.append(f'  <circle cx="128" cy="128" r="122" fill="none" stroke="{INK}" stroke-width="6"/>')
+    out.append('</svg>')
+    return "\n".join(out) + "\n"
+
+
+def write(path, text):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    try:
+        with open(path, encoding="utf-8") as f:
+            if f.read() == text:
+                return
+    except OSError:
+        pass
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
+def avatar_definitions():
+    """The catalogue's fixed avatars, as lines of its <avatarDefinitions> list."""
+    lines = ['  <avatarDefinitions>']
+    for i, name in enumerate(AVATARS):
+        lines.append(f'    <TavoAvatarDefinition _uniqueId="{i}" name="{name}" _displayOrder="{i}" '
+                     f'_isDefault="{str(i == 0).lower()}" assetBundleName="avatars_relaxed_classic" '
+                     f'modernAvatarAssetBundleName="avatars_relaxed_modern" '
+                     f'resourceName="img_avatar_{RELAXED_OFFSET + i:04d}"/>')
+    lines.append('  </avatarDefinitions>')
+    return lines
+
+
+def main(argv=None):
+    ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    ap.add_argument("--content", default=os.path.join(ROOT, "content"))
+    args = ap.parse_args(argv)
+    bundles = os.path.join(args.content, "AssetBundles", "Android")
+    for style in ("modern", "classic"):
+        for i in range(len(AVATARS)):
+            write(os.path.join(bundles, f"avatars_relaxed_{style}", f"img_avatar_{RELAXED_OFFSET + i:04d}.svg"),
+                  portrait(features(i), style))
+        for i in BOT_PICTURES:
+            write(os.path.join(bundles, f"avatars_relaxed_{style}", f"img_avatar_{i:04d}.svg"),
+                  portrait(features(500 + i), style))
+        for i in LEAGUE_PARTICIPANTS:
+            write(os.path.join(bundles, f"avatars_leagues_{style}", f"img_avatar_{i:03d}.svg"),
+                  portrait(features(1000 + i), style))
+
+
+if __name__ == "__main__":
+    main()
