@@ -352,6 +352,13 @@ TEST_F(LadderTest, OldSavesMoveIntoTheGrandMasterTiers) {
 
 TEST_F(LadderTest, TheRestoreLinkNeedsTheExactHashAndOnlyMovesUp) {
     auto& l = Start();
+    {
+        // No salt configured: no link is genuine.
+        ExpectErrors guard("restore hash code does not match");
+        l.leaguesTierRestoreSalt.clear();
+        l.AttemptLeaguesRestoreFromUrl("3", KivoUtil::CalcMD5("3"));
+    }
+    l.leaguesTierRestoreSalt = "0f1e2d3c4b5a69";
     std::string good = KivoUtil::CalcMD5("3" + l.leaguesTierRestoreSalt);
     std::string upper = good;
     std::transform(upper.begin(), upper.end(), upper.begin(), ::toupper);

@@ -274,7 +274,7 @@ void TavoLeaguesManager::AttemptPendingRestore() {
 }
 
 void TavoLeaguesManager::AttemptLeaguesRestoreFromUrl(const std::string& tierText, const std::string& hash) {
-    if (hash != KivoUtil::CalcMD5(tierText + leaguesTierRestoreSalt)) {
+    if (leaguesTierRestoreSalt.empty() || hash != KivoUtil::CalcMD5(tierText + leaguesTierRestoreSalt)) {
         KivoLogger::LogErrorFormat(
             "Leagues restore hash code does not match. Leagues restore tier = {0}, restore hash = {1}.", tierText,
             hash);

@@ -15,6 +15,7 @@
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "platform/PlatformSettings.h"
 
 REFLECT(TavoLeaguesManager) {
     r.Field("championsBotPointsDistributionConfig", &TavoLeaguesManager::championsBotPointsDistributionConfig);
@@ -25,7 +26,6 @@ REFLECT(TavoLeaguesManager) {
     r.Field("alternateLeaguesStartingDealsTracks", &TavoLeaguesManager::alternateLeaguesStartingDealsTracks);
     r.Field("enableNoInternetRestrictionsForRestrictedCountries",
             &TavoLeaguesManager::enableNoInternetRestrictionsForRestrictedCountries);
-    r.Field("leaguesTierRestoreSalt", &TavoLeaguesManager::leaguesTierRestoreSalt);
 }
 
 TavoLeaguesManager::~TavoLeaguesManager() = default;
@@ -36,6 +36,7 @@ TavoLeaguesManager* TavoLeaguesManager::Instance() { return instance().get(); }
 
 void TavoLeaguesManager::OnCreated() {
     RegisterSingleton();
+    if (leaguesTierRestoreSalt.empty()) leaguesTierRestoreSalt = PlatformSettings::current().salt("leaguesTierRestore");
     // TODO(leagues): uiManager = a new TavoLeaguesUIManager; without it the hub is never shown
     pointsAllocationManager = MakePointsAllocation(leaguesConfiguration);
     rematchManager = MakeRematch();

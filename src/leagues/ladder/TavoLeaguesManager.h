@@ -102,8 +102,9 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     std::vector<Shared<TavoDealDataAsset>> leaguesStartingDeals;
     std::vector<Shared<TavoScriptedDealCollection>> alternateLeaguesStartingDealsTracks;
     bool enableNoInternetRestrictionsForRestrictedCountries = false;
-    /// The salt of the tier restore link's hash (hexadecimal text).
-    std::string leaguesTierRestoreSalt = "5c1e7a09b3d4f2";
+    /// The salt of the tier restore link's hash, from the settings (salts.leaguesTierRestore) unless set
+    /// here; without one no link is genuine.
+    std::string leaguesTierRestoreSalt;
 
     // ---- sub-managers, made once at creation; an absent one leaves its feature off
     Shared<TavoLeaguesRematchManager> rematchManager;
