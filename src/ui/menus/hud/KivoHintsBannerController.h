@@ -47,5 +47,6 @@ class KivoHintsBannerController : public KivoMultiLayoutUI<KivoHintsBannerElemen
                             Callback argOnFadeOutComplete = nullptr);
 
   protected:
+    void OnCreated() override;
     void OnDestroyed() override;
 };

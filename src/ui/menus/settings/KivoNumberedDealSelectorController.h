@@ -49,6 +49,9 @@ class KivoNumberedDealSelectorController : public KivoMultiLayoutUI<KivoNumbered
                                            public KivoIDimmableView {
     CORVANE_OBJECT(KivoNumberedDealSelectorController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Action = KivoNumberedDealSelectorElements::Action;
     using TextAction = KivoNumberedDealSelectorElements::TextAction;
 

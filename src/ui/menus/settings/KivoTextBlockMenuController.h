@@ -36,6 +36,9 @@ class KivoTextBlockMenuController : public KivoMultiLayoutUI<KivoTextBlockMenuEl
                                     public KivoIFullScreenCover {
     CORVANE_OBJECT(KivoTextBlockMenuController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Action = std::function<void()>;
 
     Ref<KivoBackgroundDimmer> _dimmer;

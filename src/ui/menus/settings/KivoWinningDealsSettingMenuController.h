@@ -46,6 +46,9 @@ class KivoWinningDealsSettingMenuController : public KivoMultiLayoutUI<KivoWinni
                                               public KivoIFullScreenCover {
     CORVANE_OBJECT(KivoWinningDealsSettingMenuController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Action = std::function<void()>;
 
     Ref<KivoBackgroundDimmer> _dimmer;

@@ -54,6 +54,9 @@ class KivoHouseAdController : public KivoMultiLayoutUI<KivoHouseAdElements>,
                               public KivoIFullScreenCover {
     CORVANE_OBJECT(KivoHouseAdController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using OnClosedButtonPressedCallback = std::function<void(bool adWasPressed)>;
     using OnAdButtonPressedCallback = std::function<void()>;
 

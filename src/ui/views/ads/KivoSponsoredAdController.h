@@ -24,6 +24,9 @@ class KivoSponsoredAdController : public KivoMultiLayoutUI<KivoSponsoredAdElemen
                                   public KivoIFullScreenCover {
     CORVANE_OBJECT(KivoSponsoredAdController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Callback = std::function<void()>;
 
     bool _onlyDimTablet = true;

@@ -4,40 +4,16 @@
 #include <string>
 #include <string_view>
 
-#include "core/app/KivoSingletonBehaviour.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/scene/Behaviour.h"
 #include "engine/scene/Reflect.h"
 #include "ui/views/KivoViewInterfaces.h"
-#include "util/events/KivoEvent.h"
 
 class InputField;
 class Label;
 class KivoButton;
-
-/// An on-screen exception notifier that is switched off in this build: it removes itself as
-/// soon as it is made.
-class KivoDebugExceptionNotifier : public KivoSingletonBehaviour<KivoDebugExceptionNotifier> {
-    CORVANE_OBJECT(KivoDebugExceptionNotifier, KivoSingletonBehaviour<KivoDebugExceptionNotifier>)
-  public:
-    static constexpr std::string_view GAME_OBJECT_NAME = "DebugExceptionNotifier";
-    static constexpr float timeToShow = 5.0f;
-    static constexpr int simultaneousExceptionsToDisplay = 6;
-
-    KivoEvent<> onExceptionClicked;
-    bool isEnabled() const { return isEnabled_; }
-    void setIsEnabled(bool value) { isEnabled_ = value; }
-
-    static void Instantiate() {}
-
-  protected:
-    void OnCreated() override;
-
-  private:
-    bool isEnabled_ = true;
-};
 
 /// A developer's two-button dialog with a title and a description.
 class KivoDebugInputDialog : public Behaviour, public KivoIPresentableUIView {

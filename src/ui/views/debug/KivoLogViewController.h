@@ -64,6 +64,9 @@ class KivoLogViewController : public KivoMultiLayoutUI<KivoLogViewElements>,
                               public KivoIFullScreenCover {
     CORVANE_OBJECT(KivoLogViewController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Action = std::function<void()>;
 
     Action delOnDoneButtonPressed;

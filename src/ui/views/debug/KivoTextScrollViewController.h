@@ -14,6 +14,9 @@ class KivoTextScrollViewController : public KivoMultiLayoutUI<KivoScrollViewElem
                                      public KivoIFullScreenCover {
     CORVANE_OBJECT(KivoTextScrollViewController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Action = std::function<void()>;
 
     Action delOnDoneButtonPressed;

@@ -19,7 +19,7 @@ class CanvasGroup;
 class Image;
 class Label;
 class RectTransform;
-class KivoAudioHook;
+struct KivoAudioHook;
 class KivoBackgroundDimmer;
 class KivoCanvasGroupAlphaTweener;
 class KivoRawImageResourceLoader;
@@ -127,6 +127,9 @@ class KivoPaginatedPopupController : public KivoMultiLayoutUI<KivoPaginatedPopup
                                      public KivoIDimmableView {
     CORVANE_OBJECT(KivoPaginatedPopupController, Behaviour)
   public:
+    // Both bases ask for the per-frame hooks; this view has none of its own.
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     using Action = std::function<void()>;
 
     /// Every close action added, run in order.

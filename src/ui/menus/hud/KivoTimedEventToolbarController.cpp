@@ -1,0 +1,249 @@
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
+
+#include <algorithm>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/loading/KivoLoadingScreenController.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "util/extensions/DelegateExtensions.h"
+
+REFLECT(KivoTimedEventToolbarElements) {
+    r.Field("buttonPositionLeft", &KivoTimedEventToolbarElements::buttonPositionLeft);
+    r.Field("buttonPositionRight", &KivoTimedEventToolbarElements::buttonPositionRight);
+    r.Field("heightReference", &KivoTimedEventToolbarElements::heightReference);
+    r.Field("timedEventPlayfieldButtonContainer", &KivoTimedEventToolbarElements::timedEventPlayfieldButtonContainer);
+    r.Field("timedEventPlayfieldButton", &KivoTimedEventToolbarElements::timedEventPlayfieldButton);
+    r.Field("offsetFromTopOfToolbar", &KivoTimedEventToolbarElements::offsetFromTopOfToolbar);
+    r.Field("buttonMessageContainer", &KivoTimedEventToolbarElements::buttonMessageContainer);
+    r.Field("buttonMessageText", &KivoTimedEventToolbarElements::buttonMessageText);
+    r.Field("messageButton", &KivoTimedEventToolbarElements::messageButton);
+    r.Field("messageMaskContainer", &KivoTimedEventToolbarElements::messageMaskContainer);
+}
+
+REFLECT(KivoTimedEventToolbarController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &KivoTimedEventToolbarController::layoutPrefabs);
+}
+
+namespace {
+bool RightHandMode() {
+    auto gm = KivoGameManagerBase::instance();
+    return gm && gm->IsRightHandMode();
+}
+
+void EndWithoutCallback(Shared<KivoGenericTweener>& tweener) {
+    if (!tweener) return;
+    Shared<KivoGenericTweener> running = tweener;
+    tweener = {};
+    running->Remove(true, false);
+}
+}  // namespace
+
+// ---- one layout
+
+void KivoTimedEventToolbarElements::Init() {
+    SetupTimedEventPlayfieldButton();
+    UpdateButtonPosition(false);
+}
+
+void KivoTimedEventToolbarElements::SetupTimedEventPlayfieldButton() {
+    if (hooked_) return;
+    hooked_ = true;
+    if (timedEventPlayfieldButton)
+        timedEventPlayfieldButton->onClick.AddListener({this, &KivoTimedEventToolbarElements::OnButtonClicked});
+    if (messageButton) messageButton->onClick.AddListener({this, &KivoTimedEventToolbarElements::OnButtonClicked});
+}
+
+void KivoTimedEventToolbarElements::OnButtonClicked() {
+    // TODO(events): KivoTimedEventLibraryManager::HandleToolbarButtonClicked() on the active event
+    CleanUpAnimations();
+}
+
+void KivoTimedEventToolbarElements::UpdateButtonPosition(bool) {
+    currentButtonParent = RightHandMode() ? buttonPositionLeft : buttonPositionRight;
+    if (currentButtonParent && timedEventPlayfieldButtonContainer) {
+        timedEventPlayfieldButtonContainer->node().SetParent(&currentButtonParent->node(), false);
+        timedEventPlayfieldButtonContainer->setAnchoredPosition({0, 0});
+    }
+    CleanUpAnimations();
+}
+
+void KivoTimedEventToolbarElements::CleanUpAnimations() {
+    animating = false;
+    EndWithoutCallback(maximizeTweener);
+    EndWithoutCallback(minimizeTweener);
+}
+
+void KivoTimedEventToolbarElements::CancelMaximizeTweener() { EndWithoutCallback(maximizeTweener); }
+
+void KivoTimedEventToolbarElements::CancelMinimizeTweener() { EndWithoutCallback(minimizeTweener); }
+
+void KivoTimedEventToolbarElements::UpdateButtonMessageText(std::string_view text) {
+    if (buttonMessageText) buttonMessageText->setText(text);
+}
+
+void KivoTimedEventToolbarElements::SetObjectTransformActive(Transform* transform, bool active) {
+    if (transform) transform->node().SetActive(active);
+}
+
+bool KivoTimedEventToolbarElements::shouldContinueAnimating() const {
+    if (!animating) return false;
+    auto ui = KivoUIManagerBase::instance();
+    return !(ui && ui->WillAnyViewBeShowing());
+}
+
+void KivoTimedEventToolbarElements::DoSlideAnimation(bool maximizesToRight) {
+    if (!shouldContinueAnimating() || !messageMaskContainer || !buttonMessageContainer) {
+        CleanUpAnimations();
+        return;
+    }
+    const Vector2 maskPivot = maximizesToRight ? MESSAGE_SLIDE_RIGHT_ANCHOR : MESSAGE_SLIDE_LEFT_ANCHOR;
+    const Vector2 containerAnchor = maximizesToRight ? MESSAGE_SLIDE_LEFT_ANCHOR : MESSAGE_SLIDE_RIGHT_ANCHOR;
+    messageMaskContainer->setPivot(maskPivot);
+    buttonMessageContainer->setAnchors(containerAnchor, containerAnchor);
+    const float start = 0;
+    // The label's size is known only once the canvases have laid it out.
+    Canvas::ForceUpdateCanvases();
+    const float target = buttonMessageContainer->rect().width;
+    buttonMessageContainer->setAnchoredPosition(
+        {maximizesToRight ? 0 : target, buttonMessageContainer->anchoredPosition().y});
+    messageMaskContainer->setAnchoredPosition(
+        {maximizesToRight ? MESSAGE_SLIDE_LEFT_OFFSET : MESSAGE_SLIDE_RIGHT_OFFSET,
+         messageMaskContainer->anchoredPosition().y});
+    messageMaskContainer->setSizeDelta({start, messageMaskContainer->sizeDelta().y});
+
+    Ref<RectTransform> mask = messageMaskContainer;
+    auto setWidth = [mask](float width) {
+        if (mask) mask->setSizeDelta({width, mask->sizeDelta().y});
+    };
+    minimizeTweener = MakeShared<KivoGenericTweener>(
+        KivoGenericTweener::PerformTweenFunction(
+            [setWidth, target](float f, bool) { setWidth(target * (1 - std::clamp(f, 0.0f, 1.0f))); }),
+        MESSAGE_MINIMIZE_DURATION, MESSAGE_IDLE_DURATION, MINIMIZE_EASING,
+        KivoTweenerBase::OnTweenCompletedCallback{this, [this] { CleanUpAnimations(); }});
+    maximizeTweener = MakeShared<KivoGenericTweener>(
+        KivoGenericTweener::PerformTweenFunction([setWidth, start, target](float f, bool) {
+            setWidth(start + std::clamp(f, 0.0f, 1.0f) * (target - start));
+        }),
+        MESSAGE_MAXIMIZE_DURATION, 0, MAXIMIZE_EASING,
+        KivoTweenerBase::OnTweenCompletedCallback{this, [this] {
+                                                      if (minimizeTweener) minimizeTweener->Start();
+                                                  }});
+    maximizeTweener->Start();
+}
+
+void KivoTimedEventToolbarElements::OnDestroyed() {
+    CleanUpAnimations();
+    KivoMultiLayoutElementBase::OnDestroyed();
+}
+
+// ---- controller
+
+void KivoTimedEventToolbarController::Init() {
+    ForEachLayout([](KivoTimedEventToolbarElements& e) { e.Init(); });
+}
+
+void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
+    KivoMultiLayoutUI<KivoTimedEventToolbarElements>::DoUpdate(timeVals);
+    if (shown || !CanShowPlayfieldMessageToast()) return;
+    shown = true;
+    HandlePlayfieldButtonMessageAnimation();
+}
+
+bool KivoTimedEventToolbarController::CanShowPlayfieldMessageToast() {
+    auto ui = KivoUIManagerBase::instance();
+    if (ui && ui->IsViewDisplayed()) return false;
+    return !KivoLoadingScreenController::isLoadingScreenVisible();
+}
+
+void KivoTimedEventToolbarController::HandlePlayfieldButtonMessageAnimation() {
+    KivoTimedEventToolbarElements* shownElement = currentlyDisplayedElement();
+    if (!shownElement) return;
+    shownElement->CleanUpAnimations();
+    std::string message;
+    // TODO(events): the message = KivoTimedEventLibraryManager::GetActiveManager()->GetToolbarMessageText()
+    if (message.empty()) {
+        shownElement->SetPlayfieldSlideMessageAnimating(false);
+        return;
+    }
+    shownElement->SetPlayfieldSlideMessageAnimating(true);
+    shownElement->UpdateButtonMessageText(message);
+    shownElement->DoSlideAnimation(RightHandMode());
+}
+
+void KivoTimedEventToolbarController::SetButtonsInteraction(bool argCanInteract) {
+    ForEachLayout([&](KivoTimedEventToolbarElements& e) {
+        if (e.messageButton) e.messageButton->setInteractable(argCanInteract);
+        if (e.timedEventPlayfieldButton) {
+            e.timedEventPlayfieldButton->setInteractable(argCanInteract);
+            e.timedEventPlayfieldButton->node().SetActive(argCanInteract);
+        }
+    });
+}
+
+float KivoTimedEventToolbarController::GetHeight() const {
+    KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
+    if (!e || !e->heightReference) return 0;
+    return e->heightReference->rect().height * e->heightReference->localScale().y;
+}
+
+float KivoTimedEventToolbarController::GetToolbarOffset() const {
+    KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
+    return e ? e->offsetFromTopOfToolbar : 0;
+}
+
+void KivoTimedEventToolbarController::HandleSwitchButtonPosition(bool isPortrait) {
+    if (KivoTimedEventToolbarElements* e = currentlyDisplayedElement()) e->UpdateButtonPosition(isPortrait);
+}
+
+void KivoTimedEventToolbarController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI<KivoTimedEventToolbarElements>::HandleScreenSizeChanged(currentLayout);
+    const bool portrait = KivoUIManagerBase::isPortrait();
+    HandleSwitchButtonPosition(portrait);
+    if (!portrait) return;
+    KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
+    if (auto* rect = e ? e->node().transformAs<RectTransform>() : nullptr)
+        rect->setAnchoredPosition({rect->anchoredPosition().x, isToolbarShowing ? 0 : -toggleTravelDistance});
+}
+
+void KivoTimedEventToolbarController::TogglePlayfieldToolbar(bool argToolbarShowing, Callback onCompletion) {
+    if (toggleAnimation) return;
+    isToolbarShowing = argToolbarShowing;
+    if (!KivoUIManagerBase::isPortrait()) return;
+    KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
+    auto* rect = e ? e->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return;
+    const Vector2 from = rect->anchoredPosition();
+    const Vector2 to{from.x, argToolbarShowing ? 0 : -toggleTravelDistance};
+    toggleAnimation = KivoAnchoredPositionTweener::GetPooledTween(
+        from, to, Ref<RectTransform>(rect), TOGGLE_ANIMATION_DURATION, TOGGLE_ANIMATION_DELAY,
+        KivoTweenerBase::TweenEasing::IOSEaseInOut, {this, [this, onCompletion] {
+                                                         toggleAnimation = {};
+                                                         DelegateExtensions::InvokeNullCheck(onCompletion);
+                                                     }});
+    toggleAnimation->Start();
+}
+
+bool KivoTimedEventToolbarController::BlocksScreenPoint(Vector2 screenPos, Camera* uiCam) {
+    KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
+    return e && e->currentButtonParent && e->currentButtonParent->ContainsScreenPoint(screenPos, uiCam);
+}
+
+void KivoTimedEventToolbarController::OnDestroyed() {
+    if (toggleAnimation) {
+        Shared<KivoTweenerBase> running = toggleAnimation;
+        toggleAnimation = {};
+        running->Remove(false, false);
+    }
+    KivoMultiLayoutUI<KivoTimedEventToolbarElements>::OnDestroyed();
+}

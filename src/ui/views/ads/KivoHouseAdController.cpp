@@ -1,0 +1,125 @@
+#include "ui/views/ads/KivoHouseAdController.h"
+
+#include <filesystem>
+
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "util/assets/KivoAssetLoaders.h"
+#include "util/core/KivoUtil.h"
+#include "util/extensions/DelegateExtensions.h"
+
+REFLECT(KivoHouseAdElements) {
+    r.Field("adImage", &KivoHouseAdElements::adImage);
+    r.Field("adButton", &KivoHouseAdElements::adButton);
+    r.Field("closeButton", &KivoHouseAdElements::closeButton);
+    r.Field("safeAreaContainer", &KivoHouseAdElements::safeAreaContainer);
+}
+
+REFLECT(KivoHouseAdController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &KivoHouseAdController::layoutPrefabs);
+    r.Op("OnAdButtonPressed", &KivoHouseAdController::OnAdButtonPressed);
+    r.Op("OnCloseButtonPressed", &KivoHouseAdController::OnCloseButtonPressed);
+}
+
+namespace {
+// Names come from downloaded ad data: one that climbs out of the folder, or an absolute one,
+// names no picture.
+bool StaysInFolder(const std::string& name) {
+    if (name.empty()) return false;
+    const std::filesystem::path path{name};
+    if (path.is_absolute() || path.has_root_name() || path.has_root_directory()) return false;
+    for (const auto& part : path)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+// ---- one layout
+
+const std::string& KivoHouseAdElements::ChooseCreative(const KivoHouseAdCreativeNames& names) const {
+    const bool phone = _layoutType.device == static_cast<int32_t>(LayoutDevices::Phone);
+    const bool portrait = _layoutType.orientation == static_cast<int32_t>(LayoutOrientations::Portrait);
+    const std::string& chosen = phone ? (portrait ? names.creative : names.lcreative)
+                                      : (portrait ? names.creativeTablet : names.lcreativeTablet);
+    return chosen.empty() ? names.creative : chosen;
+}
+
+void KivoHouseAdElements::SetAdImage(const KivoHouseAdCreativeNames& names) {
+    const std::string& name = ChooseCreative(names);
+    ReleaseImage();
+    if (StaysInFolder(name)) {
+        auto loaded = KivoResourcesAssetLoader::LoadAsset<Texture>(std::string(IMAGE_FOLDER) + name, true);
+        if (loaded && loaded->asset()) imageAsset = std::move(loaded);
+    }
+    if (adImage) adImage->setTexture(imageAsset ? imageAsset->asset() : Shared<Texture>{});
+}
+
+void KivoHouseAdElements::FitSafeArea() {
+    if (safeAreaContainer) KivoUtil::UpdateFullscreenRectTransformToSafeAreaSize(*safeAreaContainer);
+}
+
+void KivoHouseAdElements::ReleaseImage() {
+    if (imageAsset) imageAsset->Unload();
+    imageAsset.reset();
+}
+
+void KivoHouseAdElements::OnDestroyed() {
+    ReleaseImage();
+    KivoMultiLayoutElementBase::OnDestroyed();
+}
+
+// ---- controller
+
+void KivoHouseAdController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI<KivoHouseAdElements>::Init(currentLayout, supportedLayouts);
+    ForEachLayout([this](KivoHouseAdElements& e) {
+        if (e.closeButton) e.closeButton->onClick.AddListener({this, &KivoHouseAdController::OnCloseButtonPressed});
+        if (e.adButton) e.adButton->onClick.AddListener({this, &KivoHouseAdController::OnAdButtonPressed});
+    });
+}
+
+void KivoHouseAdController::SetAdImage(const KivoHouseAdCreativeNames& adBaseData) {
+    ForEachLayout([&](KivoHouseAdElements& e) { e.SetAdImage(adBaseData); });
+}
+
+void KivoHouseAdController::OnAdButtonPressed() {
+    adWasClicked = true;
+    DelegateExtensions::InvokeNullCheck(delOnAdButtonPressed);
+}
+
+void KivoHouseAdController::OnCloseButtonPressed() {
+    DelegateExtensions::InvokeNullCheck(delOnCloseButtonPressedCallback, adWasClicked);
+}
+
+void KivoHouseAdController::UpdateRectTransformSize(KivoIMultiLayoutElementFull& elementBeingDisplayed) {
+    KivoMultiLayoutUI<KivoHouseAdElements>::UpdateRectTransformSize(elementBeingDisplayed);
+    ForEachLayout([](KivoHouseAdElements& e) { e.FitSafeArea(); });
+}
+
+void KivoHouseAdController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI<KivoHouseAdElements>::HandleScreenSizeChanged(currentLayout);
+    ForEachLayout([](KivoHouseAdElements& e) { e.FitSafeArea(); });
+}
+
+void KivoHouseAdController::ViewWillBeDismissed() { Destroy(&node()); }
+
+bool KivoHouseAdController::IsCovering() {
+    auto* e = currentlyDisplayedElement();
+    return e && e->isCovering();
+}
+
+KivoPresentationParams* KivoHouseAdController::GetPresentationParams() {
+    auto* e = currentlyDisplayedElement();
+    return e ? e->GetPresentationParams() : nullptr;
+}
+
+Transform* KivoHouseAdController::GetPresentationTarget() {
+    auto* e = currentlyDisplayedElement();
+    return e ? e->GetPresentationTarget() : nullptr;
+}

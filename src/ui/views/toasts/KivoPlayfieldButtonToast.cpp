@@ -1,0 +1,127 @@
+#include "ui/views/toasts/KivoPlayfieldButtonToast.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+
+REFLECT(KivoPlayfieldButtonToastElement) {
+    r.Field("toastRect", &KivoPlayfieldButtonToastElement::toastRect);
+    r.Field("leftPosition", &KivoPlayfieldButtonToastElement::leftPosition);
+    r.Field("rightPosition", &KivoPlayfieldButtonToastElement::rightPosition);
+    r.Field("toastLabelLeftPosition", &KivoPlayfieldButtonToastElement::toastLabelLeftPosition);
+    r.Field("rectTransform", &KivoPlayfieldButtonToastElement::rectTransform);
+    r.Field("circle", &KivoPlayfieldButtonToastElement::circle);
+}
+
+REFLECT(KivoEventPlayfieldButtonToastElement) {}
+
+REFLECT(KivoPlayfieldButtonToastController) {}
+
+// ---- slide
+
+void KivoPlayfieldButtonToastElement::HandleToastForAnimation(const KivoToastManager::ToastDisplayInfo& info) {
+    node().SetActive(true);
+    // First among its siblings, so that the button draws over it.
+    node().SetAsFirstSibling();
+    if (auto* rect = node().transformAs<RectTransform>()) rect->setAnchoredPosition({0, 0});
+    if (toastRect) toastRect->setLocalScale({0, 1, 0});
+    if (info.config) SetToastText(*info.config);
+    if (auto ui = KivoUIManager::instance()) ui->BringBackgroundCameraToFront();
+    StartSlideAnimation();
+}
+
+void KivoPlayfieldButtonToastElement::StartSlideAnimation() {
+    if (!toastRect) return;
+    CancelTweener();
+    node().SetActive(true);
+    currentToastTweener_ = KivoScaleTweener::GetPooledTween(
+        toastRect->localScale(), {1, 1, 1}, Ref<Transform>(toastRect.get()), false, TOAST_DURATION, TOAST_DELAY,
+        KivoTweenerBase::TweenEasing::Linear, {this, [this] { currentToastTweener_ = {}; }});
+    currentToastTweener_->Start();
+}
+
+void KivoPlayfieldButtonToastElement::AdjustClickableAreaToToastRect() {
+    if (!clickableArea || !toastRect) return;
+    clickableArea->node().SetActive(true);
+    clickableArea->node().SetParent(&toastRect->node(), false);
+    if (auto* rect = clickableArea->node().transformAs<RectTransform>()) {
+        rect->setAnchors({0, 0}, {1, 1});
+        rect->setOffsetMin({0, 0});
+        rect->setOffsetMax({0, 0});
+    }
+}
+
+void KivoPlayfieldButtonToastElement::CancelTweener() {
+    const bool wasSliding = static_cast<bool>(currentToastTweener_);
+    node().SetActive(false);
+    if (auto ui = KivoUIManager::instance()) ui->SendBackgroundCameraToBack();
+    if (wasSliding) {
+        Shared<KivoScaleTweener> running = currentToastTweener_;
+        currentToastTweener_ = {};
+        running->Remove(false, false);
+    }
+}
+
+void KivoPlayfieldButtonToastElement::SetToastText(const KivoToastConfig& argConfig) {
+    KivoToastElement::SetToastText(argConfig);
+    // No underline here, however tappable the toast is.
+    if (toastLabel) toastLabel->setText(argConfig.text);
+    if (toastLabelLeftPosition) toastLabelLeftPosition->setText(argConfig.text);
+}
+
+void KivoPlayfieldButtonToastElement::OnDestroyed() {
+    if (currentToastTweener_) {
+        Shared<KivoScaleTweener> running = currentToastTweener_;
+        currentToastTweener_ = {};
+        running->Remove(false, false);
+    }
+    KivoToastElement::OnDestroyed();
+}
+
+// ---- the events' toast layout
+
+void KivoEventPlayfieldButtonToastElement::ConfigToast(const KivoToastConfig& argConfig, bool sizeToSafeArea) {
+    auto ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    const KivoToastManager::ToastDisplayInfo* info = toasts ? toasts->currentToastInfo() : nullptr;
+    if (!info || !KivoToastManager::IsToastTypePlayfieldButton(*info)) {
+        KivoToastElement::ConfigToast(argConfig, sizeToSafeArea);
+        return;
+    }
+    node().SetActive(false);
+    if (clickableArea) {
+        clickableArea->onClick.RemoveAllListeners();
+        if (argConfig.tappedCB) clickableArea->onClick.AddListener({this, [tapped = argConfig.tappedCB] { tapped(); }});
+    }
+    // Without the button the toast stays hidden for its showing time.
+    if (AttachToastToPlayfieldButton()) HandleToastForAnimation(*info);
+}
+
+bool KivoEventPlayfieldButtonToastElement::AttachToastToPlayfieldButton() {
+    // TODO(events): KivoEventsHubManager::ShouldShowPlayfieldButton and its button view; the button layout's
+    // orientation (or a tablet), ShouldShowPlayfieldButtonOnRight with the game's right-hand mode for the side,
+    // then re-parenting under the button root and AdjustClickableAreaToToastRect
+    return false;
+}
+
+// ---- controller
+
+void KivoPlayfieldButtonToastController::CancelPlayfieldButtonToastTweener() {
+    ForEachLayout([](KivoToastElement& e) {
+        if (auto* toast = dynamic_cast<KivoPlayfieldButtonToastElement*>(&e)) toast->CancelTweener();
+    });
+}
+
+void KivoPlayfieldButtonToastController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoToastController::HandleScreenSizeChanged(currentLayout);
+    CancelPlayfieldButtonToastTweener();
+}
+
+void KivoPlayfieldButtonToastController::ViewWasDismissed() {
+    KivoToastController::ViewWasDismissed();
+    CancelPlayfieldButtonToastTweener();
+}

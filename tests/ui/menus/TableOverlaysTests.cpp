@@ -1,0 +1,220 @@
+// The small views over the table, built from their shipped templates: the hints banner's fades,
+// the deal-number label's corner offset, the replay toggles, the countdown and the event bar.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/menus/hud/KivoCountdownView.h"
+#include "ui/menus/hud/KivoDealNumberLabelController.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
+#include "ui/menus/hud/KivoReplayController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/effects/KivoToggleableContainers.h"
+#include "ui/widgets/toggles/KivoToggle.h"
+
+namespace {
+class TableOverlaysTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Screen(720, 1280);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<KivoUIManagerBase>();
+        ui->DoFirstUpdate();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Screen(int w, int h) {
+        Camera::SetScreenSize(w, h);
+        if (ui) ui->CheckCurrentLayout();
+    }
+    void Tick(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
+            timers->DoUpdate({0.05f, 0.05f});
+            tweens->DoUpdate({0.05f, 0.05f});
+        }
+    }
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    KivoUIManagerBase* ui = nullptr;
+};
+}  // namespace
+
+TEST_F(TableOverlaysTest, HintsBannerFadesInHoldsAndFadesOutWithOnlyItsOwnCallback) {
+    auto* banner = ui->InstantiateMultiLayoutUI<KivoHintsBannerController>("ui/menus/hud/HintsBanner");
+    ASSERT_NE(banner, nullptr);
+    int first = 0, second = 0;
+    banner->ShowBannerWithText("Play a heart", 0.3f, 2, 0.3f, Delegate<void()>::Unowned([&] { ++first; }));
+    EXPECT_TRUE(banner->node().activeSelf());
+    ASSERT_TRUE(banner->hintFadeTarget);
+    EXPECT_EQ(banner->currentlyDisplayedElement()->hintLabel->text(), "Play a heart");
+    Tick(0.35f);
+    EXPECT_FLOAT_EQ(banner->hintFadeTarget->alpha(), 1);
+    Tick(1.9f);
+    EXPECT_FLOAT_EQ(banner->hintFadeTarget->alpha(), 1);  // 2.25 s: still up
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(banner->hintFadeTarget->alpha(), 0);
+    EXPECT_EQ(first, 1);
+
+    // Shown again: only the new callback runs.
+    banner->ShowBannerWithText("Lead trump", 0.1f, 0.1f, 0.1f, Delegate<void()>::Unowned([&] { ++second; }));
+    Tick(0.5f);
+    EXPECT_EQ(first, 1);
+    EXPECT_EQ(second, 1);
+
+    banner->ShowBannerWithText("Stays", 0.1f, 0, -1);
+    Tick(5.0f);
+    EXPECT_FLOAT_EQ(banner->hintFadeTarget->alpha(), 1);
+    banner->ShowBannerWithText("Cancelled", 1, 1, 1);
+    Tick(0.5f);
+    const float midFade = banner->hintFadeTarget->alpha();
+    banner->CancelHintUI();
+    Tick(1.0f);
+    EXPECT_FLOAT_EQ(banner->hintFadeTarget->alpha(), midFade);  // stopped where it was
+    EXPECT_FALSE(banner->node().activeSelf());
+}
+
+TEST_F(TableOverlaysTest, DealNumberLabelClearsRoundedCornersOnlyWhereThereAreAny) {
+    struct Case {
+        int w, h;
+        bool tablet;
+        float left;
+    };
+    const Case cases[] = {
+        {1080, 2340, false, 100},  // phone held upright: always
+        {2340, 1080, false, 100},  // wide phone on its side: 2.17
+        {1920, 1080, false, 48},   // 1.78: the authored offset stays
+        {2048, 1536, true, 48},    // tablets never
+    };
+    for (const Case& c : cases) {
+        Screen(c.w, c.h);
+        KivoUIManagerBase::setCurrentLayout(KivoLayout(c.tablet ? 2 : 1, c.w > c.h ? 2 : 1, -1, -1));
+        auto* label = ui->InstantiateMultiLayoutUI<KivoDealNumberLabelController>("ui/menus/hud/DealNumberLabel");
+        ASSERT_NE(label, nullptr);
+        label->SetDealNumberText("#1234");
+        auto* shown = label->currentlyDisplayedElement();
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->label->text(), "#1234");
+        EXPECT_FLOAT_EQ(shown->label->node().transformAs<RectTransform>()->offsetMin().x, c.left) << c.w << "x" << c.h;
+        Destroy(&label->node());
+    }
+}
+
+TEST_F(TableOverlaysTest, DealNumberLabelTakesEachOrientationsVisibility) {
+    auto* label = ui->InstantiateMultiLayoutUI<KivoDealNumberLabelController>("ui/menus/hud/DealNumberLabel");
+    ASSERT_EQ(label->instancedLayouts.size(), 2u);
+    label->SetToggleVisibility(false, true, false);
+    for (auto& e : label->instancedLayouts)
+        EXPECT_EQ(e->toggleContainer->isShowing(), e->layoutType().orientation == 2) << e->node().name();
+    label->SetLabelVisibility(false);
+    EXPECT_FALSE(label->currentlyDisplayedElement()->label->enabled());
+}
+
+TEST_F(TableOverlaysTest, ReplayTogglesRunTheirLatestActionAndSelectEveryLayout) {
+    auto* controls = ui->InstantiateMultiLayoutUI<KivoReplayController>("ui/menus/hud/ReplayControls");
+    ASSERT_NE(controls, nullptr);
+    using B = KivoReplayElements::ButtonType;
+    KivoReplayElements& e = *controls->currentlyDisplayedElement();
+    EXPECT_TRUE(e.playButton->isOn());
+    EXPECT_FALSE(e.stopButton->isOn());
+    std::vector<std::string> calls;
+    controls->SetButtonAction(B::DoubleSpeed, [&] { calls.push_back("first"); });
+    controls->SetButtonAction(B::DoubleSpeed, [&] { calls.push_back("second"); });
+    controls->SetButtonAction(B::Pause, [&] { calls.push_back("pause"); });
+    e.doubleSpeedButton->OnToggleValueChanged(true);
+    EXPECT_EQ(calls, std::vector<std::string>{"second"});
+    EXPECT_TRUE(e.doubleSpeedButton->isOn());
+    EXPECT_FALSE(e.playButton->isOn());
+    e.pauseButton->OnToggleValueChanged(false);  // a switch off runs nothing
+    EXPECT_EQ(calls.size(), 1u);
+    controls->SelectButton(B::TripleSpeed);
+    EXPECT_TRUE(e.tripleSpeedButton->isOn());
+    EXPECT_FALSE(e.doubleSpeedButton->isOn());
+    EXPECT_EQ(e.GetButtonByType(static_cast<B>(9)), nullptr);
+    EXPECT_EQ(KivoReplayElements::ReplaySpeedToButtonType(2), B::DoubleSpeed);
+    EXPECT_EQ(KivoReplayElements::ReplaySpeedToButtonType(3), B::TripleSpeed);
+    EXPECT_EQ(KivoReplayElements::ReplaySpeedToButtonType(1), B::Play);
+}
+
+TEST_F(TableOverlaysTest, CountdownShowsEachSecondThenGoAndCallsBackOnce) {
+    Node* n =
+        Instantiate(Template::Load("ui/menus/hud/Countdown"), ui->GetUiRoot() ? &ui->GetUiRoot()->node() : nullptr);
+    ASSERT_TRUE(n);
+    auto* view = n->GetComponent<KivoCountdownView>();
+    int done = 0;
+    view->StartCountdown(3, [&] { ++done; });
+    EXPECT_EQ(view->countdownLabel->text(), "3");
+    Tick(1.05f);
+    EXPECT_EQ(view->countdownLabel->text(), "2");
+    Tick(2.4f);
+    EXPECT_TRUE(view->goAnimator->node().activeSelf());
+    EXPECT_FALSE(view->countdownAnimator->node().activeSelf());
+    EXPECT_EQ(done, 0);
+    Tick(1.0f);
+    EXPECT_EQ(done, 1);
+
+    int early = 0;
+    view->StartCountdown(0, [&] { ++early; });  // go at once
+    EXPECT_TRUE(view->goAnimator->node().activeSelf());
+    Tick(0.5f);
+    view->ViewWasDismissed();
+    EXPECT_EQ(early, 1);
+    Tick(1.0f);
+    EXPECT_EQ(early, 1);
+}
+
+TEST_F(TableOverlaysTest, EventBarSlidesOnceAtATimeAndOnlyWhenUpright) {
+    auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
+    ASSERT_NE(bar, nullptr);
+    bar->Init();
+    KivoTimedEventToolbarElements& e = *bar->currentlyDisplayedElement();
+    EXPECT_EQ(e.currentButtonParent.get(), e.buttonPositionRight.get());  // left-handed play without a game
+    EXPECT_FLOAT_EQ(bar->GetHeight(), 240);
+    EXPECT_FLOAT_EQ(bar->GetToolbarOffset(), 24);
+    bar->toggleTravelDistance = 300;
+    int completions = 0;
+    bar->TogglePlayfieldToolbar(false, [&] { ++completions; });
+    bar->TogglePlayfieldToolbar(true, [&] { ++completions; });  // ignored while sliding
+    Tick(0.4f);
+    auto* rect = e.node().transformAs<RectTransform>();
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, -300);
+    EXPECT_FALSE(bar->isToolbarShowing);
+    EXPECT_EQ(completions, 1);
+
+    Screen(1280, 720);
+    bar->TogglePlayfieldToolbar(true, [&] { ++completions; });
+    EXPECT_TRUE(bar->isToolbarShowing);  // recorded, not moved
+    EXPECT_EQ(completions, 1);
+    Screen(720, 1280);
+    bar->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    EXPECT_FLOAT_EQ(rect->anchoredPosition().y, 0);
+
+    // Without an active event there is no message to slide.
+    bar->DoUpdate({0.05f, 0.05f});
+    EXPECT_TRUE(bar->shown);
+    EXPECT_FALSE(e.animating);
+}

@@ -1,0 +1,225 @@
+// The ad views, the playfield-button toast and the developer views from their shipped templates,
+// and the rules behind them: creatives per layout, names that try to leave the picture folder,
+// frame classes, the simulated safe area and the log's mail body.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/views/ads/KivoHouseAdController.h"
+#include "ui/views/ads/KivoSponsoredAdController.h"
+#include "ui/views/debug/KivoDebugViews.h"
+#include "ui/views/debug/KivoFrameTimeReport.h"
+#include "ui/views/debug/KivoLogViewController.h"
+#include "ui/views/debug/KivoTextScrollViewController.h"
+#include "ui/views/toasts/KivoPlayfieldButtonToast.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+class AdsToastsAndDebugViewsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<KivoUIManagerBase>();
+        ui->DoFirstUpdate();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds) {
+        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
+            tweens->DoUpdate({0.05f, 0.05f});
+            ui->DoUpdate({0.05f, 0.05f});
+        }
+    }
+    KivoTweenManager* tweens = nullptr;
+    KivoUIManagerBase* ui = nullptr;
+};
+}  // namespace
+
+TEST_F(AdsToastsAndDebugViewsTest, HouseAdPicksItsCreativeAndKeepsNamesInsideTheFolder) {
+    KivoHouseAdCreativeNames names{"phone_p", "phone_l", "tablet_p", ""};
+    struct Case {
+        int device, orientation;
+        const char* chosen;
+    };
+    const Case cases[] = {
+        {1, 1, "phone_p"}, {1, 2, "phone_l"}, {2, 1, "tablet_p"}, {2, 2, "phone_p"}, {-1, 1, "tablet_p"}};
+    for (const Case& c : cases) {
+        Node* n = Node::Create("layout", nullptr);
+        auto* e = n->AddComponent<KivoHouseAdElements>();
+        e->_layoutType = KivoLayout(c.device, c.orientation, -1, -1);
+        EXPECT_EQ(e->ChooseCreative(names), c.chosen) << c.device << "/" << c.orientation;
+    }
+
+    auto* ad = ui->InstantiateMultiLayoutUI<KivoHouseAdController>("ui/views/ads/HouseAd");
+    ASSERT_NE(ad, nullptr);
+    KivoHouseAdElements& e = *ad->currentlyDisplayedElement();
+    ad->SetAdImage({"house_portrait.png", "", "", ""});
+    ASSERT_TRUE(e.adImage->texture());
+    ad->SetAdImage({"../../kit/white.png", "", "", ""});
+    EXPECT_FALSE(e.adImage->texture());
+    ad->SetAdImage({"/etc/hostname", "", "", ""});
+    EXPECT_FALSE(e.adImage->texture());
+
+    std::vector<bool> closed;
+    int taps = 0;
+    ad->SetOnAdButtonPressed([&] { ++taps; });
+    ad->SetOnCloseButtonPressed([&](bool pressed) { closed.push_back(pressed); });
+    EXPECT_FALSE(ad->HandleBackButtonPressed());
+    e.closeButton->Press();
+    e.adButton->Press();
+    e.closeButton->Press();
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(closed, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(ad->IsCovering());
+}
+
+TEST_F(AdsToastsAndDebugViewsTest, SponsoredAdOnlyForwardsItsButtons) {
+    auto* ad = ui->InstantiateMultiLayoutUI<KivoSponsoredAdController>("ui/views/ads/SponsoredAd");
+    ASSERT_NE(ad, nullptr);
+    std::vector<std::string> calls;
+    ad->SetOnActionButtonPressed([&] { calls.push_back("action"); });
+    ad->SetOnCloseButtonPressed([&] { calls.push_back("close"); });
+    ui->ShowView(ad);
+    ad->currentlyDisplayedElement()->actionButton->Press();
+    ad->currentlyDisplayedElement()->closeButton->Press();
+    EXPECT_EQ(calls, (std::vector<std::string>{"action", "close"}));
+    EXPECT_TRUE(ad->onlyDimTablet());
+    EXPECT_FALSE(ad->clickingDimmerDismissesView());
+    EXPECT_FALSE(ui->OnAndroidBackButtonPressed());
+    EXPECT_TRUE(ui->IsViewDisplayed(ad));
+}
+
+TEST_F(AdsToastsAndDebugViewsTest, PlayfieldToastSlidesAfterItsDelayAndStopsWhereItStands) {
+    Node* n = Instantiate(Template::Load("ui/views/toasts/PlayfieldButtonToastLayout"), nullptr);
+    ASSERT_TRUE(n);
+    auto* toast = n->GetComponent<KivoPlayfieldButtonToastElement>();
+    KivoToastManager::ToastDisplayInfo info;
+    info.type = KivoToastManager::ToastType::EventPlayfieldButton;
+    info.config = std::make_shared<KivoToastConfig>(
+        "Event points +20", ToastImages::None, 3.0f, [] {}, nullptr, true);
+    toast->HandleToastForAnimation(info);
+    EXPECT_EQ(toast->toastLabel->text(), "Event points +20");  // never underlined here
+    EXPECT_EQ(toast->toastLabelLeftPosition->text(), "Event points +20");
+    EXPECT_FLOAT_EQ(toast->toastRect->localScale().x, 0);
+    Tick(0.2f);
+    EXPECT_FLOAT_EQ(toast->toastRect->localScale().x, 0);  // still waiting out its delay
+    Tick(0.1f);
+    const float midway = toast->toastRect->localScale().x;
+    EXPECT_GT(midway, 0);
+    EXPECT_LT(midway, 1);
+    toast->CancelTweener();
+    EXPECT_FALSE(toast->node().activeSelf());
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(toast->toastRect->localScale().x, midway);
+    EXPECT_EQ(toast->currentToastTweener(), nullptr);
+
+    toast->AdjustClickableAreaToToastRect();
+    auto* area = toast->clickableArea->node().transformAs<RectTransform>();
+    EXPECT_EQ(area->parent(), toast->toastRect.get());
+    EXPECT_EQ(area->anchorMin(), Vector2(0, 0));
+    EXPECT_EQ(area->anchorMax(), Vector2(1, 1));
+    EXPECT_EQ(area->offsetMin(), Vector2(0, 0));
+}
+
+TEST_F(AdsToastsAndDebugViewsTest, FramesAreClassedAgainstTheirTarget) {
+    EXPECT_FLOAT_EQ(KivoFrameTimeReport::TargetDelta(-1), 0.0166f);
+    EXPECT_FLOAT_EQ(KivoFrameTimeReport::TargetDelta(120), 0.0166f);
+    EXPECT_FLOAT_EQ(KivoFrameTimeReport::TargetDelta(30), 1.0f / 30);
+    using C = KivoFrameTimeReport::FrameClass;
+    EXPECT_EQ(KivoFrameTimeReport::Classify({0.030f, 0.0166f}), C::Good);
+    EXPECT_EQ(KivoFrameTimeReport::Classify({0.040f, 0.0166f}), C::Warning);
+    EXPECT_EQ(KivoFrameTimeReport::Classify({0.085f, 0.0166f}), C::Bad);
+
+    Node* n = Instantiate(Template::Load("ui/views/debug/FrameTimeReport"), nullptr);
+    auto* report = n->GetComponent<KivoFrameTimeReport>();
+    report->InitializeIfNeeded();
+    EXPECT_FALSE(n->activeSelf());
+    report->ShowGatheringUI();
+    report->HandleRecordButtonClicked();
+    for (float dt : {0.016f, 0.040f, 0.085f, 0.010f}) report->RecordUpdate({dt, dt});
+    report->HandleStopButtonClicked();
+    EXPECT_EQ(report->frames.size(), 4u);
+    EXPECT_EQ(report->minFrameLabel->text(), "Min: 10.0");
+    EXPECT_EQ(report->maxFrameLabel->text(), "Max: 85.0");
+    EXPECT_EQ(report->numMissedLabel->text(), "Missed: 2");
+    EXPECT_EQ(report->frameHitPercentLabel->text(), "Percent: 50.0");
+    EXPECT_TRUE(report->parentReport->activeSelf());
+    EXPECT_FALSE(report->parentGather->activeSelf());
+}
+
+TEST_F(AdsToastsAndDebugViewsTest, SimulatedSafeAreaUsesTheInsetsOfTheWayItIsHeld) {
+    KivoDebugSafeAreaInsets insets;
+    EXPECT_EQ(insets.GetCurrSafeAreaRect(1000, 2000, true), Rect(0, 0, 1000, 2000));
+    insets.enabled = true;
+    insets.portraitLeft = insets.portraitTop = insets.portraitRight = insets.portraitBottom = 0.1f;
+    insets.landscapeLeft = 0.05f;
+    EXPECT_EQ(insets.GetCurrSafeAreaRect(1000, 2000, true), Rect(100, 200, 800, 1600));
+    EXPECT_EQ(insets.GetCurrSafeAreaRect(2000, 1000, false), Rect(100, 0, 1900, 1000));
+}
+
+TEST_F(AdsToastsAndDebugViewsTest, LogViewKeepsNewestFirstSearchesAndShortensItsMail) {
+    auto* log = ui->InstantiateMultiLayoutUI<KivoLogViewController>("ui/views/debug/LogView");
+    ASSERT_NE(log, nullptr);
+    log->ViewWillBeShown();
+    log->PushLogMessage(0, "first: ok");
+    log->PushLogMessage(0, "second: ERROR here");
+    log->PushLogMessage(0, "third: error again");
+    log->PopLogMessage();
+    EXPECT_EQ(log->logStatements, (std::vector<std::string>{"third: error again", "second: ERROR here"}));
+    KivoLogViewElements& e = *log->currentlyDisplayedElement();
+    EXPECT_FALSE(e.createdViews.front()->node().activeSelf());  // the oldest label
+    log->InputSearch("eRRor");
+    int shown = 0;
+    for (auto& label : e.createdViews) shown += label->node().activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+
+    std::string longEvent = "Treasure Data event (" + std::string(120, 'x') + ") (td_session_event: start)";
+    log->PushLogMessage(0, longEvent);
+    const std::string body = log->BuildEmailBody();
+    EXPECT_EQ(body.rfind("(Sorted by newest first):\n\n", 0), 0u);
+    EXPECT_NE(body.find("... (td_session_event: start)..."), std::string::npos);
+    EXPECT_EQ(body.find(std::string(120, 'x')), std::string::npos);
+    EXPECT_NE(body.find("second: ERROR here\n\n"), std::string::npos);
+}
+
+TEST_F(AdsToastsAndDebugViewsTest, TextScrollViewLoadsItsEntriesAndDoneGoesThroughTheCallback) {
+    auto* view = ui->InstantiateMultiLayoutUI<KivoTextScrollViewController>("ui/views/debug/TextScrollView");
+    ASSERT_NE(view, nullptr);
+    int done = 0;
+    view->delOnDoneButtonPressed = [&] { ++done; };
+    view->AddEntry("one");
+    view->AddEntry("two");
+    view->ViewWillBeShown();
+    auto& rows = view->currentlyDisplayedElement()->createdViews;
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1]->text(), "two");
+    EXPECT_TRUE(view->HandleBackButtonPressed());
+    view->currentlyDisplayedElement()->doneButton->Press();
+    EXPECT_EQ(done, 2);
+}
