@@ -12,7 +12,10 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
 #include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -22,6 +25,8 @@
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/scene/Resources.h"
+#include "goals/progression/KivoGameWonExpResult.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "platform/PlatformSettings.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -77,9 +82,7 @@ std::string KivoGameLogic::GetLocalLeaderboardRankMessage(const std::vector<Kivo
 }
 
 bool KivoGameLogic::GetWinningSequenceClip(const KivoGameWonExpResult* xpResult) {
-    (void)xpResult;
-    // TODO(goals): whether the experience result carries an extra bonus
-    return false;
+    return xpResult && xpResult->HasExtraBonus();
 }
 
 std::string KivoGameLogic::GetVictoryHeader(const Shared<KivoGameWonResult>& result) {
@@ -108,9 +111,8 @@ std::string KivoGameLogic::GetQuickVictoryHeader(const Shared<KivoDealBase>& dea
     if (result && !result->localLeaderboardResults.empty())
         return GetLocalLeaderboardRankMessage(result->localLeaderboardResults);
     if (result && result->newPersonalBest()) return GetGameWonMessage(true, result);
-    if (result && GetWinningSequenceClip(result->expResult.get())) {
-        // TODO(goals): the experience banner's bonus text
-    }
+    if (result && GetWinningSequenceClip(result->expResult.get()))
+        return KivoVictoryExperienceAnimation::GetBonusXPString(*result->expResult);
     return KivoLocalization::Get(texts::QUICK_VICTORY_HEADER);
 }
 
@@ -118,8 +120,7 @@ std::string KivoGameLogic::GetQuickVictorySubHeader(const Shared<KivoDealBase>& 
                                                     const Shared<KivoGameWonResult>& result) {
     (void)deal;
     if (!result || !result->expResult) return {};
-    // TODO(goals): the experience result's total applied; without progression none was applied
-    return KivoLocalization::Get(texts::QUICK_VICTORY_SUBHEADER_XP, 0);
+    return KivoLocalization::Get(texts::QUICK_VICTORY_SUBHEADER_XP, result->expResult->GetTotalExpApplied());
 }
 
 // ---- building the chain
@@ -264,11 +265,34 @@ bool KivoGameLogic::ShouldShowDailyStreakWinningSequence() {
 
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSequences(
     const KivoGameWonExpResult* xpResult, const Shared<KivoIWinningSequence>& victorySequence) {
-    (void)victorySequence;
-    if (!xpResult) return {};
-    // TODO(goals): with progression enabled and its manager present: the experience step and the
-    // level-up step (normal mode), or the level-up step alone with the quick banner keeping the bar
-    return {};
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!xpResult || !progression || !ui || !KivoProgressionManager::IsProgressionEnabled()) return {};
+    // TODO(goals): with goals enabled, will-level also needs goal animations on, and show-level-up needs the
+    // goals manager's ShouldSkipFirstSequenceIfGoalsWillLevelUp for the current level to answer false
+    const bool willLevel = progression->GetDeltaWillLevel();
+    const bool showLevelUp = willLevel;
+    const bool hideBarAtEnd =
+        ui->CanHideProgressionUIBetweenWinningSequences() && !willLevel && !ShouldShowDailyStreakWinningSequence();
+    std::vector<Shared<KivoIWinningSequence>> list;
+    auto levelUp = [&] {
+        return MakeShared<KivoLevelUpSequence>(progression->GetDeltaNextLevel(), progression->GetDeltaCurrentLevel());
+    };
+    if (Shared<KivoQuickVictoryAnimationSequence> quick = victorySequence.As<KivoQuickVictoryAnimationSequence>()) {
+        if (!hideBarAtEnd) quick->PreventProgressionUIFromHiding();
+        quick->xpEarned = xpResult->GetTotalExpApplied();
+        if (showLevelUp) {
+            quick->PreventProgressionUIFromHiding();
+            list.push_back(levelUp());
+        }
+        return list;
+    }
+    const auto clip = xpResult->HasExtraBonus() ? KivoVictoryExperienceAnimation::ClipType::BonusLong
+                                                : KivoVictoryExperienceAnimation::ClipType::Standard;
+    list.push_back(ui->CreateExperienceVictorySequence(xpResult->GetTotalExpApplied(), static_cast<int32_t>(clip),
+                                                       hideBarAtEnd, xpResult));
+    if (showLevelUp) list.push_back(levelUp());
+    return list;
 }
 
 // ---- callbacks and the end of the chain
@@ -341,8 +365,10 @@ void KivoGameLogic::CancelWinningAnimations() {
         bool quick = ui && ui->ShouldUseQuickVictoryAnimation();
         if (SameSequence(current, victorySequenceInstance) && !quick)
             KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipWinText", parameters);
-        // TODO(goals): an experience step logs "SkipProgression"; a goal-completed step that can be skipped
-        // makes the goals controller skip its award animations instead
+        if (current.As<KivoVictoryExperienceAnimationSequence>())
+            KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipProgression", parameters);
+        // TODO(goals): a goal-completed step that can be skipped makes the goals controller skip its award
+        // animations instead
         // TODO(events): a puzzle-piece award step is never skipped
     }
     _winningSequencesQueue->SkipSequence();
