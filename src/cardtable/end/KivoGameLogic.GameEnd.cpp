@@ -13,6 +13,7 @@
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
@@ -250,8 +251,9 @@ void KivoGameLogic::OnGameWon() {
             current->type != DealType::TravelEvent && current->type != DealType::TravelSouvenirEvent)
             UpdateLocalLeaderboardsOnGameWon(deal, result);
         dailyChallengeResults = GetGameWonDailyChallengeResults(deal, result);
-        // TODO(goals): with progression enabled, the result's expResult = the progression manager's
-        // experience for this deal; with goals enabled the goals manager is told a game was won
+        if (result && KivoProgressionManager::IsProgressionEnabled())
+            result->expResult = KivoProgressionManager::instance()->AddExpForGameWon(deal, &dailyChallengeResults);
+        // TODO(goals): with goals enabled the goals manager is told a game was won
         if (ShouldAttemptToAwardPuzzlePieces()) {
             // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
         }
@@ -275,6 +277,15 @@ void KivoGameLogic::OnGameWon() {
         if (gm->appRater) gm->appRater->PrepareRaterIfNeeded();
 }
 
+namespace {
+// Progression's figures join a game-won event without replacing what it already carries.
+void AddProgressionEventInformation(AnalyticsParams& parameters) {
+    if (!KivoProgressionManager::IsProgressionEnabled()) return;
+    for (auto& [key, value] : KivoProgressionManager::instance()->GetProgressionEventInformation())
+        parameters.TryAdd(key, value);
+}
+}  // namespace
+
 // ---- analytics
 
 KivoGameLogic::ParamSet KivoGameLogic::GetParamsForGameWonAnalyticEvent(const Shared<KivoDealBase>& deal,
@@ -285,7 +296,7 @@ KivoGameLogic::ParamSet KivoGameLogic::GetParamsForGameWonAnalyticEvent(const Sh
     if (Ref<KivoUIManager> ui = KivoUIManager::instance())
         parameters.Set("orientation", ui->GetCurrentDeviceAndOrientationString());
     if (deal) parameters.Set("layout", deal->GetAnalyticsNameForLayout());
-    // TODO(goals): every progression event-information entry whose key is not yet present
+    AddProgressionEventInformation(parameters);
     if (deal && deal->type == DealType::Daily)
         parameters.Set("DailyChallengeDate", DateTime::Now().ToShortDateString());
     return parameters;
@@ -301,8 +312,8 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
     // TODO(daily): "streak_freeze_earned" ("True"/"False") when the streak feature is available
     KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Game won", parameters);
 
-    // TODO(goals): the progression manager's event information (keys not yet present) and the goals
-    // manager's parameters, each when enabled
+    AddProgressionEventInformation(parameters);
+    // TODO(goals): the goals manager's parameters when goals are enabled
     // TODO(events): the puzzle manager's deal parameters for this result
     // TODO(daily): "totalDailyChallengeJeweledCrowns", "parameter_current_daily_streak" and
     // "parameter_daily_streak_perfect_week"
