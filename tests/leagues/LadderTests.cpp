@@ -504,4 +504,50 @@ TEST_F(LadderTest, AForfeitEndsASuspendedGameAndEarnsNoPoints) {
     EXPECT_EQ(l.numGamesPlayedSinceLastDailyBotProgression, 1);
 }
 
+/// What must hold of the ladder between any two steps.
+void ExpectSound(const TavoLeaguesManager& l) {
+    const auto& tier = l.sortedParticipantsInTier;
+    EXPECT_EQ(static_cast<int>(tier.size()), l.NUM_PARTICIPANTS_IN_LEAGUE_TIER());
+    EXPECT_EQ(Ids(tier).size(), tier.size());
+    EXPECT_EQ(std::count(tier.begin(), tier.end(), l.humanPlayerParticipantData), 1);
+    for (size_t i = 0; i < tier.size(); ++i) {
+        EXPECT_EQ(tier[i]->currentRankInTier, static_cast<int>(i) + 1);
+        EXPECT_GE(tier[i]->currentPoints, 0);
+        if (i > 0) EXPECT_GE(tier[i - 1]->currentPoints, tier[i]->currentPoints);
+    }
+    ASSERT_EQ(l.activeLeaguesPlayers.size(), 4u);
+    EXPECT_EQ(Ids(l.activeLeaguesPlayers).size(), 4u);
+    for (const auto& p : l.activeLeaguesPlayers) EXPECT_EQ(l.GetParticipantByUniqueId(p->uniqueId()), p);
+    for (const auto& d : l.botsSeenByPlayer) EXPECT_FALSE(l.GetParticipantByUniqueId(d->uniqueId));
+    for (const auto& d : l.botsPromotedSeenByPlayer) EXPECT_FALSE(l.GetParticipantByUniqueId(d->uniqueId));
+}
+
+TEST_F(LadderTest, AWinningUserClimbsTheGamesLadderOverDaysOfPlayAndRestarts) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    config = DataAsset::Load<TavoLeaguesConfiguration>("data/leagues/LeaguesConfiguration");
+    ASSERT_TRUE(config);
+    Start();
+    int highest = 0;
+    for (int day = 0; day < 40; ++day) {
+        // Three games a day, most of them won; a restart after each, as a user closing the app would.
+        for (int game = 0; game < 3; ++game) {
+            PlayGame(game != 2);
+            ladder->CheckForMissedPromotionFlow({});
+            ExpectSound(*ladder);
+            SaveAndRestart();
+            ExpectSound(*ladder);
+        }
+        EXPECT_GE(ladder->humanPlayerCurrentLeagueTier, highest);
+        highest = ladder->humanPlayerCurrentLeagueTier;
+        NextDay();
+        SaveAndRestart();  // the day's simulation
+        ExpectSound(*ladder);
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GE(highest, TavoLeaguesManager::GRANDMASTER_STARTING_TIER);
+    EXPECT_EQ(ladder->sortedParticipantsInTier.size(), 20u);
+    EXPECT_TRUE(LoggedErrors().empty());
+}
+
 }  // namespace
