@@ -1,4 +1,5 @@
 #include "cardtable/manager/TavoGameManager.h"
+
 #include "core/prompts/KivoDarkModePrompt.h"
 
 #include "analytics/KivoAnalyticsManager.h"
@@ -6,12 +7,15 @@
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
+#include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/ui/TavoUIManager.h"
 #include "cardtable/ui/TavoUserSettings.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(TavoGameManager) { r.Field("locStringConfiguration", &TavoGameManager::locStringConfiguration); }
 
@@ -164,6 +168,11 @@ void TavoGameManager::UpdateFabricKeyValues() {
 
 void TavoGameManager::ReloadAvatarAssetsFromStyleSwap(bool useModernStyle) {
     if (TavoUserSettings* settings = baseUserTavoSettings()) settings->usingModernStyleAssets = useModernStyle;
-    // TODO(social): unload every asset of the asset-bundle asset manager, refresh the game logic's
-    // online avatars, then the emote manager's ReloadEmoteAssets, once those managers exist.
+    if (Ref<TavoAssetBundleAssetManager> assets = TavoAssetBundleAssetManager::instance())
+        assets->UnloadAllLoadedAssets();
+    if (auto* avatars = GetSubManager<TavoAvatarManager>()) {
+        avatars->UnloadCachedOnlineAvatars();
+        avatars->UpdateAllAvatars();
+    }
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->ReloadEmoteAssets();
 }
