@@ -11,7 +11,9 @@
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarDefinitions.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
+#include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(TavoVisualCustomizationReward) {}
 REFLECT(TavoEmoteReward) { r.Field("emoteID", &TavoEmoteReward::emoteID); }
@@ -77,13 +79,20 @@ Shared<KivoResourceDefinition> TavoEmoteReward::GetCorrespondingCustomizationOpt
 }
 
 Shared<Sprite> TavoEmoteReward::GetRewardSprite() {
-    // TODO(social): TavoEmoteManager::instance()->GetEmoteSprite(emoteID)
-    return {};
+    Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+    return emotes ? emotes->GetEmoteSprite(emoteID) : Shared<Sprite>();
 }
 
 void TavoEmoteReward::EquipReward() {
-    // TODO(social): the emote manager's equipped emotes with page 0, slot 0 replaced by a new
-    // TavoEmoteButtonConfig of emoteID (no next-page button), then AssignEquippedEmotes
+    Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+    if (!emotes) return;
+    TavoEmoteManager::EquippedEmotes equipped = emotes->equippedEmotes;
+    if (equipped.empty()) equipped.emplace_back();
+    if (equipped[0].empty()) equipped[0].emplace_back();
+    auto config = MakeShared<TavoEmoteButtonConfig>();
+    config->id = emoteID;
+    equipped[0][0] = config;
+    emotes->AssignEquippedEmotes(equipped);
 }
 
 // ---- fixed avatars
