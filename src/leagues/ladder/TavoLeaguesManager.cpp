@@ -336,8 +336,13 @@ void TavoLeaguesManager::ShowLeaguesHubUI(bool showEndOfGameAnimations, bool def
     (void)defaultOptions;
     (void)fromPromotion;
     // TODO(leagues): the leagues UI manager shows the hub. Until it exists the hub's own steps run at
-    // once: a promotion the user has earned, then its Play button (resume or deal the league game).
-    CheckForMissedPromotionFlow([this](bool) { ResumeGame(); });
+    // once: a promotion the user has earned, then its Play button (a new league game, or the one going on).
+    CheckForMissedPromotionFlow([this](bool) {
+        if (!IsLeaguesGameActive() && !HasSuspendedLeaguesGameSaved())
+            StartGame();
+        else
+            ResumeGame();
+    });
 }
 
 void TavoLeaguesManager::OnEndGameFlowFinishedForLeaguesDeal() {
