@@ -17,6 +17,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/assets/KivoAssetDefinitions.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -200,10 +201,10 @@ std::vector<Shared<Sprite>> CorvaneAvatarManager::GetAllPlayerAvatars() {
 }
 
 Shared<Sprite> CorvaneAvatarManager::GetRelaxedAvatarForUniqueId(int id) {
-    // TODO(cardtable): TavoAssetBundleAssetManager.GetOrCreateSpriteById(id + relaxedAvatarSpriteIDOffset,
-    // AVATAR_RELAXED_ASSET_TYPE); without that manager there is no relaxed picture and seats keep theirs
-    (void)id;
-    return {};
+    // Without the asset manager there is no relaxed picture and seats keep theirs.
+    Ref<TavoAssetBundleAssetManager> assets = TavoAssetBundleAssetManager::instance();
+    return assets ? assets->GetOrCreateSpriteById(id + relaxedAvatarSpriteIDOffset, AVATAR_RELAXED_ASSET_TYPE, false)
+                  : Shared<Sprite>();
 }
 
 Shared<Sprite> CorvaneAvatarManager::GetAvatarForUniqueBotId(int uniqueId) {
