@@ -1,6 +1,7 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 
 #include "engine/render/Sprite.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 
 REFLECT(CorvaneBotParametersObject) { r.Field("parameters", &CorvaneBotParametersObject::parameters); }
 
@@ -12,8 +13,10 @@ REFLECT(CorvaneBotDefinition) {
 }
 
 Shared<Sprite> CorvaneBotDefinition::GetAvatar() const {
-    // TODO(social): with avatarSpriteId above 0, the avatar asset manager's sprite for that id and
-    // the asset type "AVATAR_RELAXED"; without that manager, the avatar field.
+    if (avatarSpriteId > 0)
+        if (Ref<TavoAssetBundleAssetManager> assets = TavoAssetBundleAssetManager::instance())
+            return assets->GetOrCreateSpriteById(avatarSpriteId,
+                                                 TavoAssetBundleAssetManager::RELAXED_AVATAR_ASSET_BUNDLE_TYPE, false);
     return avatar;
 }
 
