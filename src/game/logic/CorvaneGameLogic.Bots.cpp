@@ -17,6 +17,7 @@
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 namespace {
 const CorvaneBotParameters& DefaultParameters() {
@@ -374,8 +375,8 @@ KivoCard* CorvaneGameLogic::GetKivoCardFromCorvaneCard(const CorvaneCard& card) 
 CorvaneDealDataAsset* CorvaneGameLogic::GetCurrentScriptedDeal() const {
     if (!IsScriptedDeal()) return nullptr;
     if (IsLeaguesFTUEDeal()) {
-        // TODO(leagues): the leagues manager's current starting-deal asset, when leagues are enabled.
-        return nullptr;
+        if (!TavoLeaguesManager::IsLeaguesEnabled()) return nullptr;
+        return TavoLeaguesManager::Instance()->GetCurrentLeaguesStartingDealsParams<CorvaneDealDataAsset>().get();
     }
     if (IsTutorialDeal()) return const_cast<CorvaneGameLogic*>(this)->GetCurrentTutorialDealParams();
     return nullptr;
@@ -437,8 +438,15 @@ std::array<Shared<CorvaneBotRules>, 4> CorvaneGameLogic::SetupRulesBots(bool isL
 
 void CorvaneGameLogic::DealNewLeaguesRound() {
     // TODO(game): close the results menu through the game's UI manager.
-    // TODO(leagues): a leagues starting deal when the leagues manager says one is due; without the
-    // leagues every round is drawn below.
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (leagues && leagues->ShouldGiveStartingDeal()) {
+        // A scripted deal keeps its own dealer: no filter, no weights.
+        auto deal =
+            CorvaneDeal::CreateLeaguesFTUEDeal(leagues->GetNextLeaguesStartingDealsData(), currentDealDifficulty);
+        leagues->LeaguesStartingDealDealt();
+        DealGame(deal, false);
+        return;
+    }
     CorvanePlayer* user = GetHumanPlayer();
     CorvaneGameLogicState* state = logicState();
     Shared<CorvaneDeal> candidate;
