@@ -12,6 +12,7 @@
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -500,7 +501,30 @@ std::vector<Shared<KivoListViewEntryModelBase>> CorvaneStatistics::GetEntriesFor
         if (mode == LEAGUES_MODE && !leaguesEnabled) continue;
         AddStatisticsMenuSection(rows, mode, mode == LEAGUES_MODE);
     }
-    // TODO(progression): the levelling section (LEVELING, LEVEL, TOTAL_XP, XP_TO_NEXT_LEVEL) when
-    // KivoProgressionManager.IsProgressionEnabled; progression is off without the manager
+    if (KivoProgressionManager::IsProgressionEnabled()) {
+        auto header = MakeShared<KivoListViewEntryModelHeader>();
+        header->ID = "LEVELING";
+        header->header = KivoLocalization::Get(LocKey::Kivo(int32_t(0xb3686b25u)));
+        CorvaneUserSettings* settings = GameSettings();
+        header->isCollapsed = settings && settings->statisticsLevelingHeaderCollapsed;
+        header->collapsibleStatusChanged = [](bool collapsed) {
+            if (CorvaneUserSettings* s = GameSettings()) s->statisticsLevelingHeaderCollapsed = collapsed;
+        };
+        rows.push_back(header);
+        auto addRow = [&rows](const char* id, uint32_t label, std::function<uint64_t(KivoProgressionManager&)> value) {
+            auto row = MakeShared<KivoListViewEntryModelStat>();
+            row->ID = id;
+            row->name = KivoLocalization::Get(LocKey::Kivo(int32_t(label)));
+            row->stat = [value] {
+                Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+                return N0(progression ? int64_t(value(*progression)) : 0);
+            };
+            rows.push_back(row);
+        };
+        addRow("LEVEL", 0xefcf46ecu, [](KivoProgressionManager& p) { return p.GetPlayerLevel(); });
+        addRow("TOTAL_XP", 0x9d3ea997u, [](KivoProgressionManager& p) { return p.GetTotalPlayerExp(); });
+        addRow("XP_TO_NEXT_LEVEL", 0x633621c7u,
+               [](KivoProgressionManager& p) { return p.GetRemainingExpThresholdForNextPlayerLevel(); });
+    }
     return rows;
 }
