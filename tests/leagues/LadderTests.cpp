@@ -10,6 +10,7 @@
 #include "engine/base/Format.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -461,7 +462,9 @@ TEST_F(LadderTest, TheGamesLadderStartsInItsFirstTierAndEndsInTwentyStrongTiers)
         EXPECT_FALSE(tier->tierTitle.GetEnglish().empty());
         previous = tier->pointsToCompleteTier();
     }
+    Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
     for (const auto& d : config->GetAllParticipantDefinitions()) {
+        EXPECT_TRUE(d->GetAvatarSprite()) << d->uniqueFileId;
         EXPECT_TRUE(ids.insert(d->uniqueId).second) << d->uniqueId;
         EXPECT_GT(d->uniqueId, 1);
         EXPECT_FALSE(d->GetName().empty());

@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 
 REFLECT(TavoLeaguesParticipantDefinition) {
     r.Field("uniqueId", &TavoLeaguesParticipantDefinition::uniqueId);
@@ -25,7 +27,7 @@ bool TavoLeaguesParticipantDefinition::Equals(const TavoLeaguesParticipantDefini
 }
 
 Shared<Sprite> TavoLeaguesParticipantDefinition::GetAvatarSprite() const {
-    // TODO(cardtable): TavoAssetBundleAssetManager GetOrCreateSpriteById(uniqueFileId, AVATAR_LEAGUES_ASSET_TYPE);
-    // without that manager no leagues avatar is served and the seat keeps its picture
-    return {};
+    // Without the bundle manager no leagues avatar is served and the seat keeps its picture.
+    Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance();
+    return bundles ? bundles->GetOrCreateSpriteById(uniqueFileId, AVATAR_LEAGUES_ASSET_TYPE, false) : nullptr;
 }
