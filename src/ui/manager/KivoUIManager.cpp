@@ -4,9 +4,13 @@
 
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "celebrations/banners/KivoVictoryAnimation.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "engine/base/Format.h"
+#include "engine/base/Parse.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
@@ -431,5 +435,27 @@ REFLECT(KivoUIManager) {
     r.Field("strovaiOSLandscapeSettingsHeaderHeight", &M::strovaiOSLandscapeSettingsHeaderHeight);
     r.Field("strovaAndroidPortraitSettingsHeaderHeight", &M::strovaAndroidPortraitSettingsHeaderHeight);
     r.Field("strovaiOSPortraitSettingsHeaderHeight", &M::strovaiOSPortraitSettingsHeaderHeight);
-    // TODO(ui): the victory animations, the play menu and the other screens' fields once their classes exist
+    r.Field("youWinVictoryAnimation", &M::youWinVictoryAnimation);
+    r.Field("quickYouWinVictoryAnimation", &M::quickYouWinVictoryAnimation);
+    r.Field("experienceVictoryAnimation", &M::experienceVictoryAnimation);
+    // Font-size pairs are written "largest,smallest".
+    auto sizes = [](KivoIntTuple M::*field) {
+        return std::pair{[field](const M& m) { return Format("{0},{1}", (m.*field).item1, (m.*field).item2); },
+                         [field](M& m, const std::string& text) {
+                             const size_t comma = text.find(',');
+                             const int largest = ParseInt(text.substr(0, comma)).value_or((m.*field).item1);
+                             const int smallest = comma == std::string::npos
+                                                      ? largest
+                                                      : ParseInt(text.substr(comma + 1)).value_or((m.*field).item2);
+                             m.*field = KivoIntTuple(largest, smallest);
+                         }};
+    };
+    for (auto [name, field] : {std::pair{"youWinLargerFontSize", &M::youWinLargerFontSize},
+                               std::pair{"youWinStandardFontSize", &M::youWinStandardFontSize},
+                               std::pair{"youWinSmallerFontSize", &M::youWinSmallerFontSize},
+                               std::pair{"quickVictoryYouWinFontSize", &M::quickVictoryYouWinFontSize}}) {
+        auto [get, set] = sizes(field);
+        r.Property(name, get, set);
+    }
+    // TODO(ui): the play menu and the other screens' fields once their classes exist
 }

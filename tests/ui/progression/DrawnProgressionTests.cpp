@@ -1,0 +1,195 @@
+// The progression screens and the victory banners drawn for real from their content, at phone
+// portrait, phone landscape and tablet sizes: the bar at rest and mid-award, the level-up popup,
+// the wording picker, and the banners mid-clip. Pictures are kept with CORVANE_KEEP_SHOTS=dir.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "celebrations/banners/KivoVictoryAnimation.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/progression/KivoGenderPickerController.h"
+#include "ui/progression/KivoLevelUpController.h"
+#include "ui/progression/KivoProgressionController.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+Host* SharedHost() {
+    static Host* host = nullptr;
+    if (host) return host;
+    auto* made = new Host();
+    HostOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    if (!made->Start(o)) return nullptr;
+    return host = made;
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+    KivoLayout layout;
+};
+const ScreenShape kShapes[] = {
+    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
+    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
+    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
+};
+
+class DrawnProgressionTest : public ::testing::TestWithParam<ScreenShape> {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        const ScreenShape& shape = GetParam();
+        SharedHost()->SetSize(shape.width, shape.height);
+        Camera::SetScreenSize(shape.width, shape.height);
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        auto* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {2048, 2732};
+        scaler->screenMatchMode = ScreenMatchMode::Expand;
+        auto* felt = Node::Create("felt", canvas, &RectTransform::StaticType())->AddComponent<Image>();
+        felt->setSprite(Resources::Load<Sprite>("art/kit/felt"));
+        felt->node().transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
+        felt->node().transformAs<RectTransform>()->setSizeDelta({0, 0});
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            const KivoTimeVals dt{1.0f / 60, 1.0f / 60};
+            if (bar) bar->DoUpdate(dt);
+            tweens->DoUpdate(dt);
+            timers->DoUpdate(dt);
+            EngineLoop::instance().Tick(1.0 / 60);
+        }
+    }
+    void Shot(const std::string& what) {
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (what + "_" + GetParam().name + ".png")).string());
+    }
+    template <class T>
+    T* Make(const char* path) {
+        Node* n = Instantiate(Template::Load(path), canvas);
+        EXPECT_TRUE(n) << path;
+        T* view = n ? n->GetComponent<T>() : nullptr;
+        EXPECT_TRUE(view) << path;
+        return view;
+    }
+
+    KivoTweenManager* tweens = nullptr;
+    KivoTimerManager* timers = nullptr;
+    Node* canvas = nullptr;
+    KivoProgressionController* bar = nullptr;
+};
+}  // namespace
+
+TEST_P(DrawnProgressionTest, BarAtRestThenMidAward) {
+    bar = Make<KivoProgressionController>("ui/progression/ProgressionBar");
+    ASSERT_TRUE(bar);
+    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    bar->Init(&GetParam().layout, &supported);
+    bar->ShowProgressionUI(GetParam().layout, true);
+    Run(0.6f);
+    ASSERT_TRUE(bar->currentElement());
+    EXPECT_TRUE(bar->currentElement()->node().activeSelf());
+    Shot("bar");
+    Node* origin = Node::Create("origin", canvas, &RectTransform::StaticType());
+    bar->StartProgressionAnimation(&origin->transform(), 90);
+    Run(0.9f);
+    EXPECT_TRUE(bar->IsAnimating());
+    Shot("bar_award");
+    Run(4);
+    EXPECT_FALSE(bar->IsAnimating());
+}
+
+TEST_P(DrawnProgressionTest, LevelUpPopupAndWordingPicker) {
+    auto* popup = Make<KivoLevelUpController>("ui/progression/LevelUp");
+    ASSERT_TRUE(popup);
+    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    popup->Init(&GetParam().layout, &supported);
+    popup->SetData(12, "New title: Table Captain", {});
+    popup->ForEachLayout([](KivoLevelUpElements& e) {
+        if (e.significantLevelObject) e.significantLevelObject->SetActive(true);
+    });
+    Run(0.8f);
+    Shot("levelup");
+    Destroy(&popup->node());
+    Run(0.1f);
+
+    auto* picker = Make<KivoGenderPickerController>("ui/progression/GenderPicker");
+    ASSERT_TRUE(picker);
+    picker->Init(&GetParam().layout, &supported);
+    Run(0.5f);
+    Shot("gender");
+    Ref<KivoGenderPickerController> kept(picker);
+    picker->ViewWasDismissed();  // a picker is made for one question
+    Run(0.1f);
+    EXPECT_FALSE(kept);
+}
+
+TEST_P(DrawnProgressionTest, BannersMidClip) {
+    struct Case {
+        const char* path;
+        const char* shot;
+    };
+    for (const Case& c : {Case{"celebrations/banners/VictoryBanner", "banner_victory"},
+                          Case{"celebrations/banners/LastPlaceBanner", "banner_lastplace"}}) {
+        auto* banner = Make<KivoVictoryAnimation>(c.path);
+        ASSERT_TRUE(banner);
+        banner->SetHeaderText("You win!", KivoVictoryAnimation::VictoryColor::Golden, 200, 100);
+        banner->SetSubheaderText("Your side took the round", KivoVictoryAnimation::VictoryColor::Golden, 90, 60);
+        banner->ShowForFullAnimations();
+        banner->victoryAnimation()->Play();
+        Run(0.9f);
+        Shot(c.shot);
+        Destroy(&banner->node());
+        Run(0.05f);
+    }
+    auto* xp = Make<KivoVictoryExperienceAnimation>("celebrations/banners/ExperienceBanner");
+    ASSERT_TRUE(xp);
+    xp->SetExperienceText("+40 XP", 140, 90);
+    KivoGameWonExpResult result(20);
+    result.AddBonus(KivoGameWonExpResult::BonusType::FirstWinOfTheDay, 20);
+    xp->SetExperienceBonusText(&result);
+    xp->SetClipType(KivoVictoryExperienceAnimation::ClipType::BonusLong);
+    xp->victoryAnimation()->Play();
+    Run(1.0f);
+    Shot("banner_experience");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DrawnProgressionTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
