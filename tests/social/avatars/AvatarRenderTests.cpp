@@ -1,0 +1,159 @@
+// The avatar manager's built avatars: drawn once per change and seat, a transparent stand-in for a
+// missing base, tinted hair, hats, and the hat operations.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "cardtable/manager/TavoAvatarManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/render/RenderTestHost.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Reflect.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
+
+namespace {
+
+int loads = 0;
+
+Shared<Texture> Solid(Color32 c) {
+    std::vector<Color32> pixels(16, c);
+    return Texture::FromPixels(4, 4, pixels);
+}
+
+// Parts whose pictures are made on the spot, one colour each.
+class SolidBase : public TavoAvatarBase {
+    CORVANE_OBJECT(SolidBase, TavoAvatarBase)
+  public:
+    Shared<Texture> GetAvatarAsset() override {
+        ++loads;
+        return Solid({255, 255, 255, 255});
+    }
+};
+REFLECT(SolidBase) {}
+
+class SolidHair : public TavoAvatarHairstyle {
+    CORVANE_OBJECT(SolidHair, TavoAvatarHairstyle)
+  public:
+    Shared<Texture> GetAvatarAsset() override { return Solid({255, 255, 255, 255}); }
+};
+REFLECT(SolidHair) {}
+
+class SolidHat : public TavoAvatarHat {
+    CORVANE_OBJECT(SolidHat, TavoAvatarHat)
+  public:
+    Shared<Texture> GetAvatarAsset() override { return Solid({0, 0, 255, 255}); }
+};
+REFLECT(SolidHat) {}
+
+class Avatars : public TavoAvatarManager, public TavoIAvatarManagerOnline {
+  public:
+    Shared<TavoOnlineAvatarDefinitions> catalogue;
+    std::vector<Shared<TavoOnlineAvatarData>> handedOver;
+    void ShowAvatarSelectorView() override {}
+    std::string GetUsersCurrentName() const override { return DEFAULT_NAME; }
+    void SetUsersCurrentName(const std::string&) override {}
+    int GetUsersCurrAvatarId() const override { return 0; }
+    std::vector<Shared<Sprite>> GetAllPlayerAvatars() override { return {}; }
+    Shared<Sprite> GetAvatarForUniqueBotId(int) override { return {}; }
+    void UpdateAllAvatars() override {}
+    void SaveMyData(KivoIStorageWriter&) override {}
+    void LoadMyData(KivoIStorageReader&) override {}
+    std::vector<Shared<KivoAvatarDefinition>> GetOfflineAvatarDefinitions() override { return {}; }
+    Shared<KivoAvatarDefinition> GetOfflineAvatarDefinition() override { return {}; }
+    void SetUsersCurrAvatarId(int) override {}
+    TavoOnlineAvatarDefinitions* GetOnlineAvatarDefinitions() override { return catalogue.get(); }
+    void SetUsersOnlineAvatarData(const Shared<TavoOnlineAvatarData>& data) override { handedOver.push_back(data); }
+};
+
+template <class T>
+Shared<T> Part(int id) {
+    auto d = DataAsset::Create<T>();
+    d->_uniqueId = id;
+    d->name = "part " + std::to_string(id);
+    return d;
+}
+
+class AvatarRenderTest : public RenderTest {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        loads = 0;
+        auto c = DataAsset::Create<TavoOnlineAvatarDefinitions>();
+        c->bases = {Part<SolidBase>(1)};
+        c->hairstyles = {Part<SolidHair>(2)};
+        auto red = Part<TavoAvatarHairColor>(3);
+        red->color = Color(1, 0, 0, 1);
+        c->hairColors = {red};
+        c->overlays = {Part<TavoAvatarOverlay>(4)};
+        c->hats = {Part<SolidHat>(5)};
+        avatars.catalogue = c;
+        record.baseId = 1;
+        record.hairstyleId = 2;
+        record.hairColorId = 3;
+        record.overlayId = 4;
+    }
+    Color32 CentreOf(const Shared<Sprite>& sprite) { return sprite->texture()->GetPixel32(2, 2); }
+
+    Avatars avatars;
+    TavoOnlineAvatarData record;
+};
+
+TEST_F(AvatarRenderTest, ASeatIsDrawnOnceUntilItsPartsChange) {
+    auto first = avatars.RenderOnlineAvatarForData(record, 1, false);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(avatars.RenderOnlineAvatarForData(record, 1, false), first);
+    EXPECT_EQ(loads, 1) << "the same parts are not drawn again";
+    auto other = avatars.RenderOnlineAvatarForData(record, 2, false);
+    EXPECT_NE(other, first);
+    EXPECT_EQ(CentreOf(first), Color32(255, 0, 0, 255)) << "the hair takes its colour";
+    record.hatId = 5;
+    auto withHat = avatars.RenderOnlineAvatarForData(record, 1, false);
+    EXPECT_NE(withHat, first);
+    EXPECT_EQ(CentreOf(withHat), Color32(0, 0, 255, 255));
+    record.hatId = -1;
+    EXPECT_EQ(CentreOf(avatars.RenderOnlineAvatarForData(record, 1, false)), Color32(255, 0, 0, 255))
+        << "no hat, though one was cached";
+}
+
+TEST_F(AvatarRenderTest, AMissingBaseGivesNothingOrATransparentStandIn) {
+    auto kept = avatars.RenderOnlineAvatarForData(record, 0, false);
+    TavoOnlineAvatarData broken = record;
+    broken.setBaseDefinition(nullptr);
+    broken.baseId = 99;
+    EXPECT_EQ(avatars.RenderOnlineAvatarForData(broken, 0, false), nullptr);
+    EXPECT_EQ(avatars.onlineAvatars[0].sprite, kept) << "the seat keeps its picture";
+    auto empty = avatars.RenderOnlineAvatarForData(broken, 3, true);
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->texture()->width(), 1);
+    EXPECT_EQ(empty->texture()->GetPixel32(0, 0).a, 0);
+    EXPECT_NE(avatars.RenderOnlineAvatarForData(broken, 3, true), empty) << "each later call draws again";
+}
+
+TEST_F(AvatarRenderTest, HatsAreNamedAndEquippedOnAChangedCopy) {
+    EXPECT_EQ(avatars.GetAvatarHatNameFromHatID(-1), "None");
+    EXPECT_EQ(avatars.GetAvatarHatNameFromHatID(5), "part 5");
+    EXPECT_EQ(avatars.GetCurrentlyEquippedAvatarHat(), "") << "no user record";
+    std::map<std::string, std::string> data;
+    avatars.PopulatePlayerData(&data);
+    EXPECT_EQ(data["parameter_avatar_hat"], "");
+
+    auto mine = MakeShared<TavoOnlineAvatarData>(record);
+    avatars.usersOnlineAvatarData = mine;
+    avatars.EquippedAvatarWithRewardedHat(77);
+    ASSERT_EQ(avatars.handedOver.size(), 1u);
+    EXPECT_EQ(avatars.handedOver[0]->hatId, -1) << "an unknown hat changes nothing but is still handed over";
+    avatars.usersOnlineAvatarData = mine;
+    avatars.EquippedAvatarWithRewardedHat(5);
+    EXPECT_NE(avatars.handedOver[1], mine) << "a copy, so the receiver sees the change";
+    EXPECT_EQ(avatars.handedOver[1]->hatId, 5);
+    EXPECT_EQ(mine->hatId, -1);
+    avatars.usersOnlineAvatarData = avatars.handedOver[1];
+    EXPECT_FALSE(avatars.CheckForEquippedRewardHat());
+    avatars.catalogue->hats[0]->_isUnlockableReward = true;
+    EXPECT_TRUE(avatars.CheckForEquippedRewardHat());
+    avatars.ReplaceRewardHatWithNonRewardHat();
+    EXPECT_EQ(avatars.usersOnlineAvatarData->hatId, -1);
+}
+
+}  // namespace
