@@ -168,17 +168,17 @@ std::array<int, 2> Totals(CorvaneGameLogic& logic) {
 // What the round has done so far; kept up to date while it lasts, as a new deal clears it.
 void Capture(const CorvaneModelRound& round, nlohmann::ordered_json& record) {
     auto bids = nlohmann::ordered_json::array();
+    // The dealer's discard is read from its action: the card goes back to the kitty, whichever seat
+    // dealt and whenever in the bidding it was made.
+    CorvaneCardSlot discard;
     for (const auto& action : round.GetAllActions()) {
+        if (auto d = action.As<CorvaneModelActionMoveDiscard>()) discard = d->card;
         auto bid = action.As<CorvaneModelActionMoveBid>();
         if (!bid) continue;
         bool alone = bid->suit > 0 && bid->player >= 0 && bid->player < 4 && round.PlayerAt(bid->player).goingAlone;
         bids.push_back({{"seat", bid->player}, {"suit", bid->suit}, {"alone", alone}});
     }
     record["bids"] = bids;
-    const int dealer = round.GetDealerIndex();
-    CorvaneCardSlot discard;
-    if (dealer >= 0 && dealer < static_cast<int>(round.discards.size()) && round.discards[size_t(dealer)])
-        discard = round.discards[size_t(dealer)]->GetTopCard();
     record["discard"] = CardOrNull(discard);
     auto tricks = nlohmann::ordered_json::array();
     for (const auto& trick : round.trickHistory) {
@@ -211,7 +211,8 @@ int DriveTable::RoundRecorder::Observe() {
     const size_t actions = round ? round->GetAllActions().size() : 0;
     const int phase = round ? static_cast<int>(round->state) : -1;
     const size_t tricks = round ? round->trickHistory.size() : 0;
-    if (round != s.round || actions != s.actions || phase != s.phase || tricks != s.tricks) s.progress = true;
+    const bool changed = round != s.round || actions != s.actions || phase != s.phase || tricks != s.tricks;
+    if (changed) s.progress = true;
     // A round is scored when the totals move (or the game starts again from nothing).
     if (logic && s.open && s.handsKnown && (ScoredRounds(*logic) != s.historyAtStart || Totals(*logic) != s.totals)) {
         Score(*logic, s.record);
@@ -244,7 +245,8 @@ int DriveTable::RoundRecorder::Observe() {
             s.handsKnown = true;
         }
     }
-    if (s.handsKnown && actions > 0) Capture(*round, s.record);
+    // The record only changes with the round's actions, phase or tricks.
+    if (s.handsKnown && actions > 0 && (changed || !s.record.contains("bids"))) Capture(*round, s.record);
     return static_cast<int>(s.records.size());
 }
 

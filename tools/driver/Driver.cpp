@@ -356,6 +356,14 @@ bool InBars(const Node* node) {
         }
     return false;
 }
+
+// A message box stands over everything else; its buttons come first.
+bool InMessageBox(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().name() == "KivoMessageBoxElements") return true;
+    return false;
+}
 }  // namespace
 
 bool Driver::PlayOneStep() {
@@ -374,6 +382,10 @@ bool Driver::PlayOneStep() {
             if (b->node == name) return tapItem(*b);
         return false;
     };
+    // A prompt over the table is answered with its first button (the one that closes it).
+    for (const char* name : {"button1", "button2", "button3"})
+        for (const ScreenItem* b : offered)
+            if (b->node == name && InMessageBox(b->target)) return tapItem(*b);
     const DriveTable::UserMove move = DriveTable::ChooseUserMove();
     if (move.bidding) {
         if (move.bidSuit == 0 && (tapNode("orderUpPass") || tapNode("selectTrumpPass"))) return true;
@@ -402,9 +414,11 @@ bool Driver::PlayOneStep() {
         }
     }
     if (tapNode("discardConfirm")) return true;
-    // Whatever else a view offers (results, the next game), but never a way back on a choice.
+    // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
+    // box to tick, which would only flip and leave the view up.
     for (const ScreenItem* b : offered) {
-        if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton")
+        if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton" ||
+            b->node == "checkBox")
             continue;
         if (move.bidding) continue;
         return tapItem(*b);

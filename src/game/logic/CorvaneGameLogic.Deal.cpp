@@ -3,6 +3,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
@@ -22,6 +23,7 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvaneMatchmakingAnimationSequence.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/stats/CorvaneStatistics.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
@@ -192,8 +194,7 @@ bool CorvaneGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, boo
         reason = "TutorialDeal";
         return false;
     }
-    // TODO(game): the statistics' rounds completed over every mode; below 4 gives "FirstGame"
-    int roundsCompleted = 0;
+    int roundsCompleted = statistics ? statistics->GetTotalNumCorvaneRoundsCompleted() : 0;
     if (roundsCompleted < 4) {
         reason = "FirstGame";
         return false;
@@ -214,9 +215,7 @@ void CorvaneGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, 
 void CorvaneGameLogic::LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
     auto* state = logicState();
     if (state && state->currentRoundIndex == 1) {
-        // TODO(game): CorvaneStatistics records a started game for the deal
-        (void)deal;
-        (void)isReplay;
+        if (statistics) statistics->UpdateGameStartedStatistics(deal.get(), isReplay);
     }
     // TODO(ads): the ad manager counts one more game since the last ad
 }
@@ -332,7 +331,7 @@ void CorvaneGameLogic::ScoreRound() {
     // TODO(social): when emotes are enabled, the emote-menu blocker "EndGame" and the menu dismissed
     SendRoundResultsFTUEEvent();
     LogRoundEndEvent("RoundEnd");
-    // TODO(platform): restore the screen to its supported orientation
+    if (auto gm = KivoGameManagerBase::instance()) gm->RestoreScreenToSupportedOrientation();
     if (auto* state = logicState()) state->roundInProgress = false;
     gameWonPendingAnim = true;
     if (IsOnlineGame()) {

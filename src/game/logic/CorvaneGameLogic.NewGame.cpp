@@ -20,6 +20,7 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -37,10 +38,9 @@ bool OnlinePlayEnabled() {
 }
 
 // Games won by the statistics' mode names; none without the game's statistics.
-int GamesWon(std::initializer_list<const char*> modes) {
-    (void)modes;
-    // TODO(game): CorvaneStatistics games won for each mode name once the game's statistics exist.
-    return 0;
+int GamesWon(const CorvaneGameLogic& logic, std::initializer_list<const char*> modes) {
+    if (!logic.statistics) return 0;
+    return logic.statistics->GetNumGamesWonByMode(std::vector<std::string>(modes.begin(), modes.end()));
 }
 }  // namespace
 
@@ -288,7 +288,7 @@ bool CorvaneGameLogic::ShouldShowOnlineModePopup() {
     if (!needsToSeeOnlineModePopup || !OnlinePlayEnabled()) return false;
     // TODO(online): when the online manager has shown its own first-time prompt the flag is cleared and
     // nothing shows; nor while an unfinished leagues game runs.
-    return GamesWon({"normal", "hard", "leagues"}) > MINIMUM_GAMES_WON_FOR_ONLINE_MODE_POPUP - 1;
+    return GamesWon(*this, {"normal", "hard", "leagues"}) > MINIMUM_GAMES_WON_FOR_ONLINE_MODE_POPUP - 1;
 }
 
 void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
@@ -333,7 +333,7 @@ void CorvaneGameLogic::ShowAvatarPopup() {
 }
 
 bool CorvaneGameLogic::ShouldShowHardModePopup() const {
-    return needsToSeeHardModePopup && GamesWon({"normal"}) > MINIMUM_GAMES_WON_FOR_HARD_MODE_POPUP - 1;
+    return needsToSeeHardModePopup && GamesWon(*this, {"normal"}) > MINIMUM_GAMES_WON_FOR_HARD_MODE_POPUP - 1;
 }
 
 void CorvaneGameLogic::ShowHardModePopup() {

@@ -2,6 +2,7 @@
 // game's flow state, the round-end analytics and the rich-text tags of suits and partnerships.
 #include "game/logic/CorvaneGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/playfield/KivoPlayfield.h"
@@ -21,6 +22,7 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -55,8 +57,11 @@ void CorvaneGameLogic::OnGameWon() {
     TavoGameLogic::OnGameWon();
     lastGameScoreInfo = scores;
     HighlightAllCards();
-    // TODO(game): allow the app-rating prompt after this win when the statistics count more than 4
-    // rounds completed and the ally team took more tricks this round.
+    CorvaneTeam* ally = GetAllyTeam();
+    CorvaneTeam* opponents = GetOpponentTeam();
+    if (statistics && statistics->GetTotalNumCorvaneRoundsCompleted() > 4 && ally && opponents &&
+        ally->combinedTricksTaken() > opponents->combinedTricksTaken())
+        if (auto* gm = CorvaneGameManager::AsGM()) gm->canShowAppRaterAfterGameWon = true;
     // TODO(goals): a queued level-up sequence hides the progression display after closing.
     if (completed) {
         UpdateTutorialDealToExitTutorial(true);
@@ -81,10 +86,8 @@ void CorvaneGameLogic::HandleDataForGameWon() {
 }
 
 Shared<KivoGameWonResult> CorvaneGameLogic::GetGameWonResults(const Shared<KivoDealBase>& deal) {
-    (void)deal;
     CorvaneGameLogicState* state = logicState();
-    // TODO(game): CorvaneStatistics.UpdateGameWonStatistics of the deal and the state, once the game's
-    // statistics exist; meanwhile the result of the round as played.
+    if (statistics) return statistics->UpdateGameWonStatistics(deal.get(), state);
     return MakeShared<KivoGameWonResult>(
         state && state->isCurrGameReplay, CalculateGameScore(), static_cast<int>(gameplayTime()), totalMovesMade(),
         state ? state->undosUsedThisRound() : 0, state ? state->hintsUsedThisRound() : 0, false, false, false);
@@ -417,8 +420,12 @@ void CorvaneGameLogic::LogRoundEndEvent(const std::string& eventName) {
     int services = detailed ? AnalyticsServices::TreasureData : AnalyticsServices::FlurryAndTD;
     KivoAnalyticsManager::LogEvent(services, eventName, params);
     if (eventName == "RoundEnd" && rank == 1) {
-        // TODO(game): count one more round ever won in the statistics and send the games-won conversion
-        // event with that count.
+        if (statistics) {
+            statistics->numRoundsEverWon += 1;
+            if (auto analytics = KivoAnalyticsManager::instance())
+                if (auto* conversion = analytics->conversionAnalytics())
+                    conversion->LogEvent(KivoConversionEventType::GamesWon, statistics->numRoundsEverWon);
+        }
     }
 }
 

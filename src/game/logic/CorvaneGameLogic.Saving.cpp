@@ -19,6 +19,10 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/stats/CorvaneStatistics.h"
+#include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "ui/manager/KivoUIManager.h"
@@ -74,8 +78,8 @@ void CorvaneGameLogic::LoadMyData(KivoIStorageReader& reader) {
 }
 
 void CorvaneGameLogic::LoadStatistics(KivoIStorageReader& reader) {
-    (void)reader;
-    // TODO(game): CorvaneStatistics.CreateStatisticsManager, loaded from the reader.
+    statistics = CorvaneStatistics::CreateStatisticsManager();
+    statistics->LoadMyData(reader);
 }
 
 Shared<CorvaneGameSerializedData> CorvaneGameLogic::CreateSerializedDataFromCurrentState() {
@@ -173,11 +177,19 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
         if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
         AnimateAllHandsScrunching(false);
         RefreshHighlightingOfAllHandsByPlayableCards();
-        // TODO(game): show and refresh both score boxes; mark the dealer's seat display; each seat's bid
-        // display and bubble (pass 0x1d79ac0a, round-two suit 0x086b7d85, order-up 0xb3d66744).
+        // The boxes were set up before the saved round was loaded: they read the totals again.
+        if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+            boxes->SetVisibilityForAllScoreBoxes(true);
+            boxes->UpdateAllTeamScoreBoxes(false, true);
+        }
+        const int dealer = r->GetDealerIndex();
+        for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, i == dealer);
+        // TODO(social): each seat's bid bubble (pass 0x1d79ac0a, round-two suit 0x086b7d85, order-up
+        // 0xb3d66744) once the emote manager can show a bubble without its entrance
         bool bidding = model->IsBiddingPhase();
         if (bidding) {
-            // TODO(game): the dealer's highlight.
+            if (auto* huds = CorvanePlayerHUDController::gameInstance())
+                if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(dealer)) hud->PlayDealerHighlightAnimation();
             if (r->IsInOrderUpPhase()) {
                 DisplayKitty(false, nullptr);
             } else {
@@ -188,11 +200,19 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
             bool waitingForDiscard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
             r->SetRoundState(waitingForDiscard ? CorvaneModelRoundState::Discard : CorvaneModelRoundState::TrickTaking);
             DismissKitty();
-            // TODO(game): put away the hand of a seat whose partner plays alone; mark the active seat.
+            // TODO(game): put away the hand of a seat whose partner plays alone
+            SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
         }
         SetupBiddingScrim();
-        // TODO(game): show the seat displays; mark the maker's seat and show the trump decal.
-        if (CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) ApplyTrumpCardTreatment(false);
+        if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(true, false);
+        if (CorvaneUtil::IsValidSuit(r->currentTrumpSuit)) {
+            if (auto* huds = CorvanePlayerHUDController::gameInstance())
+                if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(r->playerIndexThatCalledTrump))
+                    hud->SetAvatarOrderUpState(true);
+            if (auto* table = playfield(); table && table->backgroundDecal())
+                table->backgroundDecal()->DisplayBackgroundDecal(static_cast<KivoCard::Suit>(r->currentTrumpSuit));
+            ApplyTrumpCardTreatment(false);
+        }
         UpdateLeadingTrickHighlight();
         UpdateBowerVFXForTrick();
         // TODO(social): clear the emote menu's blockers when emotes exist.

@@ -15,6 +15,7 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/results/CorvaneRoundResultsAnimationParameters.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
 #include "game/rules/model/CorvaneModelActions.h"
@@ -23,6 +24,7 @@
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/stats/CorvaneStatistics.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
@@ -39,6 +41,7 @@ REFLECT(CorvaneGameLogic) {
     using C = CorvaneGameLogic;
     r.Field("gameplayTimingParameters", &C::gameplayTimingParameters);
     r.Field("collectTrickAnimationParameters", &C::collectTrickAnimationParameters);
+    r.Field("roundResultsAnimationParameters", &C::roundResultsAnimationParameters);
     r.Field("trumpSwapVFX", &C::trumpSwapVFX);
     r.Field("leftBowerHintCard", &C::leftBowerHintCard);
     r.Field("rightBowerHintCard", &C::rightBowerHintCard);
@@ -144,10 +147,7 @@ CorvaneHandCardStack* CorvaneGameLogic::AsHand(KivoCardStack* stack) {
     return dynamic_cast<CorvaneHandCardStack*>(stack);
 }
 
-KivoStatistics* CorvaneGameLogic::statisticsBase() const {
-    // TODO(game): the game's CorvaneStatistics
-    return nullptr;
-}
+KivoStatistics* CorvaneGameLogic::statisticsBase() const { return statistics.get(); }
 
 // ---- stacks and cards of the table
 
@@ -374,8 +374,7 @@ void CorvaneGameLogic::CancelCorvaneBrokenAnimation() {}
 // ---- the model's way out
 
 int CorvaneGameLogic::GetTotalGamesCompleted() const {
-    // TODO(game): CorvaneStatistics' games completed over every mode
-    return 0;
+    return statistics ? statistics->GetTotalNumCorvaneGamesCompleted(true, true) : 0;
 }
 
 bool CorvaneGameLogic::IsHumanPlayer(int playerIndex) const {

@@ -54,7 +54,9 @@ class CorvaneModelRound;
 class CorvaneModelTrickRecord;
 class CorvanePlayer;
 class CorvanePlayfield;
+class CorvaneRoundResultsAnimationParameters;
 class CorvaneScore;
+class CorvaneStatistics;
 class CorvaneTeam;
 struct KivoAudioHook;
 class KivoBackgroundDefinition;
@@ -136,8 +138,11 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     /// The partnerships' entrance before the first deal, made with the handlers.
     Shared<CorvaneMatchmakingAnimationSequence> matchmakingAnimationSequence;
     Shared<CorvaneCollectTrickAnimationParameters> collectTrickAnimationParameters;
+    Shared<CorvaneRoundResultsAnimationParameters> roundResultsAnimationParameters;
     /// Made at the first update from its parameters.
     Shared<CorvaneCollectTrickAnimationSequence> collectTrickAnimationSequence;
+    /// Made when the saved data is read; none before.
+    Shared<CorvaneStatistics> statistics;
     /// Made with the saved game; none on a table without hints.
     Shared<CorvaneHintManager> hintManager;
     /// The effect instanced on every high card for the trump swap.

@@ -565,9 +565,9 @@ void CorvaneRoundResultsElement::SetOnlineReadyTimerText(const std::string& text
 // ---------------------------------------------------------------- controller
 
 const CorvaneRoundResultsAnimationParameters& CorvaneRoundResultsController::AnimationParameters() {
-    // TODO(game): the game logic's roundResultsAnimationParameters asset
     static const CorvaneRoundResultsAnimationParameters defaults;
-    return defaults;
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    return logic && logic->roundResultsAnimationParameters ? *logic->roundResultsAnimationParameters : defaults;
 }
 
 void CorvaneRoundResultsController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {

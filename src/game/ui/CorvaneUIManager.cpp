@@ -167,8 +167,12 @@ void CorvaneUIManager::DoFirstUpdate() {
     }
     // TODO(goals): the boosts' playfield widget under backgroundUIGroup
     if (toolBar) AddPersistentView(toolBar.get());
-    if (inGameHeader) AddPersistentView(inGameHeader.get());
-    // TODO(game): playerHUDs and teamScoreBoxController join the persistent views once they are KivoIPersistentUI
+    if (inGameHeader) {
+        AddPersistentView(inGameHeader.get());
+        inGameHeader->SetSettingsButtonCallback({this, &TavoUIManager::OnSettingButtonPressed});
+    }
+    if (playerHUDs) AddPersistentView(playerHUDs.get());
+    if (teamScoreBoxController) AddPersistentView(teamScoreBoxController.get());
     // TODO(ui): the hints banner initialised with the layouts, its label using hintTextSpriteAsset
     // TODO(ui): the victory, quick victory, celebration text, last-place and "broken" banners initialised
     HandleScreenResize();
