@@ -19,9 +19,27 @@ INK = "#17233B"
 # The user's fixed avatars: id, name. Id 0 is the user's default, 14 the partner's.
 AVATARS = ["Sunny", "Theo", "Maya", "Oskar", "Priya", "Felix", "Lena", "Kofi", "Ines", "Hugo", "Aiko", "Ruben",
            "Zara", "Milo", "Nora", "Tariq", "Elsa", "Diego", "Yuki", "Omar", "Greta", "Luca", "Amara", "Jonas"]
+# Fixed avatars that are rewards: hidden until unlocked.
+REWARD_AVATARS = ["Captain", "Stargazer", "Maestro", "Ace"]
 BOT_PICTURES = range(1, 9)      # bot definitions name these ids
 LEAGUE_PARTICIPANTS = range(60)  # uniqueFileId of every participant
 RELAXED_OFFSET = 1000
+
+
+# Hats over the head, each one outline (drawn in its own colour with a darker band).
+HAT_PATHS = {
+    "crown": "M80 76 L88 28 L108 52 L128 20 L148 52 L168 28 L176 76 Z",
+    "cap": "M70 86 C68 34 188 34 186 86 Z M176 80 L222 90 L186 96 Z",
+    "beanie": "M70 90 C64 22 192 22 186 90 Z M128 14 m-14 0 a14 14 0 1 0 28 0 a14 14 0 1 0 -28 0",
+    "tophat": "M92 74 L96 6 L160 6 L164 74 Z M66 72 L190 72 L190 86 L66 86 Z",
+    "beret": "M60 70 C60 36 196 36 196 70 C196 84 60 84 60 70 Z M128 30 l0 -10",
+    "star": "M128 8 L140 40 L174 40 L146 60 L156 92 L128 72 L100 92 L110 60 L82 40 L116 40 Z",
+}
+REWARD_HATS = {"Captain": "cap", "Stargazer": "star", "Maestro": "beret", "Ace": "crown"}
+# The built avatar's hats: id, name, shape, colour, reward.
+HATS = [(2001, "Cap", "cap", "#2F7DE1", False), (2002, "Beanie", "beanie", "#D9483B", False),
+        (2003, "Beret", "beret", "#7B5CD6", False), (2004, "Top hat", "tophat", "#17233B", True),
+        (2005, "Crown", "crown", "#F2B63D", True), (2006, "Star", "star", "#F2B63D", True)]
 
 SKINS = ["#F6D3B3", "#EFC09A", "#D9A37A", "#C08457", "#9C6642", "#744A30", "#F3C8A8", "#B87B52"]
 HAIRS = ["#2B1E17", "#5A3A22", "#8B5A2B", "#C98B3C", "#E6C36A", "#A33A22", "#6E6E6E", "#1C2233", "#D8D3CC"]
@@ -58,21 +76,22 @@ def features(seed):
                 collar=rnd.choice(["round", "vee", "collar"]), blush=rnd.random() < 0.5)
 
 
-def portrait(f, style):
+def portrait(f, style, sections=None):
+    """The whole portrait, or only the named sections on a transparent ground."""
     classic = style == "classic"
     col = muted if classic else (lambda c: c)
     stroke = f' stroke="{INK}" stroke-width="5" stroke-linejoin="round"' if classic else ""
     thin = f' stroke="{INK}" stroke-width="3"' if classic else ""
     skin, hair, shirt = col(f["skin"]), col(f["hair"]), col(f["shirt"])
     back = BACKS[style][f["back"]]
-    out = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIZE} {SIZE}" data-scale="1">',
-           f'  <clipPath id="round"><circle cx="128" cy="128" r="124"/></clipPath>',
+    out = ["#SEC:ground",
            f'  <circle cx="128" cy="128" r="126" fill="{shade(back, 0.7)}"/>',
            f'  <circle cx="128" cy="128" r="120" fill="{back}"/>',
-           f'  <g clip-path="url(#round)">',
+           "#SEC:clip", f'  <g clip-path="url(#round)">', "#SEC:ground",
            f'    <circle cx="128" cy="118" r="96" fill="{shade(back, 1.18)}" opacity="0.35"/>']
     hs = f["hair_style"]
-    # Hair behind the head.
+    # Hair behind the head (no layer of a built avatar can lie under its face).
+    out.append("#SEC:hair_back")
     if hs in ("long", "bob"):
         out.append(f'    <path d="M62 112 C58 60 198 60 194 112 L{200 if hs == "long" else 192} {200 if hs == "long" else 160} '
                    f'L{56 if hs == "long" else 64} {200 if hs == "long" else 160} Z" fill="{shade(hair, 0.85)}"{stroke}/>')
@@ -81,6 +100,7 @@ def portrait(f, style):
     if hs == "ponytail":
         out.append(f'    <ellipse cx="190" cy="124" rx="20" ry="40" fill="{shade(hair, 0.85)}"{stroke}/>')
     # Shoulders and clothes.
+    out.append("#SEC:clothes")
     out.append(f'    <path d="M28 256 C32 196 78 176 128 176 C178 176 224 196 228 256 Z" fill="{shirt}"{stroke}/>')
     out.append(f'    <path d="M28 256 C32 214 60 196 88 188 L92 256 Z" fill="{shade(shirt, 0.85)}"/>')
     if f["collar"] == "vee":
@@ -90,6 +110,7 @@ def portrait(f, style):
     else:
         out.append(f'    <path d="M106 180 C112 194 144 194 150 180 Z" fill="{shade(skin, 0.9)}"{thin}/>')
     # Neck, ears, face.
+    out.append("#SEC:head")
     out.append(f'    <rect x="110" y="150" width="36" height="36" rx="12" fill="{shade(skin, 0.88)}"/>')
     out.append(f'    <ellipse cx="76" cy="118" rx="12" ry="16" fill="{shade(skin, 0.92)}"{thin}/>')
     out.append(f'    <ellipse cx="180" cy="118" rx="12" ry="16" fill="{shade(skin, 0.92)}"{thin}/>')
@@ -102,6 +123,7 @@ def portrait(f, style):
         out.append(f'    <path d="M80 118 C82 168 110 176 128 176 C146 176 174 168 176 118 C170 150 150 150 128 150 '
                    f'C106 150 86 150 80 118 Z" fill="{hair}"{thin}/>')
     # Hair on top.
+    out.append("#SEC:hair")
     top = {
         "short": "M72 112 C62 14 194 14 184 112 C176 86 150 78 128 78 C106 78 80 86 72 112 Z",
         "long": "M68 122 C56 10 200 10 188 122 C178 88 152 76 128 76 C104 76 78 88 68 122 Z",
@@ -122,6 +144,7 @@ def portrait(f, style):
         out.append(f'    <path d="{top}" fill="{hair}"{stroke}/>')
         out.append(f'    <path d="{top}" fill="{shade(hair, 1.25)}" opacity="0.25" transform="translate(0,-4) scale(1,0.98)"/>')
     # Eyes and brows.
+    out.append("#SEC:face")
     ink = INK
     for x in (106, 150):
         if f["eyes"] == "smile" or (f["eyes"] == "wink" and x == 150):
@@ -149,11 +172,93 @@ def portrait(f, style):
         out.append(f'    <ellipse cx="128" cy="152" rx="10" ry="8" fill="#8A2F3A" stroke="{ink}" stroke-width="3"/>')
     else:
         out.append(f'    <path d="M112 148 C120 158 136 158 144 148" fill="none" stroke="{ink}" stroke-width="5" stroke-linecap="round"/>')
+    out.append("#SEC:props")
+    if f.get("reward"):
+        out.append(f'    <path d="{HAT_PATHS[REWARD_HATS[f["reward"]]]}" fill="{col("#F2B63D")}"{stroke}/>')
+    out.append("#SEC:clip")
     out.append('  </g>')
+    out.append("#SEC:ground")
     if classic:
         out.append(f'  <circle cx="128" cy="128" r="122" fill="none" stroke="{INK}" stroke-width="6"/>')
-    out.append('</svg>')
-    return "\n".join(out) + "\n"
+    keep = None if sections is None else set(sections) | {"clip"}
+    lines, current = [], "ground"
+    for line in out:
+        if line.startswith("#SEC:"):
+            current = line[5:]
+        elif keep is None or current in keep:
+            lines.append(line)
+    head = [f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIZE} {SIZE}" data-scale="1">',
+            f'  <clipPath id="round"><circle cx="128" cy="128" r="124"/></clipPath>']
+    return "\n".join(head + lines + ['</svg>']) + "\n"
+
+
+def layer(style, body):
+    """One picture layer of a built avatar: transparent but for its part."""
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {SIZE} {SIZE}" data-scale="1">\n'
+            + "".join(f"  {line}\n" for line in body) + "</svg>\n")
+
+
+def part_layers(style):
+    """The built avatar's parts: bases (skin tones), hair styles drawn light to take their tint,
+    overlays (clothes), hats and their tiles. Names and ids for the catalogue come with them."""
+    classic = style == "classic"
+    col = muted if classic else (lambda c: c)
+    stroke = f'stroke="{INK}" stroke-width="5" stroke-linejoin="round"' if classic else ""
+    files = {}
+    for i, skin in enumerate(SKINS):
+        f = features(2000 + i)
+        f.update(skin=skin, hair_style="bald", glasses=False, beard=False, earrings=False, mouth="smile")
+        f.update(hair="#5A3A22")
+        # The head and its ground: hair and clothes are layers of their own.
+        files[f"img_base_{i + 1:02d}"] = portrait(f, style, ["ground", "head", "face"])
+    for i, hs in enumerate(HAIR_STYLES):
+        f = features(3000 + i)
+        f.update(hair_style=hs, hair="#FFFFFF", beard=False)
+        files[f"img_hair_{101 + i}"] = portrait(f, style, ["hair"])
+    for i, shirt in enumerate(SHIRTS):
+        f = features(4000 + i)
+        f.update(shirt=shirt, collar=["round", "vee", "collar"][i % 3])
+        files[f"img_overlay_{301 + i}"] = portrait(f, style, ["clothes"])
+    for uid, name, shape, color, reward in HATS:
+        body = [f'<path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke} fill-rule="nonzero"/>']
+        files[f"img_hat_{uid}"] = layer(style, body)
+        tile = [f'<rect x="8" y="8" width="240" height="240" rx="56" fill="{BACKS[style][uid % 8]}"/>',
+                f'<g transform="translate(0,70)"><path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke}/></g>']
+        files[f"img_hat_tile_{uid}"] = layer(style, tile)
+    return files
+
+
+def online_avatar_definitions():
+    """The catalogue of the built avatar's parts (a data asset of its own)."""
+    b = 'assetBundleName="avatar_parts_classic" modernAvatarAssetBundleName="avatar_parts_modern"'
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>',
+             '<!-- Written by tools/art/avatars.py with the part pictures; ids are stored in saves, so keep them. -->',
+             '<TavoOnlineAvatarDefinitions>', '  <bases>']
+    for i, skin in enumerate(SKINS):
+        r, g, bl = (int(skin[k:k + 2], 16) / 255 for k in (1, 3, 5))
+        lines.append(f'    <TavoAvatarBase _uniqueId="{i + 1}" name="Skin {i + 1}" _displayOrder="{i}" '
+                     f'_isDefault="{str(i == 0).lower()}" {b} resourceName="img_base_{i + 1:02d}" '
+                     f'pickerColor="{r:.3f},{g:.3f},{bl:.3f},1"/>')
+    lines += ['  </bases>', '  <hairstyles>']
+    for i, hs in enumerate(HAIR_STYLES):
+        lines.append(f'    <TavoAvatarHairstyle _uniqueId="{101 + i}" name="{hs.capitalize()}" _displayOrder="{i}" '
+                     f'_isDefault="{str(hs == "bald").lower()}" {b} resourceName="img_hair_{101 + i}"/>')
+    lines += ['  </hairstyles>', '  <hairColors>']
+    for i, hair in enumerate(HAIRS):
+        r, g, bl = (int(hair[k:k + 2], 16) / 255 for k in (1, 3, 5))
+        lines.append(f'    <TavoAvatarHairColor _uniqueId="{201 + i}" name="Hair colour {i + 1}" _displayOrder="{i}" '
+                     f'_isDefault="{str(i == 0).lower()}" color="{r:.3f},{g:.3f},{bl:.3f},1"/>')
+    lines += ['  </hairColors>', '  <overlays>']
+    for i, _ in enumerate(SHIRTS):
+        lines.append(f'    <TavoAvatarOverlay _uniqueId="{301 + i}" name="Outfit {i + 1}" _displayOrder="{i}" '
+                     f'_isDefault="{str(i == 0).lower()}" {b} resourceName="img_overlay_{301 + i}"/>')
+    lines += ['  </overlays>', '  <hats>']
+    for i, (uid, name, shape, color, reward) in enumerate(HATS):
+        lines.append(f'    <TavoAvatarHat _uniqueId="{uid}" name="{name}" _displayOrder="{i}" '
+                     f'_isUnlockableReward="{str(reward).lower()}" {b} resourceName="img_hat_{uid}" '
+                     f'previewAsset="img_hat_tile_{uid}"/>')
+    lines += ['  </hats>', '</TavoOnlineAvatarDefinitions>']
+    return "\n".join(lines) + "\n"
 
 
 def write(path, text):
@@ -171,10 +276,11 @@ def write(path, text):
 def avatar_definitions():
     """The catalogue's fixed avatars, as lines of its <avatarDefinitions> list."""
     lines = ['  <avatarDefinitions>']
-    for i, name in enumerate(AVATARS):
+    for i, name in enumerate(AVATARS + REWARD_AVATARS):
+        reward = i >= len(AVATARS)
         lines.append(f'    <TavoAvatarDefinition _uniqueId="{i}" name="{name}" _displayOrder="{i}" '
-                     f'_isDefault="{str(i == 0).lower()}" assetBundleName="avatars_relaxed_classic" '
-                     f'modernAvatarAssetBundleName="avatars_relaxed_modern" '
+                     f'_isDefault="{str(i == 0).lower()}" _isUnlockableReward="{str(reward).lower()}" '
+                     f'assetBundleName="avatars_relaxed_classic" modernAvatarAssetBundleName="avatars_relaxed_modern" '
                      f'resourceName="img_avatar_{RELAXED_OFFSET + i:04d}"/>')
     lines.append('  </avatarDefinitions>')
     return lines
@@ -185,13 +291,20 @@ def main(argv=None):
     ap.add_argument("--content", default=os.path.join(ROOT, "content"))
     args = ap.parse_args(argv)
     bundles = os.path.join(args.content, "AssetBundles", "Android")
+    write(os.path.join(args.content, "data", "social", "avatars", "OnlineAvatarDefinitions.xml"),
+          online_avatar_definitions())
     for style in ("modern", "classic"):
-        for i in range(len(AVATARS)):
+        for i in range(len(AVATARS) + len(REWARD_AVATARS)):
+            f = features(i)
+            if i >= len(AVATARS):
+                f["reward"] = REWARD_AVATARS[i - len(AVATARS)]
             write(os.path.join(bundles, f"avatars_relaxed_{style}", f"img_avatar_{RELAXED_OFFSET + i:04d}.svg"),
-                  portrait(features(i), style))
+                  portrait(f, style))
         for i in BOT_PICTURES:
             write(os.path.join(bundles, f"avatars_relaxed_{style}", f"img_avatar_{i:04d}.svg"),
                   portrait(features(500 + i), style))
+        for name, svg in part_layers(style).items():
+            write(os.path.join(bundles, f"avatar_parts_{style}", f"{name}.svg"), svg)
         for i in LEAGUE_PARTICIPANTS:
             write(os.path.join(bundles, f"avatars_leagues_{style}", f"img_avatar_{i:03d}.svg"),
                   portrait(features(1000 + i), style))
