@@ -171,14 +171,14 @@ std::string KivoProgressionEvent::GetEventDateStartString() const {
 
 void KivoProgressionEvent::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetString(CURRENT_PROGRESSION_EVENT_ID, eventID);
-    writer.SetBool(std::string(SHOW_EVENT_MESSAGE_PREFIX) + UPCOMING, showUpcomingMessage);
-    writer.SetBool(std::string(SHOW_EVENT_MESSAGE_PREFIX) + ACTIVE, showActiveMessage);
-    writer.SetBool(std::string(SHOW_EVENT_MESSAGE_PREFIX) + ENDING, showEndingMessage);
+    writer.SetBool("ShowEventMessage_Upcoming", showUpcomingMessage);
+    writer.SetBool("ShowEventMessage_Active", showActiveMessage);
+    writer.SetBool("ShowEventMessage_Ending", showEndingMessage);
 }
 
 void KivoProgressionEvent::LoadMyData(KivoIStorageReader& reader) {
     eventID = reader.GetString(CURRENT_PROGRESSION_EVENT_ID, "");
-    showUpcomingMessage = reader.GetBool(std::string(SHOW_EVENT_MESSAGE_PREFIX) + UPCOMING, false);
-    showActiveMessage = reader.GetBool(std::string(SHOW_EVENT_MESSAGE_PREFIX) + ACTIVE, false);
-    showEndingMessage = reader.GetBool(std::string(SHOW_EVENT_MESSAGE_PREFIX) + ENDING, false);
+    showUpcomingMessage = reader.GetBool("ShowEventMessage_Upcoming", false);
+    showActiveMessage = reader.GetBool("ShowEventMessage_Active", false);
+    showEndingMessage = reader.GetBool("ShowEventMessage_Ending", false);
 }

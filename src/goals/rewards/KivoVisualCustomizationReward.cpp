@@ -4,6 +4,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
@@ -63,7 +64,7 @@ void KivoCardBackReward::ShowCardBackRewardMessagebox() {
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     if (!box) return;
     box->SetTitle(titleString.Get());
-    box->SetImage("Message Box Images/" + messageBoxImageName);
+    box->SetImage(Format("Message Box Images/{0}", messageBoxImageName));
     box->SetMainText(mainTextString.Get());
     box->SetButton1(KivoLocalization::Get(LocKey::Kivo(int32_t(0x3c298672u))), nullptr);
     const int id = _cardBackId;

@@ -51,49 +51,48 @@ Shared<Texture> TavoAvatarHat::GetPreviewAsset() {
 }
 
 template <class T>
-std::vector<Shared<T>> TavoOnlineAvatarDefinitions::Get(const std::vector<Shared<T>>& source, Lists<T>& lists,
-                                                        bool onlyActive, bool raw, bool refreshActive) {
-    if (raw) return source;
-    if (!lists.sorted) {
-        lists.sorted = source;
-        std::stable_sort(lists.sorted->begin(), lists.sorted->end(), [](const Shared<T>& a, const Shared<T>& b) {
+std::vector<Shared<T>> TavoOnlineAvatarDefinitions::Get(const std::vector<Shared<T>>& source, Cache<T>& sorted,
+                                                        Cache<T>& active, bool onlyActive, bool rawDefinitions,
+                                                        bool refreshActive) {
+    if (rawDefinitions) return source;
+    if (!sorted) {
+        sorted = source;
+        std::stable_sort(sorted->begin(), sorted->end(), [](const Shared<T>& a, const Shared<T>& b) {
             return (a ? a->DisplayOrder() : 0) < (b ? b->DisplayOrder() : 0);
         });
     }
-    if (!onlyActive) return *lists.sorted;
-    if (!lists.active || refreshActive) {
-        lists.active.emplace();
-        for (const auto& d : *lists.sorted)
-            if (d && d->IsActive()) lists.active->push_back(d);
+    if (!onlyActive) return *sorted;
+    if (!active || refreshActive) {
+        active.emplace();
+        for (const auto& d : *sorted)
+            if (d && d->IsActive()) active->push_back(d);
     }
-    return *lists.active;
+    return *active;
 }
 
-std::vector<Shared<TavoAvatarBase>> TavoOnlineAvatarDefinitions::GetBases(bool onlyActive, bool raw) {
-    return Get(bases, baseLists, onlyActive, raw, false);
+std::vector<Shared<TavoAvatarBase>> TavoOnlineAvatarDefinitions::GetBases(bool onlyActive, bool rawDefinitions) {
+    return Get(bases, cachedSortedBases, cachedSortedActiveBases, onlyActive, rawDefinitions, false);
 }
 
-std::vector<Shared<TavoAvatarHairstyle>> TavoOnlineAvatarDefinitions::GetHairstyles(bool onlyActive, bool raw) {
-    return Get(hairstyles, hairstyleLists, onlyActive, raw, false);
+std::vector<Shared<TavoAvatarHairstyle>> TavoOnlineAvatarDefinitions::GetHairstyles(bool onlyActive,
+                                                                                    bool rawDefinitions) {
+    return Get(hairstyles, cachedSortedHairstyles, cachedSortedActiveHairstyles, onlyActive, rawDefinitions, false);
 }
 
-std::vector<Shared<TavoAvatarHairColor>> TavoOnlineAvatarDefinitions::GetHairColors(bool onlyActive, bool raw) {
-    return Get(hairColors, hairColorLists, onlyActive, raw, false);
+std::vector<Shared<TavoAvatarHairColor>> TavoOnlineAvatarDefinitions::GetHairColors(bool onlyActive,
+                                                                                    bool rawDefinitions) {
+    return Get(hairColors, cachedSortedHairColors, cachedSortedActiveHairColors, onlyActive, rawDefinitions, false);
 }
 
-std::vector<Shared<TavoAvatarOverlay>> TavoOnlineAvatarDefinitions::GetOverlays(bool onlyActive, bool raw) {
-    return Get(overlays, overlayLists, onlyActive, raw, false);
+std::vector<Shared<TavoAvatarOverlay>> TavoOnlineAvatarDefinitions::GetOverlays(bool onlyActive, bool rawDefinitions) {
+    return Get(overlays, cachedSortedOverlays, cachedSortedActiveOverlays, onlyActive, rawDefinitions, false);
 }
 
-std::vector<Shared<TavoAvatarHat>> TavoOnlineAvatarDefinitions::GetHats(bool onlyActive, bool raw,
+std::vector<Shared<TavoAvatarHat>> TavoOnlineAvatarDefinitions::GetHats(bool onlyActive, bool rawDefinitions,
                                                                         bool shouldRefreshForOnlineAvatarSelector) {
-    if (raw) return hats;
-    // The sorted hat list may have been dropped by an unlock; the active one follows it only when refreshed.
-    Lists<AvatarHat> lists{cachedSortedHats, cachedSortedActiveHats};
-    auto result = Get(hats, lists, onlyActive, false, shouldRefreshForOnlineAvatarSelector);
-    cachedSortedHats = lists.sorted;
-    cachedSortedActiveHats = lists.active;
-    return result;
+    // A dropped sorted hat list is rebuilt here; the active one follows only when refreshed.
+    return Get(hats, cachedSortedHats, cachedSortedActiveHats, onlyActive, rawDefinitions,
+               shouldRefreshForOnlineAvatarSelector);
 }
 
 void TavoOnlineAvatarDefinitions::SetDefinitions(std::vector<Shared<AvatarBase>> newBases,

@@ -66,12 +66,12 @@ class TavoOnlineAvatarDefinitions : public DataAsset {
 
     /// Raw: the catalogue order, uncached. Otherwise the display-ordered list, kept; only-active
     /// drops inactive parts (kept too, and never rebuilt).
-    std::vector<Shared<AvatarBase>> GetBases(bool onlyActive, bool raw = false);
-    std::vector<Shared<AvatarHairstyle>> GetHairstyles(bool onlyActive, bool raw = false);
-    std::vector<Shared<AvatarHairColor>> GetHairColors(bool onlyActive, bool raw = false);
-    std::vector<Shared<AvatarOverlay>> GetOverlays(bool onlyActive, bool raw = false);
+    std::vector<Shared<AvatarBase>> GetBases(bool onlyActive, bool rawDefinitions = false);
+    std::vector<Shared<AvatarHairstyle>> GetHairstyles(bool onlyActive, bool rawDefinitions = false);
+    std::vector<Shared<AvatarHairColor>> GetHairColors(bool onlyActive, bool rawDefinitions = false);
+    std::vector<Shared<AvatarOverlay>> GetOverlays(bool onlyActive, bool rawDefinitions = false);
     /// As the others; the active hat list is rebuilt whenever `shouldRefreshForOnlineAvatarSelector`.
-    std::vector<Shared<AvatarHat>> GetHats(bool onlyActive, bool raw = false,
+    std::vector<Shared<AvatarHat>> GetHats(bool onlyActive, bool rawDefinitions = false,
                                            bool shouldRefreshForOnlineAvatarSelector = false);
     /// The sorted hat list is rebuilt at its next use.
     void ClearAndRefreshCachedSortedHats() { cachedSortedHats.reset(); }
@@ -81,17 +81,13 @@ class TavoOnlineAvatarDefinitions : public DataAsset {
 
   private:
     template <class T>
-    struct Lists {
-        std::optional<std::vector<Shared<T>>> sorted;
-        std::optional<std::vector<Shared<T>>> active;
-    };
+    using Cache = std::optional<std::vector<Shared<T>>>;
     template <class T>
-    static std::vector<Shared<T>> Get(const std::vector<Shared<T>>& source, Lists<T>& lists, bool onlyActive, bool raw,
-                                      bool refreshActive);
-    Lists<AvatarBase> baseLists;
-    Lists<AvatarHairstyle> hairstyleLists;
-    Lists<AvatarHairColor> hairColorLists;
-    Lists<AvatarOverlay> overlayLists;
-    std::optional<std::vector<Shared<AvatarHat>>> cachedSortedHats;
-    std::optional<std::vector<Shared<AvatarHat>>> cachedSortedActiveHats;
+    static std::vector<Shared<T>> Get(const std::vector<Shared<T>>& source, Cache<T>& sorted, Cache<T>& active,
+                                      bool onlyActive, bool rawDefinitions, bool refreshActive);
+    Cache<AvatarBase> cachedSortedBases, cachedSortedActiveBases;
+    Cache<AvatarHairstyle> cachedSortedHairstyles, cachedSortedActiveHairstyles;
+    Cache<AvatarHairColor> cachedSortedHairColors, cachedSortedActiveHairColors;
+    Cache<AvatarOverlay> cachedSortedOverlays, cachedSortedActiveOverlays;
+    Cache<AvatarHat> cachedSortedHats, cachedSortedActiveHats;
 };

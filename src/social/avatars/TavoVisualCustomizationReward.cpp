@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Reflect.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarDefinitions.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -62,11 +63,20 @@ void TavoVisualCustomizationReward::ShowPopup(const std::string& rewardTypeName,
             KivoLogger::LogException(e);
         }
     };
-    // TODO(leagues): with the leagues enabled and their special-opponent manager present, the equip-reward popup
-    // from its rewardEquipPopupControllerPrefab, filled with the type name, the emote id, the picture, onComplete,
-    // EquipReward and the alternate text, shown with the earnedRewardPopupShown sound.
-    (void)rewardTypeName;
-    KivoLogger::LogError("Error! Special Opponent System does not exist, necessary for the popup elements");
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (!leagues || !leagues->specialOpponentManager) {
+        KivoLogger::LogError("Error! Special Opponent System does not exist, necessary for the popup elements");
+        complete();
+        return;
+    }
+    if (!GetRewardSprite()) {
+        KivoLogger::LogError("Error! Reward sprite null for " + rewardTypeName);
+        complete();
+        return;
+    }
+    // TODO(leagues): the special opponent's equip-reward popup from its rewardEquipPopupControllerPrefab, filled
+    // with the type name, the emote id (or -1), the picture, onComplete, EquipReward and the alternate text, shown
+    // with the earnedRewardPopupShown sound; until that popup exists the flow goes on at once.
     complete();
 }
 
