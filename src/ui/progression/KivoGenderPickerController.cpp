@@ -33,19 +33,24 @@ REFLECT(KivoGenderPickerController) {
 // ---------------------------------------------------------------- elements
 
 void KivoGenderPickerElements::Init() {
-    auto bind = [this](const Ref<KivoTMPButton>& button, void (KivoGenderPickerElements::*pick)(), const char* name) {
+    auto bind = [this](const Ref<KivoTMPButton>& button, void (KivoGenderPickerElements::*pick)(),
+                       const char* missing) {
         if (!button) {
-            KivoLogger::LogError(std::string("[KivoGenderPickerElements]: Reference to ") + name + " Is Missing!");
+            KivoLogger::LogError(missing);
             return;
         }
         button->onClick.AddListener({this, pick});
     };
-    bind(buttonFemale, &KivoGenderPickerElements::GenderFemalePicked, "buttonFemale");
+    bind(buttonFemale, &KivoGenderPickerElements::GenderFemalePicked,
+         "[KivoGenderPickerElements]: Reference to buttonFemale Is Missing!");
     SetButtonText(buttonFemale.get(), defaultLocKeyFemale);
-    bind(buttonMale, &KivoGenderPickerElements::GenderMalePicked, "buttonMale");
+    bind(buttonMale, &KivoGenderPickerElements::GenderMalePicked,
+         "[KivoGenderPickerElements]: Reference to buttonMale Is Missing!");
     SetButtonText(buttonMale.get(), defaultLocKeyMale);
-    bind(buttonImageFemale, &KivoGenderPickerElements::GenderFemalePicked, "buttonImageFemale");
-    bind(buttonImageMale, &KivoGenderPickerElements::GenderMalePicked, "buttonImageMale");
+    bind(buttonImageFemale, &KivoGenderPickerElements::GenderFemalePicked,
+         "[KivoGenderPickerElements]: Reference to buttonImageFemale Is Missing!");
+    bind(buttonImageMale, &KivoGenderPickerElements::GenderMalePicked,
+         "[KivoGenderPickerElements]: Reference to buttonImageMale Is Missing!");
 }
 
 void KivoGenderPickerElements::SetButtonText(KivoTMPButton* button, const LocString& text) {

@@ -32,9 +32,10 @@ REFLECT(KivoProgressionController) {
 }
 
 void KivoProgressionController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    progMan = KivoProgressionManager::instance();
     CreateElementsForLayout(currentLayout, supportedLayouts);
     if (currentLayout) setCurrentlyDisplayedElement(GetMatchingLayout(*currentLayout));
-    const bool hasNew = KivoProgressionManager::instance() && KivoProgressionManager::instance()->GetNumNewTitles() > 0;
+    const bool hasNew = progMan && progMan->GetNumNewTitles() > 0;
     ForEachLayout([&](KivoProgressionElements& element) {
         element.Init(this);
         if (hasNew) element.ShowNewTitlesBadge();

@@ -9,6 +9,7 @@
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 
+class KivoProgressionManager;
 class Transform;
 
 /// The experience strip that slides down from the top: level, experience within the level,
@@ -40,6 +41,7 @@ class KivoProgressionController : public KivoMultiLayoutUI<KivoProgressionElemen
     TweenCompleted showCompleteCallback;
     TweenCompleted hideCompleteCallback;
     Action animationCompleteCallback;
+    Ref<KivoProgressionManager> progMan;
 
     bool visible() const { return visible_; }
 

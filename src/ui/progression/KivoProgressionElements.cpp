@@ -4,6 +4,7 @@
 #include <cfloat>
 
 #include "core/app/KivoGameManagerBase.h"
+#include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Node.h"
@@ -99,6 +100,9 @@ REFLECT(KivoProgressionElements) {
     r.Check([](const E& e, auto& problems) {
         // A zero fade would end the stripe effect in the frame it starts and divide by zero.
         if (e.progressBarFadeDurationSeconds <= 0) problems.push_back("progressBarFadeDurationSeconds must be above 0");
+        // The award waits for the level-up clip to stop: a looping one would hold it for ever.
+        if (e.levelUpAnim && e.levelUpAnim->clip && e.levelUpAnim->clip->isLooping())
+            problems.push_back("levelUpAnim must play a clip that does not loop");
     });
 }
 

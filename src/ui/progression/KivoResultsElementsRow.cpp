@@ -73,10 +73,11 @@ void KivoResultsElementsRow::SetColumnValue(Label* label, const std::shared_ptr<
     const Vector3 scale = label->node().transform().localScale();
     Shared<KivoScaleTweener> bounce = KivoScaleTweener::GetPooledTween(
         scale, scale * VALUE_COUNT_UP_END_BOUNCE_SCALE_AMOUNT, Ref<Transform>(&label->node().transform()), false,
-        VALUE_COUNT_UP_END_BOUNCE_DURATION, 0, Easing::QuadOut, nullptr, KivoTweenerBase::PlayStyle::PingPongOnce);
-    auto count = KivoNumericLabelTweener::GetPooledTween(0, tweened->targetValue, target, formatter,
-                                                         VALUE_COUNT_UP_DURATION, VALUE_COUNT_UP_DELAY, Easing::QuadOut,
-                                                         {this, [this, bounce] { OnCountUpEnded(bounce); }});
+        VALUE_COUNT_UP_END_BOUNCE_DURATION, 0, VALUE_COUNT_UP_END_BOUNCE_EASING, nullptr,
+        KivoTweenerBase::PlayStyle::PingPongOnce);
+    auto count = KivoNumericLabelTweener::GetPooledTween(
+        0, tweened->targetValue, target, formatter, VALUE_COUNT_UP_DURATION, VALUE_COUNT_UP_DELAY,
+        VALUE_COUNT_UP_EASING, {this, [this, bounce] { OnCountUpEnded(bounce); }});
     if (shouldPlayScoreAudio) {
         auto delay = MakeShared<KivoCountdownTimer>(
             VALUE_COUNT_UP_DELAY,

@@ -5,6 +5,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 #include "ui/progression/KivoResultsData.h"
+#include "ui/tweens/KivoTweenerBase.h"
 
 class ClipPlayer;
 class Label;
@@ -21,6 +22,9 @@ class KivoResultsElementsRow : public Behaviour {
     CORVANE_OBJECT(KivoResultsElementsRow, Behaviour)
   public:
     static constexpr float VALUE_COUNT_UP_DURATION = 1.0f;
+    static constexpr KivoTweenerBase::TweenEasing VALUE_COUNT_UP_EASING = KivoTweenerBase::TweenEasing::QuadOut;
+    static constexpr KivoTweenerBase::TweenEasing VALUE_COUNT_UP_END_BOUNCE_EASING =
+        KivoTweenerBase::TweenEasing::QuadOut;
     static constexpr float VALUE_COUNT_UP_DELAY = 0.55f;
     static constexpr float VALUE_COUNT_UP_END_BOUNCE_DURATION = 0.15f;
     static constexpr float VALUE_COUNT_UP_END_BOUNCE_SCALE_AMOUNT = 1.4f;
