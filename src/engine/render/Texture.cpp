@@ -340,6 +340,7 @@ void Texture::SetPixel(int x, int y, Color32 c) {
             break;
     }
     dirty_ = true;
+    ++version_;
 }
 
 Color Texture::GetPixelBilinear(float u, float v) const {
@@ -382,6 +383,7 @@ void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> p
             for (int col = 0; col < w; ++col) SetPixel(x + col, y + row, pixels[size_t(row) * size_t(w) + size_t(col)]);
     }
     dirty_ = true;
+    ++version_;
 }
 
 const std::vector<uint8_t>& Texture::rawData() const {
@@ -396,12 +398,14 @@ void Texture::LoadRawData(std::span<const uint8_t> data) {
     std::memcpy(pixels_.data(), data.data(), data.size());
     readable_ = true;
     dirty_ = true;
+    ++version_;
 }
 
 void Texture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     (void)updateMipmaps;  // mip levels are always regenerated from level 0 on upload
     dirty_ = true;
+    ++version_;
     if (Graphics::hasContext()) Upload();
     // Non-readable textures keep their bytes out of reach of callers, for uploading again
     // after the GL context was made anew (the driver's restart).
@@ -417,6 +421,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
     pixels_.assign(size_t(width) * size_t(height) * BytesPerPixel(format), 0);
     readable_ = true;
     dirty_ = true;
+    ++version_;
     samplerDirty_ = true;
     if (gl_ && Graphics::hasContext() && !wrapsTarget_) glDeleteTextures(1, &gl_);
     gl_ = 0;

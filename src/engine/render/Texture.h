@@ -64,6 +64,8 @@ class Texture {
     void setWrapMode(WrapMode mode);
     /// The CPU copy exists (GetPixel and encoding work).
     bool isReadable() const { return readable_; }
+    /// Changes with every change of the pixels or the size (copies of them compare it).
+    uint64_t version() const { return version_; }
 
     // CPU pixels (RGBA; other formats are converted). Coordinates outside the texture throw
     // ArgumentOutOfRangeException.
@@ -118,6 +120,7 @@ class Texture {
     WrapMode wrap_ = WrapMode::Clamp;
     bool readable_ = true;
     bool dirty_ = true;
+    uint64_t version_ = 1;
     bool samplerDirty_ = true;
     bool wrapsTarget_ = false;
     unsigned gl_ = 0;

@@ -61,6 +61,8 @@ void GlyphAtlas::Clear() {
     texture_->name = "GlyphAtlas";
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
+    imageShelfX_ = imageShelfY_ = 1;
+    imageShelfH_ = imageRows_ = 0;
     AddWhite();
     ++generation_;
     ++version_;
@@ -73,11 +75,31 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
         shelfX_ = 1;
         shelfH_ = 0;
     }
-    if (shelfY_ + h + 1 > height_) return false;
+    if (shelfY_ + h + 1 > height_ - imageRows_) return false;
     x = shelfX_;
     y = shelfY_;
     shelfX_ += w + 1;
     shelfH_ = std::max(shelfH_, h);
+    return true;
+}
+
+bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
+    if (w < 1 || h < 1 || w > width_ - 2 || h > height_ / 2) return false;
+    int x = imageShelfX_, y = imageShelfY_, shelfH = imageShelfH_;
+    if (x + w + 1 > width_) {
+        y += shelfH + 1;
+        x = 1;
+        shelfH = 0;
+    }
+    // Rows from the top down belong to the glyph shelves in use.
+    const int glyphRows = shelfY_ + shelfH_ + 1;
+    if (y + h + 1 > std::min(height_ / 2, height_ - glyphRows)) return false;
+    imageShelfX_ = x + w + 1;
+    imageShelfY_ = y;
+    imageShelfH_ = std::max(shelfH, h);
+    imageRows_ = std::max(imageRows_, y + h + 1);
+    texX = x;
+    texY = y;
     return true;
 }
 

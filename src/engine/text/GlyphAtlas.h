@@ -45,6 +45,11 @@ class GlyphAtlas {
     size_t glyphCount() const { return glyphs_.size(); }
     /// A point of solid white in the atlas, for underlines and carets drawn with the text.
     Vector2 whiteUv() const { return whiteUv_; }
+    /// Room for a picture of `w` x `h` pixels in the same texture, so that pictures and text
+    /// can share draw calls. Pictures take rows from the far end, at most half of them, and
+    /// leave the glyphs theirs; they go when the atlas is cleared. Answers the block's corner
+    /// in texture pixels (rows bottom-up); false when there is no room.
+    bool PlaceImage(int w, int h, int& texX, int& texY);
 
   private:
     GlyphAtlas();
@@ -65,6 +70,8 @@ class GlyphAtlas {
     Shared<Texture> texture_;
     int width_ = 2048, height_ = 2048;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
+    // Pictures: shelves from the bottom row up; `imageRows_` rows are theirs.
+    int imageShelfX_ = 1, imageShelfY_ = 1, imageShelfH_ = 0, imageRows_ = 0;
     uint64_t version_ = 1, generation_ = 1;
     Vector2 whiteUv_{0, 0};
 };

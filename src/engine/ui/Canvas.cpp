@@ -6,6 +6,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UITextureAtlas.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
 ENUM_NAMES(CanvasRenderMode, ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace)
@@ -319,6 +321,46 @@ void Canvas::Rebuild() {
     ++version_;
 }
 
+namespace {
+// The default material's shader only samples its texture at the vertex's UV, so a picture may
+// be drawn from a copy of it in the shared texture.
+bool UsesDefaultShader(const Material* material) {
+    if (!material) return true;
+    const Shared<Shader>& shader = material->shader();
+    return shader && shader->name() == "UI/Default";
+}
+}  // namespace
+
+void Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex, uint32_t endIndex,
+                          bool wholeMesh, Shared<Texture>& texture) {
+    Rect uv;
+    if (!UITextureAtlas::Find(texture, uv)) return;
+    // The geometry of this range: all of the graphic's vertices, or those its indices name.
+    const uint32_t vertexCount = static_cast<uint32_t>(walk.vertices.size()) - baseVertex;
+    std::vector<uint32_t> used;
+    if (wholeMesh) {
+        used.resize(vertexCount);
+        for (uint32_t i = 0; i < vertexCount; ++i) used[i] = i;
+    } else {
+        std::vector<bool> seen(vertexCount, false);
+        for (uint32_t k = firstIndex; k < endIndex; ++k) {
+            uint32_t v = mesh.indices[k];
+            if (v < vertexCount && !seen[v]) seen[v] = true, used.push_back(v);
+        }
+    }
+    // UVs outside the picture would read its neighbours in the shared texture.
+    constexpr float kSlack = 1e-4f;
+    for (uint32_t v : used) {
+        const Vector2& t = walk.vertices[baseVertex + v].uv;
+        if (t.x < -kSlack || t.y < -kSlack || t.x > 1 + kSlack || t.y > 1 + kSlack) return;
+    }
+    for (uint32_t v : used) {
+        Vector2& t = walk.vertices[baseVertex + v].uv;
+        t = {uv.x + t.x * uv.width, uv.y + t.y * uv.height};
+    }
+    texture = GlyphAtlas::instance().texture();
+}
+
 void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite) {
     const UIMesh& mesh = g.mesh();
     if (mesh.empty()) return;
@@ -366,10 +408,12 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
                 addRange(mesh.textureRanges[i].texture ? &mesh.textureRanges[i].texture : &g.mainTexture(), first, end);
         }
     }
+    const bool shareable = UITextureAtlas::enabled && UsesDefaultShader(g.material().get());
     for (size_t ri = 0; ri < rangeCount; ++ri) {
         const Range& r = ri < 4 ? inlineRanges[ri] : moreRanges[ri - 4];
         Walk::Item item;
         item.texture = *r.tex ? *r.tex : Texture::White();
+        if (shareable) ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1, item.texture);
         item.material = g.material();
         item.state.clipped = walk.clipped;
         item.state.clipRect = walk.clip;
@@ -678,8 +722,10 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
     uint64_t gen = GlyphAtlas::instance().generation();
     if (gen != s.atlasGeneration) {
         s.atlasGeneration = gen;
-        for (auto* c : s.enabled)
+        for (auto* c : s.enabled) {
             for (auto* l : c->node().GetComponentsInChildren<Label>(true)) l->SetVerticesDirty();
+            c->SetDirty();  // pictures copied into the atlas are gone too
+        }
     }
     // Nodes that came, went, moved or switched may change what any canvas draws.
     uint64_t structure = SceneManager::instance().structureStamp();

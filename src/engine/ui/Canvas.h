@@ -151,6 +151,10 @@ class Canvas : public Behaviour, public DrawSource {
     void CollectAndBatch();
     void Visit(Node& node, Walk& walk, bool isRoot);
     void Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite);
+    /// Draws a range of a graphic from the shared UI texture when its picture is there: moves
+    /// the range's UVs into the picture's place and answers the shared texture.
+    static void ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex,
+                             uint32_t endIndex, bool wholeMesh, Shared<Texture>& texture);
     const Camera* eventCamera() const;
 
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;

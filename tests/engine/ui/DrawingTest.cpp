@@ -13,6 +13,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectMask.h"
+#include "engine/ui/UITextureAtlas.h"
 #include "support/Testing.h"
 
 namespace {
@@ -80,6 +81,54 @@ TEST_F(DrawingTest, ImagesInOneTextureShareADrawCall) {
     EXPECT_EQ(canvas->batches().size(), 1u);
     Color32 c = shot->GetPixel32(200 - 150 + 1, 150);
     EXPECT_GT(c.b, 200);  // the first tile is blue
+}
+
+TEST_F(DrawingTest, SmallPicturesAndTextShareOneTextureAndLookTheSame) {
+    auto picture = [](Color32 a, Color32 b) {
+        auto tex = Texture::Create(8, 8);
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) tex->SetPixel(x, y, (x + y) % 2 ? a : b);
+        return tex;
+    };
+    auto red = picture(Color32(255, 0, 0, 255), Color32(120, 0, 0, 255));
+    auto blue = picture(Color32(0, 0, 255, 255), Color32(0, 0, 90, 128));
+    auto tiled = picture(Color32(0, 255, 0, 255), Color32(0, 90, 0, 255));
+    tiled->setWrapMode(WrapMode::Repeat);  // reads beyond its edges: keeps its own texture
+    auto image = [&](const char* name, Vector2 at, const Shared<Texture>& tex) {
+        auto* img = Box(name, nullptr, {37, 29}, at)->node().AddComponent<Image>();
+        if (tex) img->setSprite(Sprite::Create(tex));
+        return img;
+    };
+    image("Red", {-120, 60}, red);
+    auto* text = Box("Text", nullptr, {200, 60}, {0, 0})->node().AddComponent<Label>();
+    text->setFont(Font::Get("Quicksand Bold"));
+    text->setFontSize(30);
+    text->setText("Batch");
+    image("Blue", {120, 60}, blue);
+    image("Plain", {0, -80}, nullptr);  // white
+    auto shared = Draw();
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(canvas->batches().size(), 1u);
+
+    UITextureAtlas::enabled = false;
+    canvas->SetDirty();
+    auto alone = Draw();
+    UITextureAtlas::enabled = true;
+    ASSERT_TRUE(alone);
+    EXPECT_EQ(canvas->batches().size(), 4u);
+    int differing = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < 400; ++x) differing += shared->GetPixel32(x, y) != alone->GetPixel32(x, y);
+    EXPECT_EQ(differing, 0);
+
+    // A changed picture is copied again; a wrapping one stays apart.
+    red->SetPixels32(std::vector<Color32>(64, Color32(255, 255, 0, 255)));
+    image("Tiled", {-120, -80}, tiled);
+    canvas->SetDirty();
+    auto changed = Draw();
+    ASSERT_TRUE(changed);
+    EXPECT_EQ(changed->GetPixel32(200 - 120, 150 + 60), Color32(255, 255, 0, 255));
+    EXPECT_EQ(canvas->batches().size(), 2u);
 }
 
 TEST_F(DrawingTest, RectMaskClipsChildrenAndTextIsDrawn) {

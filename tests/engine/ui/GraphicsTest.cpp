@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/SafeArea.h"
 #include "engine/ui/SpriteSheet.h"
+#include "engine/ui/UITextureAtlas.h"
 
 namespace {
 /// The distinct x and y coordinates of a mesh, sorted.
@@ -160,6 +161,11 @@ TEST_F(UiTest, LabelsMeasureWrapAndRebuildOnlyWhenChanged) {
 
 namespace {
 TEST_F(UiTest, MovedGraphicsArePlacedAgainWithoutLosingTheDrawOrder) {
+    // Images and text of one texture would share a batch: the order is seen between textures.
+    UITextureAtlas::enabled = false;
+    struct Restore {
+        ~Restore() { UITextureAtlas::enabled = true; }
+    } restore;
     auto* a = Rt("A", nullptr, {10, 10})->node().AddComponent<Image>();
     auto* text = Rt("Text", nullptr, {200, 50})->node().AddComponent<Label>();
     text->setText("xxxxxx");

@@ -1,0 +1,101 @@
+#include "engine/ui/UITextureAtlas.h"
+
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/base/StaticReset.h"
+#include "engine/render/Texture.h"
+#include "engine/text/GlyphAtlas.h"
+
+namespace {
+struct Entry {
+    std::weak_ptr<Texture> source;
+    uint64_t version = 0;
+    uint64_t generation = 0;
+    bool packed = false;
+    int x = 0, y = 0, width = 0, height = 0;
+    Rect uv;
+};
+
+std::unordered_map<const Texture*, Entry>& Entries() {
+    static std::unordered_map<const Texture*, Entry> entries;
+    return entries;
+}
+uint64_t& EntriesGeneration() {
+    static uint64_t generation = 0;
+    return generation;
+}
+StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
+
+bool Shareable(const Texture& t) {
+    return t.isReadable() && t.format() == TextureFormat::RGBA32 && !t.hasMipmaps() &&
+           t.filterMode() == FilterMode::Bilinear && t.wrapMode() == WrapMode::Clamp &&
+           t.width() <= UITextureAtlas::kMaxSide && t.height() <= UITextureAtlas::kMaxSide;
+}
+
+// The picture with its edge rows and columns repeated kPadding times around it.
+void CopyInto(const Texture& source, Texture& atlas, int x, int y) {
+    constexpr int p = UITextureAtlas::kPadding;
+    const int w = source.width(), h = source.height();
+    const int bw = w + 2 * p, bh = h + 2 * p;
+    const auto& raw = source.rawData();
+    std::vector<Color32> block(size_t(bw) * size_t(bh));
+    for (int by = 0; by < bh; ++by) {
+        const int sy = std::clamp(by - p, 0, h - 1);
+        const uint8_t* row = raw.data() + size_t(sy) * size_t(w) * 4;
+        Color32* out = block.data() + size_t(by) * size_t(bw);
+        for (int bx = 0; bx < bw; ++bx) {
+            const int sx = std::clamp(bx - p, 0, w - 1);
+            std::memcpy(&out[bx], row + size_t(sx) * 4, 4);
+        }
+    }
+    atlas.SetPixels32(x, y, bw, bh, block);
+}
+}  // namespace
+
+bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
+    if (!enabled || !source) return false;
+    GlyphAtlas& glyphs = GlyphAtlas::instance();
+    const Shared<Texture>& page = glyphs.texture();
+    const Texture* key = source.get();
+    if (!page || key == page.get()) return false;
+    auto& entries = Entries();
+    // After a clear of the glyph atlas every placement is gone; so are entries of dead pictures.
+    if (EntriesGeneration() != glyphs.generation()) {
+        EntriesGeneration() = glyphs.generation();
+        std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
+        for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
+    }
+    Entry& e = entries[key];
+    // A dead picture's address may come back for another one.
+    if (e.source.lock().get() != key) e = Entry{source.std()};
+    if (e.version == source->version() && e.generation == glyphs.generation()) {
+        uvRect = e.uv;
+        return e.packed;
+    }
+    e.version = source->version();
+    e.generation = glyphs.generation();
+    if (!Shareable(*source)) {
+        e.packed = false;
+        return false;
+    }
+    const int w = source->width(), h = source->height();
+    if (!e.packed || e.width != w || e.height != h) {
+        int x = 0, y = 0;
+        e.packed = glyphs.PlaceImage(w + 2 * kPadding, h + 2 * kPadding, x, y);
+        if (!e.packed) return false;
+        e.x = x, e.y = y, e.width = w, e.height = h;
+        const float W = float(page->width()), H = float(page->height());
+        e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(w) / W, float(h) / H);
+    }
+    CopyInto(*source, *page, e.x, e.y);
+    uvRect = e.uv;
+    return true;
+}
+
+void UITextureAtlas::Reset() {
+    Entries().clear();
+    EntriesGeneration() = 0;
+}

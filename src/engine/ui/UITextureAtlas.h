@@ -1,0 +1,26 @@
+#pragma once
+#include "engine/base/Math.h"
+#include "engine/base/Shared.h"
+
+class Texture;
+
+/// Copies the small pictures that canvases draw with the default UI material into the glyph
+/// atlas's texture, so that images and text that lie next to each other in the drawing order
+/// share one texture and so one draw call. A picture is copied whole, with its edge pixels
+/// repeated around it so that filtering at its border reads what the picture alone would give;
+/// it is copied again when it changes, and packed anew after the glyph atlas was cleared.
+class UITextureAtlas {
+  public:
+    /// Pictures larger than this on either side keep their own texture.
+    static constexpr int kMaxSide = 512;
+    static constexpr int kPadding = 2;
+    /// Off: every picture is drawn from its own texture.
+    static inline bool enabled = true;
+
+    /// Where the whole of `source` lies in the glyph atlas's texture, in its UV units. False
+    /// when it is not shared: too large, not readable, mip-mapped, not bilinear, wrapping, not
+    /// RGBA, or no room is left.
+    static bool Find(const Shared<Texture>& source, Rect& uvRect);
+    /// Forgets every placement (a new start; tests).
+    static void Reset();
+};
