@@ -33,7 +33,7 @@ std::vector<Node*> Roots() {
 void Walk(Node* n, std::vector<Node*>& out) {
     if (!n->activeInHierarchy()) return;
     out.push_back(n);
-    for (auto* c : n->children()) Walk(c, out);
+    n->ForEachChild([&out](Node& c) { Walk(&c, out); });
 }
 
 /// Active nodes in draw order: canvases bottom first, each in hierarchy order; then the rest.
@@ -159,21 +159,25 @@ bool IsSystemClass(const std::string& name) {
 
 }  // namespace
 
-ScreenReport ReadScreen(int width, int height) {
+ScreenReport ReadScreen(int width, int height, bool withViews) {
     ScreenReport out;
     for (auto* n : ShownNodes()) {
-        for (auto* c : n->GetComponents<Component>()) {
-            const auto& type = c->typeInfo().name();
-            if (IsSystemClass(type) && std::find(out.views.begin(), out.views.end(), type) == out.views.end())
-                out.views.push_back(type);
-        }
-        ScreenBox box;
-        if (!Visible(*n, width, height, box)) continue;
-        if (auto* label = n->GetComponent<Label>()) out.texts.push_back({n->name(), PlainText(*label), box, true, n});
+        if (withViews)
+            n->ForEachComponent([&](Component& c) {
+                const auto& type = c.typeInfo().name();
+                if (IsSystemClass(type) && std::find(out.views.begin(), out.views.end(), type) == out.views.end())
+                    out.views.push_back(type);
+            });
+        // Only texts and controls are reported; the visibility test is the dear part.
+        auto* label = n->GetComponent<Label>();
         auto* control = n->GetComponent<Selectable>();
-        if (control && control->isActiveAndEnabled()) {
+        if (control && !control->isActiveAndEnabled()) control = nullptr;
+        ScreenBox box;
+        if ((!label && !control) || !Visible(*n, width, height, box)) continue;
+        if (label) out.texts.push_back({n->name(), PlainText(*label), box, true, n});
+        if (control) {
             std::string text;
-            if (auto* label = n->GetComponentInChildren<Label>()) text = PlainText(*label);
+            if (auto* inner = n->GetComponentInChildren<Label>()) text = PlainText(*inner);
             out.buttons.push_back({n->name(), text, box, control->IsInteractable(), n});
         }
     }
