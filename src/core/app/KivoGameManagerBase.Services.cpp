@@ -1,5 +1,6 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoNickname.h"
@@ -101,6 +102,24 @@ void KivoGameManagerBase::OnNicknameDialogCancelled(const std::string& error) {
 }
 
 // ---- images
+
+void KivoGameManagerBase::GetCardFrontAtlasImageData(KivoCard::Suit argCardSuit, KivoCard::Rank argCardRank,
+                                                     Shared<Texture>& outAtlasTexture, Rect& outUVCoords) {
+    outAtlasTexture = nullptr;
+    outUVCoords = Rect();
+    KivoGameLogic* logic = gameLogicBase();
+    if (!cardLoader || !logic) return;
+    cardLoader->GetRawFrontImage(argCardSuit, argCardRank, logic->CurrentCardFace().get(), outAtlasTexture,
+                                 outUVCoords);
+}
+
+void KivoGameManagerBase::GetCardBackAtlasImageData(Shared<Texture>& outAtlasTexture, Rect& outUVCoords) {
+    outAtlasTexture = nullptr;
+    outUVCoords = Rect();
+    KivoGameLogic* logic = gameLogicBase();
+    if (!cardLoader || !logic) return;
+    cardLoader->GetRawBackImage(logic->GetCurrentCardBackForPlayfield().get(), outAtlasTexture, outUVCoords);
+}
 
 void KivoGameManagerBase::DownloadImage(const std::string& argImageURL, OnImageDownloaded argOnImageDownloaded,
                                         bool argNonReadable) {

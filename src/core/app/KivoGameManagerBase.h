@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoTimeVals.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
@@ -350,6 +351,12 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     /// texture and empty text, or none and the error.
     void DownloadImage(const std::string& argImageURL, OnImageDownloaded argOnImageDownloaded,
                        bool argNonReadable = true);
+    /// The card atlas's texture and the rectangle of that face in the game logic's current face
+    /// style; none and an empty rectangle without a loader, a game logic or that face.
+    void GetCardFrontAtlasImageData(KivoCard::Suit argCardSuit, KivoCard::Rank argCardRank,
+                                    Shared<Texture>& outAtlasTexture, Rect& outUVCoords);
+    /// The same for the game logic's current playfield card back.
+    void GetCardBackAtlasImageData(Shared<Texture>& outAtlasTexture, Rect& outUVCoords);
     std::string GetMessageBoxAppIcon() const { return std::string(MESSAGE_BOX_APP_ICON); }
     virtual std::string GetAppStoreID() = 0;
     /// The theme-event prompts' in-game notification switch (off without those prompts).
