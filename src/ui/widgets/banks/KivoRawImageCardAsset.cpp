@@ -20,8 +20,10 @@ void KivoRawImageCardAsset::OnEnabled() {
     if (!targetRawImage) return;
     Shared<Texture> texture;
     Rect uv{0, 0, 1, 1};
-    // TODO(core): the game manager's atlas texture and UV rectangle of the current card back (side Back) or of the
-    // face (suit, rank) in the current face style; without them nothing is shown.
+    if (side == KivoCard::Side::Back)
+        manager->GetCardBackAtlasImageData(texture, uv);
+    else
+        manager->GetCardFrontAtlasImageData(suit, rank, texture, uv);
     if (!texture) return;
     targetRawImage->setTexture(texture);
     targetRawImage->setUvRect(uv);
