@@ -122,6 +122,9 @@ bool KivoFrameRateLimiter::ShouldBeBlocked() const {
 }
 
 void KivoFrameRateLimiter::DoUpdate(KivoTimeVals timeVals) {
+    // A blocker whose owner is gone answers false for ever; it is dropped so the list cannot grow
+    // with every view that registered one and was destroyed without removing it.
+    std::erase_if(frameRateLimiterBlockers, [](const Blocker& b) { return !b.ownerAlive(); });
     if (ShouldBeBlocked()) {
         if (!frameRateLimiterBlocked) {
             ApplyStep(0);
