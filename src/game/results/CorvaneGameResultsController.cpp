@@ -176,7 +176,8 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     SetupPageTwo();
     ShowPage(false);
     if (specialEventBannerParent) specialEventBannerParent->SetActive(false);
-    // TODO(core): the frame-rate limiter blocker while page two is active
+    if (auto gm = KivoGameManagerBase::instance())
+        gm->AddFrameRateLimiterBlocker({this, [this] { return pageTwo && pageTwo->activeInHierarchy(); }});
     // TODO(goals): listen to reward changes for the avatar trophy on both pages
 }
 
