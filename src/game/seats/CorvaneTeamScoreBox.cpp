@@ -17,6 +17,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LinearLayout.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -113,6 +114,7 @@ REFLECT(CorvaneTeamScoreBox) {
     r.Field("onlineLevelContainer", &B::onlineLevelContainer);
     r.Field("onlineLevelLabels", &B::onlineLevelLabels);
     r.Field("onlineExpandedLevelLabels", &B::onlineExpandedLevelLabels);
+    r.Field("forceNoLevelAvatarLayout", &B::forceNoLevelAvatarLayout);
     r.Field("onlineCheckmarks", &B::onlineCheckmarks);
     r.Field("bidMetStateTextDividerHeight", &B::bidMetStateTextDividerHeight);
     r.Field("explosionAnimator", &B::explosionAnimator);
@@ -372,7 +374,7 @@ void CorvaneTeamScoreBox::SetVisibilityOfOnlineLevelContainers(bool visible) {
     const bool expanded = visible && usesExpandedOnlineLevelLabels;
     for (auto& l : onlineExpandedLevelLabels) SetActive(l.get(), expanded);
     if (onlineExpandedLevelDivider) onlineExpandedLevelDivider->SetActive(expanded);
-    // TODO(engine): forceNoLevelAvatarLayout, the horizontal layout group enabled without level labels
+    if (forceNoLevelAvatarLayout) forceNoLevelAvatarLayout->setEnabled(!visible);
 }
 
 void CorvaneTeamScoreBox::SetupOnlineLevelLabels() {

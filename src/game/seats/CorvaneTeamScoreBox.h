@@ -24,6 +24,7 @@ class Label;
 class Material;
 class Node;
 class RectTransform;
+class RowLayout;
 class Template;
 class Transform;
 struct KivoAudioHook;
@@ -98,6 +99,7 @@ class CorvaneTeamScoreBox : public Behaviour {
     std::vector<Ref<Node>> onlineLevelContainer;
     std::vector<Ref<Label>> onlineLevelLabels;
     std::vector<Ref<Label>> onlineExpandedLevelLabels;
+    Ref<RowLayout> forceNoLevelAvatarLayout;
     std::vector<Ref<Node>> onlineCheckmarks;
     float bidMetStateTextDividerHeight = 0.6f;
     Ref<Animator> explosionAnimator;
