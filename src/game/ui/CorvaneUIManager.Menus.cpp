@@ -3,6 +3,9 @@
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "engine/input/Collider.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
@@ -19,6 +22,7 @@
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
@@ -241,7 +245,11 @@ KivoPlayMenuController* CorvaneUIManager::BuildPlayMenuController() {
 
 void CorvaneUIManager::ConfigurePlayMenuBeforeShowing() {
     TavoUIManager::ConfigurePlayMenuBeforeShowing();
-    // TODO(engine): the play menu's dimmer gets a box collider of its rectangle's size so taps on it are caught
+    KivoBackgroundDimmer* dimmer = playMenu ? playMenu->dimmer() : nullptr;
+    if (!dimmer) return;
+    auto* box = dimmer->GetComponent<BoxCollider>();
+    if (!box) box = dimmer->node().AddComponent<BoxCollider>();
+    if (auto* rect = dimmer->node().transformAs<RectTransform>()) box->size = Vector3(rect->size().x, rect->size().y, 0);
 }
 
 void CorvaneUIManager::ConfigureDefaultPlayMenuButtons() {
