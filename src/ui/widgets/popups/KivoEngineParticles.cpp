@@ -83,7 +83,9 @@ void KivoEngineParticleQueue::Release(KivoEngineParticles* instance) {
 
 void KivoEngineParticleQueue::SetTransformParent(Transform* parent) {
     poolParentTransform = parent;
-    // TODO(util): the pool offers no walk over its waiting instances, so those stay under their old parent.
+    particlePool.PerformOnEach([parent](Ref<KivoEngineParticles>& p) {
+        if (p) p->node().SetParent(parent ? &parent->node() : nullptr);
+    });
 }
 
 void KivoEngineParticleQueue::InitializeCacheAndPrewarm(int count, Transform* parent) {
