@@ -8,6 +8,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 #include "ui/tweens/KivoTweenerBase.h"
+#include "util/ui/RectTransformExtensions.h"
 
 class CanvasGroup;
 class RectTransform;
@@ -55,20 +56,7 @@ enum class KivoToggleableContainerType : int { RootCanvas = 0, Parent = 1, RectT
 ENUM_NAMES(KivoToggleableContainerType, RootCanvas, Parent, RectTransform)
 enum class KivoToggleableConstraintType : int { Unconstrained = 0, Horizontal = 1, Vertical = 2 };
 ENUM_NAMES(KivoToggleableConstraintType, Unconstrained, Horizontal, Vertical)
-// TODO(util): the pivot presets belong with the rect-transform extensions; this stands in the config meanwhile.
-enum class KivoToggleablePivotPreset : int {
-    UpperLeft,
-    UpperCenter,
-    UpperRight,
-    MiddleLeft,
-    MiddleCenter,
-    MiddleRight,
-    LowerLeft,
-    LowerCenter,
-    LowerRight
-};
-ENUM_NAMES(KivoToggleablePivotPreset, UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-           LowerLeft, LowerCenter, LowerRight)
+using KivoToggleablePivotPreset = PivotPreset;
 
 /// Where a container moves to: its pivot point onto a point of the target, on some axes.
 struct KivoToggleableContainerConfig {
