@@ -19,6 +19,7 @@
 #include "engine/host/Host.h"
 #include "engine/net/MainThread.h"
 #include "platform/DesktopDevice.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
 
@@ -334,19 +335,9 @@ void ShowImagePicker(const JavaArgs& a) {
 
 // ---- local notifications: a schedule kept in the data folder, shown through notify-send
 
-JsonValue LoadSchedule() {
-    Files* files = Files::current();
-    std::optional<std::string> text = files ? files->Read(DesktopPlugins::NOTIFICATIONS_FILE) : std::nullopt;
-    std::optional<JsonValue> parsed = text ? JsonValue::TryParse(*text) : std::nullopt;
-    JsonValue schedule = parsed && parsed->isObject() ? std::move(*parsed) : JsonValue::MakeObject();
-    if (!schedule["channels"].isObject()) schedule.Set("channels", JsonValue::MakeObject());
-    if (!schedule["scheduled"].isArray()) schedule.Set("scheduled", JsonValue::MakeArray());
-    return schedule;
-}
+JsonValue LoadSchedule() { return DesktopNotifications::Load(); }
 
-void StoreSchedule(const JsonValue& schedule) {
-    if (Files* files = Files::current()) files->Write(DesktopPlugins::NOTIFICATIONS_FILE, schedule.Dump(1));
-}
+void StoreSchedule(const JsonValue& schedule) { DesktopNotifications::Store(schedule); }
 
 void RemoveRequest(JsonValue& schedule, int32_t requestCode) {
     auto& list = schedule["scheduled"].array();

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/DesktopNotifications.h"
+
 /// Registers the desktop stand-ins for the Java classes the app calls: the activity (files
 /// directory, package name, intent, moving to the background, starting activities), Android's
 /// Build and Environment, and the native utility plug-ins (permissions, insets, shared
@@ -12,7 +14,7 @@ class DesktopPlugins {
     /// A file dropped on the window: the photo picker's answer while it waits for one.
     static void OnFileDropped(const std::string& path);
     /// The file in the data folder that keeps the scheduled notifications and their channels.
-    static constexpr const char* NOTIFICATIONS_FILE = "notifications.json";
+    static constexpr const char* NOTIFICATIONS_FILE = DesktopNotifications::FILE_NAME;
     /// Shows the scheduled notifications whose time has come (by the engine's clock) and moves
     /// repeating ones on; answers how many were shown. The loop calls it about once a second.
     static int ShowDueNotifications();

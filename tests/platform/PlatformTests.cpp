@@ -12,6 +12,7 @@
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
 #include "platform/DesktopDevice.h"
+#include "platform/DesktopNotifications.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
@@ -263,6 +264,37 @@ TEST_F(BridgeTest, ScheduledNotificationsAreKeptOnDiskAndShownOnceDue) {
     EXPECT_GT(kept["scheduled"][0].GetLong("fireMs"), clock->UtcNow().ToUnixTimeMilliseconds());
     EXPECT_TRUE(kept["channels"].Has("DailyNotificationChannelID"));
     Clock::Set(nullptr);
+}
+
+TEST_F(BridgeTest, NotificationPermissionIsAskedOnceAndChannelsAreThoseTheAppMade) {
+    EXPECT_EQ(DesktopNotifications::permissionStatus(), NotificationPermissionStatus::NotRequested);
+    auto request = DesktopNotifications::RequestPermission();
+    EXPECT_EQ(request->status(), NotificationPermissionStatus::Allowed);
+    EXPECT_EQ(DesktopNotifications::permissionStatus(), NotificationPermissionStatus::Allowed);
+
+    // A refusal kept by the device is not turned into a yes by asking again; a pending or unknown
+    // value left in the file counts as never asked.
+    for (auto [stored, expected] : {std::pair{2, NotificationPermissionStatus::Denied},
+                                    std::pair{5, NotificationPermissionStatus::NotificationsBlockedForApp},
+                                    std::pair{4, NotificationPermissionStatus::NotRequested},
+                                    std::pair{9, NotificationPermissionStatus::NotRequested}}) {
+        JsonValue state = DesktopNotifications::Load();
+        state.Set("permission", stored);
+        DesktopNotifications::Store(state);
+        EXPECT_EQ(DesktopNotifications::permissionStatus(), expected) << stored;
+        if (expected != NotificationPermissionStatus::NotRequested)
+            EXPECT_EQ(DesktopNotifications::RequestPermission()->status(), expected) << stored;
+    }
+
+    auto service =
+        JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoNotificationServices", "instance").AsObject();
+    service->Call("createNotificationChannel", {"DailyNotificationChannelID", "Daily", "Reminder", int32_t(2)});
+    auto daily = DesktopNotifications::GetChannel("DailyNotificationChannelID");
+    EXPECT_EQ(daily.id, "DailyNotificationChannelID");
+    EXPECT_TRUE(daily.enabled);
+    EXPECT_EQ(DesktopNotifications::GetChannel("SeasonsNotificationChannelID").id, "");
+    files_->Write(DesktopPlugins::NOTIFICATIONS_FILE, "{not json");
+    EXPECT_EQ(DesktopNotifications::permissionStatus(), NotificationPermissionStatus::NotRequested);
 }
 
 TEST_F(BridgeTest, AdParametersComeFromTheSettingsAndAreReadyInTheNextFrame) {
