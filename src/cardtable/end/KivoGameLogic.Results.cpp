@@ -12,8 +12,10 @@
 #include "core/prompts/KivoTapMovePrompt.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/base/EnumNames.h"
+#include "platform/DesktopNotifications.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace texts = kivo_game_end_texts;
@@ -132,7 +134,7 @@ bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
 
 bool KivoGameLogic::ShowAfterGamePrompts() {
     // TODO(daily): the streak notification popup first
-    // TODO(platform): the pending "AfterGameNotificationPrompt" of the notification manager, run and removed
+    // TODO(services): the pending "AfterGameNotificationPrompt" of the notification manager, run and removed
     // TODO(events): the puzzle first-piece and end-of-content prompts; the timed-event library's prompts
     // TODO(daily): the daily-challenges manager's in-game reminder
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
@@ -147,10 +149,8 @@ bool KivoGameLogic::ShowAfterGamePrompts() {
 void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
     KivoStatistics* stats = statisticsBase();
     if (!stats || stats->GetNumGamesEverWon() != GetNumGamesWonRequiredForAndroidNotificationPrompt()) return;
-    // TODO(platform): the platform's version number and its notification-permission status; the desktop
-    // reports no version that needs the prompt
-    constexpr int platformVersion = 0;
-    constexpr int permissionStatus = 0;
+    const int platformVersion = KivoUtil::GetAndroidSDKVersionInt();
+    const int permissionStatus = static_cast<int>(DesktopNotifications::permissionStatus());
     if (platformVersion < ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION || permissionStatus != 0) return;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
@@ -164,7 +164,8 @@ void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
         .SetButton2(
             KivoLocalization::Get(texts::YES),
             [] {
-                // TODO(platform): register for local notifications and refresh them when granted
+                // TODO(services): the notification manager registers for local notifications and refreshes them
+                // when granted
             },
             KivoMessageBoxController::ButtonColor::Green)
         .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_");
