@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Sprite.h"
@@ -10,21 +11,27 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/app/CorvaneUserSettings.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneSeatsSupport.h"
+#include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
+#include "ui/views/KivoUIManagerBase.h"
 
 REFLECT(CorvanePlayerBubble) {
-    r.RequireTransform<RectTransform>();
     using B = CorvanePlayerBubble;
     r.Field("backgroundImage", &B::backgroundImage);
     r.Field("shrunkBidText", &B::shrunkBidText);
@@ -32,31 +39,19 @@ REFLECT(CorvanePlayerBubble) {
     r.Field("expandedWidth", &B::expandedWidth);
     r.Field("scoreBoxEmoteAnimation", &B::scoreBoxEmoteAnimation);
     r.Field("rectTransform", &B::rectTransform);
-    r.Field("emoteImage", &B::emoteImage);
-    r.Field("emoteText", &B::emoteText);
-    r.Field("inAnim", &B::inAnim);
-    r.Field("outAnim", &B::outAnim);
-    r.Field("emoteAnimation", &B::emoteAnimation);
 }
 
 REFLECT(CorvanePlayerBubblesElement) {
-    r.OwnNode(false);
-    r.RequireTransform<RectTransform>();
     using E = CorvanePlayerBubblesElement;
-    r.Field("_layoutType", &E::_layoutType);
     r.Field("bottomPlayerBubblePrefab", &E::bottomPlayerBubblePrefab);
     r.Field("leftPlayerBubblePrefab", &E::leftPlayerBubblePrefab);
     r.Field("topPlayerBubblePrefab", &E::topPlayerBubblePrefab);
     r.Field("rightPlayerBubblePrefab", &E::rightPlayerBubblePrefab);
 }
 
-REFLECT(CorvanePlayerBubblesController) {
-    r.RequireTransform<RectTransform>();
-    r.OwnNode(false);
-    r.Field("layoutPrefabs", &CorvanePlayerBubblesController::layoutPrefabs);
-}
+REFLECT(CorvanePlayerBubblesController) {}
 
-REFLECT(CorvaneEmoteManager) { r.OwnNode(false); }
+REFLECT(CorvaneEmoteManager) {}
 
 namespace {
 void RemoveTween(Shared<KivoGenericTweener>& tween) {
@@ -75,19 +70,22 @@ void SetAlphaOf(Graphic* graphic, float a) {
     c.a = a;
     graphic->setColor(c);
 }
+
+float ClipLengthOf(const Shared<AnimationClip>& clip) { return clip ? std::max(0.0f, clip->length()) : 0.0f; }
 }  // namespace
 
 // ---------------------------------------------------------------- CorvaneEmoteRequest
 
-CorvaneEmoteRequest CorvaneEmoteRequest::GetDefaultRequest(int emoteId) {
-    CorvaneEmoteRequest request;
-    request.emoteId = emoteId;
-    // TODO(cardtable): duration from the emote manager's defaultEmoteShowDuration
-    return request;
+Shared<CorvaneEmoteRequest> CorvaneEmoteRequest::GetDefaultRequest(int emoteId) {
+    Ref<TavoEmoteManager> manager = TavoEmoteManager::instance();
+    const float duration = manager ? manager->defaultEmoteShowDuration() : 1.0f;
+    return MakeShared<CorvaneEmoteRequest>(emoteId, duration, false, true, -2147483647 - 1, nullptr);
 }
 
-CorvaneEmoteRequest CorvaneEmoteRequest::GetBotRequest(int emoteId) {
-    return GetDefaultRequest(emoteId).WithIsFromBot();
+Shared<CorvaneEmoteRequest> CorvaneEmoteRequest::GetBotRequest(int emoteId) {
+    Shared<CorvaneEmoteRequest> request = GetDefaultRequest(emoteId);
+    request->WithIsFromBot();
+    return request;
 }
 
 CorvaneEmoteRequest& CorvaneEmoteRequest::WithAudioOnlyForHumanTeam(const CorvaneTeam& team) {
@@ -104,33 +102,13 @@ CorvaneEmoteRequest& CorvaneEmoteRequest::WithAudioOnlyForHumanTeam(int seat) {
 
 // ---------------------------------------------------------------- CorvanePlayerBubble
 
-CorvanePlayerBubble::SpriteLookup CorvanePlayerBubble::emoteSpriteLookup;
-
 void CorvanePlayerBubble::OnCreated() {
     if (!emoteAnimation) emoteAnimation = Ref<ClipPlayer>(GetComponent<ClipPlayer>());
 }
 
 void CorvanePlayerBubble::OnDestroyed() {
-    if (emoteTweenSequence) emoteTweenSequence->CancelSequence(false, false, false);
-    emoteTweenSequence = {};
+    TavoPlayerBubble::OnDestroyed();
     RemoveTween(outAnimation);
-}
-
-bool CorvanePlayerBubble::TryPlayEmote(const CorvaneEmoteRequest& request) {
-    if (emoteTweenSequence) return false;
-    pendingEmoteRequest = request;
-    // TODO(cardtable): the emote framework plays the queued request on the next frame
-    return true;
-}
-
-float CorvanePlayerBubble::ClipLength(const Shared<AnimationClip>& clip) const {
-    return clip ? std::max(0.0f, clip->length()) : 0.0f;
-}
-
-void CorvanePlayerBubble::QueueClip(const Shared<AnimationClip>& clip) {
-    if (!clip || !emoteAnimation) return;
-    if (!emoteAnimation->state(clip->name())) emoteAnimation->AddClip(clip);
-    emoteAnimation->PlayQueued(clip->name(), QueueMode::CompleteOthers);
 }
 
 void CorvanePlayerBubble::DeactivateBubble() {
@@ -138,21 +116,29 @@ void CorvanePlayerBubble::DeactivateBubble() {
     shouldBeShowing = false;
 }
 
+void CorvanePlayerBubble::PlayQueuedEmote() {
+    TavoPlayerBubble::PlayQueuedEmote();
+    if (shrunkBidText) shrunkBidText->node().SetActive(false);
+}
+
 void CorvanePlayerBubble::PlayQueuedGameSpecificEmote() {
     CancelCurrentEmote(false);
     if (!pendingEmoteRequest || !emoteImage || !emoteImage->sprite()) return;
-    CorvaneEmoteRequest request = *pendingEmoteRequest;
-    Shared<Sprite> sprite = emoteSpriteLookup ? emoteSpriteLookup(request.emoteId) : Shared<Sprite>{};
+    Shared<TavoEmoteRequest> request = pendingEmoteRequest;
+    auto* corvane = dynamic_cast<CorvaneEmoteRequest*>(request.get());
+    Ref<TavoEmoteManager> manager = TavoEmoteManager::instance();
+    Shared<Sprite> sprite = manager ? manager->GetEmoteSprite(request->emoteId) : Shared<Sprite>{};
     if (!sprite) {
         // An unknown emote leaves the picture as it was, so the seat can still show the next one.
-        if (request.emoteFinishedShowingCallback) request.emoteFinishedShowingCallback();
-        pendingEmoteRequest.reset();
+        pendingEmoteRequest = {};
+        request->emoteFinishedShowingCallback();
         return;
     }
     emoteImage->setSprite(sprite);
-    isPersistent = request.persistent;
+    const bool persistent = corvane && corvane->persistent;
+    isPersistent = persistent;
     const Shared<AnimationClip>& entry =
-        request.isScoreBoxEmote && scoreBoxEmoteAnimation ? scoreBoxEmoteAnimation : inAnim;
+        corvane && corvane->isScoreBoxEmote && scoreBoxEmoteAnimation ? scoreBoxEmoteAnimation : inAnim;
 
     node().SetActive(true);
     emoteImage->node().SetActive(true);
@@ -161,79 +147,64 @@ void CorvanePlayerBubble::PlayQueuedGameSpecificEmote() {
     emoteTweenSequence = MakeShared<KivoTweenSequenceController>();
     QueueClip(entry);
 
-    if (!request.persistent) {
-        const float shown = ClipLength(entry) + request.duration;
+    if (!persistent) {
+        const float shown = ClipLengthOf(entry) + request->duration;
         emoteTweenSequence->AddTweener(
             MakeShared<KivoGenericTweener>(shown, Delegate<void()>(this, [this] { QueueClip(outAnim); })));
         emoteTweenSequence->AddTweener(
-            MakeShared<KivoGenericTweener>(shown + ClipLength(outAnim), Delegate<void()>(this, [this] {
+            MakeShared<KivoGenericTweener>(shown + ClipLengthOf(outAnim), Delegate<void()>(this, [this] {
                                                node().SetActive(false);
                                                emoteTweenSequence = {};
                                                shouldBeShowing = false;
                                            })));
-        if (request.emoteFinishedShowingCallback) {
-            auto callback = request.emoteFinishedShowingCallback;
-            emoteTweenSequence->onSequenceCompleted =
-                KivoTweenSequenceController::SequenceCallback::Unowned([callback](bool, bool) { callback(); });
-        }
-        // TODO(cardtable): the emote's default sound when request.playDefaultSound
+        if (!request->emoteFinishedShowingCallback.empty())
+            emoteTweenSequence->onSequenceCompleted = KivoTweenSequenceController::SequenceCallback::Unowned(
+                [request](bool, bool) { request->emoteFinishedShowingCallback(); });
+        if (request->playDefaultSound) PlayDefaultSoundForEmote(request->emoteId);
     }
     // Keep the sequence alive while it runs: its last tweener may clear the field.
     Shared<KivoTweenSequenceController> sequence = emoteTweenSequence;
     sequence->StartSequence();
-    pendingEmoteRequest.reset();
+    pendingEmoteRequest = {};
 }
 
 bool CorvanePlayerBubble::IsShowingPersistentEmote() const {
     return emoteTweenSequence && isPersistent && !isClearingPersistentEmote;
 }
 
-void CorvanePlayerBubble::CancelCurrentEmote(bool) {
+void CorvanePlayerBubble::CancelCurrentEmote(bool isUndoCancel) {
     if (IsShowingPersistentEmote()) {
         ClearPersistentEmote(false, false);
         return;
     }
     isClearingPersistentEmote = false;
-    if (auto sequence = std::move(emoteTweenSequence)) {
-        emoteTweenSequence = {};
-        sequence->CancelSequence(false, false, false);
-    }
-    if (emoteAnimation) emoteAnimation->Stop();
-    DeactivateBubble();
+    TavoPlayerBubble::CancelCurrentEmote(isUndoCancel);
 }
 
 void CorvanePlayerBubble::ShowBidText(const std::string& text) {
-    if (emoteText) {
-        emoteText->setText(text);
-        emoteText->node().SetActive(true);
-    }
-    if (emoteImage) emoteImage->node().SetActive(false);
     if (shrunkBidText) shrunkBidText->node().SetActive(false);
-    node().SetActive(true);
-    shouldBeShowing = true;
-    QueueClip(inAnim);
+    ShowText(text);
 }
 
 void CorvanePlayerBubble::ClearPersistentEmote(bool animate, bool cancelEmoteImmediately) {
     if (cancelEmoteImmediately) {
-        pendingEmoteRequest.reset();
+        pendingEmoteRequest = {};
         isClearingPersistentEmote = false;
     }
     if (!IsShowingPersistentEmote()) return;
     isClearingPersistentEmote = true;
     auto finish = [this] {
-        auto callback = pendingEmoteRequest ? pendingEmoteRequest->emoteFinishedShowingCallback : nullptr;
-        if (callback) {
-            try {
-                callback();
-            } catch (const std::exception& e) {
-                KivoLogger::LogException(e);
-            }
+        Shared<TavoEmoteRequest> request = std::move(pendingEmoteRequest);
+        pendingEmoteRequest = {};
+        if (!request) return;
+        try {
+            request->emoteFinishedShowingCallback();
+        } catch (const std::exception& e) {
+            KivoLogger::LogException(e);
         }
-        pendingEmoteRequest.reset();
     };
     if (animate && emoteAnimation) {
-        float wait = ClipLength(outAnim);
+        float wait = ClipLengthOf(outAnim);
         if (emoteAnimation->isPlaying()) {
             for (const Shared<AnimationClip>* clip : {&inAnim, &scoreBoxEmoteAnimation}) {
                 if (!*clip) continue;
@@ -253,7 +224,11 @@ void CorvanePlayerBubble::ClearPersistentEmote(bool animate, bool cancelEmoteImm
         outAnimation->Start();
         return;
     }
-    CancelCurrentEmote(false);
+    // The plain clear keeps the request until its callback ran.
+    Shared<TavoEmoteRequest> request = pendingEmoteRequest;
+    isClearingPersistentEmote = true;
+    TavoPlayerBubble::CancelCurrentEmote(false);
+    pendingEmoteRequest = request;
     finish();
     isClearingPersistentEmote = false;
 }
@@ -268,7 +243,7 @@ void CorvanePlayerBubble::Hide(bool animate) {
     if (animate && outAnim && emoteAnimation) {
         if (!emoteAnimation->state(outAnim->name())) emoteAnimation->AddClip(outAnim);
         emoteAnimation->Play(outAnim->name());
-        auto delay = MakeShared<KivoGenericTweener>(ClipLength(outAnim), Delegate<void()>(this, plain));
+        auto delay = MakeShared<KivoGenericTweener>(ClipLengthOf(outAnim), Delegate<void()>(this, plain));
         delay->Start();
         return;
     }
@@ -295,55 +270,58 @@ Label* CorvanePlayerBubble::GetEmoteText() const { return emoteText.get(); }
 void CorvanePlayerBubblesElement::Init() {
     const Shared<Template>* templates[4] = {&bottomPlayerBubblePrefab, &leftPlayerBubblePrefab, &topPlayerBubblePrefab,
                                             &rightPlayerBubblePrefab};
+    playerBubbles.assign(4, {});
     for (int seat = 0; seat < 4; ++seat) {
-        playerBubbles[seat] = {};
         if (!*templates[seat]) continue;
         Node* copy = Instantiate(*templates[seat], &node());
         if (auto* bubble = copy ? copy->GetComponent<CorvanePlayerBubble>() : nullptr)
-            playerBubbles[seat] = Ref<CorvanePlayerBubble>(bubble);
+            playerBubbles[static_cast<size_t>(seat)] = Ref<TavoPlayerBubble>(bubble);
     }
     HideAllBubbles();
 }
 
-void CorvanePlayerBubblesElement::HideAllBubbles() {
-    for (auto& bubble : playerBubbles)
-        if (bubble) bubble->Hide(false);
-}
-
 // ---------------------------------------------------------------- CorvanePlayerBubblesController
 
-void CorvanePlayerBubblesController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
-    KivoMultiLayoutUI<CorvanePlayerBubblesElement>::Init(currentLayout, supportedLayouts);
-    ForEachLayout([](CorvanePlayerBubblesElement& e) { e.Init(); });
-}
-
-std::vector<CorvanePlayerBubble*> CorvanePlayerBubblesController::GetBubblesAssociatedWithPlayerIndex(int seat) const {
+std::vector<CorvanePlayerBubble*> CorvanePlayerBubblesController::GetCorvaneBubblesOfSeat(int seat) const {
     std::vector<CorvanePlayerBubble*> list;
-    if (seat < 0 || seat > 3) return list;
-    for (const auto& e : instancedLayouts)
-        if (e && e->playerBubbles[seat]) list.push_back(e->playerBubbles[seat].get());
+    for (TavoPlayerBubble* bubble : GetBubblesAssociatedWithPlayerIndex(seat))
+        if (auto* b = dynamic_cast<CorvanePlayerBubble*>(bubble)) list.push_back(b);
     return list;
 }
 
 CorvanePlayerBubble* CorvanePlayerBubblesController::GetActiveBubble(int seat) const {
-    auto* e = currentlyDisplayedElement();
-    return e && seat >= 0 && seat < 4 ? e->playerBubbles[seat].get() : nullptr;
+    return dynamic_cast<CorvanePlayerBubble*>(GetActiveLayoutBubbleOfSpecificPlayer(seat));
 }
 
 void CorvanePlayerBubblesController::HidePlayerBubble(int seat, bool animate) {
-    for (auto* b : GetBubblesAssociatedWithPlayerIndex(seat)) b->Hide(animate);
+    for (auto* b : GetCorvaneBubblesOfSeat(seat)) b->Hide(animate);
 }
 void CorvanePlayerBubblesController::ResetPlayerBubble(int seat) {
-    for (auto* b : GetBubblesAssociatedWithPlayerIndex(seat)) b->ResetPlayerBubble();
-}
-void CorvanePlayerBubblesController::CancelCurrentEmote(int seat, bool isUndoCancel) {
-    for (auto* b : GetBubblesAssociatedWithPlayerIndex(seat)) b->CancelCurrentEmote(isUndoCancel);
-}
-void CorvanePlayerBubblesController::ShowBidText(int seat, const std::string& text) {
-    for (auto* b : GetBubblesAssociatedWithPlayerIndex(seat)) b->ShowBidText(text);
+    for (auto* b : GetCorvaneBubblesOfSeat(seat)) b->ResetPlayerBubble();
 }
 void CorvanePlayerBubblesController::ClearPersistentEmote(int seat, bool animate, bool cancelEmoteImmediately) {
-    for (auto* b : GetBubblesAssociatedWithPlayerIndex(seat)) b->ClearPersistentEmote(animate, cancelEmoteImmediately);
+    for (auto* b : GetCorvaneBubblesOfSeat(seat)) b->ClearPersistentEmote(animate, cancelEmoteImmediately);
+}
+
+// ---------------------------------------------------------------- CorvaneEmoteUIManager
+
+TavoPlayerBubblesController* CorvaneEmoteUIManager::GetOrCreatePlayerBubblesController() {
+    // The table's UI manager already made the seats' bubbles with the other seat views.
+    if (!playerBubblesController)
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->playerBubblesController)
+            playerBubblesController = Ref<TavoPlayerBubblesController>(ui->playerBubblesController.get());
+    return TavoEmoteUIManager::GetOrCreatePlayerBubblesController();
+}
+
+TavoEmoteMenuController* CorvaneEmoteUIManager::GetOrCreateEmoteMenuController() {
+    if (playerEmoteMenuController) return playerEmoteMenuController.get();
+    const TavoEmoteLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!defs || !ui || !defs->emoteMenuController) return nullptr;
+    Node* parent = ui->backgroundUIGroup ? &ui->backgroundUIGroup->node() : nullptr;
+    playerEmoteMenuController = Ref<TavoEmoteMenuController>(
+        ui->InstantiateMultiLayoutUI<TavoEmoteMenuController>(defs->emoteMenuController, parent));
+    return playerEmoteMenuController.get();
 }
 
 // ---------------------------------------------------------------- CorvaneEmoteManager
@@ -356,31 +334,69 @@ CorvaneEmoteManager* CorvaneEmoteManager::gameInstance() { return g_emoteManager
 
 CorvaneEmoteManager::CorvaneEmoteManager() {}
 
-void CorvaneEmoteManager::OnCreated() { g_emoteManager = Ref<CorvaneEmoteManager>(this); }
+void CorvaneEmoteManager::OnCreated() {
+    TavoEmoteManager::OnCreated();
+    g_emoteManager = Ref<CorvaneEmoteManager>(this);
+}
 
 void CorvaneEmoteManager::OnDestroyed() {
     if (g_emoteManager.get() == this) g_emoteManager = {};
 }
 
-void CorvaneEmoteManager::OnUpdate() {
-    if (!firstUpdateDone_) {
-        firstUpdateDone_ = true;
-        DoFirstUpdate();
-    }
-    DoUpdate(Time::deltaTime());
+bool CorvaneEmoteManager::AreImageEmotesAvailableBySetting() const {
+    CorvaneGameManager* game = CorvaneGameManager::AsGM();
+    return TavoEmoteManager::AreImageEmotesAvailableBySetting() && (!game || game->gameSettings().emotesEnabled);
+}
+
+std::unique_ptr<TavoEmoteUIManager> CorvaneEmoteManager::CreateEmoteUIManager() {
+    return std::make_unique<CorvaneEmoteUIManager>();
+}
+
+std::vector<Button*> CorvaneEmoteManager::GetOpenEmoteMenuButtons() {
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
+    if (!hud || !hud->emoteMenuButton) return {};
+    return {hud->emoteMenuButton.get()};
+}
+
+Vector3 CorvaneEmoteManager::GetAppUserEmoteMenuPosition() {
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
+    return hud ? hud->node().transform().position() : Vector3{};
+}
+
+void CorvaneEmoteManager::OnOpenEmoteMenu() {
+    TavoEmoteManager::OnOpenEmoteMenu();
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->playerBidPipsController)
+        ui->playerBidPipsController->UpdatePipContainerVisibilityForPlayer(0, false);
+}
+
+void CorvaneEmoteManager::OnCloseEmoteMenu() {
+    TavoEmoteManager::OnCloseEmoteMenu();
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->playerBidPipsController)
+        ui->playerBidPipsController->UpdatePipContainerVisibilityForPlayer(0, true);
 }
 
 void CorvaneEmoteManager::DoFirstUpdate() {
-    // TODO(cardtable): the framework's first update (emote UI manager, its bubbles and menu), and the
-    // user's bubbles and seat displays registered as what the open emote menu replaces
-    if (!playerBubblesController)
-        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance())
-            playerBubblesController = ui->playerBubblesController;
+    TavoEmoteManager::DoFirstUpdate();
+    if (emoteUIManager && emoteUIManager->playerBubblesController)
+        playerBubblesController = Ref<CorvanePlayerBubblesController>(
+            dynamic_cast<CorvanePlayerBubblesController*>(emoteUIManager->playerBubblesController.get()));
+    if (playerBubblesController)
+        for (TavoPlayerBubble* bubble : playerBubblesController->GetBubblesAssociatedWithPlayerIndex(0))
+            AddMutuallyExclusiveUIElement(bubble);
+    if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
+        timers->StartFrameTimer(1, {this, [this](KivoTimerBase&) {
+                                        // TODO(game): the user's seat displays (GetHUDsByIndex(0)) as mutually
+                                        // exclusive elements once CorvanePlayerHUD is a TavoIEmoteMenuBlockedUI
+                                        UpdateEmoteMenuIndicators(false);
+                                    }});
     for (int seat = 0; seat < 4; ++seat) playerBidRequestMap[seat].reset();
 }
 
-void CorvaneEmoteManager::DoUpdate(float deltaGameTime) {
-    gameTimeSinceStartOfGame += deltaGameTime;
+void CorvaneEmoteManager::DoUpdate(KivoTimeVals timeVals) {
+    TavoEmoteManager::DoUpdate(timeVals);
+    gameTimeSinceStartOfGame += timeVals.deltaGameTime();
     TryShowScheduledBidText();
 }
 
@@ -399,7 +415,8 @@ void CorvaneEmoteManager::ShowDueBids(bool ignoreTime) {
         if (!ignoreTime && gameTimeSinceStartOfGame < request->gameTimeToReveal) continue;
         if (playerBubblesController) {
             playerBubblesController->CancelCurrentEmote(seat, false);
-            playerBubblesController->ShowBidText(seat, request->bidText);
+            for (CorvanePlayerBubble* b : playerBubblesController->GetCorvaneBubblesOfSeat(seat))
+                b->ShowBidText(request->bidText);
         }
         shown.push_back(seat);
     }
@@ -428,10 +445,8 @@ void CorvaneEmoteManager::ClearPersistentEmote(int playerIndex, bool animate, bo
         playerBubblesController->ClearPersistentEmote(playerIndex, animate, cancelEmoteImmediately);
 }
 
-bool CorvaneEmoteManager::TryPlayEmote(int playerIndex, const CorvaneEmoteRequest& request) {
+bool CorvaneEmoteManager::TryPlayEmote(int playerIndex, const Shared<TavoEmoteRequest>& request) {
     CorvaneGameLogic* logic = corvane_seats::GameLogic();
     if (logic && logic->IsInBidCombiningAnimation()) return false;
-    CorvanePlayerBubble* bubble =
-        playerBubblesController ? playerBubblesController->GetActiveBubble(playerIndex) : nullptr;
-    return bubble && bubble->TryPlayEmote(request);
+    return TavoEmoteManager::TryPlayEmote(playerIndex, request);
 }

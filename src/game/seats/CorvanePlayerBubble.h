@@ -1,6 +1,4 @@
 #pragma once
-#include <array>
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -9,46 +7,31 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
-#include "engine/scene/Behaviour.h"
-#include "ui/views/KivoLayout.h"
-#include "ui/views/KivoMultiLayoutUI.h"
-#include "ui/views/KivoViewInterfaces.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/TavoEmoteRequest.h"
+#include "social/emotes/TavoEmoteUIManager.h"
+#include "social/emotes/TavoPlayerBubble.h"
 
 class AnimationClip;
 class Image;
 class Label;
 class RectTransform;
-class Sprite;
 class Template;
-class ClipPlayer;
 class KivoGenericTweener;
-class KivoTweenSequenceController;
-class KivoTweenerBase;
 class CorvaneTeam;
 
 /// An emote for one seat's bubble; the game's requests can stay until cleared, or belong to a
 /// score box.
-class CorvaneEmoteRequest {
+class CorvaneEmoteRequest : public TavoEmoteRequest {
   public:
-    int emoteId = 0;
-    float duration = DEFAULT_EMOTE_SHOW_DURATION;
-    bool isFromBot = false;
-    bool playDefaultSound = true;
-    int priority = -2147483648;
-    std::function<void()> emoteFinishedShowingCallback;
     bool persistent = false;
     bool isScoreBoxEmote = false;
 
-    /// Seconds an emote shows when the emote manager gives no other length.
-    static constexpr float DEFAULT_EMOTE_SHOW_DURATION = 2.5f;
+    using TavoEmoteRequest::TavoEmoteRequest;
 
-    static CorvaneEmoteRequest GetDefaultRequest(int emoteId);
-    static CorvaneEmoteRequest GetBotRequest(int emoteId);
-    static CorvaneEmoteRequest GetCorvaneBotRequest(int emoteId) { return GetBotRequest(emoteId); }
-    CorvaneEmoteRequest& WithIsFromBot() {
-        isFromBot = true;
-        return *this;
-    }
+    static Shared<CorvaneEmoteRequest> GetDefaultRequest(int emoteId);
+    static Shared<CorvaneEmoteRequest> GetBotRequest(int emoteId);
+    static Shared<CorvaneEmoteRequest> GetCorvaneBotRequest(int emoteId) { return GetBotRequest(emoteId); }
     CorvaneEmoteRequest& WithAudioOnlyForHumanTeam(const CorvaneTeam& team);
     CorvaneEmoteRequest& WithAudioOnlyForHumanTeam(int seat);
     CorvaneEmoteRequest& WithPersistent() {
@@ -62,44 +45,30 @@ class CorvaneEmoteRequest {
 };
 
 /// One seat's speech bubble: bid texts, emotes that time out, and emotes that stay until cleared.
-class CorvanePlayerBubble : public Behaviour {
-    CORVANE_OBJECT(CorvanePlayerBubble, Behaviour)
+class CorvanePlayerBubble : public TavoPlayerBubble {
+    CORVANE_OBJECT(CorvanePlayerBubble, TavoPlayerBubble)
   public:
-    using SpriteLookup = std::function<Shared<Sprite>(int emoteId)>;
-
     Ref<Image> backgroundImage;
     Ref<Label> shrunkBidText;
     float defaultWidth = 0;
     float expandedWidth = 0;
     Shared<AnimationClip> scoreBoxEmoteAnimation;
     Ref<RectTransform> rectTransform;
-    Ref<Image> emoteImage;
-    Ref<Label> emoteText;
-    Shared<AnimationClip> inAnim;
-    Shared<AnimationClip> outAnim;
-    Ref<ClipPlayer> emoteAnimation;
 
     bool isPersistent = false;
     bool isClearingPersistentEmote = false;
     Shared<KivoGenericTweener> outAnimation;
-    Shared<KivoTweenSequenceController> emoteTweenSequence;
-    std::optional<CorvaneEmoteRequest> pendingEmoteRequest;
-    bool shouldBeShowing = false;
 
-    /// Where emote pictures come from; with none, no emote has a picture.
-    static SpriteLookup emoteSpriteLookup;
-
-    const CorvaneEmoteRequest* pendingCorvaneEmoteRequest() const {
-        return pendingEmoteRequest ? &*pendingEmoteRequest : nullptr;
+    CorvaneEmoteRequest* pendingCorvaneEmoteRequest() const {
+        return dynamic_cast<CorvaneEmoteRequest*>(pendingEmoteRequest.get());
     }
 
     void OnCreated() override;
     void OnDestroyed() override;
 
-    /// Queues the emote; it shows at the next PlayQueuedGameSpecificEmote. Refused while another shows.
-    bool TryPlayEmote(const CorvaneEmoteRequest& request);
-    virtual void PlayQueuedGameSpecificEmote();
-    virtual void CancelCurrentEmote(bool isUndoCancel);
+    void PlayQueuedEmote() override;
+    void PlayQueuedGameSpecificEmote() override;
+    void CancelCurrentEmote(bool isUndoCancel) override;
     void ShowBidText(const std::string& text);
     bool IsShowingPersistentEmote() const;
     void ClearPersistentEmote(bool animate, bool cancelEmoteImmediately);
@@ -111,47 +80,47 @@ class CorvanePlayerBubble : public Behaviour {
 
   private:
     void DeactivateBubble();
-    float ClipLength(const Shared<AnimationClip>& clip) const;
-    void QueueClip(const Shared<AnimationClip>& clip);
 };
 
 /// One layout's four bubbles, made from the per-seat templates.
-class CorvanePlayerBubblesElement : public Behaviour, public KivoIMultiLayoutElement {
-    CORVANE_OBJECT(CorvanePlayerBubblesElement, Behaviour)
+class CorvanePlayerBubblesElement : public TavoPlayerBubblesElement {
+    CORVANE_OBJECT(CorvanePlayerBubblesElement, TavoPlayerBubblesElement)
   public:
-    KivoLayout _layoutType;
     Shared<Template> bottomPlayerBubblePrefab;
     Shared<Template> leftPlayerBubblePrefab;
     Shared<Template> topPlayerBubblePrefab;
     Shared<Template> rightPlayerBubblePrefab;
-    std::array<Ref<CorvanePlayerBubble>, 4> playerBubbles;
 
-    const KivoLayout& layoutType() const override { return _layoutType; }
-    virtual void Init();
-    CorvanePlayerBubble* bottomPlayerBubble() const { return playerBubbles[0].get(); }
-    CorvanePlayerBubble* leftPlayerBubble() const { return playerBubbles[1].get(); }
-    CorvanePlayerBubble* topPlayerBubble() const { return playerBubbles[2].get(); }
-    CorvanePlayerBubble* rightPlayerBubble() const { return playerBubbles[3].get(); }
-    void HideAllBubbles();
+    void Init() override;
+    CorvanePlayerBubble* Seat(int seat) const { return dynamic_cast<CorvanePlayerBubble*>(GetBubble(seat)); }
+    CorvanePlayerBubble* bottomPlayerBubble() const { return Seat(0); }
+    CorvanePlayerBubble* leftPlayerBubble() const { return Seat(1); }
+    CorvanePlayerBubble* topPlayerBubble() const { return Seat(2); }
+    CorvanePlayerBubble* rightPlayerBubble() const { return Seat(3); }
 };
 
 /// The seats' bubbles of every layout.
-class CorvanePlayerBubblesController : public KivoMultiLayoutUI<CorvanePlayerBubblesElement> {
-    CORVANE_OBJECT(CorvanePlayerBubblesController, Behaviour)
+class CorvanePlayerBubblesController : public TavoPlayerBubblesController {
+    CORVANE_OBJECT(CorvanePlayerBubblesController, TavoPlayerBubblesController)
   public:
-    void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
-    std::vector<CorvanePlayerBubble*> GetBubblesAssociatedWithPlayerIndex(int seat) const;
+    std::vector<CorvanePlayerBubble*> GetCorvaneBubblesOfSeat(int seat) const;
     CorvanePlayerBubble* GetActiveBubble(int seat) const;
     void HidePlayerBubble(int seat, bool animate);
     void ResetPlayerBubble(int seat);
-    void CancelCurrentEmote(int seat, bool isUndoCancel);
-    void ShowBidText(int seat, const std::string& text);
     void ClearPersistentEmote(int seat, bool animate, bool cancelEmoteImmediately);
 };
 
-/// The game's emotes: bid texts revealed on the game clock, and the veto while bids combine.
-class CorvaneEmoteManager : public Behaviour {
-    CORVANE_OBJECT(CorvaneEmoteManager, Behaviour)
+/// The game's emote UI: its menu sits with the table, under the game's background group.
+class CorvaneEmoteUIManager : public TavoEmoteUIManager {
+  public:
+    TavoPlayerBubblesController* GetOrCreatePlayerBubblesController() override;
+    TavoEmoteMenuController* GetOrCreateEmoteMenuController() override;
+};
+
+/// The game's emotes: bid texts revealed on the game clock, the user's seat display as the menu's
+/// button, and the veto while bids combine.
+class CorvaneEmoteManager : public TavoEmoteManager {
+    CORVANE_OBJECT(CorvaneEmoteManager, TavoEmoteManager)
   public:
     static constexpr const char* EMOTE_MENU_BLOCKER_BIDANIMATION = "BidAnimation";
     struct BidBubbleTextRequest {
@@ -168,13 +137,20 @@ class CorvaneEmoteManager : public Behaviour {
     CorvaneEmoteManager();
     void OnCreated() override;
     void OnDestroyed() override;
-    void OnUpdate() override;
 
-    bool SupportsEquippedEmoteMenu() const { return true; }
-    bool IsFeatureSupported() const { return true; }
-    int GetAppUserIndex() const { return 0; }
-    void DoFirstUpdate();
-    void DoUpdate(float deltaGameTime);
+    bool SupportsEquippedEmoteMenu() const override { return true; }
+    bool IsFeatureSupported() const override { return true; }
+    bool AreImageEmotesAvailableBySetting() const override;
+    int GetAppUserIndex() const override { return 0; }
+    std::unique_ptr<TavoEmoteUIManager> CreateEmoteUIManager() override;
+    std::vector<Button*> GetOpenEmoteMenuButtons() override;
+    Vector3 GetAppUserEmoteMenuPosition() override;
+    void OnOpenEmoteMenu() override;
+    void OnCloseEmoteMenu() override;
+    bool TryPlayEmote(int playerIndex, const Shared<TavoEmoteRequest>& request) override;
+    void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals timeVals) override;
+
     void MakeBidBubbleTextRequest(int playerIndex, const std::string& text, bool expandWidth, float delay);
     void TryShowScheduledBidText();
     void ImmediatelyShowAllScheduledBids();
@@ -182,9 +158,7 @@ class CorvaneEmoteManager : public Behaviour {
     void HideAllPlayerBubbles(bool animate);
     void ResetAllPlayerBubbles();
     void ClearPersistentEmote(int playerIndex, bool animate, bool cancelEmoteImmediately);
-    bool TryPlayEmote(int playerIndex, const CorvaneEmoteRequest& request);
 
   private:
     void ShowDueBids(bool ignoreTime);
-    bool firstUpdateDone_ = false;
 };

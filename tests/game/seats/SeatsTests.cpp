@@ -34,10 +34,23 @@
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "platform/DesktopPlugins.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
 
 namespace {
+// Emote pictures come from the bundles; this one holds a single picture.
+class OnePictureBundles : public TavoAssetBundleAssetManager {
+    CORVANE_OBJECT(OnePictureBundles, TavoAssetBundleAssetManager)
+  public:
+    Shared<Texture> picture;
+    std::string name;
+    Shared<Texture> LoadTextureFromBundle(const std::string&, const std::string& textureName) override {
+        return textureName == name ? picture : Shared<Texture>{};
+    }
+};
+REFLECT(OnePictureBundles) {}
+
 class SeatsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -54,7 +67,6 @@ class SeatsTest : public ::testing::Test {
         root->AddComponent<Canvas>();
     }
     void TearDown() override {
-        CorvanePlayerBubble::emoteSpriteLookup = nullptr;
         SceneManager::instance().Reset();
         Resources::SetRoots({"content", "build/content"});
         ContentLoader::instance().Reload();
@@ -267,10 +279,13 @@ TEST_F(SeatsTest, AnUnknownEmoteIsDroppedWithItsCallbackAndTheSeatStillShowsTheN
     ASSERT_NE(bubble, nullptr);
     Shared<Sprite> known = bubble->emoteImage->sprite();
     ASSERT_TRUE(known);
-    CorvanePlayerBubble::emoteSpriteLookup = [known](int id) { return id == 4 ? known : Shared<Sprite>{}; };
+    Node::Create("Emotes", root)->AddComponent<CorvaneEmoteManager>();
+    auto* pictures = Node::Create("Bundles", root)->AddComponent<OnePictureBundles>();
+    pictures->picture = known->texture();
+    pictures->name = "img_emote_1004";
     int finished = 0;
     auto unknown = CorvaneEmoteRequest::GetBotRequest(99);
-    unknown.emoteFinishedShowingCallback = [&] { ++finished; };
+    unknown->WithEmoteFinishedShowingCallback(Delegate<void()>::Unowned([&] { ++finished; }));
     ASSERT_TRUE(bubble->TryPlayEmote(unknown));
     bubble->PlayQueuedGameSpecificEmote();
     EXPECT_EQ(finished, 1);
@@ -278,17 +293,19 @@ TEST_F(SeatsTest, AnUnknownEmoteIsDroppedWithItsCallbackAndTheSeatStillShowsTheN
     EXPECT_EQ(bubble->emoteImage->sprite(), known) << "the picture stays for the next emote";
     EXPECT_FALSE(bubble->shouldBeShowing);
 
-    auto next = CorvaneEmoteRequest::GetBotRequest(4);
-    next.duration = 0.5f;
+    auto next = CorvaneEmoteRequest::GetBotRequest(1004);
+    next->duration = 0.5f;
+    next->WithAudioIf(false);  // no sound table here
     ASSERT_TRUE(bubble->TryPlayEmote(next));
     bubble->PlayQueuedGameSpecificEmote();
     EXPECT_TRUE(bubble->shouldBeShowing);
     EXPECT_TRUE(bubble->node().activeSelf());
-    EXPECT_FALSE(bubble->TryPlayEmote(CorvaneEmoteRequest::GetBotRequest(4))) << "busy while it shows";
+    EXPECT_EQ(bubble->emoteImage->sprite()->texture(), known->texture());
+    EXPECT_FALSE(bubble->TryPlayEmote(CorvaneEmoteRequest::GetBotRequest(1004))) << "busy while it shows";
     Tick(1.5f);
     EXPECT_FALSE(bubble->shouldBeShowing);
     EXPECT_FALSE(bubble->node().activeSelf());
-    EXPECT_TRUE(bubble->TryPlayEmote(CorvaneEmoteRequest::GetBotRequest(4)));
+    EXPECT_TRUE(bubble->TryPlayEmote(CorvaneEmoteRequest::GetBotRequest(1004)));
 }
 
 TEST_F(SeatsTest, APersistentEmoteStaysUntilClearedAndABidWidensOnlyTheShownLayout) {
@@ -296,34 +313,42 @@ TEST_F(SeatsTest, APersistentEmoteStaysUntilClearedAndABidWidensOnlyTheShownLayo
     ASSERT_NE(bubbles, nullptr);
     CorvanePlayerBubble* bubble = bubbles->GetActiveBubble(2);
     Shared<Sprite> known = bubble->emoteImage->sprite();
-    CorvanePlayerBubble::emoteSpriteLookup = [known](int) { return known; };
+    Node* node = Node::Create("Emotes", root);
+    auto* emotes = node->AddComponent<CorvaneEmoteManager>();
+    auto* pictures = Node::Create("Bundles", root)->AddComponent<OnePictureBundles>();
+    pictures->picture = known->texture();
+    pictures->name = "img_emote_1000";
     int finished = 0;
-    auto request = CorvaneEmoteRequest::GetDefaultRequest(1).WithPersistent().SetIsScoreBoxEmote();
+    auto request = CorvaneEmoteRequest::GetDefaultRequest(1000);
+    request->WithPersistent().SetIsScoreBoxEmote();
     ASSERT_TRUE(bubble->TryPlayEmote(request));
     bubble->PlayQueuedGameSpecificEmote();
     Tick(5);
     EXPECT_TRUE(bubble->IsShowingPersistentEmote());
     bubble->pendingEmoteRequest = request;
-    bubble->pendingEmoteRequest->emoteFinishedShowingCallback = [&] { ++finished; };
+    request->WithEmoteFinishedShowingCallback(Delegate<void()>::Unowned([&] { ++finished; }));
     bubble->CancelCurrentEmote(false);  // routes through the plain clear
     EXPECT_FALSE(bubble->IsShowingPersistentEmote());
     EXPECT_EQ(finished, 1);
 
-    Node* node = Node::Create("Emotes", root);
-    auto* emotes = node->AddComponent<CorvaneEmoteManager>();
+    {
+        // Without the UI manager's templates the emote views are not made; the bids still show.
+        ExpectErrors guard{"Could not create or get playerBubblesController!",
+                           "Could not create or get playerEmoteMenuController!"};
+        emotes->DoFirstUpdate();
+    }
     emotes->playerBubblesController = Ref<CorvanePlayerBubblesController>(bubbles);
-    emotes->DoFirstUpdate();
     emotes->MakeBidBubbleTextRequest(3, "Pass", false, 0);
     emotes->MakeBidBubbleTextRequest(3, "Order up ♠", true, 0);
     EXPECT_FALSE(bubbles->GetActiveBubble(3)->shouldBeShowing) << "never inside the request";
-    emotes->DoUpdate(0.016f);
-    for (CorvanePlayerBubble* b : bubbles->GetBubblesAssociatedWithPlayerIndex(3)) {
+    emotes->DoUpdate({0.016f, 0.016f});
+    for (CorvanePlayerBubble* b : bubbles->GetCorvaneBubblesOfSeat(3)) {
         EXPECT_EQ(b->emoteText->text(), "Order up ♠");
         const float width = b->node().transformAs<RectTransform>()->sizeDelta().x;
         EXPECT_EQ(width, b == bubbles->GetActiveBubble(3) ? b->expandedWidth : b->defaultWidth);
     }
     emotes->ResetAllPlayerBubbles();
-    for (CorvanePlayerBubble* b : bubbles->GetBubblesAssociatedWithPlayerIndex(3)) {
+    for (CorvanePlayerBubble* b : bubbles->GetCorvaneBubblesOfSeat(3)) {
         EXPECT_EQ(b->node().transformAs<RectTransform>()->sizeDelta().x, b->defaultWidth);
         EXPECT_EQ(b->emoteText->color().a, 0.0f);
         EXPECT_EQ(b->emoteImage->color().a, 0.0f);
