@@ -1,6 +1,7 @@
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 
 #include "engine/scene/Reflect.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
 
 REFLECT(CorvaneLazyLoadingDefinitions) {
     using D = CorvaneLazyLoadingDefinitions;
@@ -22,4 +23,10 @@ REFLECT(CorvaneLazyLoadingDefinitions) {
     r.Field("playfieldBoostWidgetPath", &D::playfieldBoostWidgetPath);
     r.Field("howToPlayViewPath", &D::howToPlayViewPath);
     r.Field("discardGlowPath", &D::discardGlowPath);
+    r.Field("emoteDefinitions", &D::emoteDefinitions);
+}
+
+const void* CorvaneLazyLoadingDefinitions::GetSubDefinitionOf(const TypeInfo& type) const {
+    if (emoteDefinitions && emoteDefinitions->typeInfo().IsA(type)) return emoteDefinitions.get();
+    return TavoLazyLoadingDefinitions::GetSubDefinitionOf(type);
 }

@@ -1,6 +1,8 @@
 #pragma once
 #include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 
+class TavoEmoteLazyLoadingDefinitions;
+
 /// Where the game's lazily made screens, table views and effects are found.
 class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
     CORVANE_OBJECT(CorvaneLazyLoadingDefinitions, TavoLazyLoadingDefinitions)
@@ -23,6 +25,9 @@ class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
     Path playfieldBoostWidgetPath;
     Path howToPlayViewPath;
     Path discardGlowPath;
-    // TODO(leagues): leaguesDefinitions; TODO(emotes): emoteDefinitions; TODO(leagues): specialOpponentDefinitions,
+    Shared<TavoEmoteLazyLoadingDefinitions> emoteDefinitions;
+    // TODO(leagues): leaguesDefinitions; TODO(leagues): specialOpponentDefinitions,
     // each the first answer of GetSubDefinition for its type once those definition sets exist.
+
+    const void* GetSubDefinitionOf(const TypeInfo& type) const override;
 };
