@@ -3,13 +3,13 @@
 #include "engine/scene/Template.h"
 #include "social/emotes/TavoEmoteTextBanterConfiguration.h"
 
-REFLECT_STRUCT(TavoEmoteButtonConfig) {
+REFLECT(TavoEmoteButtonConfig) {
     r.Field("id", &TavoEmoteButtonConfig::id);
     r.Field("isNextPageButton", &TavoEmoteButtonConfig::isNextPageButton);
     r.Field("goToNextPageIndex", &TavoEmoteButtonConfig::goToNextPageIndex);
 }
 
-REFLECT_STRUCT(TavoEmoteButtonPage) {
+REFLECT(TavoEmoteButtonPage) {
     r.Field("spacingType", &TavoEmoteButtonPage::spacingType);
     r.Field("buttonConfigs", &TavoEmoteButtonPage::buttonConfigs);
     r.Field("textButtonConfigs", &TavoEmoteButtonPage::textButtonConfigs);

@@ -14,9 +14,9 @@ class Template;
 class TavoEmoteTextBanterConfiguration;
 
 /// One button of the emote menu: an emote (or, for a text button, a user banter trigger), or the
-/// button that turns to another page.
-class TavoEmoteButtonConfig {
-    CORVANE_STRUCT(TavoEmoteButtonConfig)
+/// button that turns to another page. Shared, so a copied page holds the same configs.
+class TavoEmoteButtonConfig : public DataAsset {
+    CORVANE_OBJECT(TavoEmoteButtonConfig, DataAsset)
   public:
     int id = 0;
     bool isNextPageButton = false;
@@ -27,8 +27,8 @@ enum class TavoEmoteButtonPageSpacing : int32_t { EvenlySpaced = 0, LeftAligned 
 ENUM_NAMES(TavoEmoteButtonPageSpacing, EvenlySpaced, LeftAligned, RightAligned)
 
 /// One page of the emote menu. Configs are shared objects: a copied page holds the same ones.
-class TavoEmoteButtonPage {
-    CORVANE_STRUCT(TavoEmoteButtonPage)
+class TavoEmoteButtonPage : public DataAsset {
+    CORVANE_OBJECT(TavoEmoteButtonPage, DataAsset)
   public:
     TavoEmoteButtonPageSpacing spacingType = TavoEmoteButtonPageSpacing::EvenlySpaced;
     std::vector<Shared<TavoEmoteButtonConfig>> buttonConfigs;

@@ -282,7 +282,8 @@ void TavoEmoteMenu::AnimateHidingEmoteButtons(Callback onComplete) {
             d, 0.0f, easing, Callback(this, [this, ref] {
                 if (ref) currentInterpolatePositionMap[ref.get()] = -1;
             }));
-        b->AnimateDisablingButton(fade, std::max(0.0f, d - fade), easing);
+        // The fade never outlasts the travel: a button is free for the next page only once it is gone.
+        b->AnimateDisablingButton(std::min(fade, d), std::max(0.0f, d - fade), easing);
         activeTweens.push_back(move);
         Shared<KivoTweenerBase> moveBase = move;
         cleanups->steps.push_back([this, moveBase, ref] {
