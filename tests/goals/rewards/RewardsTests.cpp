@@ -11,9 +11,12 @@
 #include "engine/base/Clock.h"
 #include "engine/base/GZip.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "social/avatars/TavoVisualCustomizationReward.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -261,4 +264,28 @@ TEST(VisualRewards, RestoreLinksNeedTheHashAndSkipUnknownKeys) {
     EXPECT_TRUE(other.unlockableRewards.empty());
 }
 
+}  // namespace
+
+namespace {
+// The shipped reward assets: every one loads, and the options they unlock have distinct ids, since
+// one needs-to-be-seen flag serves every option with the same id.
+TEST(RewardContent, RewardsLoadAndNameDistinctOptions) {
+    StaticReset::RunAll();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto visual = DataAsset::LoadAll<KivoVisualCustomizationReward>("UnlockableRewards");
+    auto trophies = DataAsset::LoadAll<TavoUnlockableReward>("UnlockableRewards");
+    EXPECT_GE(visual.size(), 7u);
+    EXPECT_EQ(trophies.size(), 3u);
+    std::set<int> ids;
+    std::set<std::string> keys;
+    for (const auto& reward : visual) {
+        EXPECT_TRUE(keys.insert(reward->rewardKey()).second) << reward->rewardKey();
+        int id = -1;
+        if (auto* emote = dynamic_cast<TavoEmoteReward*>(reward.get())) id = emote->emoteID;
+        if (auto* avatar = dynamic_cast<TavoOfflineAvatarReward*>(reward.get())) id = avatar->avatarID;
+        if (auto* hat = dynamic_cast<TavoOnlineHatsReward*>(reward.get())) id = hat->hatId;
+        EXPECT_TRUE(ids.insert(id).second) << "option id " << id << " is shared";
+    }
+}
 }  // namespace
