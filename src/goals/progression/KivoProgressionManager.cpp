@@ -11,6 +11,8 @@
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/scene/Reflect.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/progression/KivoProgressionController.h"
 #include "util/core/KivoUtil.h"
 
 REFLECT(KivoProgressionManager) {
@@ -30,8 +32,10 @@ void KivoProgressionManager::DoFirstUpdate() {
     if (!AreGenderNeutralTitlesSupported()) return;
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance(); game && game->isFreshInstall)
         isUsingGenderNeutralTitles = true;
-    // TODO(ui): while the gender-neutral table is in use, the UI manager's progression bar (when it exists)
-    // gets SetGenderSelectionAvailable(false)
+    if (!isUsingGenderNeutralTitles) return;
+    // Neutral titles need no gender, so the bar offers no choice.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->progressionBarController)
+        ui->progressionBarController->SetGenderSelectionAvailable(false);
 }
 
 void KivoProgressionManager::SaveMyData(KivoIStorageWriter& writer) {
