@@ -136,6 +136,7 @@ void KivoWinningAnimationSimpleParticles::Initialize(const Foundations& foundati
     maxStartSpeedY = 2.0f * playfieldRect.height;
     Random& random = Random::shared();
     Vector2 centre = playfieldRect.center();
+    burstCentre = {centre.x, centre.y, 0};
     for (const Ref<KivoCard>& card : cards) {
         KivoWinningAnimationCardDestination d;
         d.card = card;
@@ -160,7 +161,7 @@ void KivoWinningAnimationSimpleParticles::BeginAnimation() {
     for (auto& d : cardDestinations) {
         if (!d.card) continue;
         Transform& t = d.card->transform();
-        t.setLocalPosition(d.position);
+        t.setLocalPosition(d.position - burstCentre);
         t.setLocalRotation(d.rotation);
         t.setLocalScale(d.scale);
     }
@@ -178,7 +179,7 @@ void KivoWinningAnimationSimpleParticles::DoPerformanceUpdate(float deltaTime, f
         d.position = d.position + p.velocity * deltaTime;
         d.rotation = d.rotation * Quaternion::AngleAxis(p.rotationStrength * deltaTime, Vector3(0, 0, 1));
         if (!d.card) continue;
-        d.card->transform().SetLocalPositionAndRotation(d.position, d.rotation);
+        d.card->transform().SetLocalPositionAndRotation(d.position - burstCentre, d.rotation);
     }
 }
 

@@ -63,4 +63,8 @@ class KivoWinningAnimationSimpleParticles : public KivoWinningAnimationCascade {
     void BeginAnimation() override;
     void DoPerformanceUpdate(float deltaTime, float elapsedPerformanceTime) override;
     Shared<KivoPositionTweener> MoveCardToEndPosition(KivoWinningAnimationCardDestination& cardDestination) override;
+
+  private:
+    /// Where the nodes stand: the cards fly from there, so their place on the node is taken from it.
+    Vector3 burstCentre;
 };

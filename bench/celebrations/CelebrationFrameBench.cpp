@@ -1,0 +1,78 @@
+// The CPU cost of one frame of each card celebration (timers, tweens and the celebration's own
+// step) over a whole run at 60 frames a second, on a deck of 52 cards.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "cardtable/deals/KivoDeck.h"
+#include "celebrations/cards/KivoWinningAnimationObject.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+
+using Asset = KivoWinningAnimationObject;
+
+void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::HardCodedAnimType hardCoded) {
+    StaticReset::RunAll();
+    Time::Reset();
+    Random::SetShared(5);
+    Node* managers = Node::Create("managers");
+    auto* timers = managers->AddComponent<KivoTimerManager>();
+    auto* tweens = managers->AddComponent<KivoTweenManager>();
+    auto* deck = Node::Create("Deck", Node::Create("table"))->AddComponent<KivoDeck>();
+    deck->RebuildDeck(std::make_shared<const std::vector<KivoCard::Suit>>(std::vector<KivoCard::Suit>{
+        KivoCard::Suit::Hearts, KivoCard::Suit::Clubs, KivoCard::Suit::Diamonds, KivoCard::Suit::Spades}));
+    const Rect playfield{-250, -400, 500, 800}, screen{-270, -480, 540, 960}, card{0, 0, 67, 100};
+    auto asset = DataAsset::Create<Asset>();
+    asset->animType = type;
+    asset->hardCodedAnimType = hardCoded;
+    asset->sideCount = 5;
+    asset->skipCount = 2;
+
+    double now = 0, frames = 0, seconds = 0;
+    for (auto _ : state) {
+        auto animation = asset->GetWinningAnimation(deck, playfield, screen, card);
+        animation->Initialize({}, deck, playfield, screen, card);
+        bool done = false;
+        auto started = std::chrono::steady_clock::now();
+        animation->StartSequence(Delegate<void()>::Unowned([&done] { done = true; }));
+        for (int i = 0; i < 60 * 12 && !done; ++i) {
+            now += 1.0 / 60;
+            Time::BeginFrame(1.0 / 60, now);
+            KivoTimeVals vals(1.0f / 60, 1.0f / 60);
+            timers->DoUpdate(vals);
+            tweens->DoUpdate(vals);
+            animation->DoUpdate(vals);
+            ++frames;
+        }
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        SceneManager::instance().EndOfFrame();
+    }
+    state.counters["us_per_frame"] = frames > 0 ? seconds / frames * 1e6 : 0;
+    StaticReset::RunAll();
+}
+
+using H = Asset::HardCodedAnimType;
+using T = Asset::AnimType;
+BENCHMARK_CAPTURE(CelebrationFrame, ZigZagPath, T::HARD_CODED, H::PATH_Z)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Star, T::PATH_SHAPE, H::PATH_Z)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Fans, T::HARD_CODED, H::FANS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Flag, T::HARD_CODED, H::FLAG)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Gears, T::HARD_CODED, H::GEARS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, NestedCircles, T::HARD_CODED, H::NESTED_CIRCLES)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, CardBurst, T::HARD_CODED, H::SIMPLE_PARTICLE_EXPLOSION)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, FallDown, T::HARD_CODED, H::FALL_DOWN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, FallZigZag, T::HARD_CODED, H::FALL_ZIGZAG)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, RandomPoints, T::HARD_CODED, H::RANDOM_POINTS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, SquareZoomIn, T::HARD_CODED, H::SQUARE_ZOOM_IN)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
