@@ -28,6 +28,7 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -123,7 +124,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         ApplyTrumpCardTreatment(true);
     } else if (bids == 5) {
         SortAppUserHand();
-        // TODO(social): hide all seat bubbles without animation
+        if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->HideAllPlayerBubbles(false);
     }
     if (!IsLeaguesTutorialDeal(1)) SetPlayerBidText(bidder, action);
     if (!r->IsTrumpSuitEstablished()) {
@@ -201,7 +202,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
                     combine, [this, bidder, userBidThisRound, dealersPartnerAlone, playMakerAndDefender, completion] {
                         bidCombineTimer = nullptr;
                         if (dealersPartnerAlone) DismissKitty();
-                        // TODO(social): hide all seat bubbles (animated)
+                        if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->HideAllPlayerBubbles(true);
                         playMakerAndDefender();
                         if (bidder != 0 && !userBidThisRound) ApplyTrumpCardTreatment(true);
                         if (dealersPartnerAlone) {
@@ -232,7 +233,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         bidCombineTimer = nullptr;
         if (auto* table = playfield(); table && table->backgroundDecal())
             table->backgroundDecal()->PlayLockInTrumpSuitAnimation(static_cast<KivoCard::Suit>(trump));
-        // TODO(social): hide all seat bubbles (animated)
+        if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->HideAllPlayerBubbles(true);
         playMakerAndDefender();
         ApplyTrumpCardTreatment(true);
         float start = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeRoundStartAfterRoundTwoBid : 0.5f;
@@ -309,7 +310,13 @@ void CorvaneGameLogic::CancelBiddingPhase() {
         ui->DismissGoingAloneView();
     }
     biddingViewSeat_ = -1;
-    // TODO(social): hide all player bubbles; remove the emote-menu blocker "BidAnimation"
+    if (auto* emotes = CorvaneEmoteManager::gameInstance()) {
+        emotes->HideAllPlayerBubbles(false);
+        if (TavoEmoteManager::IsEmotesEnabled() && emotes->emoteUIManager &&
+            emotes->emoteUIManager->playerEmoteMenuController)
+            emotes->emoteUIManager->playerEmoteMenuController->RemoveEmoteMenuBlocker(
+                CorvaneEmoteManager::EMOTE_MENU_BLOCKER_BIDANIMATION);
+    }
     if (bidCombineTimer) bidCombineTimer->Stop();
     bidCombineTimer = nullptr;
 }
