@@ -22,6 +22,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvaneMatchmakingAnimationSequence.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/stats/CorvaneStatistics.h"
 #include "game/table/CorvaneBackgroundDecal.h"
@@ -30,6 +31,7 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
@@ -55,7 +57,7 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     if (auto ui = KivoUIManager::instance()) ui->SetToolbarShowing(true);
     CancelBiddingPhase();
     ResetEmotesForNewRound();
-    // TODO(social): dismiss the emote menu (animated)
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->DismissEmoteMenu(false);
     if (hintManager) {
         hintManager->ClearHints(true, true, false, false);
         hintManager->ResetForNewRound();
@@ -267,7 +269,10 @@ void CorvaneGameLogic::HandleDealFinished() {
     if (ui) ui->TriggerBiddingOverlay(true);
     SetHeaderButtonsInteractable(true);
     SetToolbarButtonsInteractable({KivoToolbarButtons::Settings}, true);
-    // TODO(social): when emotes are enabled, clear all blockers of the player's emote menu
+    if (TavoEmoteManager::IsEmotesEnabled())
+        if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+            emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController)
+            emotes->emoteUIManager->playerEmoteMenuController->ClearEmoteMenuBlockers();
     // TODO(game): the positioner places the bid pips (PositionBidPips)
     if (ui && ui->playerBidPipsController) ui->UpdateBidPipVisibility(true, false);
     for (auto& p : players)
@@ -328,7 +333,13 @@ void CorvaneGameLogic::ScoreRound() {
     if (!HasGameBeenWon())
         if (auto* header = Header()) header->SetDealTypeButtonInteraction(false);
     // TODO(cardtable): the card-game layer's widget interaction off
-    // TODO(social): when emotes are enabled, the emote-menu blocker "EndGame" and the menu dismissed
+    if (TavoEmoteManager::IsEmotesEnabled())
+        if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+            emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController) {
+            emotes->emoteUIManager->playerEmoteMenuController->AddEmoteMenuBlocker(
+                TavoEmoteManager::EMOTE_MENU_BLOCKER_ENDGAME);
+            emotes->DismissEmoteMenu(true);
+        }
     SendRoundResultsFTUEEvent();
     LogRoundEndEvent("RoundEnd");
     if (auto gm = KivoGameManagerBase::instance()) gm->RestoreScreenToSupportedOrientation();
