@@ -16,10 +16,12 @@
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
@@ -355,5 +357,5 @@ void CorvaneGameLogic::ChangeBackground(Shared<KivoBackgroundDefinition> backgro
 
 void CorvaneGameLogic::OnTouchStarted(Vector3 worldPosition) {
     Super::OnTouchStarted(worldPosition);
-    // TODO(social): the emote manager's touch handling
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->OnTouchStarted(worldPosition);
 }
