@@ -7,7 +7,10 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvanePlayerBubble.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "util/localization/KivoLocalization.h"
 
 using namespace corvane_logic;
@@ -185,15 +188,17 @@ void CorvaneGameLogic::PlayReactionEmoteForPlayer(int seatIndex, int emoteId) {
 void CorvaneGameLogic::PlayReactionEmoteForPlayers(const std::vector<int>& seatIndexes, int emoteId) {
     if (!EmotesEnabled()) return;
     for (int seat : seatIndexes) {
-        // TODO(social): CorvaneEmoteRequest.GetCorvaneBotRequest(emoteId) shown for 2 s, offered to the emote
-        // manager's TryPlayEmote for the seat
-        (void)seat;
-        (void)emoteId;
+        Shared<CorvaneEmoteRequest> request = CorvaneEmoteRequest::GetCorvaneBotRequest(emoteId);
+        request->WithShownDuration(2);
+        if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->TryPlayEmote(seat, request);
     }
 }
 
 void CorvaneGameLogic::ResetEmotesForNewRound() {
-    // TODO(social): the emote manager's reset for a new round; every seat bubble reset
+    if (auto* emotes = CorvaneEmoteManager::gameInstance()) {
+        emotes->ResetEmotesForNewRound();
+        emotes->ResetAllPlayerBubbles();
+    }
     playedEmoteForHumanLeadPartnerVoidSuit = false;
     playedEmoteForPartnerLeadHumanVoidSuit = false;
 }
@@ -202,6 +207,7 @@ void CorvaneGameLogic::TryPlayEmoteMenuFTUEWiggle() {
     if (!EmotesEnabled()) return;
     auto* r = round();
     if (!r || r->currentTurnPlayerIndex != 0 || !r->HasCompletedAllBids()) return;
-    // TODO(social): when the user has never opened the emote menu, the user's seat HUD's
-    // PlayFirstTurnIdleAnimation (an empty animation in this game)
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance(); emotes && !emotes->hasOpenedEmoteMenu)
+        if (auto* huds = CorvanePlayerHUDController::gameInstance())
+            if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(0)) hud->PlayFirstTurnIdleAnimation();
 }
