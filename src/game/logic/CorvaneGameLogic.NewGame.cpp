@@ -18,10 +18,12 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
@@ -123,7 +125,7 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
     model->SetController(this);
     lastSerializedActiveGameData = CreateSerializedDataFromCurrentState();
     StartNewGameFromData(*lastSerializedActiveGameData, mode == GameMode::Online);
-    // TODO(social): refresh the emote menu's indicators.
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->UpdateEmoteMenuIndicators(false);
     // TODO(services): tell the play menu's cross-promotion that a new game started.
 }
 
