@@ -19,12 +19,14 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/stats/CorvaneStatistics.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -215,7 +217,10 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
         }
         UpdateLeadingTrickHighlight();
         UpdateBowerVFXForTrick();
-        // TODO(social): clear the emote menu's blockers when emotes exist.
+        if (TavoEmoteManager::IsEmotesEnabled())
+            if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+                emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController)
+                emotes->emoteUIManager->playerEmoteMenuController->ClearEmoteMenuBlockers();
     } else {
         // The round ended before its results ran: the next frame runs the round's end.
         state->roundInProgress = false;
@@ -318,7 +323,13 @@ void CorvaneGameLogic::CleanupStateBeforeResumingGame() {
     model->SetController(this);
     StopAllExecutionAndAnimations();
     // TODO(game): hide the bid pips; close a non-dismissing results view.
-    // TODO(social): block the emote menu ("StartGame") and close it.
+    if (TavoEmoteManager::IsEmotesEnabled())
+        if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+            emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController) {
+            emotes->emoteUIManager->playerEmoteMenuController->AddEmoteMenuBlocker(
+                TavoEmoteManager::EMOTE_MENU_BLOCKER_STARTGAME);
+            emotes->DismissEmoteMenu(true);
+        }
     if (auto ui = KivoUIManager::instance()) ui->SetToolbarShowing(true);
     gameWonPendingAnim = false;
     if (KivoPlayfield* playfield = playfieldBase()) playfield->ClearAllStacks();
