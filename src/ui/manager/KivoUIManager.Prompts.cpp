@@ -7,6 +7,7 @@
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -451,8 +452,9 @@ void KivoUIManager::ShowWinAnimationCollectionPopup(const std::string& newlyEarn
 
 void KivoUIManager::DismissWinAnimationCollectionPopup() {
     if (!animationCollectionPopup) return;
-    // TODO(celebrations): hasShownWinningAnimationCollectionPopup set on the game logic's winning animations; the
-    // popup dismissed with the default sound
+    if (KivoGameLogic* logic = gameLogic(); logic && logic->winningAnimations)
+        logic->winningAnimations->hasShownWinningAnimationCollectionPopup = true;
+    // TODO(celebrations): the popup dismissed with the default sound
     animationCollectionPopup.reset();
 }
 
