@@ -11,6 +11,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/scene/Reflect.h"
+#include "platform/PlatformSettings.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "util/core/KivoUtil.h"
@@ -22,7 +23,6 @@ REFLECT(KivoProgressionManager) {
     r.Field("canUseGenderNeutralTitles", &KivoProgressionManager::canUseGenderNeutralTitles);
     r.Field("genderNeutralTitles", &KivoProgressionManager::genderNeutralTitles);
     r.Field("dailyLoginBonuses", &KivoProgressionManager::dailyLoginBonuses);
-    r.Field("RESTORE_MD5_SALT", &KivoProgressionManager::RESTORE_MD5_SALT);
 }
 
 // ---- hooks
@@ -221,8 +221,18 @@ void KivoProgressionManager::ResetAllProgression() {
     newTitleIDs.clear();
 }
 
+std::string KivoProgressionManager::RESTORE_MD5_SALT() {
+    return PlatformSettings::current().salt("progressionRestore");
+}
+
 void KivoProgressionManager::AttemptRestoreFromUrl(const std::string& levelText, const std::string& hashText) {
-    if (hashText != KivoUtil::CalcMD5(levelText + RESTORE_MD5_SALT)) {
+    const std::string salt = RESTORE_MD5_SALT();
+    // Without a configured salt anyone could forge a link.
+    if (salt.empty()) {
+        KivoLogger::LogError("Progression restore links are refused: no restore salt is configured.");
+        return;
+    }
+    if (hashText != KivoUtil::CalcMD5(levelText + salt)) {
         KivoLogger::LogErrorFormat(
             "Progression restore hash code does not match. Restore level = {0}, restore hash = {1}.", levelText,
             hashText);

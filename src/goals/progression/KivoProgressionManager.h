@@ -41,8 +41,9 @@ class KivoProgressionManager : public KivoSingletonManagerBehaviour<KivoProgress
     bool canUseGenderNeutralTitles = false;
     Shared<KivoProgressionTitleData> genderNeutralTitles;
     Shared<KivoDailyLoginBonusData> dailyLoginBonuses;
-    /// Mixed into the restore-link check; 16 hexadecimal digits.
-    std::string RESTORE_MD5_SALT = "5d3a9e61c07b24f8";
+    /// Mixed into the restore-link check: the settings' `salts.progressionRestore` (16 hexadecimal
+    /// digits where links are issued); empty refuses every link.
+    static std::string RESTORE_MD5_SALT();
 
     // ---- state
     Shared<KivoIProgressionProfile> progressionProfile;

@@ -10,6 +10,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
+#include "platform/PlatformSettings.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -23,6 +24,10 @@ std::string IdKey(const KivoResourceDefinition& definition) { return std::to_str
 }  // namespace
 
 KivoVisualCustomizationUnlockableRewards* KivoVisualCustomizationUnlockableRewards::GameInstance() { return Slot(); }
+
+std::string KivoVisualCustomizationUnlockableRewards::REWARDS_RESTORE_MD5_SALT() {
+    return PlatformSettings::current().salt("rewardsRestore");
+}
 
 void KivoVisualCustomizationUnlockableRewards::SetGameInstance(KivoVisualCustomizationUnlockableRewards* registry) {
     Slot() = registry;
@@ -131,7 +136,13 @@ void KivoVisualCustomizationUnlockableRewards::LoadRewardDefinitions(
 void KivoVisualCustomizationUnlockableRewards::AttemptRewardRestoreAFromUrl(const std::string& code,
                                                                             const std::string& hash) {
     const std::string decoded = Url::Unescape(code, true).value_or(code);
-    if (hash != KivoUtil::CalcMD5(decoded + REWARDS_RESTORE_MD5_SALT)) {
+    const std::string salt = REWARDS_RESTORE_MD5_SALT();
+    // Without a configured salt anyone could forge a link.
+    if (salt.empty()) {
+        KivoLogger::LogError("Rewards restore links are refused: no restore salt is configured.");
+        return;
+    }
+    if (hash != KivoUtil::CalcMD5(decoded + salt)) {
         KivoLogger::LogErrorFormat(
             "Rewards restore hash code does not match. Rewards restore code = {0}, restore hash = {1}.", decoded, hash);
         return;

@@ -21,8 +21,9 @@ class KivoVisualCustomizationUnlockableRewards : public KivoISaveable {
     OrderedMap<std::string, bool> rewardsWhichNeedToBeSeen;
     /// Every reward asset of the rewards folder; none until loaded.
     std::optional<std::vector<Shared<KivoVisualCustomizationReward>>> rewardDefinitions;
-    /// Appended to a restore code before its hash is taken.
-    std::string REWARDS_RESTORE_MD5_SALT = "q7m2k9x4t1v8c3z";
+    /// Appended to a restore code before its hash is taken: the settings' `salts.rewardsRestore`
+    /// (15 lower-case letters and digits where links are issued); empty refuses every link.
+    static std::string REWARDS_RESTORE_MD5_SALT();
 
     /// The game manager's registry; none before it exists.
     static KivoVisualCustomizationUnlockableRewards* GameInstance();

@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "platform/PlatformSettings.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -174,7 +175,13 @@ TEST_F(ProgressionTest, TheTitleTextFollowsTheGenderAndCarriesItsNumeral) {
 
 TEST_F(ProgressionTest, RestoreLinksNeedTheSaltedHashAndLandOnTheLevelWithNoExperience) {
     SetPlayer(1, 30);
-    const std::string hash = KivoUtil::CalcMD5("4" + manager->RESTORE_MD5_SALT);
+    {
+        ExpectErrors refused{"no restore salt is configured"};
+        manager->AttemptRestoreFromUrl("4", KivoUtil::CalcMD5("4"));
+    }
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Cv4n3Kq9","salts":{"progressionRestore":"5d3a9e61c07b24f8"}})"));
+    const std::string hash = KivoUtil::CalcMD5("4" + KivoProgressionManager::RESTORE_MD5_SALT());
     {
         ExpectErrors expected{"hash code does not match"};
         manager->AttemptRestoreFromUrl("4", Str::ToUpperInvariant(hash));
@@ -184,10 +191,10 @@ TEST_F(ProgressionTest, RestoreLinksNeedTheSaltedHashAndLandOnTheLevelWithNoExpe
     EXPECT_EQ(manager->GetPlayerLevel(), 4u);
     EXPECT_EQ(manager->GetExpForCurrentPlayerLevel(), 0u);
     EXPECT_EQ(manager->PeekProgressionDeltaQueue(), nullptr);
-    manager->AttemptRestoreFromUrl("2", KivoUtil::CalcMD5("2" + manager->RESTORE_MD5_SALT));
+    manager->AttemptRestoreFromUrl("2", KivoUtil::CalcMD5("2" + KivoProgressionManager::RESTORE_MD5_SALT()));
     EXPECT_EQ(manager->GetPlayerLevel(), 4u) << "a lower level changes nothing";
     ExpectErrors range{"out of range"};
-    manager->AttemptRestoreFromUrl("x", KivoUtil::CalcMD5("x" + manager->RESTORE_MD5_SALT));
+    manager->AttemptRestoreFromUrl("x", KivoUtil::CalcMD5("x" + KivoProgressionManager::RESTORE_MD5_SALT()));
 }
 
 TEST_F(ProgressionTest, SavedStateSurvivesAndTheNewTitleTextSkipsWhatDoesNotParse) {

@@ -16,6 +16,7 @@
 #include "engine/scene/Resources.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "platform/PlatformSettings.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
 #include "util/core/KivoUtil.h"
 
@@ -239,10 +240,17 @@ TEST(VisualRewards, DynamicRewardsAreOnePerOptionAndBadKeysAreLogged) {
 TEST(VisualRewards, RestoreLinksNeedTheHashAndSkipUnknownKeys) {
     StaticReset::RunAll();
     KivoVisualCustomizationUnlockableRewards registry;
+    {
+        ExpectErrors refused{"no restore salt is configured"};
+        registry.AttemptRewardRestoreAFromUrl("a", KivoUtil::CalcMD5("a"));
+    }
+    PlatformSettings::SetCurrent(
+        PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","salts":{"rewardsRestore":"q7m2k9x4t1v8c3z"}})"));
     auto k1 = Option("k1", 1), k2 = Option("k2", 2);
     registry.LoadRewardDefinitions({k1, k2});
     const std::string code = RestoreCode("k1||k2|unknown");
-    const std::string hash = KivoUtil::CalcMD5(code + registry.REWARDS_RESTORE_MD5_SALT);
+    const std::string hash =
+        KivoUtil::CalcMD5(code + KivoVisualCustomizationUnlockableRewards::REWARDS_RESTORE_MD5_SALT());
     {
         ExpectErrors expected{"hash code does not match"};
         registry.AttemptRewardRestoreAFromUrl(code, Str::ToUpperInvariant(hash));
@@ -260,7 +268,8 @@ TEST(VisualRewards, RestoreLinksNeedTheHashAndSkipUnknownKeys) {
     other.LoadRewardDefinitions({Option("k1", 1)});
     const std::string junk = "bm90IGd6aXA=";
     ExpectErrors expected{"could not be decoded"};
-    other.AttemptRewardRestoreAFromUrl(junk, KivoUtil::CalcMD5(junk + other.REWARDS_RESTORE_MD5_SALT));
+    other.AttemptRewardRestoreAFromUrl(
+        junk, KivoUtil::CalcMD5(junk + KivoVisualCustomizationUnlockableRewards::REWARDS_RESTORE_MD5_SALT()));
     EXPECT_TRUE(other.unlockableRewards.empty());
 }
 
