@@ -410,8 +410,8 @@ bool TavoEmoteManager::HasEmoteDefinitionsNeededToBeBadged() const {
 
 // ---------------------------------------------------------------- analytics
 
-void TavoEmoteManager::PopulatePlayerData(std::map<std::string, std::string>& dictionary) const {
-    dictionary["stat_emotes_used"] = std::to_string(TotalAmountEmotesUsedAllTime);
+void TavoEmoteManager::PopulatePlayerData(AnalyticsEvent& dictionary) const {
+    dictionary.Set("stat_emotes_used", AnalyticsValue(TotalAmountEmotesUsedAllTime));
 }
 
 void TavoEmoteManager::SendImageReactionsSettingChangedEvent(bool newValue) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
@@ -147,7 +148,7 @@ class TavoEmoteManager : public KivoSingletonManagerBehaviour<TavoEmoteManager> 
     bool HasEmoteDefinitionsNeededToBeBadged() const;
 
     // ---- analytics
-    void PopulatePlayerData(std::map<std::string, std::string>& dictionary) const;
+    void PopulatePlayerData(AnalyticsEvent& dictionary) const;
     void SendImageReactionsSettingChangedEvent(bool newValue);
     void SendTextReactionsSettingChangedEvent(bool newValue);
 
