@@ -20,6 +20,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/TavoEmoteUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
@@ -121,12 +123,17 @@ void TavoUIManager::HandleScreenResize() {
     KivoUIManager::HandleScreenResize();
     // TODO(goals): the layer's goals screen gets the new layout
     // TODO(social): the player profile, when its screen is viewable, gets the new layout
-    // TODO(emotes): the emote UI, when emotes are supported, gets the new layout
+    if (TavoEmoteManager::IsEmotesSupported())
+        if (auto& emoteUI = TavoEmoteManager::instance()->emoteUIManager)
+            emoteUI->HandleScreenSizeChanged(currentLayout());
 }
 
 void TavoUIManager::HandleShownView(KivoIPresentableUIView* view) {
     KivoUIManager::HandleShownView(view);
-    // TODO(emotes): dismiss the emote menu and refresh its indicators when emotes are supported
+    if (TavoEmoteManager::IsEmotesSupported()) {
+        TavoEmoteManager::instance()->DismissEmoteMenu(true);
+        TavoEmoteManager::instance()->UpdateEmoteMenuIndicators(false);
+    }
 }
 
 // ---- toolbar
