@@ -7,6 +7,7 @@
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(TavoAnalyticsManager) {}
 
@@ -54,6 +55,7 @@ void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
     // TODO(goals): achievements
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->PopulatePlayerData(&playerData);
     // TODO(leagues): the ruleset manager's entries once it exists
-    // TODO(emotes): "parameter_avatar_hat" from the card-game logic's avatar manager, and the emote manager
+    // TODO(social): "parameter_avatar_hat" from the card-game logic's avatar manager
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->PopulatePlayerData(playerData);
     // TODO(online), TODO(events): the online manager and every dynamic-event manager add their entries
 }
