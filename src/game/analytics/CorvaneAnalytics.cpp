@@ -16,6 +16,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/stats/CorvaneStatistics.h"
+#include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(CorvaneAnalytics) {}
 
@@ -206,8 +207,11 @@ void CorvaneAnalytics::PopulatePlayerData(AnalyticsEvent& playerData) {
     playerData.Set("setting_righthanded", manager->IsRightHandMode());
     // TODO(online): "parameter_avatar_body", "parameter_avatar_shirt" and "parameter_avatar_hair" from the avatar
     // manager's online avatar data (base, overlay and hairstyle ids) once that data exists
-    // TODO(emotes): "parameter_emote_selected", "parameter_emote_used" (this round) and "stat_emotes_used" (all
-    // time) from the emote manager
+    if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) {
+        playerData.Set("parameter_emote_selected", AnalyticsValue(emotes->LastKnownSelectedEmote()));
+        playerData.Set("parameter_emote_used", AnalyticsValue(emotes->TotalAmountEmotesUsedForRound));
+        playerData.Set("stat_emotes_used", AnalyticsValue(emotes->TotalAmountEmotesUsedAllTime));
+    }
     playerData.Set("setting_art_style", std::string(settings->usingModernStyleAssets ? "Modern" : "Classic"));
     // The game's own additions: keys that must not be there yet.
     // TODO(analytics): TDKey("adversion") = the ad manager's control version, and TDKey("adnet") = its last ad
