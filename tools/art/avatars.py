@@ -255,7 +255,8 @@ def online_avatar_definitions():
     lines += ['  </overlays>', '  <hats>']
     for i, (uid, name, shape, color, reward) in enumerate(HATS):
         lines.append(f'    <TavoAvatarHat _uniqueId="{uid}" name="{name}" _displayOrder="{i}" '
-                     f'_isUnlockableReward="{str(reward).lower()}" {b} resourceName="img_hat_{uid}" '
+                     f'_isUnlockableReward="{str(reward).lower()}" _isActive="{str(not reward).lower()}" {b} '
+                     f'resourceName="img_hat_{uid}" '
                      f'previewAsset="img_hat_tile_{uid}"/>')
     lines += ['  </hats>', '</TavoOnlineAvatarDefinitions>']
     return "\n".join(lines) + "\n"
@@ -280,6 +281,7 @@ def avatar_definitions():
         reward = i >= len(AVATARS)
         lines.append(f'    <TavoAvatarDefinition _uniqueId="{i}" name="{name}" _displayOrder="{i}" '
                      f'_isDefault="{str(i == 0).lower()}" _isUnlockableReward="{str(reward).lower()}" '
+                     f'_isActive="{str(not reward).lower()}" '
                      f'assetBundleName="avatars_relaxed_classic" modernAvatarAssetBundleName="avatars_relaxed_modern" '
                      f'resourceName="img_avatar_{RELAXED_OFFSET + i:04d}"/>')
     lines.append('  </avatarDefinitions>')

@@ -10,6 +10,10 @@ import argparse
 import math
 import os
 import shutil
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import avatars  # noqa: E402  the catalogue lists the avatar portraits
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 W, H = 670, 1000
@@ -490,7 +494,8 @@ def catalogue():
     res_items = "".join(f'\n        <item layoutSubFolder="{res}"/>' for res in RES)
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!-- Written by tools/art/cards.py with the card art; ids are stored in saves, so keep them. -->',
-             '<CorvaneCustomizationOptions>', '  <cardFaces>']
+             '<CorvaneCustomizationOptions onlineAvatarDefinitions="data/social/avatars/OnlineAvatarDefinitions">',
+             '  <cardFaces>']
     for i, (style, uid, title, four) in enumerate(FACE_IDS):
         lines.append(f'    <KivoCardFaceDefinition _uniqueId="{uid}" name="{title}" _displayOrder="{i}" '
                      f'_isDefault="{str(uid == 9).lower()}" assetBundleName="faces/{style}" resourceName="{{0}}{{1}}" '
@@ -524,7 +529,8 @@ def catalogue():
                      f'emptyMiddlePercent="0.1,0.1,0.8,0.8"/>')
     lines += ['      </definitions>', '    </KivoCardShadowDefinition>', '  </cardShadows>',
               '  <darkModeDefinition darkModeAvailable="true" darkModeCardFaceID="12" darkModeCardBackID="11" '
-              'darkModeBackgroundID="9"/>'] + emote_lines() + ['</CorvaneCustomizationOptions>']
+              'darkModeBackgroundID="9"/>'] + emote_lines() + avatars.avatar_definitions() + [
+                  '</CorvaneCustomizationOptions>']
     return "\n".join(lines) + "\n"
 
 
