@@ -13,6 +13,7 @@
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -119,8 +120,13 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     // TODO(events): the sponsorship prompt when available; the timed-event library's start-up prompts; the
     // holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
     // TODO(events): the events hub's start-up prompt; TODO(weekly): the weekly events' start-up prompt
-    // TODO(daily): the campaign message, else TODO(goals): the progression event message, else TODO(daily): the
-    // in-game reminder when no game is in progress
+    // TODO(daily): the campaign message first
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+        progression && progression->progressionEvent && progression->progressionEvent->ShouldShowEventMessage()) {
+        progression->progressionEvent->ShowEventMessage();
+        return true;
+    }
+    // TODO(daily): else the in-game reminder when no game is in progress
     if (AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
     if (updateAppPrompt && updateAppPrompt->AttemptToShow()) return true;
     if (AttemptToShowCardBackRewardPopup()) return true;
