@@ -9,6 +9,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -134,6 +135,14 @@ void KivoListViewElements::AddEntries(const std::vector<Shared<KivoListViewEntry
     // Populated only once every row exists: a header gathers the rows after it into its section.
     for (size_t i = 0; i < entryViews_.size(); ++i)
         if (KivoListViewEntryBase* row = entryViews_[i].get()) row->PopulateWithData(models[i]);
+    // Laid out now, so that the scroll view's next late update measures the real list at its top:
+    // measured before the frame's layout, a list that grows reads as scrolled past its end, springs
+    // and coasts on, and its first rows end up under the title band.
+    if (scrollRect && scrollRect->content) {
+        Canvas::ForceUpdateCanvases();
+        scrollRect->StopMovement();
+        ResetScrollRect();
+    }
 }
 
 void KivoListViewElements::ForEachEntryView(const std::function<void(KivoListViewEntryBase*)>& action) {

@@ -29,6 +29,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -342,4 +343,32 @@ TEST_F(DrawnMenusTest, ToolbarButtonsTakeATapOnTheirNameAsOnTheirFace) {
             EXPECT_EQ(taken, button) << int(which) << " " << part;
         }
     }
+}
+
+TEST_F(DrawnMenusTest, ALongListOpensWithItsFirstRowBelowTheTitleBand) {
+    Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
+    ASSERT_TRUE(n);
+    auto* list = n->GetComponent<KivoListViewController>();
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    list->Init(&portrait, &phone);
+    list->SetLabelStrings("Settings", "Done");
+    Models models;
+    for (const char* section : {"Appearance", "Preferences", "How to play", "Information"}) {
+        models.push_back(Header(section, false));
+        for (int i = 0; i < 5; ++i) {
+            auto link = MakeShared<KivoListViewEntryModelLink>();
+            link->name = std::string(section) + " " + std::to_string(i + 1);
+            link->onSelected = [] {};
+            models.push_back(link);
+        }
+    }
+    list->AddEntries(models);
+    Draw("list_view_long_phone_portrait");
+    KivoListViewElements* shown = list->currentlyDisplayedElement();
+    auto& rows = shown->entryViews();
+    Rect first = RectTransformExtensions::GetWorldSpaceRect(*rows[0]->node().transformAs<RectTransform>());
+    Rect band =
+        RectTransformExtensions::GetWorldSpaceRect(*shown->headerBackground->node().transformAs<RectTransform>());
+    EXPECT_LE(first.y + first.height, band.y + 1) << "the first row starts under the title band";
+    EXPECT_NEAR(shown->scrollRect->verticalNormalizedPosition(), 1, 1e-3);
 }
