@@ -29,7 +29,7 @@ class KivoReplayElements : public KivoMultiLayoutElementBase {
 ENUM_NAMES(KivoReplayElements::ButtonType, Stop, Pause, Play, DoubleSpeed, TripleSpeed)
 
 /// The controls shown while a deal's solution is replayed.
-class KivoReplayController : public KivoMultiLayoutUI<KivoReplayElements> {
+class KivoReplayController : public KivoMultiLayoutUI<KivoReplayElements>, public KivoIPersistentUI {
     CORVANE_OBJECT(KivoReplayController, Behaviour)
   public:
     using ButtonType = KivoReplayElements::ButtonType;

@@ -1,0 +1,225 @@
+// The popups and table views drawn for real through the offscreen GL context at phone portrait,
+// phone landscape and tablet sizes: each opens on screen, shows its texts and stays inside it.
+// CORVANE_KEEP_SHOTS=folder keeps the pictures.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "engine/content/ContentLoader.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/menus/hud/KivoCountdownView.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
+#include "ui/menus/hud/KivoReplayController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
+#include "ui/menus/settings/KivoNumberedDealSelectorController.h"
+#include "ui/menus/settings/KivoTextBlockMenuController.h"
+#include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/views/ads/KivoHouseAdController.h"
+#include "ui/views/ads/KivoSponsoredAdController.h"
+#include "ui/views/debug/KivoLogViewController.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
+#include "ui/views/toasts/KivoPlayfieldButtonToast.h"
+
+namespace {
+Host* SharedHost() {
+    static Host* host = nullptr;
+    if (host) return host;
+    auto* made = new Host();
+    HostOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    if (!made->Start(o)) return nullptr;
+    return host = made;
+}
+
+struct Size {
+    const char* name;
+    int width, height;
+    bool tablet;
+};
+constexpr Size SIZES[] = {
+    {"phone_portrait", 540, 960, false}, {"phone_landscape", 960, 540, false}, {"tablet", 1024, 768, true}};
+
+class DrawnPopupsTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+    }
+    void TearDown() override { Reset(); }
+    void Reset() {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+        ui = nullptr;
+        tweens = nullptr;
+    }
+    // A fresh canvas and view stack for one screen size.
+    void Screen(const Size& s) {
+        Reset();
+        SharedHost()->SetSize(s.width, s.height);
+        Camera::SetScreenSize(s.width, s.height);
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        root->AddComponent<CanvasScaler>()->screenMatchMode = ScreenMatchMode::Expand;
+        ui = root->AddComponent<KivoUIManagerBase>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        KivoUIManagerBase::ResetTabletCheck();
+        ui->DoFirstUpdate();
+        ui->CheckCurrentLayout();
+    }
+    // Draws after the views settled, keeps the picture when asked, and checks the frame is not empty.
+    void Draw(const std::string& name) {
+        for (int i = 0; i < 40; ++i) {
+            EngineLoop::instance().Tick(1.0 / 60);
+            tweens->DoUpdate({1.0f / 60, 1.0f / 60});
+            ui->DoUpdate({1.0f / 60, 1.0f / 60});
+        }
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        auto path = dir / "frame.png";
+        ASSERT_TRUE(Graphics::Screenshot(path.string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (name + ".png")).string());
+        Shared<Texture> frame = Texture::Load(path.string());
+        ASSERT_TRUE(frame);
+        // Something other than the clear colour is drawn in the middle of the screen.
+        Color32 middle = frame->GetPixel32(frame->width() / 2, frame->height() / 2);
+        Color32 corner = frame->GetPixel32(2, 2);
+        EXPECT_TRUE(middle.r != corner.r || middle.g != corner.g || middle.b != corner.b) << name;
+    }
+    // Every shown label lies inside the screen.
+    void ExpectTextsOnScreen(Node& root, const std::string& name) {
+        const float w = static_cast<float>(Camera::screenWidth()), h = static_cast<float>(Camera::screenHeight());
+        root.ForEachChild([&](Node& child) {
+            if (!child.activeInHierarchy()) return;
+            if (auto* label = child.GetComponent<Label>(); label && !label->text().empty()) {
+                auto corners = child.transformAs<RectTransform>()->GetWorldCorners();
+                for (auto& c : corners) {
+                    EXPECT_GE(c.x, -1) << name << ": " << child.name();
+                    EXPECT_LE(c.x, w + 1) << name << ": " << child.name();
+                    EXPECT_GE(c.y, -1) << name << ": " << child.name();
+                    EXPECT_LE(c.y, h + 1) << name << ": " << child.name();
+                }
+            }
+            ExpectTextsOnScreen(child, name);
+        });
+    }
+    KivoUIManagerBase* ui = nullptr;
+    KivoTweenManager* tweens = nullptr;
+};
+}  // namespace
+
+TEST_F(DrawnPopupsTest, HowToPlayOpensOnEveryScreen) {
+    for (const Size& s : SIZES) {
+        Screen(s);
+        auto* help = ui->InstantiateMultiLayoutUI<KivoFTUEHelpController>("ui/views/HowToPlay");
+        ASSERT_NE(help, nullptr);
+        help->ShowPage(0);
+        ui->ShowView(help);
+        Draw(std::string("how_to_play_1_") + s.name);
+        ExpectTextsOnScreen(help->node(), s.name);
+        EXPECT_EQ(help->currentlyDisplayedElement()->layoutType().device, s.tablet ? 2 : 1);
+        for (int page : {1, 2, 4, 6}) {
+            help->ShowPage(page);
+            Draw("how_to_play_" + std::to_string(page + 1) + "_" + s.name);
+        }
+    }
+}
+
+TEST_F(DrawnPopupsTest, SettingPopupsOpenOnEveryScreen) {
+    for (const Size& s : SIZES) {
+        Screen(s);
+        auto* selector =
+            ui->InstantiateMultiLayoutUI<KivoNumberedDealSelectorController>("ui/menus/settings/NumberedDealSelector");
+        ASSERT_NE(selector, nullptr);
+        selector->SetBodyText("Type the number of a deal to play it again.");
+        selector->UpdateSolvedDealTMPValueText("Deals won: 12");
+        selector->SetInputFieldText("81", false);
+        selector->SetInputErrorTextActive(true);
+        ui->ShowView(selector);
+        Draw(std::string("numbered_deal_") + s.name);
+        ExpectTextsOnScreen(selector->node(), s.name);
+        ui->DismissAllViewsImmediately();
+
+        auto* text = ui->InstantiateMultiLayoutUI<KivoTextBlockMenuController>("ui/menus/settings/TextBlockMenu");
+        ASSERT_NE(text, nullptr);
+        text->PopulateText("Terminology",
+                           "Trump: the suit that beats all others this round.\n\nMaker: the partnership that chose "
+                           "trump.\n\nGoing alone: playing a hand without your partner.");
+        ui->ShowView(text);
+        Draw(std::string("text_block_") + s.name);
+        ui->DismissAllViewsImmediately();
+
+        auto* winning = ui->InstantiateMultiLayoutUI<KivoWinningDealsSettingMenuController>(
+            "ui/menus/settings/WinningDealsSettingMenu");
+        ASSERT_NE(winning, nullptr);
+        float value = 0.4f;
+        winning->SetWinningDealsSettingAccessors([&] { return value; }, [&](float v) { value = v; });
+        ui->ShowView(winning);
+        Draw(std::string("winning_deals_") + s.name);
+        ExpectTextsOnScreen(winning->node(), s.name);
+        ui->DismissAllViewsImmediately();
+    }
+}
+
+TEST_F(DrawnPopupsTest, TableViewsAndAdsDrawOnEveryScreen) {
+    for (const Size& s : SIZES) {
+        Screen(s);
+        auto* banner = ui->InstantiateMultiLayoutUI<KivoHintsBannerController>("ui/menus/hud/HintsBanner");
+        ASSERT_NE(banner, nullptr);
+        banner->ShowBannerWithText("Follow suit: play a club if you can.", 0.2f, 5, -1);
+        auto* replay = ui->InstantiateMultiLayoutUI<KivoReplayController>("ui/menus/hud/ReplayControls");
+        ASSERT_NE(replay, nullptr);
+        replay->SelectButton(KivoReplayElements::ButtonType::DoubleSpeed);
+        Node* countdown = Instantiate(Template::Load("ui/menus/hud/Countdown"), &ui->node());
+        countdown->GetComponent<KivoCountdownView>()->StartCountdown(3, [] {});
+        Draw(std::string("table_views_") + s.name);
+        ExpectTextsOnScreen(ui->node(), s.name);
+        Destroy(&banner->node());
+        Destroy(&replay->node());
+        Destroy(countdown);
+
+        auto* ad = ui->InstantiateMultiLayoutUI<KivoHouseAdController>("ui/views/ads/HouseAd");
+        ASSERT_NE(ad, nullptr);
+        ad->SetAdImage({"house_portrait.png", "house_landscape.png", "house_portrait.png", "house_landscape.png"});
+        ui->ShowView(ad);
+        Draw(std::string("house_ad_") + s.name);
+        ui->DismissAllViewsImmediately();
+
+        auto* sponsored = ui->InstantiateMultiLayoutUI<KivoSponsoredAdController>("ui/views/ads/SponsoredAd");
+        ASSERT_NE(sponsored, nullptr);
+        ui->ShowView(sponsored);
+        Draw(std::string("sponsored_ad_") + s.name);
+        ui->DismissAllViewsImmediately();
+
+        auto* log = ui->InstantiateMultiLayoutUI<KivoLogViewController>("ui/views/debug/LogView");
+        ASSERT_NE(log, nullptr);
+        ui->ShowView(log);
+        log->PushLogMessage(0, "Deal 1 started");
+        log->PushLogMessage(0, "Bid: order up hearts");
+        Draw(std::string("log_view_") + s.name);
+        ui->DismissAllViewsImmediately();
+    }
+}
