@@ -13,6 +13,8 @@
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/settings/KivoTextBlockMenuController.h"
+#include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
 #include "ui/views/KivoJiraReportBugPopupController.h"
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -273,12 +275,15 @@ KivoListViewController* KivoUIManager::CreateGooglePlayGameMenu(const std::strin
 KivoWinningDealsSettingMenuController* KivoUIManager::ShowWinningDealsSettingMenu(std::function<float()> getter,
                                                                                   std::function<void(float)> setter,
                                                                                   const Shared<Template>& screenAsset) {
-    (void)getter;
-    (void)setter;
-    (void)screenAsset;
-    // TODO(ui): the winning-deals setting screen from the asset with the getter and setter; on a tablet the main
-    // settings list closes first and its done action reopens it
-    return nullptr;
+    auto* menu = InstantiateMultiLayoutUI<KivoWinningDealsSettingMenuController>(screenAsset);
+    if (!menu) return nullptr;
+    menu->SetWinningDealsSettingAccessors(std::move(getter), std::move(setter));
+    menu->SetOnDoneButtonPressed([this] {
+        if (isTablet()) ShowSettingsMenu();
+    });
+    if (isTablet()) DismissSettingsMenu();
+    ShowView(menu);
+    return menu;
 }
 
 KivoAnimationCollectionMenuController* KivoUIManager::ShowAnimationCollectionMenu(const Shared<Template>& screenAsset) {
@@ -290,9 +295,9 @@ KivoAnimationCollectionMenuController* KivoUIManager::ShowAnimationCollectionMen
 
 KivoTextBlockMenuController* KivoUIManager::ShowTextBlockMenu(const std::string& title, const std::string& description,
                                                               const Shared<Template>& screenAsset) {
-    (void)title;
-    (void)description;
-    (void)screenAsset;
-    // TODO(ui): the text-block screen from the asset with its title and description, shown
-    return nullptr;
+    auto* menu = InstantiateMultiLayoutUI<KivoTextBlockMenuController>(screenAsset);
+    if (!menu) return nullptr;
+    menu->PopulateText(title, description);
+    ShowView(menu);
+    return menu;
 }

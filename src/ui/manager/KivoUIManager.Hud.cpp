@@ -16,6 +16,8 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoDealNumberLabelController.h"
+#include "ui/menus/hud/KivoReplayController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoUIGenieEffect.h"
 #include "util/audio/KivoAudioHook.h"
@@ -208,8 +210,16 @@ bool KivoUIManager::ShouldShowDealNumberLabelForCurrentDeal(const Shared<KivoDea
 
 void KivoUIManager::AttemptToShowDealNumberLabel() {
     if (!dealNumberLabelController) return;
-    // TODO(ui): hide the label when the current deal should not show it; otherwise show it, update its toggle
-    // visibility without animation, move it to the first sibling position and set GetDealNumberLabelText
+    KivoGameLogic* logic = gameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    if (!ShouldShowDealNumberLabelForCurrentDeal(deal)) {
+        dealNumberLabelController->node().SetActive(false);
+        return;
+    }
+    dealNumberLabelController->node().SetActive(true);
+    UpdateDealNumberLabelToggleVisibility(false);
+    dealNumberLabelController->node().SetAsFirstSibling();
+    dealNumberLabelController->SetDealNumberText(GetDealNumberLabelText(*deal));
 }
 
 std::string KivoUIManager::GetDealNumberLabelText(const KivoDealBase& deal) {
@@ -218,9 +228,8 @@ std::string KivoUIManager::GetDealNumberLabelText(const KivoDealBase& deal) {
 }
 
 void KivoUIManager::UpdateDealNumberLabelToggleVisibility(bool animate) {
-    (void)animate;
     if (!dealNumberLabelController) return;
-    // TODO(ui): portrait visibility ShouldShowDealNumberLabelOnPortrait, landscape always, animated as asked
+    dealNumberLabelController->SetToggleVisibility(ShouldShowDealNumberLabelOnPortrait(), true, animate);
 }
 
 bool KivoUIManager::ShouldShowDealNumberLabelOnPortrait() {
@@ -298,7 +307,7 @@ void KivoUIManager::FadeTableauBackgrounds(bool argShowHUD) {
     if (argShowHUD) {
         UpdateDealNumberLabelToggleVisibility(true);
     } else if (dealNumberLabelController) {
-        // TODO(ui): the label hides in portrait and landscape, animated
+        dealNumberLabelController->SetToggleVisibility(false, false, true);
     }
 }
 
@@ -342,13 +351,18 @@ bool KivoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
 // ---- replay controls
 
 KivoReplayController* KivoUIManager::ShowReplayControls() {
-    // TODO(ui): the replay controls from smhtwPath as a multi-layout view, kept and added to the persistent views
-    return nullptr;
+    if (!replayController)
+        replayController = Ref<KivoReplayController>(
+            InstantiateMultiLayoutUI<KivoReplayController>(LoadLazy(&KivoLazyLoadingDefinitions::smhtwPath)));
+    if (!replayController) return nullptr;
+    AddPersistentView(replayController.get());
+    return replayController.get();
 }
 
 void KivoUIManager::HideReplayControls() {
     if (replayController) {
-        // TODO(ui): the controls leave the persistent views before their node is destroyed
+        RemovePersistentView(replayController.get());
+        Destroy(&replayController->node());
         replayController.reset();
     }
     ShowHUD(true);
