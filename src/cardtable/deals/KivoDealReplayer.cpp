@@ -4,6 +4,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/hud/KivoReplayController.h"
 
 void KivoDealReplayer::ReplaySolution(Shared<KivoDealBase> deal, OnReplayComplete_t onComplete, ReplaySpeed speed) {
     EndReplay();
@@ -13,10 +14,25 @@ void KivoDealReplayer::ReplaySolution(Shared<KivoDealBase> deal, OnReplayComplet
     currentSpeed = speed;
 
     if (auto ui = KivoUIManager::instance()) {
-        ui->ShowReplayControls();
-        // TODO(ui): connect the replay controls' Stop, Pause, Play, DoubleSpeed and TripleSpeed buttons to
-        // StopReplay, PauseReplay, ResumeAtNormalSpeed, ResumeAtDoubleSpeed and ResumeAtTripleSpeed and
-        // select the starting speed's button once KivoReplayController exists.
+        if (KivoReplayController* controls = ui->ShowReplayControls()) {
+            using Button = KivoReplayElements::ButtonType;
+            controls->SetButtonAction(Button::Stop, [this, life = lifeToken()] {
+                if (life->alive) StopReplay();
+            });
+            controls->SetButtonAction(Button::Pause, [this, life = lifeToken()] {
+                if (life->alive) PauseReplay();
+            });
+            controls->SetButtonAction(Button::Play, [this, life = lifeToken()] {
+                if (life->alive) ResumeAtNormalSpeed();
+            });
+            controls->SetButtonAction(Button::DoubleSpeed, [this, life = lifeToken()] {
+                if (life->alive) ResumeAtDoubleSpeed();
+            });
+            controls->SetButtonAction(Button::TripleSpeed, [this, life = lifeToken()] {
+                if (life->alive) ResumeAtTripleSpeed();
+            });
+            controls->SelectButton(KivoReplayElements::ReplaySpeedToButtonType(static_cast<int32_t>(speed)));
+        }
     }
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "SMHTW", analyticsEventArgs);
 
