@@ -5,6 +5,7 @@
 #include "engine/base/Regex.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "platform/JavaBridge.h"
 #include "util/core/KivoUtil.h"
 
@@ -52,8 +53,12 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         // TODO(daily): when the daily-challenges manager exists, KivoDailyChallengesCrownRestore::RestoreCrowns
     }
     if (RestorePair p = ReadPair(launchUrl, "prgrst", "prgrsth"); p.valid()) {
-        // TODO(goals): when the progression manager exists: at once when KivoProgressionManager::IsInitialized(),
-        // else kept pending. Without it the pair goes nowhere.
+        if (KivoProgressionManager::IsInitialized()) {
+            KivoProgressionManager::instance()->AttemptRestoreFromUrl(p.code, p.hash);
+        } else {
+            pendingProgressionRestoreCode = p.code;
+            pendingProgressionRestoreHash = p.hash;
+        }
     }
     if (RestorePair p = ReadPair(launchUrl, "pzlr", "pzlrh"); p.valid()) {
         // TODO(weekly): when the puzzle manager exists: at once after the first update, else kept pending
@@ -82,7 +87,14 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
 }
 
 void KivoGameManagerBase::AttemptPendingRestore() {
-    // TODO(goals), TODO(weekly), TODO(cardtable): the progression, puzzle and winning-animation restores
+    if (!pendingProgressionRestoreCode.empty() && !pendingProgressionRestoreHash.empty() &&
+        KivoProgressionManager::IsInitialized()) {
+        KivoProgressionManager::instance()->AttemptRestoreFromUrl(pendingProgressionRestoreCode,
+                                                                  pendingProgressionRestoreHash);
+        pendingProgressionRestoreCode.clear();
+        pendingProgressionRestoreHash.clear();
+    }
+    // TODO(weekly), TODO(cardtable): the puzzle and winning-animation restores
     if (!pendingMultiRestoreCode.empty() && !pendingMultiRestoreHash.empty())
         AttemptMultiRestoreFromUrl(pendingMultiRestoreCode, pendingMultiRestoreHash);
     // TODO(weekly), TODO(daily), TODO(events): the badge-collection, streak and unlockable-reward restores
