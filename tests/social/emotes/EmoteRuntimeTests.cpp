@@ -12,6 +12,7 @@
 #include "cardtable/ui/TavoCoreAudioHooks.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "social/emotes/TavoEmoteAudioHooks.h"
+#include "social/emotes/TavoEmoteBanterAuthoring.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
 #include "social/emotes/TavoEmoteManager.h"
@@ -334,4 +336,46 @@ TEST(EmoteCatalogue, CrossGameNamesMapBackToTheBaseEmote) {
     EXPECT_EQ(TavoEmoteConfiguration::GetCrossCompatEmoteIdByName("Nobody"), 0);
     EXPECT_EQ(TavoEmoteConfiguration::crossCompatibilityIdToName().size(), 30u);
     EXPECT_EQ(TavoEmoteConfiguration::crossCompatibilityNameToId().size(), 15u);
+}
+
+TEST_F(EmoteRuntimeTest, TheReplyPromptShowsAtMostThreeTimesWithGrowingGaps) {
+    auto clock = std::make_shared<ManualClock>(DateTime(2026, 3, 2, 21, 0, 0, DateTimeKind::Utc));
+    Clock::Set(clock);
+    manager->replyFtueSeenCount = 0;
+    EXPECT_TRUE(manager->CanShowReplyFtue());
+    manager->OnReplyFtueSucceeded();  // day 1, late evening
+    EXPECT_TRUE(manager->isReplyFtueBotResponseReady);
+    EXPECT_FALSE(manager->CanShowReplyFtue());
+    clock->Advance(TimeSpan::FromHours(4));  // just past midnight: the next day
+    EXPECT_TRUE(manager->CanShowReplyFtue());
+    manager->OnReplyFtueSucceeded();  // day 2
+    clock->Advance(TimeSpan::FromDays(2));
+    EXPECT_FALSE(manager->CanShowReplyFtue());
+    clock->Advance(TimeSpan::FromDays(1));  // day 5
+    EXPECT_TRUE(manager->CanShowReplyFtue());
+    manager->OnReplyFtueSucceeded();
+    clock->Advance(TimeSpan::FromDays(30));
+    EXPECT_FALSE(manager->CanShowReplyFtue());
+    EXPECT_TRUE(manager->hasFinishedReplyFtue);
+    Clock::Set(nullptr);
+}
+
+TEST_F(EmoteRuntimeTest, AuthoringChecksAndSheetRows) {
+    EXPECT_EQ(LocValidator::Validate({3001, 0}, *banter), "Value must be positive.");
+    EXPECT_EQ(LocValidator::Validate({3001, 3999}, *banter),
+              "LocId: 3999 could not be found in the localization file.");
+    EXPECT_FALSE(LocValidator::Validate({3001, 10106}, *banter));
+    TavoEmoteTextBanterConfiguration::TriggerItem trigger;
+    trigger.condition = "Praise";
+    trigger.lineIds = {3001, 3002};
+    trigger.lineTexts = {"Nice play!"};
+    ExpectError("Missing Line Text for 3002");
+    const auto rows = BotTriggerExporter::Export(trigger, *banter);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0], (TavoBanterSheetRow{"", "Praise", "", "GAME_EMOTE_TEXT_LINE_3001", "Nice play!"}));
+    EXPECT_EQ(rows[1][4], "");
+    TavoEmoteTextBanterConfiguration::AvatarBanterItem avatar;
+    avatar.avatarId = 7;
+    avatar.uniqueLine = "Mine!";
+    EXPECT_EQ(AvatarBanterExporter::Export(avatar, *banter)[0][3], "ZEP_EMOTE_TEXT_UNIQUE_LEAGUE_007");
 }
