@@ -423,6 +423,12 @@ void KivoProgressionElements::RemoveTitlesListBlocker() {
 
 void KivoProgressionElements::ShowTitlesView(bool animated) {
     if (!titleList) return;
+    // Shown first, so that the list is laid out at its real size when it reloads its cells.
+    if (titlesCanvasGroup) {
+        titlesCanvasGroup->node().SetActive(true);
+        if (auto* rect = titlesCanvasGroup->node().transformAs<RectTransform>())
+            LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    }
     if (!hasInitializedList) {
         titleList->Init();
         hasInitializedList = true;
@@ -435,7 +441,6 @@ void KivoProgressionElements::ShowTitlesView(bool animated) {
         titleList->ScrollToPercent(dataSource->GetTitlesScrollPercent());
     hasShownTitlesList = true;
     if (dataSource) dataSource->SetTitlePopupVisible(true);
-    if (titlesCanvasGroup) titlesCanvasGroup->node().SetActive(true);
     if (titlesFade_) titlesFade_->EndTween(false, false);
     if (darkeningFade_) darkeningFade_->EndTween(false, false);
     titlesFade_ = darkeningFade_ = nullptr;

@@ -11,6 +11,7 @@
 
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "core/player/KivoPlayerProfile.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/content/ContentLoader.h"
@@ -29,6 +30,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
 #include "ui/progression/KivoProgressionController.h"
@@ -134,6 +136,29 @@ TEST_P(DrawnProgressionTest, BarAtRestThenMidAward) {
     Shot("bar_award");
     Run(4);
     EXPECT_FALSE(bar->IsAnimating());
+}
+
+TEST_P(DrawnProgressionTest, TitlesListOpenUnderTheBar) {
+    auto* manager = Node::Create("progression")->AddComponent<KivoProgressionManager>();
+    manager->levelData = DataAsset::Load<KivoProgressionLevelData>("data/progression/ProgressionLevelData");
+    manager->titles = DataAsset::Load<KivoProgressionTitleData>("data/progression/ProgressionTitles");
+    auto profile = MakeShared<KivoPlayerProfile>();
+    profile->ResetProgression();
+    profile->progressionLevel = 13;
+    profile->progressionTitleID = 2;
+    profile->progressionTitleGender = KivoGender::Female;
+    manager->SetProgressionProfile(profile);
+    manager->newTitleIDs = {3};
+    bar = Make<KivoProgressionController>("ui/progression/ProgressionBar");
+    ASSERT_TRUE(bar);
+    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    bar->Init(&GetParam().layout, &supported);
+    bar->ShowProgressionUI(GetParam().layout, true);
+    Run(0.5f);
+    bar->currentElement()->ToggleShowHideTitlesList();
+    Run(0.5f);
+    EXPECT_TRUE(bar->IsTitlePopupVisible());
+    Shot("titles");
 }
 
 TEST_P(DrawnProgressionTest, LevelUpPopupAndWordingPicker) {
