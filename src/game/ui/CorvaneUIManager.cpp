@@ -149,7 +149,7 @@ void CorvaneUIManager::DoFirstUpdate() {
         playerHUDs = Ref<CorvanePlayerHUDController>(InstantiateMultiLayoutUI<CorvanePlayerHUDController>(path, group));
         if (playerHUDs) playerHUDs->node().SetActive(true);
     }
-    // TODO(social): the bubbles belong to the emote manager's interface; until it exists they are made here
+    // Made with the other seat views; the emote UI manager takes them as its bubbles.
     if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvanePlayerBubblesController); !path.empty())
         playerBubblesController =
             Ref<CorvanePlayerBubblesController>(InstantiateMultiLayoutUI<CorvanePlayerBubblesController>(path, group));
@@ -214,7 +214,6 @@ void CorvaneUIManager::HandleHandednessChanged(KivoHandedness handedness) {
 
 void CorvaneUIManager::HandleShownView(KivoIPresentableUIView* view) {
     TavoUIManager::HandleShownView(view);
-    // TODO(social): when emotes are supported, the emote menu dismissed with its bubbles hidden
 }
 
 void CorvaneUIManager::HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) {
