@@ -23,6 +23,7 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoDealNumberLabelController.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -141,8 +142,10 @@ void KivoUIManager::DoFirstUpdate() {
     }
     if (backgroundCamera) initialBackgroundCameraDepth = backgroundCamera->depth;
     if (IsDealNumberLabelFeatureAvailable() && prefabDefs() && prefabDefs()->dealNumberLabelControllerPath.IsSet()) {
-        // TODO(ui): the deal-number label (its controller lives with the HUD bars): instantiate it under the root,
-        // Init with both layouts and add it to the persistent views
+        dealNumberLabelController =
+            Ref<KivoDealNumberLabelController>(InstantiateMultiLayoutUI<KivoDealNumberLabelController>(
+                LoadLazy(&KivoLazyLoadingDefinitions::dealNumberLabelControllerPath)));
+        if (dealNumberLabelController) AddPersistentView(dealNumberLabelController.get());
     }
     CreateInGameHeader();
     InitPlayMenu();
@@ -241,8 +244,10 @@ float KivoUIManager::GetBottomBarHeight() {
 }
 
 float KivoUIManager::GetMiniBottomBarHeight() {
-    // TODO(ui): the deal-number label's height when the label feature is available and the current deal shows it
-    return 0.0f;
+    if (!IsDealNumberLabelFeatureAvailable() || !dealNumberLabelController) return 0.0f;
+    KivoGameLogic* logic = gameLogic();
+    if (!ShouldShowDealNumberLabelForCurrentDeal(logic ? logic->currDealBase() : nullptr)) return 0.0f;
+    return dealNumberLabelController->GetLabelHeight();
 }
 
 float KivoUIManager::GetToastVerticalOffset() {
@@ -313,7 +318,7 @@ void KivoUIManager::HandleScreenResize() {
     if (toolBar) toolBar->UpdateCrossPromoTrayOpenedPosition();
     if (inGameHeader) inGameHeader->ToggleHeaderIfVisible();
     if (!onScreenSizeChanged.empty()) onScreenSizeChanged(layout);
-    // TODO(ui): the deal-number label's size change when it exists
+    if (dealNumberLabelController) dealNumberLabelController->HandleScreenSizeChanged(layout);
     if (!activeGenieEffectTweeners.empty()) {
         // A genie shrink in flight is abandoned, but whoever waits on it still hears of its end.
         const std::vector<Shared<KivoGenericTweener>> running = activeGenieEffectTweeners;
@@ -457,5 +462,11 @@ REFLECT(KivoUIManager) {
         auto [get, set] = sizes(field);
         r.Property(name, get, set);
     }
+    r.Check([](const M& m, auto& problems) {
+        // The card celebration that follows a quick banner starts within its delay; past a second its hops
+        // have no time left to move in.
+        if (m._useQuickVictoryAnimation && m._quickVictoryCardAnimationDelay > 1)
+            problems.push_back("_quickVictoryCardAnimationDelay must be at most 1 s with the quick banner");
+    });
     // TODO(ui): the play menu and the other screens' fields once their classes exist
 }
