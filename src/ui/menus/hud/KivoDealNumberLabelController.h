@@ -27,7 +27,7 @@ class KivoDealNumberLabelElement : public KivoMultiLayoutElementBase {
 };
 
 /// The label with the current deal's number, on the table.
-class KivoDealNumberLabelController : public KivoMultiLayoutUI<KivoDealNumberLabelElement> {
+class KivoDealNumberLabelController : public KivoMultiLayoutUI<KivoDealNumberLabelElement>, public KivoIPersistentUI {
     CORVANE_OBJECT(KivoDealNumberLabelController, Behaviour)
   public:
     void SetDealNumberText(std::string_view argText);
