@@ -13,10 +13,12 @@
 #include "engine/scene/Template.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
@@ -366,10 +368,13 @@ void KivoUIManager::ShowNewCardFacePopup(const KivoCardFaceDefinition* face, boo
 // ---- daily challenge and daily streak
 
 void KivoUIManager::ShowDailyChallengeFTUE(bool openToLastPage) {
-    (void)openToLastPage;
     KivoAnalyticsManager::LogEvent(kFlurry, "FTUE_Daily");
-    // TODO(ui): the paginated tutorial from dailyChallengeFTUEPath at its last page or page 0, closing with the
-    // default sound, shown
+    if (auto* help = InstantiateMultiLayoutUI<KivoDailyChallengeFTUEController>(
+            LoadLazy(&KivoLazyLoadingDefinitions::dailyChallengeFTUEPath))) {
+        help->ShowPage(openToLastPage ? help->GetPageCount() - 1 : 0);
+        help->SetOnCloseButtonPressed([this, help] { DismissView(help); });
+        ShowView(help);
+    }
     PauseGameplayTimer();
 }
 
