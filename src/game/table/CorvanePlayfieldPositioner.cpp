@@ -15,6 +15,7 @@
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "social/emotes/TavoEmoteManager.h"
 #include "ui/manager/KivoUIManager.h"
 
 CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase(CorvanePlayfield* owner,
@@ -200,8 +201,7 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
 
     PositionBidPips();
 
-    // TODO(cardtable): TavoEmoteManager::IsEmotesSupported; without it emotes count as unsupported and
-    // the layout ends here.
+    if (!TavoEmoteManager::IsEmotesSupported()) return;
     // TODO(game): with emotes, each seat's speech bubble anchored at its HUD anchor plus its emote offsets,
     // the emote menu at the bottom anchor, the emote UI told the layout; then the boost widget anchored
     // from the playfield's top-left corner and scaled
