@@ -103,6 +103,11 @@ bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
     return true;
 }
 
+void GlyphAtlas::ClearImages() {
+    imageShelfX_ = imageShelfY_ = 1;
+    imageShelfH_ = imageRows_ = 0;
+}
+
 const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixelSize, int outlinePixels,
                                   bool synthBold) {
     pixelSize = std::clamp(pixelSize, 1, 1024);

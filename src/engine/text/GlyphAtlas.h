@@ -50,6 +50,8 @@ class GlyphAtlas {
     /// leave the glyphs theirs; they go when the atlas is cleared. Answers the block's corner
     /// in texture pixels (rows bottom-up); false when there is no room.
     bool PlaceImage(int w, int h, int& texX, int& texY);
+    /// Gives the pictures' rows back (their pixels stay until overwritten); glyphs keep theirs.
+    void ClearImages();
 
   private:
     GlyphAtlas();

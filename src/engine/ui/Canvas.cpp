@@ -703,6 +703,9 @@ void Canvas::RebuildDirty() {
 void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
     auto& s = S();
     std::vector<Canvas*> canvases = AllCanvases();
+    // Pictures packed anew: every canvas draws them from their new places.
+    if (UITextureAtlas::BeginFrame())
+        for (auto* c : s.enabled) c->SetDirty();
     for (auto* c : canvases) {
         if (!c->isRootCanvas()) continue;
         Guarded("CanvasScaler", [&] {

@@ -14,7 +14,9 @@ struct Entry {
     std::weak_ptr<Texture> source;
     uint64_t version = 0;
     uint64_t generation = 0;
+    uint64_t lastUse = 0;
     bool packed = false;
+    bool noRoom = false;  // shareable, but it found no room
     int x = 0, y = 0, width = 0, height = 0;
     Rect uv;
 };
@@ -23,16 +25,24 @@ std::unordered_map<const Texture*, Entry>& Entries() {
     static std::unordered_map<const Texture*, Entry> entries;
     return entries;
 }
-uint64_t& EntriesGeneration() {
-    static uint64_t generation = 0;
-    return generation;
+struct State {
+    uint64_t glyphGeneration = 0;  // of the glyph atlas the placements live in
+    uint64_t generation = 1;       // ours: changes when placements are given up
+    uint64_t frame = 0, lastCompaction = 0;
+    bool compactionWanted = false;
+};
+State& S() {
+    static State state;
+    return state;
 }
+constexpr uint64_t kFramesBetweenCompactions = 60;
 StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
 
 bool Shareable(const Texture& t) {
     return t.isReadable() && t.format() == TextureFormat::RGBA32 && !t.hasMipmaps() &&
            t.filterMode() == FilterMode::Bilinear && t.wrapMode() == WrapMode::Clamp &&
-           t.width() <= UITextureAtlas::kMaxSide && t.height() <= UITextureAtlas::kMaxSide;
+           t.width() <= UITextureAtlas::kMaxSide && t.height() <= UITextureAtlas::kMaxSide &&
+           t.width() * t.height() <= UITextureAtlas::kMaxArea;
 }
 
 // The picture with its edge rows and columns repeated kPadding times around it.
@@ -62,30 +72,46 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
     const Texture* key = source.get();
     if (!page || key == page.get()) return false;
     auto& entries = Entries();
+    State& st = S();
     // After a clear of the glyph atlas every placement is gone; so are entries of dead pictures.
-    if (EntriesGeneration() != glyphs.generation()) {
-        EntriesGeneration() = glyphs.generation();
+    if (st.glyphGeneration != glyphs.generation()) {
+        st.glyphGeneration = glyphs.generation();
+        ++st.generation;
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
     }
     Entry& e = entries[key];
     // A dead picture's address may come back for another one.
     if (e.source.lock().get() != key) e = Entry{source.std()};
-    if (e.version == source->version() && e.generation == glyphs.generation()) {
+    e.lastUse = st.frame;
+    // Room held by pictures that are gone or no longer drawn can be had back.
+    auto wantRoom = [&] {
+        for (const auto& kv : entries)
+            if (kv.second.packed && (kv.second.source.expired() || kv.second.lastUse + 1 < st.frame)) {
+                st.compactionWanted = true;
+                return;
+            }
+    };
+    if (e.version == source->version() && e.generation == st.generation) {
+        if (e.noRoom && !st.compactionWanted) wantRoom();
         uvRect = e.uv;
         return e.packed;
     }
     e.version = source->version();
-    e.generation = glyphs.generation();
+    e.generation = st.generation;
     if (!Shareable(*source)) {
-        e.packed = false;
+        e.packed = e.noRoom = false;
         return false;
     }
     const int w = source->width(), h = source->height();
     if (!e.packed || e.width != w || e.height != h) {
         int x = 0, y = 0;
         e.packed = glyphs.PlaceImage(w + 2 * kPadding, h + 2 * kPadding, x, y);
-        if (!e.packed) return false;
+        e.noRoom = !e.packed;
+        if (!e.packed) {
+            wantRoom();
+            return false;
+        }
         e.x = x, e.y = y, e.width = w, e.height = h;
         const float W = float(page->width()), H = float(page->height());
         e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(w) / W, float(h) / H);
@@ -97,5 +123,20 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
 
 void UITextureAtlas::Reset() {
     Entries().clear();
-    EntriesGeneration() = 0;
+    S() = State{};
 }
+
+bool UITextureAtlas::BeginFrame() {
+    State& st = S();
+    ++st.frame;
+    if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return false;
+    st.compactionWanted = false;
+    st.lastCompaction = st.frame;
+    GlyphAtlas::instance().ClearImages();
+    std::erase_if(Entries(), [](const auto& kv) { return kv.second.source.expired(); });
+    for (auto& kv : Entries()) kv.second.packed = false, kv.second.version = 0;
+    ++st.generation;
+    return true;
+}
+
+uint64_t UITextureAtlas::generation() { return S().generation; }

@@ -11,8 +11,9 @@ class Texture;
 /// it is copied again when it changes, and packed anew after the glyph atlas was cleared.
 class UITextureAtlas {
   public:
-    /// Pictures larger than this on either side keep their own texture.
+    /// Pictures larger than this on either side, or in area, keep their own texture.
     static constexpr int kMaxSide = 512;
+    static constexpr int kMaxArea = 400 * 400;
     static constexpr int kPadding = 2;
     /// Off: every picture is drawn from its own texture.
     static inline bool enabled = true;
@@ -23,4 +24,11 @@ class UITextureAtlas {
     static bool Find(const Shared<Texture>& source, Rect& uvRect);
     /// Forgets every placement (a new start; tests).
     static void Reset();
+    /// Called before the canvases of a frame are built. When pictures found no room while
+    /// others that are no longer drawn hold theirs, every placement is given up so that the
+    /// pictures in use are packed again; answers true then, and every canvas must be built
+    /// anew. At most once a second of frames, so that a full atlas cannot churn.
+    static bool BeginFrame();
+    /// Changes whenever placements were given up (also after the glyph atlas was cleared).
+    static uint64_t generation();
 };

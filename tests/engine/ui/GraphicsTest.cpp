@@ -1,6 +1,7 @@
 #include "UiTestKit.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SafeArea.h"
@@ -214,5 +215,43 @@ TEST_F(UiTest, AFrameThatIsNotDrawnLeavesTheGeometryToTheNextRayCast) {
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].node.get(), &image->node());
     EXPECT_GT(canvas->version(), built);
+}
+}  // namespace
+
+namespace {
+TEST(UITextureAtlasTest, RoomHeldByPicturesNoLongerDrawnIsHadBackWithoutChurning) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    auto big = [] { return Texture::Create(UITextureAtlas::kMaxSide - 112, UITextureAtlas::kMaxSide - 112); };
+    std::vector<Shared<Texture>> first;
+    Rect uv;
+    for (int i = 0; i < 64; ++i) {
+        auto t = big();
+        if (!UITextureAtlas::Find(t, uv)) break;
+        first.push_back(t);
+    }
+    ASSERT_GT(first.size(), 2u);
+    auto late = big();
+    EXPECT_FALSE(UITextureAtlas::Find(late, uv)) << "the pictures' half of the atlas is full";
+    // While every packed picture is still drawn, nothing is given up.
+    for (int frame = 0; frame < 200; ++frame) {
+        EXPECT_FALSE(UITextureAtlas::BeginFrame());
+        for (auto& t : first) UITextureAtlas::Find(t, uv);
+        UITextureAtlas::Find(late, uv);
+    }
+    // Once the first ones are no longer drawn, the next frames pack the late one.
+    first.resize(1);
+    const uint64_t generation = UITextureAtlas::generation();
+    bool compacted = false;
+    for (int frame = 0; frame < 200 && !compacted; ++frame) {
+        compacted = UITextureAtlas::BeginFrame();
+        if (!compacted) UITextureAtlas::Find(late, uv);
+    }
+    EXPECT_TRUE(compacted);
+    EXPECT_GT(UITextureAtlas::generation(), generation);
+    EXPECT_TRUE(UITextureAtlas::Find(late, uv));
+    EXPECT_TRUE(UITextureAtlas::Find(first[0], uv));
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
 }
 }  // namespace
