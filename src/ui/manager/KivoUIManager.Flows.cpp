@@ -149,7 +149,11 @@ void KivoUIManager::ShowLevelUpDialog(uint32_t newLevel, const std::string& rewa
     }
     levelUpController = Ref<KivoLevelUpController>(dialog);
     Ref<KivoLevelUpController> kept = levelUpController;
-    dialog->SetData(newLevel, rewardText, {dialog, [this, kept, onDone] {
+    // The done button and the back key both close it; only the first close counts.
+    auto closed = std::make_shared<bool>(false);
+    dialog->SetData(newLevel, rewardText, {dialog, [this, kept, onDone, closed] {
+                                               if (*closed) return;
+                                               *closed = true;
                                                if (kept) DismissView(kept.get());
                                                DelegateExtensions::InvokeNullCheck(onDone);
                                            }});
