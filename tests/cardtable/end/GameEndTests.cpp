@@ -13,6 +13,8 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogicState.h"
+#include "celebrations/cards/KivoWinningAnimationObject.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "engine/base/Digest.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
@@ -171,5 +173,36 @@ TEST_F(GameEndTest, PackRestoreNeedsAConfiguredSaltAndAMatchingHash) {
         ExpectErrors guard{"Skipping Pack Restore: Number of packs to restore is out of range"};
         EXPECT_FALSE(logic->AttemptWinningAnimPackRestoreFromUrl(packs, Md5Hex(packs + "0a1b2c3d4e5f60")));
     }
+
+    // With a catalogue of three packs, two restore the celebrations of the first two.
+    auto list = DataAsset::Create<KivoWinningAnimationsList>();
+    for (const char* name : {"A", "B", "C"}) {
+        auto entry = DataAsset::Create<KivoWinningAnimationObject>();
+        entry->setName(name);
+        list->winningAnimationObjects.push_back(entry);
+        list->winningAnimationPacks.push_back({name, {entry}});
+    }
+    logic->winningAnimationsList = list;
+    logic->CreateWinningAnimations();
+    EXPECT_TRUE(logic->AttemptWinningAnimPackRestoreFromUrl("2", Md5Hex("2" + std::string("0a1b2c3d4e5f60"))));
+    EXPECT_TRUE(logic->winningAnimations->HasWinningAnimationBeenCollected("B"));
+    EXPECT_FALSE(logic->winningAnimations->HasWinningAnimationBeenCollected("C"));
+    EXPECT_TRUE(logic->winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt);
+}
+
+TEST_F(GameEndTest, AWinQueuesThePreparedCelebrationOnceAndForgetsIt) {
+    logic->winningAnimationsList = DataAsset::Create<KivoWinningAnimationsList>();
+    logic->CreateWinningAnimations();
+    auto prepared = MakeShared<KivoWinningAnimationEmpty>(nullptr, 1.0f);
+    logic->winningAnimations->cachedAnimation = prepared;
+    logic->winningAnimations->cachedAnimationName = "Prepared";
+    logic->StartDeal(DealType::Random, 3);
+    auto list = logic->GetWinningSequences(logic->currDealBase(), nullptr, {}, true);
+    ASSERT_EQ(list.size(), 1u);  // no UI manager, so no banner
+    EXPECT_EQ(list[0].get(), static_cast<KivoIWinningSequence*>(prepared.get()));
+    EXPECT_FALSE(logic->winningAnimations->cachedAnimation);
+    EXPECT_EQ(logic->winningAnimations->cachedAnimationName, "");
+    // Without a playfield nothing can be picked on the spot, so the next win has no celebration.
+    EXPECT_TRUE(logic->GetWinningSequences(logic->currDealBase(), nullptr, {}, true).empty());
 }
 }  // namespace
