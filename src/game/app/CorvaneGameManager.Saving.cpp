@@ -1,6 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "core/player/KivoPlayerProfile.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -8,22 +9,29 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneLeaguesSuspendedGame.h"
 #include "game/logic/CorvanePlayer.h"
+#include "goals/progression/KivoProgressionManager.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 
 // Both chains are fixed: a manager reads only its own keys, but some read others' loaded state.
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     TavoGameManager::SaveMyData(writer);
     KivoThreadManager::instance()->SaveMyData(writer);
-    // TODO(cardtable): playerProfile (TavoPlayerProfile); TODO(goals): KivoProgressionManager
+    if (playerProfile) playerProfile->SaveMyData(writer);
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->SaveMyData(writer);
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
     // TODO(analytics): KivoABTestManager
     if (gameLogic) gameLogic->SaveMyData(writer);
     // TODO(analytics): KivoAdManager;
     if (appRater) appRater->SaveMyData(writer);
-    // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported
+    if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->SaveMyData(writer);
+    // TODO(emotes): emotes when supported
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
-    // TODO(online), TODO(social), TODO(events): online play, social services, dynamic events, boosts and
-    // unlockable rewards, each when it exists
+    // TODO(online), TODO(social), TODO(events): online play, social services, dynamic events and boosts,
+    // each when it exists
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->SaveMyData(writer);
     writer.SetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
 }
 
@@ -35,15 +43,17 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     if (gameLogic) gameLogic->LoadMyData(reader);
     // TODO(analytics): KivoAdManager;
     if (appRater) appRater->LoadMyData(reader);
-    // TODO(cardtable): playerProfile (TavoPlayerProfile); TODO(goals): KivoProgressionManager
-    // TODO(cardtable): TavoAssetBundleAssetManager when it exists; TODO(emotes): emotes when supported;
-    // TODO(events): dynamic events when it exists
+    if (playerProfile) playerProfile->LoadMyData(reader);
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->LoadMyData(reader);
+    if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->LoadMyData(reader);
+    // TODO(emotes): emotes when supported; TODO(events): dynamic events when it exists
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
         leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
         leagues->LoadMyData(reader);
     }
-    // TODO(online), TODO(social), TODO(events): online play, social services, boosts, unlockable rewards,
-    // each when it exists
+    // TODO(online), TODO(social), TODO(events): online play, social services and boosts, each when it exists
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->LoadMyData(reader);
     showedEmoteStyleFeaturePopup =
         reader.GetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
 }

@@ -18,10 +18,13 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
+#include "core/player/KivoPlayerProfile.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Reflect.h"
+#include "goals/progression/KivoProgressionManager.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -35,7 +38,7 @@ REFLECT(CorvaneGameManager) {
 }
 
 CorvaneGameManager::CorvaneGameManager() : gameSettings_(std::make_unique<CorvaneUserSettings>()) {
-    // TODO(cardtable): playerProfile = a new TavoPlayerProfile
+    playerProfile = MakeShared<KivoPlayerProfile>();
     daysToCheckAppRater = {0, 7, 14, 30};
 }
 
@@ -123,9 +126,12 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
     // TODO(emotes): TavoEmoteManager first update when emotes are supported
-    // TODO(events): TavoBoostManager, TavoUnlockableRewardsManager, TavoDynamicEventCollectionManager first
-    // updates, each when it exists
-    // TODO(goals): KivoProgressionManager first update, then its progressionProfile = playerProfile
+    // TODO(events): TavoBoostManager and TavoDynamicEventCollectionManager first updates, each when it exists
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) rewards->DoFirstUpdate();
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) {
+        progression->DoFirstUpdate();
+        progression->SetProgressionProfile(playerProfile);
+    }
     if (gameLogic) gameLogic->DoFirstUpdate();
     KivoAudioManager::instance()->DoFirstUpdate();
     // TODO(services): KivoNotificationManager first update
@@ -163,12 +169,16 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (gameLogic) gameLogic->DoUpdate(timeVals);
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoUpdate(timeVals);
     KivoAudioManager::instance()->DoUpdate(timeVals);
-    // TODO(analytics): KivoAdManager; TODO(goals): KivoProgressionManager; then KivoGoalsManager when it exists
+    // TODO(analytics): KivoAdManager
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->DoUpdate(timeVals);
+    // TODO(goals): KivoGoalsManager when it exists
     // TODO(emotes): emotes when supported
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
     // TODO(online): online play when enabled
-    // TODO(social), TODO(events), TODO(daily): social services, dynamic events, boosts, unlockable rewards and
-    // the daily streak, each when it exists, in this order
+    // TODO(social), TODO(events): social services, dynamic events and boosts, each when it exists, in this order
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->DoUpdate(timeVals);
+    // TODO(daily): the daily streak when it exists
     UpdateFrameRateLimiter(timeVals);
 }
 

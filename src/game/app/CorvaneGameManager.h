@@ -10,6 +10,7 @@
 #include "game/app/CorvaneUserSettings.h"
 
 class CorvaneDealDataAsset;
+class KivoPlayerProfile;
 class CorvaneGameLogic;
 class KivoListViewEntryModelBase;
 
@@ -35,6 +36,9 @@ class CorvaneGameManager : public TavoGameManager {
     Ref<CorvaneGameLogic> gameLogic;
     /// The scripted deals a new user plays first, in order.
     std::vector<Shared<CorvaneDealDataAsset>> tutorialDeals;
+    /// The user's level, experience and title.
+    // TODO(cardtable): the card-game layer's TavoPlayerProfile in its place once it exists
+    Shared<KivoPlayerProfile> playerProfile;
     // TODO(cardtable): playerProfile (TavoPlayerProfile) once the card-game layer's player profile exists
     /// The game's settings; the framework sees them as baseSettings.
     CorvaneUserSettings& gameSettings() const { return *gameSettings_; }

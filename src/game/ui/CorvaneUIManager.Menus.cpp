@@ -24,6 +24,7 @@
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -177,23 +178,34 @@ void CorvaneUIManager::OnHintButtonPressed() {
 
 // ---- views
 
+KivoFTUEHelpController* CorvaneUIManager::ShowHowToPlayPages(const std::string& path, int startPageNumber,
+                                                             bool keepOpenUntilEnd) {
+    if (path.empty()) return nullptr;
+    auto* view = InstantiateMultiLayoutUI<KivoFTUEHelpController>(path);
+    if (!view) return nullptr;
+    // The pages must know before the first one shows whether they may be closed early.
+    view->SetKeepOpenUntilEnd(keepOpenUntilEnd);
+    view->ShowPage(startPageNumber);
+    view->SetOnCloseButtonPressed([this, view] { DismissView(view); });
+    ShowView(view);
+    return view;
+}
+
 KivoFTUEHelpController* CorvaneUIManager::ShowTutorialView(int startPageNumber, bool argKeepOpenUntilEnd) {
-    (void)startPageNumber;
-    (void)argKeepOpenUntilEnd;
-    // TODO(ui): the how-to-play pages from tutorialViewPath, closed by their close action ("HowToPlay_Close")
-    return nullptr;
+    return ShowHowToPlayPages(ViewPath(&CorvaneLazyLoadingDefinitions::tutorialViewPath), startPageNumber,
+                              argKeepOpenUntilEnd);
 }
 
 KivoFTUEHelpController* CorvaneUIManager::ShowTutorialHowToPlayView(int startPageNumber, bool argKeepOpenUntilEnd) {
-    (void)startPageNumber;
-    (void)argKeepOpenUntilEnd;
-    // TODO(ui): the how-to-play pages from the game's howToPlayViewPath
-    return nullptr;
+    return ShowHowToPlayPages(ViewPath(&CorvaneLazyLoadingDefinitions::howToPlayViewPath), startPageNumber,
+                              argKeepOpenUntilEnd);
 }
 
-bool CorvaneUIManager::IsTutorialViewShowing() { return false; }  // TODO(ui): the how-to-play pages
+bool CorvaneUIManager::IsTutorialViewShowing() { return IsShowingUI<KivoFTUEHelpController>(); }
 
-void CorvaneUIManager::DismissTutorialView() {}  // TODO(ui): the top how-to-play page's close button
+void CorvaneUIManager::DismissTutorialView() {
+    if (auto* view = GetShowingUI<KivoFTUEHelpController>()) view->OnCloseButtonPressed();
+}
 
 void CorvaneUIManager::OnMidGameScoreButtonPressed() {
     CorvaneGameLogic* logic = gameLogic();
@@ -249,7 +261,8 @@ void CorvaneUIManager::ConfigurePlayMenuBeforeShowing() {
     if (!dimmer) return;
     auto* box = dimmer->GetComponent<BoxCollider>();
     if (!box) box = dimmer->node().AddComponent<BoxCollider>();
-    if (auto* rect = dimmer->node().transformAs<RectTransform>()) box->size = Vector3(rect->size().x, rect->size().y, 0);
+    if (auto* rect = dimmer->node().transformAs<RectTransform>())
+        box->size = Vector3(rect->size().x, rect->size().y, 0);
 }
 
 void CorvaneUIManager::ConfigureDefaultPlayMenuButtons() {

@@ -216,6 +216,7 @@ class CorvaneUIManager : public TavoUIManager {
   private:
     /// The content path of one of the game's lazily made views; empty when unset.
     std::string ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const;
+    KivoFTUEHelpController* ShowHowToPlayPages(const std::string& path, int startPageNumber, bool keepOpenUntilEnd);
     void DismissRoundResults(bool animate, std::function<void()> completion);
     Animator* RoundStartAnimator();
     Animator* DealerStartAnimator();

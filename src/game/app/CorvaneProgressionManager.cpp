@@ -1,0 +1,62 @@
+#include "game/app/CorvaneProgressionManager.h"
+
+#include "core/logging/KivoLogger.h"
+#include "engine/scene/Reflect.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+
+REFLECT(CorvaneProgressionLevelData) {
+    using C = CorvaneProgressionLevelData;
+    r.Field("expEarnedOnRoundWon", &C::expEarnedOnRoundWon);
+    r.Field("expEarnedOnShortGameWon", &C::expEarnedOnShortGameWon);
+    r.Field("expEarnedOnLongGameWon", &C::expEarnedOnLongGameWon);
+}
+
+REFLECT(CorvaneProgressionManager) {
+    using C = CorvaneProgressionManager;
+    r.Field("corvaneLevelData", &C::corvaneLevelData);
+    r.Field("minProgressionParticlesCount", &C::minProgressionParticlesCount);
+}
+
+namespace {
+CorvaneGameLogic* Logic() {
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    return gm ? gm->gameLogic.get() : nullptr;
+}
+}  // namespace
+
+uint32_t CorvaneProgressionLevelData::GetExpEarnedOnGameWon() {
+    CorvaneGameLogic* logic = Logic();
+    CorvaneModelGame* model = logic ? logic->GetModel() : nullptr;
+    if (!model || !model->rules()) {
+        KivoLogger::Log("CorvaneProgressionLevelData: model data isn't defined.");
+        return expEarnedOnShortGameWon;
+    }
+    if (model->rules()->scoreRequirement == 10) expEarnedOnGameWon = expEarnedOnLongGameWon;
+    return expEarnedOnGameWon;
+}
+
+CorvaneProgressionLevelData* CorvaneProgressionManager::LevelData() const {
+    if (corvaneLevelData) return corvaneLevelData.get();
+    return dynamic_cast<CorvaneProgressionLevelData*>(levelData.get());
+}
+
+void CorvaneProgressionManager::DoFirstUpdate() {
+    KivoProgressionManager::DoFirstUpdate();
+    // TODO(ui): each layout of the UI manager's progression bar takes minProgressionParticlesCount as
+    // its particles' minimum and an "XP_BAR" boost-widget anchor under its XP coin icon
+}
+
+Shared<KivoGameWonExpResult> CorvaneProgressionManager::AddExpForGameWon(const Shared<KivoDealBase>&,
+                                                                         const KivoDailyChallengeResults*) {
+    CorvaneProgressionLevelData* data = LevelData();
+    CorvaneGameLogic* logic = Logic();
+    uint32_t base = 0;
+    if (data) base = logic && logic->IsGameCompleted() ? data->GetExpEarnedOnGameWon() : data->GetExpEarnedOnRoundWon();
+    auto result = MakeShared<KivoGameWonExpResult>(base);
+    // TODO(goals): while an XP boost is active (TavoXPBoostHandler), an XpBoost bonus equal to the total so far
+    AddExpToPlayer(result->GetTotalExpApplied(), true, true);
+    return result;
+}

@@ -1,0 +1,138 @@
+// Whole games through the driver, by real taps: every round adds up, the game ends at ten points and
+// the next game starts from nothing; a game broken off at any step is taken up where it stood.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path Driver() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+class WholeGame : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-whole-game-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The answers of one run; the data folder is kept between runs of one test.
+    std::vector<json> Drive(const std::string& script, const std::string& options = "") {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd =
+            "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
+            " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR "/build/content' --data-dir '" +
+            (dir / "data").string() + "' " + options + " '" + (dir / "script.txt").string() + "' 2>/dev/null";
+        std::string raw;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+        if (pipe) ::pclose(pipe);
+        std::vector<json> answers;
+        std::istringstream lines(raw);
+        std::string line;
+        while (std::getline(lines, line)) answers.push_back(json::parse(line));
+        return answers;
+    }
+    fs::path dir;
+};
+
+// Plays rounds until a game has been won and the next one has begun; checks the running score.
+void ExpectAWholeGame(const json& rounds, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_FALSE(rounds.empty());
+    std::array<int, 2> running{0, 0};
+    bool ended = false;
+    for (size_t i = 0; i < rounds.size(); ++i) {
+        const json& round = rounds[i];
+        for (int team = 0; team < 2; ++team) running[size_t(team)] += round["points"][team].get<int>();
+        EXPECT_EQ(round["score"], json(running)) << "round " << i << " adds its points to the game";
+        ASSERT_EQ(round["tricks"].size(), 5u) << round;
+        // An order-up in the first round of bids gives the dealer the upcard and a discard from that hand.
+        const json& bids = round["bids"];
+        const bool orderedUp = std::any_of(bids.begin(), bids.begin() + std::min<std::ptrdiff_t>(4, bids.size()),
+                                           [&](const json& b) { return b["suit"].get<int>() != 0; });
+        if (orderedUp) {
+            ASSERT_TRUE(round["discard"].is_string()) << round;
+            const json& hand = round["hands"][round["dealer"].get<int>()];
+            EXPECT_TRUE(std::find(hand.begin(), hand.end(), round["discard"]) != hand.end() ||
+                        round["discard"] == round["upcard"])
+                << round;
+        } else {
+            EXPECT_TRUE(round["discard"].is_null()) << round;
+        }
+        if (std::max(running[0], running[1]) >= 10) {
+            ended = true;
+            ASSERT_LT(i + 1, rounds.size()) << "the next game was dealt";
+            EXPECT_EQ(rounds[i + 1]["score"], rounds[i + 1]["points"]) << "the next game starts from nothing";
+            break;
+        }
+    }
+    EXPECT_TRUE(ended) << "a side reached ten points";
+}
+
+}  // namespace
+
+TEST_F(WholeGame, AGameIsPlayedToItsEndByTapsInBothOrientations) {
+    for (const char* window : {"540x960", "960x540"}) {
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        // The seed is fixed: its first game takes eight rounds, so twelve hold it and the next one's start.
+        auto answers = Drive("wait 5\nplay 12\nerrors\n", std::string("--window ") + window);
+        ASSERT_EQ(answers.size(), 3u) << window;
+        ASSERT_TRUE(answers[1]["ok"].get<bool>()) << answers[1];
+        ExpectAWholeGame(answers[1]["rounds"], window);
+        EXPECT_EQ(answers[2]["errors"], json::array()) << window;
+    }
+}
+
+// A quit at any step of a round, then a start from the same data, goes on with the same round: the
+// same hands, the same score, and the round counted once.
+TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
+    struct Step {
+        const char* name;
+        const char* script;  // brings the round to the step
+        bool sameHands;      // false once the round is over: the next one is dealt
+    };
+    const Step steps[] = {
+        {"a bid", "wait 5\n", true},
+        {"mid-trick", "wait 5\nplay 1\nwait 9\n", true},
+        {"the results", "wait 5\nplay 1\nwait 2\n", false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        fs::remove_all(dir / "data");
+        fs::create_directories(dir / "data");
+        auto before = Drive(std::string(step.script) + "table\n");
+        ASSERT_FALSE(before.empty());
+        const json& table = before.back();
+        ASSERT_TRUE(table["ok"].get<bool>()) << table;
+        auto after = Drive("wait 3\ntable\nplay 1\nerrors\n");
+        ASSERT_EQ(after.size(), 4u);
+        EXPECT_EQ(after[1]["score"], table["score"]) << "the score is kept, not counted again";
+        if (step.sameHands) {
+            EXPECT_EQ(after[1]["dealer"], table["dealer"]);
+            EXPECT_EQ(after[1]["hands"], table["hands"]) << "the same round, card for card";
+        }
+        ASSERT_TRUE(after[2]["ok"].get<bool>()) << after[2];
+        EXPECT_EQ(after[3]["errors"], json::array());
+    }
+}
