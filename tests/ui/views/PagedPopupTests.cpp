@@ -204,3 +204,31 @@ TEST_F(PagedPopupTest, ASwipeTurnsOnePagePerDrag) {
     EXPECT_EQ(popup->GetCurrentPageIndex(), 0);
     EXPECT_EQ(popup->GetNumberPagesViewedBeforeClosing(), 2);
 }
+
+TEST_F(PagedPopupTest, ARotationDuringAFadeOrTheDismissalShowsTheSamePage) {
+    ui->ShowView(popup);
+    Tick(0.1f);  // still presenting
+    popup->OnNextButtonPressed();
+    Tick(0.1f);  // the page fade is half way
+    Camera::SetScreenSize(1280, 720);
+    ui->CheckCurrentLayout();
+    popup->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    KivoFTUEHelpElements& wide = Shown();
+    EXPECT_EQ(wide.layoutType().orientation, 2);
+    EXPECT_EQ(wide.GetCurrentPageIndex(), 1);
+    EXPECT_TRUE(Visible(Page(1)));  // the hidden layout turned at once
+    Tick(0.5f);
+    EXPECT_TRUE(Visible(Page(1)));
+    EXPECT_EQ(wide.pageCount->text(), "2 of 7");
+
+    Ref<KivoFTUEHelpController> alive(popup);
+    popup->OnCloseButtonPressed();
+    Tick(0.1f);
+    Camera::SetScreenSize(720, 1280);
+    ui->CheckCurrentLayout();
+    popup->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    Tick(1.0f);
+    EXPECT_EQ(closes, 1);
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+}
