@@ -11,8 +11,10 @@
 #include "engine/base/StringUtil.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/progression/TavoProgressionManager.h"
 #include "platform/PlatformSettings.h"
 #include "util/core/KivoUtil.h"
 
@@ -313,6 +315,38 @@ TEST(ProgressionEvent, StatusFollowsTheDatesAndANewEventAnnouncesItselfAgain) {
     EXPECT_TRUE(event.showActiveMessage && event.showUpcomingMessage && event.showEndingMessage);
     event.SetCurrentEventStatus(DateTime(2025, 3, 1, 0, 0, 0));
     EXPECT_EQ(event.currentEventStatus, S::Upcoming) << "a huge warning window still works";
+}
+
+// A card-game progression whose game may be over or not, won or not.
+class CardGameProgression : public TavoProgressionManager {
+    CORVANE_OBJECT(CardGameProgression, TavoProgressionManager)
+  public:
+    bool completed = false, won = false;
+    bool HasPlayerWonThisGame() override { return won; }
+
+  protected:
+    bool IsGameCompleted() override { return completed; }
+};
+REFLECT(CardGameProgression) {}
+
+TEST(CardGameProgression, OnlyAWonWholeGameCountsForTheDayAndItsBonuses) {
+    StaticReset::RunAll();
+    Clock::Set(std::make_shared<ManualClock>(DateTime(2026, 3, 10, 9, 0, 0, DateTimeKind::Utc)));
+    auto* p = Node::Create("cardgame")->AddComponent<CardGameProgression>();
+    p->levelData = Levels({0, 0, 100000});
+    p->levelData->expEarnedOnGameWon = 20;
+    auto profile = MakeShared<KivoPlayerProfile>();
+    profile->ResetProgression();
+    p->SetProgressionProfile(profile);
+    EXPECT_EQ(p->AddExpForGameWon({}, nullptr)->GetTotalExpApplied(), 20u) << "a won round of an unfinished game";
+    p->completed = true;
+    EXPECT_EQ(p->AddExpForGameWon({}, nullptr)->GetTotalExpApplied(), 20u) << "a lost game";
+    EXPECT_EQ(p->numWinsForCurrentDay(), 0);
+    p->won = true;
+    EXPECT_EQ(p->AddExpForGameWon({}, nullptr)->GetTotalExpApplied(), 120u);
+    EXPECT_EQ(p->numWinsForCurrentDay(), 1);
+    Clock::Set(nullptr);
+    StaticReset::RunAll();
 }
 
 }  // namespace
