@@ -6,6 +6,7 @@
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/end/KivoGameEndSupport.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoNickname.h"
@@ -177,7 +178,8 @@ bool KivoGameLogic::CheckForAnimationCollectionPopupOnGameWon() {
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     KivoUserSettings* settings = gm ? gm->baseSettings() : nullptr;
     if (settings && settings->skipWinningCardAnimations) return false;
-    // TODO(celebrations): only while the collection's new-feature prompt has not been shown, which it then marks
+    if (!winningAnimations || winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt) return false;
+    winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt = true;
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWinningAnimationCollectionNewFeaturePrompt();
     return true;
 }
