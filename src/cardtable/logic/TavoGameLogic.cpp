@@ -11,6 +11,7 @@
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Reflect.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoGameLogic) {}
@@ -201,8 +202,12 @@ bool TavoGameLogic::CheckForEndGamePrompts() {
 }
 
 void TavoGameLogic::SuspendLeaguesGame() {
-    // TODO(leagues): only with leagues enabled and an unfinished league game active: hand
-    // GetSerializationData to the leagues manager's suspension store, tell a TavoGoalsManager
-    // (or log "GoalsManager should inherit from TavoGoalsManager in games that use Tavo features."),
-    // then CleanupGameToEmptyState. Without the leagues no league game is ever active.
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues->IsLeaguesGameActive()) return;
+    if (Shared<TavoSuspendedGame::TavoISuspendedGameData> data = GetSerializationData())
+        leagues->SuspendCurrentLeaguesGame(data);
+    // TODO(goals): with goals enabled, tell a TavoGoalsManager OnLeaguesGameSuspended (or log "GoalsManager
+    // should inherit from TavoGoalsManager in games that use Tavo features." for another class)
+    CleanupGameToEmptyState();
 }
