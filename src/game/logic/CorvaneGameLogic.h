@@ -19,6 +19,7 @@
 #include "game/app/CorvaneUserSettings.h"
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneIModelController.h"
+#include "leagues/ladder/TavoILeaguesGameLogic.h"
 
 class CorvaneBotBase;
 class CorvaneCollectTrickAnimationParameters;
@@ -86,7 +87,10 @@ enum class CorvaneCelebrationTeamMoment { PlayerOrPartnerSave = 0, PlayerWin = 1
 /// The pauses of the table (bot delays, the bidding steps, the trick collection, the glow) are
 /// countdowns held in `tableTimers`, so that StopAllExecutionAndAnimations ends every one of them
 /// and none acts on a later deal.
-class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
+class CorvaneGameLogic : public TavoGameLogic,
+                         public CorvaneIModelController,
+                         public TavoILeaguesGameLogic,
+                         public TavoILeaguesSuspendGameLogic {
     CORVANE_OBJECT(CorvaneGameLogic, TavoGameLogic)
   public:
     // ---- class values
@@ -442,7 +446,7 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     /// Four new rules bots; for a new game they take their definitions.
     std::array<Shared<CorvaneBotRules>, 4> SetupRulesBots(bool isLoading);
 
-    void DealNewLeaguesRound();
+    void DealNewLeaguesRound() override;
     bool FilterDeal(CorvaneBotBase& playerBot, CorvaneDeal& deal);
     double CalculatePlayerHandScoreForDeal(const CorvaneDeal& deal) const;
     bool IsDealFilterActive(const CorvaneBotBase& playerBot) const;
@@ -488,10 +492,11 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
                                                                const std::map<int, CorvaneModelPlayerBid>& bids,
                                                                const std::vector<KivoMoveData>& moves);
     void CleanupStateBeforeResumingGame();
-    void CleanGameLogicBeforeResumingSuspendedLeaguesGame() { CleanupStateBeforeResumingGame(); }
+    void CleanGameLogicBeforeResumingSuspendedLeaguesGame() override { CleanupStateBeforeResumingGame(); }
     void CleanupStateForRoundIsNotInProgress();
     void CleanupGameToEmptyState() override;
-    void ResumeSuspendedLeaguesGame();
+    void ResumeSuspendedLeaguesGame() override;
+    void SuspendLeaguesGame() override { TavoGameLogic::SuspendLeaguesGame(); }
 
     //==============================================================================================
     // Round and game end, results and round analytics
@@ -600,7 +605,7 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
 
     void DealNewGame();
     void OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame);
-    void DealNewLeaguesGame();
+    void DealNewLeaguesGame() override;
     void OnNewLeaguesGameStarted();
     Shared<CorvaneBotRules> GetLeaguesPlayerBotRules(const Shared<CorvaneBotDefinition>& participant,
                                                      const CorvaneBotParameters* parameters);
@@ -627,8 +632,8 @@ class CorvaneGameLogic : public TavoGameLogic, public CorvaneIModelController {
     bool ShouldShowLeaguesModePopup();
     void ShowLeaguesModePopup(bool isDebugCall);
     void OnDifficultySettingChanged() { needsToSeeHardModePopup = false; }
-    bool IsLeaguesDeal() const;
-    bool DoesCurrentDealSupportLeaguesPoints() const;
+    bool IsLeaguesDeal() const override;
+    bool DoesCurrentDealSupportLeaguesPoints() const override;
     /// The game manager's tutorial deal list; empty without one.
     std::vector<Shared<CorvaneDealDataAsset>> GetTutorialDeals() const;
 
