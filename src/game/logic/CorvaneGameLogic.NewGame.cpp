@@ -23,6 +23,9 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -31,6 +34,11 @@
 namespace {
 std::string Text(uint32_t hash) {
     return KivoLocalization::GetTranslatedValue(LocKey::Game(static_cast<int32_t>(hash)));
+}
+
+// The ladder while leagues are enabled; none otherwise.
+TavoLeaguesManager* LeaguesOn() {
+    return TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
 }
 
 // Online play is switched off in this game.
@@ -111,8 +119,9 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
     }
 
     score = MakeShared<CorvaneScore>();
-    // TODO(leagues): also 10 when leagues are enabled, a starting deal is due and the mode is Leagues.
-    if (WillStartFirstTutorialGame()) score->pointThreshold = 10;
+    TavoLeaguesManager* leagues = LeaguesOn();
+    if (WillStartFirstTutorialGame() || (leagues && mode == GameMode::Leagues && leagues->ShouldGiveStartingDeal()))
+        score->pointThreshold = 10;
     if (mode == GameMode::Online) {
         score->pointThreshold = CorvaneModelRules::DefaultOnline()->scoreRequirement;
     } else if (CorvaneGameLogicState* state = logicState()) {
@@ -132,19 +141,35 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
 void CorvaneGameLogic::DealNewLeaguesGame() {
     OnNewLeaguesGameStarted();
     DealNewLeaguesRound();
-    // TODO(leagues): tell the leagues manager that a leagues game was dealt.
+    if (TavoLeaguesManager* leagues = LeaguesOn()) leagues->OnLeaguesGameDealt();
     needsToSeeLeaguesModePopup = false;
 }
 
 void CorvaneGameLogic::OnNewLeaguesGameStarted() {
     OnNewCorvaneGameStarted(GameMode::Leagues, false);
     if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
-    // TODO(leagues): the participants of the user's tier and their bot parameters; without the leagues
-    // the seats keep the relaxed game's bots, and the user's seat the hint definition.
+    // Without the leagues the seats keep the relaxed game's bots, and the user's seat the hint definition.
     if (players[0]) {
         auto bot = MakeShared<CorvaneBotRules>();
         if (playerHintsDefinition) bot->SetDefinition(*playerHintsDefinition);
         players[0]->SetBot(bot);
+    }
+    TavoLeaguesManager* leagues = LeaguesOn();
+    if (!leagues) return;
+    // TODO(leagues): the opponents' parameters from the ladder's bots for the new game (entries 0 and 2);
+    // until it draws them they play with the default parameters.
+    // TODO(game): each seat display shows its participant's rank in the tier
+    for (int seat = 1; seat < 4; ++seat) {
+        auto participant = leagues->GetActiveLeaguesPlayer(seat);
+        CorvanePlayer* player = players[static_cast<size_t>(seat)].get();
+        if (!participant || !participant->participantDefinition || !player) continue;
+        if (Shared<Sprite> avatar = participant->participantDefinition->GetAvatarSprite()) player->setAvatar(avatar);
+        auto seatDefinition = MakeShared<CorvaneBotDefinition>();
+        seatDefinition->uniqueID = participant->uniqueId();
+        const CorvaneBotParameters* parameters = nullptr;
+        if (seat == PARTNER_INDEX && partnerDefinition && partnerDefinition->botParams)
+            parameters = &partnerDefinition->botParams->parameters;
+        player->SetBot(GetLeaguesPlayerBotRules(seatDefinition, parameters));
     }
 }
 
@@ -200,10 +225,7 @@ bool CorvaneGameLogic::IsLeaguesFTUEDeal() const {
     return deal && deal->isLeaguesFTUEDeal;
 }
 
-bool CorvaneGameLogic::IsScriptedDeal() const {
-    // TODO(leagues): also a leagues starting deal while the leagues are enabled.
-    return IsTutorialDeal();
-}
+bool CorvaneGameLogic::IsScriptedDeal() const { return IsTutorialDeal() || (LeaguesOn() && IsLeaguesFTUEDeal()); }
 
 CorvaneDealDataAsset* CorvaneGameLogic::GetCurrentTutorialDealParams() {
     auto deals = GetTutorialDeals();
@@ -238,11 +260,20 @@ void CorvaneGameLogic::UpdateTutorialDealToExitTutorial(bool wasGameCompleted) {
                                            std::to_string(state ? state->currentRoundIndex : 0));
         }
     }
-    // TODO(leagues): with a leagues game active and a starting deal due, the leagues manager completes
-    // the leagues game ("tutorial_skipped" again when not completed).
     auto refreshBadges = [] {
         if (auto* ui = dynamic_cast<TavoUIManager*>(KivoUIManager::instance().get())) ui->RefreshPlayMenuBadges();
     };
+    TavoLeaguesManager* leagues = LeaguesOn();
+    if (leagues && leagues->IsLeaguesGameActive() && leagues->ShouldGiveStartingDeal()) {
+        leagues->OnLeaguesGameCompleted();
+        if (!wasGameCompleted) {
+            CorvaneGameLogicState* state = logicState();
+            KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "tutorial_skipped", "round",
+                                           std::to_string(state ? state->currentRoundIndex : 0));
+        }
+        refreshBadges();
+        return;
+    }
     if (!wasGameCompleted) {
         refreshBadges();
         return;
@@ -252,8 +283,8 @@ void CorvaneGameLogic::UpdateTutorialDealToExitTutorial(bool wasGameCompleted) {
 }
 
 bool CorvaneGameLogic::WillStartFirstTutorialGame() const {
-    // TODO(leagues): false once a leagues starting deal has been played (next starting-deal index above 0).
-    return true;
+    TavoLeaguesManager* leagues = LeaguesOn();
+    return !leagues || leagues->nextLeaguesStartingDealsIndex == 0;
 }
 
 bool CorvaneGameLogic::ShowFTUEOnStartupIfNeeded() {
@@ -274,9 +305,11 @@ void CorvaneGameLogic::ShowFTUEHowToPlayTutorialView() {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "HowToPlayFirstRunHid");
     // The tutorial counts as passed however short its list is, so the view shows only once.
     nextTutorialDealIndex = std::max(1, static_cast<int>(GetTutorialDeals().size()));
-    // TODO(leagues): start the leagues game through the leagues manager; without the leagues a relaxed
-    // game starts.
-    DealNewGame();
+    // The leagues' first games are their scripted starting deals; without the leagues a relaxed game starts.
+    if (TavoLeaguesManager* leagues = LeaguesOn())
+        leagues->StartGame();
+    else
+        DealNewGame();
 }
 
 void CorvaneGameLogic::ResetTutorialToBeginning() {
@@ -444,6 +477,6 @@ bool CorvaneGameLogic::IsLeaguesDeal() const {
 }
 
 bool CorvaneGameLogic::DoesCurrentDealSupportLeaguesPoints() const {
-    // TODO(leagues): and the leagues are enabled; without them no deal earns leagues points.
-    return false;
+    CorvaneDeal* deal = currDeal();
+    return LeaguesOn() && deal && deal->SupportsLeaguesPoints();
 }
