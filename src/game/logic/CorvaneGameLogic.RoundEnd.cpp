@@ -24,11 +24,19 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+/// Every seat's game total, seat 0 first: the ladder ranks a game's players by these.
+std::vector<int> SeatTotals(const CorvaneGameLogic& logic) {
+    std::vector<int> totals;
+    for (const auto& player : logic.players) totals.push_back(player ? player->GetTotalScore() : 0);
+    return totals;
+}
 
 std::string Text(uint32_t hash) {
     return KivoLocalization::GetTranslatedValue(LocKey::Game(static_cast<int32_t>(hash)));
@@ -65,7 +73,19 @@ void CorvaneGameLogic::OnGameWon() {
     // TODO(goals): a queued level-up sequence hides the progression display after closing.
     if (completed) {
         UpdateTutorialDealToExitTutorial(true);
-        // TODO(leagues): pending results and the won or lost report for a leagues deal.
+        TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+        if (leagues && DoesCurrentDealSupportLeaguesPoints()) {
+            if (IsLeaguesDeal()) {
+                leagues->pendingLeaguesGameResults = true;
+                if (model && model->HasGameBeenWonBySpecificTeam(0))
+                    leagues->OnLeaguesGameWon();
+                else
+                    leagues->OnLeaguesGameLost();
+            } else {
+                // TODO(online): an online deal marks a season game, awards the user's placement points and
+                // counts a game since the last bot progression; no online game is played here
+            }
+        }
         // TODO(game): preload the final-results placement sound.
     }
     if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
@@ -167,8 +187,12 @@ void CorvaneGameLogic::OnEndGameFlowFinished() {
         StartTableTimer(0.0f, [this] { DealNextRound(); });
         return;
     }
-    // TODO(leagues): for a deal that earns leagues points, process the pending results and finish the
-    // leagues game flow instead.
+    if (TavoLeaguesManager::IsLeaguesEnabled() && DoesCurrentDealSupportLeaguesPoints()) {
+        TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+        leagues->ProcessPendingLeaguesResultsIfNeeded(SeatTotals(*this));
+        leagues->OnEndGameFlowFinishedForLeaguesDeal();
+        return;
+    }
     DealNewGame();
 }
 
@@ -233,7 +257,11 @@ KivoGameLogic::ParamSet CorvaneGameLogic::GameEndAnalyticsParameters(const Share
     params.Set("Hints", std::to_string(state ? state->hintsUsed : 0));
     params.Set("round", std::to_string(state ? state->currentRoundIndex : 0));
     params.Set("total_rank", std::to_string(GetHumanPlayerGamePlacement() + 1));
-    // TODO(leagues): "league_rating" for a deal that earns leagues points.
+    if (TavoLeaguesManager::IsLeaguesEnabled() && DoesCurrentDealSupportLeaguesPoints()) {
+        TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+        if (const auto& user = leagues->GetHumanPlayerParticipantData())
+            params.Set("league_rating", std::to_string(leagues->GetPointsForPlayer(*user, SeatTotals(*this))));
+    }
     AddCorvaneExtraParams(&params);
     return params;
 }
@@ -459,9 +487,12 @@ AnalyticsParams CorvaneGameLogic::GetFTUERoundEndEventAnalyticParameters() {
 }
 
 void CorvaneGameLogic::SendRoundResultsFTUEEvent() {
-    if (!IsTutorialDeal()) return;
-    // TODO(leagues): "FTUE_4", "FTUE_7" or "FTUE_10" by the leagues manager's next starting-deal index 1, 2
-    // or 3; without the leagues the index is unknown and nothing is sent.
+    if (!IsTutorialDeal() || !TavoLeaguesManager::IsLeaguesEnabled()) return;
+    static const char* const events[] = {"FTUE_4", "FTUE_7", "FTUE_10"};
+    int index = TavoLeaguesManager::Instance()->nextLeaguesStartingDealsIndex;
+    if (index < 1 || index > 3) return;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, events[index - 1],
+                                   GetFTUERoundEndEventAnalyticParameters());
 }
 
 std::string CorvaneGameLogic::FormatSuitToTMPLabel(int suit, bool useOutline) const {
