@@ -26,6 +26,7 @@
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -351,7 +352,11 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
     bool completed = IsGameCompleted();
     if (roundRunning || completed || forfeited || IsFreshInstall() || noRoundYet) {
         if (HasGameBeenWon() && !forfeited) {
-            // TODO(leagues): process pending results for a leagues deal.
+            if (TavoLeaguesManager::IsLeaguesEnabled() && IsLeaguesDeal()) {
+                std::vector<int> totals;
+                for (const auto& player : players) totals.push_back(player ? player->GetTotalScore() : 0);
+                TavoLeaguesManager::Instance()->ProcessPendingLeaguesResultsIfNeeded(totals);
+            }
             // TODO(game): show the game results menu.
         } else {
             if (forfeited)
@@ -396,6 +401,10 @@ void CorvaneGameLogic::CleanupGameToEmptyState() {
 }
 
 void CorvaneGameLogic::ResumeSuspendedLeaguesGame() {
-    // TODO(leagues): with leagues enabled and a suspended leagues game saved: CheckForGameForfeit, take the
-    // suspended record from the leagues manager, ResumeGameFromSerializedData with it, and save.
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues->HasSuspendedLeaguesGameSaved()) return;
+    CheckForGameForfeit();
+    ResumeGameFromSerializedData(leagues->ResumeCurrentLeaguesGame().As<CorvaneGameSerializedData>());
+    if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
 }
