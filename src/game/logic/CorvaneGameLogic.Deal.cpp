@@ -9,6 +9,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameLogicSupport.h"
@@ -31,6 +32,7 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -111,9 +113,9 @@ void CorvaneGameLogic::PrepareGameLogicForNewDeal(const Shared<KivoDealBase>& de
 }
 
 int CorvaneGameLogic::GetForcedDealerIndex(const CorvaneDeal* deal) const {
-    if (!deal || !deal->isLeaguesFTUEDeal) return -1;
-    // TODO(leagues): when leagues are enabled, the dealer of the leagues manager's current starting-deal parameters
-    return -1;
+    if (!deal || !deal->isLeaguesFTUEDeal || !TavoLeaguesManager::IsLeaguesEnabled()) return -1;
+    auto params = TavoLeaguesManager::Instance()->GetCurrentLeaguesStartingDealsParams<CorvaneDealDataAsset>();
+    return params ? static_cast<int>(params->GetDealer()) : -1;
 }
 
 void CorvaneGameLogic::PrepareGameLogicForNewDealLocalGame(const Shared<KivoDealBase>& deal, bool) {
@@ -201,7 +203,9 @@ bool CorvaneGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, boo
         reason = "FirstGame";
         return false;
     }
-    // TODO(leagues): the leagues manager may refuse an ad for this deal (it sets the reason)
+    if (TavoLeaguesManager::IsLeaguesEnabled() &&
+        !TavoLeaguesManager::Instance()->ShouldShowAdForDeal(deal, isReplay, reason))
+        return false;
     if (IsOnlineGame()) {
         reason = "OnlineGame";
         return false;
