@@ -30,6 +30,7 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -341,9 +342,7 @@ int CorvaneGameLogic::currentTrumpSuit() const {
 bool CorvaneGameLogic::IsLeaguesTutorialDeal(int n) const {
     auto* deal = currDeal();
     if (!deal || deal->type != KivoDealBase::Type::Tutorial) return false;
-    // TODO(leagues): the leagues manager's next leagues starting-deal index equals n
-    (void)n;
-    return false;
+    return TavoLeaguesManager::IsLeaguesEnabled() && TavoLeaguesManager::Instance()->nextLeaguesStartingDealsIndex == n;
 }
 
 bool CorvaneGameLogic::IsGameResultsShowing() const {
