@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutGroup.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoSimplePlayMenuButton.h"
@@ -383,7 +384,8 @@ void KivoPlayMenuController::DoUpdate(KivoTimeVals timeVals) {
 
 void KivoPlayMenuController::ViewWillBeShown() {
     SetInteractionWithAllPlayMenuButtons(true);
-    // TODO(goals): with progression enabled, the UI manager shows the progression bar, interactable.
+    if (KivoProgressionManager::IsProgressionEnabled())
+        if (Ref<KivoUIManager> bar = KivoUIManager::instance()) bar->ShowProgressionUI(true);
     auto ui = KivoUIManagerBase::instance();
     KivoPlayMenuElements* shown = currentlyDisplayedElement();
     const bool simpleShown = shown && shown->playMenuType == KivoPlayMenuElements::PlayMenuType::Simple;
@@ -411,7 +413,8 @@ void KivoPlayMenuController::ViewWillBeShown() {
 }
 
 void KivoPlayMenuController::ViewWillBeDismissed() {
-    // TODO(goals): with progression enabled, the UI manager hides the progression bar.
+    if (KivoProgressionManager::IsProgressionEnabled())
+        if (Ref<KivoUIManager> bar = KivoUIManager::instance()) bar->HideProgressionUI();
     // No second tap lands while the menu leaves.
     SetInteractionWithAllPlayMenuButtons(false);
     if (KivoNativeAdsDisplay::nativeAdWasClicked())
