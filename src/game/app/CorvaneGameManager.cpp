@@ -26,6 +26,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "social/emotes/TavoEmoteManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/audio/KivoAudioManager.h"
@@ -125,7 +126,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     KivoTweenManager::instance()->DoFirstUpdate();
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
-    // TODO(emotes): TavoEmoteManager first update when emotes are supported
+    if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoFirstUpdate();
     // TODO(events): TavoBoostManager and TavoDynamicEventCollectionManager first updates, each when it exists
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) rewards->DoFirstUpdate();
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) {
@@ -172,7 +173,7 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     // TODO(analytics): KivoAdManager
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->DoUpdate(timeVals);
     // TODO(goals): KivoGoalsManager when it exists
-    // TODO(emotes): emotes when supported
+    if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoUpdate(timeVals);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
     // TODO(online): online play when enabled
     // TODO(social), TODO(events): social services, dynamic events and boosts, each when it exists, in this order
