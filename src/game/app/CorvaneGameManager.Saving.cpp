@@ -13,6 +13,7 @@
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "social/emotes/TavoEmoteManager.h"
 
 // Both chains are fixed: a manager reads only its own keys, but some read others' loaded state.
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
@@ -26,7 +27,7 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(analytics): KivoAdManager;
     if (appRater) appRater->SaveMyData(writer);
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->SaveMyData(writer);
-    // TODO(emotes): emotes when supported
+    if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->SaveMyData(writer);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
     // TODO(online), TODO(social), TODO(events): online play, social services, dynamic events and boosts,
     // each when it exists
@@ -46,7 +47,8 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     if (playerProfile) playerProfile->LoadMyData(reader);
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->LoadMyData(reader);
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->LoadMyData(reader);
-    // TODO(emotes): emotes when supported; TODO(events): dynamic events when it exists
+    if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->LoadMyData(reader);
+    // TODO(events): dynamic events when it exists
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
         leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
         leagues->LoadMyData(reader);
