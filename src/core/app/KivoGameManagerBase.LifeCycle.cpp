@@ -28,6 +28,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Label.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
@@ -99,8 +100,9 @@ void KivoGameManagerBase::OnCreated() {
     disableDarkModePrompt = std::make_unique<KivoDisableDarkModePrompt>();
     updateAppPrompt = std::make_unique<KivoUpdateAppPrompt>();
     userTrackingPopup = std::make_unique<KivoUserTrackingPopup>();
-    // TODO(events): visualCustomizationUnlockableRewards after the theme-event prompts, before the app rater
     themeEventPrompts = std::make_unique<KivoThemeEvents>();
+    visualCustomizationUnlockableRewards = std::make_unique<KivoVisualCustomizationUnlockableRewards>();
+    KivoVisualCustomizationUnlockableRewards::SetGameInstance(visualCustomizationUnlockableRewards.get());
     appRater = std::make_unique<KivoAppRater>();
     frameRateLimiter = KivoFrameRateLimiter::Create();
     installReferrer = CreateAndroidInstallReferrer();
@@ -127,6 +129,9 @@ void KivoGameManagerBase::OnStart() {
 }
 
 void KivoGameManagerBase::OnDestroyed() {
+    if (visualCustomizationUnlockableRewards &&
+        KivoVisualCustomizationUnlockableRewards::GameInstance() == visualCustomizationUnlockableRewards.get())
+        KivoVisualCustomizationUnlockableRewards::SetGameInstance(nullptr);
     if (InstanceSlot().get() == this) {
         InstanceSlot().reset();
         JavaBridge::RemoveReceiver(PLUGIN_ANSWER_OBJECT);

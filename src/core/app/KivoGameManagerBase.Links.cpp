@@ -6,6 +6,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/JavaBridge.h"
 #include "util/core/KivoUtil.h"
 
@@ -82,7 +83,12 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         // TODO(daily): when the daily-streak manager exists: at once after the first update, else kept pending
     }
     if (RestorePair p = ReadPair(launchUrl, "urwd", "urwdh"); p.valid()) {
-        // TODO(events): when the unlockable rewards exist: at once after the first update, else kept pending
+        if (_isInitialized && visualCustomizationUnlockableRewards) {
+            visualCustomizationUnlockableRewards->AttemptRewardRestoreAFromUrl(p.code, p.hash);
+        } else {
+            pendingUnlockableRewardsRestoreCode = p.code;
+            pendingUnlockableRewardsRestoreHash = p.hash;
+        }
     }
 }
 
@@ -97,7 +103,14 @@ void KivoGameManagerBase::AttemptPendingRestore() {
     // TODO(weekly), TODO(cardtable): the puzzle and winning-animation restores
     if (!pendingMultiRestoreCode.empty() && !pendingMultiRestoreHash.empty())
         AttemptMultiRestoreFromUrl(pendingMultiRestoreCode, pendingMultiRestoreHash);
-    // TODO(weekly), TODO(daily), TODO(events): the badge-collection, streak and unlockable-reward restores
+    // TODO(weekly), TODO(daily): the badge-collection and streak restores
+    if (!pendingUnlockableRewardsRestoreCode.empty() && !pendingUnlockableRewardsRestoreHash.empty() &&
+        visualCustomizationUnlockableRewards) {
+        visualCustomizationUnlockableRewards->AttemptRewardRestoreAFromUrl(pendingUnlockableRewardsRestoreCode,
+                                                                           pendingUnlockableRewardsRestoreHash);
+        pendingUnlockableRewardsRestoreCode.clear();
+        pendingUnlockableRewardsRestoreHash.clear();
+    }
 }
 
 bool KivoGameManagerBase::AttemptMultiRestoreFromUrl(std::string argRestoreParam, const std::string& argRestoreHash) {

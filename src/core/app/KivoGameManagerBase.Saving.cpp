@@ -20,6 +20,7 @@
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "engine/scene/Time.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
 #include "util/core/KivoUtil.h"
 
@@ -99,7 +100,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (updateAppPrompt) updateAppPrompt->SaveMyData(writer);
     if (userTrackingPopup) userTrackingPopup->SaveMyData(writer);
     if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
-    // TODO(events): the unlockable rewards when they exist
+    if (visualCustomizationUnlockableRewards) visualCustomizationUnlockableRewards->SaveMyData(writer);
     if (appRater) appRater->SaveMyData(writer);
     // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
@@ -202,7 +203,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
         themeEventPrompts->LoadMyData(reader);
     }
     if (appRater) appRater->LoadMyData(reader);
-    // TODO(events): the visual-customisation unlockable rewards; TODO(ui): KivoLeaderboardController::LoadMyData
+    if (visualCustomizationUnlockableRewards) visualCustomizationUnlockableRewards->LoadMyData(reader);
+    // TODO(ui): KivoLeaderboardController::LoadMyData
     if (frameRateLimiter) frameRateLimiter->LoadMyData(reader);
 }
 

@@ -40,6 +40,7 @@ class KivoUserTrackingPopup;
 class KivoTapMovePrompt;
 class KivoDisableDarkModePrompt;
 class KivoThemeEvents;
+class KivoVisualCustomizationUnlockableRewards;
 class KivoThemeEventSpecifications;
 
 enum class KivoEnvType { Local = 0, Dev = 1, Test = 2, Stage = 3, Prod = 4 };
@@ -130,6 +131,7 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     /// The player's nickname, over the platform's nickname object.
     std::unique_ptr<KivoNickname> nicknameManager;
     std::unique_ptr<KivoThemeEvents> themeEventPrompts;
+    std::unique_ptr<KivoVisualCustomizationUnlockableRewards> visualCustomizationUnlockableRewards;
     std::unique_ptr<KivoAppRater> appRater;
     std::unique_ptr<KivoTermsOfServiceUpdatePrompt> termsOfServicePrompt;
     std::unique_ptr<KivoPrivacyPolicy> privacyPolicyPrompt;

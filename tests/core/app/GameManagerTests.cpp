@@ -28,6 +28,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
@@ -444,6 +445,17 @@ TEST_F(GameManagerTest, AColdStartRestoreWaitsForTheFirstUpdateAndABadLinkIsDrop
     }
     Frames(1);
     EXPECT_TRUE(gm->isInitialized());
+}
+
+TEST_F(GameManagerTest, AColdStartRewardsRestoreWaitsForTheFirstUpdate) {
+    DesktopDevice::SetLaunchUrl("corvane://launch?urwd=abc&urwdh=def");
+    Boot();
+    ASSERT_TRUE(gm->visualCustomizationUnlockableRewards);
+    EXPECT_EQ(KivoVisualCustomizationUnlockableRewards::GameInstance(), gm->visualCustomizationUnlockableRewards.get());
+    // Refused (no salt is configured, or the hash is wrong) only once the first update has run.
+    ExpectErrors guard{"Rewards restore"};
+    Frames(3);
+    EXPECT_TRUE(gm->pendingUnlockableRewardsRestoreCode.empty());
 }
 
 TEST_F(GameManagerTest, NotificationDataIsReportedOnceAndBadDataIgnored) {
