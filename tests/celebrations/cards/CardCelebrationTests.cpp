@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,11 +19,15 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "util/assets/KivoAssetDefinitions.h"
 
 using Suit = KivoCard::Suit;
 using Rank = KivoCard::Rank;
@@ -421,4 +427,32 @@ TEST_F(CelebrationTest, TenWinsWithoutAnUnlockGuaranteeOne) {
     EXPECT_EQ(catalogue.GetAnimationPacksCollectedDescription(), "2/2");
     catalogue.CreateRandomAnimation({}, deck, PLAYFIELD, SCREEN, CARD);
     EXPECT_FALSE(catalogue.cachedAnimationName.empty());
+}
+
+// ---- the shipped catalogue
+
+TEST(ShippedCelebrations, EveryEntryBuildsItsOwnKindAndSitsInOnePack) {
+    StaticReset::RunAll();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto list = DataAsset::Load<KivoWinningAnimationsList>("data/celebrations/WinningAnimationsList");
+    ASSERT_TRUE(list);
+    EXPECT_GE(list->winningAnimationObjects.size(), 15u);
+    for (const auto& entry : list->winningAnimationObjects) {
+        ASSERT_TRUE(entry);
+        SCOPED_TRACE(entry->name());
+        EXPECT_TRUE(KivoWinningAnimationObject::IsBuilt(entry->animType, entry->hardCodedAnimType));
+        EXPECT_FALSE(entry->requiresFoundationStack);  // the table has no foundation piles
+        std::string icon = KivoStringBackedAsset::ResourcesPathOf(entry->winningAnimationIconPath.assetPath());
+        EXPECT_TRUE(std::filesystem::exists(SourcePath("content/" + icon + ".svg"))) << icon;
+        int packs = 0;
+        for (const auto& pack : list->winningAnimationPacks)
+            packs += static_cast<int>(std::count(pack.winningAnimations.begin(), pack.winningAnimations.end(), entry));
+        EXPECT_EQ(packs, 1);
+        if (entry->animType == KivoWinningAnimationObject::AnimType::PARTICLES)
+            EXPECT_TRUE(entry->prefabToInstantiate.LoadFromResources<Template>());
+    }
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+    StaticReset::RunAll();
 }
