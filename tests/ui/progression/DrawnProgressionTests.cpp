@@ -30,6 +30,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
@@ -155,7 +156,17 @@ TEST_P(DrawnProgressionTest, TitlesListOpenUnderTheBar) {
     bar->Init(&GetParam().layout, &supported);
     bar->ShowProgressionUI(GetParam().layout, true);
     Run(0.5f);
-    bar->currentElement()->ToggleShowHideTitlesList();
+    // The tap on the title opens the list.
+    Node* titleButton =
+        bar->currentElement()->node().transform().Find("group/target/safeContent/layoutGroup/middle/titleButton")
+            ? &bar->currentElement()
+                   ->node()
+                   .transform()
+                   .Find("group/target/safeContent/layoutGroup/middle/titleButton")
+                   ->node()
+            : nullptr;
+    ASSERT_TRUE(titleButton);
+    titleButton->GetComponent<Button>()->Press();
     Run(0.5f);
     EXPECT_TRUE(bar->IsTitlePopupVisible());
     Shot("titles");
