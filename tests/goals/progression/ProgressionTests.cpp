@@ -350,3 +350,20 @@ TEST(CardGameProgression, OnlyAWonWholeGameCountsForTheDayAndItsBonuses) {
 }
 
 }  // namespace
+
+namespace {
+// The shipped tables: a hundred levels, titles every four levels, the first title at level 1.
+TEST_F(ProgressionTest, TheShippedTablesCarryAPlayerThroughTitlesAsDeltasAreConsumed) {
+    manager->levelData = DataAsset::Load<KivoProgressionLevelData>("data/progression/ProgressionLevelData");
+    manager->titles = DataAsset::Load<KivoProgressionTitleData>("data/progression/ProgressionTitles");
+    ASSERT_TRUE(manager->levelData && manager->titles);
+    EXPECT_EQ(manager->levelData->levelData.size(), 101u);
+    EXPECT_EQ(manager->GetAllTitles().size(), 25u);
+    for (uint32_t xp : {20u, 20u, 200u, 20u, 200u}) manager->AddExpToPlayer(xp, true, true);
+    EXPECT_EQ(manager->GetPlayerLevel(), 4u);
+    EXPECT_EQ(manager->GetSelectedTitleID(), 0) << "titles wait for the deltas";
+    while (manager->PeekProgressionDeltaQueue()) manager->DequeueProgressionDeltaQueue();
+    EXPECT_EQ(manager->GetSelectedTitleID(), 1);
+    EXPECT_EQ(manager->GetPlayerTitleWithLevel(true), "Apprentice");
+}
+}  // namespace
