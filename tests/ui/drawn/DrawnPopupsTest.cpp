@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 
+#include "core/timers/KivoTimerManager.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
@@ -23,6 +24,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/menus/hud/KivoCountdownView.h"
 #include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/menus/hud/KivoReplayController.h"
@@ -31,12 +33,19 @@
 #include "ui/menus/settings/KivoTextBlockMenuController.h"
 #include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoBadge.h"
+#include "ui/views/KivoLoadingIndicator.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoToastManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/views/ads/KivoHouseAdController.h"
 #include "ui/views/ads/KivoSponsoredAdController.h"
 #include "ui/views/debug/KivoLogViewController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/views/toasts/KivoPlayfieldButtonToast.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/popups/TavoTooltipView.h"
 
 namespace {
 Host* SharedHost() {
@@ -72,6 +81,7 @@ class DrawnPopupsTest : public ::testing::Test {
         EngineLoop::instance().Tick(1.0 / 60);
         ui = nullptr;
         tweens = nullptr;
+        timers = nullptr;
     }
     // A fresh canvas and view stack for one screen size.
     void Screen(const Size& s) {
@@ -84,15 +94,17 @@ class DrawnPopupsTest : public ::testing::Test {
         ui = root->AddComponent<KivoUIManagerBase>();
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         tweens->DoFirstUpdate();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
         KivoUIManagerBase::ResetTabletCheck();
         ui->DoFirstUpdate();
         ui->CheckCurrentLayout();
     }
     // Draws after the views settled, keeps the picture when asked, and checks the frame is not empty.
-    void Draw(const std::string& name) {
+    void Draw(const std::string& name, bool checkMiddle = true) {
         for (int i = 0; i < 40; ++i) {
             EngineLoop::instance().Tick(1.0 / 60);
             tweens->DoUpdate({1.0f / 60, 1.0f / 60});
+            timers->DoUpdate({1.0f / 60, 1.0f / 60});
             ui->DoUpdate({1.0f / 60, 1.0f / 60});
         }
         EngineLoop::instance().RequestRedraw();
@@ -107,7 +119,7 @@ class DrawnPopupsTest : public ::testing::Test {
         // Something other than the clear colour is drawn in the middle of the screen.
         Color32 middle = frame->GetPixel32(frame->width() / 2, frame->height() / 2);
         Color32 corner = frame->GetPixel32(2, 2);
-        EXPECT_TRUE(middle.r != corner.r || middle.g != corner.g || middle.b != corner.b) << name;
+        if (checkMiddle) EXPECT_TRUE(middle.r != corner.r || middle.g != corner.g || middle.b != corner.b) << name;
     }
     // Every shown label lies inside the screen.
     void ExpectTextsOnScreen(Node& root, const std::string& name) {
@@ -128,6 +140,7 @@ class DrawnPopupsTest : public ::testing::Test {
     }
     KivoUIManagerBase* ui = nullptr;
     KivoTweenManager* tweens = nullptr;
+    KivoTimerManager* timers = nullptr;
 };
 }  // namespace
 
@@ -221,5 +234,53 @@ TEST_F(DrawnPopupsTest, TableViewsAndAdsDrawOnEveryScreen) {
         log->PushLogMessage(0, "Bid: order up hearts");
         Draw(std::string("log_view_") + s.name);
         ui->DismissAllViewsImmediately();
+    }
+}
+
+TEST_F(DrawnPopupsTest, MessageBoxToastTooltipBadgeAndLoadingIndicatorDrawOnEveryScreen) {
+    for (const Size& s : SIZES) {
+        Screen(s);
+        auto* box = ui->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox");
+        ASSERT_NE(box, nullptr);
+        int answered = 0;
+        box->SetTitle("Leave this game?")
+            .SetMainText("Your partner will finish the hand without you, and the game counts as lost.")
+            .SetButton1(
+                "Leave", [&] { ++answered; }, KivoMessageBoxController::ButtonColor::Red)
+            .SetButton2(
+                "Stay", [&] { ++answered; }, KivoMessageBoxController::ButtonColor::Grey);
+        ui->ShowView(box);
+        KivoBadge::Attach(box->currentlyDisplayedElement()->button2->targetGraphic.get());
+        Draw(std::string("message_box_") + s.name);
+        ExpectTextsOnScreen(box->node(), s.name);
+        box->currentlyDisplayedElement()->button1->Press();
+        EXPECT_EQ(answered, 1) << s.name;
+
+        auto* toast = ui->InstantiateMultiLayoutUI<KivoToastController>("ui/views/Toast");
+        ASSERT_NE(toast, nullptr);
+        toast->ConfigToast(KivoToastConfig("Deal 4821: a fresh hand", ToastImages::None, 3));
+        Node* tip = Instantiate(Template::Load("ui/widgets/Tooltip"), &ui->node());
+        ASSERT_TRUE(tip);
+        auto* tooltip = tip->GetComponentInChildren<TavoTooltipView>(true);
+        ASSERT_NE(tooltip, nullptr);
+        auto* tipDimmer = tip->GetComponentInChildren<KivoBackgroundDimmer>(true);
+        Button* source = toast->currentlyDisplayedElement()->clickableArea.get();
+        tooltip->Init(*ui->node().transformAs<RectTransform>(), tipDimmer, source, "Tap the deal's number to copy it.",
+                      {}, false, false);
+        ui->ShowView(tooltip);
+        Draw(std::string("toast_and_tooltip_") + s.name);
+        ui->DismissAllViewsImmediately();
+        Destroy(&toast->node());
+
+        Node* spinner = Instantiate(Template::Load("ui/views/LoadingIndicator"), &ui->node());
+        ASSERT_TRUE(spinner);
+        auto* indicator = spinner->GetComponent<KivoLoadingIndicator>();
+        ASSERT_NE(indicator, nullptr);
+        indicator->setVisibilityDelegate = Delegate<void(bool)>::Unowned([this, indicator](bool shown) {
+            if (shown) ui->ShowView(indicator);
+        });
+        indicator->StartLoading({}, 0);
+        Draw(std::string("loading_indicator_") + s.name, false);  // its shade covers the whole screen
+        EXPECT_TRUE(ui->IsViewDisplayed(indicator)) << s.name;
     }
 }
