@@ -215,6 +215,20 @@ TEST_P(DrawnProgressionTest, BannersMidClip) {
         Destroy(&banner->node());
         Run(0.05f);
     }
+    auto* quick = Make<KivoQuickVictoryAnimation>("celebrations/banners/QuickVictoryBanner");
+    ASSERT_TRUE(quick);
+    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    quick->Init(&GetParam().layout, &supported);
+    quick->HandleScreenSizeChanged(GetParam().layout);
+    quick->SetHeaderText("Game won!", KivoVictoryAnimation::VictoryColor::Blue, 150, 100);
+    quick->SetSubheaderText("+200 XP", KivoVictoryAnimation::VictoryColor::Blue, 150, 100);
+    quick->ShowForFullAnimations();
+    quick->victoryAnimation()->Play("Anim_Quick_Victory_Intro");
+    Run(0.6f);
+    Shot("banner_quick");
+    Destroy(&quick->node());
+    Run(0.05f);
+
     auto* xp = Make<KivoVictoryExperienceAnimation>("celebrations/banners/ExperienceBanner");
     ASSERT_TRUE(xp);
     xp->SetExperienceText("+40 XP", 140, 90);
