@@ -10,6 +10,7 @@
 #include "game/rules/bots/CorvaneBotBase.h"
 #include "game/rules/model/CorvaneCardList.h"
 #include "game/rules/model/CorvaneModelPlayer.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneHandCardStack.h"
 
 namespace {
@@ -90,8 +91,9 @@ void CorvanePlayer::SetCollectedStack(KivoCardStack* stack) { collectedStack = s
 
 void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
     avatar_ = std::move(sprite);
-    // TODO(game): push the picture, the seat's avatar name, the special-opponent mark and the
-    // trophy reward to the seat's HUD in every layout once the seat HUDs exist.
+    if (CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance())
+        huds->SetPlayerAvatar(index(), avatar_);
+    // TODO(game): the seat's avatar name, the special-opponent mark and the trophy reward to the seat's HUD.
 }
 
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {
