@@ -22,6 +22,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
@@ -33,6 +34,7 @@
 #include "ui/menus/settings/KivoTextBlockMenuController.h"
 #include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/Spotlight.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/views/KivoLoadingIndicator.h"
@@ -282,5 +284,57 @@ TEST_F(DrawnPopupsTest, MessageBoxToastTooltipBadgeAndLoadingIndicatorDrawOnEver
         indicator->StartLoading({}, 0);
         Draw(std::string("loading_indicator_") + s.name, false);  // its shade covers the whole screen
         EXPECT_TRUE(ui->IsViewDisplayed(indicator)) << s.name;
+    }
+}
+
+TEST_F(DrawnPopupsTest, SpotlightDarkensAllButItsOpening) {
+    Screen(SIZES[0]);
+    Node* root = &ui->node();
+    Node* paper = Node::Create("paper", root, &RectTransform::StaticType());
+    paper->transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    paper->transformAs<RectTransform>()->setSizeDelta({0, 0});
+    paper->AddComponent<Image>()->setColor(Color(0.98f, 0.96f, 0.92f, 1));
+    Node* overlay = Node::Create("spotlight", root, &RectTransform::StaticType());
+    overlay->transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
+    overlay->transformAs<RectTransform>()->setSizeDelta({0, 0});
+    Node* opening = Node::Create("opening", overlay, &RectTransform::StaticType());
+    opening->transformAs<RectTransform>()->setSizeDelta({400, 400});
+    std::vector<Image*> shades;
+    for (const char* name : {"left", "top", "right", "bottom"}) {
+        Node* n = Node::Create(name, overlay, &RectTransform::StaticType());
+        // As authored: the side shades reach the screen's own edge; the code sets their inner edge.
+        n->transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
+        n->transformAs<RectTransform>()->setSizeDelta({0, 0});
+        shades.push_back(n->AddComponent<Image>());
+    }
+    overlay->SetActive(false);  // its parts are set before it first wakes
+    auto* spotlight = overlay->AddComponent<Spotlight>();
+    spotlight->LeftShade = Ref<Image>(shades[0]);
+    spotlight->TopShade = Ref<Image>(shades[1]);
+    spotlight->RightShade = Ref<Image>(shades[2]);
+    spotlight->BottomShade = Ref<Image>(shades[3]);
+    spotlight->TargetObject = Ref<RectTransform>(opening->transformAs<RectTransform>());
+    spotlight->AnimationDurationIn = 0.2f;
+    spotlight->EndingOpactiy = 0.8f;
+    overlay->SetActive(true);
+    spotlight->Show();
+    TempFolder dir;
+    for (int i = 0; i < 40; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    EngineLoop::instance().RequestRedraw();
+    EngineLoop::instance().Tick(1.0 / 60);
+    const auto path = dir / "spotlight.png";
+    ASSERT_TRUE(Graphics::Screenshot(path.string()));
+    if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+        Graphics::Screenshot((std::filesystem::path(keep) / "spotlight_phone_portrait.png").string());
+    Shared<Texture> frame = Texture::Load(path.string());
+    ASSERT_TRUE(frame);
+    // Pixel rows run bottom-up: the opening is in the middle, the shade is even everywhere else.
+    const Color32 inside = frame->GetPixel32(270, 480);
+    EXPECT_GT(inside.r, 200);
+    const Color32 sides[] = {frame->GetPixel32(30, 480), frame->GetPixel32(510, 480), frame->GetPixel32(270, 60),
+                             frame->GetPixel32(270, 900), frame->GetPixel32(30, 60)};
+    for (const Color32& c : sides) {
+        EXPECT_LT(c.r, 120);
+        EXPECT_NEAR(c.r, sides[0].r, 2);  // no shade laid over another
     }
 }
