@@ -31,10 +31,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/LayoutGroup.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
 #include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoResultsElementsRow.h"
+#include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
@@ -105,8 +108,8 @@ class DrawnProgressionTest : public ::testing::TestWithParam<ScreenShape> {
             Graphics::Screenshot((std::filesystem::path(keep) / (what + "_" + GetParam().name + ".png")).string());
     }
     template <class T>
-    T* Make(const char* path) {
-        Node* n = Instantiate(Template::Load(path), canvas);
+    T* Make(const char* path, Node* parent = nullptr) {
+        Node* n = Instantiate(Template::Load(path), parent ? parent : canvas);
         EXPECT_TRUE(n) << path;
         T* view = n ? n->GetComponent<T>() : nullptr;
         EXPECT_TRUE(view) << path;
@@ -239,6 +242,45 @@ TEST_P(DrawnProgressionTest, BannersMidClip) {
     xp->victoryAnimation()->Play();
     Run(1.0f);
     Shot("banner_experience");
+}
+
+TEST_P(DrawnProgressionTest, ResultsHeaderAndRows) {
+    auto* panel = Node::Create("panel", canvas, &RectTransform::StaticType())->AddComponent<Image>();
+    panel->setSprite(Resources::Load<Sprite>("art/kit/panel"));
+    panel->setType(ImageType::Sliced);
+    panel->setColor(Color(0.984f, 0.965f, 0.918f, 1));
+    auto* rect = panel->node().transformAs<RectTransform>();
+    rect->setSizeDelta({1700, 1100});
+    auto* crest = Node::Create("crest", &panel->node(), &RectTransform::StaticType())->AddComponent<Image>();
+    crest->setSprite(Resources::Load<Sprite>("art/kit/panel"));
+    crest->setType(ImageType::Sliced);
+    crest->setColor(Color(0.09f, 0.137f, 0.231f, 1));
+    crest->node().transformAs<RectTransform>()->setAnchors({0, 1}, {1, 1});
+    crest->node().transformAs<RectTransform>()->setPivot({0.5f, 1});
+    crest->node().transformAs<RectTransform>()->setSizeDelta({0, 220});
+    auto* header = Make<TavoResultsHeaderView>("ui/progression/ResultsHeader", &panel->node());
+    ASSERT_TRUE(header);
+    header->Populate(Delegate<void(bool)>::Unowned([](bool) {}));
+    header->SetHeaderLabel("Round 3");
+    const char* titles[] = {"Rounds won", "Tricks taken", "Best streak"};
+    for (int i = 0; i < 3; ++i) {
+        auto* row = Make<KivoResultsElementsRow>("ui/progression/ResultsRow", &panel->node());
+        ASSERT_TRUE(row);
+        auto* r = row->node().transformAs<RectTransform>();
+        r->setAnchors({0, 1}, {1, 1});
+        r->setPivot({0.5f, 1});
+        r->setAnchoredPosition({0, -280.0f - 160.0f * i});
+        KivoResultsData::KivoResultDataRow data;
+        data.title = titles[i];
+        data.leftValue = std::make_shared<KivoResultsStaticValue>(std::to_string(4 + i));
+        data.rightValue =
+            std::make_shared<KivoResultsTweenedValue>(12.0f * (i + 1), [](float v) { return std::to_string(int(v)); });
+        data.leaderboardRank = i == 1 ? 2 : -1;
+        row->Configure(data, false);
+        if (i == 2) row->StartStarRotation(60);
+    }
+    Run(2.2f);
+    Shot("results");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DrawnProgressionTest, ::testing::ValuesIn(kShapes),
