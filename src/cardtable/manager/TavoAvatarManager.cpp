@@ -86,8 +86,8 @@ std::string TavoAvatarManager::GetCurrentlyEquippedAvatarHat() {
     return usersOnlineAvatarData ? GetAvatarHatNameFromHatID(usersOnlineAvatarData->hatId) : std::string();
 }
 
-void TavoAvatarManager::PopulatePlayerData(std::map<std::string, std::string>* playerData) {
-    if (playerData) (*playerData)["parameter_avatar_hat"] = GetCurrentlyEquippedAvatarHat();
+void TavoAvatarManager::PopulatePlayerData(AnalyticsEvent* playerData) {
+    if (playerData) playerData->Set("parameter_avatar_hat", GetCurrentlyEquippedAvatarHat());
 }
 
 void TavoAvatarManager::EquippedAvatarWithRewardedHat(int hatId) {

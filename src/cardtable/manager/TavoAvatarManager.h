@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoISaveable.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Shared.h"
@@ -73,7 +74,8 @@ class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public Kiv
     Shared<Sprite> GetAppUserOnlineAvatarSpriteOrDefaultAvatar();
     std::string GetAvatarHatNameFromHatID(int hatId);
     std::string GetCurrentlyEquippedAvatarHat();
-    void PopulatePlayerData(std::map<std::string, std::string>* playerData);
+    /// The analytics player data; nothing for none.
+    void PopulatePlayerData(AnalyticsEvent* playerData);
     /// Puts the hat on a copy of the user's avatar and hands the copy on.
     void EquippedAvatarWithRewardedHat(int hatId);
     bool CheckForEquippedRewardHat();

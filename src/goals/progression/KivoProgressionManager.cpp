@@ -203,11 +203,11 @@ std::map<std::string, std::string> KivoProgressionManager::GetProgressionEventIn
     return info;
 }
 
-void KivoProgressionManager::PopulatePlayerData(std::map<std::string, std::string>* playerData) const {
+void KivoProgressionManager::PopulatePlayerData(AnalyticsEvent* playerData) const {
     if (!playerData) return;
-    (*playerData)["stat_level"] = std::to_string(GetPlayerLevel());
-    (*playerData)["stat_totalxp"] = std::to_string(GetTotalPlayerExp());
-    (*playerData)["stat_xptolevel"] = std::to_string(GetRemainingExpThresholdForNextPlayerLevel());
+    playerData->Set("stat_level", std::to_string(GetPlayerLevel()));
+    playerData->Set("stat_totalxp", std::to_string(GetTotalPlayerExp()));
+    playerData->Set("stat_xptolevel", std::to_string(GetRemainingExpThresholdForNextPlayerLevel()));
 }
 
 // ---- other

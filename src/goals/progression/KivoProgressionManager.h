@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "core/player/KivoPlayerProfile.h"
 #include "engine/base/DateTime.h"
@@ -118,7 +119,8 @@ class KivoProgressionManager : public KivoSingletonManagerBehaviour<KivoProgress
 
     // ---- analytics
     std::map<std::string, std::string> GetProgressionEventInformation();
-    void PopulatePlayerData(std::map<std::string, std::string>* playerData) const;
+    /// The analytics player data; nothing for none.
+    void PopulatePlayerData(AnalyticsEvent* playerData) const;
 
     // ---- titles
     KivoProgressionTitleData* GetTitles() const;

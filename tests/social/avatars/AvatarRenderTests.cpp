@@ -134,9 +134,9 @@ TEST_F(AvatarRenderTest, HatsAreNamedAndEquippedOnAChangedCopy) {
     EXPECT_EQ(avatars.GetAvatarHatNameFromHatID(-1), "None");
     EXPECT_EQ(avatars.GetAvatarHatNameFromHatID(5), "part 5");
     EXPECT_EQ(avatars.GetCurrentlyEquippedAvatarHat(), "") << "no user record";
-    std::map<std::string, std::string> data;
+    AnalyticsEvent data;
     avatars.PopulatePlayerData(&data);
-    EXPECT_EQ(data["parameter_avatar_hat"], "");
+    EXPECT_EQ(std::get<std::string>(data.Get("parameter_avatar_hat")), "");
 
     auto mine = MakeShared<TavoOnlineAvatarData>(record);
     avatars.usersOnlineAvatarData = mine;
