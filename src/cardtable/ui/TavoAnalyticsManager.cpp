@@ -3,9 +3,12 @@
 #include "analytics/events/TavoAnalyticsKeys.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/manager/TavoAvatarManager.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 
@@ -55,7 +58,11 @@ void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
     // TODO(goals): achievements
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->PopulatePlayerData(&playerData);
     // TODO(leagues): the ruleset manager's entries once it exists
-    // TODO(social): "parameter_avatar_hat" from the card-game logic's avatar manager
+    if (TavoGameManager* game = TavoGameManager::tavoInstance())
+        if (auto* avatars = game->GetSubManager<TavoAvatarManager>()) avatars->PopulatePlayerData(&playerData);
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+        progression && KivoProgressionManager::IsProgressionEnabled())
+        progression->PopulatePlayerData(&playerData);
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->PopulatePlayerData(playerData);
     // TODO(online), TODO(events): the online manager and every dynamic-event manager add their entries
 }
