@@ -8,6 +8,7 @@
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -55,8 +57,12 @@ TavoEmoteTextBanterConfiguration* TavoEmoteManager::banterConfiguration() const 
 }
 
 Camera* TavoEmoteManager::mainCamera() {
-    if (!mainCamera_)
-        if (Camera* camera = Camera::main()) mainCamera_ = Ref<Camera>(camera);
+    if (!mainCamera_) {
+        // Touches reach the table through the game's camera; without a game, the engine's main one.
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        Camera* camera = game && game->gameCamera ? game->gameCamera.get() : Camera::main();
+        if (camera) mainCamera_ = Ref<Camera>(camera);
+    }
     return mainCamera_.get();
 }
 
@@ -357,10 +363,20 @@ void TavoEmoteManager::OnTouchStarted(Vector3 worldPoint) {
     if (!layout || !layout->node().activeInHierarchy()) return;
     Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
     Camera* uiCamera = ui ? ui->uiCamera.get() : nullptr;
-    if (!uiCamera) return;
+    // An overlay canvas draws in screen pixels: its points reach the viewport without a camera.
+    Canvas* canvas = layout->GetComponentInParent<Canvas>();
+    canvas = canvas ? canvas->rootCanvas() : nullptr;
+    const bool overlay = canvas && canvas->renderMode() == CanvasRenderMode::ScreenSpaceOverlay;
+    if (!overlay && !uiCamera) return;
+    auto toViewport = [&](Vector3 p) {
+        if (!overlay) return uiCamera->WorldToViewportPoint(p);
+        const float w = static_cast<float>(std::max(1, Camera::screenWidth()));
+        const float h = static_cast<float>(std::max(1, Camera::screenHeight()));
+        return Vector3{p.x / w, p.y / h, 0};
+    };
     const Bounds uiBounds = menu->GetCurrentlyDisplayedElementUIWorldBounds();
-    const Vector3 mn = main->ViewportToWorldPoint(uiCamera->WorldToViewportPoint(uiBounds.min()));
-    const Vector3 mx = main->ViewportToWorldPoint(uiCamera->WorldToViewportPoint(uiBounds.max()));
+    const Vector3 mn = main->ViewportToWorldPoint(toViewport(uiBounds.min()));
+    const Vector3 mx = main->ViewportToWorldPoint(toViewport(uiBounds.max()));
     Bounds box;
     box.center = (mn + mx) * 0.5f;
     Vector3 extents = (mx - mn) * 0.5f;
