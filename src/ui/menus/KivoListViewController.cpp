@@ -140,6 +140,16 @@ void KivoListViewElements::AddEntries(const std::vector<Shared<KivoListViewEntry
     // and coasts on, and its first rows end up under the title band.
     if (scrollRect && scrollRect->content) {
         Canvas::ForceUpdateCanvases();
+        // Now that the rows have their width, a row whose texts wrap grows, and its section with it.
+        bool grew = false;
+        for (const Ref<KivoListViewEntryBase>& row : entryViews_)
+            if (row && row->FitHeightToContent()) {
+                grew = true;
+                if (Node* parent = row->node().parent())
+                    if (auto* section = parent->GetComponent<KivoListViewCollabsibleContainer>())
+                        if (!section->isCollapsed) section->RecalculateContainerHeight();
+            }
+        if (grew) Canvas::ForceUpdateCanvases();
         scrollRect->StopMovement();
         ResetScrollRect();
     }

@@ -55,6 +55,8 @@ class KivoListViewEntryBase : public Behaviour {
     virtual void Refresh() {}
     virtual void AddBadgeToButton(int badgeCount) { (void)badgeCount; }
     virtual void RemoveBadgeFromButton() {}
+    /// Grows the row when its texts wrap past its authored height; answers whether it grew.
+    virtual bool FitHeightToContent() { return false; }
 };
 
 /// A row view over one model class: keeps the model typed, and applies its visibility.

@@ -165,6 +165,27 @@ void KivoListViewEntryViewSettingBase<TModel>::PopulateWithData(Shared<KivoListV
 }
 
 template <class TModel>
+bool KivoListViewEntryViewSettingBase<TModel>::FitHeightToContent() {
+    if (!descriptionLabel || descriptionLabel->text().empty() || !descriptionLabel->node().activeInHierarchy())
+        return false;
+    Node* textsNode = descriptionLabel->node().parent();
+    auto* texts = textsNode ? textsNode->transformAs<RectTransform>() : nullptr;
+    auto* textsElement = textsNode ? textsNode->GetComponent<LayoutElement>() : nullptr;
+    auto* row = this->template GetComponent<LayoutElement>();
+    if (!texts || !textsElement || !row) return false;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(texts);
+    // The row keeps the margin it was authored with around its texts, and a little air as they wrap.
+    constexpr float WRAPPED_TEXT_AIR = 32;
+    const float margin = row->minHeight() - textsElement->minHeight();
+    const float needed = LayoutUtility::GetPreferredHeight(texts) + margin + WRAPPED_TEXT_AIR;
+    if (needed <= row->minHeight() + 0.5f) return false;
+    textsElement->setMinHeight(needed - margin - WRAPPED_TEXT_AIR);
+    row->setMinHeight(needed);
+    row->setPreferredHeight(needed);
+    return true;
+}
+
+template <class TModel>
 void KivoListViewEntryViewSettingBase<TModel>::AddBadgeToButton(int badgeCount) {
     if (!button) return;
     if (KivoBadge* badge = KivoBadge::Attach(&button->transform(), false))

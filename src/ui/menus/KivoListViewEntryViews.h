@@ -95,6 +95,7 @@ class KivoListViewEntryViewSettingBase : public KivoListViewEntryViewBase<TModel
     void PopulateWithData(Shared<KivoListViewEntryModelBase> model) override;
     void AddBadgeToButton(int badgeCount) override;
     void RemoveBadgeFromButton() override;
+    bool FitHeightToContent() override;
     void ListEntryPressed();
     void ListEntryLongPressed();
 

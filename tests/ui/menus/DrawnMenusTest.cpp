@@ -372,3 +372,34 @@ TEST_F(DrawnMenusTest, ALongListOpensWithItsFirstRowBelowTheTitleBand) {
     EXPECT_LE(first.y + first.height, band.y + 1) << "the first row starts under the title band";
     EXPECT_NEAR(shown->scrollRect->verticalNormalizedPosition(), 1, 1e-3);
 }
+
+TEST_F(DrawnMenusTest, ARowWhoseDescriptionWrapsGrowsToHoldIt) {
+    Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
+    ASSERT_TRUE(n);
+    auto* list = n->GetComponent<KivoListViewController>();
+    const KivoLayout portrait{1, 1, 2, 2}, phone{1, -1, -1, -1};
+    list->Init(&portrait, &phone);
+    list->SetLabelStrings("Settings", "Done");
+    auto shortRow = MakeShared<KivoListViewEntryModelToggle>();
+    shortRow->name = "Sounds";
+    auto longRow = MakeShared<KivoListViewEntryModelToggle>();
+    longRow->name = "One-tap discard";
+    longRow->description = "The dealer discards a card with a single tap, without confirming it first";
+    auto after = MakeShared<KivoListViewEntryModelLink>();
+    after->name = "Card backs";
+    after->onSelected = [] {};
+    list->AddEntries({Header("Preferences", false), shortRow, longRow, after});
+    Draw("list_view_wrapped_row_phone_portrait");
+    auto& rows = list->currentlyDisplayedElement()->entryViews();
+    auto height = [&](size_t i) { return rows[i]->GetComponent<LayoutElement>()->minHeight(); };
+    EXPECT_FLOAT_EQ(height(1), 224);
+    EXPECT_GT(height(2), 224);
+    auto* toggle = dynamic_cast<KivoListViewEntryViewToggle*>(rows[2].get());
+    ASSERT_TRUE(toggle);
+    Rect text =
+        RectTransformExtensions::GetWorldSpaceRect(*toggle->descriptionLabel->node().transformAs<RectTransform>());
+    Rect row = RectTransformExtensions::GetWorldSpaceRect(*rows[2]->node().transformAs<RectTransform>());
+    Rect next = RectTransformExtensions::GetWorldSpaceRect(*rows[3]->node().transformAs<RectTransform>());
+    EXPECT_GE(text.y, row.y) << "the description stays inside its row";
+    EXPECT_LE(next.y + next.height, row.y + 1) << "the next row starts below it";
+}
