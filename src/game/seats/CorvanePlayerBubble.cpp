@@ -353,10 +353,12 @@ std::unique_ptr<TavoEmoteUIManager> CorvaneEmoteManager::CreateEmoteUIManager() 
 }
 
 std::vector<Button*> CorvaneEmoteManager::GetOpenEmoteMenuButtons() {
-    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
-    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(0) : nullptr;
-    if (!hud || !hud->emoteMenuButton) return {};
-    return {hud->emoteMenuButton.get()};
+    // Every layout's seat display, so that the menu still opens after the device turns.
+    std::vector<Button*> buttons;
+    if (CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance())
+        for (CorvanePlayerHUD* hud : huds->GetHUDsByIndex(0))
+            if (hud && hud->emoteMenuButton) buttons.push_back(hud->emoteMenuButton.get());
+    return buttons;
 }
 
 Vector3 CorvaneEmoteManager::GetAppUserEmoteMenuPosition() {
