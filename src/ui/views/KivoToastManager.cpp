@@ -5,6 +5,7 @@
 
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/loading/KivoLoadingScreenController.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "core/timers/KivoTimerManager.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/banks/KivoHotSwappers.h"
@@ -119,7 +121,13 @@ void KivoToastElement::ConfigToast(const KivoToastConfig& config, bool sizeToSaf
         if (std::fabs(portraitYPosition) > 0.0001f) portraitYPosition -= inset;
         if (std::fabs(landscapeYPosition) > 0.0001f) landscapeYPosition -= inset;
     }
-    // TODO(ui): add the UI manager facade's GetToastVerticalOffset to the current orientation's y
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        const float offset = ui->GetToastVerticalOffset();
+        if (Camera::screenHeight() > Camera::screenWidth())
+            portraitYPosition += offset;
+        else
+            landscapeYPosition += offset;
+    }
     UpdateToastYPosition();
 }
 
@@ -201,8 +209,7 @@ void KivoToastManager::DismissToastsOfType(ToastType type) {
 bool KivoToastManager::CanShowToast() {
     auto manager = KivoUIManagerBase::instance();
     if (manager && manager->IsViewDisplayed()) return false;
-    // TODO(ui): the facade's loading screen must not be visible either
-    return true;
+    return !KivoLoadingScreenController::isLoadingScreenVisible();
 }
 
 bool KivoToastManager::IsToastTypePlayfieldButton(const ToastDisplayInfo& info) {
