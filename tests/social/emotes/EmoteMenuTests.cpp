@@ -23,14 +23,18 @@
 #include "social/emotes/TavoEmoteMenuButton.h"
 #include "social/emotes/TavoEmoteMenuShapes.h"
 #include "social/emotes/TavoEmoteUIManager.h"
+#include "social/emotes/TavoReplyBubbleController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
+#include "ui/widgets/buttons/KivoButton.h"
 
 namespace {
 class MenuEmoteManager : public TavoEmoteManager {
     CORVANE_OBJECT(MenuEmoteManager, TavoEmoteManager)
   public:
+    bool banterViewable = false;
     bool IsFeatureSupported() const override { return true; }
+    bool IsBanterViewableByApp() const override { return banterViewable; }
     int GetAppUserIndex() const override { return 0; }
     std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
     Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
@@ -232,4 +236,54 @@ TEST(EmoteMenuPositions, EvenSpacingAlignmentAndPaths) {
     page.buttonConfigs.resize(2);
     EXPECT_EQ(wheel->GetEmoteButtonPositions(page), (std::vector<float>{0, 0.5f}));
     SceneManager::instance().Reset();
+}
+
+TEST_F(EmoteMenuTest, TheReplyBubbleInvitesOnceAndOpensTheMenu) {
+    Node* canvas = menu->node().parent();
+    auto* reply =
+        Instantiate(Template::Load("social/emotes/ReplyBubble"), canvas)->GetComponent<TavoReplyBubbleController>();
+    const KivoLayout portrait(1, 1, -1, -1), any;
+    reply->Init(&portrait, &any);
+    TavoEmoteUIManager& ui = *manager->emoteUIManager;
+    ui.replyBubbleController = Ref<TavoReplyBubbleController>(reply);
+    reply->InitButtons({&ui, [&ui] { ui.OnAvatarButtonPressed(); }});
+    reply->node().SetActive(false);
+
+    // Without banter for the app the prompt never opens.
+    EXPECT_FALSE(ui.TryOpenReplyBubbleFtue());
+    manager->banterViewable = true;
+    manager->ScheduleShowingReplyFtueInSeconds(1);
+    Tick(1.1f);
+    EXPECT_TRUE(reply->isShowing());
+    EXPECT_TRUE(reply->node().activeSelf());
+    EXPECT_EQ(manager->replyFtueSeenCount, 1);
+    EXPECT_TRUE(manager->isReplyFtueBotResponseReady);
+
+    // Tapping it opens the menu, finishes the prompt for good and closes the bubble.
+    reply->currentlyDisplayedElement()->button->onClick.Invoke();
+    EXPECT_TRUE(ui.IsEmoteMenuShowing());
+    EXPECT_TRUE(manager->hasFinishedReplyFtue);
+    EXPECT_FALSE(reply->isShowing());
+    Tick(0.5f);
+    EXPECT_FALSE(reply->node().activeSelf());
+    // Pressing the seat again while the menu is open changes nothing; the prompt stays closed.
+    ui.OnAvatarButtonPressed();
+    EXPECT_TRUE(ui.IsEmoteMenuShowing());
+    EXPECT_FALSE(manager->CanShowReplyFtue());
+    EXPECT_FALSE(ui.TryOpenReplyBubbleFtue());
+}
+
+TEST_F(EmoteMenuTest, TheReplyPromptWaitsBehindAnOpenMenu) {
+    Node* canvas = menu->node().parent();
+    auto* reply =
+        Instantiate(Template::Load("social/emotes/ReplyBubble"), canvas)->GetComponent<TavoReplyBubbleController>();
+    const KivoLayout portrait(1, 1, -1, -1), any;
+    reply->Init(&portrait, &any);
+    manager->emoteUIManager->replyBubbleController = Ref<TavoReplyBubbleController>(reply);
+    reply->node().SetActive(false);
+    manager->banterViewable = true;
+    menu->ShowEmoteMenu();
+    EXPECT_TRUE(manager->emoteUIManager->TryOpenReplyBubbleFtue());
+    EXPECT_FALSE(reply->isShowing());
+    EXPECT_FALSE(reply->node().activeSelf());
 }
