@@ -95,8 +95,8 @@ TEST_F(WholeGame, AGameIsPlayedToItsEndByTapsInBothOrientations) {
     for (const char* window : {"540x960", "960x540"}) {
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
-        // The seed is fixed: its first game takes eight rounds, so twelve hold it and the next one's start.
-        auto answers = Drive("wait 5\nplay 12\nerrors\n", std::string("--window ") + window);
+        // The seed is fixed: its first game takes twelve rounds, so sixteen hold it and the next one's start.
+        auto answers = Drive("wait 5\nplay 16\nerrors\n", std::string("--window ") + window);
         ASSERT_EQ(answers.size(), 3u) << window;
         ASSERT_TRUE(answers[1]["ok"].get<bool>()) << answers[1];
         ExpectAWholeGame(answers[1]["rounds"], window);
@@ -125,7 +125,7 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
         ASSERT_FALSE(before.empty());
         const json& table = before.back();
         ASSERT_TRUE(table["ok"].get<bool>()) << table;
-        auto after = Drive("wait 3\ntable\nplay 1\nerrors\n");
+        auto after = Drive("wait 0.5\ntable\nplay 1\nerrors\n");
         ASSERT_EQ(after.size(), 4u);
         EXPECT_EQ(after[1]["score"], table["score"]) << "the score is kept, not counted again";
         if (step.sameHands) {
