@@ -365,7 +365,8 @@ void CorvaneGameLogic::DealNextRound() {
         // TODO(online): AppTriggerReadyUp
         return;
     }
-    if (IsLeaguesDeal() && IsGameInProgress()) {
+    // Between rounds the framework's game is over; the league game goes on until a side reaches the target.
+    if (IsLeaguesDeal() && !IsGameCompleted()) {
         DealNewLeaguesRound();
         return;
     }
