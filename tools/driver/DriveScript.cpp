@@ -21,6 +21,7 @@ constexpr Spec kSpecs[] = {
     {"back", 0, 0, "back"},
     {"ui", 0, 0, "ui"},
     {"table", 0, 0, "table"},
+    {"leagues", 0, 0, "leagues"},
     {"play", 1, 1, "play ROUNDS"},
     {"monkey", 1, 1, "monkey STEPS"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},

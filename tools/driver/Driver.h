@@ -68,6 +68,7 @@ class Driver {
     bool Back(Reply& reply);
     bool Ui(Reply& reply);
     bool Table(Reply& reply);
+    bool Leagues(Reply& reply);
     bool Play(const DriveCommand& cmd, Reply& reply);
     /// One tap that moves the game on for the user, if the screen offers one.
     bool PlayOneStep();
