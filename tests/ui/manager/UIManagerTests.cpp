@@ -29,6 +29,9 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoReplayController.h"
+#include "ui/menus/settings/KivoTextBlockMenuController.h"
+#include "ui/menus/settings/KivoWinningDealsSettingMenuController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -624,4 +627,39 @@ TEST_F(UIManagerTest, TheLoadingBackgroundShowsOnceMadeAndIsGoneAfterItsFade) {
     EXPECT_FALSE(ui->loadingScreenBackgroundDummy);
     EXPECT_FALSE(ui->IsLoadingScreenBackgroundDummyVisible());
     EXPECT_FALSE(dummy);  // its object is gone with it
+}
+
+TEST_F(UIManagerTest, SettingsSubMenusOpenFromTheirTemplatesAndReplayControlsJoinTheHud) {
+    ui->DoFirstUpdate();
+    KivoTextBlockMenuController* text = ui->ShowTextBlockMenu("Terminology", "Trump: the suit that wins.",
+                                                              Template::Load("ui/menus/settings/TextBlockMenu"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(ui->IsViewDisplayed(text));
+    EXPECT_EQ(text->currentlyDisplayedElement()->descriptionLabel->text(), "Trump: the suit that wins.");
+    Tick(0.5f);
+    text->OnDoneButtonPressed();
+    Tick(1.0f);
+    EXPECT_FALSE(ui->IsViewDisplayed());
+    EXPECT_GE(gm->blockingViewsDismissed, 1);  // the game hears that play may go on
+
+    float factor = 0.3f;
+    auto* winning = ui->ShowWinningDealsSettingMenu([&] { return factor; }, [&](float v) { factor = v; },
+                                                    Template::Load("ui/menus/settings/WinningDealsSettingMenu"));
+    ASSERT_NE(winning, nullptr);
+    EXPECT_EQ(winning->currentlyDisplayedElement()->currentValueLabel->text(), "30% of games");
+    Tick(0.5f);
+    winning->OnDoneButtonPressed();
+    Tick(1.0f);
+    EXPECT_EQ(ui->settingsShown, 0);  // a phone does not reopen the settings list
+    EXPECT_EQ(ui->ShowTextBlockMenu("", "", nullptr), nullptr);
+
+    ui->defs->smhtwPath.setAssetPath("Resources/ui/menus/hud/ReplayControls.xml");
+    KivoReplayController* controls = ui->ShowReplayControls();
+    ASSERT_NE(controls, nullptr);
+    EXPECT_EQ(ui->ShowReplayControls(), controls);  // kept, not made twice
+    Ref<KivoReplayController> alive(controls);
+    ui->HideReplayControls();
+    Tick(0.1f);
+    EXPECT_FALSE(alive);
+    EXPECT_FALSE(ui->replayController);
 }
