@@ -165,6 +165,7 @@ TEST_F(TableOverlaysTest, CountdownShowsEachSecondThenGoAndCallsBackOnce) {
         Instantiate(Template::Load("ui/menus/hud/Countdown"), ui->GetUiRoot() ? &ui->GetUiRoot()->node() : nullptr);
     ASSERT_TRUE(n);
     auto* view = n->GetComponent<KivoCountdownView>();
+    EXPECT_EQ(view->countdownSounds.size(), 4u);  // one note for each of 3, 2, 1 and go
     int done = 0;
     view->StartCountdown(3, [&] { ++done; });
     EXPECT_EQ(view->countdownLabel->text(), "3");
