@@ -249,6 +249,45 @@ TEST_F(CelebrationTest, CascadePhasesFollowTheClockAndTheLimit) {
     EXPECT_FLOAT_EQ(flag->availablePerformanceDuration(), 2.5f);
 }
 
+TEST_F(CelebrationTest, CancelsPlayTheirEndingOnceAndAnImmediateOneFinishesAtOnce) {
+    auto gears = Build(AnimType::HARD_CODED, HardCoded::GEARS).As<KivoWinningAnimationCascade>();
+    Start(*gears);
+    for (int i = 0; i < 30; ++i) Frame(*gears, 1.0f / 60);  // mid-begin
+    gears->CancelSequence(true, false);
+    EXPECT_TRUE(gears->endAnimationStarted);
+    gears->CancelSequence(true, false);  // already ending: nothing more
+    for (int i = 0; i < 30; ++i) Frame(*gears, 1.0f / 60);
+    EXPECT_EQ(completions, 0);
+    gears->CancelSequence(true, true);
+    EXPECT_EQ(completions, 1);
+    Frame(*gears, 1.0f / 60);  // the tween layer lets go of ended tweens at its next step
+    ExpectTableRestored();
+
+    // A beat's cancel plays its last pulse as the exit, then ends one pulse later.
+    completed = false, completions = 0;
+    auto fall = Build(AnimType::HARD_CODED, HardCoded::FALL_DOWN).As<KivoWinningAnimationPulse>();
+    Start(*fall);
+    while (fall->currentPulse < 3) Frame(*fall, 1.0f / 60);
+    float cancelledAt = now;
+    fall->CancelSequence(true, false);
+    EXPECT_EQ(fall->currentPulse, 6);
+    RunToEnd(*fall, 60);
+    EXPECT_NEAR(now - cancelledAt, 1.0f, 0.05f);
+    EXPECT_EQ(completions, 1);
+    ExpectTableRestored();
+}
+
+TEST_F(CelebrationTest, TheFirstFallingCardNeverStepsDown) {
+    auto fall = Build(AnimType::HARD_CODED, HardCoded::FALL_DOWN).As<KivoWinningAnimationPulse>();
+    Start(*fall);
+    while (fall->currentPulse < 2) Frame(*fall, 1.0f / 60);
+    float top = fall->cards[0]->transform().localPosition().y;
+    EXPECT_NEAR(top, SCREEN.y + SCREEN.height - CARD.height / 2, 1.0f);  // at the top, within a frame
+    while (fall->currentPulse < 6) Frame(*fall, 1.0f / 60);
+    EXPECT_NEAR(fall->cards[0]->transform().localPosition().y, top, 0.01f);
+    fall->CancelSequence(false, true);
+}
+
 // ---- the factory
 
 TEST_F(CelebrationTest, FactoryBuildsEachKindAndFallsBackToTheZPath) {
