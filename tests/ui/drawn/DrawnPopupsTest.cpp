@@ -43,6 +43,8 @@
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/views/ads/KivoHouseAdController.h"
 #include "ui/views/ads/KivoSponsoredAdController.h"
+#include "ui/views/debug/KivoDebugViews.h"
+#include "ui/views/debug/KivoFrameTimeReport.h"
 #include "ui/views/debug/KivoLogViewController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/views/toasts/KivoPlayfieldButtonToast.h"
@@ -336,5 +338,49 @@ TEST_F(DrawnPopupsTest, SpotlightDarkensAllButItsOpening) {
     for (const Color32& c : sides) {
         EXPECT_LT(c.r, 120);
         EXPECT_NEAR(c.r, sides[0].r, 2);  // no shade laid over another
+    }
+}
+
+TEST_F(DrawnPopupsTest, EventBarPlayfieldToastAndDeveloperViewsDraw) {
+    for (const Size& s : SIZES) {
+        Screen(s);
+        auto* bar = ui->InstantiateMultiLayoutUI<KivoTimedEventToolbarController>("ui/menus/hud/TimedEventToolbar");
+        ASSERT_NE(bar, nullptr);
+        bar->Init();
+        KivoTimedEventToolbarElements& e = *bar->currentlyDisplayedElement();
+        e.UpdateButtonMessageText("Harvest event: 3 of 5 wins");
+        e.SetPlayfieldSlideMessageAnimating(true);
+        e.DoSlideAnimation(false);
+        Node* toastNode = Instantiate(Template::Load("ui/views/toasts/PlayfieldButtonToastLayout"), &ui->node());
+        ASSERT_TRUE(toastNode);
+        toastNode->transformAs<RectTransform>()->setAnchors({0.25f, 0.5f}, {0.25f, 0.5f});
+        KivoToastManager::ToastDisplayInfo info;
+        info.type = KivoToastManager::ToastType::EventPlayfieldButton;
+        info.config = std::make_shared<KivoToastConfig>("+20 event points", ToastImages::None, 3.0f);
+        toastNode->GetComponent<KivoPlayfieldButtonToastElement>()->HandleToastForAnimation(info);
+        Draw(std::string("event_bar_and_toast_") + s.name, false);  // both sit away from the middle
+        ExpectTextsOnScreen(ui->node(), s.name);
+        Destroy(&bar->node());
+        Destroy(toastNode);
+
+        Node* dialogNode = Instantiate(Template::Load("ui/views/debug/DebugInputDialog"), &ui->node());
+        auto* dialog = dialogNode->GetComponent<KivoDebugInputDialog>();
+        ASSERT_NE(dialog, nullptr);
+        dialog->SetTextAreasText("Deal number", "Type a seed to deal.", "Cancel", "Deal");
+        ui->ShowView(dialog);
+        Draw(std::string("debug_dialog_") + s.name);
+        ui->DismissAllViewsImmediately();
+        Destroy(dialogNode);
+
+        Node* reportNode = Instantiate(Template::Load("ui/views/debug/FrameTimeReport"), &ui->node());
+        auto* report = reportNode->GetComponent<KivoFrameTimeReport>();
+        ASSERT_NE(report, nullptr);
+        report->ShowGatheringUI();
+        report->HandleRecordButtonClicked();
+        for (float dt : {0.016f, 0.017f, 0.040f, 0.016f, 0.090f, 0.016f}) report->RecordUpdate({dt, dt});
+        report->HandleStopButtonClicked();
+        Draw(std::string("frame_report_") + s.name);
+        ExpectTextsOnScreen(*reportNode, s.name);
+        Destroy(reportNode);
     }
 }
