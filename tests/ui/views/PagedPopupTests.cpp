@@ -70,6 +70,7 @@ class PagedPopupTest : public ::testing::Test {
 
 TEST_F(PagedPopupTest, ArrowsCrossFadeOnePageAtATimeAndEveryNextIsCounted) {
     ASSERT_EQ(popup->instancedLayouts.size(), 2u);  // both phone layouts, no tablet one
+    EXPECT_TRUE(popup->dimmer());                   // a tap beside the pages reaches it
     KivoFTUEHelpElements& e = Shown();
     ASSERT_EQ(e.pages.size(), 7u);
     EXPECT_EQ(e.pageCount->text(), "1 of 7");
