@@ -121,7 +121,14 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
 void TableFrameWhileTheBidIsAwaited(benchmark::State& state) { DrawnFrames(state, false); }
 void TableFrameWithEveryCanvasRebuilt(benchmark::State& state) { DrawnFrames(state, true); }
 
-/// A whole game to ten points, played by real taps in the driver on its virtual clock.
+/// The running score after the round a `play` answer tells, or false when it tells none.
+bool ScoreOf(const std::string& answer, int& us, int& them) {
+    const auto at = answer.rfind("\"score\":[");
+    return at != std::string::npos && std::sscanf(answer.c_str() + at, "\"score\":[%d,%d]", &us, &them) == 2;
+}
+
+/// A whole game to ten points, played by real taps in the driver on its virtual clock: from the
+/// driver's start to the answer of the round that ends the game.
 void WholeGameInTheDriver(benchmark::State& state) {
     const fs::path drive = fs::path(CORVANE_SOURCE_DIR) / "build/release/corvane-drive";
     if (!fs::exists(drive)) {
@@ -135,28 +142,41 @@ void WholeGameInTheDriver(benchmark::State& state) {
             state.SkipWithError("cannot write the script");
             return;
         }
-        std::fputs("play 14\n", f);  // the first game of seed 1 ends in its fourteenth round
+        for (int i = 0; i < 40; ++i) std::fputs("play 1\n", f);  // more rounds than any game lasts
         std::fclose(f);
     }
     const std::string cmd = drive.string() + " --seed 1 '" + script.string() + "' 2>/dev/null";
     double seconds = 0;
-    int runs = 0;
+    int runs = 0, rounds = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::string out;
+        std::string line;
         std::array<char, 65536> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) out += buf.data();
-        const int status = pipe ? ::pclose(pipe) : -1;
+        bool ended = false;
+        rounds = 0;
+        while (!ended && pipe && std::fgets(buf.data(), buf.size(), pipe)) {
+            line += buf.data();
+            if (line.empty() || line.back() != '\n') continue;
+            int us = 0, them = 0;
+            if (line.rfind("{\"ok\":true,\"cmd\":\"play\"", 0) == 0 && ScoreOf(line, us, them)) {
+                ++rounds;
+                ended = us >= 10 || them >= 10;
+            }
+            line.clear();
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        if (status != 0 || out.find("\"ok\":true") == std::string::npos) {
-            state.SkipWithError("the driver did not play the game");
+        // Closing the pipe ends the driver at its next answer.
+        if (pipe) ::pclose(pipe);
+        if (!ended) {
+            state.SkipWithError("the driver did not play a game to its end");
             break;
         }
     }
     fs::remove(script);
     state.counters["wallSecondsPerGame"] = runs ? seconds / runs : 0;
+    state.counters["rounds"] = rounds;
 }
 
 }  // namespace

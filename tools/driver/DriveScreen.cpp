@@ -159,17 +159,17 @@ bool IsSystemClass(const std::string& name) {
 
 }  // namespace
 
-ScreenReport ReadScreen(int width, int height, bool withViews) {
+ScreenReport ReadScreen(int width, int height, bool buttonsOnly) {
     ScreenReport out;
     for (auto* n : ShownNodes()) {
-        if (withViews)
+        if (!buttonsOnly)
             n->ForEachComponent([&](Component& c) {
                 const auto& type = c.typeInfo().name();
                 if (IsSystemClass(type) && std::find(out.views.begin(), out.views.end(), type) == out.views.end())
                     out.views.push_back(type);
             });
         // Only texts and controls are reported; the visibility test is the dear part.
-        auto* label = n->GetComponent<Label>();
+        auto* label = buttonsOnly ? nullptr : n->GetComponent<Label>();
         auto* control = n->GetComponent<Selectable>();
         if (control && !control->isActiveAndEnabled()) control = nullptr;
         ScreenBox box;

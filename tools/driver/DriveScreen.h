@@ -27,9 +27,9 @@ struct ScreenReport {
     std::vector<ScreenItem> buttons;
 };
 
-/// Reads the loaded scenes as the user sees them in a window of that size; `withViews` also
-/// names the system's views on screen.
-ScreenReport ReadScreen(int width, int height, bool withViews = true);
+/// Reads the loaded scenes as the user sees them in a window of that size: the system's views on
+/// screen, texts and buttons; or, with `buttonsOnly`, the buttons alone.
+ScreenReport ReadScreen(int width, int height, bool buttonsOnly = false);
 
 /// Finds a node by name, or a visible text, that is shown; fills its box. Fails with a reason
 /// (missing, hidden, or covered by another node) otherwise.

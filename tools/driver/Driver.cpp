@@ -367,7 +367,7 @@ bool InMessageBox(const Node* node) {
 }  // namespace
 
 bool Driver::PlayOneStep() {
-    auto screen = ReadScreen(host_->width(), host_->height(), false);
+    auto screen = ReadScreen(host_->width(), host_->height(), true);
     std::vector<const ScreenItem*> offered;
     for (const auto& b : screen.buttons)
         if (b.interactable && !InBars(b.target)) offered.push_back(&b);

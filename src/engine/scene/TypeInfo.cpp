@@ -226,10 +226,20 @@ const TypeInfo* TypeInfo::base() const {
     return baseCached_;
 }
 
+const std::vector<const TypeInfo*>& TypeInfo::chain() const {
+    if (chain_.empty()) {
+        std::vector<const TypeInfo*> up;
+        for (const TypeInfo* t = this; t; t = t->base()) up.push_back(t);
+        chain_.assign(up.rbegin(), up.rend());
+    }
+    return chain_;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    for (const TypeInfo* t = this; t; t = t->base())
-        if (t == &other) return true;
-    return false;
+    // A class's ancestors stand at fixed depths: one look answers.
+    const auto& mine = chain();
+    const size_t depth = other.chain().size() - 1;
+    return depth < mine.size() && mine[depth] == &other;
 }
 
 bool TypeInfo::isComponent() const { return IsA(Component::StaticType()); }

@@ -232,6 +232,9 @@ class TypeInfo {
     const TypeInfo& (*base_)();
     mutable const TypeInfo* baseCached_ = nullptr;
     mutable bool baseResolved_ = false;
+    /// The root class first, this one last.
+    const std::vector<const TypeInfo*>& chain() const;
+    mutable std::vector<const TypeInfo*> chain_;
     std::type_index cppType_;
     std::unique_ptr<Object> (*create_)();
     void* (*fromObject_)(Object*);
