@@ -4,10 +4,15 @@
 
 #include "engine/base/Shared.h"
 #include "engine/scene/DataAsset.h"
+#include "leagues/config/TavoLeaguesBotParameterCollection.h"
+#include "util/assets/KivoAssetDefinitions.h"
 #include "util/localization/LocString.h"
 
+class Material;
+class Sprite;
 class TavoBotParametersDataAsset;
 class TavoLeaguesParticipantDefinition;
+class TavoLeaguesPointsDefinition;
 class TavoLeaguesTierDefinition;
 
 /// The ladder's content: the pool of computer participants, the tiers from lowest to highest and
@@ -17,16 +22,34 @@ class TavoLeaguesConfiguration : public DataAsset {
   public:
     std::vector<Shared<TavoLeaguesParticipantDefinition>> participantDefinitions;
     std::vector<Shared<TavoLeaguesTierDefinition>> _baseTierDefinitions;
+    /// Entry k serves the difficulty level of the tier count plus k.
+    std::vector<Shared<TavoLeaguesBotParameterCollection>> beyondHighestTierBotParameters;
+    std::vector<Shared<TavoLeaguesBotParameterOverride>> alternateLeaguesTierBotParameters;
+    /// One prize picture per calendar month (entry month - 1).
+    std::vector<Shared<Sprite>> seasonBadgeSprites;
+    /// One badge material per step inside a gem group.
+    std::vector<Shared<Material>> seasonBadgeMaterials;
+    Shared<Material> seasonBadgeGrandmasterMaterial;
     int _numPlayersPerLeagueGame = 4;
     int _overridenNumPlayersPerLeagueGame = -1;
     std::vector<int> pointsForGamePlacement;
+    std::vector<Shared<TavoLeaguesPointsDefinition>> alternatePointDefinitions;
     bool doesLowestScoreWin = false;
+    KivoStringBackedTextureAsset ftueImageDefault;
+    KivoStringBackedTextureAsset ftueImageLS;
     LocString nextGameWaitingStatusText;
     LocString nextGameReadyStatusText;
     LocString nextGameResumeStatusText;
     LocString nextGameResumeButtonText;
     LocString hubNextTierFinalTierText;
     LocString hubNextTierRequiredPointsText;
+    LocString tryLeaguesTitle;
+    LocString tryLeaguesMessage;
+    LocString tryLeaguesNoButton;
+    LocString tryLeaguesYesButton;
+    LocString tryLeaguesFollowUpTitle;
+    LocString tryLeaguesFollowUpMessage;
+    LocString tryLeaguesFollowUpButton;
 
     const std::vector<Shared<TavoLeaguesTierDefinition>>& baseTierDefinitions() const { return _baseTierDefinitions; }
     /// The tier list: the base tiers (champions tiers never join them in this game).
@@ -35,10 +58,22 @@ class TavoLeaguesConfiguration : public DataAsset {
         return _overridenNumPlayersPerLeagueGame == -1 ? _numPlayersPerLeagueGame : _overridenNumPlayersPerLeagueGame;
     }
     void SetNumPlayersInLeaguesGame(int count) { _overridenNumPlayersPerLeagueGame = count; }
-    /// Some placement gives negative points.
+    /// Some placement gives negative points, in the base table or an alternative scheme's base table.
     bool DoesGameSupportNegativePoints() const;
+    /// Champions tiers start above the base tiers.
+    int GetStartOfChampionsTiers() const { return static_cast<int>(_baseTierDefinitions.size()); }
     /// The pool, then every tier's special participants in tier order.
     std::vector<Shared<TavoLeaguesParticipantDefinition>> GetAllParticipantDefinitions() const;
+    /// Copies names, bundles and avatar numbers into the stored definitions of the same ids.
+    void SetAllParticipantDefinitions(const std::vector<Shared<TavoLeaguesParticipantDefinition>>& given);
+    void SetSpecificParticipantDefinition(int index, const TavoLeaguesParticipantDefinition& definition);
+
+    /// The bot sets for a level above the tiers; the last tier's without beyond-highest collections.
+    const std::vector<Shared<TavoBotParametersDataAsset>>& GetBeyondHighestLeagueTierBotParameters(int level) const;
+    /// `num` parameter sets from a shuffled copy of the list, repeating in that order when it is short;
+    /// empty entries (and an error) when there is nothing to draw from.
+    static std::vector<const TavoIBotParameters*> ChooseNumRandomBotParameters(
+        const std::vector<Shared<TavoBotParametersDataAsset>>& argSelectableBots, int num);
 
     // Gem groups: runs of consecutive tiers with one `gemTier` key, numbered from 0.
     std::vector<int> GetGemTierStartingIndexes() const;

@@ -4,6 +4,7 @@
 
 #include "engine/base/Shared.h"
 #include "engine/scene/DataAsset.h"
+#include "leagues/config/TavoLeaguesBotParameterCollection.h"
 #include "util/localization/LocString.h"
 
 class Sprite;
@@ -35,10 +36,13 @@ class TavoLeaguesTierDefinition : public DataAsset {
     const std::vector<Shared<TavoBotParametersDataAsset>>& GetAllAvailableBotParametersDataAssets() const {
         return botsParameters;
     }
+    std::vector<const TavoIBotParameters*> GetRandomBotParameters(int num) const;
     /// The badge's layers: base, then prize and laurel when set.
     std::vector<Shared<Sprite>> GetBadgeSprites() const;
     const Shared<Sprite>& GetPointsBadgeSprite() const { return pointsBadgeSprite; }
     const std::vector<Shared<TavoLeaguesParticipantDefinition>>& GetSpecialBotDefinitions() const {
         return specialBotDefinitions;
     }
+    /// Copies display data into the special participant at `index` when it has the same id.
+    void SetSpecificSpecialBotDefinition(int index, const TavoLeaguesParticipantDefinition& definition);
 };
