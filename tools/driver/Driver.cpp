@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include "DriveLeagues.h"
 #include "DriveScreen.h"
 #include "DriveTable.h"
 
@@ -84,6 +85,8 @@ bool Driver::StartApp(std::string& error) {
         return false;
     }
     Files::SetCurrent(files_.get());
+    // A restart's resets gave the app the device's clock back: it runs on the virtual one again.
+    if (clock_) Clock::Set(clock_);
     Input::Reset();
     PointerDispatcher::Reset();
     host_ = std::make_unique<Host>();
@@ -200,6 +203,7 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "back") return Back(r);
     if (n == "ui") return Ui(r);
     if (n == "table") return Table(r);
+    if (n == "leagues") return Leagues(r);
     if (n == "play") return Play(c, r);
     if (n == "resize") return Resize(c, r);
     if (n == "pause") return Pause(true, r);
@@ -342,6 +346,11 @@ bool Driver::Back(Reply& r) {
 bool Driver::Table(Reply& r) {
     std::string error;
     return DriveTable::Read(r.json, error) || r.Fail(error);
+}
+
+bool Driver::Leagues(Reply& r) {
+    std::string error;
+    return DriveLeagues::Read(r.json, error) || r.Fail(error);
 }
 
 namespace {
