@@ -158,7 +158,7 @@ TEST_F(DrawnPopupsTest, HowToPlayOpensOnEveryScreen) {
         Draw(std::string("how_to_play_1_") + s.name);
         ExpectTextsOnScreen(help->node(), s.name);
         EXPECT_EQ(help->currentlyDisplayedElement()->layoutType().device, s.tablet ? 2 : 1);
-        for (int page : {1, 2, 4, 6}) {
+        for (int page : {1, 2, 3, 4, 6}) {
             help->ShowPage(page);
             Draw("how_to_play_" + std::to_string(page + 1) + "_" + s.name);
         }
