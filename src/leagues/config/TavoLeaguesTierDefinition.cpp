@@ -3,6 +3,7 @@
 #include "cardtable/ui/TavoBotDataAssets.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 
 REFLECT(TavoLeaguesTierDefinition) {
@@ -26,4 +27,18 @@ std::vector<Shared<Sprite>> TavoLeaguesTierDefinition::GetBadgeSprites() const {
     if (prizeSprite) sprites.push_back(prizeSprite);
     if (laurelSprite) sprites.push_back(laurelSprite);
     return sprites;
+}
+
+std::vector<const TavoIBotParameters*> TavoLeaguesTierDefinition::GetRandomBotParameters(int num) const {
+    return TavoLeaguesConfiguration::ChooseNumRandomBotParameters(botsParameters, num);
+}
+
+void TavoLeaguesTierDefinition::SetSpecificSpecialBotDefinition(int index,
+                                                                const TavoLeaguesParticipantDefinition& definition) {
+    if (index < 0 || index >= static_cast<int>(specialBotDefinitions.size())) return;
+    TavoLeaguesParticipantDefinition* stored = specialBotDefinitions[static_cast<size_t>(index)].get();
+    if (!stored || stored->uniqueId != definition.uniqueId) return;
+    stored->SetName(definition.GetName());
+    stored->assetBundleName = definition.assetBundleName;
+    stored->uniqueFileId = definition.uniqueFileId;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 class DataAsset;
 class KivoDealBase;
 class KivoGameLogic;
+class KivoISaveable;
+class TavoBotParametersDataAsset;
+class TavoLeaguesBotParameterOverride;
 class Sprite;
 class TavoDealDataAsset;
 class TavoIBotDefinition;
@@ -296,6 +300,23 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     void UpdateChampionsBotPointsIfNeeded();
     /// Today's date from the device clock.
     static DateTime Today();
+
+    // ==== bot parameters of the computer seats (bodies in leagues/difficulty)
+    using BotParametersList = std::vector<const KivoISaveable*>;
+    using BotSetList = std::vector<Shared<TavoBotParametersDataAsset>>;
+    /// One parameter set per computer seat in seat order (entry 0 = the seat after the user's).
+    virtual BotParametersList GetBotsForNewGame(int numberOfPlayers, const RequestedBotRequirements& botRequirements);
+    BotParametersList GetRandomBotParameters(int num, const RequestedBotRequirements& botRequirements,
+                                             int difficultyOffset);
+    BotParametersList GetRandomBotParameters(const BotSetList& argSelectableBots, int num) const;
+    /// The seat-aware weighted draw; none to fall back to the plain draw.
+    std::optional<BotParametersList> GetRandomBotParametersWithWeights(const BotSetList& argSelectableBots,
+                                                                       int num) const;
+    const BotSetList* GetOverrideBotParameters(int difficultyLevel) const;
+    virtual Shared<TavoLeaguesBotParameterOverride> GetCurrentOverrideBotTrack() const;
+    int GetCurrentBotDifficultyLevel(const RequestedBotRequirements& botRequirements) const;
+    int GetHighestDifficultyLevelOfCurrentBotTrack() const;
+    std::string GetCurrentBotDifficultyLevelName() const;
 
     // ==== starting deals and the next game's players
     bool IsLeaguesStartingDealsTrackValid(const std::string& trackId) const;

@@ -6,16 +6,19 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/DataAsset.h"
 
+/// One tier's own points table.
+class TavoLeaguesInternalPointsDefinition : public DataAsset {
+    CORVANE_OBJECT(TavoLeaguesInternalPointsDefinition, DataAsset)
+  public:
+    std::vector<int> pointsForGamePlacement;
+};
+
 /// A named points scheme: points per finishing place (index 0 = first; entries may be negative),
 /// optionally one table per league tier.
 class TavoLeaguesPointsDefinition : public DataAsset {
     CORVANE_OBJECT(TavoLeaguesPointsDefinition, DataAsset)
   public:
-    class InternalPointsDefinition : public DataAsset {
-        CORVANE_OBJECT(InternalPointsDefinition, DataAsset)
-      public:
-        std::vector<int> pointsForGamePlacement;
-    };
+    using InternalPointsDefinition = TavoLeaguesInternalPointsDefinition;
 
     std::string definitionId;
     std::vector<int> pointsForGamePlacement;

@@ -1,0 +1,104 @@
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
+
+#include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/logic/TavoGameLogicState.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "cardtable/ui/TavoUIManager.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "leagues/ladder/TavoILeaguesGameLogic.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+
+bool TavoLeaguesRematchManager::isRematchEligibleToBeOffered() const {
+    TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
+    return isRematchCapabilityEnabled() && ladder &&
+           ladder->GetHumanPlayerCurrentLeagueTier() >= GetTierRequirementForActivation();
+}
+
+void TavoLeaguesRematchManager::LoadMyData(KivoIStorageReader& reader) {
+    hasFreeRematchTicket = reader.GetBool(KEY_REMATCH_HAS_FREE_TICKET, false);
+}
+
+void TavoLeaguesRematchManager::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetBool(KEY_REMATCH_HAS_FREE_TICKET, hasFreeRematchTicket);
+}
+
+void TavoLeaguesRematchManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
+    (void)isFirstRun;
+    // TODO(services): the remote values of the four rematch keys, in their order; the in-code defaults hold
+    firebaseAppSupportsRematch = defaultInAppRematchValue();
+    firebaseAppRematchUsesShortGame = defaultInAppUsesShortGame();
+    firebaseAppRematchUsesInterstitials = defaultInAppUsesInterstitials();
+    firebaseAppRematchTierRequirement = defaultInAppTierRequirement();
+}
+
+bool TavoLeaguesRematchManager::IsCompletedGameEligibleForRematch() const {
+    if (!isRematchCapabilityEnabled() || !isRematchEligibleToBeOffered()) return false;
+    TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
+    TavoILeaguesGameLogic* logic = ladder ? ladder->GetLeaguesGameLogic() : nullptr;
+    if (!logic || !TavoLeaguesManager::IsLeaguesEnabled()) return false;
+    return logic->IsLeaguesDeal() && IsLastGamePlayedALoss() && !IsLastGamePlayedRematch() &&
+           ladder->GetPlayerCurrentPoints() > 0;
+}
+
+void TavoLeaguesRematchManager::TriggerRematch(std::function<void()> completion) {
+    if (TavoLeaguesManager* ladder = TavoLeaguesManager::Instance()) ladder->pendingLeaguesGameResults = false;
+    hasFreeRematchTicket = true;
+    if (completion) completion();
+}
+
+bool TavoLeaguesRematchManager::AreAdsEnabled() {
+    // TODO(services): the ad manager's AreAdsEnabled; without an ad service no ad is ever shown
+    return false;
+}
+
+bool TavoLeaguesRematchManager::shouldRematchStartAShortGame() const {
+    return isRematchCapabilityEnabled() && firebaseAppRematchUsesShortGame;
+}
+
+bool TavoLeaguesRematchManager::shouldRematchShowInterstitials() const {
+    return isRematchCapabilityEnabled() && AreAdsEnabled() && firebaseAppRematchUsesInterstitials;
+}
+
+bool TavoLeaguesRematchManager::shouldRematchShowRewardedVideo() const {
+    return isRematchCapabilityEnabled() && AreAdsEnabled() && !shouldRematchShowInterstitials();
+}
+
+bool TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp() {
+    TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
+    return TavoLeaguesManager::IsLeaguesEnabled() && ladder && ladder->rematchManager &&
+           ladder->rematchManager->isRematchCapabilityEnabled();
+}
+
+bool TavoLeaguesRematchManager::StaticIsCurrentMatchARematch() {
+    TavoGameLogic* logic = TavoGameManager::tavoGameLogic();
+    TavoGameLogicState* state = logic ? logic->GetTavoPlayerLogicStateBase() : nullptr;
+    return state && state->isCurrentGameRematch;
+}
+
+bool TavoLeaguesRematchManager::Rematch(std::function<void()> completion) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    auto* tavoUi = dynamic_cast<TavoUIManager*>(ui.get());
+    if (!tavoUi || !tavoUi->IsGameResultsShowing()) return false;
+    auto trigger = [this, completion] { TriggerRematch(completion); };
+    if (shouldRematchShowRewardedVideo())
+        ShowRematchRV(trigger);
+    else if (shouldRematchShowInterstitials())
+        ShowRematchInterstitial(trigger);
+    else
+        trigger();
+    return true;
+}
+
+void TavoLeaguesRematchManager::ShowRematchRV(std::function<void()> completion) {
+    (void)completion;
+    // TODO(services): the ad manager's DisplayRewardedVideo (location and reward type "Rematch", amount 1):
+    // the reward runs `completion`, a skip shows ShowNoSkippingAdMessage, no video ShowAdNotAvailableMessage.
+    // Without an ad service nothing is granted.
+}
+
+void TavoLeaguesRematchManager::ShowRematchInterstitial(std::function<void()> completion) {
+    // TODO(services): the ad manager's DisplayAd with no spacing; the rematch is granted whether or not an
+    // ad is shown, so without an ad service it is granted at once
+    if (completion) completion();
+}
