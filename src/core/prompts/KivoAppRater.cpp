@@ -116,7 +116,11 @@ bool KivoAppRater::Show(std::optional<DateTime> date) {
 }
 
 bool KivoAppRater::IsGoogleReviewsSupported() const {
-    return isGoogleReviewsEnabledByAdParams && KivoUtil::GetAndroidSDKVersionInt() > ANDROID_GOOGLE_REVIEW_VERSION - 1;
+    // A device without the store's review service (a desktop) asks for no review it cannot have: the
+    // fallback box shows at once rather than after a logged failure.
+    return isGoogleReviewsEnabledByAdParams &&
+           KivoUtil::GetAndroidSDKVersionInt() > ANDROID_GOOGLE_REVIEW_VERSION - 1 &&
+           JavaBridge::HasClass(REVIEW_MANAGER_CLASS);
 }
 
 void KivoAppRater::DoShow(const DateTime& date) {

@@ -3,6 +3,8 @@
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoDateTime.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/JavaBridge.h"
 
 namespace {
 
@@ -81,6 +83,15 @@ TEST_F(AppRaterTest, TheDefaultBoxNamesTheGameAndItsPicture) {
     EXPECT_NE(rater.messageBoxConfig.mainText.find("Game"), std::string::npos) << rater.messageBoxConfig.mainText;
     EXPECT_TRUE(rater.messageBoxConfig.hasDontRemindCheckBox);
     EXPECT_EQ(rater.messageBoxConfig.noButtonText, "Later");
+}
+
+TEST_F(AppRaterTest, TheStoresReviewIsAskedForOnlyWhereTheDeviceHasIt) {
+    DesktopPlugins::Install();
+    EXPECT_FALSE(rater.IsGoogleReviewsSupported()) << "the desktop has no review service";
+    JavaBridge::RegisterClass(MakeShared<JavaClass>(KivoAppRater::REVIEW_MANAGER_CLASS));
+    EXPECT_TRUE(rater.IsGoogleReviewsSupported());
+    rater.isGoogleReviewsEnabledByAdParams = false;
+    EXPECT_FALSE(rater.IsGoogleReviewsSupported());
 }
 
 }  // namespace
