@@ -229,6 +229,8 @@ void ScrollView::OnDisabled() {
 void ScrollView::OnLateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
+    // Sizes measured before this frame's layout would read a list that just grew as overscrolled.
+    if (LayoutRebuilder::anyMarked()) LayoutRebuilder::RebuildMarked();
     float dt = Time::unscaledDeltaTime();
     Vector2 offset = CalculateOffset({0, 0});
     if (!dragging_ && (offset != Vector2{0, 0} || velocity_ != Vector2{0, 0}) && dt > 0) {
