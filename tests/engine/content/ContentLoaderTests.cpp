@@ -4,6 +4,7 @@
 
 #include "ContentProbes.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Shader.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Scene.h"
@@ -161,6 +162,8 @@ TEST_F(ContentTest, DataAssetsLoadByPathAndByFolder) {
     ASSERT_EQ(easy->rewards.size(), 2u);
     EXPECT_EQ(easy->rewards[1]->value(), 10);  // inline, polymorphic
     EXPECT_EQ(easy->loadedCalls, 1);
+    ASSERT_TRUE(easy->shader);  // a shader by its path, as materials are
+    EXPECT_EQ(easy->shader->name(), "UI/Default");
     EXPECT_EQ(DataAsset::Load<ProbeLevel>("tests/data/easy").get(), easy.get());  // shared
     auto all = DataAsset::LoadAll<ProbeLevel>("tests/data");
     ASSERT_EQ(all.size(), 2u);

@@ -1,5 +1,7 @@
 #include "ContentProbes.h"
 
+#include "engine/render/Shader.h"
+
 std::vector<std::string>& ProbeLog() {
     static std::vector<std::string> log;
     return log;
@@ -58,4 +60,5 @@ REFLECT(ProbeLevel) {
     r.Field("names", &ProbeLevel::names);
     r.Field("steps", &ProbeLevel::steps);
     r.Field("rewards", &ProbeLevel::rewards);
+    r.Field("shader", &ProbeLevel::shader);
 }

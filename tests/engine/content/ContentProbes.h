@@ -53,6 +53,7 @@ struct ProbeSettings {
 };
 
 class ProbeLevel;
+class Shader;
 
 /// A view on its template's root, with references into the template.
 class ProbeView : public Behaviour {
@@ -100,6 +101,7 @@ class ProbeLevel : public DataAsset {
     std::vector<std::string> names;
     std::vector<ProbeSettings> steps;
     std::vector<Shared<ProbeReward>> rewards;
+    Shared<Shader> shader;
     int loadedCalls = 0;
     void OnLoaded() override { ++loadedCalls; }
 };
