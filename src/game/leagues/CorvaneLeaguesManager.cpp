@@ -10,8 +10,11 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/model/CorvaneModelActions.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
+#include "leagues/rematch/CorvaneLeaguesRematchManager.h"
 #include "util/extensions/ListExtensions.h"
 
 REFLECT(CorvaneLeaguesManager) {}
@@ -27,10 +30,22 @@ CorvaneLeaguesManager* CorvaneLeaguesManager::gameInstance() {
     return dynamic_cast<CorvaneLeaguesManager*>(TavoLeaguesManager::Instance());
 }
 
-// TODO(leagues): MakeRematch (a new CorvaneLeaguesRematchManager), MakeSeasons (a new
-// CorvaneLeaguesSeasonsManager), MakePointsAllocation (a TavoLeaguesPointsAllocationManager over
-// leaguesConfiguration) and MakeSpecialOpponentManager (a CorvaneSpecialOpponentManager when its
-// configuration is set) once those sub-managers exist; until then the features stay off.
+Shared<TavoLeaguesRematchManager> CorvaneLeaguesManager::MakeRematch() {
+    return MakeShared<CorvaneLeaguesRematchManager>();
+}
+
+Shared<TavoLeaguesPointsAllocationManager> CorvaneLeaguesManager::MakePointsAllocation(
+    const Shared<TavoLeaguesConfiguration>& configuration) {
+    return MakeShared<TavoLeaguesPointsAllocationManager>(configuration);
+}
+
+Shared<TavoLeaguesDynamicDifficultyManager> CorvaneLeaguesManager::MakeDifficultyManager() {
+    return MakeShared<TavoLeaguesDynamicDifficultyManager>();
+}
+
+// TODO(leagues): MakeSeasons (a new CorvaneLeaguesSeasonsManager) and MakeSpecialOpponentManager (a
+// CorvaneSpecialOpponentManager when its configuration is set) once those sub-managers exist; until then
+// the features stay off.
 
 bool CorvaneLeaguesManager::IsCurrentGameCompleted() const {
     CorvaneGameLogic* logic = GameLogic();

@@ -12,6 +12,10 @@ class CorvaneLeaguesManager : public TavoLeaguesManager {
     static CorvaneLeaguesManager* gameInstance();
 
     bool IsDynamicDifficultyEnabled() const override { return true; }
+    Shared<TavoLeaguesRematchManager> MakeRematch() override;
+    Shared<TavoLeaguesPointsAllocationManager> MakePointsAllocation(
+        const Shared<TavoLeaguesConfiguration>& configuration) override;
+    Shared<TavoLeaguesDynamicDifficultyManager> MakeDifficultyManager() override;
     bool CanForfeitLeaguesGame() const override { return true; }
     int GetAppUserIndex() const override { return 0; }
     void ForfeitLeaguesGame() override;
