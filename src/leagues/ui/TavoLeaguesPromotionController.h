@@ -64,7 +64,9 @@ class TavoLeaguesPromotionController : public KivoMultiLayoutUI<TavoLeaguesPromo
     void Init(Action argOnCompletion);
     void Dismiss();
 
-    void HandleScreenSizeChanged(const KivoLayout& layout) override { KivoMultiLayoutUI::HandleScreenSizeChanged(layout); }
+    void HandleScreenSizeChanged(const KivoLayout& layout) override {
+        KivoMultiLayoutUI::HandleScreenSizeChanged(layout);
+    }
     void ViewWillBeShown() override {}
     void ViewWasShown() override {}
     void ViewWillBeDismissed() override;

@@ -1,0 +1,104 @@
+#include "leagues/ui/TavoLeaguesBadge.h"
+
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+
+REFLECT(TavoLeaguesBadgeLaurel) {
+    r.Field("decorationPrize", &TavoLeaguesBadgeLaurel::decorationPrize);
+    r.Field("decorationDefault", &TavoLeaguesBadgeLaurel::decorationDefault);
+}
+
+REFLECT(TavoLeaguesBadge) {
+    using B = TavoLeaguesBadge;
+    r.Field("leagueTierBadgeBases", &B::leagueTierBadgeBases);
+    r.Field("leagueTierBadgeLaurels", &B::leagueTierBadgeLaurels);
+    r.Field("leagueTierBadgePrize", &B::leagueTierBadgePrize);
+    r.Field("finalGemBadgePrize", &B::finalGemBadgePrize);
+    r.Field("finalGemPointsContainers", &B::finalGemPointsContainers);
+    r.Field("finalGemCrownContainers", &B::finalGemCrownContainers);
+    r.Field("pointsTextLabels", &B::pointsTextLabels);
+    r.Field("sparkles", &B::sparkles);
+}
+
+namespace {
+Node* NodeOf(const Ref<Node>& n) { return n.get(); }
+template <class T>
+Node* NodeOf(const Ref<T>& c) {
+    return c ? &c->node() : nullptr;
+}
+
+// Shows the one slot at `index`; -1 or an index outside the array hides them all.
+template <class T>
+void ShowOnly(const std::vector<Ref<T>>& slots, int index) {
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (Node* n = NodeOf(slots[i])) n->SetActive(static_cast<int>(i) == index);
+}
+}  // namespace
+
+void TavoLeaguesBadgeLaurel::SetUpDecoration(const Shared<Sprite>& prizeSprite) {
+    if (decorationPrize) {
+        decorationPrize->node().SetActive(static_cast<bool>(prizeSprite));
+        if (prizeSprite) decorationPrize->setSprite(prizeSprite);
+    }
+    if (decorationDefault) decorationDefault->node().SetActive(!prizeSprite);
+}
+
+void TavoLeaguesBadge::SetBase(int index) { ShowOnly(leagueTierBadgeBases, index); }
+void TavoLeaguesBadge::SetCrown(int index) { ShowOnly(finalGemCrownContainers, index); }
+void TavoLeaguesBadge::SetPointsContainer(int index) { ShowOnly(finalGemPointsContainers, index); }
+
+void TavoLeaguesBadge::SetLaurel(int index, const Shared<Sprite>& prizeSprite) {
+    ShowOnly(leagueTierBadgeLaurels, index);
+    if (index >= 0 && index < static_cast<int>(leagueTierBadgeLaurels.size()))
+        if (TavoLeaguesBadgeLaurel* laurel = leagueTierBadgeLaurels[static_cast<size_t>(index)].get())
+            laurel->SetUpDecoration(prizeSprite);
+}
+
+void TavoLeaguesBadge::SetPointsLabel(int index, std::string_view text) {
+    if (index < 0 || index >= static_cast<int>(pointsTextLabels.size())) return;
+    if (Label* label = pointsTextLabels[static_cast<size_t>(index)].get()) label->setText(text);
+}
+
+Image* TavoLeaguesBadge::GetPrizeImage(bool isFinalGemTier) {
+    if (finalGemBadgePrize) finalGemBadgePrize->node().SetActive(isFinalGemTier);
+    if (leagueTierBadgePrize) leagueTierBadgePrize->node().SetActive(!isFinalGemTier);
+    return isFinalGemTier ? finalGemBadgePrize.get() : leagueTierBadgePrize.get();
+}
+
+bool TavoLeaguesBadge::HandleChampionIcon(const TavoLeaguesTierDefinition*, int, bool, bool) {
+    // TODO(leagues): a champions tier shows the champions badge in place of every layer
+    return false;
+}
+
+void TavoLeaguesBadge::SetUpLeagueBadgeIcon(const TavoLeaguesManager* manager, int suppliedTierIndex,
+                                            int suppliedChampionsSeries, bool shouldShowChampionsRibbon) {
+    if (!manager || !manager->leaguesConfiguration || suppliedTierIndex < 0) return;
+    const TavoLeaguesConfiguration& config = *manager->leaguesConfiguration;
+    const auto tiers = config.tierDefinitions();
+    if (suppliedTierIndex >= static_cast<int>(tiers.size())) return;
+    const TavoLeaguesTierDefinition* tier = tiers[static_cast<size_t>(suppliedTierIndex)].get();
+    if (!tier) return;
+    if (HandleChampionIcon(tier, suppliedChampionsSeries, shouldShowChampionsRibbon, false)) return;
+
+    const int gem = config.FindGemCategoryIndexOfGivenTier(suppliedTierIndex);
+    const bool final = config.IsGemTierTheFinal(gem);
+    const int step = suppliedTierIndex - config.FindStartingTierOfGemTierOfGivenTier(suppliedTierIndex);
+    SetBase(gem);
+    const bool crowned = step > 0 && final;
+    SetCrown(crowned ? step : -1);
+    if (sparkles) sparkles->SetActive(crowned);
+    if (tier->laurelSprite)
+        SetLaurel(gem, tier->decorationSprite);
+    else
+        SetLaurel(-1, nullptr);
+    SetPointsContainer(-1);
+    if (Image* prize = GetPrizeImage(final)) {
+        prize->node().SetActive(static_cast<bool>(tier->prizeSprite));
+        if (tier->prizeSprite) prize->setSprite(tier->prizeSprite);
+    }
+}

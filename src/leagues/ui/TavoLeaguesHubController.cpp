@@ -1,0 +1,313 @@
+#include "leagues/ui/TavoLeaguesHubController.h"
+
+#include "core/logging/KivoLogger.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/RectTransform.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoEngineAnimationTweener.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
+#include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+REFLECT(TavoLeaguesHubElements) {
+    using E = TavoLeaguesHubElements;
+    r.Field("minimumPointsNumberLabelTravelDuration", &E::minimumPointsNumberLabelTravelDuration);
+    r.Field("intendedTotalPointsNumberLabelTravelDuration", &E::intendedTotalPointsNumberLabelTravelDuration);
+    r.Field("buttonClose", &E::buttonClose);
+    r.Field("buttonHelp", &E::buttonHelp);
+    r.Field("nextGameFooterContainer", &E::nextGameFooterContainer);
+    r.Field("widgetPlacements", &E::widgetPlacements);
+    r.Field("nextGameAnimationComponent", &E::nextGameAnimationComponent);
+    r.Field("nextGameInAnimation", &E::nextGameInAnimation);
+    r.Field("nextGameOutHoldAnimation", &E::nextGameOutHoldAnimation);
+    r.Field("rulesetAnimation", &E::rulesetAnimation);
+    // TODO(leagues): playerTier, activeLeaguesSeasonPlayerTier, leaderboard and nextGame, once the hub's views exist
+    r.Op("HandleCloseButtonTapped", &E::HandleCloseButtonTapped);
+    r.Op("HandleHelpButtonClicked", &E::HandleHelpButtonClicked);
+}
+
+REFLECT(TavoLeaguesHubController) {
+    using C = TavoLeaguesHubController;
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &C::layoutPrefabs);
+    r.Field("_dimmer", &C::_dimmer);
+    r.Field("onlyDimTablet", &C::_onlyDimTablet);
+    r.Field("clickingDimmerDismissesView", &C::_clickingDimmerDismissesView);
+}
+
+namespace {
+TavoLeaguesUIManager* LeaguesUI() {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    return leagues ? leagues->uiManager.get() : nullptr;
+}
+}  // namespace
+
+// ---------------------------------------------------------------- elements
+
+void TavoLeaguesHubElements::OnCreated() {
+    KivoMultiLayoutElementBase::OnCreated();
+    pointsNumberedLabelTweenerSequence = MakeShared<KivoTweenSequenceController>();
+    playerRankPositionTweenerSequence = MakeShared<KivoTweenSequenceController>();
+}
+
+void TavoLeaguesHubElements::Init() {
+    // The template wires the close and help buttons to their handlers.
+    if (TavoLeaguesUIManager* ui = LeaguesUI()) {
+        if (!ui->GetLeaguesHubNextGameFooter(layoutType()))
+            KivoLogger::LogError(
+                "Leagues Hub: Unable to find matching next game footer prefab! Check lazy loading defs");
+        // TODO(leagues): instantiate the footer under nextGameFooterContainer as nextGame, with its
+        // dismissRootViewAction = HandleCloseButtonClicked(false) and its opt-out raising
+        // onSpecialOpponentOptOutClicked
+    }
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (widgetPlacements) widgetPlacements->SetActive(!(leagues && leagues->ShouldShowMenuButtonOnLeaguesHubUI()));
+    // TODO(leagues): GetActiveHeader()->Populate()
+}
+
+void TavoLeaguesHubElements::Refresh(bool shouldScrollToPlayer, bool) {
+    // TODO(leagues): populate the active header (the other hidden), the leaderboard
+    // (Populate(needsToPlayRankAnimation)) and the footer
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (widgetPlacements) widgetPlacements->SetActive(!(leagues && leagues->ShouldShowMenuButtonOnLeaguesHubUI()));
+    if (shouldScrollToPlayer) ScrollToPlayer();
+}
+
+bool TavoLeaguesHubElements::IsSeasonsHeaderEnabled() const {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    return leagues && leagues->areSeasonsActive();
+}
+
+TavoLeaguesHubPlayerTierView* TavoLeaguesHubElements::GetActiveHeader() const {
+    return IsSeasonsHeaderEnabled() ? activeLeaguesSeasonPlayerTier.get() : playerTier.get();
+}
+
+RectTransform* TavoLeaguesHubElements::GetSeasonBadgeTransform() const {
+    // TODO(leagues): the season header's GetSeasonBadgeCollectionBadgeTransform while seasons are active
+    return nullptr;
+}
+
+void TavoLeaguesHubElements::ScrollToPlayer() {
+    // TODO(leagues): leaderboard->ScrollToPlayer(false)
+}
+
+void TavoLeaguesHubElements::AnimateScrollToPlayer() {
+    // TODO(leagues): the leaderboard's animated scroll to the user's row
+}
+
+void TavoLeaguesHubElements::SetLeaderboardListviewPlayerName(const std::string&) {
+    // TODO(leagues): the user's row SetNickname
+}
+
+void TavoLeaguesHubElements::UpdateSpecialOpponentLeaderboardLineItemState() {
+    // TODO(leagues): passed to the leaderboard
+}
+
+void TavoLeaguesHubElements::OnLeaguesHubPointsAnimationFinished() {
+    // TODO(leagues): passed to the leaderboard's special-opponent row
+}
+
+void TavoLeaguesHubElements::DoUpdate(KivoTimeVals) {
+    // TODO(leagues): the season header while seasons are active, then the leaderboard and the footer
+}
+
+void TavoLeaguesHubElements::SetAllButtonsInteractable(bool interactable) {
+    if (buttonClose) buttonClose->setInteractable(interactable);
+    if (buttonHelp) buttonHelp->setInteractable(interactable);
+    // TODO(leagues): the leaderboard's user row and the footer's Play and menu buttons
+}
+
+void TavoLeaguesHubElements::HandleCloseButtonClicked(bool userPressedCloseButton) {
+    // TODO(social): unload the leagues avatar assets and update all avatars
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
+        leagues->RefreshPointsAndRanks();
+        leagues->RefreshIsPromoting();
+    }
+    if (onButtonCloseClicked) onButtonCloseClicked(userPressedCloseButton);
+    // TODO(leagues): close an open ruleset editor (rulesetClose hook, StartAnimationsForRulesetEditView(false, false))
+}
+
+void TavoLeaguesHubElements::HandleHelpButtonClicked() {
+    // Champions tiers never exist here, so help is always the leagues information.
+    if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->ShowLeaguesInfoPopup();
+}
+
+void TavoLeaguesHubElements::HandleScreenSizeChanged(const KivoLayout&) {
+    // TODO(leagues): the footer's HandleScreenSizeChanged
+}
+
+void TavoLeaguesHubElements::StartAnimationsForRulesetEditView(bool forwards, bool skipToEnd, Action completion) {
+    if (rulesetAnimationTweener) rulesetAnimationTweener->EndTween(true, false);
+    if (!nextGameAnimationComponent || !rulesetAnimation) {
+        if (completion) completion();
+        return;
+    }
+    (void)forwards;
+    (void)skipToEnd;
+    // TODO(leagues): the ruleset clip tweener, once rulesets exist
+    if (completion) completion();
+}
+
+void TavoLeaguesHubElements::ForceUpdateLeaguesHub(int) {
+    // TODO(leagues): the end state of the end-of-game sequence (points label, badges, ranks)
+}
+
+void TavoLeaguesHubElements::ForceUpdateParticipantsNewRankPosition() {
+    // TODO(leagues): the leaderboard's PositionLeaderboardParticipants
+}
+
+void TavoLeaguesHubElements::CancelAllLeaderboardHubAnimations() {
+    CancelAllSequences();
+    CancelAllTweeners();
+    // TODO(leagues): every row cancels its animations; the footer leaves its waiting state
+    if (buttonClose) buttonClose->node().SetActive(true);
+    SetAllButtonsInteractable(true);
+}
+
+void TavoLeaguesHubElements::CancelAllSequences() {
+    if (pointsNumberedLabelTweenerSequence) pointsNumberedLabelTweenerSequence->CancelSequence(false, true);
+    if (pointsDisappearGenericTweener) pointsDisappearGenericTweener->EndTween(false, true);
+    if (playerRankPositionTweenerSequence) playerRankPositionTweenerSequence->CancelSequence(false, true);
+}
+
+void TavoLeaguesHubElements::CancelAllTweeners() {
+    if (pointsBadgeAnimationTweener) pointsBadgeAnimationTweener->EndTween(true, false);
+    if (nextGameAnimationTweener) nextGameAnimationTweener->EndTween(true, false);
+    if (scrollAboveFooter) scrollAboveFooter->EndTween(true, true);
+    // TODO(leagues): the footer cancels its bloop delay and the special opponent's emote
+}
+
+void TavoLeaguesHubElements::OnViewWillBeShown() {
+    // TODO(leagues): the footer's and the leaderboard's OnViewWillBeShown
+}
+
+void TavoLeaguesHubElements::OnViewWillBeDismissed() {
+    if (leaguesPointsTallyBadge) leaguesPointsTallyBadge->CancelTransitionAnimation();
+    CancelAllTweeners();
+    // The sequence would otherwise go on against rows that are about to be destroyed.
+    if (pointsNumberedLabelTweenerSequence) pointsNumberedLabelTweenerSequence->CancelSequence(false, false);
+    if (playerRankPositionTweenerSequence) playerRankPositionTweenerSequence->CancelSequence(false, false);
+    if (pointsDisappearGenericTweener) pointsDisappearGenericTweener->EndTween(false, false);
+}
+
+void TavoLeaguesHubElements::OnViewDismissed() {
+    // TODO(leagues): the footer's OnViewDismissed; the leaderboard stops listening to reward changes
+    if (leaguesPointsTallyBadge) Destroy(&leaguesPointsTallyBadge->node());
+    leaguesPointsTallyBadge = nullptr;
+}
+
+// ---------------------------------------------------------------- controller
+
+void TavoLeaguesHubController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
+    ForEachLayout([this](TavoLeaguesHubElements& element) {
+        element.Init();
+        element.onButtonCloseClicked = [this](bool pressed) { HandleCloseButtonClicked(pressed); };
+        element.onSpecialOpponentOptOutClicked = [this] { HandleSpecialOpponentOptOutButtonClicked(); };
+    });
+    node().SetActive(false);
+}
+
+void TavoLeaguesHubController::RefreshHub(bool shouldScrollToPlayer, bool needsToPlayRankAnimation) {
+    ForEachLayout([&](TavoLeaguesHubElements& e) { e.Refresh(shouldScrollToPlayer, needsToPlayRankAnimation); });
+}
+
+void TavoLeaguesHubController::HandleEndGameLeaguesHubAnimation() {
+    // TODO(leagues): the end-of-game sequence on the displayed layout
+}
+
+void TavoLeaguesHubController::OnLeaguesHubPointsAnimationFinished() {
+    ForEachLayout([](TavoLeaguesHubElements& e) { e.OnLeaguesHubPointsAnimationFinished(); });
+}
+
+void TavoLeaguesHubController::UpdatePlayersNicknameInHubs(const std::string& nickname) {
+    ForEachLayout([&](TavoLeaguesHubElements& e) { e.SetLeaderboardListviewPlayerName(nickname); });
+}
+
+void TavoLeaguesHubController::UpdateSpecialOpponentLeaderboardLineItemState() {
+    ForEachLayout([](TavoLeaguesHubElements& e) { e.UpdateSpecialOpponentLeaderboardLineItemState(); });
+}
+
+void TavoLeaguesHubController::ForceUpdateParticipantsNewRankPosition() {
+    if (TavoLeaguesHubElements* e = currentlyDisplayedElement()) e->ForceUpdateParticipantsNewRankPosition();
+}
+
+void TavoLeaguesHubController::HandleCloseButtonClicked(bool userPressedCloseButton) {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissView(this, {}, {}, true, true, true);
+    if (userPressedCloseButton)
+        if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+            leagues->OnLeaguesHubClosedThroughCancelButton();
+}
+
+void TavoLeaguesHubController::HandleSpecialOpponentOptOutButtonClicked() {
+    // TODO(leagues): the special opponent's opt-out popup, once the special opponent exists
+}
+
+void TavoLeaguesHubController::DoUpdate(KivoTimeVals timeVals) {
+    KivoMultiLayoutUI::DoUpdate(timeVals);
+    if (TavoLeaguesHubElements* e = currentlyDisplayedElement()) e->DoUpdate(timeVals);
+}
+
+void TavoLeaguesHubController::HandleScreenSizeChanged(const KivoLayout& layout) {
+    TavoLeaguesHubElements* shown = currentlyDisplayedElement();
+    if (shown && shown->layoutType().IsOrientationMatch(layout.orientation) &&
+        shown->layoutType().IsDeviceMatch(layout.device))
+        return;
+    KivoMultiLayoutUI::HandleScreenSizeChanged(layout);
+    if (TavoLeaguesHubElements* now = currentlyDisplayedElement()) {
+        now->HandleScreenSizeChanged(layout);
+        now->CancelAllLeaderboardHubAnimations();
+    }
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!TavoLeaguesManager::IsLeaguesEnabled() || !leagues || !node().activeInHierarchy()) return;
+    const int points = leagues->humanPlayerParticipantData ? leagues->humanPlayerParticipantData->currentPoints : 0;
+    ForEachLayout([points](TavoLeaguesHubElements& e) { e.ForceUpdateLeaguesHub(points); });
+    // TODO(leagues): the information popup check of ViewWasShown, with the same condition
+    if (TavoLeaguesHubElements* now = currentlyDisplayedElement()) now->Refresh(false, false);
+}
+
+void TavoLeaguesHubController::ViewWillBeShown() {
+    ForEachLayout([](TavoLeaguesHubElements& e) { e.OnViewWillBeShown(); });
+    // TODO(leagues): hidden layouts sample their present tween at its end; preload NewTierPopupSound
+}
+
+void TavoLeaguesHubController::ViewWasShown() {
+    // TODO(leagues): ShowLeaguesInfoPopupIfNeeded unless a completed league game is on the table
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->OnLeaguesHubUIShown();
+}
+
+void TavoLeaguesHubController::ViewWillBeDismissed() {
+    ForEachLayout([](TavoLeaguesHubElements& e) { e.OnViewWillBeDismissed(); });
+    // TODO(leagues): the seasons manager's flying badge is cancelled and destroyed
+}
+
+void TavoLeaguesHubController::ViewWasDismissed() {
+    ForEachLayout([](TavoLeaguesHubElements& e) { e.OnViewDismissed(); });
+    if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->ClearHubReferences();
+    Destroy(&node());
+}
+
+bool TavoLeaguesHubController::HandleBackButtonPressed() {
+    HandleCloseButtonClicked(false);
+    return true;
+}
+
+KivoPresentationParams* TavoLeaguesHubController::GetPresentationParams() {
+    TavoLeaguesHubElements* e = currentlyDisplayedElement();
+    return e ? e->GetPresentationParams() : nullptr;
+}
+
+Transform* TavoLeaguesHubController::GetPresentationTarget() {
+    TavoLeaguesHubElements* e = currentlyDisplayedElement();
+    return e ? e->GetPresentationTarget() : nullptr;
+}

@@ -1,0 +1,271 @@
+#include "leagues/ui/TavoLeaguesUIManager.h"
+
+#include <algorithm>
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/manager/TavoAvatarManager.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerBase.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/RectTransform.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
+#include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
+#include "leagues/ui/TavoLeaguesPromotionController.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
+#include "util/extensions/DelegateExtensions.h"
+
+namespace {
+void LogLeaguesEvent(const char* event) { KivoAnalyticsManager::LogEvent(FlurryAndTD, event); }
+
+void UpdateAllAvatars() {
+    if (TavoGameManager* gm = TavoGameManager::tavoInstance())
+        if (TavoAvatarManager* avatars = gm->GetSubManager<TavoAvatarManager>()) avatars->UpdateAllAvatars();
+}
+}  // namespace
+
+TavoLeaguesUIManager::~TavoLeaguesUIManager() {
+    if (miniPanelTimer_) miniPanelTimer_->Stop();
+}
+
+const TavoLeaguesLazyLoadingDefinitions* TavoLeaguesUIManager::GetPrefabDefinitions() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoLazyLoadingDefinitions* defs = ui ? ui->prefabDefs() : nullptr;
+    return defs ? defs->GetSubDefinition<TavoLeaguesLazyLoadingDefinitions>() : nullptr;
+}
+
+TavoLeaguesHubController* TavoLeaguesUIManager::leaguesHubController() {
+    if (!leaguesHub_)
+        if (const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions())
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+                leaguesHub_ = Ref<TavoLeaguesHubController>(
+                    ui->InstantiateMultiLayoutUI<TavoLeaguesHubController>(defs->GetLeaguesHubControllerPrefab()));
+    return leaguesHub_.get();
+}
+
+TavoLeaguesPointsTallyBadge* TavoLeaguesUIManager::leaguesPointsTallyBadge() {
+    if (!tallyBadge_)
+        if (const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions())
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+                if (Shared<Template> prefab = defs->GetLeaguesTallyBadgePrefab())
+                    if (Node* copy = Instantiate(prefab, ui->uiRoot ? &ui->uiRoot->node() : nullptr)) {
+                        tallyBadge_ =
+                            Ref<TavoLeaguesPointsTallyBadge>(copy->GetComponent<TavoLeaguesPointsTallyBadge>());
+                        copy->SetActive(false);
+                    }
+    return tallyBadge_.get();
+}
+
+void TavoLeaguesUIManager::ClearHubReferences() {
+    leaguesHub_ = nullptr;
+    tallyBadge_ = nullptr;
+}
+
+void TavoLeaguesUIManager::InitUI() {
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    if (!defs || !defs->shouldInstantiateAtStartup) return;
+    if (defs->GetLeaguesHubControllerPrefab()) leaguesHubController();
+    if (defs->GetLeaguesTallyBadgePrefab()) leaguesPointsTallyBadge();
+    // TODO(leagues): both badge collections, once the season badge collection exists
+}
+
+void TavoLeaguesUIManager::ShowLeaguesHubUI(bool endGameFlowAnimations, bool checkPreLaunchActions, bool) {
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    TavoLeaguesHubController* hub = leaguesHubController();
+    if (!leagues || !hub) return;
+    if (!endGameFlowAnimations && checkPreLaunchActions) {
+        // TODO(leagues): CheckForAnyActionsBeforeLeaguesHubWillOpen with a callback of
+        // ShowLeaguesHubUI(false, false, false); it never takes over without rulesets or the special opponent
+    }
+    if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->PauseGameplayTimer();
+    RefreshHubUI(false, endGameFlowAnimations);
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowView(hub, {}, {}, true, true, false);
+    LogLeaguesEvent("LeaguesHubShow");
+    // TODO(leagues): the leagues sound HubWindowAppear (PlayAudio)
+    if (!endGameFlowAnimations)
+        leagues->CheckForMissedPromotionFlow([](bool) {
+            // TODO(leagues): OnLeaguesHubWaitingForPlayersAnimationFinished with DidPromote when promoted
+        });
+}
+
+void TavoLeaguesUIManager::RefreshHubUI(bool shouldScrollToPlayer, bool needsToPlayRankAnimation) {
+    TavoLeaguesHubController* hub = leaguesHubController();
+    if (hub && TavoLeaguesManager::Instance()) hub->RefreshHub(shouldScrollToPlayer, needsToPlayRankAnimation);
+}
+
+void TavoLeaguesUIManager::SetupLeaguesHubUIAnimation() {
+    if (TavoLeaguesHubController* hub = leaguesHubController()) hub->HandleEndGameLeaguesHubAnimation();
+}
+
+void TavoLeaguesUIManager::OnLeaguesHubPointsAnimationFinished() {
+    if (leaguesHub_ && TavoLeaguesManager::Instance()) leaguesHub_->OnLeaguesHubPointsAnimationFinished();
+}
+
+bool TavoLeaguesUIManager::IsLeaguesHubShowing() const {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return leaguesHub_ && ui && ui->IsViewDisplayed(leaguesHub_.get());
+}
+
+void TavoLeaguesUIManager::DimissLeaguesHubUI(bool dismissImmediately) {
+    if (!TavoLeaguesManager::IsLeaguesEnabled() || !leaguesHub_) return;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return;
+    if (dismissImmediately)
+        ui->DismissViewImmediately(leaguesHub_.get());
+    else
+        ui->DismissView(leaguesHub_.get(), {}, {}, true, true, true);
+}
+
+bool TavoLeaguesUIManager::CanShowMiniPanelHub() const {
+    if (!TavoLeaguesManager::IsLeaguesEnabled() || IsShowingMiniLeagueHub()) return false;
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!defs || !defs->GetMiniLeaguesHubPrefab() || !leagues || !leagues->humanPlayerParticipantData) return false;
+    const TavoLeaguesParticipantData& human = *leagues->humanPlayerParticipantData;
+    return human.currentPoints - human.previousPoints > 0;
+}
+
+void TavoLeaguesUIManager::ShowMiniPanelHub(Action onCompletion) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoLeaguesHubController* panel = nullptr;
+    if (CanShowMiniPanelHub() && ui)
+        panel =
+            ui->InstantiateMultiLayoutUI<TavoLeaguesHubController>(GetPrefabDefinitions()->GetMiniLeaguesHubPrefab());
+    if (!panel) {
+        DelegateExtensions::InvokeNullCheck(onCompletion);
+        return;
+    }
+    currentLeaguesMiniPanel_ = Ref<TavoLeaguesHubController>(panel);
+    miniPanelCompletion_ = std::move(onCompletion);
+    didPassMinimumTime_ = didCompleteAnimation_ = miniPanelDoneRan_ = false;
+
+    // TODO(leagues): the travel of the points label from the panel's CalculatePointsTravelYDurationFromPoints and
+    // CalculatePointsTravelYDelayFromDuration; until the sequence exists only its 1.5 s floor counts
+    const float travel = 1.5f;
+    TavoLeaguesPointsTallyBadge* badge = leaguesPointsTallyBadge();
+    const float tally = badge ? badge->GetTotalAnimationTimeForTransition() : 0.0f;
+    if (miniPanelTimer_) miniPanelTimer_->Stop();
+    miniPanelTimer_ = MakeShared<KivoCountdownTimer>(
+        tally + std::max(0.0f, travel) + 0.8f, KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) {
+                                                                                          didPassMinimumTime_ = true;
+                                                                                          if (didCompleteAnimation_)
+                                                                                              MiniPanelDone();
+                                                                                      }});
+    miniPanelTimer_->Start();
+    onMiniHubDismissedCompletionHandler = [this] {
+        didCompleteAnimation_ = true;
+        if (didPassMinimumTime_) MiniPanelDone();
+    };
+    panel->RefreshHub(true, true);
+    ui->ShowView(panel, {}, {}, true, true, false);
+    panel->HandleEndGameLeaguesHubAnimation();
+    panel->RefreshHub(true, true);
+}
+
+void TavoLeaguesUIManager::MiniPanelDone() {
+    if (miniPanelDoneRan_) return;
+    miniPanelDoneRan_ = true;
+    DismissAndDestroyMiniPanel();
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
+        leagues->RefreshPointsAndRanks();
+        leagues->RefreshIsPromoting();
+    }
+    Action done = std::move(miniPanelCompletion_);
+    miniPanelCompletion_ = nullptr;
+    DelegateExtensions::InvokeNullCheck(done);
+}
+
+void TavoLeaguesUIManager::DismissAndDestroyMiniPanel() {
+    if (!currentLeaguesMiniPanel_) return;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<TavoLeaguesHubController> panel = currentLeaguesMiniPanel_;
+    if (!ui) {
+        currentLeaguesMiniPanel_ = nullptr;
+        return;
+    }
+    ui->DismissView(
+        panel.get(), {},
+        [this, panel] {
+            if (panel) Destroy(&panel->node());
+            currentLeaguesMiniPanel_ = nullptr;
+        },
+        true, true, true);
+}
+
+void TavoLeaguesUIManager::CallDismissalOfMiniPanelHubUI() {
+    Action pending = std::move(onMiniHubDismissedCompletionHandler);
+    onMiniHubDismissedCompletionHandler = nullptr;
+    if (pending) {
+        pending();
+        return;
+    }
+    DismissAndDestroyMiniPanel();
+}
+
+void TavoLeaguesUIManager::ShowLeaguesPromotedPopup(Action onCompletion) {
+    LogLeaguesEvent("LeaguesLevelUpShown");
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    TavoLeaguesPromotionController* popup = nullptr;
+    if (ui && defs) {
+        Node* parent = currentLeaguesMiniPanel_ ? currentLeaguesMiniPanel_->node().parent() : nullptr;
+        popup = ui->InstantiateMultiLayoutUI<TavoLeaguesPromotionController>(defs->GetLeaguesPromotedPrefab(), parent);
+    }
+    // Without the popup the promotion still goes on.
+    if (!popup) {
+        DelegateExtensions::InvokeNullCheck(onCompletion);
+        return;
+    }
+    popup->Init(std::move(onCompletion));
+    UpdateAllAvatars();
+    ui->ShowView(popup, {}, {}, true, true, false);
+}
+
+void TavoLeaguesUIManager::ShowLeaguesInfoPopup() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    if (!ui || !defs) return;
+    auto* popup = ui->InstantiateMultiLayoutUI<KivoFTUEHelpController>(defs->GetLeaguesInfoPopupPrefab());
+    if (!popup) return;
+    // TODO(leagues): each layout's first page image from the configuration's ftueImageLS / ftueImageDefault
+    popup->SetKeepOpenUntilEnd(false);
+    popup->ShowPage(0);
+    popup->SetOnCloseButtonPressed([popup] {
+        if (Ref<KivoUIManager> u = KivoUIManager::instance()) u->DismissView(popup);
+    });
+    ui->ShowView(popup);
+    LogLeaguesEvent("LeaguesFTUEShow");
+}
+
+void TavoLeaguesUIManager::ShowLeagueModePopup(Action onDenyCallback) {
+    // TODO(leagues): the message box from the configuration's tryLeagues texts, once the configuration has them
+    DelegateExtensions::InvokeNullCheck(onDenyCallback);
+}
+
+void TavoLeaguesUIManager::ShowLeagueModeDonePopup(Action onDenyCallback) {
+    // TODO(leagues): the message box from the configuration's tryLeaguesFollowUp texts
+    if (onDenyCallback) onDenyCallback();
+}
+
+Shared<Template> TavoLeaguesUIManager::GetLeaguesHubNextGameFooter(const KivoLayout& layout) const {
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    return defs ? defs->GetHubFooterForLayout(layout) : nullptr;
+}
+
+void TavoLeaguesUIManager::UpdateLeaguesAvatarUINickname(const std::string& nickname) {
+    if (TavoLeaguesHubController* hub = leaguesHubController()) hub->UpdatePlayersNicknameInHubs(nickname);
+}
+
+void TavoLeaguesUIManager::HandleScreenResize(const KivoLayout& layout) {
+    if (leaguesHub_) leaguesHub_->HandleScreenSizeChanged(layout);
+    if (tallyBadge_) tallyBadge_->CancelTransitionAnimation();
+    // TODO(leagues): both badge collections and the seasons manager, once seasons exist
+}
