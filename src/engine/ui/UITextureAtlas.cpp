@@ -17,6 +17,11 @@ struct Entry {
     uint64_t lastUse = 0;
     bool packed = false;
     bool noRoom = false;  // shareable, but it found no room
+    // A picture that changes frame after frame would be copied (and the shared texture sent to the
+    // GPU) every frame: after a few such changes it keeps its own texture.
+    uint64_t lastChange = 0;
+    int changesInARow = 0;
+    bool restless = false;
     int x = 0, y = 0, width = 0, height = 0;
     Rect uv;
 };
@@ -36,6 +41,7 @@ State& S() {
     return state;
 }
 constexpr uint64_t kFramesBetweenCompactions = 60;
+constexpr int kRestlessChanges = 3;
 StaticReset::Registration reset{[] { UITextureAtlas::Reset(); }};
 
 bool Shareable(const Texture& t) {
@@ -97,9 +103,14 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
         uvRect = e.uv;
         return e.packed;
     }
+    if (e.packed && e.generation == st.generation) {
+        e.changesInARow = e.lastChange + 1 >= st.frame ? e.changesInARow + 1 : 1;
+        e.lastChange = st.frame;
+        if (e.changesInARow >= kRestlessChanges) e.restless = true;
+    }
     e.version = source->version();
     e.generation = st.generation;
-    if (!Shareable(*source)) {
+    if (e.restless || !Shareable(*source)) {
         e.packed = e.noRoom = false;
         return false;
     }

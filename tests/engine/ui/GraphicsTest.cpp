@@ -255,3 +255,30 @@ TEST(UITextureAtlasTest, RoomHeldByPicturesNoLongerDrawnIsHadBackWithoutChurning
     GlyphAtlas::Reset();
 }
 }  // namespace
+
+namespace {
+TEST(UITextureAtlasTest, APictureThatChangesEveryFrameKeepsItsOwnTexture) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    auto still = Texture::Create(16, 16);
+    auto moving = Texture::Create(16, 16);
+    Rect uv;
+    int sharedFrames = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        UITextureAtlas::BeginFrame();
+        moving->SetPixel(frame, 0, Color32(255, 0, 0, 255));
+        if (UITextureAtlas::Find(moving, uv)) ++sharedFrames;
+        EXPECT_TRUE(UITextureAtlas::Find(still, uv));
+    }
+    EXPECT_LT(sharedFrames, 5);
+    // A change now and then is copied again and stays shared.
+    auto seldom = Texture::Create(16, 16);
+    for (int frame = 0; frame < 40; ++frame) {
+        UITextureAtlas::BeginFrame();
+        if (frame % 10 == 0) seldom->SetPixel(frame / 10, 0, Color32(0, 255, 0, 255));
+        EXPECT_TRUE(UITextureAtlas::Find(seldom, uv)) << frame;
+    }
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+}  // namespace
