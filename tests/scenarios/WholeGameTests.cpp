@@ -110,12 +110,12 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
     struct Step {
         const char* name;
         const char* script;  // brings the round to the step
-        bool sameHands;      // false once the round is over: the next one is dealt
+        bool onResults;      // the round is over and its results are up again after the start
     };
     const Step steps[] = {
-        {"a bid", "wait 5\n", true},
-        {"mid-trick", "wait 5\nplay 1\nwait 9\n", true},
-        {"the results", "wait 5\nplay 1\nwait 2\n", false},
+        {"a bid", "wait 5\n", false},
+        {"the results", "wait 5\nplay 1\nwait 12\n", true},
+        {"the next round", "wait 5\nplay 1\nwait 12\ntap \"Next round\"\nwait 6\n", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -123,16 +123,25 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
         fs::create_directories(dir / "data");
         auto before = Drive(std::string(step.script) + "table\n");
         ASSERT_FALSE(before.empty());
+        for (const json& answer : before) ASSERT_TRUE(answer["ok"].get<bool>()) << answer;
         const json& table = before.back();
         ASSERT_TRUE(table["ok"].get<bool>()) << table;
         auto after = Drive("wait 0.5\ntable\nplay 1\nerrors\n");
         ASSERT_EQ(after.size(), 4u);
-        EXPECT_EQ(after[1]["score"], table["score"]) << "the score is kept, not counted again";
-        if (step.sameHands) {
+        ASSERT_TRUE(after[2]["ok"].get<bool>()) << after[2];
+        const json& next = after[2]["rounds"][0];
+        if (step.onResults) {
+            // The results come again with no round at the table; the next round adds to the same score.
+            EXPECT_FALSE(after[1]["ok"].get<bool>()) << after[1];
+            for (int team = 0; team < 2; ++team)
+                EXPECT_EQ(next["score"][team].get<int>() - next["points"][team].get<int>(),
+                          table["score"][team].get<int>())
+                    << "the round before was counted once";
+        } else {
+            EXPECT_EQ(after[1]["score"], table["score"]) << "the score is kept, not counted again";
             EXPECT_EQ(after[1]["dealer"], table["dealer"]);
             EXPECT_EQ(after[1]["hands"], table["hands"]) << "the same round, card for card";
         }
-        ASSERT_TRUE(after[2]["ok"].get<bool>()) << after[2];
         EXPECT_EQ(after[3]["errors"], json::array());
     }
 }

@@ -423,6 +423,10 @@ bool Driver::PlayOneStep() {
         }
     }
     if (tapNode("discardConfirm")) return true;
+    // A screen between rounds goes on by its next button; its other buttons (tooltips) only add views.
+    for (const ScreenItem* b : offered)
+        if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
+            if (!move.bidding) return tapItem(*b);
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
     // box to tick, which would only flip and leave the view up.
     for (const ScreenItem* b : offered) {

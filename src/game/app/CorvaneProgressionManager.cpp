@@ -6,6 +6,10 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoProgressionElements.h"
+#include "ui/progression/KivoProgressionParticles.h"
 
 REFLECT(CorvaneProgressionLevelData) {
     using C = CorvaneProgressionLevelData;
@@ -45,8 +49,12 @@ CorvaneProgressionLevelData* CorvaneProgressionManager::LevelData() const {
 
 void CorvaneProgressionManager::DoFirstUpdate() {
     KivoProgressionManager::DoFirstUpdate();
-    // TODO(ui): each layout of the UI manager's progression bar takes minProgressionParticlesCount as
-    // its particles' minimum and an "XP_BAR" boost-widget anchor under its XP coin icon
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !ui->progressionBarController) return;
+    ui->progressionBarController->ForEachLayout([this](KivoProgressionElements& layout) {
+        if (layout.experienceParticles) layout.experienceParticles->setMinParticlesCount(minProgressionParticlesCount);
+        // TODO(goals): an "XP_BAR" boost-widget anchor (TavoBoostWidgetTrackerDynamic) under the layout's XP coin icon
+    });
 }
 
 Shared<KivoGameWonExpResult> CorvaneProgressionManager::AddExpForGameWon(const Shared<KivoDealBase>&,

@@ -10,6 +10,8 @@
 #include "game/rules/bots/CorvaneBotGameState.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 
 namespace {
 constexpr auto Both = DeliveryLocation::HelpshiftAndEmail;
@@ -105,8 +107,26 @@ void CorvaneServiceDataCenter::PopulateServiceData() {
         Both);
     AddServiceDataEntry("Bid Suggestions", Switch(&CorvaneUserSettings::bidSuggestionsEnabled), Both);
     AddServiceDataEntry("Individual Bids", Switch(&CorvaneUserSettings::biddingPipsEnabled), Both);
-    // TODO(leagues): "Leagues Tier" ("{0} - ({1})": tier number and the tier title's English text) and
-    // "Leagues Points" when the leagues manager exists at construction
+    // A ladder made after this list is built adds no rows.
+    if (TavoLeaguesManager::Instance()) {
+        AddServiceDataEntry(
+            "Leagues Tier",
+            [] {
+                TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+                if (!leagues) return std::string();
+                Shared<TavoLeaguesTierDefinition> tier = leagues->GetCurrentLeagueTier();
+                return Format("{0} - ({1})", leagues->GetHumanPlayerCurrentLeagueTier(),
+                              tier ? tier->tierTitle.GetEnglish() : std::string());
+            },
+            Both);
+        AddServiceDataEntry(
+            "Leagues Points",
+            [] {
+                TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+                return leagues ? std::to_string(leagues->GetPlayerCurrentPoints()) : std::string();
+            },
+            Both);
+    }
     AddServiceDataEntry("Relaxed Mode", Switch(&CorvaneUserSettings::relaxedModeSetting), Both);
     AddServiceDataEntry(
         "Game Log: Round", [this] { return WrapGameplay(&CorvaneBotGameState::PrintRoundInformationToString); },

@@ -17,6 +17,7 @@
 #include "game/rules/bots/CorvaneDealerWeightParameters.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 
 namespace {
@@ -437,7 +438,7 @@ std::array<Shared<CorvaneBotRules>, 4> CorvaneGameLogic::SetupRulesBots(bool isL
 }
 
 void CorvaneGameLogic::DealNewLeaguesRound() {
-    // TODO(game): close the results menu through the game's UI manager.
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->DismissResultsMenu(true, nullptr);
     TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
     if (leagues && leagues->ShouldGiveStartingDeal()) {
         // A scripted deal keeps its own dealer: no filter, no weights.

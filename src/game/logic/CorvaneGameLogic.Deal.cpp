@@ -31,6 +31,7 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
@@ -84,7 +85,7 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         CleanupGameToEmptyState();
         return;
     }
-    // TODO(game): the game manager saves the preferences
+    if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences();
 }
 
 void CorvaneGameLogic::PrepareStateForNewRound(const Shared<KivoDealBase>&) {
@@ -277,7 +278,8 @@ void CorvaneGameLogic::HandleDealFinished() {
         if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
             emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController)
             emotes->emoteUIManager->playerEmoteMenuController->ClearEmoteMenuBlockers();
-    // TODO(game): the positioner places the bid pips (PositionBidPips)
+    if (auto* table = playfield())
+        if (CorvanePlayfieldPositionerBase* positioner = table->CorvanePositioner()) positioner->PositionBidPips();
     if (ui && ui->playerBidPipsController) ui->UpdateBidPipVisibility(true, false);
     for (auto& p : players)
         if (p) p->UpdatePlayerBidPips(false, false);

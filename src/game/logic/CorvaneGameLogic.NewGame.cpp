@@ -22,6 +22,8 @@
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/stats/CorvaneStatistics.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -87,7 +89,7 @@ void CorvaneGameLogic::DealNewGame() {
 
 void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame) {
     if (!dontForfeitCurrentGame) CheckForGameForfeit();
-    // TODO(game): reset the background decal through the game's UI manager.
+    if (auto* table = playfield(); table && table->backgroundDecal()) table->backgroundDecal()->ResetBackgroundDecal();
     if (hintManager) hintManager->ClearHints();
     ClearAllHandsAnimations();
 
@@ -358,13 +360,19 @@ void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
 }
 
 bool CorvaneGameLogic::ShouldShowAvatarPopup() const {
-    // TODO(game): the avatar manager's popup flag and more than 2 games completed.
-    return false;
+    CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
+    return avatars && avatars->needsToSeeAvatarPopup &&
+           GetTotalGamesCompleted() > MINIMUM_GAMES_COMPLETE_FOR_AVATAR_POPUP - 1;
 }
 
 void CorvaneGameLogic::ShowAvatarPopup() {
-    // TODO(game): the partnership avatar picker, whose close runs DealNewGame; the flag is cleared.
-    DealNewGame();
+    CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
+    if (avatars) avatars->needsToSeeAvatarPopup = false;
+    // Without the picker the new game is dealt at once.
+    if (!avatars || !avatars->ShowTeamAvatarPickerView(false, [this, life = lifeToken()] {
+            if (life->alive) DealNewGame();
+        }))
+        DealNewGame();
 }
 
 bool CorvaneGameLogic::ShouldShowHardModePopup() const {

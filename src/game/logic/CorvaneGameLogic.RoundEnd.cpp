@@ -23,6 +23,8 @@
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/stats/CorvaneStatistics.h"
+#include "game/table/CorvaneBackgroundDecal.h"
+#include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -141,25 +143,35 @@ void CorvaneGameLogic::QueueWinningSequences(const Shared<KivoDealBase>& deal,
         TavoGameLogic::QueueWinningSequences(deal, dailyChallengeResults);
         return;
     }
-    // TODO(game): show the round results first (animated) with the steps below as their dismissal;
-    // without them the steps run at once.
-    PlayVictorySound();
-    if (auto* settings = corvane_logic::Settings())
-        if (!DoesPlayerTeamWonTheGame()) settings->skipWinningCardAnimations = true;
-    TavoGameLogic::QueueWinningSequences(deal, dailyChallengeResults);
+    // The last round's results come first; the game's sequences follow their dismissal.
+    auto queue = [this, life = lifeToken(), deal, dailyChallengeResults] {
+        if (!life->alive) return;
+        PlayVictorySound();
+        if (auto* settings = corvane_logic::Settings())
+            if (!DoesPlayerTeamWonTheGame()) settings->skipWinningCardAnimations = true;
+        TavoGameLogic::QueueWinningSequences(deal, dailyChallengeResults);
+    };
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->ShowRoundResults(true, queue)) return;
+    queue();
 }
 
 void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (!result) return;
     if (auto ui = KivoUIManager::instance()) ui->ShowHUD(true);
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
     if (IsGameCompleted()) {
-        // TODO(game): reset the background decal and show the game results menu, whose close ends the
-        // game's flow; without the menu the flow ends at once.
+        if (auto* table = playfield(); table && table->backgroundDecal())
+            table->backgroundDecal()->ResetBackgroundDecal();
+        // The menu's close ends the game's flow; without the menu it ends at once.
+        if (ui && ui->ShowResultsMenu(true, false)) return;
         OnEndGameFlowFinished();
         return;
     }
-    // TODO(game): show the round results, whose dismissal deals the next round; without them it is dealt
-    // on the next frame, as if they had been dismissed at once.
+    if (ui && ui->ShowRoundResults(true, [this, life = lifeToken()] {
+            if (life->alive) DealNextRound();
+        }))
+        return;
+    // Without the results the next round is dealt on the next frame, as if they had been dismissed at once.
     StartTableTimer(0.0f, [this] { DealNextRound(); });
 }
 
@@ -177,7 +189,7 @@ void CorvaneGameLogic::OnWinningSequencesCompleted() {
 
 void CorvaneGameLogic::OnEndGameFlowFinished() {
     TavoGameLogic::OnEndGameFlowFinished();
-    // TODO(game): close the game's results menu.
+    if (CorvaneUIManager* results = CorvaneUIManager::gameInstance()) results->DismissResultsMenu(true, nullptr);
     if (auto ui = KivoUIManager::instance()) {
         ui->HideProgressionUI();
         ui->ShowHUD(true);
@@ -287,7 +299,7 @@ void CorvaneGameLogic::CheckForGameForfeit() {
 
 void CorvaneGameLogic::OnGameForfeited() {
     CheckForGameForfeit();
-    // TODO(game): close the results menu.
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->DismissResultsMenu(false, nullptr);
     CleanupGameToEmptyState();
 }
 
@@ -329,8 +341,8 @@ void CorvaneGameLogic::HideUIForGameWon() {
 }
 
 bool CorvaneGameLogic::IsRoundResultsShowing() const {
-    // TODO(game): the UI manager's answer.
-    return false;
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    return ui && ui->IsRoundResultsShowing();
 }
 
 CorvaneCardList CorvaneGameLogic::GetPlayedCardsForCurrentRound(int playerIndex) const {

@@ -26,6 +26,7 @@
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
@@ -323,7 +324,10 @@ void CorvaneGameLogic::CleanupStateBeforeResumingGame() {
     model = MakeShared<CorvaneModelGame>();
     model->SetController(this);
     StopAllExecutionAndAnimations();
-    // TODO(game): hide the bid pips; close a non-dismissing results view.
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) {
+        ui->UpdateBidPipVisibility(false, false);
+        ui->DismissResultsMenu(false, nullptr);
+    }
     if (TavoEmoteManager::IsEmotesEnabled())
         if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
             emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController) {
@@ -357,7 +361,7 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
                 for (const auto& player : players) totals.push_back(player ? player->GetTotalScore() : 0);
                 TavoLeaguesManager::Instance()->ProcessPendingLeaguesResultsIfNeeded(totals);
             }
-            // TODO(game): show the game results menu.
+            if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowResultsMenu(true, true);
         } else {
             if (forfeited)
                 if (auto* header = corvane_logic::Header()) header->SetDealTypeButtonInteraction(false);
@@ -374,13 +378,20 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
                 if (teams[i] && model->teams[i])
                     model->teams[i]->SetTeamType(static_cast<TeamType>(teams[i]->lastSerializedLastRoundTeamType));
         }
-        // TODO(game): show the round results, whose dismissal deals the next round; without them the next
-        // round is dealt on the next frame.
-        StartTableTimer(0.0f, [this] { DealNextRound(); });
+        // Shown again without their reveal; their dismissal deals the next round.
+        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+        if (!ui || !ui->ShowRoundResults(false, [this, life = lifeToken()] {
+                if (life->alive) DealNextRound();
+            }))
+            StartTableTimer(0.0f, [this] { DealNextRound(); });
     }
     ClearAllHandsAnimations();
-    // TODO(game): hide the cards; for a completed, forfeited or fresh game hide every seat display, score
-    // box and the bid pips.
+    // TODO(game): hide the cards of the table
+    if (roundRunning || completed || forfeited || IsFreshInstall() || noRoundYet) {
+        if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(false, false);
+        if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) boxes->SetVisibilityForAllScoreBoxes(false);
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->UpdateBidPipVisibility(false, false);
+    }
     if (hintManager) hintManager->ClearHints();
 }
 

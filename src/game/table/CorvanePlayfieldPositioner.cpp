@@ -15,6 +15,8 @@
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneBiddingPipController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -221,8 +223,15 @@ void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opp
 }
 
 void CorvanePlayfieldPositionerBase::PositionBidPips() {
-    // TODO(game): with the bid-pip controller, the HUDs' four pip anchors moved outward by the pip
-    // offsets (bottom down, left left, top up, right right) and passed to SetAllBidPipPositions
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvaneBiddingPipController* pips = ui ? ui->playerBidPipsController.get() : nullptr;
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    if (!pips || !huds || !playfieldParameters_) return;
+    const auto& pp = *playfieldParameters_;
+    const std::array<Vector3, 4> at = huds->GetHUDBidPipAnchorPositions();
+    const float bottom = P(pp.bottomPipOffset()), side = P(pp.sidePipOffset()), top = P(pp.topPipOffset());
+    pips->SetAllBidPipPositions({at[0].x, at[0].y - bottom}, {at[1].x - side, at[1].y}, {at[2].x, at[2].y + top},
+                                {at[3].x + side, at[3].y});
 }
 
 // ---- portrait

@@ -212,9 +212,7 @@ void CorvaneUIManager::HandleHandednessChanged(KivoHandedness handedness) {
     if (toolBar) toolBar->HandleHandednessChanged(handedness);
 }
 
-void CorvaneUIManager::HandleShownView(KivoIPresentableUIView* view) {
-    TavoUIManager::HandleShownView(view);
-}
+void CorvaneUIManager::HandleShownView(KivoIPresentableUIView* view) { TavoUIManager::HandleShownView(view); }
 
 void CorvaneUIManager::HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) {
     TavoUIManager::HandlePushedView(view, forceInstantDim);
@@ -477,7 +475,7 @@ void CorvaneUIManager::UpdateBidPipVisibility(bool show, bool reset) {
 
 // ---- results
 
-void CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDismissCallback) {
+bool CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDismissCallback) {
     CorvaneGameLogic* logic = gameLogic();
     const int roundIndex = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 0;
     CorvaneRoundResultsController* results = corvaneRoundResultsControllerV2.get();
@@ -494,16 +492,18 @@ void CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDi
         if (playerHUDs) playerHUDs->SetVisibilityForAllHUDs(false, false);
         UpdateBidPipVisibility(false, false);
     }
-    if (results) results->SetDismissCallback(std::move(onDismissCallback));
+    if (!results || roundIndex <= 0) return false;
+    results->SetDismissCallback(std::move(onDismissCallback));
+    return true;
 }
 
-void CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch) {
-    if (IsShowingUI<CorvaneGameResultsController>()) return;
+bool CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch) {
+    if (IsShowingUI<CorvaneGameResultsController>()) return true;
     ShowProgressionUI(true);
     // TODO(goals): the goals manager stops skipping its goal award sequence
     std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::gameResultsPopupPath);
     auto* results = path.empty() ? nullptr : InstantiateMultiLayoutUI<CorvaneGameResultsController>(path);
-    if (!results) return;
+    if (!results) return false;
     gameResultsController = Ref<CorvaneGameResultsController>(results);
     results->SetDisplayContext(isEndGameFlow);
     if (isEndGameFlow && !isShownAtLaunch)
@@ -514,6 +514,7 @@ void CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch)
     ShowView(results);
     // TODO(ui): the progression bar is brought to the front
     // TODO(services): the results screen's cross-promotion tray, or the error "The Cross Promo Tray is null"
+    return true;
 }
 
 void CorvaneUIManager::DismissRoundResults(bool animate, std::function<void()> completion) {

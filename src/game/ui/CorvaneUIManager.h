@@ -138,8 +138,10 @@ class CorvaneUIManager : public TavoUIManager {
     void UpdateBidPipVisibility(bool show, bool reset);
 
     // ---- results
-    void ShowRoundResults(bool animate, std::function<void()> onDismissCallback);
-    void ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch);
+    /// False when the results cannot be shown: then nothing waits for their dismissal.
+    bool ShowRoundResults(bool animate, std::function<void()> onDismissCallback);
+    /// False when the game results cannot be made.
+    bool ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch);
     void DismissResultsMenu(bool animate, std::function<void()> dismissRoundResultCallback);
     bool IsRoundResultsShowing();
     bool IsGameResultsShowing() override;
