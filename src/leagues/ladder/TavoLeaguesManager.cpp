@@ -1,4 +1,5 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ TavoLeaguesManager* TavoLeaguesManager::Instance() { return instance().get(); }
 void TavoLeaguesManager::OnCreated() {
     RegisterSingleton();
     if (leaguesTierRestoreSalt.empty()) leaguesTierRestoreSalt = PlatformSettings::current().salt("leaguesTierRestore");
-    // TODO(leagues): uiManager = a new TavoLeaguesUIManager; without it the hub is never shown
+    uiManager = MakeShared<TavoLeaguesUIManager>();
     pointsAllocationManager = MakePointsAllocation(leaguesConfiguration);
     rematchManager = MakeRematch();
     dynamicDifficultyManager = MakeDifficultyManager();
@@ -65,7 +66,8 @@ Shared<TavoLeaguesDynamicDifficultyManager> TavoLeaguesManager::MakeDifficultyMa
 
 void TavoLeaguesManager::DoFirstUpdate() {
     if (!IsLeaguesEnabled()) return;
-    // TODO(leagues): uiManager initialisation; TODO(services): register as the notification manager's
+    if (uiManager) uiManager->InitUI();
+    // TODO(services): register as the notification manager's
     // provider; TODO(leagues): seasons (first update and UI), champions, ruleset and special-opponent first
     // updates, each when present
 }
