@@ -7,6 +7,7 @@
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "util/extensions/ListExtensions.h"
@@ -32,8 +33,14 @@ void TavoLeaguesManager::CheckForMissedPromotionFlow(std::function<void(bool)> o
 void TavoLeaguesManager::UpdateLeaguesPromotionDataAndDisplayPopup(std::function<void()> onCompletion) {
     // TODO(leagues): play the leagues sound NewTierPopupSound
     UpdateLeaguesPromotionParticipantLogic();
-    // TODO(leagues): the promoted popup; on its close refresh the showing hub scrolled to the user, or show
-    // the hub, then complete. Without the leagues UI there is no popup to wait for.
+    if (uiManager) {
+        uiManager->ShowLeaguesPromotedPopup([this, onCompletion] {
+            // TODO(leagues): open the hub when it is not showing, once its next-game footer can start a game
+            if (uiManager && uiManager->IsLeaguesHubShowing()) uiManager->RefreshHubUI(true, false);
+            if (onCompletion) onCompletion();
+        });
+        return;
+    }
     if (onCompletion) onCompletion();
 }
 
