@@ -1,6 +1,7 @@
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 
 #include "engine/scene/Reflect.h"
+#include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 
 REFLECT(CorvaneLazyLoadingDefinitions) {
@@ -24,9 +25,11 @@ REFLECT(CorvaneLazyLoadingDefinitions) {
     r.Field("howToPlayViewPath", &D::howToPlayViewPath);
     r.Field("discardGlowPath", &D::discardGlowPath);
     r.Field("emoteDefinitions", &D::emoteDefinitions);
+    r.Field("leaguesDefinitions", &D::leaguesDefinitions);
 }
 
 const void* CorvaneLazyLoadingDefinitions::GetSubDefinitionOf(const TypeInfo& type) const {
     if (emoteDefinitions && emoteDefinitions->typeInfo().IsA(type)) return emoteDefinitions.get();
+    if (leaguesDefinitions && leaguesDefinitions->typeInfo().IsA(type)) return leaguesDefinitions.get();
     return TavoLazyLoadingDefinitions::GetSubDefinitionOf(type);
 }

@@ -2,6 +2,7 @@
 #include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 
 class TavoEmoteLazyLoadingDefinitions;
+class TavoLeaguesLazyLoadingDefinitions;
 
 /// Where the game's lazily made screens, table views and effects are found.
 class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
@@ -26,8 +27,9 @@ class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
     Path howToPlayViewPath;
     Path discardGlowPath;
     Shared<TavoEmoteLazyLoadingDefinitions> emoteDefinitions;
-    // TODO(leagues): leaguesDefinitions; TODO(leagues): specialOpponentDefinitions,
-    // each the first answer of GetSubDefinition for its type once those definition sets exist.
+    Shared<TavoLeaguesLazyLoadingDefinitions> leaguesDefinitions;
+    // TODO(leagues): specialOpponentDefinitions, the first answer of GetSubDefinition for its type once
+    // that definition set exists.
 
     const void* GetSubDefinitionOf(const TypeInfo& type) const override;
 };
