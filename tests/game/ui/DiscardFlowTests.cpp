@@ -1,0 +1,128 @@
+// The dealer's discard at a real table: the user deals, orders the upcard up on their own turn, and
+// the popup that asks for the card leaves the hand touchable while any other view holds it.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/rules/model/CorvaneUtil.h"
+#include "game/ui/CorvaneAltDiscardController.h"
+#include "game/ui/CorvaneGoingAloneController.h"
+#include "platform/DesktopPlugins.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+class DiscardFlowDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(DiscardFlowDefinitions, KivoLazyLoadingDefinitions)
+};
+
+class DiscardFlowUIManager : public KivoUIManager {
+    CORVANE_OBJECT(DiscardFlowUIManager, KivoUIManager)
+  public:
+    Shared<DiscardFlowDefinitions> defs = MakeShared<DiscardFlowDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+}  // namespace
+
+REFLECT(DiscardFlowDefinitions) {}
+REFLECT(DiscardFlowUIManager) {}
+
+namespace {
+class DiscardFlowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        CorvaneUtil::SetRandomSeed(7);
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(720, 1280);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<DiscardFlowUIManager>();
+        ui->DoFirstUpdate();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        for (int i = 0; i < 4; ++i)
+            logic->players[size_t(i)] =
+                MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
+        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Frame(float dt = 0.05f) {
+        timers->DoUpdate({dt, dt});
+        tweens->DoUpdate({dt, dt});
+        logic->DoUpdate({dt, dt});
+    }
+    // The user deals and, last to speak in round one, orders the upcard into their own hand.
+    CorvaneModelRound* DealerOrdersUp() {
+        auto deal = CorvaneDeal::CreateRandomDeal(606, CorvaneDeal::BotsDifficulty::Normal);
+        deal->dealerIndex = 0;
+        logic->DealGame(deal, false);
+        for (int i = 0; i < 4000; ++i) {
+            CorvaneModelRound* r = logic->round();
+            if (r && r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn)
+                return r;
+            if (r && r->IsWaitingForInputOfType<CorvaneModelPhaseBid>() && r->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn)
+                logic->OnAppUserBidChosen(0, r->GetCurrentNumberOfBids(), r->GetUpcard()->suit);
+            Frame();
+        }
+        return nullptr;
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    DiscardFlowUIManager* ui = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+};
+
+TEST_F(DiscardFlowTest, TheDiscardPopupLeavesTheHandTouchableAndAnyOtherViewDoesNot) {
+    CorvaneModelRound* r = DealerOrdersUp();
+    ASSERT_NE(r, nullptr) << "the user never came to discard";
+    EXPECT_EQ(r->GetActiveHand()->allCards.Count(), 6) << "the upcard joined the hand";
+    EXPECT_TRUE(logic->CanCardsBeTouchedRightNow());
+
+    auto* popup = ui->InstantiateMultiLayoutUI<CorvaneAltDiscardController>("game/ui/AltDiscard");
+    ASSERT_NE(popup, nullptr);
+    ui->ShowView(popup, {}, {}, true, true, false);
+    EXPECT_TRUE(logic->CanCardsBeTouchedRightNow()) << "the popup waits for a card from the hand";
+
+    auto* other = ui->InstantiateMultiLayoutUI<CorvaneGoingAloneController>("game/ui/GoingAlone");
+    ASSERT_NE(other, nullptr);
+    ui->ShowView(other, {}, {}, true, true, false);
+    EXPECT_FALSE(logic->CanCardsBeTouchedRightNow()) << "a view over the popup holds the table";
+}
+}  // namespace
