@@ -7,6 +7,7 @@
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
@@ -16,7 +17,6 @@
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
-#include "ui/widgets/buttons/KivoTMPButton.h"
 
 REFLECT(TavoLeaguesHubElements) {
     using E = TavoLeaguesHubElements;

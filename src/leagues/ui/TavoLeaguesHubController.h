@@ -8,11 +8,11 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 
 class AnimationClip;
+class Button;
 class ClipPlayer;
 class KivoBackgroundDimmer;
 class KivoEngineAnimationTweener;
 class KivoGenericTweener;
-class KivoTMPButton;
 class KivoTweenSequenceController;
 class Node;
 class RectTransform;
@@ -31,9 +31,9 @@ class TavoLeaguesHubElements : public KivoMultiLayoutElementBase {
 
     float minimumPointsNumberLabelTravelDuration = 0.1f;
     float intendedTotalPointsNumberLabelTravelDuration = 2;
-    Ref<KivoTMPButton> buttonClose;
+    Ref<Button> buttonClose;
     CloseAction onButtonCloseClicked;
-    Ref<KivoTMPButton> buttonHelp;
+    Ref<Button> buttonHelp;
     Ref<TavoLeaguesHubPlayerTierView> playerTier;
     Ref<TavoLeaguesHubPlayerTierView> activeLeaguesSeasonPlayerTier;
     Ref<Transform> nextGameFooterContainer;
