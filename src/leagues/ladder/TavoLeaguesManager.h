@@ -35,6 +35,9 @@ class TavoLeaguesRulesetManager;
 class TavoLeaguesSeasonsManager;
 class TavoLeaguesTierDefinition;
 class TavoLeaguesUIManager;
+class TavoLeaguesAudioHooks;
+struct KivoAudioHook;
+enum class TavoLeaguesAudioType;
 class TavoScriptedDealCollection;
 class TavoSpecialOpponentManager;
 
@@ -423,6 +426,31 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
 
     // ==== hub (the leagues UI)
     void ShowLeaguesHubUI(bool showEndOfGameAnimations, bool defaultOptions, bool fromPromotion);
+
+    // ==== hub hooks and sounds
+    static constexpr int MAX_HUB_ACTION_DEPTH = 5;
+    using HubContinuation = std::function<void()>;
+    using AnimationConditionList = std::vector<LeaguesAnimationConditions>;
+    /// True when another flow took over the opening; it then opens the hub through the callback.
+    virtual bool CheckForAnyActionsBeforeLeaguesHubWillOpen(HubContinuation callIfSwizzleOpening);
+    bool OnLeaguesHubWillOpenSoon(HubContinuation callIfSwizzleOpening) {
+        return CheckForAnyActionsBeforeLeaguesHubWillOpen(std::move(callIfSwizzleOpening));
+    }
+    /// Shows the leagues information popup once, while it is due.
+    bool ShowLeaguesInfoPopupIfNeeded();
+    /// The chain of popups after the hub's waiting animation, one at a time, at most five.
+    bool OnLeaguesHubWaitingForPlayersAnimationFinished(HubContinuation onContinueHubAnimations,
+                                                        AnimationConditionList previousConditions);
+    bool Recurse_OnLeaguesHubWaitingForPlayersAnimationFinished(HubContinuation onContinueHubAnimations,
+                                                                AnimationConditionList previousConditions,
+                                                                int currentActionDepth);
+    virtual bool CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(HubContinuation onContinueHubAnimations,
+                                                                              AnimationConditionList previousConditions,
+                                                                              int currentActionDepth);
+    void PlayAudio(TavoLeaguesAudioType audioType);
+    KivoAudioHook* GetAudio(TavoLeaguesAudioType audioType);
+    TavoLeaguesAudioHooks* GetAudioHooks();
+    void PlayAudioIndex(TavoLeaguesAudioType audioType, int index, bool repeatLastElement);
 
   protected:
     void OnCreated() override;

@@ -1,0 +1,102 @@
+// The hooks around the leagues hub: what runs before it opens and after its animations, and the
+// leagues sounds.
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "core/logging/KivoLogger.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+bool TavoLeaguesManager::CheckForAnyActionsBeforeLeaguesHubWillOpen(HubContinuation) {
+    // TODO(leagues): with the ruleset capability, its default ruleset; with the special-opponent
+    // capability, its immediate actions answer. Neither is on here, so nothing takes over.
+    return false;
+}
+
+bool TavoLeaguesManager::ShowLeaguesInfoPopupIfNeeded() {
+    if (!autoShowLeaguesInfoPopup) return false;
+    autoShowLeaguesInfoPopup = false;
+    if (uiManager) uiManager->ShowLeaguesInfoPopup();
+    return true;
+}
+
+bool TavoLeaguesManager::OnLeaguesHubWaitingForPlayersAnimationFinished(HubContinuation onContinueHubAnimations,
+                                                                        AnimationConditionList previousConditions) {
+    return Recurse_OnLeaguesHubWaitingForPlayersAnimationFinished(std::move(onContinueHubAnimations),
+                                                                  std::move(previousConditions), 0);
+}
+
+bool TavoLeaguesManager::Recurse_OnLeaguesHubWaitingForPlayersAnimationFinished(
+    HubContinuation onContinueHubAnimations, AnimationConditionList previousConditions, int currentActionDepth) {
+    auto finish = [onContinueHubAnimations] {
+        if (onContinueHubAnimations) onContinueHubAnimations();
+    };
+    HubContinuation next = [this, onContinueHubAnimations, previousConditions, currentActionDepth, finish] {
+        const int depth = currentActionDepth + 1;
+        if (depth < MAX_HUB_ACTION_DEPTH) {
+            Recurse_OnLeaguesHubWaitingForPlayersAnimationFinished(onContinueHubAnimations, previousConditions, depth);
+            return;
+        }
+        KivoLogger::LogError(
+            "Reached maximum popup depth in leagues hub actions. May have a recursion error or too many popups");
+        finish();
+    };
+    if (CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(next, previousConditions, currentActionDepth))
+        return true;
+    finish();
+    return false;
+}
+
+bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(HubContinuation,
+                                                                                      AnimationConditionList, int) {
+    if (uiManager && uiManager->IsShowingMiniLeagueHub()) {
+        uiManager->CallDismissalOfMiniPanelHubUI();
+        uiManager->DimissLeaguesHubUI(false);
+        return true;
+    }
+    // TODO(leagues): the points-allocation sub-manager's points-change and rebalance popups, then the
+    // seasons sub-manager, each with the continuation
+    return false;
+}
+
+TavoLeaguesAudioHooks* TavoLeaguesManager::GetAudioHooks() {
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    Shared<TavoLeaguesAudioHooks> hooks;
+    if (audio && audio->coreAudioHooks()) hooks = audio->coreAudioHooks()->GetSubHooks<TavoLeaguesAudioHooks>();
+    if (!hooks) {
+        KivoLogger::LogError("Leagues | audio hooks are not defined.");
+        return nullptr;
+    }
+    // The table lives in the core sound table for the whole run.
+    return hooks.get();
+}
+
+KivoAudioHook* TavoLeaguesManager::GetAudio(TavoLeaguesAudioType audioType) {
+    TavoLeaguesAudioHooks* hooks = GetAudioHooks();
+    if (!hooks) return nullptr;
+    KivoAudioHook* hook = hooks->GetHook(audioType);
+    if (!hook) KivoLogger::LogError("Leagues | Audio hook undefined.");
+    return hook;
+}
+
+void TavoLeaguesManager::PlayAudio(TavoLeaguesAudioType audioType) {
+    KivoAudioHook* hook = GetAudio(audioType);
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    if (hook && audio) audio->PlayAudioHook(hook);
+}
+
+void TavoLeaguesManager::PlayAudioIndex(TavoLeaguesAudioType audioType, int index, bool repeatLastElement) {
+    if (index < 0) return;
+    TavoLeaguesAudioHooks* hooks = GetAudioHooks();
+    if (!hooks) return;
+    std::vector<KivoAudioHook>* sounds = hooks->GetHookArray(audioType);
+    if (!sounds || sounds->empty()) {
+        KivoLogger::LogError("Leagues | Audio hook array undefined.");
+        return;
+    }
+    const int count = static_cast<int>(sounds->size());
+    if (index >= count && !repeatLastElement) return;
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    if (audio) audio->PlayAudioHook(&(*sounds)[static_cast<size_t>(std::min(index, count - 1))]);
+}
