@@ -353,6 +353,8 @@ void TavoLeaguesManager::OnEndGameFlowFinishedForLeaguesDeal() {
 }
 
 bool TavoLeaguesManager::OnLeaguesHubPointsAnimationFinished() {
-    // TODO(leagues): the hub's chain after its points animation; nothing is shown without the hub
+    if (uiManager) uiManager->OnLeaguesHubPointsAnimationFinished();
+    if (ShowLeaguesInfoPopupIfNeeded()) return true;
+    // TODO(leagues): with the ruleset capability, the ruleset sub-manager may act while the hub is open
     return false;
 }
