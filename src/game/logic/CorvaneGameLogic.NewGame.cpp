@@ -158,8 +158,16 @@ void CorvaneGameLogic::OnNewLeaguesGameStarted() {
     }
     TavoLeaguesManager* leagues = LeaguesOn();
     if (!leagues) return;
-    // TODO(leagues): the opponents' parameters from the ladder's bots for the new game (entries 0 and 2);
-    // until it draws them they play with the default parameters.
+    // The opponents play the sets the ladder draws for the game (entries 0 and 2); the starting deals'
+    // seats play their scripted definitions' sets.
+    TavoLeaguesManager::BotParametersList drawn =
+        leagues->GetBotsForNewGame(4, TavoLeaguesManager::RequestedBotRequirements());
+    if (leagues->ShouldGiveStartingDeal())
+        if (auto script = leagues->GetNextLeaguesStartingDealsScriptedDeal().As<CorvaneDealDataAsset>()) {
+            auto seats = script->GetSeatBotDefinitions();
+            for (size_t i = 0; i < seats.size() && i < drawn.size(); ++i)
+                if (seats[i]) drawn[i] = &seats[i]->GetBotParameters();
+        }
     // TODO(game): each seat display shows its participant's rank in the tier
     for (int seat = 1; seat < 4; ++seat) {
         auto participant = leagues->GetActiveLeaguesPlayer(seat);
@@ -168,7 +176,10 @@ void CorvaneGameLogic::OnNewLeaguesGameStarted() {
         if (Shared<Sprite> avatar = participant->participantDefinition->GetAvatarSprite()) player->setAvatar(avatar);
         auto seatDefinition = MakeShared<CorvaneBotDefinition>();
         seatDefinition->uniqueID = participant->uniqueId();
-        const CorvaneBotParameters* parameters = nullptr;
+        const CorvaneBotParameters* parameters =
+            static_cast<size_t>(seat - 1) < drawn.size()
+                ? dynamic_cast<const CorvaneBotParameters*>(drawn[static_cast<size_t>(seat - 1)])
+                : nullptr;
         if (seat == PARTNER_INDEX && partnerDefinition && partnerDefinition->botParams)
             parameters = &partnerDefinition->botParams->parameters;
         player->SetBot(GetLeaguesPlayerBotRules(seatDefinition, parameters));
