@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
@@ -19,10 +20,13 @@
 #include "leagues/ui/TavoLeaguesPromotionController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "util/extensions/DelegateExtensions.h"
 
 namespace {
+constexpr const char* LEAGUES_MESSAGE_BOX_IMAGE = "Message Box Images/img_messagebox_multiplayer";
+
 void LogLeaguesEvent(const char* event) { KivoAnalyticsManager::LogEvent(FlurryAndTD, event); }
 
 void UpdateAllAvatars() {
@@ -246,13 +250,58 @@ void TavoLeaguesUIManager::ShowLeaguesInfoPopup() {
 }
 
 void TavoLeaguesUIManager::ShowLeagueModePopup(Action onDenyCallback) {
-    // TODO(leagues): the message box from the configuration's tryLeagues texts, once the configuration has them
-    DelegateExtensions::InvokeNullCheck(onDenyCallback);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box || !leagues || !leagues->leaguesConfiguration) {
+        DelegateExtensions::InvokeNullCheck(onDenyCallback);
+        return;
+    }
+    const TavoLeaguesConfiguration& config = *leagues->leaguesConfiguration;
+    box->SetTitle(config.tryLeaguesTitle.Get())
+        .SetMainText(config.tryLeaguesMessage.Get())
+        .SetImage(LEAGUES_MESSAGE_BOX_IMAGE)
+        .SetButton1(
+            config.tryLeaguesNoButton.Get(),
+            [this, onDenyCallback] {
+                ShowLeagueModeDonePopup(onDenyCallback);
+                LogLeaguesEvent("LeagueNoThanksClick");
+            },
+            KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(
+            config.tryLeaguesYesButton.Get(),
+            [] {
+                if (TavoLeaguesManager* l = TavoLeaguesManager::Instance()) l->StartGame();
+                LogLeaguesEvent("LeagueLetsGoClick");
+            },
+            KivoMessageBoxController::ButtonColor::Blue);
+    ui->ShowMessageBox(box);
+    LogLeaguesEvent("LeaguePrompt");
 }
 
 void TavoLeaguesUIManager::ShowLeagueModeDonePopup(Action onDenyCallback) {
-    // TODO(leagues): the message box from the configuration's tryLeaguesFollowUp texts
-    if (onDenyCallback) onDenyCallback();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box || !leagues || !leagues->leaguesConfiguration) {
+        if (onDenyCallback) onDenyCallback();
+        return;
+    }
+    const TavoLeaguesConfiguration& config = *leagues->leaguesConfiguration;
+    box->SetTitle(config.tryLeaguesFollowUpTitle.Get())
+        .SetMainText(config.tryLeaguesFollowUpMessage.Get())
+        .SetImage(LEAGUES_MESSAGE_BOX_IMAGE)
+        .SetButton1(
+            config.tryLeaguesFollowUpButton.Get(),
+            [onDenyCallback] {
+                if (onDenyCallback) onDenyCallback();
+                LogLeaguesEvent("LeagueAnytimeAwesomeClick");
+            },
+            KivoMessageBoxController::ButtonColor::Blue)
+        .SetCancelable(false);
+    box->SetButton2Active(false);
+    ui->ShowMessageBox(box);
+    LogLeaguesEvent("LeaguesAnyTimePrompt");
 }
 
 Shared<Template> TavoLeaguesUIManager::GetLeaguesHubNextGameFooter(const KivoLayout& layout) const {
