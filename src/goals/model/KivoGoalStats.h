@@ -1,0 +1,124 @@
+#pragma once
+#include <string>
+
+#include "cardtable/deals/KivoDealBase.h"
+#include "goals/model/KivoGoalStatInt.h"
+
+/// Counts won games, optionally of one deal type or of deals not won before.
+class KivoGoalStatWinCount : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatWinCount, KivoGoalStatInt)
+  public:
+    static constexpr const char* COMPLETED_DEALS_KEY = "CompletedDeals";
+    static constexpr char COMPLETED_DEALS_DELIMITER = ',';
+
+    bool requireUniqueDeals = false;
+    bool requireSpecificDealType = false;
+    KivoDealBase::Type requiredDealType = KivoDealBase::Type::Random;
+    std::string completedDealsString;
+
+    virtual bool IsDealTypeRequirementSatisfied(KivoDealBase::Type type) const;
+    bool IsCurrentDealUnique(const std::string& encodedOrder) const;
+    bool IsUniqueDealRequirementSatisfied(const std::string& encodedOrder) const;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void ResetGoalStatProgress() override;
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Game Wins"; }
+    bool GetRequiredDealDescription(KivoDealDescription& description) override;
+};
+
+/// Won games in a row; a loss that does not replay the same deal breaks it.
+class KivoGoalStatWinStreak : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatWinStreak, KivoGoalStatInt)
+  public:
+    bool requireUniqueDeals = false;
+    std::string completedDealsString;
+
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    bool EvaluateGameLoss(KivoGameLogic* gameLogic, bool isReplayingSameDeal) override;
+    using KivoGoalStatInt::EvaluateGameLoss;
+    std::string GetBackingLogicalOpName() const override { return "Win Streak"; }
+};
+
+/// Reaching a player level some levels above the one the goal was handed out at.
+class KivoGoalStatLevel : public KivoGoalStatBase {
+    CORVANE_OBJECT(KivoGoalStatLevel, KivoGoalStatBase)
+  public:
+    static constexpr const char* LEVEL_GOAL = "LEVEL GOAL";
+    int numberOfLevelsToEarn = 1;
+    int levelGoal = 1;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    int progressMaxVal() const override { return 1; }
+    int progressCurVal() const override;
+    bool IsAchieved() override;
+    void DetermineDynamicGoalInfo() override;
+    std::string GetBackingLogicalOpName() const override { return "Level"; }
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    int GetGoalStatCurrentProgress() override { return progressCurVal(); }
+    int GetGoalStatMaxProgress() override { return 1; }
+};
+
+/// Moves made in the deal.
+class KivoGoalStatMoves : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatMoves, KivoGoalStatInt)
+  public:
+    bool countUndosAsMoves = true;
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    bool CanBeAchievedThisDeal(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Moves"; }
+};
+
+/// The score of a won game.
+class KivoGoalStatScore : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatScore, KivoGoalStatInt)
+  public:
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Score"; }
+};
+
+/// Play time of the deal in whole seconds.
+class KivoGoalStatTime : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatTime, KivoGoalStatInt)
+  public:
+    static constexpr int MINUTES_IN_HOUR = 60;
+    bool displayInMinutes = false;
+    bool displayAsTimeSpan = false;
+
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    bool IsFailed() override;
+    std::string GetBackingLogicalOpName() const override { return "Time"; }
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+};
+
+/// Undos used in the deal.
+class KivoGoalStatUndos : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatUndos, KivoGoalStatInt)
+  public:
+    bool ignoreDescriptionFormatParameter = false;
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Undos"; }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+};
+
+/// Hints used in the deal.
+class KivoGoalStatHints : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatHints, KivoGoalStatInt)
+  public:
+    bool ignoreDescriptionFormatParameter = false;
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Hints"; }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+};
+
+/// A won game that replayed a deal.
+class KivoGoalStatWinReplay : public KivoGoalStatBase {
+    CORVANE_OBJECT(KivoGoalStatWinReplay, KivoGoalStatBase)
+  public:
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>&) override {}
+};
