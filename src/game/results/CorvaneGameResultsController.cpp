@@ -21,6 +21,8 @@
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -149,8 +151,16 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     Show(rematchButton.get(), false);
     if (rematchRVIcon) rematchRVIcon->SetActive(false);
     if (rematchSubtitleLabel) rematchSubtitleLabel->node().SetActive(false);
-    // TODO(leagues): a rematch is offered in the end-of-game flow when the rematch manager finds the game eligible
     willOfferRematch = false;
+    if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) {
+        TavoLeaguesRematchManager& rematch = *TavoLeaguesManager::Instance()->rematchManager;
+        willOfferRematch = rematch.IsCompletedGameEligibleForRematch();
+        if (willOfferRematch) {
+            Show(rematchButton.get(), true);
+            if (rematchRVIcon) rematchRVIcon->SetActive(rematch.shouldRematchShowRewardedVideo());
+            if (rematchSubtitleLabel) rematchSubtitleLabel->node().SetActive(rematch.shouldRematchStartAShortGame());
+        }
+    }
     const bool leaguesPoints = SupportsLeaguesPoints();
     Show(nextButton.get(), true);
     SetLabel(nextButton.get(), leaguesPoints ? KivoLocalization::Get(NEXT_LEAGUES) : KivoLocalization::Get(NEXT_OTHER));
@@ -489,7 +499,8 @@ void CorvaneGameResultsController::OnPageButtonDown(bool isLeftButtonPressed) {
 }
 
 void CorvaneGameResultsController::OnRematchButton() {
-    // TODO(leagues): the rematch manager's Rematch with PlayRematchAnimations on success
+    if (!TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) return;
+    TavoLeaguesManager::Instance()->rematchManager->Rematch([this] { PlayRematchAnimations(); });
 }
 
 void CorvaneGameResultsController::PlayRematchAnimations() {
