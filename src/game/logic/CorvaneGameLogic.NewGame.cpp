@@ -28,6 +28,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -127,9 +128,13 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
     if (mode == GameMode::Online) {
         score->pointThreshold = CorvaneModelRules::DefaultOnline()->scoreRequirement;
     } else if (CorvaneGameLogicState* state = logicState()) {
-        // TODO(leagues): a rematch when the rematch feature is on, the mode is Leagues and a free ticket
-        // is held; a rematch that starts a short game plays to 10.
         state->isCurrentGameRematch = false;
+        // A held rematch ticket makes this league game the rematch; a short one plays to 10.
+        if (mode == GameMode::Leagues && TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp() &&
+            leagues->rematchManager->hasFreeRematchTicket) {
+            state->isCurrentGameRematch = true;
+            if (leagues->rematchManager->shouldRematchStartAShortGame()) score->pointThreshold = 10;
+        }
     }
 
     model = MakeShared<CorvaneModelGame>();
