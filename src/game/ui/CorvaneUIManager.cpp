@@ -3,6 +3,8 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
+#include "celebrations/banners/KivoVictoryAnimation.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -174,7 +176,10 @@ void CorvaneUIManager::DoFirstUpdate() {
     if (playerHUDs) AddPersistentView(playerHUDs.get());
     if (teamScoreBoxController) AddPersistentView(teamScoreBoxController.get());
     // TODO(ui): the hints banner initialised with the layouts, its label using hintTextSpriteAsset
-    // TODO(ui): the victory, quick victory, celebration text, last-place and "broken" banners initialised
+    if (youWinVictoryAnimation) youWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
+    if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
+    if (experienceVictoryAnimation) experienceVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
+    // TODO(ui): the celebration text, last-place and "broken" banners initialised
     HandleScreenResize();
     if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance(); manager && toolBar)
         if (KivoUserSettings* settings = manager->baseSettings())
@@ -205,6 +210,9 @@ void CorvaneUIManager::HandleScreenResize() {
     if (biddingController) biddingController->HandleScreenSizeChanged(layout);
     if (goingAloneController) goingAloneController->HandleScreenSizeChanged(layout);
     if (altDiscardController) altDiscardController->HandleScreenSizeChanged(layout);
+    if (youWinVictoryAnimation) youWinVictoryAnimation->HandleScreenSizeChanged(layout);
+    if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->HandleScreenSizeChanged(layout);
+    if (experienceVictoryAnimation) experienceVictoryAnimation->HandleScreenSizeChanged(layout);
 }
 
 void CorvaneUIManager::HandleHandednessChanged(KivoHandedness handedness) {
