@@ -9,7 +9,6 @@
 
 REFLECT(TavoLeaguesResultsHeaderContentView) {
     using V = TavoLeaguesResultsHeaderContentView;
-    r.Field("layoutType", &V::_layoutType);
     r.Field("leaguesHeaderLabel", &V::leaguesHeaderLabel);
     r.Field("leaguesSubHeaderLabel", &V::leaguesSubHeaderLabel);
     r.Field("holletLeaguesBadge", &V::holletLeaguesBadge);
@@ -33,6 +32,6 @@ void TavoLeaguesResultsHeaderContentView::Populate() {
     }
 }
 
-void TavoLeaguesResultsHeaderContentView::SetHeaderLabel(std::string_view headerText) {
+void TavoLeaguesResultsHeaderContentView::SetHeaderLabel(const std::string& headerText) {
     if (leaguesSubHeaderLabel) leaguesSubHeaderLabel->setText(headerText);
 }

@@ -1,24 +1,21 @@
 #pragma once
-#include <string_view>
+#include <string>
 
 #include "engine/base/Ref.h"
-#include "engine/scene/Behaviour.h"
-#include "ui/views/KivoLayout.h"
+#include "ui/progression/TavoResultsHeaderView.h"
 
 class Label;
 class TavoLeaguesBadge;
 
 /// The results header of a league game: the tier's badge, the tier last seen and a line under it.
-class TavoLeaguesResultsHeaderContentView : public Behaviour {
-    CORVANE_OBJECT(TavoLeaguesResultsHeaderContentView, Behaviour)
+class TavoLeaguesResultsHeaderContentView : public TavoBaseResultsHeaderContentView {
+    CORVANE_OBJECT(TavoLeaguesResultsHeaderContentView, TavoBaseResultsHeaderContentView)
   public:
-    KivoLayout _layoutType;
     Ref<Label> leaguesHeaderLabel;
     Ref<Label> leaguesSubHeaderLabel;
     Ref<TavoLeaguesBadge> holletLeaguesBadge;
 
-    virtual const KivoLayout& layoutType() const { return _layoutType; }
-    void Populate();
+    void Populate() override;
     /// The line under the tier title; the title itself stays.
-    void SetHeaderLabel(std::string_view headerText);
+    void SetHeaderLabel(const std::string& headerText) override;
 };

@@ -1,10 +1,12 @@
 // Tier badges pick their layers from the gem groups; the tally badge signs its points.
 #include "../LadderFixture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
+#include "leagues/ui/TavoLeaguesResultsHeaderContentView.h"
 
 namespace {
 Ref<Image> MakeImage(Node* parent, const char* name) {
@@ -100,4 +102,25 @@ TEST(LeaguesAudioHooks, KindsAnswerEitherASoundOrAnArray) {
     EXPECT_EQ(hooks->GetHookArray(TavoLeaguesAudioType::PlayerPassSounds), &hooks->playerPassSounds);
     EXPECT_EQ(hooks->GetHookArray(TavoLeaguesAudioType::NewTierPopupSound), nullptr);
     EXPECT_EQ(hooks->GetHook(TavoLeaguesAudioType::None), nullptr);
+}
+
+TEST_F(LeaguesBadgeTest, TheResultsHeaderKeepsItsTierLineAndTakesTheTextBelowIt) {
+    Start();
+    Node* root = Node::Create("Header");
+    auto* header = root->AddComponent<TavoLeaguesResultsHeaderContentView>();
+    Node* title = Node::Create("title", root);
+    Node* sub = Node::Create("sub", root);
+    header->leaguesHeaderLabel = Ref<Label>(title->AddComponent<Label>());
+    header->leaguesSubHeaderLabel = Ref<Label>(sub->AddComponent<Label>());
+    BadgeRig rig;
+    header->holletLeaguesBadge = Ref<TavoLeaguesBadge>(rig.badge);
+    ladder->humanPlayerCurrentLeagueTier = 3;
+    config->_baseTierDefinitions[3]->tierTitle = LocString(LocKey::GameKey("LEAGUES_TIER_BRONZE_II"));
+    header->Populate();
+    EXPECT_EQ(rig.ShownBase(), 1);
+    const std::string tierLine = header->leaguesHeaderLabel->text();
+    EXPECT_EQ(tierLine, "Bronze II");
+    header->SetHeaderLabel("You won!");
+    EXPECT_EQ(header->leaguesHeaderLabel->text(), tierLine);
+    EXPECT_EQ(header->leaguesSubHeaderLabel->text(), "You won!");
 }
