@@ -3,6 +3,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesResultsHeaderContentView.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 REFLECT(TavoBaseResultsHeaderContentView) { r.Field("_layoutType", &TavoBaseResultsHeaderContentView::_layoutType); }
@@ -13,6 +15,7 @@ REFLECT(TavoResultsHeaderView) {
     r.RequireTransform<RectTransform>();
     r.Field("defaultHeaderContent", &H::defaultHeaderContent).Required();
     r.Field("headerLabel", &H::headerLabel).Required();
+    r.Field("leaguesHeaderContent", &H::leaguesHeaderContent);
     r.Field("onlineHeaderContent", &H::onlineHeaderContent);
     r.Field("specialOpponentHeaderContent", &H::specialOpponentHeaderContent);
     r.Field("tournamentHeaderContent", &H::tournamentHeaderContent);
@@ -32,7 +35,7 @@ bool TavoResultsHeaderView::IsShown(const TavoBaseResultsHeaderContentView* view
 
 void TavoResultsHeaderView::DisableAllHeaders() {
     if (defaultHeaderContent) defaultHeaderContent->SetActive(false);
-    // TODO(leagues): the leagues variant is hidden too
+    if (leaguesHeaderContent) leaguesHeaderContent->node().SetActive(false);
     for (const auto& view : {onlineHeaderContent, specialOpponentHeaderContent, tournamentHeaderContent})
         if (view) view->node().SetActive(false);
 }
@@ -40,8 +43,16 @@ void TavoResultsHeaderView::DisableAllHeaders() {
 void TavoResultsHeaderView::Populate(Delegate<void(bool)> pageTurn) {
     onArrowDownAction = std::move(pageTurn);
     DisableAllHeaders();
-    // TODO(leagues): a leagues deal with leagues on shows the special-opponent variant (when it exists, the
-    // capability is on and the deal is a special-opponent game) or else the leagues variant, populated
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (TavoLeaguesManager::IsLeaguesEnabled() && leagues && leagues->IsCurrentDealLeaguesGame()) {
+        // TODO(leagues): the special-opponent variant instead, in a special-opponent game
+        if (leaguesHeaderContent) {
+            leaguesHeaderContent->node().SetActive(true);
+            leaguesHeaderContent->Populate();
+            if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
+            return;
+        }
+    }
     // TODO(online): the online variant while an online game is played; online play is off in this game
     // TODO(events): the tournament variant for a tournament deal; tournaments are off in this game
     if (defaultHeaderContent) defaultHeaderContent->SetActive(true);
@@ -49,7 +60,10 @@ void TavoResultsHeaderView::Populate(Delegate<void(bool)> pageTurn) {
 }
 
 void TavoResultsHeaderView::SetHeaderLabel(const std::string& text) {
-    // TODO(leagues): the leagues variant, when active, takes the text first
+    if (IsShown(leaguesHeaderContent.get())) {
+        leaguesHeaderContent->SetHeaderLabel(text);
+        return;
+    }
     for (const auto& view : {onlineHeaderContent, specialOpponentHeaderContent, tournamentHeaderContent})
         if (IsShown(view.get())) {
             view->SetHeaderLabel(text);
@@ -65,7 +79,7 @@ void TavoResultsHeaderView::SetSubHeaderLabel(const std::string& text) {
 }
 
 Node* TavoResultsHeaderView::GetActiveContent() const {
-    // TODO(leagues): the leagues variant first, when shown
+    if (IsShown(leaguesHeaderContent.get())) return &leaguesHeaderContent->node();
     for (const auto& view : {onlineHeaderContent, specialOpponentHeaderContent, tournamentHeaderContent})
         if (IsShown(view.get())) return &view->node();
     return headerLabel ? &headerLabel->node() : nullptr;

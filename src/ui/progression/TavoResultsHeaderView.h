@@ -9,6 +9,7 @@
 class Label;
 class Node;
 class KivoTMPButton;
+class TavoLeaguesResultsHeaderContentView;
 
 /// A feature's own title block of the results header (special opponent, online, tournament).
 class TavoBaseResultsHeaderContentView : public Behaviour {
@@ -28,7 +29,7 @@ class TavoResultsHeaderView : public Behaviour {
   public:
     Ref<Node> defaultHeaderContent;
     Ref<Label> headerLabel;
-    // TODO(leagues): leaguesHeaderContent, the leagues variant (TavoLeaguesResultsHeaderContentView)
+    Ref<TavoLeaguesResultsHeaderContentView> leaguesHeaderContent;
     Ref<TavoBaseResultsHeaderContentView> onlineHeaderContent;
     Ref<TavoBaseResultsHeaderContentView> specialOpponentHeaderContent;
     Ref<TavoBaseResultsHeaderContentView> tournamentHeaderContent;
