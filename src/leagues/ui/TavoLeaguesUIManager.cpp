@@ -7,6 +7,7 @@
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
@@ -22,6 +23,8 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
+#include "ui/views/paged/KivoPaginatedPopup.h"
+#include "ui/widgets/banks/KivoRawImageLoaders.h"
 #include "util/extensions/DelegateExtensions.h"
 
 namespace {
@@ -239,7 +242,19 @@ void TavoLeaguesUIManager::ShowLeaguesInfoPopup() {
     if (!ui || !defs) return;
     auto* popup = ui->InstantiateMultiLayoutUI<KivoFTUEHelpController>(defs->GetLeaguesInfoPopupPrefab());
     if (!popup) return;
-    // TODO(leagues): each layout's first page image from the configuration's ftueImageLS / ftueImageDefault
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    const TavoLeaguesConfiguration* config = leagues ? leagues->leaguesConfiguration.get() : nullptr;
+    popup->ForEachLayout([config](KivoPaginatedPopupElements& layout) {
+        KivoPaginatedPopupPage* first = layout.pages.empty() ? nullptr : layout.pages.front().get();
+        if (!config || !first || !first->pageRawImageLoader) {
+            KivoLogger::LogError("Tavo - Leagues - Invalid configuration for Leagues FTUE Page.");
+            return;
+        }
+        const bool landscape = layout.layoutType().orientation == int32_t(LayoutOrientations::Landscape);
+        const auto& image = landscape && config->ftueImageLS.IsSet() ? config->ftueImageLS : config->ftueImageDefault;
+        // Without a configured picture the page keeps the one it was drawn with.
+        if (image.IsSet()) first->pageRawImageLoader->ChangeTexture(image.assetPath());
+    });
     popup->SetKeepOpenUntilEnd(false);
     popup->ShowPage(0);
     popup->SetOnCloseButtonPressed([popup] {
