@@ -7,9 +7,9 @@
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
-#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "util/extensions/ListExtensions.h"
 
 namespace {
