@@ -1,0 +1,44 @@
+// The promotion popup runs its continuation once as it closes; flows without their screens go on at once.
+#include "../LadderFixture.h"
+#include "engine/ui/RectTransform.h"
+#include "leagues/ui/TavoLeaguesPromotionController.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+
+class LeaguesPopupTest : public LadderTest {};
+
+TEST_F(LeaguesPopupTest, ThePromotionContinuationRunsOnceWhateverClosesThePopup) {
+    Start();
+    Node* n = Node::Create("Promotion", nullptr, &RectTransform::StaticType());
+    auto* popup = n->AddComponent<TavoLeaguesPromotionController>();
+    int done = 0;
+    popup->Init([&] { ++done; });
+    popup->ViewWillBeDismissed();
+    popup->ViewWillBeDismissed();  // a second close, e.g. back key after the button
+    EXPECT_EQ(done, 1);
+    EXPECT_TRUE(popup->clickingDimmerDismissesView());
+    popup->ViewDismissedByClickingDimmer();  // a tap on the dimmer leaves it open
+    EXPECT_EQ(done, 1);
+}
+
+TEST_F(LeaguesPopupTest, WithoutTheirScreensTheFlowsGoOnAtOnce) {
+    Start();
+    ASSERT_TRUE(ladder->uiManager);
+    TavoLeaguesUIManager& ui = *ladder->uiManager;
+    int promoted = 0, panel = 0, denied = 0;
+    ui.ShowLeaguesPromotedPopup([&] { ++promoted; });
+    EXPECT_FALSE(ui.CanShowMiniPanelHub());
+    ui.ShowMiniPanelHub([&] { ++panel; });
+    ui.ShowLeagueModePopup([&] { ++denied; });
+    EXPECT_EQ(promoted, 1);
+    EXPECT_EQ(panel, 1);
+    EXPECT_EQ(denied, 1);
+    EXPECT_FALSE(ui.IsShowingMiniLeagueHub());
+    EXPECT_FALSE(ui.IsLeaguesHubShowing());
+}
+
+TEST_F(LeaguesPopupTest, APromotionWithoutThePopupStillFinishes) {
+    Start();
+    bool finished = false;
+    ladder->UpdateLeaguesPromotionDataAndDisplayPopup([&] { finished = true; });
+    EXPECT_TRUE(finished);
+}
