@@ -233,6 +233,9 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     /// Applies a finished league game's points once; `playerScores` are the game totals by seat.
     void ProcessPendingLeaguesResultsIfNeeded(const std::vector<int>& playerScores);
     void UpdateLeaguesPointsForGameResult(const std::vector<int>& playerScores);
+    /// Only the user gets the points of `placement`, counted from 1 (first place) to the number of players;
+    /// other placements change nothing. Body in leagues/results.
+    void UpdateLeaguesPointsForAppUserFromPlacement(const std::vector<int>& playerScores, int placement);
     /// The next-game players ordered by game total (ties: the user, then the earlier seat).
     virtual ParticipantList GetRankedLeaguesPlayersByTotalScores(const std::vector<int>& playerScores) const;
     int GetPointsForPlayer(const TavoLeaguesParticipantData& player, const std::vector<int>& playerScores) const;
