@@ -23,7 +23,8 @@ TavoLeaguesManager::BotParametersList TavoLeaguesManager::GetBotsForNewGame(
 
 int TavoLeaguesManager::GetCurrentBotDifficultyLevel(const RequestedBotRequirements& botRequirements) const {
     int tier = GetHumanPlayerCurrentLeagueTier();
-    if (!IsDynamicDifficultyEnabled() || !dynamicDifficultyManager || !leaguesConfiguration) return tier;
+    if (!IsDynamicDifficultyEnabled() || !dynamicDifficultyManager || !leaguesConfiguration || TierCount() <= 0)
+        return tier;
     int level = dynamicDifficultyManager->GetDifficultyLevel(tier, *leaguesConfiguration, botRequirements);
     return std::clamp(level, 0, std::max(0, GetHighestDifficultyLevelOfCurrentBotTrack()));
 }
