@@ -14,8 +14,11 @@
 #include "engine/scene/Reflect.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "platform/PlatformSettings.h"
 
 REFLECT(TavoLeaguesManager) {
@@ -60,8 +63,7 @@ Shared<TavoSpecialOpponentManager> TavoLeaguesManager::MakeSpecialOpponentManage
     return nullptr;
 }
 Shared<TavoLeaguesDynamicDifficultyManager> TavoLeaguesManager::MakeDifficultyManager() {
-    // TODO(leagues): a new TavoLeaguesDynamicDifficultyManager, always
-    return nullptr;
+    return MakeShared<TavoLeaguesDynamicDifficultyManager>();
 }
 
 void TavoLeaguesManager::DoFirstUpdate() {
@@ -84,8 +86,11 @@ void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     // in-code defaults hold
     firebaseAppAlternateBotTrackId = defaultInAppBotTrackId();
     firebaseBotWeightingEnabled = defaultBotWeightingEnabled();
-    // TODO(leagues): pass the callback on to the rematch, ruleset, seasons, champions, points-allocation
-    // (never a first run), special-opponent and dynamic-difficulty sub-managers, each when present
+    if (rematchManager) rematchManager->LoadFirebaseRemoteCallback(isFirstRun);
+    // TODO(leagues): the ruleset, seasons and champions sub-managers, each when present
+    if (pointsAllocationManager) pointsAllocationManager->LoadFirebaseRemoteCallback(false);
+    // TODO(leagues): the special-opponent sub-manager when present
+    if (dynamicDifficultyManager) dynamicDifficultyManager->LoadFirebaseRemoteCallback(isFirstRun);
 }
 
 bool TavoLeaguesManager::HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) {
@@ -108,7 +113,9 @@ void TavoLeaguesManager::AttemptToMakeLeaguesAvailable() {
 }
 
 // TODO(leagues): each capability asks its sub-manager once it exists; an absent one leaves the feature off.
-bool TavoLeaguesManager::isRematchCapabilityEnabled() const { return false; }
+bool TavoLeaguesManager::isRematchCapabilityEnabled() const {
+    return rematchManager && rematchManager->isRematchCapabilityEnabled();
+}
 bool TavoLeaguesManager::isSeasonsCapabilityEnabled() const { return false; }
 bool TavoLeaguesManager::areSeasonsActive() const { return false; }
 bool TavoLeaguesManager::isChampionsCapabilityEnabled() const { return false; }
@@ -188,8 +195,10 @@ void TavoLeaguesManager::SaveMyData(KivoIStorageWriter& writer) {
     lastMatchResult.SaveMyData(writer);
     writer.SaveMyDataWithPrefix(historicParticipantArchive, HISTORIC_PREFIX);
     if (suspendedGame) suspendedGame->SaveMyData(writer);
-    // TODO(leagues): dynamic difficulty (when enabled), points allocation (when present), rematch (when
-    // available in the app), ruleset, seasons, champions and special opponent (when present), in this order
+    if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->SaveMyData(writer);
+    if (pointsAllocationManager) pointsAllocationManager->SaveMyData(writer);
+    if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->SaveMyData(writer);
+    // TODO(leagues): ruleset, seasons, champions and special opponent (when present), in this order
 }
 
 // ---- loading
@@ -259,7 +268,10 @@ void TavoLeaguesManager::StartFreshLadder() {
 void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     _selectedAlternateLeaguesStartingDealsTrackId = reader.GetString(SELECTED_TRACK_KEY, "");
     ValidateSelectedStartingDealsTrack();
-    // TODO(leagues): the points-allocation sub-manager loads here when present
+    // Made again over the configuration as loaded, then read first of all.
+    if (Shared<TavoLeaguesPointsAllocationManager> points = MakePointsAllocation(leaguesConfiguration))
+        pointsAllocationManager = points;
+    if (pointsAllocationManager) pointsAllocationManager->LoadMyData(reader);
 
     AllParticipantData saved;
     if (ReadAllParticipantData(reader, saved)) {
@@ -322,9 +334,13 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
         SetActivePlayers(GetNewActiveLeaguesPlayers());
 
     if (suspendedGame) suspendedGame->LoadMyData(reader);
-    // TODO(leagues): then dynamic difficulty (when enabled), rematch (when available in the app), ruleset,
-    // seasons, champions and special opponent load, each when present; then the points-allocation
-    // sub-manager may switch its definition while the total of tier points is below 1
+    if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->LoadMyData(reader);
+    // The ticket is read only once the remote switches are known, so a ticket of an earlier run is left unread.
+    if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->LoadMyData(reader);
+    // TODO(leagues): ruleset, seasons, champions and special opponent load, each when present
+    if (pointsAllocationManager && humanPlayerTotalTierPoints < 1 &&
+        pointsAllocationManager->HasAPendingSwapForAnyPointsRebalance())
+        pointsAllocationManager->AttemptToUpdatePointsDefinition();
 
     UpdateDailyBotProgressIfNeeded();
     RefreshPointsAndRanks();
