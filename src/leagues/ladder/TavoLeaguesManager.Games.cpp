@@ -7,10 +7,13 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 
 // ---- the game's logic
 
@@ -94,15 +97,15 @@ int FirstRegularOpponentId(const TavoLeaguesManager& ladder) {
 }  // namespace
 
 void TavoLeaguesManager::OnLeaguesGameWon() {
-    // TODO(leagues): the dynamic-difficulty sub-manager hears of the win when IsDynamicDifficultyEnabled, and
-    // the special opponent while its capability is on
+    if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->OnLeaguesGameWon();
+    // TODO(leagues): the special opponent while its capability is on
     int opponent = FirstRegularOpponentId(*this);
     if (opponent != -1) lastMatchResult.SetWinner(true, opponent);
 }
 
 void TavoLeaguesManager::OnLeaguesGameLost() {
-    // TODO(leagues): the dynamic-difficulty sub-manager hears of the loss when IsDynamicDifficultyEnabled, and
-    // the special opponent while its capability is on
+    if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->OnLeaguesGameLost();
+    // TODO(leagues): the special opponent while its capability is on
     int opponent = FirstRegularOpponentId(*this);
     if (opponent != -1) lastMatchResult.SetWinner(false, opponent);
 }
@@ -193,8 +196,12 @@ bool TavoLeaguesManager::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, b
         reason = "RecentRestore";
         return false;
     }
-    // TODO(leagues): a free rematch ticket ("RematchTicket") and the special opponent's free ad ticket
-    // ("SpecialOpponentTicket") are used up here once their sub-managers exist
+    if (isRematchCapabilityEnabled() && rematchManager->hasFreeRematchTicket) {
+        rematchManager->hasFreeRematchTicket = false;
+        reason = "RematchTicket";
+        return false;
+    }
+    // TODO(leagues): the special opponent's free ad ticket ("SpecialOpponentTicket") once its sub-manager exists
     return true;
 }
 
@@ -208,7 +215,10 @@ int TavoLeaguesManager::GetPointsForGameResultPlacement(int placement) const {
             "placement settings.");
         return 0;
     }
-    // TODO(leagues): the points-allocation sub-manager's array for this placement comes first when present
+    if (pointsAllocationManager)
+        if (auto table = pointsAllocationManager->GetPointsForGamePlacementRules(placement);
+            table && static_cast<int>(table->size()) > placement)
+            return (*table)[static_cast<size_t>(placement)];
     return (*points)[static_cast<size_t>(placement)];
 }
 
