@@ -228,8 +228,8 @@ Shared<TavoLeaguesParticipantDefinition> TavoLeaguesManager::FindParticipantDefi
 void TavoLeaguesManager::PopulatePlayerData(AnalyticsEvent* dictionary) const {
     if (!dictionary) return;
     dictionary->Set("parameter_leaguetier", AnalyticsValue(GetHumanPlayerCurrentLeagueTier()));
-    // TODO(leagues): the current bot difficulty level (GetCurrentBotDifficultyLevel); the tier stands for it
-    dictionary->Set("parameter_dynamicdifficultyleaguetier", AnalyticsValue(GetHumanPlayerCurrentLeagueTier()));
+    dictionary->Set("parameter_dynamicdifficultyleaguetier",
+                    AnalyticsValue(GetCurrentBotDifficultyLevel(RequestedBotRequirements())));
     dictionary->Set("parameter_competetivepoints", AnalyticsValue(GetPlayerCurrentPoints()));
     dictionary->Set("parameter_leagueposition",
                     AnalyticsValue(humanPlayerParticipantData ? humanPlayerParticipantData->currentRankInTier : 0));
