@@ -18,6 +18,7 @@
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/points/TavoLeaguesPointsDefinition.h"
 #include "support/Testing.h"
 #include "util/extensions/ListExtensions.h"
 
@@ -42,6 +43,10 @@ inline Shared<TavoLeaguesConfiguration> MakeConfiguration(const std::vector<Tier
         config->_baseTierDefinitions.push_back(tier);
     }
     config->pointsForGamePlacement = {30, -10};
+    auto scheme = DataAsset::Create<TavoLeaguesPointsDefinition>();
+    scheme->definitionId = "DefaultNegative";
+    scheme->pointsForGamePlacement = config->pointsForGamePlacement;
+    config->alternatePointDefinitions.push_back(scheme);
     return config;
 }
 
@@ -77,6 +82,8 @@ class LadderTest : public ::testing::Test {
         if (ladder) DestroyImmediate(&ladder->node());
         ladder = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
         ladder->leaguesConfiguration = config;
+        // Unless a test says otherwise the user has seen negative points: losses cost what the table says.
+        if (!store.HasKey("HasOnlySeenPositivePoints")) store.SetBool("HasOnlySeenPositivePoints", false);
         ladder->LoadMyData(store);
         return *ladder;
     }
