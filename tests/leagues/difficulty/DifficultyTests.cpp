@@ -106,16 +106,20 @@ TEST_F(DifficultyTest, WinStreaksInTheFinalGroupReachTheBeyondHighestSetsWhenAll
     EXPECT_EQ(Level(), 2);
 }
 
-TEST_F(DifficultyTest, TheStreaksSurviveARestart) {
-    Ladder({"A", "A", "B", "B"}, 2);
-    dd->OnLeaguesGameLost();
-    dd->OnLeaguesGameLost();
-    dd->SaveMyData(store);
+TEST_F(DifficultyTest, TheLadderReportsItsGamesAndSavesTheStreaks) {
+    Ladder({"A", "A", "B", "B", "C", "C"}, 2);
+    ladder->dynamicDifficultyManager = ladder->MakeDifficultyManager();
+    ladder->OnLeaguesGameLost();
+    ladder->OnLeaguesGameLost();
+    EXPECT_EQ(Level(), 0);
+    ladder->SaveMyData(store);
     TavoLeaguesDynamicDifficultyManager loaded;
     loaded.LoadMyData(store);
     EXPECT_TRUE(loaded.isDynamicDifficultyLossActive);
     EXPECT_EQ(loaded.consecutiveLosses, 2);
     EXPECT_EQ(loaded.GetGemTierAdjustment(), -1);
+    ladder->OnLeaguesGameWon();
+    EXPECT_EQ(Level(), 2);
 }
 
 TEST_F(DifficultyTest, TracksOverridesAndNoviceGames) {

@@ -1,4 +1,6 @@
 // Points schemes and their switch, the negative-points protection, and the rematch.
+#include <map>
+
 #include "../LadderFixture.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
@@ -29,7 +31,8 @@ class PointsTest : public LadderTest {
         config->alternatePointDefinitions = std::move(schemes);
         Start();
         points = std::make_unique<TavoLeaguesPointsAllocationManager>(config);
-        points->LoadMyData(store);
+        KivoDictionaryStorage empty;  // a save from before the points keys
+        points->LoadMyData(empty);
     }
 };
 
@@ -122,4 +125,55 @@ TEST_F(PointsTest, ARematchDropsTheLostResultAndHoldsATicketThatTheSaveKeeps) {
     rematch.firebaseAppRematchTierRequirement = 3;
     ladder->SetHumanPlayerCurrentLeagueTier(2);
     EXPECT_FALSE(rematch.isRematchEligibleToBeOffered());
+}
+
+TEST_F(PointsTest, ATicketOfAnEarlierRunIsLeftUnreadAtLoad) {
+    Start();
+    ASSERT_TRUE(ladder->rematchManager);
+    ladder->LoadFirebaseRemoteCallback(false);
+    ASSERT_TRUE(ladder->isRematchCapabilityEnabled());
+    ladder->rematchManager->hasFreeRematchTicket = true;
+    SaveAndRestart();
+    // At load the remote switches are not known yet, so the feature is off and the key is not read.
+    EXPECT_FALSE(ladder->isRematchCapabilityEnabled());
+    EXPECT_FALSE(ladder->rematchManager->hasFreeRematchTicket);
+    ladder->LoadFirebaseRemoteCallback(false);
+    EXPECT_FALSE(ladder->rematchManager->hasFreeRematchTicket);
+
+    // Held in the running app, the ticket spares the next deal its ad once.
+    ladder->rematchManager->hasFreeRematchTicket = true;
+    std::string reason;
+    EXPECT_FALSE(ladder->ShouldShowAdForDeal(nullptr, false, reason));
+    EXPECT_EQ(reason, "RematchTicket");
+    EXPECT_TRUE(ladder->ShouldShowAdForDeal(nullptr, false, reason));
+}
+
+TEST_F(PointsTest, TheLadderPaysTheSchemesTableAndProtectsUntilTheNegativePopup) {
+    store.SetBool("HasOnlySeenPositivePoints", true);
+    config->alternatePointDefinitions = {Scheme("DefaultNegative", {3, -2})};
+    Start();
+    EXPECT_EQ(ladder->GetPointsForGameResultPlacement(0), 3);
+    EXPECT_EQ(ladder->GetPointsForGameResultPlacement(1), 1);
+    ladder->pointsAllocationManager->needsNegativePointsFTUE = false;
+    EXPECT_EQ(ladder->GetPointsForGameResultPlacement(1), -2);
+    // A user with 1 point who loses ends at 0.
+    User().currentPoints = 1;
+    ladder->AssignPointsToParticipantByPlacement(User(), 1);
+    EXPECT_EQ(User().currentPoints, 0);
+}
+
+TEST_F(PointsTest, ACallerSuppliedPlacementPaysTheUserAlone) {
+    Start();
+    std::map<int, int> others;
+    for (const auto& p : ladder->sortedParticipantsInTier) others[p->uniqueId()] = p->currentPoints;
+    const std::vector<int> scores{6, 10, 6, 10};
+    ladder->UpdateLeaguesPointsForAppUserFromPlacement(scores, 0);
+    ladder->UpdateLeaguesPointsForAppUserFromPlacement(scores, 5);
+    EXPECT_EQ(User().currentPoints, 0);
+    ladder->UpdateLeaguesPointsForAppUserFromPlacement(scores, 1);  // first place
+    EXPECT_EQ(User().currentPoints, 30);
+    EXPECT_EQ(User().pointsReceivedInLastGame, 30);
+    EXPECT_EQ(ladder->GetPlayersTotalTierPoints(), 30);
+    for (const auto& p : ladder->sortedParticipantsInTier)
+        if (!p->isHumanPlayer) EXPECT_EQ(p->currentPoints, others[p->uniqueId()]);
 }
