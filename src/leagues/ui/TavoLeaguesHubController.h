@@ -11,6 +11,7 @@ class AnimationClip;
 class Button;
 class ClipPlayer;
 class KivoBackgroundDimmer;
+class KivoCountdownTimer;
 class KivoEngineAnimationTweener;
 class KivoGenericTweener;
 class KivoTweenSequenceController;
@@ -84,8 +85,52 @@ class TavoLeaguesHubElements : public KivoMultiLayoutElementBase {
     void OnViewWillBeDismissed();
     void OnViewDismissed();
 
+    // ==== end-of-game sequence (bodies in hub-views/TavoLeaguesHubElements.EndOfGame.cpp)
+    static constexpr float POINTS_NUMBER_LABEL_Y_TRAVEL_DISTANCE = 20;
+    static constexpr float POINTS_NUMBER_LABEL_Y_TRAVEL_DURATION = 0.1f;
+    static constexpr float NEXT_GAME_OPEN_DELAY_ANIM = 0.8f;
+    static constexpr float POINTS_DISAPPEAR_DELAY_ANIM = 1.2f;
+    static constexpr float POINTS_DISAPPEAR_DURATION = 0.3f;
+    static constexpr float OUTRANK_PARTICIPANT_ANIM_DURATION = 0.4f;
+    static constexpr float PROMOTED_FLOW_DELAY = 0.75f;
+
+    /// The whole sequence on this layout; the later steps follow from callbacks.
+    void HandleEndGameLeaguesHubAnimation();
+    void SetupLeaguesPointsTallyBadgeTransitionAnimation();
+    void UpdateLineItemViews(bool includeBotAnimations);
+    void PlayNextGameOutHoldAnimation();
+    void SetupNextGameAnimation();
+    void SetupPointsDisappearGenericTweener();
+    void SetupPlayersPointsNumberLabelAnimation(int previousPoints, int currentPoints);
+    void PlayPlayersPointsNumberLabelAnimation();
+    float CalculatePointsTravelYDurationFromPoints(int previousPoints, int currentPoints) const;
+    static float CalculatePointsTravelYDelayFromDuration(float yDuration) { return 2 * yDuration; }
+    void PlayPlayerPointsReceivedSound(int previousPoints, int currentPoints, int step);
+    void SetupPointsBadgeImageAnimation(bool hasMoved);
+    void PlayPointsBadgeImageAnimation();
+    bool HasPlayerPromoted() const;
+    void AnimateParticipantsNewRankPositions();
+    void PlayPlayerPassBotsSound(int botsPassed, bool playerMovingUp);
+    void OnPointsDisappearGenericTweenerCompleted();
+    void AnimateNextGameIn();
+    void OnPointsBadgeImageAnimationComplete() { AnimateParticipantsNewRankPositions(); }
+    void OnAnimateParticipantsNewRankPositionCompleted();
+    /// The two real-time waits of the sequence, stopped without their completions.
+    void StopEndOfGameTimers();
+    /// The tally badge's wait plus its longer flight part.
+    float GetTallyBadgeTransitionTime() const;
+
   protected:
     void OnCreated() override;
+
+  private:
+    void OnNextGameContentInBegan();
+    void OnNextGameContentInCompleted();
+    Shared<KivoCountdownTimer> tallyBadgeTimer_;
+    Shared<KivoCountdownTimer> promotionFlowTimer_;
+    Shared<KivoGenericTweener> pointsBadgeFallbackWait_;
+    // The follow-ups run once per sequence, even when a layout change ends the fade-out twice.
+    bool followUpsStarted_ = false;
 };
 
 /// The leagues hub screen. It destroys itself once dismissed, so every opening builds it afresh.

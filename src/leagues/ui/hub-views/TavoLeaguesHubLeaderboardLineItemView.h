@@ -92,4 +92,8 @@ class TavoLeaguesHubLeaderboardLineItemView : public Behaviour {
     RectTransform* GetPointsReceivedLabelRect() const { return pointsReceivedLabelRect.get(); }
     Image* GetPointsBadgeImage() const { return pointsReceivedBadgeImage.get(); }
     ClipPlayer* GetPointsBadgeAnimation() const { return pointsBadgeAnimationComponent.get(); }
+
+  protected:
+    /// A template row is its own rect and background unless it names others.
+    void OnCreated() override;
 };

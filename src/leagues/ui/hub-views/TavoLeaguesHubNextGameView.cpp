@@ -1,0 +1,371 @@
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+
+#include "cardtable/ui/TavoUIManager.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
+#include "social/emotes/TavoPlayerBubble.h"
+#include "ui/tweens/KivoEngineAnimationTweener.h"
+#include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoBadge.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/effects/KivoImageFlasher.h"
+#include "util/localization/KivoLocalization.h"
+#include "util/localization/LocString.h"
+
+REFLECT(TavoLeaguesHubNextGameView) {
+    using V = TavoLeaguesHubNextGameView;
+    r.Field("layoutType", &V::_layoutType);
+    r.Field("leagueGameStatusContainer", &V::leagueGameStatusContainer);
+    r.Field("leagueGameStatusLabel", &V::leagueGameStatusLabel);
+    r.Field("onlineGameStatusLabel", &V::onlineGameStatusLabel);
+    r.Field("buttonPlay", &V::buttonPlay);
+    r.Field("optionalMenuButton", &V::optionalMenuButton);
+    r.Field("watchAdIcon", &V::watchAdIcon);
+    r.Field("nextDealFlasher", &V::nextDealFlasher);
+    r.Field("onlineContainer", &V::onlineContainer);
+    r.Field("leagueOpponentsContainer", &V::leagueOpponentsContainer);
+    r.Field("firstOpponentGodrayContainer", &V::firstOpponentGodrayContainer);
+    r.Field("vsIconParent", &V::vsIconParent);
+    r.Field("leagueOpponents", &V::leagueOpponents);
+    r.Field("playerTeamAvatars", &V::playerTeamAvatars);
+    r.Field("contentAnimationComponent", &V::contentAnimationComponent);
+    r.Field("contentInAnimation", &V::contentInAnimation);
+    r.Field("contentOutHoldAnimation", &V::contentOutHoldAnimation);
+    r.Field("specialOpponentEmoteBubble", &V::specialOpponentEmoteBubble);
+    r.Field("specialOpponentOptOutButton", &V::specialOpponentOptOutButton);
+    r.Field("specialOpponentBloopAnimation", &V::specialOpponentBloopAnimation);
+    r.Field("rulesetTweenEasing", &V::rulesetTweenEasing);
+    r.Field("rulesetTweenDuration", &V::rulesetTweenDuration);
+    r.Field("newRulesetAnimation", &V::newRulesetAnimation);
+    r.Field("dailyChallengerLeaguesHubToastContainer", &V::dailyChallengerLeaguesHubToastContainer);
+}
+REFLECT(TavoLeaguesHub1v1NextGameView) {}
+REFLECT(CorvaneLeaguesHubNextGameView) {}
+
+namespace {
+constexpr auto PLAY_TEXT = LocKey::TavoKey("LEAGUES_HUB_PLAY");
+
+// An unset text shows nothing rather than a missing-translation error.
+std::string Text(const LocString& text) { return text.IsValid() ? text.Get() : std::string(); }
+
+void SetActive(Node* node, bool active) {
+    if (node) node->SetActive(active);
+}
+}  // namespace
+
+void TavoLeaguesHubNextGameView::Populate() {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m) return;
+    const bool resume = m->IsLeaguesGameActive() || m->HasSuspendedLeaguesGameSaved();
+    SetActive(leagueGameStatusContainer.get(), true);
+    if (buttonPlay) buttonPlay->onClick.RemoveAllListeners();
+    if (optionalMenuButton) optionalMenuButton->onClick.RemoveAllListeners();
+
+    // Online play is off in this game, so the footer is always the league one.
+    if (watchAdIcon) watchAdIcon->node().SetActive(false);
+    SetActive(leagueOpponentsContainer.get(), true);
+    const TavoLeaguesConfiguration* config = m->leaguesConfiguration.get();
+    std::string status, buttonText;
+    if (resume) {
+        status = config ? Text(config->nextGameResumeStatusText) : std::string();
+        buttonText = config ? Text(config->nextGameResumeButtonText) : std::string();
+    } else {
+        status = config ? Text(config->nextGameReadyStatusText) : std::string();
+        buttonText = KivoLocalization::GetTranslatedValue(PLAY_TEXT);
+    }
+    // TODO(leagues): the special-opponent game flag (not resume, capability on, the special-opponent
+    // manager's IsCurrentMatchASpecialOpponentMatchWithoutRematch) once that manager exists
+    const bool specialOpponentGame = false;
+    if (specialOpponentOptOutButton) {
+        specialOpponentOptOutButton->node().SetActive(specialOpponentGame);
+        specialOpponentOptOutButton->onClick.RemoveAllListeners();
+        specialOpponentOptOutButton->onClick.AddListener({this, [this] {
+                                                              if (onSpecialOpponentOptOutButtonPressed)
+                                                                  onSpecialOpponentOptOutButtonPressed();
+                                                          }});
+    }
+    SetActive(firstOpponentGodrayContainer.get(), specialOpponentGame);
+
+    SetNextGameLabel(false, status);
+    if (buttonPlay) {
+        if (buttonPlay->label) buttonPlay->label->setText(buttonText);
+        buttonPlay->onClick.AddListener({this, &TavoLeaguesHubNextGameView::HandlePlayButton});
+    }
+    if (optionalMenuButton) {
+        const bool show = m->ShouldShowMenuButtonOnLeaguesHubUI();
+        optionalMenuButton->node().SetActive(show);
+        if (show) {
+            optionalMenuButton->onClick.AddListener({this, &TavoLeaguesHubNextGameView::HandleMenuButton});
+            RefreshBadges();
+        }
+    }
+    AttemptToAnimateDailyChallengerToast();
+    UpdateAvatars();
+    if (nextDealFlasher) nextDealFlasher->SetFlashing(true, 0.8f, 1.5f, 0.2f, true, KivoTweenerBase::NO_RUNTIME_LIMIT);
+    if (m->uiManager)
+        if (TavoLeaguesHubController* hub = m->uiManager->leaguesHubController())
+            leaguesHubElement = hub->currentlyDisplayedElement();
+}
+
+void TavoLeaguesHubNextGameView::HandlePlayButton() {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    // TODO(ads): the no-internet restriction of restricted countries (ShouldShowNoInternetRestriction,
+    // then ShowRepeatableNetworkNotAvailableMessageBox) once the ad manager answers it
+    if (dismissRootViewAction) dismissRootViewAction();
+    OnLeaguesDealPlayButton();
+    if (m) {
+        m->RefreshPointsAndRanks();
+        m->RefreshIsPromoting();
+    }
+}
+
+void TavoLeaguesHubNextGameView::HandleMenuButton() {
+    if (TavoLeaguesManager* m = TavoLeaguesManager::Instance()) m->OnMenuButtonOnLeaguesHubUIPressed();
+    CancelDailyChallengerToastAnimation(true);
+    RefreshBadges();
+}
+
+void TavoLeaguesHubNextGameView::OnLeaguesDealPlayButton() {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m) return;
+    if (!m->IsLeaguesGameActive() && !m->HasSuspendedLeaguesGameSaved()) {
+        m->StartGame();
+        return;
+    }
+    if (m->IsLeaguesGameActive())
+        if (auto* logic = dynamic_cast<CorvaneGameLogic*>(m->GetGameLogic()); logic && logic->IsRoundResultsShowing())
+            return;
+    m->ResumeGame();
+}
+
+void TavoLeaguesHubNextGameView::OnOnlineDealPlayButton() {
+    // TODO(online): start an online game from the UI with the source "MPGameResults"
+}
+
+bool TavoLeaguesHubNextGameView::IsOnlineLeaguesHubActive() const { return false; }
+
+void TavoLeaguesHubNextGameView::AttachOnlineDealPlayButtonAssets() {
+    // TODO(online): the ticket or rewarded-video sprite of the online configuration on watchAdIcon
+}
+
+void TavoLeaguesHubNextGameView::SetNextGameLabel(bool isWaitingState, const std::string& text) {
+    if (!isWaitingState && IsOnlineLeaguesHubActive() && onlineGameStatusLabel) {
+        onlineGameStatusLabel->node().SetActive(true);
+        onlineGameStatusLabel->setText(text);
+        if (leagueGameStatusLabel) leagueGameStatusLabel->node().SetActive(false);
+        SetActive(onlineContainer.get(), true);
+        return;
+    }
+    if (leagueGameStatusLabel) {
+        leagueGameStatusLabel->node().SetActive(true);
+        leagueGameStatusLabel->setText(text);
+    }
+    if (onlineGameStatusLabel) onlineGameStatusLabel->node().SetActive(false);
+    SetActive(onlineContainer.get(), false);
+}
+
+std::string TavoLeaguesHubNextGameView::GetWaitingStatusNextGameText() const {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    return m && m->leaguesConfiguration ? Text(m->leaguesConfiguration->nextGameWaitingStatusText) : std::string();
+}
+
+std::string TavoLeaguesHubNextGameView::GetReadyStatusNextGameText() const {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    return m && m->leaguesConfiguration ? Text(m->leaguesConfiguration->nextGameReadyStatusText) : std::string();
+}
+
+void TavoLeaguesHubNextGameView::SetIsWaiting(bool isWaiting) {
+    if (isWaiting) {
+        SetNextGameLabel(true, GetWaitingStatusNextGameText());
+        if (buttonPlay) buttonPlay->setEnabled(false);
+        if (optionalMenuButton) optionalMenuButton->setEnabled(false);
+        CancelDailyChallengerToastAnimation(false);
+    } else {
+        SetNextGameLabel(false, GetReadyStatusNextGameText());
+        if (buttonPlay) buttonPlay->setEnabled(true);
+        if (optionalMenuButton) optionalMenuButton->setEnabled(true);
+        AttemptToAnimateDailyChallengerToast();
+    }
+}
+
+bool TavoLeaguesHubNextGameView::ShowSeatInSlot(TavoLeaguesHubAvatarView& slot, int seat, bool outlineSpecialOpponent) {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m || seat >= m->NUM_PLAYERS_PER_LEAGUE_GAME() || !m->GetActiveLeaguesPlayer(seat)) {
+        slot.node().SetActive(false);
+        return false;
+    }
+    slot.node().SetActive(true);
+    slot.SetAvatar(m->GetActiveLeaguesPlayerAvatar(seat, seat == 0));
+    if (outlineSpecialOpponent && m->isSpecialOpponentCapabilityEnabled()) {
+        // TODO(leagues): outline on exactly when the seat's definition is a special opponent's
+        slot.SetSpecialOpponentOutline(false);
+    }
+    return true;
+}
+
+void TavoLeaguesHubNextGameView::UpdateAvatars() {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    const int players = m ? m->NUM_PLAYERS_PER_LEAGUE_GAME() : 0;
+    const bool hideSide = playerTeamAvatars.size() == 1 && players > 2;
+    for (size_t i = 0; i < playerTeamAvatars.size(); ++i) {
+        if (!playerTeamAvatars[i]) continue;
+        if (hideSide)
+            playerTeamAvatars[i]->node().SetActive(false);
+        else
+            ShowSeatInSlot(*playerTeamAvatars[i], static_cast<int>(i), false);
+    }
+    if (vsIconParent) vsIconParent->node().SetActive(!hideSide);
+    for (size_t j = 0; j < leagueOpponents.size(); ++j)
+        if (leagueOpponents[j]) ShowSeatInSlot(*leagueOpponents[j], static_cast<int>(j) + 1, true);
+}
+
+void TavoLeaguesHub1v1NextGameView::UpdateAvatars() {
+    for (size_t i = 0; i < playerTeamAvatars.size(); ++i)
+        if (playerTeamAvatars[i]) ShowSeatInSlot(*playerTeamAvatars[i], static_cast<int>(i), false);
+    if (vsIconParent) vsIconParent->node().SetActive(true);
+    for (size_t j = 0; j < leagueOpponents.size(); ++j)
+        if (leagueOpponents[j]) ShowSeatInSlot(*leagueOpponents[j], static_cast<int>(j) + 1, true);
+}
+
+void CorvaneLeaguesHubNextGameView::OnViewWillBeShown() {
+    // TODO(events): listen to reward changes to refresh the user's avatar trophy, once its element exists
+}
+
+void CorvaneLeaguesHubNextGameView::UpdateAvatars() {
+    // The user's side is the user and the partner across the table; the other two face them.
+    static constexpr int SIDE_SEATS[] = {0, 2};
+    static constexpr int OPPONENT_SEATS[] = {1, 3};
+    for (size_t i = 0; i < playerTeamAvatars.size(); ++i)
+        if (playerTeamAvatars[i]) {
+            if (i < 2)
+                ShowSeatInSlot(*playerTeamAvatars[i], SIDE_SEATS[i], false);
+            else
+                playerTeamAvatars[i]->node().SetActive(false);
+        }
+    if (vsIconParent) vsIconParent->node().SetActive(true);
+    for (size_t j = 0; j < leagueOpponents.size(); ++j)
+        if (leagueOpponents[j]) {
+            if (j < 2)
+                ShowSeatInSlot(*leagueOpponents[j], OPPONENT_SEATS[j], true);
+            else
+                leagueOpponents[j]->node().SetActive(false);
+        }
+}
+
+void CorvaneLeaguesHubNextGameView::OnViewDismissed() { TavoLeaguesHubNextGameView::OnViewDismissed(); }
+
+void TavoLeaguesHubNextGameView::PlayOutHoldAnimation() {
+    if (!contentAnimationComponent || !contentOutHoldAnimation) return;
+    contentAnimationComponent->clip = contentOutHoldAnimation;
+    contentAnimationComponent->Play();
+}
+
+void TavoLeaguesHubNextGameView::SetupContentInAnimation(float delay, Handler completed) {
+    if (!contentAnimationComponent || !contentInAnimation) {
+        contentInAnimationTweener = nullptr;
+        return;
+    }
+    contentInAnimationTweener =
+        MakeShared<KivoEngineAnimationTweener>(contentAnimationComponent, contentInAnimation, delay);
+    contentInAnimationTweener->onTweenCompleted += {this, [this] { AttemptToAnimateDailyChallengerToast(); }};
+    contentInAnimationTweener->onTweenCompleted += completed;
+}
+
+void TavoLeaguesHubNextGameView::AddContentInAnimationOnBegan(Handler began) {
+    if (contentInAnimationTweener) contentInAnimationTweener->onTweenBegan += began;
+}
+
+void TavoLeaguesHubNextGameView::StartContentInAnimation() {
+    if (contentInAnimationTweener) contentInAnimationTweener->Start();
+}
+
+void TavoLeaguesHubNextGameView::CancelContentInAnimation() {
+    if (contentInAnimationTweener) contentInAnimationTweener->EndTween(true, false);
+}
+
+void TavoLeaguesHubNextGameView::SetAllButtonsInteractable(bool interactable) {
+    if (buttonPlay) buttonPlay->setInteractable(interactable);
+    if (optionalMenuButton) optionalMenuButton->setInteractable(interactable);
+}
+
+void TavoLeaguesHubNextGameView::RefreshBadges() {
+    Ref<TavoUIManager> ui = TavoUIManager::TavoInstance();
+    if (!ui || !optionalMenuButton) return;
+    if (!optionalMenuButtonBadge) optionalMenuButtonBadge = KivoBadge::Attach(&optionalMenuButton->transform(), false);
+    if (optionalMenuButtonBadge) optionalMenuButtonBadge->node().SetActive(ui->ShouldBadgePlayMenu());
+}
+
+void TavoLeaguesHubNextGameView::AttemptToAnimateDailyChallengerToast() {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m || !m->ShouldShowMenuButtonOnLeaguesHubUI() || !dailyChallengerLeaguesHubToastContainer) return;
+    // TODO(daily): the daily challenger's toast (ShouldShowLeaguesHubDailyChallengerToast, AnimateToastToMenu,
+    // "DCToastShow") once the daily-challenger manager exists
+}
+
+void TavoLeaguesHubNextGameView::CancelDailyChallengerToastAnimation(bool markAsSeen) {
+    if (!dailyChallengerLeaguesHubToastContainer || !dailyChallengerLeaguesHubToastContainer->activeSelf()) return;
+    dailyChallengerLeaguesHubToastContainer->SetActive(false);
+    (void)markAsSeen;
+    // TODO(daily): cancel the banner's animation and, when marked as seen, SetLastSeenLeaguesHubToastDate(today)
+}
+
+void TavoLeaguesHubNextGameView::PlaySpecialOpponentAnimationsFromCompletingRV(
+    const Shared<TavoSpecialOpponentProgressArchive>& archive) {
+    if (!specialOpponentBloopAnimation) return;
+    PlaySpecialOpponentBloopAnimationInLeaguesHub();
+    const float length = specialOpponentBloopAnimation->clip ? specialOpponentBloopAnimation->clip->length() : 0;
+    bloopAnimationDelayTween = MakeShared<KivoGenericTweener>(length);
+    bloopAnimationDelayTween->onTweenCompleted +=
+        {this, [this, archive] { PlaySpecialOpponentEmoteFromLeaguesHUB(archive); }};
+    bloopAnimationDelayTween->Start();
+}
+
+void TavoLeaguesHubNextGameView::PlaySpecialOpponentBloopAnimationInLeaguesHub() {
+    if (specialOpponentBloopAnimation) specialOpponentBloopAnimation->Play();
+}
+
+void TavoLeaguesHubNextGameView::PlaySpecialOpponentEmoteFromLeaguesHUB(
+    const Shared<TavoSpecialOpponentProgressArchive>&) {
+    if (!specialOpponentEmoteBubble) return;
+    // TODO(leagues): the archive's special opponent's emote id (GetEmoteId) and, above 0, its default request
+}
+
+void TavoLeaguesHubNextGameView::CancelBloopDelayTweenAndSpecialOpponentEmote() {
+    if (bloopAnimationDelayTween) bloopAnimationDelayTween->EndTween(true, false);
+    bloopAnimationDelayTween = nullptr;
+    if (specialOpponentEmoteBubble) specialOpponentEmoteBubble->CancelCurrentEmote(false);
+}
+
+void TavoLeaguesHubNextGameView::HandleScreenSizeChanged(const KivoLayout&) {
+    CancelDailyChallengerToastAnimation(true);
+    RefreshBadges();
+}
+
+void TavoLeaguesHubNextGameView::DoUpdate(KivoTimeVals) {
+    // The ruleset editor is the only per-frame work, and rulesets are off in this game.
+}
+
+void TavoLeaguesHubNextGameView::StartAnimationsForRulesetEditView(bool, bool, Action completion) {
+    // With rulesets off only closing an open editor has anything to do, and none is ever open.
+    rulesetEditViewActive = false;
+    if (completion) completion();
+}
+
+void TavoLeaguesHubNextGameView::OnViewDismissed() {
+    if (nextDealFlasher) nextDealFlasher->SetFlashing(false, 0.8f, 1.5f, 0.2f, true, KivoTweenerBase::NO_RUNTIME_LIMIT);
+    CancelBloopDelayTweenAndSpecialOpponentEmote();
+    if (contentInAnimationTweener) contentInAnimationTweener->Remove(true, false);
+    CancelDailyChallengerToastAnimation(true);
+}

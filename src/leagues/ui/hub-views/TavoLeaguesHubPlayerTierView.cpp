@@ -1,0 +1,95 @@
+#include "leagues/ui/hub-views/TavoLeaguesHubPlayerTierView.h"
+
+#include "cardtable/logic/TavoUtil.h"
+#include "engine/base/TimeSpan.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesBadge.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/widgets/buttons/KivoButton.h"
+
+REFLECT(TavoLeaguesHubPlayerTierView) {
+    using V = TavoLeaguesHubPlayerTierView;
+    r.Field("leagueTierLabel", &V::leagueTierLabel);
+    r.Field("holletLeaguesBadge", &V::holletLeaguesBadge);
+    r.Field("leagueTierProgressLabel", &V::leagueTierProgressLabel);
+    r.Property(
+        "seasonTimerLabel", [](const V& v) { return v.seasonsElements.seasonTimerLabel; },
+        [](V& v, Ref<Label> l) { v.seasonsElements.seasonTimerLabel = std::move(l); });
+    r.Property(
+        "timerExpiredText", [](const V& v) { return v.seasonsElements.timerExpiredText; },
+        [](V& v, const std::string& t) { v.seasonsElements.timerExpiredText = t; });
+    r.Property(
+        "timerTextFontSize", [](const V& v) { return v.seasonsElements.timerTextFontSize; },
+        [](V& v, float s) { v.seasonsElements.timerTextFontSize = s; });
+    r.Property(
+        "timerTextFontSizeWhenTimerExpired",
+        [](const V& v) { return v.seasonsElements.timerTextFontSizeWhenTimerExpired; },
+        [](V& v, float s) { v.seasonsElements.timerTextFontSizeWhenTimerExpired = s; });
+    r.Property(
+        "clockIcon", [](const V& v) { return v.seasonsElements.clockIcon; },
+        [](V& v, Ref<Image> i) { v.seasonsElements.clockIcon = std::move(i); });
+    r.Property(
+        "badgeCollectionButton", [](const V& v) { return v.seasonsElements.badgeCollectionButton; },
+        [](V& v, Ref<KivoButton> b) { v.seasonsElements.badgeCollectionButton = std::move(b); });
+    r.Op("OnSeasonsBadgeCollectionButtonClicked", &V::OnSeasonsBadgeCollectionButtonClicked);
+}
+
+void TavoLeaguesHubPlayerTierView::Populate() {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m) return;
+    isInChampionsTier = m->IsInChampionsTier();
+    if (holletLeaguesBadge)
+        holletLeaguesBadge->SetUpLeagueBadgeIcon(m, m->GetHumanPlayerCurrentLeagueTier(), m->GetChampionsSeries(),
+                                                 false);
+    // Champions tiers (and their series line) never exist in this game.
+    if (leagueTierLabel) leagueTierLabel->setText(m->GetCurrentLeagueTierName());
+    if (leagueTierProgressLabel) leagueTierProgressLabel->setText(m->GetProgressForNextTierFormattedText());
+    if (seasonsElements.isSet()) {
+        if (auto& button = seasonsElements.badgeCollectionButton) {
+            button->onClick.RemoveAllListeners();
+            button->onClick.AddListener({this, &TavoLeaguesHubPlayerTierView::OnSeasonsBadgeCollectionButtonClicked});
+        }
+        // The seasons manager never suppresses season resets here; the label is only hidden in champions.
+        if (seasonsElements.seasonTimerLabel && isInChampionsTier)
+            seasonsElements.seasonTimerLabel->node().SetActive(false);
+    }
+}
+
+void TavoLeaguesHubPlayerTierView::DoUpdate(KivoTimeVals) {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m || !m->seasonsManager || !seasonsElements.seasonTimerLabel) return;
+    // TODO(leagues): ShowSeasonTimeLeft(seasonsManager->currentSeasonEndsDate - DateTime::Now()) once the
+    // seasons manager exists (it is absent until then, so no countdown runs)
+}
+
+void TavoLeaguesHubPlayerTierView::ShowSeasonTimeLeft(const TimeSpan& remaining) {
+    auto& s = seasonsElements;
+    if (!s.seasonTimerLabel || remaining.minutes() == remainingMinutesLastTimerUpdate) return;
+    if (remaining.totalMinutes() < 0) {
+        s.seasonTimerLabel->setText(s.timerExpiredText);
+        s.seasonTimerLabel->setFontSize(s.timerTextFontSizeWhenTimerExpired);
+        if (s.clockIcon) s.clockIcon->node().SetActive(false);
+    } else {
+        if (s.clockIcon) s.clockIcon->node().SetActive(true);
+        s.seasonTimerLabel->setText(TavoUtil::GetTimeUntilCurrentSeasonEndFormattedText(remaining));
+        s.seasonTimerLabel->setFontSize(s.timerTextFontSize);
+    }
+    remainingMinutesLastTimerUpdate = remaining.minutes();
+}
+
+RectTransform* TavoLeaguesHubPlayerTierView::GetSeasonBadgeCollectionBadgeTransform() const {
+    return holletLeaguesBadge ? holletLeaguesBadge->node().GetComponent<RectTransform>() : nullptr;
+}
+
+void TavoLeaguesHubPlayerTierView::PopulateChampionsTierTimer(bool) {
+    // Champions tiers never exist in this game, so there is no promotion countdown to show.
+}
+
+void TavoLeaguesHubPlayerTierView::OnSeasonsBadgeCollectionButtonClicked() {
+    // TODO(leagues): the leagues UI manager's ShowSeasonsBadgeCollectionUI(false, false) once the collection exists
+}

@@ -1,0 +1,241 @@
+#include <algorithm>
+#include <set>
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "leagues/LadderFixture.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+constexpr float ROW_HEIGHT = 100;
+constexpr float GAP = 30;
+
+/// A hub layout built in code: the leaderboard with a pool of two rows and the user's row, and
+/// a footer with Play and a content-in clip.
+class HubViewsTest : public LadderTest {
+  protected:
+    Node* canvas = nullptr;
+    TavoLeaguesHubLeaderboardListView* list = nullptr;
+    Node* content = nullptr;
+    TavoLeaguesHubElements* hub = nullptr;
+    TavoLeaguesHubNextGameView* footer = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    KivoTimerManager* timers = nullptr;
+
+    static Node* Rect(const char* name, Node* parent, Vector2 size) {
+        Node* n = Node::Create(name, parent, &RectTransform::StaticType());
+        auto* rect = n->GetComponent<RectTransform>();
+        rect->setAnchors({0, 0}, {0, 0});
+        rect->setPivot({0, 0});
+        rect->setSizeDelta(size);
+        return n;
+    }
+    TavoLeaguesHubLeaderboardLineItemView* MakeRow(const char* name) {
+        Node* n = Rect(name, content, {800, ROW_HEIGHT});
+        auto* row = n->AddComponent<TavoLeaguesHubLeaderboardLineItemView>();
+        row->rectTransform = Ref<RectTransform>(n->GetComponent<RectTransform>());
+        row->rankNumberLabel = Ref<Label>(Rect("rank", n, {80, 80})->AddComponent<Label>());
+        row->avatarName = Ref<Label>(Rect("name", n, {300, 80})->AddComponent<Label>());
+        row->pointsNumberLabel = Ref<Label>(Rect("points", n, {120, 80})->AddComponent<Label>());
+        row->pointsReceivedBadgeImage = Ref<Image>(Rect("badge", n, {120, 80})->AddComponent<Image>());
+        Node* received = Rect("received", &row->pointsReceivedBadgeImage->node(), {100, 60});
+        row->pointsReceivedLabel = Ref<Label>(received->AddComponent<Label>());
+        row->pointsReceivedLabelRect = Ref<RectTransform>(received->GetComponent<RectTransform>());
+        row->movementIcon = Ref<Image>(Rect("arrow", n, {40, 40})->AddComponent<Image>());
+        return row;
+    }
+
+    void SetUp() override {
+        LadderTest::SetUp();
+        tweens = Node::Create("tweens")->AddComponent<KivoTweenManager>();
+        timers = Node::Create("timers")->AddComponent<KivoTimerManager>();
+        Start();
+        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        Node* hubNode = Rect("hub", canvas, {1080, 1920});
+        content = Rect("content", hubNode, {800, 0});
+        list = hubNode->AddComponent<TavoLeaguesHubLeaderboardListView>();
+        list->scrollAreaRectTransform = Ref<RectTransform>(content->GetComponent<RectTransform>());
+        list->bots = {Ref<TavoLeaguesHubLeaderboardLineItemView>(MakeRow("bot0")),
+                      Ref<TavoLeaguesHubLeaderboardLineItemView>(MakeRow("bot1"))};
+        list->player = Ref<TavoLeaguesHubLeaderboardLineItemView>(MakeRow("user"));
+
+        Node* footerNode = Rect("footer", hubNode, {1080, 400});
+        footer = footerNode->AddComponent<TavoLeaguesHubNextGameView>();
+        footer->buttonPlay = Ref<KivoTMPButton>(Rect("play", footerNode, {300, 120})->AddComponent<KivoTMPButton>());
+        footer->contentAnimationComponent = Ref<ClipPlayer>(footerNode->AddComponent<ClipPlayer>());
+        footer->contentInAnimation = MakeShared<AnimationClip>();
+        footer->contentInAnimation->setLength(0.5f);
+        hub = hubNode->AddComponent<TavoLeaguesHubElements>();
+        hub->leaderboard = Ref<TavoLeaguesHubLeaderboardListView>(list);
+        hub->nextGame = Ref<TavoLeaguesHubNextGameView>(footer);
+    }
+
+    int N() const { return static_cast<int>(ladder->sortedParticipantsInTier.size()); }
+    /// The y of the slot of rank r with equal rows.
+    float Slot(int r) const { return static_cast<float>(N() - r) * (ROW_HEIGHT + GAP) + GAP; }
+    float Y(const TavoLeaguesHubLeaderboardLineItemView* row) const { return row->rectTransform->anchoredPosition().y; }
+    TavoLeaguesHubLeaderboardLineItemView* RowAtRank(int rank) const {
+        for (auto* row : list->allLinesInList)
+            if (row->GetRank() == rank) return row;
+        return nullptr;
+    }
+    /// The user moves from rank `from` to rank `to`; the others shift by one place to make room.
+    void MoveUser(int from, int to) {
+        auto& tier = ladder->sortedParticipantsInTier;
+        for (auto& p : tier) p->SetRanks(0);
+        // Order the tier by the new ranks, with the user placed at `to`.
+        auto user = ladder->humanPlayerParticipantData;
+        tier.erase(std::find(tier.begin(), tier.end(), user));
+        tier.insert(tier.begin() + (to - 1), user);
+        for (size_t i = 0; i < tier.size(); ++i) tier[i]->currentRankInTier = static_cast<int>(i) + 1;
+        // Before the game the user stood at `from`; the rows it passed stood one place the other way.
+        for (auto& p : tier) {
+            const int now = p->currentRankInTier;
+            p->previousRankInTier = now;
+            if (p == user)
+                p->previousRankInTier = from;
+            else if (from > to && now > to && now <= from)
+                p->previousRankInTier = now - 1;
+            else if (from < to && now >= from && now < to)
+                p->previousRankInTier = now + 1;
+        }
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            tweens->DoUpdate(KivoTimeVals(step, step));
+            timers->DoUpdate(KivoTimeVals(step, step));
+        }
+    }
+};
+}  // namespace
+
+TEST_F(HubViewsTest, RowsStandInRankOrderWithTheUserInItsOwnRow) {
+    list->Populate(false);
+    const int n = N();
+    ASSERT_GE(n, 10);
+    ASSERT_EQ(static_cast<int>(list->allLinesInList.size()), n);
+    EXPECT_EQ(static_cast<int>(list->allBotLinesInList.size()), n - 1);
+    // The pool of two grew by copies of its first row, and the content by each copy.
+    EXPECT_EQ(static_cast<int>(list->bots.size()), n - 1);
+    const float content = list->scrollAreaRectTransform->sizeDelta().y;
+    EXPECT_FLOAT_EQ(content, n * ROW_HEIGHT + GAP * (n + 1));
+
+    const int userRank = User().currentRankInTier;
+    for (int i = 0; i < n; ++i) {
+        auto* row = list->allLinesInList[i];
+        EXPECT_EQ(row->GetRank(), i + 1);
+        EXPECT_FLOAT_EQ(Y(row), Slot(i + 1)) << "rank " << i + 1;
+        EXPECT_EQ(row->rankNumberLabel->text(), std::to_string(i + 1) + ".");
+        EXPECT_EQ(row->currentParticipant, ladder->sortedParticipantsInTier[i]);
+    }
+    EXPECT_EQ(list->allLinesInList[userRank - 1], list->GetLeaderboardPlayer());
+    EXPECT_EQ(list->player->avatarName->text(), "YOU");
+    // The last rank stands one gap above the bottom, rank 1 highest.
+    EXPECT_FLOAT_EQ(Y(list->allLinesInList.back()), GAP);
+    EXPECT_FLOAT_EQ(Y(list->allLinesInList.front()), (n - 1) * (ROW_HEIGHT + GAP) + GAP);
+}
+
+TEST_F(HubViewsTest, BeforeTheMoveEveryRowStandsInItsOldSlotWithoutOverlap) {
+    struct Case {
+        int from, to;
+    };
+    for (const Case c : {Case{6, 3}, Case{2, 5}, Case{9, 1}, Case{4, 4}}) {
+        MoveUser(c.from, c.to);
+        list->Populate(true);
+        std::set<float> slots;
+        for (auto* row : list->allLinesInList) {
+            slots.insert(Y(row));
+            EXPECT_FLOAT_EQ(Y(row), Slot(row->GetPreviousRank()))
+                << c.from << "->" << c.to << " row now at " << row->GetRank();
+        }
+        EXPECT_EQ(static_cast<int>(slots.size()), N()) << c.from << "->" << c.to << ": two rows share a slot";
+        list->PositionLeaderboardParticipants();
+        for (auto* row : list->allLinesInList) EXPECT_FLOAT_EQ(Y(row), Slot(row->GetRank()));
+    }
+}
+
+TEST_F(HubViewsTest, MarkersShowTheLastGame) {
+    MoveUser(6, 3);
+    auto& tier = ladder->sortedParticipantsInTier;
+    for (auto& p : tier) p->pointsReceivedInLastGame = 0;
+    User().pointsReceivedInLastGame = 0;
+    tier[5]->pointsReceivedInLastGame = -10;  // the row now at rank 6 lost points
+    list->Populate(false);
+    for (auto* row : list->allLinesInList) {
+        row->UpdateMovementIcon();
+        row->UpdatePointsReceivedLabel();
+    }
+    EXPECT_TRUE(list->player->pointsReceivedBadgeImage->node().activeSelf());
+    EXPECT_EQ(list->player->pointsReceivedLabel->text(), "0");
+    EXPECT_TRUE(list->player->movementIcon->node().activeSelf());
+    EXPECT_EQ(RowAtRank(6)->pointsReceivedLabel->text(), "-10");
+    EXPECT_TRUE(RowAtRank(6)->pointsReceivedBadgeImage->node().activeSelf());
+    // A bot that received nothing keeps its badge hidden.
+    EXPECT_FALSE(RowAtRank(9)->pointsReceivedBadgeImage->node().activeSelf());
+}
+
+TEST_F(HubViewsTest, EndOfGameSequenceRunsItsStepsInOrderAndEndsReady) {
+    // No sounds are loaded here.
+    ExpectErrors quiet("audio hooks are not defined");
+    MoveUser(6, 3);
+    User().previousPoints = 40;
+    User().currentPoints = 43;
+    User().pointsReceivedInLastGame = 3;
+    list->Populate(true);
+    footer->Populate();
+    auto* user = list->GetLeaderboardPlayer();
+    const float oldY = Y(user);
+
+    hub->HandleEndGameLeaguesHubAnimation();
+    // Waiting: Play off, markers set, the count not begun.
+    EXPECT_FALSE(footer->buttonPlay->enabled());
+    EXPECT_FALSE(footer->buttonPlay->interactable());
+    EXPECT_EQ(user->pointsNumberLabel->text(), "40");
+    EXPECT_FLOAT_EQ(Y(user), oldY);
+
+    Tick(0.12f);  // first counted point
+    EXPECT_EQ(user->pointsNumberLabel->text(), "41");
+    Tick(0.5f);  // the count is done, the badge has landed, the climb is under way
+    EXPECT_EQ(user->pointsNumberLabel->text(), "43");
+    Tick(1.4f);  // 3 ranks × 0.4 s
+    EXPECT_FLOAT_EQ(Y(user), Slot(3));
+    for (auto* row : list->allLinesInList) EXPECT_FLOAT_EQ(Y(row), Slot(row->GetRank()));
+    EXPECT_FALSE(footer->buttonPlay->interactable());  // the fade and the follow-ups still to come
+
+    Tick(1.6f);  // 1.2 s wait and 0.3 s fade
+    EXPECT_NEAR(user->pointsReceivedLabel->color().a, 0, 1e-3);
+    Tick(0.8f + 0.6f);  // the footer's delayed in-clip
+    EXPECT_TRUE(footer->buttonPlay->enabled());
+    EXPECT_TRUE(footer->buttonPlay->interactable());
+}
+
+TEST_F(HubViewsTest, ClosingTheHubMidSequenceStopsItWithoutFollowUps) {
+    // No sounds are loaded here.
+    ExpectErrors quiet("audio hooks are not defined");
+    MoveUser(2, 5);
+    User().previousPoints = 40;
+    User().currentPoints = 30;
+    list->Populate(true);
+    footer->Populate();
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(0.3f);
+    hub->OnViewWillBeDismissed();
+    hub->StopEndOfGameTimers();
+    const std::string shown = list->player->pointsNumberLabel->text();
+    const float y = Y(list->player.get());
+    Tick(6);
+    EXPECT_EQ(list->player->pointsNumberLabel->text(), shown);
+    EXPECT_FLOAT_EQ(Y(list->player.get()), y);
+    EXPECT_FALSE(footer->buttonPlay->enabled());  // the footer never came back: nothing ran on
+}
