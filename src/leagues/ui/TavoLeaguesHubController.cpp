@@ -3,6 +3,7 @@
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflect.h"
@@ -12,6 +13,10 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubPlayerTierView.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -30,7 +35,9 @@ REFLECT(TavoLeaguesHubElements) {
     r.Field("nextGameInAnimation", &E::nextGameInAnimation);
     r.Field("nextGameOutHoldAnimation", &E::nextGameOutHoldAnimation);
     r.Field("rulesetAnimation", &E::rulesetAnimation);
-    // TODO(leagues): playerTier, activeLeaguesSeasonPlayerTier, leaderboard and nextGame, once the hub's views exist
+    r.Field("playerTier", &E::playerTier);
+    r.Field("activeLeaguesSeasonPlayerTier", &E::activeLeaguesSeasonPlayerTier);
+    r.Field("leaderboard", &E::leaderboard);
     r.Op("HandleCloseButtonTapped", &E::HandleCloseButtonTapped);
     r.Op("HandleHelpButtonClicked", &E::HandleHelpButtonClicked);
 }
@@ -66,18 +73,28 @@ void TavoLeaguesHubElements::Init() {
         if (!ui->GetLeaguesHubNextGameFooter(layoutType()))
             KivoLogger::LogError(
                 "Leagues Hub: Unable to find matching next game footer prefab! Check lazy loading defs");
-        // TODO(leagues): instantiate the footer under nextGameFooterContainer as nextGame, with its
-        // dismissRootViewAction = HandleCloseButtonClicked(false) and its opt-out raising
-        // onSpecialOpponentOptOutClicked
+        if (Shared<Template> footer = ui->GetLeaguesHubNextGameFooter(layoutType()); footer && !nextGame)
+            if (Node* copy = Instantiate(footer, nextGameFooterContainer ? &nextGameFooterContainer->node() : &node()))
+                nextGame = Ref<TavoLeaguesHubNextGameView>(copy->GetComponent<TavoLeaguesHubNextGameView>());
+        if (nextGame) {
+            nextGame->dismissRootViewAction = [this] { HandleCloseButtonClicked(false); };
+            nextGame->onSpecialOpponentOptOutButtonPressed = [this] {
+                if (onSpecialOpponentOptOutClicked) onSpecialOpponentOptOutClicked();
+            };
+        }
     }
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (widgetPlacements) widgetPlacements->SetActive(!(leagues && leagues->ShouldShowMenuButtonOnLeaguesHubUI()));
-    // TODO(leagues): GetActiveHeader()->Populate()
+    if (TavoLeaguesHubPlayerTierView* header = GetActiveHeader()) header->Populate();
 }
 
-void TavoLeaguesHubElements::Refresh(bool shouldScrollToPlayer, bool) {
-    // TODO(leagues): populate the active header (the other hidden), the leaderboard
-    // (Populate(needsToPlayRankAnimation)) and the footer
+void TavoLeaguesHubElements::Refresh(bool shouldScrollToPlayer, bool needsToPlayRankAnimation) {
+    TavoLeaguesHubPlayerTierView* header = GetActiveHeader();
+    for (TavoLeaguesHubPlayerTierView* view : {playerTier.get(), activeLeaguesSeasonPlayerTier.get()})
+        if (view) view->node().SetActive(view == header);
+    if (header) header->Populate();
+    if (leaderboard) leaderboard->Populate(needsToPlayRankAnimation);
+    if (nextGame) nextGame->Populate();
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (widgetPlacements) widgetPlacements->SetActive(!(leagues && leagues->ShouldShowMenuButtonOnLeaguesHubUI()));
     if (shouldScrollToPlayer) ScrollToPlayer();
@@ -93,38 +110,41 @@ TavoLeaguesHubPlayerTierView* TavoLeaguesHubElements::GetActiveHeader() const {
 }
 
 RectTransform* TavoLeaguesHubElements::GetSeasonBadgeTransform() const {
-    // TODO(leagues): the season header's GetSeasonBadgeCollectionBadgeTransform while seasons are active
-    return nullptr;
+    if (!IsSeasonsHeaderEnabled() || !activeLeaguesSeasonPlayerTier) return nullptr;
+    return activeLeaguesSeasonPlayerTier->GetSeasonBadgeCollectionBadgeTransform();
 }
 
 void TavoLeaguesHubElements::ScrollToPlayer() {
-    // TODO(leagues): leaderboard->ScrollToPlayer(false)
+    if (leaderboard) leaderboard->ScrollToPlayer(false);
 }
 
 void TavoLeaguesHubElements::AnimateScrollToPlayer() {
-    // TODO(leagues): the leaderboard's animated scroll to the user's row
+    if (leaderboard) leaderboard->AnimateScrollToPlayer();
 }
 
-void TavoLeaguesHubElements::SetLeaderboardListviewPlayerName(const std::string&) {
-    // TODO(leagues): the user's row SetNickname
+void TavoLeaguesHubElements::SetLeaderboardListviewPlayerName(const std::string& nickname) {
+    if (auto* row = leaderboard ? leaderboard->GetLeaderboardPlayer() : nullptr) row->SetNickname(nickname);
 }
 
 void TavoLeaguesHubElements::UpdateSpecialOpponentLeaderboardLineItemState() {
-    // TODO(leagues): passed to the leaderboard
+    if (leaderboard) leaderboard->UpdateSpecialOpponentLeaderboardLineItemState();
 }
 
 void TavoLeaguesHubElements::OnLeaguesHubPointsAnimationFinished() {
-    // TODO(leagues): passed to the leaderboard's special-opponent row
+    if (leaderboard) leaderboard->OnLeaguesHubPointsAnimationFinished();
 }
 
-void TavoLeaguesHubElements::DoUpdate(KivoTimeVals) {
-    // TODO(leagues): the season header while seasons are active, then the leaderboard and the footer
+void TavoLeaguesHubElements::DoUpdate(KivoTimeVals timeVals) {
+    if (IsSeasonsHeaderEnabled() && activeLeaguesSeasonPlayerTier) activeLeaguesSeasonPlayerTier->DoUpdate(timeVals);
+    if (leaderboard) leaderboard->DoUpdate(timeVals);
+    if (nextGame) nextGame->DoUpdate(timeVals);
 }
 
 void TavoLeaguesHubElements::SetAllButtonsInteractable(bool interactable) {
     if (buttonClose) buttonClose->setInteractable(interactable);
     if (buttonHelp) buttonHelp->setInteractable(interactable);
-    // TODO(leagues): the leaderboard's user row and the footer's Play and menu buttons
+    if (leaderboard) leaderboard->SetAllButtonsInteractable(interactable);
+    if (nextGame) nextGame->SetAllButtonsInteractable(interactable);
 }
 
 void TavoLeaguesHubElements::HandleCloseButtonClicked(bool userPressedCloseButton) {
@@ -142,8 +162,8 @@ void TavoLeaguesHubElements::HandleHelpButtonClicked() {
     if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->ShowLeaguesInfoPopup();
 }
 
-void TavoLeaguesHubElements::HandleScreenSizeChanged(const KivoLayout&) {
-    // TODO(leagues): the footer's HandleScreenSizeChanged
+void TavoLeaguesHubElements::HandleScreenSizeChanged(const KivoLayout& layout) {
+    if (nextGame) nextGame->HandleScreenSizeChanged(layout);
 }
 
 void TavoLeaguesHubElements::StartAnimationsForRulesetEditView(bool forwards, bool skipToEnd, Action completion) {
@@ -158,18 +178,29 @@ void TavoLeaguesHubElements::StartAnimationsForRulesetEditView(bool forwards, bo
     if (completion) completion();
 }
 
-void TavoLeaguesHubElements::ForceUpdateLeaguesHub(int) {
-    // TODO(leagues): the end state of the end-of-game sequence (points label, badges, ranks)
+void TavoLeaguesHubElements::ForceUpdateLeaguesHub(int currentPoints) {
+    if (!leaderboard) return;
+    if (auto* user = leaderboard->GetLeaderboardPlayer()) {
+        user->UpdatePlayerPointsNumberLabel(currentPoints);
+        user->SetPointsBadgeActive(false);
+    }
+    for (auto* row : leaderboard->GetLeaderboardBots()) {
+        row->SetMovementIconActive(false);
+        row->SetPointsBadgeActive(false);
+    }
+    leaderboard->PositionLeaderboardParticipants();
 }
 
 void TavoLeaguesHubElements::ForceUpdateParticipantsNewRankPosition() {
-    // TODO(leagues): the leaderboard's PositionLeaderboardParticipants
+    if (leaderboard) leaderboard->PositionLeaderboardParticipants();
 }
 
 void TavoLeaguesHubElements::CancelAllLeaderboardHubAnimations() {
     CancelAllSequences();
     CancelAllTweeners();
-    // TODO(leagues): every row cancels its animations; the footer leaves its waiting state
+    StopEndOfGameTimers();
+    if (leaderboard) leaderboard->CancelAnimationsOnEachLineView();
+    if (nextGame) nextGame->SetIsWaiting(false);
     if (buttonClose) buttonClose->node().SetActive(true);
     SetAllButtonsInteractable(true);
 }
@@ -184,11 +215,12 @@ void TavoLeaguesHubElements::CancelAllTweeners() {
     if (pointsBadgeAnimationTweener) pointsBadgeAnimationTweener->EndTween(true, false);
     if (nextGameAnimationTweener) nextGameAnimationTweener->EndTween(true, false);
     if (scrollAboveFooter) scrollAboveFooter->EndTween(true, true);
-    // TODO(leagues): the footer cancels its bloop delay and the special opponent's emote
+    if (nextGame) nextGame->CancelBloopDelayTweenAndSpecialOpponentEmote();
 }
 
 void TavoLeaguesHubElements::OnViewWillBeShown() {
-    // TODO(leagues): the footer's and the leaderboard's OnViewWillBeShown
+    if (nextGame) nextGame->OnViewWillBeShown();
+    if (leaderboard) leaderboard->OnViewWillBeShown();
 }
 
 void TavoLeaguesHubElements::OnViewWillBeDismissed() {
@@ -198,10 +230,12 @@ void TavoLeaguesHubElements::OnViewWillBeDismissed() {
     if (pointsNumberedLabelTweenerSequence) pointsNumberedLabelTweenerSequence->CancelSequence(false, false);
     if (playerRankPositionTweenerSequence) playerRankPositionTweenerSequence->CancelSequence(false, false);
     if (pointsDisappearGenericTweener) pointsDisappearGenericTweener->EndTween(false, false);
+    StopEndOfGameTimers();
 }
 
 void TavoLeaguesHubElements::OnViewDismissed() {
-    // TODO(leagues): the footer's OnViewDismissed; the leaderboard stops listening to reward changes
+    if (nextGame) nextGame->OnViewDismissed();
+    if (leaderboard) leaderboard->OnViewDismissed();
     if (leaguesPointsTallyBadge) Destroy(&leaguesPointsTallyBadge->node());
     leaguesPointsTallyBadge = nullptr;
 }
@@ -223,7 +257,7 @@ void TavoLeaguesHubController::RefreshHub(bool shouldScrollToPlayer, bool needsT
 }
 
 void TavoLeaguesHubController::HandleEndGameLeaguesHubAnimation() {
-    // TODO(leagues): the end-of-game sequence on the displayed layout
+    if (TavoLeaguesHubElements* e = currentlyDisplayedElement()) e->HandleEndGameLeaguesHubAnimation();
 }
 
 void TavoLeaguesHubController::OnLeaguesHubPointsAnimationFinished() {
