@@ -23,6 +23,7 @@ constexpr auto PROMOTED_BUTTON = LocKey::TavoKey("LEAGUES_PROMOTED_BUTTON");
 
 REFLECT(TavoLeaguesPromotionElement) {
     using E = TavoLeaguesPromotionElement;
+    r.OwnNode(false);
     r.Field("layoutType", &E::_layoutType);
     r.Field("presentationTarget", &E::presentationTarget);
     r.Field("presentationParams", &E::presentationParams);
