@@ -145,6 +145,7 @@ class TavoLeaguesHubController : public KivoMultiLayoutUI<TavoLeaguesHubElements
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
 
     void RefreshHub(bool shouldScrollToPlayer, bool needsToPlayRankAnimation);
