@@ -1,6 +1,7 @@
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
@@ -218,14 +219,20 @@ void TavoLeaguesPointsAllocationManager::ShowRebalanceBox(const std::string& tex
         if (completion) completion();
         return;
     }
+    // The back key closes the box too: it must go on with the hub's chain as the button does, once.
+    auto done = std::make_shared<bool>(false);
+    auto finish = [done, completion] {
+        if (*done) return;
+        *done = true;
+        PlayLeaguesHook(&TavoLeaguesAudioHooks::rebalanceTiersPopupDone);
+        if (completion) completion();
+    };
     box->SetTitle(KivoLocalization::Get(LocKey::GameKey("LEAGUES_REBALANCE_TITLE")))
         .SetMainText(text)
         .SetImage(kRebalanceImage)
-        .SetButton1(label, [completion] {
-            PlayLeaguesHook(&TavoLeaguesAudioHooks::rebalanceTiersPopupDone);
-            if (completion) completion();
-        });
+        .SetButton1(label, finish);
     box->SetButton2Active(false);
+    box->SetOnDismissedCompleteAction(finish);
     ui->ShowMessageBox(box);
 }
 
