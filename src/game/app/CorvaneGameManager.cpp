@@ -21,6 +21,7 @@
 #include "core/player/KivoPlayerProfile.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Reflect.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -139,8 +140,9 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowDealBasedToolbarButtons();
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoFirstUpdate();
     // TODO(online): TavoOnlineGameManager first update when it exists
-    // TODO(social): KivoSocialManager; TODO(daily): KivoDailyStreakManager; TODO(connected): the cross-promotion
-    // and play-menu cross-promotion managers; each when it exists, in this order
+    // TODO(social): KivoSocialManager when it exists
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoFirstUpdate();
+    // TODO(connected): the cross-promotion and play-menu cross-promotion managers; each when it exists, in this order
     // The Android process killer has no counterpart on this platform.
     UpdateFabricKeyValues();
     IsCustomerServiceResponseWaiting({this, [](bool waiting) {
@@ -179,7 +181,7 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     // TODO(social), TODO(events): social services, dynamic events and boosts, each when it exists, in this order
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->DoUpdate(timeVals);
-    // TODO(daily): the daily streak when it exists
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoUpdate(timeVals);
     UpdateFrameRateLimiter(timeVals);
 }
 
