@@ -19,6 +19,7 @@
 #include "core/storage/KivoStorageManager.h"
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Time.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
@@ -90,7 +91,9 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(connected): cross-promotion play-menu manager
     // TODO(goals): goals manager when goals are enabled; TODO(weekly): weekly events when available;
     // TODO(events): events hub and holiday events when available, then jigsaw, travel and travel-souvenir
-    // events; TODO(daily): daily-streak manager; TODO(events): brain-training events; each when it exists
+    // events, each when it exists
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
+    // TODO(events): brain-training events when they exist
     // TODO(ui): the daily-challenge month-expiration notification when one was created;
     // TODO(weekly): the local-leaderboards manager when it exists
     if (termsOfServicePrompt) termsOfServicePrompt->SaveMyData(writer);
@@ -181,7 +184,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     firebaseRemoteConfigUseLocalDefaults = storedLocalDefaults || !firebaseRemoteConfigEnabled;
     // TODO(services): firebaseRemoteConfig->useLocalDefaults = firebaseRemoteConfigUseLocalDefaults, and when it
     // is false and remote configuration is enabled, the wrapper loads its saved copy of the remote values
-    // TODO(daily): the daily-streak manager when it exists
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->LoadMyData(reader);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->LoadMyData(reader);
     // TODO(services): user-data-rights and notification managers; TODO(connected): cross-promotion manager;
     // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
