@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Regex.h"
 #include "engine/base/StringUtil.h"
@@ -80,7 +81,12 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         // TODO(weekly): when the weekly events are available: at once after the first update, else kept pending
     }
     if (RestorePair p = ReadPair(launchUrl, "kert", "kerth"); p.valid()) {
-        // TODO(daily): when the daily-streak manager exists: at once after the first update, else kept pending
+        if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance(); streak && _isInitialized) {
+            streak->AttemptRestoreStreakFromUrl(p.code, p.hash);
+        } else {
+            pendingDailyStreakRestoreCode = p.code;
+            pendingDailyStreakRestoreHash = p.hash;
+        }
     }
     if (RestorePair p = ReadPair(launchUrl, "urwd", "urwdh"); p.valid()) {
         if (_isInitialized && visualCustomizationUnlockableRewards) {
@@ -103,7 +109,13 @@ void KivoGameManagerBase::AttemptPendingRestore() {
     // TODO(weekly), TODO(cardtable): the puzzle and winning-animation restores
     if (!pendingMultiRestoreCode.empty() && !pendingMultiRestoreHash.empty())
         AttemptMultiRestoreFromUrl(pendingMultiRestoreCode, pendingMultiRestoreHash);
-    // TODO(weekly), TODO(daily): the badge-collection and streak restores
+    // TODO(weekly): the badge-collection restore
+    if (!pendingDailyStreakRestoreCode.empty() && !pendingDailyStreakRestoreHash.empty())
+        if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) {
+            streak->AttemptRestoreStreakFromUrl(pendingDailyStreakRestoreCode, pendingDailyStreakRestoreHash);
+            pendingDailyStreakRestoreCode.clear();
+            pendingDailyStreakRestoreHash.clear();
+        }
     if (!pendingUnlockableRewardsRestoreCode.empty() && !pendingUnlockableRewardsRestoreHash.empty() &&
         visualCustomizationUnlockableRewards) {
         visualCustomizationUnlockableRewards->AttemptRewardRestoreAFromUrl(pendingUnlockableRewardsRestoreCode,
