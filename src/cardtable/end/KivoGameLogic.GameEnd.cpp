@@ -10,7 +10,9 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
+#include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerBase.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -233,8 +235,9 @@ KivoDailyChallengeResults KivoGameLogic::GetGameWonDailyChallengeResults(const S
 void KivoGameLogic::OnGameWon() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance())
         ui->DismissToastsOfType(KivoUIManager::ToastType::GoalProgress);
-    // TODO(daily): log today's win on the daily streak with rewards and a notification refresh, unless the
-    // streak manager asks to skip this deal
+    if (KivoDailyStreakManager::IsFeatureAvailable() &&
+        !KivoDailyStreakManager::instance()->ShouldAvoidLoggingStreakForCurrentDeal())
+        KivoDailyStreakManager::instance()->LogDailyWinStreak(KivoDateTime::Now(), true, true);
 
     if (!ShouldDoWinningSequence()) return;
     if (ShouldPlayVictorySoundImmediately()) PlayVictorySound();
