@@ -240,9 +240,9 @@ void CorvaneGameResultsElements::SetupPageTwo() {
 }
 
 std::string CorvaneGameResultsElements::GetLeaguesPointsText(bool isFirstPlace) {
-    (void)isFirstPlace;
-    // TODO(leagues): p = GetPointsForGameResultPlacement(isFirstPlace ? 0 : 1); without the leagues no points
-    const int points = 0;
+    // Without the leagues no points.
+    TavoLeaguesManager* ladder = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    const int points = ladder ? ladder->GetPointsForGameResultPlacement(isFirstPlace ? 0 : 1) : 0;
     return points >= 1 ? "+" + std::to_string(points) : std::to_string(points);
 }
 
