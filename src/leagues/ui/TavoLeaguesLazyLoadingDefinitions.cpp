@@ -1,7 +1,9 @@
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 
 #include "engine/scene/Reflect.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 #include "ui/views/KivoLayout.h"
+#include "ui/views/KivoMultiLayoutUI.h"
 
 REFLECT(TavoLeaguesLazyLoadingDefinitions) {
     using D = TavoLeaguesLazyLoadingDefinitions;
@@ -26,8 +28,6 @@ REFLECT(TavoLeaguesLazyLoadingDefinitions) {
     r.Field("championTimeEndedPopupController", &D::championTimeEndedPopupController);
 }
 
-Shared<Template> TavoLeaguesLazyLoadingDefinitions::GetHubFooterForLayout(const KivoLayout&) const {
-    // TODO(leagues): KivoLayout::GetEligiblePrefabForLayout<TavoLeaguesHubNextGameView>(_leaguesHubFooterPrefabs,
-    // layout), once the next-game view exists
-    return {};
+Shared<Template> TavoLeaguesLazyLoadingDefinitions::GetHubFooterForLayout(const KivoLayout& layout) const {
+    return KivoLayout::GetEligiblePrefabForLayout<TavoLeaguesHubNextGameView>(_leaguesHubFooterPrefabs, layout);
 }
