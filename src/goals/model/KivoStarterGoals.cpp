@@ -1,0 +1,142 @@
+#include "goals/model/KivoStarterGoals.h"
+
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "goals/model/KivoGoalLibrary.h"
+
+REFLECT(KivoStarterGoalLibrary) {
+    r.Field("easyGoals", &KivoStarterGoalLibrary::easyGoals);
+    r.Field("mediumGoals", &KivoStarterGoalLibrary::mediumGoals);
+    r.Field("hardGoals", &KivoStarterGoalLibrary::hardGoals);
+    r.Field("extraGoals", &KivoStarterGoalLibrary::extraGoals);
+}
+
+namespace {
+constexpr const char* EXTRA_EMPTY = "\n- Reason - Extra starter goal list is empty";
+}
+
+int KivoStarterGoalsController::NextGoalForDifficulty(KivoGoal::GoalDifficulty difficulty) {
+    switch (difficulty) {
+        case KivoGoal::GoalDifficulty::Easy:
+            return nextEasyGoal;
+        case KivoGoal::GoalDifficulty::Medium:
+            return nextMediumGoal;
+        case KivoGoal::GoalDifficulty::Hard:
+            return nextHardGoal;
+    }
+    Log::Error("KivoStarterGoalLibrary.nextGoalForDifficulty passed invalid difficulty");
+    return std::numeric_limits<int>::max();
+}
+
+int KivoStarterGoalsController::NextGoalForExtra() {
+    if (!isStarterExtraGoalsAvailable()) {
+        Log::Error(std::string("KivoStarterGoalLibrary.nextGoalForDifficulty passed invalid ") + EXTRA_EMPTY);
+        return std::numeric_limits<int>::max();
+    }
+    return nextExtraGoal;
+}
+
+const std::vector<Shared<KivoGoal>>* KivoStarterGoalsController::GetDataArrayForDifficulty(
+    KivoGoal::GoalDifficulty difficulty) {
+    switch (difficulty) {
+        case KivoGoal::GoalDifficulty::Easy:
+            return easyGoals();
+        case KivoGoal::GoalDifficulty::Medium:
+            return mediumGoals();
+        case KivoGoal::GoalDifficulty::Hard:
+            return hardGoals();
+    }
+    Log::Error("KivoStarterGoalLibrary.GetDataArrayForDifficulty passed invalid difficulty");
+    return nullptr;
+}
+
+const std::vector<Shared<KivoGoal>>* KivoStarterGoalsController::GetDataArrayForExtra() {
+    if (!isStarterExtraGoalsAvailable()) {
+        Log::Error(std::string("KivoStarterGoalLibrary.GetDataArrayForExtra passed invalid ") + EXTRA_EMPTY);
+        return nullptr;
+    }
+    return extraGoals();
+}
+
+void KivoStarterGoalsController::IncrementNextGoalForDifficulty(KivoGoal::GoalDifficulty difficulty) {
+    switch (difficulty) {
+        case KivoGoal::GoalDifficulty::Easy:
+            ++nextEasyGoal;
+            return;
+        case KivoGoal::GoalDifficulty::Medium:
+            ++nextMediumGoal;
+            return;
+        case KivoGoal::GoalDifficulty::Hard:
+            ++nextHardGoal;
+            return;
+    }
+    Log::Error("KivoStarterGoalLibrary.GetNextGoal passed invalid difficulty");
+}
+
+void KivoStarterGoalsController::IncrementNextGoalForExtra() {
+    if (!isStarterExtraGoalsAvailable())
+        Log::Error(std::string("KivoStarterGoalLibrary.GetNextGoal passed invalid ") + EXTRA_EMPTY);
+    ++nextExtraGoal;
+}
+
+bool KivoStarterGoalsController::HasMoreGoalsAvailableForDifficulty(KivoGoal::GoalDifficulty difficulty) {
+    const auto* list = GetDataArrayForDifficulty(difficulty);
+    int next = NextGoalForDifficulty(difficulty);
+    // Each list is bounded by its own length too, so a shorter list is never read past its end.
+    return list && next < numGoalsPerDifficulty() && next < int(list->size());
+}
+
+Shared<KivoGoal> KivoStarterGoalsController::GetNextGoal(KivoGoal::GoalDifficulty difficulty) {
+    if (!HasMoreGoalsAvailableForDifficulty(difficulty)) return nullptr;
+    int index = NextGoalForDifficulty(difficulty);
+    Shared<KivoGoal> entry = (*GetDataArrayForDifficulty(difficulty))[size_t(index)];
+    IncrementNextGoalForDifficulty(difficulty);
+    if (!entry) {
+        Log::Error(
+            Format("Starter Goal is missing for {0} Goals at Element {1} - please make sure the starter goal "
+                   "list is configured correctly and is not missing any references.",
+                   difficulty, index));
+        return nullptr;
+    }
+    return KivoGoalLibrary::CreateRuntimeGoalFromTemplate(entry);
+}
+
+bool KivoStarterGoalsController::HasMoreGoalsAvailableForExtra() {
+    return isStarterExtraGoalsAvailable() && nextExtraGoal < int(data->extraGoals.size());
+}
+
+Shared<KivoGoal> KivoStarterGoalsController::GetNextExtraGoal() {
+    if (!HasMoreGoalsAvailableForExtra()) return nullptr;
+    int index = nextExtraGoal;
+    Shared<KivoGoal> entry = data->extraGoals[size_t(index)];
+    IncrementNextGoalForExtra();
+    if (!entry) {
+        Log::Error(
+            Format("Starter Goal is missing for {0} Goals at Element {1} - please make sure the starter goal "
+                   "list is configured correctly and is not missing any references.",
+                   "Extra", index));
+        return nullptr;
+    }
+    return KivoGoalLibrary::CreateRuntimeGoalFromTemplate(entry);
+}
+
+bool KivoStarterGoalsController::HasAnyRemainingGoals() {
+    int n = numGoalsPerDifficulty();
+    return nextEasyGoal < n || nextMediumGoal < n || nextHardGoal < n;
+}
+
+void KivoStarterGoalsController::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetInt("NextEasyGoalIndex", nextEasyGoal);
+    writer.SetInt("NextMediumGoalIndex", nextMediumGoal);
+    writer.SetInt("NextHardGoalIndex", nextHardGoal);
+    writer.SetInt("NextExtraGoalIndex", nextExtraGoal);
+}
+
+void KivoStarterGoalsController::LoadMyData(KivoIStorageReader& reader) {
+    nextEasyGoal = reader.GetInt("NextEasyGoalIndex", 0);
+    nextMediumGoal = reader.GetInt("NextMediumGoalIndex", 0);
+    nextHardGoal = reader.GetInt("NextHardGoalIndex", 0);
+    nextExtraGoal = reader.GetInt("NextExtraGoalIndex", 0);
+}
