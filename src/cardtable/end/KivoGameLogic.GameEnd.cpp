@@ -18,6 +18,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 using DealType = KivoDealBase::Type;
@@ -66,7 +67,7 @@ void KivoGameLogic::CheckForLostGame(KivoGameLogicState* state, bool replayingSa
     if (!replayingSameDeal) OnGameLost();
     if ((!replayingSameDeal || ShouldSendDealCollectionReportOnReplay()) && ShouldSendDealCollectionReport())
         SendDealCollectionReport(false, deal);
-    // TODO(goals): the goals manager is told a game was lost, with the replay flag, when goals are enabled
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameLost(replayingSameDeal);
     // TODO(events): the holiday, travel, travel-souvenir and brain-training events playing their deal are
     // told it was reset
     // TODO(weekly): so is the weekly event for a WeeklyEvent deal
@@ -256,7 +257,7 @@ void KivoGameLogic::OnGameWon() {
         dailyChallengeResults = GetGameWonDailyChallengeResults(deal, result);
         if (result && KivoProgressionManager::IsProgressionEnabled())
             result->expResult = KivoProgressionManager::instance()->AddExpForGameWon(deal, &dailyChallengeResults);
-        // TODO(goals): with goals enabled the goals manager is told a game was won
+        if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameWon();
         if (ShouldAttemptToAwardPuzzlePieces()) {
             // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
         }
@@ -316,7 +317,11 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
     KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Game won", parameters);
 
     AddProgressionEventInformation(parameters);
-    // TODO(goals): the goals manager's parameters when goals are enabled
+    if (KivoGoalsManager::IsGoalsEnabled()) {
+        std::map<std::string, std::string> goals;
+        KivoGoalsManager::instance()->AddGoalsParameters(goals);
+        for (const auto& [key, value] : goals) parameters.Set(key, value);
+    }
     // TODO(events): the puzzle manager's deal parameters for this result
     // TODO(daily): "totalDailyChallengeJeweledCrowns", "parameter_current_daily_streak" and
     // "parameter_daily_streak_perfect_week"
