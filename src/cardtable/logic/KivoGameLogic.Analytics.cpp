@@ -7,6 +7,7 @@
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
 #include "ui/manager/KivoUIManager.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 // ---- parameter sets
 
@@ -56,7 +57,12 @@ void KivoGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, boo
     if (daily) parameters.Set("DailyChallengeDate", Format("{0:MM/dd/yyyy}", DateTime::Now()));
     KivoAnalyticsManager::LogEvent(Flurry, "Game dealt", parameters);
 
-    // TODO(goals): the goals manager adds its parameters; TODO(weekly): the puzzle manager its own.
+    if (KivoGoalsManager::IsGoalsEnabled()) {
+        std::map<std::string, std::string> goals;
+        KivoGoalsManager::instance()->AddGoalsParameters(goals);
+        for (const auto& [key, value] : goals) parameters.Set(key, value);
+    }
+    // TODO(weekly): the puzzle manager adds its parameters.
     AddCustomTreasureDataDealParameters(parameters, deal, isReplay);
     KivoAnalyticsManager::LogEvent(TreasureData, "Game dealt", parameters);
     Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
