@@ -24,6 +24,7 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     } else {
         ResumeDealAfterNoAd(suppressionReason);
     }
-    // TODO(goals): the goals manager counts a dealt game.
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameDealt();
     // TODO(events): the brain-training event is told its game was dealt; a travel-souvenir deal gets
     // its tokens attached to the cards.
     currGameWonDateTime.reset();
