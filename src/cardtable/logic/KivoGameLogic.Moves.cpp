@@ -12,6 +12,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ void KivoGameLogic::HandleMoveMade(const KivoMoveData& move, OnMoveAttempted onA
     }
     RecordMoveMade(move, countAsMove);
     PerformMoveMade(move, std::move(onAttempted));
-    // TODO(goals): the goals manager counts a performed move.
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->MovePerformed();
     AttemptToShowAutoCompletePopUp();
 }
 
@@ -55,7 +56,7 @@ void KivoGameLogic::RecordMoveMade(const KivoMoveData& move, bool countAsMove) {
     if (!move.isUndo) state->moveDataStack.push_back(move);
     state->totalMovesDataStack.push_back(move);
     // TODO(weekly): hand the move to the ghost-match replayer while a multiplayer match plays.
-    // TODO(goals): the goals manager counts a recorded move.
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->MoveRecorded();
 }
 
 void KivoGameLogic::RecordMoveMadeAnalytics(const KivoMoveData&, bool countAsMove) {
