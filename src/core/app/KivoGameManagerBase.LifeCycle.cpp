@@ -34,6 +34,7 @@
 #include "platform/PlatformSettings.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 REFLECT(KivoGameManagerBase) {
     r.Field("debugLabel", &KivoGameManagerBase::debugLabel);
@@ -326,7 +327,7 @@ void KivoGameManagerBase::OnResume() {
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppResume();
     if (KivoGameLogic* logic = gameLogicBase()) logic->OnResume();
     // TODO(daily): KivoDailyChallengesManager OnAppResume when it exists
-    // TODO(goals): KivoGoalsManager OnAppResume when goals are enabled
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->OnAppResume();
     // TODO(weekly): KivoWeeklyEventsManager OnAppResume when available; KivoPuzzleManager OnAppResume when it exists
     HandleLaunchFromNotification();
     // TODO(services): notification manager OnAppResume when it exists
