@@ -24,6 +24,7 @@
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
 #include "util/core/KivoUtil.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 
@@ -89,7 +90,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // TODO(services): user-data-rights and notification managers, each when it exists
     // TODO(connected): cross-promotion manager; TODO(events): sponsorship manager when available;
     // TODO(connected): cross-promotion play-menu manager
-    // TODO(goals): goals manager when goals are enabled; TODO(weekly): weekly events when available;
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
+    // TODO(weekly): weekly events when available;
     // TODO(events): events hub and holiday events when available, then jigsaw, travel and travel-souvenir
     // events, each when it exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
@@ -188,7 +190,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->LoadMyData(reader);
     // TODO(services): user-data-rights and notification managers; TODO(connected): cross-promotion manager;
     // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
-    // TODO(goals): goals manager; TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
+    if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
+    // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
     // travel-souvenir and brain-training events; each when it exists, in this order
     // TODO(ui): when the daily-challenges manager exists, create and load the month-expiration notification
     // TODO(weekly): the local-leaderboards manager when it exists
