@@ -33,6 +33,7 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 REFLECT(CorvaneGameManager) {
     r.Field("gameLogic", &CorvaneGameManager::gameLogic);
@@ -174,7 +175,7 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     KivoAudioManager::instance()->DoUpdate(timeVals);
     // TODO(analytics): KivoAdManager
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->DoUpdate(timeVals);
-    // TODO(goals): KivoGoalsManager when it exists
+    if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->DoUpdate(timeVals);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoUpdate(timeVals);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
     // TODO(online): online play when enabled
