@@ -29,6 +29,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
+#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -294,7 +295,7 @@ void CorvaneGameLogic::CheckForGameForfeit() {
     CorvaneGameLogicState* state = logicState();
     if (!state || !state->gameInProgress || state->currentRoundIndex < 1 || !model || model->HasGameBeenWon()) return;
     OnGameLost();
-    // TODO(goals): report a lost game to the goals manager when goals are enabled.
+    if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameLost(false);
 }
 
 void CorvaneGameLogic::OnGameForfeited() {
