@@ -49,6 +49,7 @@ void KivoWinningSequenceQueue::PlayNextSequence() {
 
 void KivoWinningSequenceQueue::OnSequenceComplete(const Shared<KivoIWinningSequence>& sequence) {
     if (!currWinningSequence_ || currWinningSequence_ != sequence) return;
+    finishedWinningSequence_ = sequence;
     if (onSequenceEnd) {
         WinningSequenceHandler onEnd = onSequenceEnd;
         onEnd(sequence);

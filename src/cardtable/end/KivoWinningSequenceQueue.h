@@ -62,6 +62,9 @@ class KivoWinningSequenceQueue final : public Lifetime, public KivoIUpdatable {
 
     std::list<Shared<KivoIWinningSequence>> winningSequences;
     Shared<KivoIWinningSequence> currWinningSequence_;
+    /// The step that finished last: its completion runs inside its own cleanup, which must not
+    /// outlive it.
+    Shared<KivoIWinningSequence> finishedWinningSequence_;
     Action onCompleteCB;
     WinningSequenceHandler onSequenceStart;
     WinningSequenceHandler onSequenceEnd;
