@@ -19,6 +19,9 @@ class TavoDailyStreakManager : public KivoDailyStreakManager {
     std::string dailyStreakEndResultText() const override;
     void ActivateRemoteConfigValues() override;
     bool ShouldAvoidLoggingStreakForCurrentDeal() override;
+    bool ShouldOverrideOnUITrackerButton() const override { return true; }
+    /// The hub opens from the play menu, the results, the level-up view and a daily deal.
+    bool CallOverrideUITrackerButtonAction() override;
 
     bool IsRoundBasedActivationEnabled() const { return firebaseDailySteakRoundActivationEnabled; }
     bool DoesActivateOnRoundComplete() const { return IsRoundBasedActivationEnabled(); }

@@ -8,12 +8,16 @@
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoDateTime.h"
+#include "daily/streak/KivoDailyStreakCalendar.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "daily/streak/KivoStreakFreezeInventory.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/PlatformSettings.h"
 #include "util/core/KivoUtil.h"
 
@@ -338,4 +342,101 @@ TEST_F(StreakTest, TheOldestKeysAreTrimmedAtTheSizeLimit) {
                                   KivoDailyStreakManager::ACTIVITY_DATES_DAYS_TO_REMOVE_ON_LIMIT));
     EXPECT_EQ(*manager->activityDates.begin(), KivoDailyStreakManager::ConvertDateToInt(Day(2000, 1, 1).AddDays(730)));
     EXPECT_TRUE(manager->IsActivityLogged(KivoDateTime::Now()));
+}
+
+namespace {
+
+// A week of cells, each with its three canvases and a box image.
+class CalendarTest : public StreakTest {
+  protected:
+    void SetUp() override {
+        StreakTest::SetUp();
+        Node* root = Node::Create("calendar");
+        calendar = root->AddComponent<KivoDailyStreakCalendar>();
+        for (int i = 0; i < 7; ++i) {
+            Node* cellNode = Node::Create("day" + std::to_string(i));
+            cellNode->SetParent(root);
+            auto* cell = cellNode->AddComponent<KivoDailyStreakCalendarDay>();
+            auto canvas = [&](const char* name) {
+                Node* n = Node::Create(name);
+                n->SetParent(cellNode);
+                return Ref<CanvasGroup>(n->AddComponent<CanvasGroup>());
+            };
+            cell->checkMarkCanvas = canvas("check");
+            cell->iceCubeCanvas = canvas("ice");
+            cell->giftBoxCanvas = canvas("gift");
+            Node* box = Node::Create("box");
+            box->SetParent(cellNode);
+            box->AddComponent<Image>();
+            cell->boxBackground = Ref<Node>(box);
+            calendar->streakDays_.push_back(Ref<KivoDailyStreakCalendarDay>(cell));
+        }
+        calendar->Configure();
+    }
+    std::vector<StreakDayState> States() const {
+        std::vector<StreakDayState> states;
+        for (const auto& day : calendar->streakDays()) states.push_back(day->currentState());
+        return states;
+    }
+    void WinOn(int day) {
+        Dec(day);
+        WinNow();
+    }
+
+    KivoDailyStreakCalendar* calendar = nullptr;
+};
+
+using S = StreakDayState;
+
+}  // namespace
+
+TEST_F(CalendarTest, TheWeekShowsWonDaysTodayAndTheComingGiftBoxes) {
+    // Freezes at streaks 3, 5, 12, ...: no second schedule.
+    inventory->secondStreakOffset = -1;
+    inventory->streakOffset = 5;
+    for (int day = 27; day <= TUE; ++day) WinOn(day);
+    inventory->set_freezesAvailable(0);
+    manager->pendingFreezeAward = false;
+    Dec(WED);
+    calendar->MarkPreviousCompletedStreakDays(0, false);
+    EXPECT_EQ(States(),
+              (std::vector<S>{S::Completed, S::Completed, S::Completed, S::Empty, S::Reward, S::Empty, S::Empty}));
+    EXPECT_EQ(calendar->streakDays()[1]->checkMarkCanvas->alpha(), 1);
+
+    // A freeze earned today puts the gift box on today until the end-of-game screen opens it.
+    WinNow();
+    manager->pendingFreezeAward = true;
+    calendar->MarkPreviousCompletedStreakDays(1, false);
+    EXPECT_EQ(States()[3], S::Reward);
+    calendar->MarkCurrentCompletedStreakDay(true);
+    EXPECT_EQ(States()[3], S::RewardCompleted);
+    EXPECT_FALSE(calendar->streakDays()[3]->boxBackground->activeSelf());
+    EXPECT_FALSE(calendar->IsMilestone());
+}
+
+TEST_F(CalendarTest, OnSundayTheWholePreviousWeekShows) {
+    for (int day = 21; day <= 26; ++day) WinOn(day);
+    manager->freezeDates = {20261220};
+    Dec(27);
+    calendar->MarkPreviousCompletedStreakDays(1, false);
+    EXPECT_EQ(States(), (std::vector<S>{S::Frozen, S::Completed, S::Completed, S::Completed, S::Completed, S::Completed,
+                                        S::Completed}));
+    EXPECT_EQ(calendar->streakDays()[0]->iceCubeCanvas->alpha(), 1);
+    EXPECT_EQ(calendar->GetYesterdayDayPosition(), calendar->streakDays()[6]->node().GetComponent<RectTransform>());
+}
+
+TEST_F(CalendarTest, TodayIsTickedOnlyWhenTodayIsWon) {
+    WinOn(21);  // a Monday, exactly a week before
+    Dec(MON);
+    calendar->MarkPreviousCompletedStreakDays(0, false);
+    calendar->MarkCurrentCompletedStreakDay(false);
+    EXPECT_EQ(States()[1], S::Empty) << "a win on the same weekday a week ago is not today's";
+
+    WinNow();
+    calendar->UpdateCalendarStatus();
+    EXPECT_EQ(States()[1], S::Completed);
+    for (int day = 22; day <= 27; ++day) manager->activityDates.insert(20261200 + day);
+    EXPECT_EQ(manager->GetCurrentStreak(), 8);
+    manager->activityDates.erase(20261221);
+    EXPECT_TRUE(calendar->IsMilestone()) << "streak 7";
 }
