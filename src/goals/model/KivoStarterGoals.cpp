@@ -123,8 +123,9 @@ Shared<KivoGoal> KivoStarterGoalsController::GetNextExtraGoal() {
 }
 
 bool KivoStarterGoalsController::HasAnyRemainingGoals() {
-    int n = numGoalsPerDifficulty();
-    return nextEasyGoal < n || nextMediumGoal < n || nextHardGoal < n;
+    return HasMoreGoalsAvailableForDifficulty(KivoGoal::GoalDifficulty::Easy) ||
+           HasMoreGoalsAvailableForDifficulty(KivoGoal::GoalDifficulty::Medium) ||
+           HasMoreGoalsAvailableForDifficulty(KivoGoal::GoalDifficulty::Hard);
 }
 
 void KivoStarterGoalsController::SaveMyData(KivoIStorageWriter& writer) {
