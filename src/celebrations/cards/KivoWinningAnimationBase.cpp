@@ -163,7 +163,11 @@ void KivoWinningAnimationBase::ResetAllCardsRotation() {
 
 void KivoWinningAnimationBase::FlipAllCardsToFront() {
     for (const Ref<KivoCard>& card : cards)
-        if (card) card->FlipToSideRotationOnly(KivoCard::Side::Front);
+        if (card) {
+            // A face-down card's resting rotation is its back; the celebration shows every face.
+            card->SetSideShownDataOnly(KivoCard::Side::Front);
+            card->FlipToSideRotationOnly(KivoCard::Side::Front);
+        }
 }
 
 void KivoWinningAnimationBase::ResetAllCardsScaleToNormal() {

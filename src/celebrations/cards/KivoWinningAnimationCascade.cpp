@@ -57,6 +57,8 @@ void KivoWinningAnimationCascade::StartSequence(Action onComplete) {
 
     for (const Ref<KivoCard>& card : cards) {
         if (!card) continue;
+        // A face-down card's resting rotation is its back; the figure shows every face.
+        card->SetSideShownDataOnly(KivoCard::Side::Front);
         card->FlipToSideRotationOnly(KivoCard::Side::Front);
         card->SetNormalRotationZ(0);
         card->ResetRotation();
