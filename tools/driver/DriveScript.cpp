@@ -22,6 +22,7 @@ constexpr Spec kSpecs[] = {
     {"ui", 0, 0, "ui"},
     {"table", 0, 0, "table"},
     {"leagues", 0, 0, "leagues"},
+    {"goals", 0, 0, "goals"},
     {"play", 1, 1, "play ROUNDS"},
     {"monkey", 1, 1, "monkey STEPS"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},

@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include "DriveGoals.h"
 #include "DriveLeagues.h"
 #include "DriveScreen.h"
 #include "DriveTable.h"
@@ -204,6 +205,7 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "ui") return Ui(r);
     if (n == "table") return Table(r);
     if (n == "leagues") return Leagues(r);
+    if (n == "goals") return Goals(r);
     if (n == "play") return Play(c, r);
     if (n == "resize") return Resize(c, r);
     if (n == "pause") return Pause(true, r);
@@ -351,6 +353,11 @@ bool Driver::Table(Reply& r) {
 bool Driver::Leagues(Reply& r) {
     std::string error;
     return DriveLeagues::Read(r.json, error) || r.Fail(error);
+}
+
+bool Driver::Goals(Reply& r) {
+    std::string error;
+    return DriveGoals::Read(r.json, error) || r.Fail(error);
 }
 
 namespace {
