@@ -28,6 +28,7 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -130,8 +131,14 @@ bool CorvaneGameLogic::ResumeGameFromSerializedData(const Shared<CorvaneGameSeri
         CleanupGameToEmptyState();
         return false;
     }
-    // TODO(leagues): with the rematch feature and a free rematch ticket, clean up to the empty state and
-    // start the leagues game through the leagues manager instead.
+    // A held rematch ticket means the next league game is the rematch: the held game is dropped.
+    auto* heldDeal = dynamic_cast<const CorvaneDeal*>(record->currDeal.get());
+    if (heldDeal && heldDeal->isLeaguesDeal && TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp() &&
+        TavoLeaguesManager::Instance()->rematchManager->hasFreeRematchTicket) {
+        CleanupGameToEmptyState();
+        TavoLeaguesManager::Instance()->StartGame();
+        return true;
+    }
     if (!LoadGameIntoAppFromSerializedData(*record, false)) return false;
 
     CorvaneGameLogicState* state = logicState();
