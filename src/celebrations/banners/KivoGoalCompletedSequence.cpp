@@ -1,10 +1,10 @@
 #include "celebrations/banners/KivoGoalCompletedSequence.h"
 
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 
 bool KivoGoalCompletedSequence::DoesSequenceSupportSimpleGoalsAnimationSkip() {
-    // TODO(goals): goals are enabled and the goals manager's SupportsSimpleGoalsAnimationSkip answers true
-    return false;
+    return KivoGoalsManager::IsGoalsEnabled() && KivoGoalsManager::instance()->SupportsSimpleGoalsAnimationSkip();
 }
 
 void KivoGoalCompletedSequence::StartSequence(Action argOnComplete) {
