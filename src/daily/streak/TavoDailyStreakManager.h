@@ -8,8 +8,8 @@ class TavoDailyStreakManager : public KivoDailyStreakManager {
   public:
     static constexpr const char* MULTI_DEAL_ACTIVATION_KEY = "daily_streak_multi_deal_activation";
     /// Texts under the end-of-game streak, by whether a round or only a game counts.
-    std::string endResultTextRoundKey = "DAILY_STREAK_END_RESULT_ROUND";
-    std::string endResultTextGameKey = "DAILY_STREAK_END_RESULT_GAME";
+    std::string endResultTextRoundKey = "Tavo.DAILY_STREAK_END_RESULT_ROUND";
+    std::string endResultTextGameKey = "Tavo.DAILY_STREAK_END_RESULT_GAME";
 
     bool firebaseDailySteakRoundActivationEnabled = false;
 
