@@ -1,11 +1,14 @@
 #include "ui/progression/KivoProgressionController.h"
 
+#include "daily/streak/KivoDailyStreakManager.h"
+#include "daily/streak/KivoDailyStreakUITracker.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoBadge.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -191,17 +194,32 @@ void KivoProgressionController::HandleScreenSizeChanged(const KivoLayout& curren
 // ---------------------------------------------------------------- tracker, gradient, tabs
 
 void KivoProgressionController::UpdateDailyStreakUITracker() {
-    // TODO(daily): every layout shows its tracker while KivoDailyStreakManager::IsFeatureAvailable(); without
-    // the streak manager the feature is unavailable
-    ForEachLayout([](KivoProgressionElements& e) { e.HideDailyStreakTracker(); });
+    if (KivoDailyStreakManager::IsFeatureAvailable())
+        ForEachLayout([](KivoProgressionElements& e) { e.ShowDailyStreakTracker(); });
+    else
+        ForEachLayout([](KivoProgressionElements& e) { e.HideDailyStreakTracker(); });
 }
 
+namespace {
+RectTransform* TrackerBadgeContainer(const KivoProgressionElements& e) {
+    if (!e.dailyStreakContainer) return nullptr;
+    auto* tracker = e.dailyStreakContainer->node().GetComponentInChildren<KivoDailyStreakUITracker>(true);
+    return tracker ? tracker->badgeContainer() : nullptr;
+}
+}  // namespace
+
 void KivoProgressionController::AttachBadgeToUITracker() {
-    // TODO(daily): with the streak feature available, every layout attaches the badge on its tracker
+    if (!KivoDailyStreakManager::IsFeatureAvailable()) return;
+    ForEachLayout([](KivoProgressionElements& e) {
+        if (RectTransform* container = TrackerBadgeContainer(e)) KivoBadge::Attach(container, true);
+    });
 }
 
 void KivoProgressionController::RemoveUITrackerBadge() {
-    // TODO(daily): with the streak feature available, every layout removes the badge from its tracker
+    if (!KivoDailyStreakManager::IsFeatureAvailable()) return;
+    ForEachLayout([](KivoProgressionElements& e) {
+        if (RectTransform* container = TrackerBadgeContainer(e)) KivoBadge::Remove(container);
+    });
 }
 
 void KivoProgressionController::ShowShortenedAnimationGradient(bool animated) {

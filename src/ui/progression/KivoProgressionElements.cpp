@@ -4,6 +4,8 @@
 #include <cfloat>
 
 #include "core/app/KivoGameManagerBase.h"
+#include "daily/streak/KivoDailyStreakManager.h"
+#include "daily/streak/KivoDailyStreakUITracker.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Material.h"
@@ -20,6 +22,7 @@
 #include "ui/progression/KivoProgressionParticles.h"
 #include "ui/progression/KivoTitleScrollList.h"
 #include "ui/tweens/KivoFloatTweeners.h"
+#include "ui/views/KivoBadge.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoAudioManager.h"
@@ -559,8 +562,16 @@ void KivoProgressionElements::StopSignificantTitleListScrolling() {
 void KivoProgressionElements::ShowDailyStreakTracker() {
     if (!dailyStreakContainer) return;
     dailyStreakContainer->node().SetActive(true);
-    // TODO(daily): the tracker configures itself with earned states handled, then removes its badge when
-    // the streak manager's showUiTrackerBadge is off or a freeze award is pending, else attaches it
+    auto* tracker = dailyStreakContainer->node().GetComponentInChildren<KivoDailyStreakUITracker>(true);
+    Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
+    if (!tracker || !streak) return;
+    tracker->ConfigureUITracker(true);
+    if (!tracker->badgeContainer()) return;
+    // A freeze still on its way to the tracker shows no badge yet.
+    if (!streak->showUiTrackerBadge || streak->pendingFreezeAward)
+        KivoBadge::Remove(tracker->badgeContainer());
+    else
+        KivoBadge::Attach(tracker->badgeContainer(), true);
 }
 
 void KivoProgressionElements::HideDailyStreakTracker() {
