@@ -327,3 +327,28 @@ TEST_F(SvgTest, APathDrawingWithoutACurveEndsAtOnce) {
     EXPECT_EQ(completions, 1);
     ExpectTableRestored();
 }
+
+TEST_F(SvgTest, ASkipAtAnyMomentGivesTheTableBack) {
+    std::string figure = ReadContent("Trophy"), curve = ReadContent("Infinity");
+    for (int frames : {1, 60, 200, 400}) {
+        SCOPED_TRACE(frames);
+        auto svg = MakeShared<SVG>(deck, PLAYFIELD, SCREEN, CARD, figure, false);
+        svg->Initialize({}, deck, PLAYFIELD, SCREEN, CARD);
+        svg->performanceType = SVG::PerformanceType::WAVE_FLIP;
+        Start(*svg);
+        for (int i = 0; i < frames; ++i) Frame(*svg, 1.0f / 60);
+        svg->CancelSequence(false, true);
+        EXPECT_TRUE(svg->waveTimers.empty());
+        for (int i = 0; i < 60; ++i) Frame(*svg, 1.0f / 60);
+        ExpectTableRestored();
+
+        auto path = MakeShared<KivoWinningAnimationSVGPath>(deck, PLAYFIELD, SCREEN, CARD, curve, 1.0f, true);
+        path->Initialize({}, deck, PLAYFIELD, SCREEN, CARD);
+        Start(*path);
+        for (int i = 0; i < frames; ++i) Frame(*path, 1.0f / 60);
+        path->CancelSequence(false, true);
+        for (int i = 0; i < 60; ++i) Frame(*path, 1.0f / 60);
+        EXPECT_EQ(completions, 0);
+        ExpectTableRestored();
+    }
+}
