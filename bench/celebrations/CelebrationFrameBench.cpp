@@ -18,7 +18,8 @@ namespace {
 
 using Asset = KivoWinningAnimationObject;
 
-void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::HardCodedAnimType hardCoded) {
+void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::HardCodedAnimType hardCoded,
+                      const char* textAsset = "") {
     StaticReset::RunAll();
     Time::Reset();
     Random::SetShared(5);
@@ -34,6 +35,8 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
     asset->hardCodedAnimType = hardCoded;
     asset->sideCount = 5;
     asset->skipCount = 2;
+    asset->textAsset = textAsset;  // a content path, read from the source tree's content
+    asset->stepSpeedFactor = 1;
 
     double now = 0, frames = 0, seconds = 0;
     for (auto _ : state) {
@@ -72,6 +75,12 @@ BENCHMARK_CAPTURE(CelebrationFrame, FallDown, T::HARD_CODED, H::FALL_DOWN)->Unit
 BENCHMARK_CAPTURE(CelebrationFrame, FallZigZag, T::HARD_CODED, H::FALL_ZIGZAG)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, RandomPoints, T::HARD_CODED, H::RANDOM_POINTS)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, SquareZoomIn, T::HARD_CODED, H::SQUARE_ZOOM_IN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, DrawnHeart, T::SVG, H::PATH_Z, "celebrations/svg/Heart")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, DrawnPinwheel, T::SVG_LEGACY, H::PATH_Z, "celebrations/svg/Pinwheel")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, DrawnInfinity, T::SVG_PATH, H::PATH_Z, "celebrations/svg/Infinity")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
