@@ -350,11 +350,14 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
 // ---- hub
 
 void TavoLeaguesManager::ShowLeaguesHubUI(bool showEndOfGameAnimations, bool defaultOptions, bool fromPromotion) {
-    (void)showEndOfGameAnimations;
-    (void)defaultOptions;
-    (void)fromPromotion;
-    // TODO(leagues): the leagues UI manager shows the hub. Until it exists the hub's own steps run at
-    // once: a promotion the user has earned, then its Play button (a new league game, or the one going on).
+    // TODO(leagues): the end of a league game opens the hub too, once the driver's play command presses
+    // the hub's Play; until then that path deals the next game at once, as below.
+    if (!showEndOfGameAnimations && uiManager && uiManager->leaguesHubController()) {
+        uiManager->ShowLeaguesHubUI(showEndOfGameAnimations, defaultOptions, fromPromotion);
+        return;
+    }
+    // Without the hub its own steps run at once: a promotion the user has earned, then its Play
+    // button (a new league game, or the one going on).
     CheckForMissedPromotionFlow([this](bool) {
         if (!IsLeaguesGameActive() && !HasSuspendedLeaguesGameSaved())
             StartGame();
@@ -364,7 +367,8 @@ void TavoLeaguesManager::ShowLeaguesHubUI(bool showEndOfGameAnimations, bool def
 }
 
 void TavoLeaguesManager::OnEndGameFlowFinishedForLeaguesDeal() {
-    // TODO(leagues): play the leagues sound NextButtonPressed and set up the hub's points animation
+    // TODO(leagues): with the hub, PlayAudio(NextButtonPressed), uiManager->ShowLeaguesHubUI(true, false,
+    // false) and uiManager->SetupLeaguesHubUIAnimation() (see ShowLeaguesHubUI)
     ShowLeaguesHubUI(true, false, false);
 }
 
