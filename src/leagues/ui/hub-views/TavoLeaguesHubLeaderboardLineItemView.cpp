@@ -229,7 +229,12 @@ void TavoLeaguesHubLeaderboardLineItemView::SetItemViewPosition(float y) {
     if (rectTransform) rectTransform->setAnchoredPosition({rectTransform->anchoredPosition().x, y});
 }
 
-float TavoLeaguesHubLeaderboardLineItemView::GetHeight() const { return rectTransform ? rectTransform->size().y : 0; }
+float TavoLeaguesHubLeaderboardLineItemView::GetHeight() const {
+    if (!rectTransform) return 0;
+    // A row of fixed height knows it before its first layout pass; a stretched one asks its rect.
+    if (rectTransform->anchorMin().y == rectTransform->anchorMax().y) return rectTransform->sizeDelta().y;
+    return rectTransform->size().y;
+}
 
 bool TavoLeaguesHubLeaderboardLineItemView::HasPromoted() const {
     return currentParticipant && currentParticipant->isPromoting;

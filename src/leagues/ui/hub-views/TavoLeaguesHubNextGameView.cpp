@@ -3,6 +3,7 @@
 #include "cardtable/ui/TavoUIManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Transform.h"
@@ -12,6 +13,7 @@
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
@@ -202,12 +204,18 @@ void TavoLeaguesHubNextGameView::SetIsWaiting(bool isWaiting) {
 
 bool TavoLeaguesHubNextGameView::ShowSeatInSlot(TavoLeaguesHubAvatarView& slot, int seat, bool outlineSpecialOpponent) {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
-    if (!m || seat >= m->NUM_PLAYERS_PER_LEAGUE_GAME() || !m->GetActiveLeaguesPlayer(seat)) {
+    Shared<TavoLeaguesParticipantData> player =
+        m && seat < m->NUM_PLAYERS_PER_LEAGUE_GAME() ? m->GetActiveLeaguesPlayer(seat) : nullptr;
+    if (!player) {
         slot.node().SetActive(false);
         return false;
     }
     slot.node().SetActive(true);
-    slot.SetAvatar(m->GetActiveLeaguesPlayerAvatar(seat, seat == 0));
+    Shared<Sprite> avatar = m->GetActiveLeaguesPlayerAvatar(seat, seat == 0);
+    // Without the avatar manager a computer player still shows its own face.
+    if (!avatar && !player->isHumanPlayer && player->participantDefinition)
+        avatar = player->participantDefinition->GetAvatarSprite();
+    slot.SetAvatar(avatar);
     if (outlineSpecialOpponent && m->isSpecialOpponentCapabilityEnabled()) {
         // TODO(leagues): outline on exactly when the seat's definition is a special opponent's
         slot.SetSpecialOpponentOutline(false);
@@ -361,6 +369,24 @@ void TavoLeaguesHubNextGameView::StartAnimationsForRulesetEditView(bool, bool, A
     // With rulesets off only closing an open editor has anything to do, and none is ever open.
     rulesetEditViewActive = false;
     if (completion) completion();
+}
+
+void TavoLeaguesHubNextGameView::StartNewRulesetUnlockedAnimation() {
+    if (!newRulesetAnimation) return;
+    if (!newRulesetAnimationPlayer_) {
+        ClipPlayer* own = node().GetComponent<ClipPlayer>();
+        newRulesetAnimationPlayer_ = Ref<ClipPlayer>(own ? own : node().AddComponent<ClipPlayer>());
+    }
+    if (newRulesetAnimationTweener) newRulesetAnimationTweener->EndTween(true, false);
+    newRulesetAnimationTweener = MakeShared<KivoEngineAnimationTweener>(newRulesetAnimationPlayer_, newRulesetAnimation,
+                                                                        0.0f, KivoITweener::TweenEasing::Linear,
+                                                                        nullptr, KivoITweener::PlayStyle::Loop);
+    newRulesetAnimationTweener->Start();
+}
+
+void TavoLeaguesHubNextGameView::StopNewRulesetUnlockedAnimation() {
+    if (newRulesetAnimationTweener) newRulesetAnimationTweener->EndTween(true, false);
+    newRulesetAnimationTweener = nullptr;
 }
 
 void TavoLeaguesHubNextGameView::OnViewDismissed() {

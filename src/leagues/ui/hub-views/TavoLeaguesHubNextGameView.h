@@ -103,6 +103,9 @@ class TavoLeaguesHubNextGameView : public Behaviour {
     void HandleScreenSizeChanged(const KivoLayout& layout);
     void DoUpdate(KivoTimeVals timeVals);
     void StartAnimationsForRulesetEditView(bool forwards, bool skipToEnd, Action completion);
+    /// The loop that marks a newly unlocked ruleset, on the footer's own clip player.
+    void StartNewRulesetUnlockedAnimation();
+    void StopNewRulesetUnlockedAnimation();
     float GetRulesetTweenDuration() const { return rulesetTweenDuration; }
     TweenEasing GetRulesetTweenEasing() const { return rulesetTweenEasing; }
 
@@ -111,6 +114,7 @@ class TavoLeaguesHubNextGameView : public Behaviour {
     bool ShowSeatInSlot(TavoLeaguesHubAvatarView& slot, int seat, bool outlineSpecialOpponent);
 
   private:
+    Ref<ClipPlayer> newRulesetAnimationPlayer_;
     void HandlePlayButton();
     void HandleMenuButton();
 };
