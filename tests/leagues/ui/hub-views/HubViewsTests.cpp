@@ -231,11 +231,43 @@ TEST_F(HubViewsTest, ClosingTheHubMidSequenceStopsItWithoutFollowUps) {
     hub->HandleEndGameLeaguesHubAnimation();
     Tick(0.3f);
     hub->OnViewWillBeDismissed();
-    hub->StopEndOfGameTimers();
     const std::string shown = list->player->pointsNumberLabel->text();
     const float y = Y(list->player.get());
     Tick(6);
     EXPECT_EQ(list->player->pointsNumberLabel->text(), shown);
     EXPECT_FLOAT_EQ(Y(list->player.get()), y);
     EXPECT_FALSE(footer->buttonPlay->enabled());  // the footer never came back: nothing ran on
+}
+
+TEST_F(HubViewsTest, ALayoutChangeSkipsToTheEndState) {
+    ExpectErrors quiet("audio hooks are not defined");
+    MoveUser(7, 4);
+    User().previousPoints = 10;
+    User().currentPoints = 18;
+    list->Populate(true);
+    footer->Populate();
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(0.5f);
+    // What the hub does when the device turns mid-sequence.
+    hub->CancelAllLeaderboardHubAnimations();
+    hub->ForceUpdateLeaguesHub(User().currentPoints);
+    EXPECT_EQ(list->player->pointsNumberLabel->text(), "18");
+    for (auto* row : list->allLinesInList) EXPECT_FLOAT_EQ(Y(row), Slot(row->GetRank()));
+    EXPECT_TRUE(footer->buttonPlay->enabled());
+    EXPECT_TRUE(footer->buttonPlay->interactable());
+    Tick(6);  // nothing left running moves a row
+    for (auto* row : list->allLinesInList) EXPECT_FLOAT_EQ(Y(row), Slot(row->GetRank()));
+}
+
+TEST_F(HubViewsTest, AnAlreadyPromotingRowStillEndsReady) {
+    ExpectErrors quiet("audio hooks are not defined");
+    MoveUser(5, 5);
+    User().previousPoints = User().currentPoints = 20;
+    User().isPromoting = true;  // a hub reopened for a finished game
+    list->Populate(true);
+    footer->Populate();
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(6);
+    EXPECT_TRUE(footer->buttonPlay->enabled());
+    EXPECT_TRUE(footer->buttonPlay->interactable());
 }
