@@ -15,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/daily/TavoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 
 namespace {
@@ -359,6 +360,37 @@ TEST(DailyGoalsPromptTest, ShowsAtMostThreeTimesSevenDaysApartAndNeverToSubscrib
     EXPECT_EQ(loaded.numTimesDisplayed, 2);
     EXPECT_EQ(loaded.lastTimeDisplayed, now);
     EXPECT_EQ(loaded.earliestDisplayDate, now);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DailyGoalsTest, TheCardGameManagerCountsRoundsAndRemembersTheTab) {
+    EXPECT_FALSE(TavoGoalsManager::tavoInstance()) << "the game's singleton is the framework's manager";
+    EXPECT_TRUE(TavoGoalsManager::AreGoalsVisibleToTheUserThisSession());
+    DestroyImmediate(&manager->node());
+    StaticReset::RunAll();
+    EXPECT_FALSE(TavoGoalsManager::AreGoalsVisibleToTheUserThisSession());
+
+    auto* tavo = Node::Create("tavoGoals")->AddComponent<TavoGoalsManager>();
+    tavo->_goalLibrary = library;
+    tavo->starterGoals = std::make_unique<KivoStarterGoalsController>(library->starterGoals);
+    EXPECT_EQ(TavoGoalsManager::tavoInstance(), tavo);
+    tavo->RefreshGoalsIfNeeded(true);
+    tavo->GameWon();
+    auto* easy = dynamic_cast<TavoGoal*>(tavo->GetActiveGoalAtIndex(0));
+    auto* hard = dynamic_cast<TavoGoal*>(tavo->GetActiveGoalAtIndex(2));
+    ASSERT_TRUE(easy && hard);
+    EXPECT_EQ(easy->numRoundsCompletedWhileInProgress, 1);
+    EXPECT_EQ(hard->numRoundsCompletedWhileInProgress, 1);
+    EXPECT_EQ(tavo->AddParamsToDictionaryForGoalCompletedEvent(*easy)["goal_rounds"], "1");
+
+    tavo->SetLastKnownScreenTabContentType(1);
+    KivoDictionaryStorage store;
+    tavo->SaveMyData(store);
+    EXPECT_EQ(store.GetInt(TavoGoalsManager::LAST_KNOWN_SCREEN_TAB_INDEX_KEY, -1), 1);
+    EXPECT_EQ(store.GetInt("KivoGoalsManager.CurrentGoals.Slot2.NumRoundsWhileInProgress", -1), 1);
 }
 
 }  // namespace

@@ -1,0 +1,124 @@
+#include "goals/daily/TavoGoalsManager.h"
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Format.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+constexpr LocKey::Tavo COMPLETE_A_ROUND_FORMAT = LocKey::TavoKey("GOALS_COMPLETE_A_ROUND_FORMAT");
+constexpr LocKey::Tavo COMPLETE_A_GAME_FORMAT = LocKey::TavoKey("GOALS_COMPLETE_A_GAME_FORMAT");
+}  // namespace
+
+REFLECT(TavoGoalsManager) {}
+
+TavoGoalsManager* TavoGoalsManager::tavoInstance() {
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    return goals ? dynamic_cast<TavoGoalsManager*>(goals.get()) : nullptr;
+}
+
+bool TavoGoalsManager::AreGoalsVisibleToTheUserThisSession() {
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    return goals && (goals->AreDailyGoalsAvailable() || goals->AreLifetimeAchievementsAvailable());
+}
+
+void TavoGoalsManager::OnCreated() {
+    KivoGoalsManager::OnCreated();
+    onGoalWasAchieved.Subscribe({this, &TavoGoalsManager::ReportGoalAchievedForAnalytics});
+}
+
+// TODO(goals): the lifetime achievements' first update, update, load and save, and their game events,
+// once the achievements manager exists; TODO(events): the dynamic events' game events likewise.
+void TavoGoalsManager::DoFirstUpdate() { KivoGoalsManager::DoFirstUpdate(); }
+
+void TavoGoalsManager::DoUpdate(KivoTimeVals timeVals) { KivoGoalsManager::DoUpdate(timeVals); }
+
+void TavoGoalsManager::SaveMyData(KivoIStorageWriter& writer) {
+    KivoGoalsManager::SaveMyData(writer);
+    writer.SetInt(LAST_KNOWN_SCREEN_TAB_INDEX_KEY, lastKnownScreenTabContentType);
+}
+
+void TavoGoalsManager::LoadMyData(KivoIStorageReader& reader) {
+    KivoGoalsManager::LoadMyData(reader);
+    lastKnownScreenTabContentType = reader.GetInt(LAST_KNOWN_SCREEN_TAB_INDEX_KEY, 0);
+}
+
+bool TavoGoalsManager::SupportsSimpleGoalsAnimationSkip() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!IsGoalsEnabled() || !ui || !ui->goalController) return false;
+    return goalAnimationsEnabled();
+}
+
+std::map<std::string, std::string> TavoGoalsManager::AddParamsToDictionaryForGoalCompletedEvent(const KivoGoal& goal) {
+    auto params = KivoGoalsManager::AddParamsToDictionaryForGoalCompletedEvent(goal);
+    if (const auto* card = dynamic_cast<const TavoGoal*>(&goal))
+        params["goal_rounds"] = Format("{0}", card->numRoundsCompletedWhileInProgress);
+    return params;
+}
+
+void TavoGoalsManager::EvaluateGoals() { KivoGoalsManager::EvaluateGoals(); }
+void TavoGoalsManager::MoveRecorded() { KivoGoalsManager::MoveRecorded(); }
+void TavoGoalsManager::MovePerformed() { KivoGoalsManager::MovePerformed(); }
+void TavoGoalsManager::GameDealt() { KivoGoalsManager::GameDealt(); }
+void TavoGoalsManager::GameLost(bool isReplayingSameDeal) { KivoGoalsManager::GameLost(isReplayingSameDeal); }
+
+void TavoGoalsManager::GameWon() {
+    UpdateGoalRoundsCompletedCounter();
+    // TODO(cardtable): the game logic's IsGameCompleted; until it is asked, every won round is handled
+    // as the round that ends the game.
+    bool gameCompleted = true;
+    if (usesOnRoundGoalCompletion() || gameCompleted) {
+        KivoGoalsManager::GameWon();
+        return;
+    }
+    if (AreDailyGoalsAvailable()) {
+        KivoGameLogic* logic = CurrentGameLogic();
+        for (const auto& g : currentGoals)
+            if (g) g->ProcessGameWon(logic);
+    }
+}
+
+void TavoGoalsManager::UpdateGoalRoundsCompletedCounter() {
+    if (!AreDailyGoalsAvailable()) return;
+    ForEachCardGameGoal([](TavoGoal& goal) {
+        if (goal.currentGoalState() == KivoGoal::GoalState::New ||
+            goal.currentGoalState() == KivoGoal::GoalState::InProgress)
+            ++goal.numRoundsCompletedWhileInProgress;
+    });
+}
+
+void TavoGoalsManager::ForEachCardGameGoal(const std::function<void(TavoGoal&)>& action) const {
+    for (const auto& g : currentGoals)
+        if (auto* card = dynamic_cast<TavoGoal*>(g.get())) action(*card);
+}
+
+void TavoGoalsManager::OnNewGameStarted() {
+    if (AreDailyGoalsAvailable()) ForEachCardGameGoal([](TavoGoal& goal) { goal.OnNewGameStart(); });
+}
+
+void TavoGoalsManager::OnRoundStart() {
+    if (AreDailyGoalsAvailable()) ForEachCardGameGoal([](TavoGoal& goal) { goal.OnRoundStart(); });
+}
+
+void TavoGoalsManager::OnLeaguesGameSuspended() {
+    if (AreDailyGoalsAvailable()) ForEachCardGameGoal([](TavoGoal& goal) { goal.OnLeaguesGameSuspended(); });
+}
+
+void TavoGoalsManager::OnLeaguesGameResumed() {
+    if (AreDailyGoalsAvailable()) ForEachCardGameGoal([](TavoGoal& goal) { goal.OnLeaguesGameResumed(); });
+}
+
+void TavoGoalsManager::ReportGoalAchievedForAnalytics(KivoGoal* goal) {
+    auto* card = dynamic_cast<TavoGoal*>(goal);
+    if (!card) return;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "GoalAchieved", "parameter_goal_id",
+                                   Format("{0}", card->goalID()), "goal_rounds",
+                                   Format("{0}", card->numRoundsCompletedWhileInProgress));
+}
+
+std::string TavoGoalsManager::GetCompleteAGameDescriptionFormat() {
+    return KivoLocalization::Get(usesOnRoundGoalCompletion() ? COMPLETE_A_ROUND_FORMAT : COMPLETE_A_GAME_FORMAT);
+}
