@@ -313,8 +313,9 @@ void KivoWinningAnimationPacMan::DoPerformanceUpdate(float deltaTime, float elap
     if ((pacmanMovingRight && pacmanPos.x > p.x + p.width) || (!pacmanMovingRight && pacmanPos.x < p.x)) {
         pacmanMovingRight = !pacmanMovingRight;
         pacmanPos.y += spaceBetweenRows;
-        Vector3 s = pacman.localScale();
-        pacman.setLocalScale({s.x, -s.y, s.z});
+        // A half turn about the view axis swaps jaw and face as a mirror would, without
+        // turning the cards' backs to the camera.
+        pacman.setLocalRotation(pacman.localRotation() * Quaternion::AngleAxis(180, Z_AXIS));
         if (disabledCards.size() >= dotCards.size()) pacman.setLocalScale(Vector3::zero());
     }
     pacman.setLocalPosition(pacmanPos);
