@@ -9,6 +9,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
@@ -56,6 +57,15 @@ namespace {
 TavoLeaguesUIManager* LeaguesUI() {
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     return leagues ? leagues->uiManager.get() : nullptr;
+}
+}  // namespace
+
+namespace {
+// The information popup waits while a finished league game's sequence is still to play.
+void ShowInfoPopupUnlessAfterALeagueGame(TavoLeaguesManager& leagues) {
+    TavoILeaguesGameLogic* leaguesLogic = leagues.GetLeaguesGameLogic();
+    const bool afterLeagueGame = leaguesLogic && leaguesLogic->IsLeaguesDeal() && leagues.IsCurrentGameCompleted();
+    if (!afterLeagueGame) leagues.ShowLeaguesInfoPopupIfNeeded();
 }
 }  // namespace
 
@@ -306,7 +316,7 @@ void TavoLeaguesHubController::HandleScreenSizeChanged(const KivoLayout& layout)
     if (!TavoLeaguesManager::IsLeaguesEnabled() || !leagues || !node().activeInHierarchy()) return;
     const int points = leagues->humanPlayerParticipantData ? leagues->humanPlayerParticipantData->currentPoints : 0;
     ForEachLayout([points](TavoLeaguesHubElements& e) { e.ForceUpdateLeaguesHub(points); });
-    // TODO(leagues): the information popup check of ViewWasShown, with the same condition
+    ShowInfoPopupUnlessAfterALeagueGame(*leagues);
     if (TavoLeaguesHubElements* now = currentlyDisplayedElement()) now->Refresh(false, false);
 }
 
@@ -316,8 +326,10 @@ void TavoLeaguesHubController::ViewWillBeShown() {
 }
 
 void TavoLeaguesHubController::ViewWasShown() {
-    // TODO(leagues): ShowLeaguesInfoPopupIfNeeded unless a completed league game is on the table
-    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->OnLeaguesHubUIShown();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues) return;
+    ShowInfoPopupUnlessAfterALeagueGame(*leagues);
+    leagues->OnLeaguesHubUIShown();
 }
 
 void TavoLeaguesHubController::ViewWillBeDismissed() {

@@ -9,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -103,7 +104,8 @@ void TavoLeaguesPromotionController::Dismiss() {
 
 void TavoLeaguesPromotionController::ViewWillBeDismissed() {
     KivoAnalyticsManager::LogEvent(FlurryAndTD, "LeaguesLevelUpClick");
-    // TODO(leagues): the leagues sound NewTierClosePopupSound (PlayAudio)
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        leagues->PlayAudio(TavoLeaguesAudioType::NewTierClosePopupSound);
     Action done = std::move(onCompletion);
     onCompletion = nullptr;
     DelegateExtensions::InvokeNullCheck(done);

@@ -15,6 +15,7 @@
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
@@ -88,18 +89,22 @@ void TavoLeaguesUIManager::ShowLeaguesHubUI(bool endGameFlowAnimations, bool che
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     TavoLeaguesHubController* hub = leaguesHubController();
     if (!leagues || !hub) return;
-    if (!endGameFlowAnimations && checkPreLaunchActions) {
-        // TODO(leagues): CheckForAnyActionsBeforeLeaguesHubWillOpen with a callback of
-        // ShowLeaguesHubUI(false, false, false); it never takes over without rulesets or the special opponent
-    }
+    // Another flow may take over the opening; it opens the hub itself when it ends.
+    if (!endGameFlowAnimations && checkPreLaunchActions &&
+        leagues->CheckForAnyActionsBeforeLeaguesHubWillOpen([this] { ShowLeaguesHubUI(false, false, false); }))
+        return;
     if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->PauseGameplayTimer();
     RefreshHubUI(false, endGameFlowAnimations);
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowView(hub, {}, {}, true, true, false);
     LogLeaguesEvent("LeaguesHubShow");
-    // TODO(leagues): the leagues sound HubWindowAppear (PlayAudio)
+    leagues->PlayAudio(TavoLeaguesAudioType::HubWindowAppear);
     if (!endGameFlowAnimations)
-        leagues->CheckForMissedPromotionFlow([](bool) {
-            // TODO(leagues): OnLeaguesHubWaitingForPlayersAnimationFinished with DidPromote when promoted
+        leagues->CheckForMissedPromotionFlow([](bool didPromote) {
+            TavoLeaguesManager* l = TavoLeaguesManager::Instance();
+            if (!l) return;
+            TavoLeaguesManager::AnimationConditionList conditions;
+            if (didPromote) conditions.push_back(TavoLeaguesManager::LeaguesAnimationConditions::DidPromote);
+            l->OnLeaguesHubWaitingForPlayersAnimationFinished([] {}, std::move(conditions));
         });
 }
 
@@ -154,9 +159,14 @@ void TavoLeaguesUIManager::ShowMiniPanelHub(Action onCompletion) {
     miniPanelCompletion_ = std::move(onCompletion);
     didPassMinimumTime_ = didCompleteAnimation_ = miniPanelDoneRan_ = false;
 
-    // TODO(leagues): the travel of the points label from the panel's CalculatePointsTravelYDurationFromPoints and
-    // CalculatePointsTravelYDelayFromDuration; until the sequence exists only its 1.5 s floor counts
-    const float travel = 1.5f;
+    const TavoLeaguesParticipantData& human = *TavoLeaguesManager::Instance()->humanPlayerParticipantData;
+    const int previous = human.previousPoints, current = human.currentPoints;
+    float travel = 1.5f;
+    if (TavoLeaguesHubElements* shown = panel->currentlyDisplayedElement()) {
+        const float y = shown->CalculatePointsTravelYDurationFromPoints(previous, current);
+        travel = std::max(
+            y + TavoLeaguesHubElements::CalculatePointsTravelYDelayFromDuration(y) * float(current - previous), 1.5f);
+    }
     TavoLeaguesPointsTallyBadge* badge = leaguesPointsTallyBadge();
     const float tally = badge ? badge->GetTotalAnimationTimeForTransition() : 0.0f;
     if (miniPanelTimer_) miniPanelTimer_->Stop();

@@ -12,8 +12,12 @@ TEST_F(LeaguesPopupTest, ThePromotionContinuationRunsOnceWhateverClosesThePopup)
     auto* popup = n->AddComponent<TavoLeaguesPromotionController>();
     int done = 0;
     popup->Init([&] { ++done; });
-    popup->ViewWillBeDismissed();
-    popup->ViewWillBeDismissed();  // a second close, e.g. back key after the button
+    {
+        // The closing sound is asked for on each close; this test has no sound table.
+        ExpectErrors noSounds("Leagues | audio hooks are not defined.");
+        popup->ViewWillBeDismissed();
+        popup->ViewWillBeDismissed();  // a second close, e.g. back key after the button
+    }
     EXPECT_EQ(done, 1);
     EXPECT_TRUE(popup->clickingDimmerDismissesView());
     popup->ViewDismissedByClickingDimmer();  // a tap on the dimmer leaves it open
