@@ -19,7 +19,10 @@ namespace {
 constexpr LocKey::Kivo PROGRESS_TOAST_TEXT = LocKey::KivoKey("GOALS_PROGRESS_TOAST");
 constexpr float MAX_FLOAT = std::numeric_limits<float>::max();
 
-std::string SlotPrefix(const char* set, int slot) { return Format("KivoGoalsManager.{0}.Slot{1}.", set, slot); }
+std::string CurrentPrefix(int slot) { return Format("KivoGoalsManager.CurrentGoals.Slot{0}.", slot); }
+std::string CurrentTypeKey(int slot) { return Format("KivoGoalsManager.CurrentGoals.Slot{0}.TypeID", slot); }
+std::string OldPrefix(int slot) { return Format("KivoGoalsManager.OldGoals.Slot{0}.", slot); }
+std::string OldTypeKey(int slot) { return Format("KivoGoalsManager.OldGoals.Slot{0}.TypeID", slot); }
 }  // namespace
 
 REFLECT(KivoGoalsManager) {
@@ -440,8 +443,8 @@ void KivoGoalsManager::SaveMyData(KivoIStorageWriter& writer) {
     if (_notificationPrompt) writer.SaveMyDataWithPrefix(*_notificationPrompt, NOTIFICATION_PROMPT_PREFIX);
     for (size_t i = 0; i < currentGoals.size(); ++i) {
         if (!currentGoals[i]) continue;
-        writer.SetString(SlotPrefix("CurrentGoals", int(i)) + "TypeID", currentGoals[i]->name());
-        writer.SaveMyDataWithPrefix(*currentGoals[i], SlotPrefix("CurrentGoals", int(i)));
+        writer.SetString(CurrentTypeKey(int(i)), currentGoals[i]->name());
+        writer.SaveMyDataWithPrefix(*currentGoals[i], CurrentPrefix(int(i)));
     }
     bool old = hasOldGoals();
     writer.SetBool("KivoGoalsManager.HasOldGoals", old);
@@ -451,8 +454,8 @@ void KivoGoalsManager::SaveMyData(KivoIStorageWriter& writer) {
                 Log::Error(Format("The previous day's goal set has no goal in slot {0}", i));
                 continue;
             }
-            writer.SetString(SlotPrefix("OldGoals", int(i)) + "TypeID", oldGoals[i]->name());
-            writer.SaveMyDataWithPrefix(*oldGoals[i], SlotPrefix("OldGoals", int(i)));
+            writer.SetString(OldTypeKey(int(i)), oldGoals[i]->name());
+            writer.SaveMyDataWithPrefix(*oldGoals[i], OldPrefix(int(i)));
         }
     }
     if (numTotalGoalsSkipped() >= 1)
@@ -506,22 +509,22 @@ void KivoGoalsManager::LoadGoals(KivoIStorageReader& reader) {
             skippedGoals[size_t(i)] = reader.GetInt(Format("KivoGoalsManager.SkippedGoals.Skip{0}", i), 0);
     if (reader.GetBool("KivoGoalsManager.HasOldGoals", false) && _goalLibrary) {
         for (size_t i = 0; i < oldGoals.size(); ++i) {
-            std::string name = reader.GetString(SlotPrefix("OldGoals", int(i)) + "TypeID", "");
+            std::string name = reader.GetString(OldTypeKey(int(i)), "");
             Shared<KivoGoal> goal = _goalLibrary->CreateGoalInstanceForName(name);
             if (!goal) {
                 for (auto& g : oldGoals) DestroyGoal(g);
                 break;
             }
-            reader.LoadMyDataWithPrefix(*goal, SlotPrefix("OldGoals", int(i)));
+            reader.LoadMyDataWithPrefix(*goal, OldPrefix(int(i)));
             oldGoals[i] = goal;
         }
     }
     if (!hasRefresh) return;
     for (size_t i = 0; i < currentGoals.size(); ++i) {
-        std::string name = reader.GetString(SlotPrefix("CurrentGoals", int(i)) + "TypeID", "");
+        std::string name = reader.GetString(CurrentTypeKey(int(i)), "");
         Shared<KivoGoal> goal = _goalLibrary && !name.empty() ? _goalLibrary->CreateGoalInstanceForName(name) : nullptr;
         if (goal) {
-            reader.LoadMyDataWithPrefix(*goal, SlotPrefix("CurrentGoals", int(i)));
+            reader.LoadMyDataWithPrefix(*goal, CurrentPrefix(int(i)));
         } else {
             goal = RollGoalForIndex(int(i));
             if (goal) goal->setCurrentGoalState(KivoGoal::GoalState::InProgress);

@@ -74,11 +74,15 @@ void TavoGoalsManager::GameWon() {
         KivoGoalsManager::GameWon();
         return;
     }
-    if (AreDailyGoalsAvailable()) {
-        KivoGameLogic* logic = CurrentGameLogic();
-        for (const auto& g : currentGoals)
-            if (g) g->ProcessGameWon(logic);
-    }
+    if (AreDailyGoalsAvailable()) ProcessGameWonOnAllGoals();
+    // TODO(social): the platform achievements process the won game when they are enabled
+    // TODO(goals): the lifetime achievements too; TODO(events): the dynamic events on all their events
+}
+
+void TavoGoalsManager::ProcessGameWonOnAllGoals() {
+    KivoGameLogic* logic = CurrentGameLogic();
+    for (const auto& g : currentGoals)
+        if (g) g->ProcessGameWon(logic);
 }
 
 void TavoGoalsManager::UpdateGoalRoundsCompletedCounter() {

@@ -44,5 +44,7 @@ class TavoGoalsManager : public KivoGoalsManager {
 
   protected:
     void UpdateGoalRoundsCompletedCounter();
+    /// Progress only: no goal is completed or awarded.
+    void ProcessGameWonOnAllGoals();
     void ForEachCardGameGoal(const std::function<void(TavoGoal&)>& action) const;
 };

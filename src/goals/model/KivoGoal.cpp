@@ -116,7 +116,7 @@ bool KivoGoal::MarkGoalAsExtra() {
 }
 
 std::string KivoGoal::ToString() const {
-    return Format("KivoGoal Name: {0} RuntimeInstance: {1} Status: {2}", name(), _runtimeInstance, currentGoalState_);
+    return Format("KivoGoal Name: {0} RuntimeInstance: {1} Status: {2}", name(), runtimeInstance, currentGoalState_);
 }
 
 // ---- card-game goal

@@ -22,9 +22,13 @@ bool KivoGoalBase::isProgressive() const {
 }
 
 bool KivoGoalBase::CheckRuntimeForStorage(const char* operation) const {
-    if (_runtimeInstance) return true;
-    Log::Warning(Format("{0} was called on a Goal asset ({1}) and not on a runtime instance. This is not allowed.",
-                        operation, name()));
+    if (runtimeInstance) return true;
+    if (std::string_view(operation) == "LoadMyData")
+        Log::Warning(Format(
+            "LoadMyData was called on a Goal asset ({0}) and not on a runtime instance. This is not allowed.", name()));
+    else
+        Log::Warning(Format(
+            "SaveMyData was called on a Goal asset ({0}) and not on a runtime instance. This is not allowed.", name()));
     return false;
 }
 

@@ -23,7 +23,7 @@ class KivoGoalBase : public DataAsset, public KivoISaveable {
     bool _onlyEvaluatePostMovePerformed = false;
     bool _onlyEvaluateOnGameOver = false;
     LocString displayFormatString;
-    bool _runtimeInstance = false;
+    bool runtimeInstance = false;
     KivoEvent<KivoGoalBase*> onGoalStateChanged;
 
     ~KivoGoalBase() override;
@@ -31,8 +31,8 @@ class KivoGoalBase : public DataAsset, public KivoISaveable {
     int goalID() const { return _goalID; }
     bool onlyEvaluatePostMovePerformed() const { return _onlyEvaluatePostMovePerformed; }
     bool onlyEvaluateOnGameOver() const { return _onlyEvaluateOnGameOver; }
-    bool RuntimeInstance() const { return _runtimeInstance; }
-    void setRuntimeInstance(bool value) { _runtimeInstance = value; }
+    bool RuntimeInstance() const { return runtimeInstance; }
+    void setRuntimeInstance(bool value) { runtimeInstance = value; }
     bool isProgressive() const;
 
     // ---- in slot order

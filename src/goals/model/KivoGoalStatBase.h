@@ -21,11 +21,11 @@ class KivoGoalStatBase : public DataAsset, public KivoISaveable {
     StatValueSelection statValueToUse = StatValueSelection::Both;
     bool saveGoalStatData = false;
     int _progressCurVal = 0;
-    bool _runtimeInstance = false;
+    bool runtimeInstance = false;
 
     bool isProgressive() const { return _isProgressive; }
-    bool RuntimeInstance() const { return _runtimeInstance; }
-    void setRuntimeInstance(bool value) { _runtimeInstance = value; }
+    bool RuntimeInstance() const { return runtimeInstance; }
+    void setRuntimeInstance(bool value) { runtimeInstance = value; }
 
     // ---- in slot order
     void SaveMyData(KivoIStorageWriter& writer) override;

@@ -13,10 +13,6 @@ REFLECT(KivoStarterGoalLibrary) {
     r.Field("extraGoals", &KivoStarterGoalLibrary::extraGoals);
 }
 
-namespace {
-constexpr const char* EXTRA_EMPTY = "\n- Reason - Extra starter goal list is empty";
-}
-
 int KivoStarterGoalsController::NextGoalForDifficulty(KivoGoal::GoalDifficulty difficulty) {
     switch (difficulty) {
         case KivoGoal::GoalDifficulty::Easy:
@@ -32,7 +28,9 @@ int KivoStarterGoalsController::NextGoalForDifficulty(KivoGoal::GoalDifficulty d
 
 int KivoStarterGoalsController::NextGoalForExtra() {
     if (!isStarterExtraGoalsAvailable()) {
-        Log::Error(std::string("KivoStarterGoalLibrary.nextGoalForDifficulty passed invalid ") + EXTRA_EMPTY);
+        Log::Error(
+            "KivoStarterGoalLibrary.nextGoalForDifficulty passed invalid \n- Reason - Extra starter goal list is "
+            "empty");
         return std::numeric_limits<int>::max();
     }
     return nextExtraGoal;
@@ -54,7 +52,8 @@ const std::vector<Shared<KivoGoal>>* KivoStarterGoalsController::GetDataArrayFor
 
 const std::vector<Shared<KivoGoal>>* KivoStarterGoalsController::GetDataArrayForExtra() {
     if (!isStarterExtraGoalsAvailable()) {
-        Log::Error(std::string("KivoStarterGoalLibrary.GetDataArrayForExtra passed invalid ") + EXTRA_EMPTY);
+        Log::Error(
+            "KivoStarterGoalLibrary.GetDataArrayForExtra passed invalid \n- Reason - Extra starter goal list is empty");
         return nullptr;
     }
     return extraGoals();
@@ -77,7 +76,7 @@ void KivoStarterGoalsController::IncrementNextGoalForDifficulty(KivoGoal::GoalDi
 
 void KivoStarterGoalsController::IncrementNextGoalForExtra() {
     if (!isStarterExtraGoalsAvailable())
-        Log::Error(std::string("KivoStarterGoalLibrary.GetNextGoal passed invalid ") + EXTRA_EMPTY);
+        Log::Error("KivoStarterGoalLibrary.GetNextGoal passed invalid \n- Reason - Extra starter goal list is empty");
     ++nextExtraGoal;
 }
 
