@@ -82,6 +82,16 @@ BENCHMARK_CAPTURE(CelebrationFrame, DrawnPinwheel, T::SVG_LEGACY, H::PATH_Z, "ce
 BENCHMARK_CAPTURE(CelebrationFrame, DrawnInfinity, T::SVG_PATH, H::PATH_Z, "celebrations/svg/Infinity")
     ->Unit(benchmark::kMillisecond);
 
+BENCHMARK_CAPTURE(CelebrationFrame, Bounce, T::HARD_CODED, H::BOUNCE)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, BouncingBalls, T::HARD_CODED, H::BOUNCING_BALLS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Spider, T::HARD_CODED, H::SPIDER)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, SimpleFortress, T::HARD_CODED, H::SIMPLE_FORTRESS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, FortressCollapse, T::HARD_CODED, H::FORTRESS_COLLAPSE)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Breakout, T::HARD_CODED, H::BREAKOUT)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, PacMan, T::HARD_CODED, H::PACMAN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, SpaceInvaders, T::HARD_CODED, H::SPACE_INVADERS)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
