@@ -105,11 +105,12 @@ TEST_F(HubPicture, TheClimbAfterAWonLeagueGame) {
 
         Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
         canvas->AddComponent<Canvas>();
-        // As the app's screen canvas: 2048 units across.
+        // As the app's screen canvas: 2048 units across the screen's short side.
         auto* scaler = canvas->AddComponent<CanvasScaler>();
-        scaler->referenceResolution = {2048, 2732};
+        const bool portrait = h > w;
+        scaler->referenceResolution = portrait ? Vector2{2048, 2732} : Vector2{2732, 2048};
         scaler->screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-        scaler->matchWidthOrHeight = 0;
+        scaler->matchWidthOrHeight = portrait ? 0.0f : 1.0f;
         auto* hub = Instantiate(Template::Load(layoutName), canvas)->GetComponent<TavoLeaguesHubElements>();
         ASSERT_TRUE(hub) << layoutName;
         const char* footerPath = w > h && h < 700 ? "leagues/nextgame/FooterLandscape"
