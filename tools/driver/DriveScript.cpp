@@ -23,6 +23,7 @@ constexpr Spec kSpecs[] = {
     {"table", 0, 0, "table"},
     {"leagues", 0, 0, "leagues"},
     {"goals", 0, 0, "goals"},
+    {"streak", 0, 0, "streak"},
     {"play", 1, 1, "play ROUNDS"},
     {"monkey", 1, 1, "monkey STEPS"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},

@@ -3,6 +3,7 @@
 #include "DriveGoals.h"
 #include "DriveLeagues.h"
 #include "DriveScreen.h"
+#include "DriveStreak.h"
 #include "DriveTable.h"
 
 #include <nlohmann/json.hpp>
@@ -206,6 +207,7 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "table") return Table(r);
     if (n == "leagues") return Leagues(r);
     if (n == "goals") return Goals(r);
+    if (n == "streak") return Streak(r);
     if (n == "play") return Play(c, r);
     if (n == "resize") return Resize(c, r);
     if (n == "pause") return Pause(true, r);
@@ -353,6 +355,11 @@ bool Driver::Table(Reply& r) {
 bool Driver::Leagues(Reply& r) {
     std::string error;
     return DriveLeagues::Read(r.json, error) || r.Fail(error);
+}
+
+bool Driver::Streak(Reply& r) {
+    std::string error;
+    return DriveStreak::Read(r.json, error) || r.Fail(error);
 }
 
 bool Driver::Goals(Reply& r) {

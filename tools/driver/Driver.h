@@ -70,6 +70,7 @@ class Driver {
     bool Table(Reply& reply);
     bool Leagues(Reply& reply);
     bool Goals(Reply& reply);
+    bool Streak(Reply& reply);
     bool Play(const DriveCommand& cmd, Reply& reply);
     /// One tap that moves the game on for the user, if the screen offers one.
     bool PlayOneStep();
