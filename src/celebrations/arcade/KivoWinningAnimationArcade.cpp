@@ -92,13 +92,9 @@ void KivoWinningAnimationBreakout::Initialize(const Foundations& foundations, Re
     SetUpEnemies();
     playerBallWidthOffset = 0.75f * cardRect.width;
     const Rect& p = playfieldRect;
-    float cx = p.x + p.width / 2;
     size_t bricks = enemyCards.size();
-    Vector3 at{cx, p.y + cardRect.width, 0};
-    playerCard.push_back(AddDestination(cardDestinations, cards, Format("Card# {0}", static_cast<int>(bricks + 1)),
-                                        bricks + 1, at, -90, 1));
-    ballCard.push_back(AddDestination(cardDestinations, cards, Format("Card# {0}", static_cast<int>(bricks + 2)),
-                                      bricks + 2, at, -90, BALL_SCALE));
+    playerCard.push_back(SetUpGameCard(bricks + 1, 1));
+    ballCard.push_back(SetUpGameCard(bricks + 2, BALL_SCALE));
     Random& random = Random::shared();
     float d = random.Range(0, 2) == 0 ? 1.0f : -1.0f;
     ballSpeedVertical = p.height / 60;
@@ -128,6 +124,12 @@ void KivoWinningAnimationBreakout::SetUpEnemies() {
                                 yMax - ch / 4 - spaceBetweenRows * static_cast<float>(j), static_cast<float>(index)},
                                0, ENEMY_SCALE));
         }
+}
+
+size_t KivoWinningAnimationBreakout::SetUpGameCard(size_t cardIndex, float scale) {
+    const Rect& p = playfieldRect;
+    return AddDestination(cardDestinations, cards, Format("Card# {0}", static_cast<int>(cardIndex)), cardIndex,
+                          {p.x + p.width / 2, p.y + cardRect.width, 0}, -90, scale);
 }
 
 void KivoWinningAnimationBreakout::BeginAnimation() {

@@ -44,6 +44,8 @@ class KivoWinningAnimationBreakout : public KivoWinningAnimationCascade {
     Shared<KivoPositionTweener> MoveCardToEndPosition(KivoWinningAnimationCardDestination& cardDestination) override;
 
     void SetUpEnemies();
+    /// The paddle or the ball: `cards[cardIndex]` lying on its side above the playfield's bottom.
+    size_t SetUpGameCard(size_t cardIndex, float scale);
     void UpdateBall(float steps);
     void UpdatePlayer(float steps);
     void ResetBall();

@@ -111,22 +111,8 @@ void KivoWinningAnimationSpider::DoUpdate(KivoTimeVals timeVals) {
         CancelSequence(true, true);
         return;
     }
-    float dt = timeVals.deltaGameTime();
-    elapsedTime += dt;
-    Phase phase;
-    float t, growth = 1;
-    if (elapsedTime < SPIDER_BODY_FORM_TIME) {
-        phase = Phase::Forming;
-        t = elapsedTime / SPIDER_BODY_FORM_TIME;
-    } else if (elapsedTime < SPIDER_BODY_FORM_TIME + SPIDER_LEG_GROWTH_TIME) {
-        phase = Phase::Growing;
-        t = elapsedTime - SPIDER_BODY_FORM_TIME;
-        growth = (elapsedTime - SPIDER_BODY_FORM_TIME) / SPIDER_LEG_GROWTH_TIME;
-    } else {
-        phase = Phase::Walking;
-        t = elapsedTime / SPIDER_LEG_WALKING_TIME;
-        distanceFromStartingYPosition -= screenHeight * dt / SPIDER_LEG_WALKING_TIME;
-    }
+    float t = 0, growth = 1;
+    Phase phase = UpdateTimeValues(timeVals.deltaGameTime(), t, growth);
     for (size_t i = 0; i < fullSuitCardLists.size() && i < spiderLegs.size(); ++i) {
         int leg = static_cast<int>(i);
         const std::vector<Ref<KivoCard>>& list = fullSuitCardLists[i];
@@ -154,6 +140,24 @@ void KivoWinningAnimationSpider::DoUpdate(KivoTimeVals timeVals) {
                                               0.6f * static_cast<float>(i)});
         UpdateLegs(growth, retraction, leg);
     }
+}
+
+KivoWinningAnimationSpider::Phase KivoWinningAnimationSpider::UpdateTimeValues(float deltaTime, float& phaseTime,
+                                                                               float& legGrowth) {
+    elapsedTime += deltaTime;
+    legGrowth = 1;
+    if (elapsedTime < SPIDER_BODY_FORM_TIME) {
+        phaseTime = elapsedTime / SPIDER_BODY_FORM_TIME;
+        return Phase::Forming;
+    }
+    if (elapsedTime < SPIDER_BODY_FORM_TIME + SPIDER_LEG_GROWTH_TIME) {
+        phaseTime = elapsedTime - SPIDER_BODY_FORM_TIME;
+        legGrowth = (elapsedTime - SPIDER_BODY_FORM_TIME) / SPIDER_LEG_GROWTH_TIME;
+        return Phase::Growing;
+    }
+    phaseTime = elapsedTime / SPIDER_LEG_WALKING_TIME;
+    distanceFromStartingYPosition -= screenHeight * deltaTime / SPIDER_LEG_WALKING_TIME;
+    return Phase::Walking;
 }
 
 void KivoWinningAnimationSpider::FormSpider(float t, int leg) {

@@ -73,6 +73,9 @@ class KivoWinningAnimationSpider : public KivoWinningAnimationBase {
     /// The walking flex of leg `leg` at phase time `t`: 1 when stretched, 0.65 when drawn in.
     static float GetLegPercentages(float t, int leg);
 
+    /// Advances the clock by `deltaTime` and answers the phase, with its phase time and leg growth.
+    Phase UpdateTimeValues(float deltaTime, float& phaseTime, float& legGrowth);
+
   private:
     void MeasureTable();
     void FormSpider(float t, int leg);
