@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "leagues/LadderFixture.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
@@ -270,4 +271,35 @@ TEST_F(HubViewsTest, AnAlreadyPromotingRowStillEndsReady) {
     Tick(6);
     EXPECT_TRUE(footer->buttonPlay->enabled());
     EXPECT_TRUE(footer->buttonPlay->interactable());
+}
+
+TEST_F(HubViewsTest, TheListShowsTheEndNearTheUserInATierOfTen) {
+    ASSERT_EQ(N(), 10);
+    // A viewport of four rows over the content.
+    Node* hubNode = content->parent();
+    auto* scroll = hubNode->AddComponent<ScrollView>();
+    scroll->content = Ref<RectTransform>(content->GetComponent<RectTransform>());
+    scroll->viewport = Ref<RectTransform>(hubNode->GetComponent<RectTransform>());
+    scroll->horizontal = false;
+    auto* viewport = hubNode->GetComponent<RectTransform>();
+    viewport->setSizeDelta({800, 4 * (ROW_HEIGHT + GAP)});
+    auto* contentRect = content->GetComponent<RectTransform>();
+    contentRect->setAnchors({0, 1}, {1, 1});
+    contentRect->setPivot({0.5f, 1});
+    list->scrollRect = Ref<ScrollView>(scroll);
+    struct Case {
+        int from, to;
+        float position;  // 1 the top, 0 the bottom
+    };
+    for (const Case c : {Case{5, 5, 1}, Case{6, 6, 0}, Case{10, 3, 0}, Case{7, 2, 1}}) {
+        MoveUser(c.from, c.to);
+        list->Populate(false);
+        scroll->setVerticalNormalizedPosition(0.5f);
+        list->ScrollToPlayer(false);
+        EXPECT_NEAR(scroll->verticalNormalizedPosition(), c.position, 1e-3) << c.from << "->" << c.to;
+    }
+    MoveUser(5, 5);
+    list->Populate(false);
+    list->ScrollToPlayer(true);
+    EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-3);
 }
