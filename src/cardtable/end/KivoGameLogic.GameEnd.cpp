@@ -2,6 +2,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
@@ -15,10 +16,10 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
-#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 using DealType = KivoDealBase::Type;
@@ -96,7 +97,9 @@ void KivoGameLogic::OnGameLost() {
     Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
 
     ParamSet parameters = GameEndAnalyticsParameters(deal, nullptr);
-    // TODO(daily): "parameter_current_daily_streak" = the current streak when the streak feature is available
+    if (KivoDailyStreakManager::IsFeatureAvailable())
+        parameters.Set(KivoAnalyticsKeys::CURRENT_DAILY_STREAK_PARAM_KEY,
+                       std::to_string(KivoDailyStreakManager::instance()->GetCurrentStreak()));
     parameters = AddCustomGameLostParams(std::move(parameters));
     KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Game lost", parameters);
     AddCustomTreasureDataEndGameParameters(parameters, deal, nullptr);
@@ -313,7 +316,9 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
     ParamSet parameters = GameEndAnalyticsParameters(deal, result.get());
     bool daily = deal && deal->type == DealType::Daily;
     if (daily) parameters.Add("DailyChallengeDate", DateTime::Now().ToString("MM/dd/yyyy", Culture::Invariant()));
-    // TODO(daily): "streak_freeze_earned" ("True"/"False") when the streak feature is available
+    if (KivoDailyStreakManager::IsFeatureAvailable())
+        parameters.Set(KivoAnalyticsKeys::DAILY_STREAK_FREEZE_EARNED,
+                       std::string(KivoDailyStreakManager::instance()->pendingFreezeAward ? "True" : "False"));
     KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "Game won", parameters);
 
     AddProgressionEventInformation(parameters);
@@ -323,8 +328,13 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
         for (const auto& [key, value] : goals) parameters.Set(key, value);
     }
     // TODO(events): the puzzle manager's deal parameters for this result
-    // TODO(daily): "totalDailyChallengeJeweledCrowns", "parameter_current_daily_streak" and
-    // "parameter_daily_streak_perfect_week"
+    // TODO(daily): "totalDailyChallengeJeweledCrowns" from the daily-challenges manager
+    if (KivoDailyStreakManager::IsFeatureAvailable()) {
+        Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
+        parameters.Set(KivoAnalyticsKeys::CURRENT_DAILY_STREAK_PARAM_KEY, std::to_string(streak->GetCurrentStreak()));
+        parameters.Set(KivoAnalyticsKeys::DAILY_STREAK_PERFECT_WEEK_PARAM_KEY,
+                       std::string(streak->IsPerfectWeek() ? "True" : "False"));
+    }
     AddCustomTreasureDataEndGameParameters(parameters, deal, result.get());
     int sinks = AnalyticsServices::TreasureData | (FirebaseDealEvents() ? AnalyticsServices::Firebase : 0);
     KivoAnalyticsManager::LogEvent(sinks, "Game won", parameters);
