@@ -1,9 +1,11 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
 #include "ui/manager/KivoUIManager.h"
@@ -110,7 +112,10 @@ void KivoGameLogic::PopulatePlayerData(AnalyticsEvent& playerData) {
     playerData.Set("parameter_accum_num_tap_skip", static_cast<int32_t>(tapToSkipDailyUses));
     playerData.Set("parameter_playfield_banner_enabled",
                    std::string(IsPlayfieldBannerAdFeatureSupported() ? "true" : "false"));
-    // TODO(daily): "stat_highest_daily_streak" and "inv_streak_freezes" while the daily streak exists.
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) {
+        playerData.Set(KivoAnalyticsKeys::HIGHEST_DAILY_STREAK_PARAM_KEY, streak->highestWinStreak);
+        playerData.Set(KivoAnalyticsKeys::DAILY_STREAK_INV_STREAK_FREEZES, streak->GetFreezesAvailable());
+    }
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
         playerData.Set("parameter_ua_campaign", analytics->uaCampaign);
         playerData.Set("parameter_ua_source", analytics->uaSource);
