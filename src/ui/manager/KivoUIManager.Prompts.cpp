@@ -9,6 +9,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -445,7 +446,7 @@ void KivoUIManager::ShowDailyStreakFreezePopup(Action onDismissed) {
             BoxColor::Blue);
     box->SetButton2Active(false);
     ShowMessageBox(box);
-    // TODO(daily): the streak manager's seenFreezePrompt is set
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->seenFreezePrompt = true;
 }
 
 // ---- winning-animation collection
