@@ -1,0 +1,185 @@
+#include "ui/customise/KivoCustomizeItem.h"
+
+#include <cmath>
+
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/assets/KivoAsset.h"
+#include "util/assets/KivoAssetLoaders.h"
+
+namespace {
+void Show(const Ref<Node>& n, bool on) {
+    if (n) n->SetActive(on);
+}
+template <class C>
+void ShowComp(const Ref<C>& c, bool on) {
+    if (c) c->node().SetActive(on);
+}
+}  // namespace
+
+void KivoCustomizeItem::OnStart() {
+    if (!targetButton) return;
+    targetButton->onClick.RemoveAllListeners();
+    targetButton->onClick.AddListener({this, [this] { OnPointerClick(); }});
+}
+
+void KivoCustomizeItem::LoadViewForData(const Shared<KivoResourceDefinition>& option, const std::string& previewAsset,
+                                        const KivoCustomizationLayoutParams& layout) {
+    ResetView();
+    _model = option;
+    if (!option) return;
+    auto gm = KivoGameManagerBase::instance();
+    const KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr;
+    const KivoCustomizationOptions* options = logic ? logic->playCustomizationOptions.get() : nullptr;
+    const bool rowSelect = layout.selectRow;
+    Show(darkModeIcon, options && options->IsDarkModeAvailable() &&
+                           options->IsResourceDefinitionForDarkMode(option.get()) && (!rowSelect || IsLastItemInRow));
+    Show(puzzlePieceIcon, option->IsPuzzleUnlockOption() && !option->IsPuzzleGalleryPuzzle);
+    ShowComp(progressCountImage, option->IsInProgress);
+    ShowComp(progressCountText, option->IsInProgress);
+    if (option->IsInProgress && progressCountText)
+        progressCountText->setText(std::to_string(option->currProgressAmount) + " / " +
+                                   std::to_string(option->fullProgressAmount));
+    Show(lockedIcon, option->IsLocked);
+    Show(dropShadow, rowSelect);
+    // TODO(cardtable): downloadable options (their progress subscription and download overlay) once the
+    // dynamic-content definitions exist; every option is treated as present meanwhile.
+
+    loadedImageAsset = option->LoadAsset(previewAsset);
+    if (!loadedImageAsset) {
+        KivoLogger::LogErrorFormat("KivoCustomizeItem - Unable to load the image {0} from AssetBundlePath {1}",
+                                   previewAsset, option->GetRelativeAssetBundlePath());
+        return;
+    }
+    if (!targetImage) return;
+    targetImage->setTexture(loadedImageAsset);
+    if (layout.cropImageForView) {
+        if (auto* bg = dynamic_cast<KivoBackgroundDefinition*>(option.get()))
+            targetImage->setUvRect(bg->GetUVRectForThumbnails(layout.gridCellSize.x, layout.gridCellSize.y));
+    }
+}
+
+void KivoCustomizeItem::LoadCreateCustomButton(const KivoCustomizationLayoutParams& layout) {
+    _model.reset();
+    ResetView();
+    Show(roundedNorm, layout.roundedItems);
+    Show(squaredNorm, !layout.roundedItems);
+    if (customViewBG) customViewBG->setSprite(layout.roundedItems ? customViewBGRounded : customViewBGSquare);
+    ShowComp(targetImage, false);
+    Show(customView, true);
+    if (!layout.customAddGraphic.empty()) {
+        auto loaded = KivoResourcesAssetLoader::LoadAsset<Texture>(layout.customAddGraphic, true);
+        if (loaded && loaded->asset()) customIconAsset = loaded->asset();
+    }
+    if (customIconAsset && customViewAddIcon) {
+        customViewAddIcon->setTexture(customIconAsset);
+        ShowComp(customViewAddIcon, true);
+    } else {
+        ShowComp(customViewAddIcon, false);
+    }
+}
+
+void KivoCustomizeItem::ResetView() {
+    UnloadAssets();
+    if (targetImage) {
+        targetImage->setUvRect(Rect(0, 0, 1, 1));
+        targetImage->node().SetActive(true);
+    }
+    Show(customView, false);
+    Show(roundedNorm, false);
+    Show(squaredNorm, false);
+    Show(darkModeIcon, false);
+    Show(downloadIcon, false);
+    Show(parentDownloadingOverlay, false);
+    Show(puzzlePieceIcon, false);
+    ShowComp(progressCountImage, false);
+    ShowComp(progressCountText, false);
+    Show(dropShadow, false);
+    // A pooled tile may come back as the add-photo tile: it must not keep the last option's lock.
+    Show(lockedIcon, false);
+}
+
+bool KivoCustomizeItem::IsLockShown() const { return lockedIcon && lockedIcon->activeSelf(); }
+
+void KivoCustomizeItem::OnPointerClick() {
+    if (!itemClicked) return;
+    try {
+        itemClicked(this);
+    } catch (const std::exception& e) {
+        KivoLogger::LogErrorFormat("KivoCustomizeItem - item click failed: {0}", e.what());
+    }
+}
+
+void KivoCustomizeItem::UnloadAssets() {
+    if (targetImage) targetImage->setTexture(Texture::White());
+    loadedImageAsset.reset();
+    if (customViewAddIcon) customViewAddIcon->setTexture({});
+    customIconAsset.reset();
+}
+
+void KivoCustomizeItem::ReplaceImageTexture(const Shared<Texture>& texture, bool alsoResetUvs) {
+    if (!targetImage) return;
+    targetImage->setTexture(texture);
+    if (alsoResetUvs) targetImage->setUvRect(Rect(0, 0, 1, 1));
+}
+
+void KivoCustomizeItem::SetRaycastTargetingEnabled(bool enabled) {
+    if (targetImage) targetImage->raycastTarget = enabled;
+    if (targetButton) targetButton->setInteractable(enabled);
+}
+
+Transform* KivoCustomizeItem::GetTargetImageSceneObjectTransform() const {
+    return targetImage ? &targetImage->node().transform() : nullptr;
+}
+
+void KivoCustomizeItem::OnDestroyed() {
+    itemClicked = nullptr;
+    UnloadAssets();
+}
+
+// ---- frame and row button
+
+void KivoCustomizeSelector::SetCorrectSelectorBorder() {
+    if (border) border->setSprite(standardSelector);
+}
+
+void KivoCustomizeSelector::TargetSelection(RectTransform* target) {
+    SetCorrectSelectorBorder();
+    auto* rect = node().transformAs<RectTransform>();
+    if (!rect || !target) return;
+    rect->setSizeDelta(target->size() + selectorSizeIncrease);
+    rect->setLocalPosition(target->localPosition());
+}
+
+void KivoCustomizeSelector::TargetSelectionRow(RectTransform* first, RectTransform* last) {
+    SetCorrectSelectorBorder();
+    auto* rect = node().transformAs<RectTransform>();
+    if (!rect || !first || !last) return;
+    const Vector3 a = first->localPosition();
+    const Vector3 b = last->localPosition();
+    const float width = std::fabs((b.x + last->size().x * 0.5f) - (a.x - first->size().x * 0.5f));
+    const float height = std::fabs((b.y + last->size().y * 0.5f) - (a.y - first->size().y * 0.5f));
+    rect->setSizeDelta(Vector2(width, height) + selectorSizeIncrease);
+    rect->setLocalPosition(Vector3((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, b.z));
+}
+
+void KivoCustomizeRowItem::OnStart() {
+    if (!targetButton) return;
+    targetButton->onClick.RemoveAllListeners();
+    targetButton->onClick.AddListener({this, [this] { OnPointerClick(); }});
+}
+
+void KivoCustomizeRowItem::OnPointerClick() {
+    if (itemInRow) itemInRow->OnPointerClick();
+}
