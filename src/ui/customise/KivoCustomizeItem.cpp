@@ -7,6 +7,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
@@ -14,9 +15,61 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Slider.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/assets/KivoAsset.h"
 #include "util/assets/KivoAssetLoaders.h"
+
+REFLECT_STRUCT(KivoCustomizationLayoutParams) {
+    r.Field("editorName", &KivoCustomizationLayoutParams::editorName);
+    r.Field("Type", &KivoCustomizationLayoutParams::Type);
+    r.Field("tabNameLocKey", &KivoCustomizationLayoutParams::tabNameLocKey);
+    r.Field("gridCellSize", &KivoCustomizationLayoutParams::gridCellSize);
+    r.Field("gridCellSpacing", &KivoCustomizationLayoutParams::gridCellSpacing);
+    r.Field("columnCount", &KivoCustomizationLayoutParams::columnCount);
+    r.Field("selectRow", &KivoCustomizationLayoutParams::selectRow);
+    r.Field("roundedItems", &KivoCustomizationLayoutParams::roundedItems);
+    r.Field("cropImageForView", &KivoCustomizationLayoutParams::cropImageForView);
+    r.Field("customAddGraphic", &KivoCustomizationLayoutParams::customAddGraphic);
+}
+
+REFLECT(KivoCustomizeItem) {
+    r.RequireTransform<RectTransform>();
+    r.Field("targetImage", &KivoCustomizeItem::targetImage);
+    r.Field("targetButton", &KivoCustomizeItem::targetButton);
+    r.Field("ScrollToSizer", &KivoCustomizeItem::ScrollToSizer);
+    r.Field("roundedNorm", &KivoCustomizeItem::roundedNorm);
+    r.Field("squaredNorm", &KivoCustomizeItem::squaredNorm);
+    r.Field("darkModeIcon", &KivoCustomizeItem::darkModeIcon);
+    r.Field("puzzlePieceIcon", &KivoCustomizeItem::puzzlePieceIcon);
+    r.Field("dropShadow", &KivoCustomizeItem::dropShadow);
+    r.Field("progressCountImage", &KivoCustomizeItem::progressCountImage);
+    r.Field("progressCountText", &KivoCustomizeItem::progressCountText);
+    r.Field("lockedIcon", &KivoCustomizeItem::lockedIcon);
+    r.Field("customView", &KivoCustomizeItem::customView);
+    r.Field("customViewAddIcon", &KivoCustomizeItem::customViewAddIcon);
+    r.Field("customViewBG", &KivoCustomizeItem::customViewBG);
+    r.Field("customViewBGSquare", &KivoCustomizeItem::customViewBGSquare);
+    r.Field("customViewBGRounded", &KivoCustomizeItem::customViewBGRounded);
+    r.Field("downloadIcon", &KivoCustomizeItem::downloadIcon);
+    r.Field("parentDownloadingOverlay", &KivoCustomizeItem::parentDownloadingOverlay);
+    r.Field("lblDownloadStatus", &KivoCustomizeItem::lblDownloadStatus);
+    r.Field("sliderDownloadProgress", &KivoCustomizeItem::sliderDownloadProgress);
+    r.Op("OnPointerClick", &KivoCustomizeItem::OnPointerClick);
+}
+
+REFLECT(KivoCustomizeSelector) {
+    r.RequireTransform<RectTransform>();
+    r.Field("standardSelector", &KivoCustomizeSelector::standardSelector);
+    r.Field("border", &KivoCustomizeSelector::border);
+    r.Field("selectorSizeIncrease", &KivoCustomizeSelector::selectorSizeIncrease);
+}
+
+REFLECT(KivoCustomizeRowItem) {
+    r.RequireTransform<RectTransform>();
+    r.Field("itemInRow", &KivoCustomizeRowItem::itemInRow);
+    r.Field("targetButton", &KivoCustomizeRowItem::targetButton);
+}
 
 namespace {
 void Show(const Ref<Node>& n, bool on) {

@@ -6,6 +6,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
+#include "engine/scene/Reflect.h"
 #include "util/localization/LocString.h"
 
 class Image;
@@ -23,6 +24,8 @@ class KivoResourceDefinition;
 
 /// What one tab of the picker looks like; one per kind of option.
 struct KivoCustomizationLayoutParams {
+    CORVANE_STRUCT(KivoCustomizationLayoutParams)
+  public:
     std::string editorName;
     int32_t Type = 0;
     LocString tabNameLocKey;

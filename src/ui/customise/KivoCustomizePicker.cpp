@@ -20,6 +20,7 @@
 #include "engine/ui/layout/GridLayout.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/toggles/KivoToggle.h"
@@ -77,6 +78,31 @@ void Guarded(const char* what, F&& f) {
 
 RectTransform* RectOf(Behaviour* b) { return b ? b->node().transformAs<RectTransform>() : nullptr; }
 }  // namespace
+
+REFLECT(KivoCustomizePickerElements) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("titleMain", &KivoCustomizePickerElements::titleMain);
+    r.Field("tabView", &KivoCustomizePickerElements::tabView);
+    r.Field("noTabView", &KivoCustomizePickerElements::noTabView);
+    r.Field("darkModeButton", &KivoCustomizePickerElements::darkModeButton);
+    r.Field("darkModeTopArrow", &KivoCustomizePickerElements::darkModeTopArrow);
+    r.Field("darkModeCheckBox", &KivoCustomizePickerElements::darkModeCheckBox);
+    r.Field("scrollRect", &KivoCustomizePickerElements::scrollRect);
+    r.Field("selector", &KivoCustomizePickerElements::selector);
+    r.Field("optionsLayout", &KivoCustomizePickerElements::optionsLayout);
+    r.Field("optionPrefab", &KivoCustomizePickerElements::optionPrefab);
+    r.Field("rowSpanningButtonPrefab", &KivoCustomizePickerElements::rowSpanningButtonPrefab);
+    r.Field("cancelButton", &KivoCustomizePickerElements::cancelButton);
+    r.Field("layoutConfigurations", &KivoCustomizePickerElements::layoutConfigurations);
+}
+
+REFLECT(KivoCustomizePickerController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+    r.Field("layoutPrefabs", &KivoCustomizePickerController::layoutPrefabs);
+    r.Field("_dimmer", &KivoCustomizePickerController::_dimmer);
+}
 
 const char* KivoCustomizePicker::PageName(CustomizationPage page) {
     switch (page) {
