@@ -8,6 +8,7 @@
 #include "engine/base/StaticReset.h"
 #include "goals/model/KivoGoalLibrary.h"
 #include "goals/model/KivoGoalStats.h"
+#include "goals/model/KivoSocialAchievement.h"
 #include "util/extensions/ListExtensions.h"
 
 namespace {
@@ -271,6 +272,31 @@ TEST_F(GoalModelTest, StarterListsHandOutInOrderEachBoundedByItsOwnLength) {
               (std::vector<int>{3, 1, 3}));
     loaded.ResetNextGoalIndexes();
     EXPECT_TRUE(loaded.HasAnyRemainingGoals());
+}
+
+TEST_F(GoalModelTest, PlatformAchievementsFoldProgressIntoTheirAchievedFlag) {
+    auto achievementTemplate = DataAsset::Create<KivoSocialAchievement>();
+    achievementTemplate->stats = {Rounds(3)};
+    auto achievement =
+        KivoGoalLibrary::CreateRuntimeGoalFromTemplateBase(achievementTemplate).As<KivoSocialAchievement>();
+    EXPECT_FALSE(achievement->Initialize()) << "no platform service to report to";
+    ASSERT_TRUE(achievement->progressStat);
+    EXPECT_TRUE(achievement->ShouldEvaluateGoalForState());
+    achievement->CatchUpToExternalProgress(2);
+    EXPECT_FALSE(achievement->CheckAchievedStatus());
+    achievement->ProcessGameWon(nullptr);
+    EXPECT_TRUE(achievement->isAchieved);
+    EXPECT_FALSE(achievement->ShouldEvaluateGoalForState());
+    EXPECT_EQ(achievement->GetProgressCurValue(false), 3);
+
+    KivoDictionaryStorage store;
+    store.SaveMyDataWithPrefix(*achievement, "A.");
+    EXPECT_TRUE(store.GetBool("A.IsAchieved", false));
+    achievement->ResetAchievementProgress();
+    EXPECT_FALSE(achievement->isAchieved);
+    EXPECT_EQ(achievement->GetProgressCurValue(false), 0);
+    store.LoadMyDataWithPrefix(*achievement, "A.");
+    EXPECT_TRUE(achievement->isAchieved);
 }
 
 }  // namespace
