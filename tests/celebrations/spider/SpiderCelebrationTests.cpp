@@ -34,14 +34,17 @@ TEST_F(SpiderTest, WalksOffTheScreenAndEndsOnceAtAnyFrameRate) {
 }
 
 TEST_F(SpiderTest, NoCardMovesAfterTheSpiderHasHandedOver) {
+    // The completion hands the table to the next sequence: no card may move after it, not even
+    // later in the frame that completed the spider.
     Spider& spider = MakeSpider();
-    Start(spider);
-    RunToEnd(spider, 60);
-    ASSERT_TRUE(completed);
     KivoCard* root = spider.fullSuitCardLists[0][0].get();
-    Vector3 at = root->transform().position();
+    Vector3 atHandover;
+    bool handedOver = false;
+    spider.StartSequence({this, [&] { handedOver = true, atHandover = root->transform().position(); }});
+    for (int i = 0; i < 600 && !handedOver; ++i) Frame(spider, 1.0f / 60);
+    ASSERT_TRUE(handedOver);
     for (int i = 0; i < 10; ++i) Frame(spider, 1.0f / 60);
-    EXPECT_EQ(root->transform().position(), at);
+    EXPECT_EQ(root->transform().position(), atHandover);
 
     Spider& limited = MakeSpider();
     limited.setTimeLimit(3);
