@@ -177,7 +177,7 @@ void KivoCustomizePickerElements::LoadTabsForPage(const std::vector<Customizatio
         int start = 0;
         for (size_t i = 0; i < types.size(); ++i) {
             const KivoCustomizationLayoutParams* params = GetLayoutParamsForType(types[i]);
-            names.push_back(params ? params->tabNameLocKey.Get() : std::string());
+            names.push_back(params && params->tabNameLocKey.IsValid() ? params->tabNameLocKey.Get() : std::string());
             if (types[i] == selectedType) start = static_cast<int>(i);
         }
         if (tabView) tabView->Populate(names, start);
