@@ -10,6 +10,7 @@
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakCalendar.h"
 #include "daily/streak/KivoDailyStreakManager.h"
+#include "daily/streak/KivoDailyStreakUITracker.h"
 #include "daily/streak/KivoStreakFreezeInventory.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -17,6 +18,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/PlatformSettings.h"
 #include "util/core/KivoUtil.h"
@@ -439,4 +441,34 @@ TEST_F(CalendarTest, TodayIsTickedOnlyWhenTodayIsWon) {
     EXPECT_EQ(manager->GetCurrentStreak(), 8);
     manager->activityDates.erase(20261221);
     EXPECT_TRUE(calendar->IsMilestone()) << "streak 7";
+}
+
+TEST_F(StreakTest, TheTrackerShowsTheRunLitOnceTodayIsWon) {
+    Node* root = Node::Create("tracker");
+    auto* tracker = root->AddComponent<KivoDailyStreakUITracker>();
+    auto look = [&](const char* name) {
+        Node* n = Node::Create(name);
+        n->SetParent(root);
+        return n;
+    };
+    Node* earned = look("earned");
+    Node* notEarned = look("notEarned");
+    tracker->dailyStreakEarned = Ref<Node>(earned);
+    tracker->dailyStreakNotEarned = Ref<Node>(notEarned);
+    tracker->dailyStreakNumEarned = Ref<Label>(look("numEarned")->AddComponent<Label>());
+    tracker->dailyStreakNumNotEarned = Ref<Label>(look("numNotEarned")->AddComponent<Label>());
+
+    Dec(MON - 1);
+    WinNow();
+    Dec(MON);
+    tracker->ConfigureUITracker(true);
+    EXPECT_EQ(tracker->dailyStreakNumNotEarned->text(), "1");
+    EXPECT_TRUE(notEarned->activeSelf() && !earned->activeSelf()) << "today not yet played";
+    tracker->ConfigureUITracker(false);
+    EXPECT_TRUE(earned->activeSelf()) << "the results always show the lit look";
+
+    WinNow();
+    tracker->ConfigureUITracker(true);
+    EXPECT_EQ(tracker->dailyStreakNumEarned->text(), "2");
+    EXPECT_TRUE(earned->activeSelf() && !notEarned->activeSelf());
 }
