@@ -1,4 +1,5 @@
 #include "ui/customise/KivoCustomizePicker.h"
+#include "ui/customise/KivoCustomizePreview.h"
 
 #include <algorithm>
 #include <cmath>
@@ -685,16 +686,16 @@ Shared<KivoResourceDefinition> KivoCustomizePickerController::GetPendingCustomiz
 }
 
 int32_t KivoCustomizePickerController::GetPreviewTypeForCurrentType() const {
-    // The preview's modes: none, card face, card back, background.
+    using P = KivoCustomizePreviewController::PreviewType;
     switch (currentType) {
         case CustomizationType::CardFace:
-            return 1;
+            return static_cast<int32_t>(P::CardFace);
         case CustomizationType::CardBack:
-            return 2;
+            return static_cast<int32_t>(P::CardBack);
         case CustomizationType::Backgrounds:
-            return 3;
+            return static_cast<int32_t>(P::Background);
         default:
-            return 0;
+            return static_cast<int32_t>(P::None);
     }
 }
 

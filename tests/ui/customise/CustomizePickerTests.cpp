@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
+#include "ui/customise/CustomiseHost.h"
 
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
@@ -22,18 +23,6 @@
 namespace {
 using Type = KivoCustomizePicker::CustomizationType;
 using Page = KivoCustomizePicker::CustomizationPage;
-
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
 
 // A background whose thumbnail list is set by the test, for row layouts.
 class RowBackground : public KivoBackgroundDefinition {
@@ -71,7 +60,7 @@ Shared<Template> RowTemplate() {
 
 class CustomizePickerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
