@@ -9,9 +9,12 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "ui/customise/KivoCustomizePicker.h"
+#include "ui/customise/KivoCustomizePreview.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -246,17 +249,44 @@ KivoCustomizePickerController* KivoUIManager::ShowThemesPickerMenu(int32_t page,
                                                                    CustomizationPreviewCallbackCB onSet,
                                                                    CustomizationPreviewCallbackCB onCancel,
                                                                    Action onTweenIn) {
-    (void)page;
-    (void)type;
-    (void)onPreview;
-    (void)onSet;
-    (void)onCancel;
-    (void)onTweenIn;
-    // TODO(ui): none while a picker is displayed; the picker from themesPath configured with the page, the game
-    // logic's playCustomizationOptions and the type; its cancel, preview (opening the previewer whose set action
-    // dismisses the picker, then onSet) and tween-in actions; shown; for Backgrounds the sponsored-ad campaign's
-    // reward is marked seen (TODO(liveops))
-    return nullptr;
+    if (IsViewTypeDisplayed(KivoCustomizePickerController::StaticType())) return nullptr;
+    KivoGameLogic* logic = gameLogic();
+    if (!logic || !logic->playCustomizationOptions) return nullptr;
+    auto* picker =
+        InstantiateMultiLayoutUI<KivoCustomizePickerController>(LoadLazy(&KivoLazyLoadingDefinitions::themesPath));
+    if (!picker) return nullptr;
+    picker->Configure(static_cast<KivoCustomizePickerController::CustomizationPage>(page),
+                      logic->playCustomizationOptions,
+                      static_cast<KivoCustomizePickerController::CustomizationType>(type));
+    Ref<KivoCustomizePickerController> ref(picker);
+    picker->SetCancelButtonCB([this, ref, onCancel] {
+        if (!ref) return;
+        DelegateExtensions::InvokeNullCheck(onCancel, ref->GetPreviewTypeForCurrentType(),
+                                            ref->pendingBackground().get(), ref->pendingCardFace().get(),
+                                            ref->pendingCardBack().get());
+        DismissView(ref.get());
+    });
+    picker->SetPreviewButtonCB([this, ref, onPreview, onSet] {
+        if (!ref) return;
+        const int32_t mode = ref->GetPreviewTypeForCurrentType();
+        DelegateExtensions::InvokeNullCheck(onPreview, mode, ref->pendingBackground().get(),
+                                            ref->pendingCardFace().get(), ref->pendingCardBack().get());
+        ShowCustomizePreviewer(mode, ref->pendingBackground().get(), ref->pendingCardFace().get(),
+                               ref->pendingCardBack().get(), {},
+                               [this, ref, onSet, mode] {
+                                   if (!ref) return;
+                                   // Taken before the picker goes: its choices die with it.
+                                   Shared<KivoBackgroundDefinition> bg = ref->pendingBackground();
+                                   Shared<KivoCardFaceDefinition> face = ref->pendingCardFace();
+                                   Shared<KivoCardBackDefinition> back = ref->pendingCardBack();
+                                   DismissView(ref.get());
+                                   DelegateExtensions::InvokeNullCheck(onSet, mode, bg.get(), face.get(), back.get());
+                               },
+                               {});
+    });
+    // TODO(liveops): for Backgrounds the sponsored-ad campaign's reward is marked seen
+    ShowView(picker, {}, onTweenIn ? Callback(onTweenIn) : Callback{});
+    return picker;
 }
 
 KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mode, const KivoBackgroundDefinition* bg,
@@ -264,19 +294,51 @@ KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mo
                                                                       const KivoCardBackDefinition* back,
                                                                       const std::string& entryPoint, Action onSet,
                                                                       Action onCancel) {
-    (void)mode;
-    (void)bg;
-    (void)face;
-    (void)back;
     (void)entryPoint;
-    (void)onSet;
-    (void)onCancel;
-    // TODO(ui): none while a previewer is displayed; the previewer from customizePreviewPath with the mode and the
-    // three definitions; cancel dismisses it then runs onCancel; set applies the choice 0.5 s behind a loading
-    // operation (cache unless DarkModeTheme, change background and card visuals, cache again, save at once, report
-    // the visuals, clear isDarkModeEnabled, dismiss, update the layout, stop loading, onSet, then the objective
-    // header of a holiday or weekly deal); shown
-    return nullptr;
+    if (IsViewTypeDisplayed(KivoCustomizePreviewController::StaticType())) return nullptr;
+    KivoGameLogic* logic = gameLogic();
+    if (!logic || !logic->playCustomizationOptions) return nullptr;
+    const KivoCustomizationOptions& options = *logic->playCustomizationOptions;
+    // The catalogue's own entries, so the table holds them after the preview is gone.
+    Shared<KivoBackgroundDefinition> bgShared =
+        bg ? options.GetBackgroundForIdOrDefault(bg->UniqueId()) : Shared<KivoBackgroundDefinition>{};
+    Shared<KivoCardFaceDefinition> faceShared =
+        face ? options.GetCardFaceForIdOrDefault(face->UniqueId()) : Shared<KivoCardFaceDefinition>{};
+    Shared<KivoCardBackDefinition> backShared =
+        back ? options.GetCardBackForIdOrDefault(back->UniqueId()) : Shared<KivoCardBackDefinition>{};
+    auto* preview = InstantiateMultiLayoutUI<KivoCustomizePreviewController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::customizePreviewPath));
+    if (!preview) return nullptr;
+    using PreviewType = KivoCustomizePreviewController::PreviewType;
+    const auto previewMode = static_cast<PreviewType>(mode);
+    preview->Configure(previewMode, bgShared, faceShared, backShared);
+    Ref<KivoCustomizePreviewController> ref(preview);
+    preview->SetCancelButtonCB([this, ref, onCancel] {
+        if (ref) DismissView(ref.get());
+        DelegateExtensions::InvokeNullCheck(onCancel);
+    });
+    preview->SetSetButtonCB([this, ref, onSet, previewMode, bgShared, faceShared, backShared] {
+        KivoGameLogic* logic = gameLogic();
+        if (logic) {
+            if (bgShared) logic->ChangeBackground(bgShared);
+            if (faceShared || backShared)
+                logic->ChangeCardVisuals(faceShared ? faceShared : logic->currentCardFace,
+                                         backShared ? backShared : logic->currentCardBack, false);
+            if (previewMode != PreviewType::DarkModeTheme) logic->CacheCurrentCustomizationOptions();
+        }
+        auto gm = KivoGameManagerBase::instance();
+        if (gm) {
+            // A look chosen by hand ends dark mode; the dark-mode switch sets it again after this.
+            if (KivoUserSettings* settings = gm->baseSettings()) settings->isDarkModeEnabled = false;
+            gm->SavePreferences(true);
+        }
+        // TODO(analytics): the chosen visuals are reported
+        if (ref) DismissView(ref.get());
+        if (logic) logic->UpdateLayout();
+        DelegateExtensions::InvokeNullCheck(onSet);
+    });
+    ShowView(preview);
+    return preview;
 }
 
 KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mode, int32_t backgroundId,
