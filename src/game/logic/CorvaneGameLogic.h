@@ -571,7 +571,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     bool DoesPlayerTeamWonTheGame() const;
     bool ShouldShowLastPlaceAnimation() const;
     void HideUIForGameWon();
-    bool IsRoundResultsShowing() const;
+    bool IsRoundResultsShowing() const override;
     void LogRoundEndEvent(const std::string& eventName);
     AnalyticsParams GetFTUERoundEndEventAnalyticParameters();
     void SendRoundResultsFTUEEvent();

@@ -8,6 +8,8 @@ class TavoILeaguesGameLogic {
     virtual void DealNewLeaguesGame() = 0;
     virtual void DealNewLeaguesRound() = 0;
     virtual bool DoesCurrentDealSupportLeaguesPoints() const = 0;
+    /// The hub's Play waits while the game still shows a round's results.
+    virtual bool IsRoundResultsShowing() const { return false; }
 };
 
 /// How the game's logic puts a league game aside and takes it up again.

@@ -1,5 +1,6 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 
+#include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/ui/TavoUIManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
@@ -9,8 +10,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/logic/CorvaneGameLogic.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
@@ -147,7 +148,8 @@ void TavoLeaguesHubNextGameView::OnLeaguesDealPlayButton() {
         return;
     }
     if (m->IsLeaguesGameActive())
-        if (auto* logic = dynamic_cast<CorvaneGameLogic*>(m->GetGameLogic()); logic && logic->IsRoundResultsShowing())
+        if (auto* logic = dynamic_cast<TavoILeaguesGameLogic*>(m->GetGameLogic());
+            logic && logic->IsRoundResultsShowing())
             return;
     m->ResumeGame();
 }
