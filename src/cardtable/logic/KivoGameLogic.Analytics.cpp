@@ -8,8 +8,8 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
-#include "ui/manager/KivoUIManager.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "ui/manager/KivoUIManager.h"
 
 // ---- parameter sets
 

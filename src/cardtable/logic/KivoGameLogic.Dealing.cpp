@@ -19,12 +19,12 @@
 #include "engine/base/Parse.h"
 #include "engine/base/Random.h"
 #include "engine/host/Application.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
-#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 

@@ -28,13 +28,13 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Label.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
-#include "goals/daily/KivoGoalsManager.h"
 
 REFLECT(KivoGameManagerBase) {
     r.Field("debugLabel", &KivoGameManagerBase::debugLabel);

@@ -21,10 +21,10 @@
 #include "core/time/KivoServerTimeManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Time.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
 #include "util/core/KivoUtil.h"
-#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 

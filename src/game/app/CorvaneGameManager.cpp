@@ -24,6 +24,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Reflect.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
@@ -33,7 +34,6 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
-#include "goals/daily/KivoGoalsManager.h"
 
 REFLECT(CorvaneGameManager) {
     r.Field("gameLogic", &CorvaneGameManager::gameLogic);

@@ -121,7 +121,7 @@ TEST_F(ArcadeTest, InvadersMarchAlikeAtAnyFrameRateAndBulletsRemoveThem) {
         game.CancelSequence(false, true);
     }
     EXPECT_NEAR(centres[0].y, centres[1].y, 0.25f);  // one frame of descent apart
-    EXPECT_NEAR(centres[0].x, centres[1].x, 6.0f);  // a turn may fall a frame apart
+    EXPECT_NEAR(centres[0].x, centres[1].x, 6.0f);   // a turn may fall a frame apart
     EXPECT_GT(removed[0], 0u);
     EXPECT_GT(removed[1], 0u);
 }
