@@ -13,10 +13,9 @@ KivoWinDealLeaderboardEntry::KivoWinDealLeaderboardEntry(const std::string& entr
     : KivoLeaderboardEntry(score, time, moves), name(GetSanitizedNicknameString(entryName)) {}
 
 std::string KivoWinDealLeaderboardEntry::GetSanitizedNicknameString(const std::string& nickname) {
-    std::string out;
-    out.reserve(nickname.size());
-    for (char c : nickname)
-        if (c != '\n' && c != '\t' && c != '\r') out.push_back(c);
+    std::string out = nickname;
+    for (std::string_view bad : INVALID_ALIAS_CHARS)
+        for (auto at = out.find(bad); at != std::string::npos; at = out.find(bad, at)) out.erase(at, bad.size());
     return out;
 }
 

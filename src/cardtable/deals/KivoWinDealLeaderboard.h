@@ -1,7 +1,10 @@
 #pragma once
+
+#include <array>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cardtable/deals/KivoLeaderboardEntry.h"
@@ -15,6 +18,7 @@ class KivoGameWonResult;
 class KivoWinDealLeaderboardEntry : public KivoLeaderboardEntry {
   public:
     static constexpr const char* NAME_KEY = "Name";
+    static constexpr std::array<std::string_view, 3> INVALID_ALIAS_CHARS = {"\n", "\t", "\r"};
     static constexpr const char* ENTRY_STRING_FORMAT = "<[Name]: {0} | [Score]: {1} | [Time]: {2} | [Moves]: {3}>";
 
     std::string name;
