@@ -5,6 +5,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCardLoader.h"
+#include "cardtable/deals/TavoStatistics.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoAvatarManager.h"
@@ -21,6 +22,11 @@ REFLECT(TavoGameManager) { r.Field("locStringConfiguration", &TavoGameManager::l
 
 TavoGameManager* TavoGameManager::tavoInstance() {
     return dynamic_cast<TavoGameManager*>(KivoGameManagerBase::instance().get());
+}
+
+TavoStatistics* TavoGameManager::GetStatistics() const {
+    TavoGameLogic* logic = tavoGameLogic();
+    return logic ? dynamic_cast<TavoStatistics*>(logic->statisticsBase()) : nullptr;
 }
 
 TavoGameLogic* TavoGameManager::tavoGameLogic() {

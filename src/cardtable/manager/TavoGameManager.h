@@ -8,6 +8,7 @@
 #include "engine/base/Shared.h"
 
 class TavoGameLogic;
+class TavoStatistics;
 class TavoLocStringConfiguration;
 class TavoUserSettings;
 
@@ -31,7 +32,8 @@ class TavoGameManager : public KivoGameManagerBase {
     /// The singleton's game logic when it is the layer's, else none.
     static TavoGameLogic* tavoGameLogic();
     TavoUserSettings* baseUserTavoSettings() const;
-    // TODO(social): GetStatistics, the game logic's statistics as TavoStatistics, once that class exists.
+    /// The game logic's statistics when they are the card-game layer's kind.
+    TavoStatistics* GetStatistics() const;
     TavoLocStringConfiguration* GetLocStrings() const { return locStringConfiguration.get(); }
     /// The localised emoji text of the game, or the empty text.
     std::string GetGameEmojiRepresentation() const;
