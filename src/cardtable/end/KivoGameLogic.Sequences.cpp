@@ -25,10 +25,12 @@
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/scene/Resources.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "platform/PlatformSettings.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoSequenceSteps.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace texts = kivo_game_end_texts;
@@ -243,10 +245,24 @@ Shared<KivoIWinningSequence> KivoGameLogic::ConfigureVictorySequenceInstance(con
 }
 
 void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSequence>>& list) {
-    (void)list;
-    // TODO(goals): when goals and daily goals are on: the goal-completed step when a goal was awarded and
-    // goal animations are on; with them off a step (neither skippable nor auto-skippable) that drains the
-    // progression deltas, marks the awarded goals shown and completes
+    if (!KivoGoalsManager::IsGoalsEnabled() || !KivoGoalsManager::instance()->AreDailyGoalsAvailable()) return;
+    // TODO(goals): with goal animations on and a goal awarded, the goal-completed step, once the goals screen
+    // it opens closes again; until then the awards take the quiet step below, or their deltas would wait in
+    // the queue for ever and hold back the titles of every later level
+    list.push_back(MakeShared<KivoSequenceableAction>(
+        [](KivoSequenceableAction::Action done) {
+            // Each goal delta stands for one in the progression queue: both go together.
+            if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
+                Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+                while (!goals->goalsProgressionDeltas.empty()) {
+                    goals->goalsProgressionDeltas.erase(goals->goalsProgressionDeltas.begin());
+                    if (progression) progression->DequeueProgressionDeltaQueue();
+                }
+                goals->MarkAllAwardedGoalsAsShown();
+            }
+            done();
+        },
+        nullptr, false, false));
 }
 
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetFeaturesWinningSequences(
