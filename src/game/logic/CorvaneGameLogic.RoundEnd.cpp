@@ -5,12 +5,16 @@
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
+#include "celebrations/cards/KivoWinningAnimationBase.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
+#include "engine/scene/Transform.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -26,10 +30,10 @@
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
-#include "goals/daily/KivoGoalsManager.h"
 
 namespace {
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -73,7 +77,10 @@ void CorvaneGameLogic::OnGameWon() {
     if (statistics && statistics->GetTotalNumCorvaneRoundsCompleted() > 4 && ally && opponents &&
         ally->combinedTricksTaken() > opponents->combinedTricksTaken())
         if (auto* gm = CorvaneGameManager::AsGM()) gm->canShowAppRaterAfterGameWon = true;
-    // TODO(goals): a queued level-up sequence hides the progression display after closing.
+    // After a round's level-up the bar goes; at the game's end, or with a streak step to come, it stays up.
+    if (_winningSequencesQueue)
+        if (auto levelUp = _winningSequencesQueue->GetSequenceOfType<KivoLevelUpSequence>())
+            levelUp->hideProgressionUIAfterClose = !completed && !ShouldShowDailyStreakWinningSequence();
     if (completed) {
         UpdateTutorialDealToExitTutorial(true);
         TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
@@ -177,9 +184,13 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
 }
 
 void CorvaneGameLogic::OnWinningSequenceStarted(const Shared<KivoIWinningSequence>& sequence) {
-    (void)sequence;
-    // TODO(celebrations): when the sequence is a card-celebration animation, every deck card gets Z rotation
-    // 0, no local rotation and the vertex colour (1, 1, 1, 1).
+    // A celebration throws the cards from a clean pose: no table tilt, no dimming.
+    if (!sequence.As<KivoWinningAnimationBase>()) return;
+    for (KivoCard* card : deckCards()) {
+        card->SetNormalRotationZ(0);
+        card->transform().setLocalRotation(Quaternion::identity());
+        card->SetVertexColor(Color(1, 1, 1, 1));
+    }
 }
 
 void CorvaneGameLogic::OnWinningSequencesCompleted() {
