@@ -145,3 +145,48 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
         EXPECT_EQ(after[3]["errors"], json::array());
     }
 }
+
+// Every round's end adds experience, the game's end adds more, each award is shown and taken off the
+// queue, so the title follows the level; all of it is there again after a restart.
+TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {
+    constexpr int kRounds = 13;  // enough for the fixed seed's first game to end
+    std::string script = "wait 5\ntable\n";
+    for (int i = 0; i < kRounds; ++i) script += "play 1\nwait 12\ntable\n";
+    auto answers = Drive(script + "errors\n");
+    ASSERT_EQ(answers.size(), size_t(3 + 3 * kRounds));
+    json last = answers[1];
+    ASSERT_TRUE(last.contains("exp")) << last;
+    bool gameEnded = false;
+    for (int i = 0; i < kRounds; ++i) {
+        SCOPED_TRACE("round " + std::to_string(i + 1));
+        const json& played = answers[size_t(2 + 3 * i)];
+        ASSERT_TRUE(played["ok"].get<bool>()) << played;
+        const json& table = answers[size_t(4 + 3 * i)];
+        ASSERT_TRUE(table["ok"].get<bool>()) << table;
+        const json& round = played["rounds"][0];
+        const int gained = table["exp"].get<int>() - last["exp"].get<int>();
+        EXPECT_GE(gained, 20) << "every round earns experience";
+        const int top = std::max(round["score"][0].get<int>(), round["score"][1].get<int>());
+        if (top >= 10) {
+            gameEnded = true;
+            EXPECT_GE(gained, 200) << "the game's last round earns the game's award";
+        } else {
+            // The game's own award is shown after its last results, with the next play.
+            EXPECT_FALSE(table["deltaPending"].get<bool>()) << "each award was shown";
+        }
+        EXPECT_GE(table["level"].get<int>(), last["level"].get<int>());
+        last = table;
+    }
+    EXPECT_TRUE(gameEnded) << "the next game was dealt";
+    EXPECT_GE(last["level"].get<int>(), 4);
+    EXPECT_NE(last["title"], "Newcomer") << "a level past the first title's range wears a new title";
+    EXPECT_EQ(answers.back()["errors"], json::array());
+
+    // The restart brings back the last results; the round after them adds to what was earned.
+    auto again = Drive("wait 1\nplay 1\nwait 12\ntable\n");
+    ASSERT_EQ(again.size(), 4u);
+    ASSERT_TRUE(again[3]["ok"].get<bool>()) << again[3];
+    EXPECT_GE(again[3]["exp"].get<int>(), last["exp"].get<int>() + 20);
+    EXPECT_GE(again[3]["level"].get<int>(), last["level"].get<int>());
+    EXPECT_NE(again[3]["title"], "Newcomer");
+}

@@ -16,6 +16,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTeam.h"
+#include "goals/progression/KivoProgressionManager.h"
 
 namespace {
 constexpr std::string_view kRanks = "123456789TJQK";
@@ -71,6 +72,14 @@ bool DriveTable::Read(nlohmann::ordered_json& out, std::string& error) {
         score.push_back(s ? s->totalScore : 0);
     }
     out["score"] = score;
+    // The user's progression, so a script can follow experience and titles across rounds.
+    if (KivoProgressionManager::IsProgressionEnabled()) {
+        auto progression = KivoProgressionManager::instance();
+        out["level"] = progression->GetPlayerLevel();
+        out["exp"] = progression->GetTotalPlayerExp();
+        out["title"] = progression->GetPlayerTitleWithLevel(true);
+        out["deltaPending"] = progression->PeekProgressionDeltaQueue() != nullptr;
+    }
     return true;
 }
 
