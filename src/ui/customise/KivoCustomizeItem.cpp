@@ -34,6 +34,7 @@ REFLECT_STRUCT(KivoCustomizationLayoutParams) {
 }
 
 REFLECT(KivoCustomizeItem) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("targetImage", &KivoCustomizeItem::targetImage);
     r.Field("targetButton", &KivoCustomizeItem::targetButton);
@@ -59,6 +60,7 @@ REFLECT(KivoCustomizeItem) {
 }
 
 REFLECT(KivoCustomizeSelector) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("standardSelector", &KivoCustomizeSelector::standardSelector);
     r.Field("border", &KivoCustomizeSelector::border);
@@ -66,6 +68,7 @@ REFLECT(KivoCustomizeSelector) {
 }
 
 REFLECT(KivoCustomizeRowItem) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("itemInRow", &KivoCustomizeRowItem::itemInRow);
     r.Field("targetButton", &KivoCustomizeRowItem::targetButton);

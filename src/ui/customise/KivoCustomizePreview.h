@@ -99,4 +99,6 @@ class KivoCustomizePreviewController : public KivoMultiLayoutUI<KivoCustomizePre
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
     bool IsCovering();
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI::DoUpdate(timeVals); }
 };
