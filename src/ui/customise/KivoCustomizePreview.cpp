@@ -61,6 +61,8 @@ void KivoCustomizePreviewElements::LoadPreviewForChoices(const Shared<KivoBackgr
         cardBackPreview = cardBack;
         Shared<Texture> texture = cardBack->LoadDefaultAsset();
         cardBackMaterial->setMainTexture(texture);
+        // The image draws its own texture through the material's shader.
+        if (cardBackImage) cardBackImage->setTexture(texture);
         if (texture) cardAssets.push_back(texture);
     }
     if (shadow && cardShadowMaterial) {
@@ -107,8 +109,8 @@ void KivoCustomizePreviewElements::StartLayout() {
 void KivoCustomizePreviewElements::OnUpdate() {
     if (!refitPending_) return;
     refitPending_ = false;
-    // The parent has its final size by now.
-    if (!loadedAtLayout_) UpdateBackgroundDimensions();
+    // The parent has its final size by now, also when the picture was only just read.
+    UpdateBackgroundDimensions();
 }
 
 void KivoCustomizePreviewElements::CleanupResources() {
@@ -120,6 +122,7 @@ void KivoCustomizePreviewElements::CleanupResources() {
         if (image) image->setTexture({});
     cardFacePreview.reset();
     if (cardBackMaterial) cardBackMaterial->setMainTexture({});
+    if (cardBackImage) cardBackImage->setTexture({});
     if (cardShadowMaterial) cardShadowMaterial->setMainTexture({});
     cardBackPreview.reset();
     cardShadowPreview.reset();

@@ -25,6 +25,7 @@
 #include "platform/DesktopPlugins.h"
 #include "ui/customise/KivoCustomizePicker.h"
 #include "ui/customise/KivoCustomizePreview.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 using Type = KivoCustomizePicker::CustomizationType;
@@ -47,6 +48,8 @@ class CustomizePicturesTest : public ::testing::Test {
         DesktopPlugins::Install();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
+        // The text tables name the keys that templates use, so they load first.
+        (void)KivoLocalization::GetTranslatedValue(LocKey::Kivo(static_cast<int32_t>(0xE8D38DB9u)));
         options = DataAsset::Load<KivoCustomizationOptions>("data/cards/CardCatalogue");
         ASSERT_TRUE(options);
         options->LoadRuntimeDefinitions();
