@@ -41,6 +41,10 @@ REFLECT(TavoEmoteMenuController) {
 }
 
 namespace {
+// Tweens are dropped by identity: a completion holding its own tween shared would keep it alive for ever.
+void EraseTween(std::vector<Shared<KivoTweenerBase>>& tweens, const KivoTweenerBase* tween) {
+    std::erase_if(tweens, [tween](const Shared<KivoTweenerBase>& t) { return t.get() == tween; });
+}
 void InvokeGuarded(const Delegate<void()>& callback) {
     try {
         callback();
@@ -212,15 +216,15 @@ void TavoEmoteMenu::DisplayPage(const Shared<TavoEmoteButtonPage>& page, bool an
     }
     AnimateHidingEmoteButtons(nullptr);
     const float wait = emoteConfiguration ? emoteConfiguration->startRevealTweenDelayAfterHideTween : 0.0f;
-    auto holder = std::make_shared<Shared<KivoTweenerBase>>();
+    auto holder = std::make_shared<const KivoTweenerBase*>(nullptr);
     auto waitTween = MakeShared<KivoGenericTweener>(
         wait, Callback(this, [this, page, positions, holder] {
-            Shared<KivoTweenerBase> self = *holder;
+            const KivoTweenerBase* self = *holder;
             AnimateShowingEmoteButtons(page, static_cast<int>(page->buttonConfigs.size()), positions,
-                                       {this, [this, self] { std::erase(activeTweens, self); }});
+                                       {this, [this, self] { EraseTween(activeTweens, self); }});
             TryAnimateChangingTextEmoteButtons(page);
         }));
-    *holder = waitTween;
+    *holder = waitTween.get();
     activeTweens.push_back(waitTween);
     waitTween->Start();
 }
@@ -285,19 +289,19 @@ void TavoEmoteMenu::AnimateHidingEmoteButtons(Callback onComplete) {
         // The fade never outlasts the travel: a button is free for the next page only once it is gone.
         b->AnimateDisablingButton(std::min(fade, d), std::max(0.0f, d - fade), easing);
         activeTweens.push_back(move);
-        Shared<KivoTweenerBase> moveBase = move;
+        const KivoTweenerBase* moveBase = move.get();
         cleanups->steps.push_back([this, moveBase, ref] {
-            std::erase(activeTweens, moveBase);
+            EraseTween(activeTweens, moveBase);
             if (ref) ref->isAnimating = false;
         });
         move->Start();
     }
     auto total = MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, T, 0.0f, easing);
-    Shared<KivoTweenerBase> totalBase = total;
+    const KivoTweenerBase* totalBase = total.get();
     total->onTweenCompleted += Callback(this, [this, onComplete, cleanups, totalBase] {
         InvokeGuarded(onComplete);
         cleanups->Run();
-        std::erase(activeTweens, totalBase);
+        EraseTween(activeTweens, totalBase);
     });
     activeTweens.push_back(total);
     total->Start();
@@ -334,19 +338,19 @@ void TavoEmoteMenu::AnimateShowingEmoteButtons(const Shared<TavoEmoteButtonPage>
                 if (ref) currentInterpolatePositionMap[ref.get()] = e;
             }));
         activeTweens.push_back(move);
-        Shared<KivoTweenerBase> moveBase = move;
+        const KivoTweenerBase* moveBase = move.get();
         cleanups->steps.push_back([this, moveBase, ref] {
-            std::erase(activeTweens, moveBase);
+            EraseTween(activeTweens, moveBase);
             if (ref) ref->isAnimating = false;
         });
         move->Start();
     }
     auto total = MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, R, 0.0f, easing);
-    Shared<KivoTweenerBase> totalBase = total;
+    const KivoTweenerBase* totalBase = total.get();
     total->onTweenCompleted += Callback(this, [this, onComplete, cleanups, totalBase] {
         InvokeGuarded(onComplete);
         cleanups->Run();
-        std::erase(activeTweens, totalBase);
+        EraseTween(activeTweens, totalBase);
     });
     activeTweens.push_back(total);
     total->Start();

@@ -114,9 +114,9 @@ void TavoEmoteMenuButton::DisableButton() {
     node().SetActive(false);
 }
 
-void TavoEmoteMenuButton::RemoveTweens(const std::vector<Shared<KivoTweenerBase>>& tweens) {
+void TavoEmoteMenuButton::RemoveTweens(const std::vector<const KivoTweenerBase*>& tweens) {
     std::erase_if(activeTweens,
-                  [&](const Shared<KivoTweenerBase>& t) { return std::ranges::find(tweens, t) != tweens.end(); });
+                  [&](const Shared<KivoTweenerBase>& t) { return std::ranges::find(tweens, t.get()) != tweens.end(); });
 }
 
 void TavoEmoteMenuButton::AnimateEnablingButton(const Shared<TavoEmoteButtonConfig>& config, Vector3 worldPosition,
@@ -130,9 +130,10 @@ void TavoEmoteMenuButton::AnimateEnablingButton(const Shared<TavoEmoteButtonConf
     auto scale = MakeShared<KivoScaleTweener>(Vector3{0, 0, 0}, Vector3{1, 1, 0}, Ref<Transform>(&node().transform()),
                                               true, duration, delay, easing);
     const std::vector<Shared<KivoTweenerBase>> tweens{timing, alpha, scale};
-    timing->onTweenCompleted += Callback(this, [this, onComplete, tweens] {
+    const std::vector<const KivoTweenerBase*> ids{timing.get(), alpha.get(), scale.get()};
+    timing->onTweenCompleted += Callback(this, [this, onComplete, ids] {
         InvokeGuarded(onComplete);
-        RemoveTweens(tweens);
+        RemoveTweens(ids);
     });
     isAnimating = true;
     for (const auto& t : tweens) {
@@ -148,10 +149,11 @@ void TavoEmoteMenuButton::AnimateDisablingButton(float duration, float delay, Tw
     auto scale = MakeShared<KivoScaleTweener>(Vector3{1, 1, 0}, Vector3{0, 0, 0}, Ref<Transform>(&node().transform()),
                                               true, duration, delay, easing);
     const std::vector<Shared<KivoTweenerBase>> tweens{timing, alpha, scale};
-    timing->onTweenCompleted += Callback(this, [this, onComplete, tweens] {
+    const std::vector<const KivoTweenerBase*> ids{timing.get(), alpha.get(), scale.get()};
+    timing->onTweenCompleted += Callback(this, [this, onComplete, ids] {
         InvokeGuarded(onComplete);
         node().SetActive(false);
-        RemoveTweens(tweens);
+        RemoveTweens(ids);
     });
     isAnimating = true;
     for (const auto& t : tweens) {

@@ -53,7 +53,8 @@ class TavoEmoteMenuButton : public Behaviour {
   protected:
     void OnNextPageClicked();
     void OnEmoteClicked();
-    void RemoveTweens(const std::vector<Shared<KivoTweenerBase>>& tweens);
+    // By identity: a completion that held its own tweens shared would keep them alive for ever.
+    void RemoveTweens(const std::vector<const KivoTweenerBase*>& tweens);
 
   private:
     Shared<TavoEmoteButtonConfig> config_;

@@ -129,9 +129,6 @@ TEST_F(EmoteMenuTest, NextPageAnimatesAndIgnoresTapsWhileItMoves) {
     EXPECT_EQ(menu->currentPage, menu->loadedEmotePages[1]);
     Tick(1.0f);
     const auto placed = Placed();
-    for (const auto& b : Shown()->emoteButtons)
-        printf("btn active=%d pos=%f anim=%d id=%d\n", b->node().activeSelf(),
-               Shown()->currentInterpolatePositionMap[b.get()], b->isAnimating, b->config() ? b->config()->id : -99);
     ASSERT_EQ(placed.size(), 7u);
     EXPECT_EQ(placed.front().second, -3);
     EXPECT_EQ(placed.back().second, pages[1]->buttonConfigs.front()->id);
