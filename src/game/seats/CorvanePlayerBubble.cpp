@@ -393,13 +393,15 @@ void CorvaneEmoteManager::DoFirstUpdate() {
     if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
         timers->StartFrameTimer(1,
                                 {this, [this](KivoTimerBase&) {
-                                     // TODO(game): the user's seat displays (GetHUDsByIndex(0)) as mutually
-                                     // exclusive elements once CorvanePlayerHUD is a TavoIEmoteMenuBlockedUI
-                                     // The user's seat displays carry the dot that says emotes can be sent.
+                                     // The user's seat displays give way to the open menu and carry the dot
+                                     // that says emotes can be sent.
                                      if (CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance())
-                                         for (CorvanePlayerHUD* hud : huds->GetHUDsByIndex(0))
-                                             if (Image* dot = hud ? hud->GetEmoteMenuBubbleIndicator() : nullptr)
+                                         for (CorvanePlayerHUD* hud : huds->GetHUDsByIndex(0)) {
+                                             if (!hud) continue;
+                                             AddMutuallyExclusiveUIElement(hud);
+                                             if (Image* dot = hud->GetEmoteMenuBubbleIndicator())
                                                  emoteMenuIndicators.emplace_back(dot);
+                                         }
                                      UpdateEmoteMenuIndicators(false);
                                  }});
     for (int seat = 0; seat < 4; ++seat) playerBidRequestMap[seat].reset();

@@ -10,6 +10,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
+#include "social/emotes/TavoIEmoteMenuBlockedUI.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoLayout.h"
 #include "ui/views/KivoMultiLayoutUI.h"
@@ -33,7 +34,7 @@ class TurnTimerUIController;
 
 /// One seat's panel beside the table: avatar, name, rank, dealer and order-up badges, the turn
 /// highlight, and the fill of the seat's turn countdown.
-class CorvanePlayerHUD : public Behaviour {
+class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
     CORVANE_OBJECT(CorvanePlayerHUD, Behaviour)
   public:
     using Easing = KivoTweenerBase::TweenEasing;
@@ -76,8 +77,8 @@ class CorvanePlayerHUD : public Behaviour {
     void OnDisabled() override;
 
     // The open emote menu stands in for the user's display.
-    virtual void OnEmoteMenuShown();
-    virtual void OnEmoteMenuHid();
+    void OnEmoteMenuShown() override;
+    void OnEmoteMenuHid() override;
 
     void SetAvatarActiveState(bool active);
     void SetAvatarDealerState(bool active);
