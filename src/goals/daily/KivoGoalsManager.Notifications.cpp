@@ -38,7 +38,7 @@ void KivoGoalsManager::EnableDailyGoalNotifications(std::function<void(bool)> ca
         if (callback) callback(allowed);
     };
     (void)onlyEnableIfPermissionGranted;
-    // TODO(platform): with onlyEnableIfPermissionGranted, the notification manager's permission request
+    // TODO(services): with onlyEnableIfPermissionGranted, the notification manager's permission request
     // answers the handler; without a notification manager nothing refuses, so the handler runs at once.
     handler(true);
 }
@@ -47,7 +47,7 @@ void KivoGoalsManager::DoSetGoalNotificationsEnabled(bool enabled) {
     _goalNotificationsEnabled = enabled;
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD,
                                    enabled ? "SettingGoalsNotificationOn" : "SettingGoalsNotificationOff");
-    // TODO(platform): the notification manager refreshes the scheduled notifications
+    // TODO(services): the notification manager refreshes the scheduled notifications
 }
 
 void KivoGoalsManager::ShowOpenOSNotificationPagePrompt() {
@@ -73,6 +73,6 @@ void KivoGoalsManager::ShowOpenOSNotificationPagePrompt() {
 }
 
 void KivoGoalsManager::VerifyNotificationsEligibility() {
-    // TODO(platform): when the notification manager reports local notifications off for the app while
+    // TODO(services): when the notification manager reports local notifications off for the app while
     // goal notifications are on, turn them off (no analytics, no refresh) and update the settings menu.
 }

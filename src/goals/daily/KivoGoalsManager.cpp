@@ -58,7 +58,7 @@ void KivoGoalsManager::DoFirstUpdate() {
         RefreshGoalsIfNeeded(false);
         EvaluateGoals();
     }
-    // TODO(platform): register with the notification manager as a provider of the reminders
+    // TODO(services): register with the notification manager as a provider of the reminders
     VerifyNotificationsEligibility();
     MarkAllAwardedGoalsAsShown();
 }
