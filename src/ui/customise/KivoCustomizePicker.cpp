@@ -142,8 +142,9 @@ const char* KivoCustomizePicker::TypeName(CustomizationType type) {
 // ---- one layout
 
 void KivoCustomizePickerElements::OnCreated() {
-    // TODO(core): KivoGameManagerBase::FrameRateLimiterObserveScrollRect(scrollRect) once the limiter takes scroll
-    // views
+    // A scrolling picker keeps the frame rate up while it moves.
+    if (scrollRect)
+        if (auto game = KivoGameManagerBase::instance()) game->FrameRateLimiterObserveScrollRect(*scrollRect);
 }
 
 void KivoCustomizePickerElements::OnEnabled() {
