@@ -15,10 +15,10 @@ namespace fs = std::filesystem;
 namespace {
 
 const std::set<std::string>& OurFolders() {
-    static const std::set<std::string> folders = {"engine", "platform", "core",          "util",      "cardtable",
-                                                  "game",   "ui",       "services",      "analytics", "social",
-                                                  "goals",  "leagues",  "celebrations",  "daily",     "connected",
-                                                  "events", "liveops",  "dynamicevents", "online",    "weekly"};
+    static const std::set<std::string> folders = {
+        "engine",   "platform",  "core",   "util",    "cardtable",     "game",    "ui",
+        "services", "analytics", "ads",    "social",  "goals",         "leagues", "celebrations",
+        "daily",    "connected", "events", "liveops", "dynamicevents", "online",  "weekly"};
     return folders;
 }
 
