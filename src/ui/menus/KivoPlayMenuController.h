@@ -49,7 +49,7 @@ ENUM_NAMES(PlayMenuButtons, RandomDeal, ReplayDeal, WinningDeal, Events, Numbere
 class KivoIPlayMenuWidget {
   public:
     virtual ~KivoIPlayMenuWidget() = default;
-    virtual void TryShowForLayout(const KivoLayout& layout, Transform& parent) = 0;
+    virtual bool TryShowForLayout(const KivoLayout& layout, Transform& parent) = 0;
     virtual void UpdateForTopButtonStatus(const KivoLayout& layout, bool isTopButton) = 0;
     virtual bool IsShowing(const KivoLayout& layout) = 0;
 };

@@ -1,0 +1,179 @@
+#include "goals/boosts/TavoBoostManager.h"
+
+#include <algorithm>
+
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/base/Format.h"
+#include "engine/scene/Reflect.h"
+#include "goals/boosts/TavoBoostDefinition.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "util/extensions/DelegateExtensions.h"
+
+REFLECT(TavoBoostManager) { r.Field("boostDefinitions", &TavoBoostManager::boostDefinitions); }
+
+TavoBoostManager::~TavoBoostManager() = default;
+
+void TavoBoostManager::OnCreated() { RegisterSingleton(); }
+
+// ---- the framework hooks
+
+void TavoBoostManager::DoFirstUpdate() { SubscribePlayMenuWidgetIfNeeded(); }
+
+void TavoBoostManager::DoUpdate(KivoTimeVals) {
+    // Ending a boost edits the list, so the walk goes over a copy.
+    std::vector<TavoActiveBoost> running = activeBoosts;
+    const DateTime now = KivoDateTime::Now();
+    for (const TavoActiveBoost& boost : running) {
+        if (now >= boost.expirationTime) {
+            DeactivateBoost(boost.boostTypeKey());
+            continue;
+        }
+        const DateTime expiry = boost.expirationTime;
+        ForAllTrackersWithGivenBoost(boost.boostTypeKey(),
+                                     [expiry](TavoIBoostWidgetTracker& tracker) { tracker.TryUpdateTimer(expiry); });
+    }
+}
+
+void TavoBoostManager::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now());
+    for (const TavoActiveBoost& boost : activeBoosts)
+        writer.SetDateTime(Format(ACTIVE_BOOST_SAVE_KEY, boost.boostTypeKey()), boost.expirationTime);
+}
+
+void TavoBoostManager::LoadMyData(KivoIStorageReader& reader) {
+    // A load may run again (a retried start); what it read before must not extend the boosts.
+    while (!activeBoosts.empty()) DeactivateBoostAt(activeBoosts.size() - 1);
+    for (const Shared<TavoBoostDefinition>& definition : boostDefinitions) {
+        if (!definition) continue;
+        DateTime saved =
+            reader.GetDateTime(Format(ACTIVE_BOOST_SAVE_KEY, definition->boostTypeKey), DateTime::MinValue);
+        if (saved != DateTime::MinValue) ActivateBoost(definition->boostTypeKey, saved);
+    }
+    HandlePotentialTimeRewind(reader.GetDateTime(LAST_DEVICE_TIME_KEY, KivoDateTime::Now()));
+}
+
+void TavoBoostManager::OnPause(bool paused) {
+    if (paused) {
+        registeredDateTimeBeforeBackground = KivoDateTime::Now();
+        return;
+    }
+    HandlePotentialTimeRewind(registeredDateTimeBeforeBackground);
+}
+
+void TavoBoostManager::HandlePotentialTimeRewind(const DateTime& lastRecorded) {
+    if (lastRecorded == DateTime::MinValue) return;
+    TimeSpan rewind = lastRecorded - KivoDateTime::Now();
+    if (rewind <= TimeSpan::Zero) return;
+    for (TavoActiveBoost& boost : activeBoosts) boost.expirationTime -= rewind;
+}
+
+// ---- granting and ending
+
+void TavoBoostManager::ActivateBoost(std::string_view boostTypeKey, const DateTime& overrideExpirationTime) {
+    if (overrideExpirationTime != DateTime::MinValue && overrideExpirationTime < KivoDateTime::Now()) return;
+    Shared<TavoBoostDefinition> definition = TryGetDefinitionForKey(boostTypeKey);
+    if (!definition) {
+        KivoLogger::LogError(std::string("Boost config not found with key: ") + std::string(boostTypeKey));
+        return;
+    }
+    if (TavoActiveBoost* running = TryGetBoostForKey(boostTypeKey)) {
+        running->expirationTime += definition->duration();
+        return;
+    }
+    activeBoosts.emplace_back(definition, overrideExpirationTime);
+    const TavoActiveBoost boost = activeBoosts.back();
+    std::vector<TavoIBoostWidgetTracker*> trackers = activeWidgetTrackers;
+    for (TavoIBoostWidgetTracker* tracker : trackers)
+        if (std::find(activeWidgetTrackers.begin(), activeWidgetTrackers.end(), tracker) != activeWidgetTrackers.end())
+            tracker->TryAssignBoost(boost);
+}
+
+void TavoBoostManager::DeactivateBoost(std::string_view boostTypeKey) {
+    for (size_t i = 0; i < activeBoosts.size(); ++i)
+        if (activeBoosts[i].boostTypeKey() == boostTypeKey) {
+            DeactivateBoostAt(i);
+            return;
+        }
+}
+
+void TavoBoostManager::DeactivateBoostAt(size_t index) {
+    std::string key = activeBoosts.at(index).boostTypeKey();
+    activeBoosts.erase(activeBoosts.begin() + static_cast<ptrdiff_t>(index));
+    ForAllTrackersWithGivenBoost(key, [](TavoIBoostWidgetTracker& tracker) { tracker.Clear(); });
+}
+
+bool TavoBoostManager::IsBoostActive(std::string_view boostTypeKey) const {
+    return std::any_of(activeBoosts.begin(), activeBoosts.end(),
+                       [&](const TavoActiveBoost& b) { return b.boostTypeKey() == boostTypeKey; });
+}
+
+TavoActiveBoost* TavoBoostManager::TryGetBoostForKey(std::string_view boostTypeKey) {
+    for (TavoActiveBoost& boost : activeBoosts)
+        if (boost.boostTypeKey() == boostTypeKey) return &boost;
+    return nullptr;
+}
+
+Shared<TavoBoostDefinition> TavoBoostManager::TryGetDefinitionForKey(std::string_view boostTypeKey) const {
+    for (const Shared<TavoBoostDefinition>& definition : boostDefinitions)
+        if (definition && definition->boostTypeKey == boostTypeKey) return definition;
+    return nullptr;
+}
+
+// ---- trackers
+
+void TavoBoostManager::SubscribeTracker(TavoIBoostWidgetTracker* tracker) {
+    if (!tracker || TryGetTrackerForKey(tracker->GetLocationStringKey())) return;
+    activeWidgetTrackers.push_back(tracker);
+    if (tracker->GetBoostType()) return;
+    std::vector<TavoActiveBoost> running = activeBoosts;
+    for (const TavoActiveBoost& boost : running)
+        if (tracker->TryAssignBoost(boost)) return;
+}
+
+void TavoBoostManager::UnsubscribeTracker(TavoIBoostWidgetTracker* tracker) {
+    auto found = std::find(activeWidgetTrackers.begin(), activeWidgetTrackers.end(), tracker);
+    if (found == activeWidgetTrackers.end()) return;
+    activeWidgetTrackers.erase(found);
+    tracker->Clear();
+}
+
+TavoIBoostWidgetTracker* TavoBoostManager::TryGetTrackerForKey(std::string_view locationKey) const {
+    for (TavoIBoostWidgetTracker* tracker : activeWidgetTrackers)
+        if (tracker->GetLocationStringKey() == locationKey) return tracker;
+    return nullptr;
+}
+
+TavoBoostWidgetTrackerPlayMenu* TavoBoostManager::GetPlayMenuTracker() const {
+    return dynamic_cast<TavoBoostWidgetTrackerPlayMenu*>(TryGetTrackerForKey(PLAY_MENU_WIDGET_TRACKER_KEY));
+}
+
+void TavoBoostManager::ForAllTrackersWithGivenBoost(std::string_view boostKey,
+                                                    const std::function<void(TavoIBoostWidgetTracker&)>& action) {
+    const bool all = boostKey == BOOST_KEY_ALL;
+    std::vector<TavoIBoostWidgetTracker*> trackers = activeWidgetTrackers;
+    for (TavoIBoostWidgetTracker* tracker : trackers) {
+        // A tracker that an earlier action unsubscribed is gone.
+        if (std::find(activeWidgetTrackers.begin(), activeWidgetTrackers.end(), tracker) == activeWidgetTrackers.end())
+            continue;
+        if (!all && tracker->GetBoostType() != std::string(boostKey)) continue;
+        DelegateExtensions::InvokeNullCheck(std::function<void()>([&] { action(*tracker); }));
+    }
+}
+
+void TavoBoostManager::HandleScreenSizeChanged(const KivoLayout& layout) {
+    ForAllTrackersWithGivenBoost(
+        BOOST_KEY_ALL, [&layout](TavoIBoostWidgetTracker& tracker) { tracker.HandleScreenSizeChanged(layout); });
+}
+
+void TavoBoostManager::SubscribePlayMenuWidgetIfNeeded() {
+    if (GetPlayMenuTracker()) return;
+    if (!playMenuTracker_) playMenuTracker_ = std::make_unique<TavoBoostWidgetTrackerPlayMenu>();
+    SubscribeTracker(playMenuTracker_.get());
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && ui->playMenu) ui->playMenu->AttachPlayMenuWidget(playMenuTracker_.get());
+}
