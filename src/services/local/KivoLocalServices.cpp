@@ -1,9 +1,11 @@
 #include "services/local/KivoLocalServices.h"
 
+#include <cctype>
 #include <map>
 #include <mutex>
 #include <set>
 
+#include "core/storage/KivoStorageManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Format.h"
@@ -12,6 +14,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
+#include "engine/host/Files.h"
 #include "engine/net/Http.h"
 #include "services/net/KivoNetworkAppToken.h"
 
@@ -99,23 +102,57 @@ HttpResponse TokenService(const LocalUrl& url) {
     return Reply(200, body.Dump());
 }
 
+constexpr std::string_view EXPORT_FOLDER = "data-rights";
+
+bool IsClaimCode(std::string_view code) {
+    if (code.empty() || code.size() > 64) return false;
+    for (char c : code)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-')) return false;
+    return true;
+}
+
+std::string ExportFileName(std::string_view code) { return Format("{0}/corvane-data-{1}.json", EXPORT_FOLDER, code); }
+
+// The copy of the user's data: the identifiers the request named and every saved value.
+bool WriteExport(const std::string& code, const HttpRequest& request) {
+    Files* files = Files::current();
+    if (!files || !files->CreateFolder(EXPORT_FOLDER)) return false;
+    JsonValue copy = JsonValue::MakeObject();
+    copy.Set("claimCode", code);
+    copy.Set("requestedAt", DateTime::FromUnixTimeSeconds(KivoLocalServices::NowUnixSeconds()).ToIsoString());
+    auto body = JsonValue::TryParse(request.body);
+    copy.Set("identifiers", body && body->isObject() ? (*body)["identifiers"] : JsonValue::MakeArray());
+    JsonValue saved = JsonValue::MakeObject();
+    if (Ref<KivoStorageManager> storage = KivoStorageManager::instance())
+        if (KivoPlayerPrefs* prefs = storage->thePlayerPrefs())
+            for (const auto& [key, value] : prefs->GetDictionary()) saved.Set(key, KivoPlayerPrefs::ValueText(value));
+    copy.Set("savedData", std::move(saved));
+    return files->Write(ExportFileName(code), copy.Dump(2));
+}
+
 // Everything the app holds about the user stays on this machine, so each request succeeds at
-// once: a copy of the data is ready as soon as it is asked for.
+// once: a copy of the data is written to the data folder as soon as it is asked for.
 HttpResponse DataRightsService(const HttpRequest& request, const LocalUrl& url) {
     auto& s = state();
     if (url.path == "version") return Reply(200, R"({"version":1})");
     if (!s.issuedTokens.count(HeaderOf(request, "ApplicationToken"))) return Reply(401, R"({"error":"unauthorized"})");
     if (request.method == "POST" && (url.path == "consent" || url.path == "revoke")) return Reply(200, "{}");
     if (request.method == "POST" && url.path == "portability") {
+        std::string code = Format("local-{0}-{1}", KivoLocalServices::NowUnixSeconds(), ++s.claimCounter);
+        if (!WriteExport(code, request)) return Reply(500, R"({"error":"the copy could not be written"})");
         JsonValue body = JsonValue::MakeObject();
-        body.Set("claimCode", Format("local-{0}-{1}", KivoLocalServices::NowUnixSeconds(), ++s.claimCounter));
+        body.Set("claimCode", code);
         body.Set("requestStatus", "Completed");
         return Reply(200, body.Dump());
     }
     if (request.method == "GET" && url.path.starts_with("portability/")) {
+        std::string code = url.path.substr(std::string_view("portability/").size());
+        Files* files = Files::current();
+        const bool ready = IsClaimCode(code) && files && files->Exists(ExportFileName(code));
         JsonValue body = JsonValue::MakeObject();
-        body.Set("claimCode", url.path.substr(std::string_view("portability/").size()));
-        body.Set("requestStatus", "Completed");
+        body.Set("claimCode", code);
+        // A copy that is gone (the data folder was cleared) was never completed here.
+        body.Set("requestStatus", ready ? "Completed" : "Unknown");
         return Reply(200, body.Dump());
     }
     return Reply(404, R"({"error":"not found"})");
@@ -152,6 +189,19 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
 void KivoLocalServices::SetIdentitySecret(std::string secretKey) {
     state().identitySecret = std::move(secretKey);
     state().issuedTokens.clear();
+}
+
+std::string KivoLocalServices::ExportFolder() {
+    Files* files = Files::current();
+    return files ? files->PathOf(EXPORT_FOLDER) : std::string();
+}
+
+std::string KivoLocalServices::ResultsPageFile(std::string_view claimCode) {
+    Files* files = Files::current();
+    if (!files || !IsClaimCode(claimCode)) return {};
+    std::string name = ExportFileName(claimCode);
+    if (!files->Exists(name)) return {};
+    return "file://" + files->PathOf(name);
 }
 
 void KivoLocalServices::SetClock(std::function<int64_t()> unixSeconds) { state().clock = std::move(unixSeconds); }

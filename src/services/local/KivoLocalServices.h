@@ -22,6 +22,15 @@ class KivoLocalServices {
     /// Seconds the tokens it issues stay valid.
     static constexpr int TOKEN_LIFETIME_SECONDS = 3600;
 
+    /// Where the app's copy of a portability request can be read: the copy the in-process
+    /// data-rights service writes into the data folder.
+    static constexpr std::string_view DATA_RIGHTS_RESULTS_PAGE = "local://data-rights/results/{0}";
+    /// The folder of those copies, inside the data folder; empty without one.
+    static std::string ExportFolder();
+    /// The file:// address of the copy for a claim code; empty when there is none or the code is
+    /// not one this service issues.
+    static std::string ResultsPageFile(std::string_view claimCode);
+
     /// Tests: replaces the clock of the time and token services (Unix seconds).
     static void SetClock(std::function<int64_t()> unixSeconds);
     static int64_t NowUnixSeconds();
