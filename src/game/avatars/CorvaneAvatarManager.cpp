@@ -7,6 +7,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Node.h"
+#include "game/app/CorvaneCustomizationOptions.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/avatars/CorvaneTeamAvatarPickerController.h"
@@ -17,11 +18,16 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "ui/avatars/KivoAvatarSelectorController.h"
+#include "ui/avatars/KivoAvatarSelectorControllerV2.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/assets/KivoAssetDefinitions.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "util/localization/LocString.h"
 
 CorvaneAvatarManager* CorvaneAvatarManager::GameInstance() {
     TavoGameManager* gm = TavoGameManager::tavoInstance();
@@ -129,12 +135,61 @@ void CorvaneAvatarManager::ShowAvatarSelectorView() { ShowAvatarSelectorView(fal
 void CorvaneAvatarManager::ShowAvatarSelectorView(bool forPartner, std::function<void()> onNewAvatarSelected,
                                                   std::function<void()> onSelectorDismissed) {
     isCurrAvatarSelectionForPartner = forPartner;
-    // TODO(ui): KivoAvatarSelectorControllerV2 (title 0xc70589b3 / 0xc9b6d153, header 0xb1606259 / 0x59e56c3a),
-    // first shown at the game manager's avatar offset and loaded with the avatar list; its Done sets the chosen
-    // id, calls onNewAvatarSelected and UpdateAllAvatars, then onSelectorDismissed; for the user its name area edits
-    // the nickname. Without the selector nothing opens, and the caller hears the selector closed at once.
-    (void)onNewAvatarSelected;
-    DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+    KivoAvatarSelectorElements::snappedIndex = -1;
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    auto* defs = ui ? ui->wrenPrefabDefs.get() : nullptr;
+    const std::string path = defs ? KivoStringBackedAsset::ResourcesPathOf(defs->avatarSelectorPath.assetPath()) : "";
+    auto* selector = ui && !path.empty() ? ui->InstantiateMultiLayoutUI<KivoAvatarSelectorControllerV2>(path) : nullptr;
+    if (!selector) {
+        // Nothing opens, and the caller hears the selector closed at once.
+        DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+        return;
+    }
+    using G = LocKey::Game;
+    selector->SetTitleTextOverrideId(LocString(forPartner ? G(int32_t(0xc70589b3u)) : G(int32_t(0xc9b6d153u))));
+    selector->SetHeaderOverrideId(LocString(forPartner ? G(int32_t(0xb1606259u)) : G(int32_t(0x59e56c3au))));
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    selector->SetData(gm ? gm->GetAvatarOffsetIndex() : 0);
+    Ref<KivoAvatarSelectorControllerV2> held(selector);
+    selector->SetOnBackButtonPressed({this, [held, onSelectorDismissed] {
+                                          if (Ref<KivoUIManager> manager = KivoUIManager::instance(); manager && held)
+                                              manager->DismissView(held.get());
+                                          DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+                                      }});
+    selector->SetOnDoneButtonPressed(
+        {this, [this, held, forPartner, onNewAvatarSelected, onSelectorDismissed](int avatarId) {
+             if (Ref<KivoUIManager> manager = KivoUIManager::instance(); manager && held)
+                 manager->DismissView(held.get());
+             if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+                 leagues->PlayAudio(TavoLeaguesAudioType::NextButtonPressed);
+             if (forPartner)
+                 SetPartnersCurrAvatarId(avatarId);
+             else
+                 SetUsersCurrAvatarId(avatarId);
+             DelegateExtensions::InvokeNullCheck(onNewAvatarSelected);
+             if (Ref<TavoAssetBundleAssetManager> assets = TavoAssetBundleAssetManager::instance())
+                 assets->UnloadAllLoadedAssets();
+             UpdateAllAvatars();
+             if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->ReloadEmoteAssets();
+             // TODO(leagues): refresh the leagues hub without scrolling or animation when leagues are on
+             DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+         }});
+    if (!forPartner) {
+        selector->SetOnEditNameButtonPressed({this, [this, held] {
+                                                  ShowNicknameInputMessageBox(
+                                                      KivoLocalization::Get(G(int32_t(0xc9566d38u))),
+                                                      KivoLocalization::Get(G(int32_t(0xba3aadc4u))), usersCurrentName,
+                                                      [this, held](const std::string& text) {
+                                                          OnNicknameSubmitted(text);
+                                                          if (held) held->SetEditNameText(usersCurrentName);
+                                                      });
+                                              }});
+        selector->SetEditNameText(usersCurrentName);
+    }
+    selector->SetEditNameVisible(!forPartner);
+    if (CorvaneCustomizationOptions* options = CorvaneCustomizationOptions::InPlay())
+        selector->LoadWithAvatarDefinitions(options->GetAvatars(forPartner));
+    ui->ShowView(selector);
 }
 
 CorvaneTeamAvatarPickerController* CorvaneAvatarManager::ShowTeamAvatarPickerView(
