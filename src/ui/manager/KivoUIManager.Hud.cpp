@@ -18,6 +18,7 @@
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoDealNumberLabelController.h"
 #include "ui/menus/hud/KivoReplayController.h"
+#include "ui/nickname/KivoNicknamePopupController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoUIGenieEffect.h"
 #include "util/audio/KivoAudioHook.h"
@@ -71,9 +72,17 @@ void KivoUIManager::DismissResultsUI() {
 }
 
 KivoNicknamePopupController* KivoUIManager::ShowNicknameUpdate() {
-    // TODO(ui): the popup at nickNamePromptPath as a multi-layout view, its cancel button dismissing it with the
-    // default sound, pushed with its tween and the window-in sound
-    return nullptr;
+    auto* popup = InstantiateMultiLayoutUI<KivoNicknamePopupController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::nickNamePromptPath));
+    if (!popup) return nullptr;
+    Ref<KivoNicknamePopupController> held(popup);
+    popup->SetCancelButtonCallback({this, [this, held] {
+                                        if (auto hooks = KivoCoreAudioHooks::instance())
+                                            KivoAudioHookExtensions::PlayNullCheck(&hooks->defaultButtonTapSound);
+                                        if (held) DismissView(held.get());
+                                    }});
+    ShowView(popup);
+    return popup;
 }
 
 KivoTrophyRoomPopupController* KivoUIManager::ShowTrophyRoom() {
