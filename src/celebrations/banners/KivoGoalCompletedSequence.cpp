@@ -1,6 +1,9 @@
 #include "celebrations/banners/KivoGoalCompletedSequence.h"
 
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/screens/KivoGoalsController.h"
 #include "ui/manager/KivoUIManager.h"
 
 bool KivoGoalCompletedSequence::DoesSequenceSupportSimpleGoalsAnimationSkip() {
@@ -17,8 +20,14 @@ void KivoGoalCompletedSequence::StartSequence(Action argOnComplete) {
     ui->HideProgressionUI();
     Action done{this, &KivoGoalCompletedSequence::Complete};
     ui->ShowGoalsUI([done] { done(); }, true);
-    // TODO(goals): when the goals screen exists, a listener on its onCloseToDealGoalGame makes the game logic
-    // end every end-of-game sequence (ForceCancelWinningSequences without the play menu)
+    // Dealing a goal's game from the screen ends the whole end-of-game run.
+    if (ui->goalController)
+        ui->goalController->AddActionToOnCloseToDealGoalGame(
+            {this, [] {
+                 Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+                 if (KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr)
+                     logic->ForceCancelWinningSequences(false);
+             }});
     if (ui->IsTapToSkipWinAnimEnabled()) ui->SetTapToSkipVisibility(true);
 }
 

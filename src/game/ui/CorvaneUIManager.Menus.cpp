@@ -17,11 +17,14 @@
 #include "game/results/CorvaneMidGameScoreController.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/ui/CorvaneUISupport.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "goals/screens/KivoGoalsController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/progression/KivoProgressionController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
@@ -139,7 +142,12 @@ void CorvaneUIManager::OnHelpButtonPressed() {
 
 void CorvaneUIManager::OnGoalsButtonPressed() {
     if (!IsToolbarButtonsActive()) return;
-    // TODO(goals): with goals enabled, ShowGoalsUI(null, false) and every cross-promotion tray closed
+    if (KivoGoalsManager::IsGoalsEnabled()) {
+        ShowGoalsUI({}, false);
+        // TODO(connected): every cross-promotion tray forced closed
+        LogToolbarEvent("ToolbarGoals", FlurryAndTD);
+        return;
+    }
     if (KivoMessageBoxController* box = CreateMessageBox()) {
         box->SetTitle(KivoLocalization::Get(LOCKED_GOALS_PROMPT_TITLE))
             .SetMainText(KivoLocalization::Get(GOALS_UNAVAILABLE_MESSAGE))
@@ -154,7 +162,8 @@ void CorvaneUIManager::OnGoalsButtonPressed() {
 
 void CorvaneUIManager::ShowGoalsUI(Action onDonePressed, bool shouldAwardGoals) {
     TavoUIManager::ShowGoalsUI(std::move(onDonePressed), shouldAwardGoals);
-    // TODO(goals): the goals screen's play buttons hidden; the progression bar in front while awarding
+    if (goalController) goalController->SetPlayButtonsVisible(false);
+    if (shouldAwardGoals && progressionBarController) progressionBarController->BringToFront();
 }
 
 void CorvaneUIManager::OnPlayButtonPressed() {

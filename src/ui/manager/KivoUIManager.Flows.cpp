@@ -11,7 +11,10 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/base/Format.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/screens/KivoGoalsController.h"
+#include "goals/screens/KivoGoalsTutorialController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
@@ -195,14 +198,24 @@ void KivoUIManager::ShowGenderPickerDialog(Action onDone) {
 // ---- goals
 
 void KivoUIManager::ShowGoalsUI(Action onDone, bool shouldAwardGoals) {
-    (void)onDone;
-    (void)shouldAwardGoals;
     PauseGameplayTimer();
-    // TODO(goals): the goals manager evaluates its goals
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    if (goals) goals->EvaluateGoals();
     KivoAnalyticsManager::LogEvent(kFlurryAndTD, "PopupShown", "parameter_popup_name", "goals_popup");
     // TODO(services): with the smart-notification capability and no award, one more Goals entry in its history
-    // TODO(goals): the goals screen from goalsMainMenuPath on first use, kept in goalController; its done action,
-    // award flag and onGoalGameDealt = OnGoalsGameDealt; shown
+    if (!goalController) {
+        KivoLazyLoadingDefinitions* defs = prefabDefs();
+        if (defs && defs->goalsMainMenuPath.IsSet())
+            goalController = Ref<KivoGoalsController>(InstantiateMultiLayoutUI<KivoGoalsController>(
+                KivoLazyLoadingDefinitions::LoadTemplate(defs->goalsMainMenuPath)));
+    }
+    KivoGoalsController* screen = goalController.get();
+    if (!screen) return;
+    screen->SetDoneButtonCallback([onDone] { DelegateExtensions::InvokeNullCheck(onDone); });
+    screen->SetShouldAwardGoalsIfNeeded(shouldAwardGoals);
+    screen->AssignActionToOnGoalGameDealt([this] { OnGoalsGameDealt(); });
+    // Asked again while it shows, the same screen stays up with the new actions.
+    if (!IsViewDisplayed(screen)) ShowView(screen);
 }
 
 void KivoUIManager::OnGoalsGameDealt() { DismissAllSagaMaps(); }
@@ -214,22 +227,42 @@ void KivoUIManager::DismissAllSagaMaps() {
 
 LocString KivoUIManager::GetGoalsTutorialGoalDescKey() { return LocString(LocKey::KivoKey("GOAL_INFO_POPUP_EXAMPLE")); }
 
+namespace {
+// The close button and the back key both close it; only the first close counts.
+void ShowTutorialPopup(KivoUIManager& ui, KivoPaginatedPopupController* popup, KivoUIManager::Action onDone,
+                       const char* popupName) {
+    Ref<KivoPaginatedPopupController> kept(popup);
+    auto closed = std::make_shared<bool>(false);
+    popup->SetOnCloseButtonPressed([ui = Ref<KivoUIManager>(&ui), kept, onDone, closed] {
+        if (*closed) return;
+        *closed = true;
+        if (kept && ui) ui->DismissView(kept.get());
+        DelegateExtensions::InvokeNullCheck(onDone);
+    });
+    KivoAnalyticsManager::LogEvent(kFlurryAndTD, "PopupShown", "parameter_popup_name", popupName);
+    ui.ShowView(popup);
+}
+}  // namespace
+
 void KivoUIManager::ShowGoalsTutorialPopup(Action onDone) {
     KivoLazyLoadingDefinitions* defs = prefabDefs();
     if (!defs || !defs->goalsTutorialPopupPath.IsSet()) return;
-    (void)onDone;
     PauseGameplayTimer();
-    // TODO(ui): the paginated goals tutorial from goalsTutorialPopupPath with GetGoalsTutorialGoalDescKey, a close
-    // action (dismiss, then onDone), "PopupShown" named "daily_goals_info_panel", shown
+    auto* popup = InstantiateMultiLayoutUI<KivoGoalsTutorialController>(
+        KivoLazyLoadingDefinitions::LoadTemplate(defs->goalsTutorialPopupPath));
+    if (!popup) return;
+    popup->SetGoalDescText(GetGoalsTutorialGoalDescKey().Get());
+    ShowTutorialPopup(*this, popup, std::move(onDone), "daily_goals_info_panel");
 }
 
 void KivoUIManager::ShowGoalsAchievementsTutorialPopup(Action onDone) {
     KivoLazyLoadingDefinitions* defs = prefabDefs();
     if (!defs || !defs->goalsAchievementsTutorialPopupPath.IsSet()) return;
-    (void)onDone;
     PauseGameplayTimer();
-    // TODO(ui): the achievements tutorial from goalsAchievementsTutorialPopupPath, no description, a close action
-    // (dismiss, then onDone), "PopupShown" named "achievement_info_panel", shown
+    auto* popup = InstantiateMultiLayoutUI<KivoAchievementsTutorialController>(
+        KivoLazyLoadingDefinitions::LoadTemplate(defs->goalsAchievementsTutorialPopupPath));
+    if (!popup) return;
+    ShowTutorialPopup(*this, popup, std::move(onDone), "achievement_info_panel");
 }
 
 void KivoUIManager::ShowDealForfeitPopup(Action onDeal, bool showGoalsRedeal) {

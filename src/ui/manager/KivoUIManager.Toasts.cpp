@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoToastVariants.h"
@@ -57,13 +58,13 @@ void KivoUIManager::HandleLowMemoryCallback() {
 // ---- goals badge
 
 bool KivoUIManager::ShouldShowBadgeOnGoalsButton() {
-    // TODO(goals): goalAnimationsEnabled and (hasOldGoals or the goals tutorial never shown)
-    return false;
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    return goals && goals->goalAnimationsEnabled() && (goals->hasOldGoals() || !goals->hasEverShownGoalsTutorial());
 }
 
 int32_t KivoUIManager::GetAmountShouldShowOnGoalsBadge() {
-    // TODO(goals): 1 when the goals manager has old goals or the goals tutorial was never shown
-    return 0;
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    return goals && (goals->hasOldGoals() || !goals->hasEverShownGoalsTutorial()) ? 1 : 0;
 }
 
 bool KivoUIManager::IsNewGoalsToastQueued() {
@@ -72,8 +73,8 @@ bool KivoUIManager::IsNewGoalsToastQueued() {
     const std::vector<Shared<Template>>& prefabs = _toastManager->toastPrefabs;
     if (slot >= prefabs.size() || !prefabs[slot] || prefabs[slot]->empty()) return false;
     if (!prefabs[slot]->root().GetComponent<KivoNewGoalToastController>()) return false;
-    // TODO(goals): and the goals manager's isNewGoalsToastQueued
-    return false;
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    return goals && goals->isNewGoalsToastQueued();
 }
 
 void KivoUIManager::UpdateGoalsButtonBadgeIfNeeded() {

@@ -17,6 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -157,7 +158,8 @@ void KivoUIManager::DoFirstUpdate() {
         if (KivoUserSettings* settings = gm->baseSettings())
             settings->handedness.onValueChanged() += {this, &KivoUIManager::OnHandednessChanged};
     if (_toastManager) _toastManager->DoFirstUpdate();
-    // TODO(goals): when goals are enabled, UpdateGoalsButtonBadgeIfNeeded joins the goals manager's onNewGoalsReady
+    if (KivoGoalsManager::IsGoalsEnabled())
+        KivoGoalsManager::instance()->onNewGoalsReady.Subscribe({this, &KivoUIManager::UpdateGoalsButtonBadgeIfNeeded});
     // TODO(connected): with the cross-promotion manager, the results-screen tray from resultsScreenCrossPromoTrayPath,
     // set up closed with no content
     if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoFirstUpdate();
