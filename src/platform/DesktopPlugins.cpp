@@ -18,6 +18,7 @@
 #include "engine/host/Files.h"
 #include "engine/host/Host.h"
 #include "engine/net/MainThread.h"
+#include "platform/DesktopAdControl.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/JavaBridge.h"
@@ -586,6 +587,8 @@ void DesktopPlugins::Install() {
     killer->DefineConstructor(
         [](const JavaArgs&) { return MakeShared<JavaObject>(std::string(PROCESS_KILLER_CLASS)); });
     JavaBridge::RegisterClass(killer);
+
+    DesktopAdControl::Install();
 
     auto adParams = MakeShared<JavaClass>(std::string(AD_PARAMS_CLASS));
     adParams->DefineConstructor(&MakeAdParams);
