@@ -1,0 +1,78 @@
+#include "ads/rewarded/KivoRewardedAdEventHandler.h"
+
+#include "ads/KivoAdManager.h"
+#include "ads/rewarded/KivoIAdEventParams.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/base/Format.h"
+
+KivoRewardedAdEventParams::KivoRewardedAdEventParams(const std::string& gameLocation, const std::string& rewardType,
+                                                     int rewardAmount) {
+    adParams.Set("Entry_Point", AnalyticsValue(gameLocation));
+    adParams.Set("Reward_Detail", AnalyticsValue(Format("{0}_{1}", rewardType, rewardAmount)));
+    adParams.Set("Gained_Reward", AnalyticsValue(int32_t(rewardAmount)));
+}
+
+AnalyticsEvent KivoRewardedAdEventHandler::GetAdParams(const KivoIAdEventParams* params) {
+    return params ? params->ToDictionary() : AnalyticsEvent();
+}
+
+void KivoRewardedAdEventHandler::SetLastRewardedNetworkInfo(const std::optional<std::string>& adNetworkName,
+                                                            const std::optional<std::string>& adSourceName,
+                                                            const std::optional<std::string>& lastAdNetworks) {
+    lastRewardedAdNetworkName = adNetworkName;
+    lastRewardedAdSourceName = adSourceName;
+    lastAdNets = lastAdNetworks;
+}
+
+namespace {
+AnalyticsValue TextOrNull(const std::optional<std::string>& text) {
+    return text ? AnalyticsValue(*text) : AnalyticsValue();
+}
+}  // namespace
+
+void KivoRewardedAdEventHandler::Log(const std::string& eventName, KivoIAdEventParams* params,
+                                     const std::optional<std::string>& failure) {
+    AnalyticsEvent general = GetAdParams(params);
+    general.Set("connectionType", AnalyticsValue(KivoAnalyticsManager::GetConnectionType()));
+    general.Set("LastRewardedAdNetworkName", TextOrNull(lastRewardedAdNetworkName));
+    general.Set("LastRewardedAdSourceName", TextOrNull(lastRewardedAdSourceName));
+    AnalyticsEvent eventData = GetAdParams(params);
+    eventData.Set("last_3_networks", TextOrNull(lastAdNets));
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    eventData.Set("rv_watched_current_session", AnalyticsValue(int32_t(ads ? ads->rvsWatchedInCurrentSession : 0)));
+    // TODO(weekly): the weekly event's rewarded-video data for a weekly-event deal (type 8), unless a value is
+    // "new_goals"
+    // TODO(events): the holiday, travel and travel souvenir events' rewarded-video data while their deal is played
+    if (failure) {
+        general.Set("Failed_Reason", AnalyticsValue(*failure));
+        eventData.Set("Failed_Reason", AnalyticsValue(*failure));
+    }
+    KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::Flurry, eventName, general);
+    KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::TreasureData, eventName, eventData);
+}
+
+void KivoRewardedAdEventHandler::OnAdRequested(KivoIAdEventParams* params) { Log("RVRequested", params, {}); }
+void KivoRewardedAdEventHandler::OnAdStarted(KivoIAdEventParams* params) { Log("RVStarted", params, {}); }
+void KivoRewardedAdEventHandler::OnAdCompleted(KivoIAdEventParams* params) { Log("RVCompleted", params, {}); }
+
+void KivoRewardedAdEventHandler::OnAdRewarded(KivoIAdEventParams* params) {
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr;
+    KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
+    if (statistics)
+        if (auto* watched = statistics->GetCumulativeRecord(KivoStatistics::LIFETIME_RV_WATCHED_KEY))
+            watched->Update(1);
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->rvsWatchedInCurrentSession++;
+    Log("RVRewarded", params, {});
+}
+
+void KivoRewardedAdEventHandler::OnAdSkipped(KivoIAdEventParams* params) { Log("RVSkipped", params, {}); }
+
+void KivoRewardedAdEventHandler::OnAdFailed(const std::string& errorMessage, KivoIAdEventParams* params) {
+    Log("RVFailed", params, errorMessage);
+}
+
+void KivoRewardedAdEventHandler::OnAdClicked(KivoIAdEventParams* params) { Log("RVClicked", params, {}); }
