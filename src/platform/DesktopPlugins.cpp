@@ -383,8 +383,10 @@ Shared<JavaObject> MakeNotificationService() {
     });
     service->Define("cancelNotification", [](const JavaArgs& a) {
         JsonValue schedule = LoadSchedule();
+        const size_t before = schedule["scheduled"].size();
         RemoveRequest(schedule, Arg(a, 0).AsInt());
-        StoreSchedule(schedule);
+        // A cancel-all asks for every kind: only a real change is worth a write.
+        if (schedule["scheduled"].size() != before) StoreSchedule(schedule);
         return JavaValue();
     });
     // What notify-send showed cannot be taken back.

@@ -1,0 +1,260 @@
+// Local notifications end to end on the desktop: providers and the refresh, the come-back
+// reminders, the platform service's calls into the notification plug-in and its schedule file,
+// permission, channels and the prompts that ask for it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "support/Testing.h"
+
+#include "core/time/KivoDateTime.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Json.h"
+#include "engine/base/StaticReset.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Files.h"
+#include "engine/net/MainThread.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/SceneManager.h"
+#include "game/notifications/CorvaneNotificationManager.h"
+#include "platform/DesktopNotifications.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/JavaBridge.h"
+#include "services/notifications/KivoINotificationProvider.h"
+
+namespace {
+using Codes = KivoNotificationManager::KivoRequestCodes;
+
+/// A provider that hands out what the test gives it, or fails.
+struct ListProvider : Lifetime, KivoINotificationProvider {
+    std::vector<KivoNotification> list;
+    bool fail = false;
+    int asked = 0;
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override {
+        ++asked;
+        if (fail) throw std::runtime_error("provider broke");
+        return list;
+    }
+};
+
+class NotificationTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>();
+        Clock::Set(clock);
+        clock->SetUtcOffset(TimeSpan::FromHours(2));
+        clock->SetUtcNow(DateTime(2026, 5, 1, 8, 0, 0));  // 10:00 local
+        files = std::make_unique<Files>(temp.path().string());
+        Files::SetCurrent(files.get());
+        MainThread::SetMainThread();
+        DesktopPlugins::Install();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        MainThread::Clear();
+        Files::SetCurrent(nullptr);
+        Clock::Set(nullptr);
+        StaticReset::RunAll();
+    }
+    void Permit(NotificationPermissionStatus status) {
+        JsonValue state = DesktopNotifications::Load();
+        state.Set("permission", int(status));
+        DesktopNotifications::Store(state);
+    }
+    CorvaneNotificationManager* MakeManager() {
+        return Node::Create("Notifications")->AddComponent<CorvaneNotificationManager>();
+    }
+    static JsonValue Scheduled() { return DesktopNotifications::Load()["scheduled"]; }
+    static KivoNotification At(int32_t code, const DateTime& when) {
+        KivoNotification n(code, -1, KivoNotificationManager::NOTIFICATION_CHANNEL_ID_COME_BACK, "Corvane", "Come play",
+                           when, "icon", "", std::nullopt);
+        return n;
+    }
+
+    TempFolder temp;
+    std::unique_ptr<Files> files;
+    std::shared_ptr<ManualClock> clock;
+};
+
+}  // namespace
+
+TEST_F(NotificationTest, TheGameServiceCreatesOnlyTheComeBackChannel) {
+    MakeManager();
+    JsonValue channels = DesktopNotifications::Load()["channels"];
+    ASSERT_EQ(channels.Keys(), std::vector<std::string>{"ComeBackNotificationChannelID"});
+    EXPECT_EQ(channels["ComeBackNotificationChannelID"].GetString("name"), "Corvane Notifications");
+    EXPECT_EQ(channels["ComeBackNotificationChannelID"].GetString("description"), "Notifications for Corvane");
+    EXPECT_EQ(channels["ComeBackNotificationChannelID"].GetInt("importance"), 2);
+}
+
+TEST_F(NotificationTest, ARefreshSchedulesEveryProviderInOrderAndKeepsPastOnesInItsResult) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    ListProvider first, second, broken, last;
+    first.list = {At(int32_t(Codes::NewGoals), KivoDateTime::Now().AddHours(3)),
+                  At(int32_t(Codes::GoalsLeft), KivoDateTime::Now().AddHours(-1))};
+    second.list = {At(int32_t(Codes::DailyStreak_Badge), KivoDateTime::Now().AddDays(1))};
+    broken.fail = true;
+    last.list = {At(int32_t(Codes::Leagues_PostLoss), KivoDateTime::Now().AddDays(2))};
+    manager->RegisterNotificationProvider(&first);
+    manager->RegisterNotificationProvider(&second);
+    manager->RegisterNotificationProvider(&first);
+    manager->RegisterNotificationProvider(&broken);
+    manager->RegisterNotificationProvider(&last);
+
+    std::vector<KivoNotification> result;
+    {
+        ExpectErrors guard{"provider broke"};
+        result = manager->RefreshLocalNotifications();
+    }
+    EXPECT_EQ(first.asked, 1) << "registered twice, asked once";
+    ASSERT_EQ(result.size(), 4u);
+    EXPECT_EQ(result[1].requestCode, int32_t(Codes::GoalsLeft)) << "a past one is in the result";
+    JsonValue scheduled = Scheduled();
+    ASSERT_EQ(scheduled.size(), 3u) << "the past one never reaches the device; a failing provider costs no other";
+    EXPECT_EQ(scheduled[0].GetInt("requestCode"), int32_t(Codes::NewGoals));
+    EXPECT_EQ(scheduled[1].GetInt("requestCode"), int32_t(Codes::DailyStreak_Badge));
+    EXPECT_EQ(scheduled[2].GetInt("requestCode"), int32_t(Codes::Leagues_PostLoss));
+
+    // Every refresh starts over: what a provider no longer wants leaves the device.
+    first.list.clear();
+    broken.fail = false;
+    manager->RefreshLocalNotifications();
+    EXPECT_EQ(Scheduled().size(), 2u);
+    manager->CancelAllLocalNotifications();
+    EXPECT_EQ(Scheduled().size(), 0u);
+}
+
+TEST_F(NotificationTest, WithoutPermissionARefreshCancelsAndSchedulesNothing) {
+    Permit(NotificationPermissionStatus::Denied);
+    CorvaneNotificationManager* manager = MakeManager();
+    ListProvider provider;
+    provider.list = {At(1, KivoDateTime::Now().AddHours(3))};
+    manager->RegisterNotificationProvider(&provider);
+    manager->adParamsReady = true;
+    EXPECT_TRUE(manager->RefreshLocalNotifications().empty());
+    EXPECT_EQ(provider.asked, 0);
+    EXPECT_EQ(Scheduled().size(), 0u);
+    EXPECT_TRUE(manager->localNotificationsDenied());
+    EXPECT_EQ(manager->notificationStatus(), "Denied");
+}
+
+TEST_F(NotificationTest, ADeadProviderIsDropped) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    auto provider = std::make_unique<ListProvider>();
+    manager->RegisterNotificationProvider(provider.get());
+    provider.reset();
+    EXPECT_TRUE(manager->notificationProviders().empty());
+    EXPECT_TRUE(manager->RefreshLocalNotifications().empty());
+}
+
+TEST_F(NotificationTest, AComeBackReminderFiresAtSevenInTheEveningAndReachesThePlugInInUtc) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    KivoNotification reminder = manager->ScheduleComeBackNotification(7, 1, 14, "We miss you");
+    EXPECT_TRUE(reminder.fireDate == DateTime(2026, 5, 15, 19, 0, 0, DateTimeKind::Local));
+    EXPECT_EQ(reminder.badgeCount, 0);
+    EXPECT_EQ(reminder.notificationChannelID, "ComeBackNotificationChannelID");
+    EXPECT_EQ(
+        reminder.UserInfoJson(),
+        R"({"comeBackNotificationDay":1,"parameter_notification_id":7,"parameter_notification_time_interval":14})");
+
+    JsonValue scheduled = Scheduled();
+    ASSERT_EQ(scheduled.size(), 1u);
+    EXPECT_EQ(scheduled[0].GetLong("fireMs"),
+              DateTime(2026, 5, 15, 17, 0, 0, DateTimeKind::Utc).ToUnixTimeMilliseconds());
+    EXPECT_EQ(scheduled[0].GetString("body"), "We miss you");
+    EXPECT_EQ(scheduled[0].GetString("data"), reminder.UserInfoJson());
+
+    // Day 0 after 19:00 is already past: built, but never handed over.
+    clock->SetUtcNow(DateTime(2026, 5, 1, 18, 0, 0));
+    manager->CancelAllLocalNotifications();
+    manager->ScheduleComeBackNotification(7, 1, 0, "Tonight");
+    EXPECT_EQ(Scheduled().size(), 0u);
+}
+
+TEST_F(NotificationTest, ADueReminderIsShownOnceOnTheDesktop) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    KivoNotification n = At(int32_t(Codes::ComeBack_1), KivoDateTime::Now().AddHours(1));
+    manager->ScheduleLocalNotification(&n);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 0);
+    clock->Advance(TimeSpan::FromMinutes(61));
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 1);
+    EXPECT_EQ(DesktopPlugins::ShowDueNotifications(), 0);
+    EXPECT_EQ(Scheduled().size(), 0u);
+}
+
+TEST_F(NotificationTest, TheArgumentsOfTheNativeSchedulingCall) {
+    auto recorder = MakeShared<JavaObject>(KivoAndroidNotificationService::NATIVE_MANAGER_CLASS_NAME);
+    std::vector<JavaArgs> calls;
+    for (const char* method : {"scheduleNotification", "cancelNotification", "createNotificationChannel"})
+        recorder->Define(method, [&calls, method](const JavaArgs& a) {
+            if (std::string(method) == "scheduleNotification") calls.push_back(a);
+            return JavaValue();
+        });
+    auto nativeClass = MakeShared<JavaClass>(KivoAndroidNotificationService::NATIVE_MANAGER_CLASS_NAME);
+    nativeClass->DefineStatic("instance", [recorder](const JavaArgs&) { return JavaValue(recorder); });
+    JavaBridge::RegisterClass(nativeClass);
+    CorvaneAndroidNotificationService service;
+    service.Initialize();
+
+    KivoNotification plain = At(5, KivoDateTime::Now().AddHours(1));
+    plain.interval = KivoNotification::RepeatInterval::Day;
+    service.ScheduleLocalNotification(plain);
+    plain.userInfo = KivoNotificationUserInfo{};
+    service.ScheduleLocalNotification(plain);
+    ASSERT_EQ(calls.size(), 2u);
+    ASSERT_EQ(calls[0].size(), 11u);
+    EXPECT_EQ(calls[0][1].AsLong(), 86400000);
+    EXPECT_EQ(calls[0][6].AsString(), calls[0][7].AsString()) << "the body goes twice";
+    EXPECT_EQ(calls[0][10].AsString(), "") << "no user info";
+    EXPECT_EQ(calls[1][10].AsString(), "") << "an empty user info";
+}
+
+TEST_F(NotificationTest, AMissingPlugInIsLoggedAndTheServiceLivesOn) {
+    JavaBridge::Reset();
+    CorvaneAndroidNotificationService service;
+    {
+        ExpectErrors guard{"Failed to get the Android Notification Manager!"};
+        service.Initialize();
+    }
+    service.ScheduleLocalNotification(At(5, KivoDateTime::Now().AddHours(1)));
+    service.CancelAllLocalNotifications();
+    EXPECT_FALSE(service.nativeNotificationService());
+}
+
+TEST_F(NotificationTest, PermissionIsAskedOnceAndAnsweredInALaterFrame) {
+    CorvaneNotificationManager* manager = MakeManager();
+    EXPECT_FALSE(manager->localNotificationsEnabled());
+    EXPECT_FALSE(manager->AreLocalNotificationsAllowedByDefault()) << "the desktop stands for a phone of level 34";
+    int answers = 0;
+    bool enabled = false;
+    manager->RegisterForLocalNotifications([&](bool on) {
+        ++answers;
+        enabled = on;
+    });
+    for (int i = 0; i < 3; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    EXPECT_EQ(answers, 1);
+    EXPECT_TRUE(enabled);
+    EXPECT_TRUE(manager->localNotificationsEnabled());
+    EXPECT_TRUE(manager->AreChannelNotificationsEnabled("ComeBackNotificationChannelID"));
+    {
+        ExpectErrors guard{"Failed to find Android notification channel with ID LeaguesSeasonsNotificationChannelID"};
+        EXPECT_FALSE(manager->AreChannelNotificationsEnabled("LeaguesSeasonsNotificationChannelID"));
+    }
+}
+
+TEST_F(NotificationTest, PromptsForAnEnabledChannelAndAMissingPendingPromptShowNothing) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    bool called = false;
+    EXPECT_FALSE(manager->AttemptToShowGenericNotificationPermissionPrompt("ComeBackNotificationChannelID", "", "", "",
+                                                                           [&] { called = true; }));
+    EXPECT_FALSE(called);
+    EXPECT_FALSE(manager->AttemptToShowPendingNotificationPermissionPrompt("AfterGameNotificationPrompt"));
+}
