@@ -1,5 +1,6 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/abtests/KivoABTestManager.h"
 #include "core/logging/KivoLogger.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Digest.h"
@@ -49,7 +50,7 @@ bool KivoGameManagerBase::IsValidLaunchUrl(std::string_view argUrl) {
 void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
     if (!IsValidLaunchUrl(launchUrl)) return;
     if (RestorePair ab = ReadPair(launchUrl, "abtest", "abbucket"); ab.valid()) {
-        // TODO(analytics): KivoABTestManager::HandleLaunchUrl(ab.code, ab.hash)
+        if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->HandleLaunchUrl(ab.code, ab.hash);
     }
     if (RestorePair crowns = ReadPair(launchUrl, "dccr", "dccrh"); crowns.valid()) {
         // TODO(daily): when the daily-challenges manager exists, KivoDailyChallengesCrownRestore::RestoreCrowns

@@ -1,6 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/abtests/KivoABTestManager.h"
 #include "core/player/KivoPlayerProfile.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -9,6 +10,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneLeaguesSuspendedGame.h"
 #include "game/logic/CorvanePlayer.h"
+#include "goals/boosts/TavoBoostManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -22,15 +24,16 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     if (playerProfile) playerProfile->SaveMyData(writer);
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->SaveMyData(writer);
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
-    // TODO(analytics): KivoABTestManager
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->SaveMyData(writer);
     if (gameLogic) gameLogic->SaveMyData(writer);
     // TODO(analytics): KivoAdManager;
     if (appRater) appRater->SaveMyData(writer);
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->SaveMyData(writer);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->SaveMyData(writer);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
-    // TODO(online), TODO(social), TODO(events): online play, social services, dynamic events and boosts,
-    // each when it exists
+    // TODO(online), TODO(social), TODO(events): online play, social services and dynamic events, each when
+    // it exists
+    if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->SaveMyData(writer);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->SaveMyData(writer);
     writer.SetBool(std::string(SHOWED_EMOTE_STYLE_FEATURE_PROMPT_KEY), showedEmoteStyleFeaturePopup);
@@ -40,7 +43,7 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     TavoGameManager::LoadMyData(reader);
     KivoThreadManager::instance()->LoadMyData(reader);
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->LoadMyData(reader);
-    // TODO(analytics): KivoABTestManager
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->LoadMyData(reader);
     if (gameLogic) gameLogic->LoadMyData(reader);
     // TODO(analytics): KivoAdManager;
     if (appRater) appRater->LoadMyData(reader);
@@ -53,7 +56,8 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
         leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
         leagues->LoadMyData(reader);
     }
-    // TODO(online), TODO(social), TODO(events): online play, social services and boosts, each when it exists
+    // TODO(online), TODO(social): online play and social services, each when it exists
+    if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->LoadMyData(reader);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->LoadMyData(reader);
     showedEmoteStyleFeaturePopup =

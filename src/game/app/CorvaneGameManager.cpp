@@ -13,9 +13,11 @@
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "goals/boosts/TavoBoostManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/abtests/KivoABTestManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerProfile.h"
@@ -114,7 +116,7 @@ void CorvaneGameManager::OnStart() {
 // The order is fixed: each manager may rely on those before it having started.
 void CorvaneGameManager::DoFirstUpdate() {
     KivoThreadManager::instance()->DoFirstUpdate();
-    // TODO(analytics): KivoABTestManager first update
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->DoFirstUpdate();
     TavoGameManager::DoFirstUpdate();
     if (appRater) {
         appRater->SetupWithListOfPromptDays(appRater->daysBetweenPrompts, appRater->daysBetweenPrompts,
@@ -123,13 +125,17 @@ void CorvaneGameManager::DoFirstUpdate() {
     }
     // TODO(analytics): KivoAdManager first update, InitializeAds(true, false), one DoUpdate(KivoTimeVals::ZERO)
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->DoFirstUpdate();
-    // TODO(analytics): KivoABTestManager InitializeTests(isFreshInstall), then CorvaneABTestManager first update
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) {
+        tests->InitializeTests(isFreshInstall);
+        tests->DoFirstUpdate();
+    }
     KivoTimerManager::instance()->DoFirstUpdate();
     KivoTweenManager::instance()->DoFirstUpdate();
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoFirstUpdate();
-    // TODO(events): TavoBoostManager and TavoDynamicEventCollectionManager first updates, each when it exists
+    if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->DoFirstUpdate();
+    // TODO(events): TavoDynamicEventCollectionManager first update when it exists
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) rewards->DoFirstUpdate();
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) {
         progression->DoFirstUpdate();
@@ -179,7 +185,8 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoUpdate(timeVals);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
     // TODO(online): online play when enabled
-    // TODO(social), TODO(events): social services, dynamic events and boosts, each when it exists, in this order
+    // TODO(social), TODO(events): social services and dynamic events, each when it exists, in this order
+    if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->DoUpdate(timeVals);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->DoUpdate(timeVals);
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoUpdate(timeVals);
