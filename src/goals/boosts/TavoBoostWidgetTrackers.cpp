@@ -24,6 +24,14 @@ REFLECT_STRUCT(TavoBoostWidgetTrackerStatic) {
 
 REFLECT(TavoBoostWidgetUIAnchor) { r.Field("tracker", &TavoBoostWidgetUIAnchor::tracker); }
 
+void TavoBoostWidgetUIAnchor::SetTracker(const std::string& locationKey, Transform* parent) {
+    const bool wasSubscribed = isSubscribed;
+    if (wasSubscribed) tracker.Unsubscribe();
+    tracker.locationStringKey = locationKey;
+    tracker.parent = parent;
+    if (wasSubscribed) tracker.Subscribe();
+}
+
 namespace {
 void Unsubscribe(TavoIBoostWidgetTracker* tracker) {
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->UnsubscribeTracker(tracker);

@@ -90,4 +90,6 @@ class TavoBoostWidgetUIAnchor : public TavoWidgetUIAnchorBase {
   public:
     TavoBoostWidgetTrackerDynamic tracker;
     TavoIWidgetTracker* _tracker() const override { return const_cast<TavoBoostWidgetTrackerDynamic*>(&tracker); }
+    /// Points the tracker at a location made in code; a subscribed tracker subscribes again under it.
+    void SetTracker(const std::string& locationKey, Transform* parent);
 };

@@ -1,0 +1,209 @@
+// League games in which the special opponent sits, its line in the hub, the challenge paid with a
+// rewarded video, and its popups.
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+
+#include "core/logging/KivoLogger.h"
+#include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentAudioHooks.h"
+#include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLazyLoadingDefinitions.h"
+#include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
+#include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "social/avatars/TavoVisualCustomizationReward.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/localization/KivoLocalization.h"
+#include "util/localization/LocKey.h"
+
+// ---- game events
+
+void TavoSpecialOpponentManager::OnLeaguesGameDealt() {
+    if (!IsSpecialOpponentInActiveLeaguesPlayers()) return;
+    Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
+    if (!archive) {
+        KivoLogger::LogErrorFormatAsException(GAME_REMOVED_ERROR);
+        return;
+    }
+    archive->OnSpecialOpponentGameDealt();
+}
+
+void TavoSpecialOpponentManager::OnLeaguesGameWon() {
+    if (!IsSpecialOpponentInActiveLeaguesPlayers()) return;
+    Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
+    if (!archive) {
+        KivoLogger::LogErrorFormatAsException(GAME_REMOVED_ERROR);
+        return;
+    }
+    if (DidPlayerDefeatSpecialOpponent())
+        archive->OnSpecialOpponentGameWon();
+    else
+        archive->OnSpecialOpponentGameLost();
+}
+
+void TavoSpecialOpponentManager::OnLeaguesGameLost() { OnLeaguesGameWon(); }
+
+void TavoSpecialOpponentManager::OnLeaguesGameForfeited() {
+    if (!IsSpecialOpponentInActiveLeaguesPlayers()) return;
+    Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
+    if (!archive) {
+        KivoLogger::LogErrorFormatAsException(GAME_REMOVED_ERROR);
+        return;
+    }
+    archive->OnSpecialOpponentGameForfeited();
+}
+
+bool TavoSpecialOpponentManager::IsCurrentMatchASpecialOpponentMatchWithoutRematch() const {
+    if (!IsSpecialOpponentInActiveLeaguesPlayers()) return false;
+    return !(TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp() &&
+             TavoLeaguesRematchManager::StaticIsCurrentMatchARematch());
+}
+
+Shared<TavoSpecialOpponentDefinition> TavoSpecialOpponentManager::GetSpecialOpponentDefinitionFromCurrentDeal() const {
+    TavoLeaguesManager* leagues = Leagues();
+    if (!leagues || !specialOpponentConfigurations || !leagues->IsCurrentDealLeaguesGame()) return nullptr;
+    // A league deal is dealt to the next-game players in seat order.
+    for (const auto& player : leagues->activeLeaguesPlayers)
+        if (player)
+            if (auto definition = specialOpponentConfigurations->GetConfigCorrespondingToUniqueID(player->uniqueId()))
+                return definition;
+    return nullptr;
+}
+
+// ---- the hub's line
+
+SpecialOpponentState TavoSpecialOpponentManager::GetSpecialOpponentStateForLeaderboardLineItem() const {
+    Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
+    if (!archive) return SpecialOpponentState::NOT_SUPPORTED;
+    if (archive->IsEligibleForAFreeGame()) return SpecialOpponentState::DEFAULT;
+    TavoLeaguesManager* leagues = Leagues();
+    if (archive->IsEligibleToRequestAnRVChallenge())
+        return leagues && leagues->HasLeaguesGameInProgress() ? SpecialOpponentState::DEFAULT
+                                                              : SpecialOpponentState::READY_TO_CHALLENGE_RV;
+    const bool inGameAgainstIt = leagues && !leagues->IsCurrentGameCompleted() && IsCurrentDealSpecialOpponentGame();
+    if (!inGameAgainstIt && !archive->HasCooldownExpired()) return SpecialOpponentState::IN_COOLDOWN;
+    return SpecialOpponentState::DEFAULT;
+}
+
+DateTime TavoSpecialOpponentManager::GetNextSpecialOpponentCooldownDate() const {
+    Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
+    if (!archive) return DateTime::MinValue;
+    DateTime end = archive->CalculateCooldownResetDateTime();
+    return end == DateTime::MaxValue ? archive->CalculateNextDayResetDateTime() : end;
+}
+
+void TavoSpecialOpponentManager::AttemptToPlayRVForPaidSpecialOpponentMatchAndDistributeTicket() {
+    // TODO(ads): with ads on, KivoAdManager::DisplayRewardedVideo (entry point and reward type
+    // "SpecialOpponent", amount 1): the ticket on reward, ShowNoSkippingAdMessage on a skip,
+    // ShowAdNotAvailableMessage when none can be shown. Without the ad manager ads are off.
+    DispenseTicketAndAnimateSpecialOpponentInNextGame();
+}
+
+void TavoSpecialOpponentManager::DispenseTicketAndAnimateSpecialOpponentInNextGame() {
+    Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
+    if (!archive) return;
+    archive->hasFreeAdTicket = true;
+    archive->isNextMatchAnRVChallenge = true;
+    AttemptToAddSpecialOpponentToNextLeaguesMatch();
+    TavoLeaguesManager* leagues = Leagues();
+    TavoLeaguesHubController* hub =
+        leagues && leagues->uiManager ? leagues->uiManager->existingLeaguesHubController() : nullptr;
+    if (!hub) return;
+    if (TavoLeaguesHubElements* shown = hub->currentlyDisplayedElement())
+        if (TavoLeaguesHubNextGameView* next = shown->GetLeaguesHubNextGameView())
+            next->PlaySpecialOpponentAnimationsFromCompletingRV(archive);
+    hub->UpdateSpecialOpponentLeaderboardLineItemState();
+}
+
+// ---- popups
+
+const TavoSpecialOpponentLazyLoadingDefinitions* TavoSpecialOpponentManager::GetPrefabDefinitions() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoLazyLoadingDefinitions* defs = ui ? ui->prefabDefs() : nullptr;
+    return defs ? defs->GetSubDefinition<TavoSpecialOpponentLazyLoadingDefinitions>() : nullptr;
+}
+
+TavoSpecialOpponentAudioHooks* TavoSpecialOpponentManager::GetAudioHooks() {
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    Shared<TavoSpecialOpponentAudioHooks> hooks;
+    if (audio && audio->coreAudioHooks()) hooks = audio->coreAudioHooks()->GetSubHooks<TavoSpecialOpponentAudioHooks>();
+    if (!hooks) {
+        KivoLogger::LogError("Special Opponent | audio hooks are not defined.");
+        return nullptr;
+    }
+    // The group lives in the core sound table for the whole run.
+    return hooks.get();
+}
+
+void TavoSpecialOpponentManager::PlayAudio(KivoAudioHook TavoSpecialOpponentAudioHooks::*hook) {
+    if (TavoSpecialOpponentAudioHooks* hooks = GetAudioHooks()) (hooks->*hook).Play();
+}
+
+void TavoSpecialOpponentManager::ShowNewSpecialOpponentPopup(const Shared<TavoSpecialOpponentDefinition>& definition,
+                                                             Action onPopupClosed, const std::string& popupName) {
+    (void)popupName;
+    // TODO(leagues): the new-opponent popup (newSpecialOpponentPopupControllerPrefab) filled with the
+    // definition and onPopupClosed, pushed, newOpponentPopupShown played and "PopupShown" logged with
+    // popupName; until its controller exists the hub goes on at once.
+    (void)definition;
+    if (onPopupClosed) onPopupClosed();
+}
+
+void TavoSpecialOpponentManager::ShowSpecialOpponentOptOutPopup(
+    const Shared<TavoSpecialOpponentProgressArchive>& archive, Action onConfirm, Action onCancel) {
+    (void)archive;
+    (void)onConfirm;
+    // TODO(leagues): the skip popup (specialOpponentOptOutControllerPrefab) filled with the archive and
+    // both callbacks, pushed, "Skip Special Match" logged and optOutPopupShown played; until its
+    // controller exists nothing is skipped.
+    if (onCancel) onCancel();
+}
+
+void TavoSpecialOpponentManager::ShowSpecialOpponentXPBoostRewarded(Action callback,
+                                                                    const std::optional<std::string>& alternateText) {
+    const bool firstTime = needsToSeeBoostFTUE;
+    needsToSeeBoostFTUE = false;
+    const TavoSpecialOpponentLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoSpecialOpponentXPBoostEarnedController* popup =
+        ui && defs ? ui->InstantiateMultiLayoutUI<TavoSpecialOpponentXPBoostEarnedController>(
+                         defs->specialOpponentXpBoostEarnedPopupControllerPrefab)
+                   : nullptr;
+    // Without the popup the grant must not wait for ever.
+    if (!popup) {
+        if (callback) callback();
+        return;
+    }
+    if (firstTime) PlayAudio(&TavoSpecialOpponentAudioHooks::boostFTUEPopupShown);
+    PlayAudio(&TavoSpecialOpponentAudioHooks::boostRewardReceived);
+    popup->Populate(std::move(callback), !firstTime, alternateText);
+    ui->ShowView(popup, {}, {}, true, true, false);
+}
+
+std::string TavoSpecialOpponentManager::GetPopupBodyTextBasedOnSpecialOpponentRewards(
+    const Shared<TavoSpecialOpponentDefinition>& definition) {
+    Shared<TavoSpecialOpponentProgressArchive> archive;
+    Shared<TavoSpecialOpponentDefinition> shown = definition;
+    if (definition) {
+        archive = GetSpecialOpponentProgressArchiveById(definition->uniqueId());
+    } else if ((archive = GetActiveSpecialOpponentProgressArchive())) {
+        shown = archive->specialOpponentConfig;
+    } else {
+        shown = GetDefinitionToBeShownInGoalsScreen();
+        if (shown) archive = GetSpecialOpponentProgressArchiveById(shown->uniqueId());
+    }
+    if (!archive || !shown) return {};
+    if (shown->GetFirstLockedCustomizationOptionRewardOfType<TavoEmoteReward>(archive.get()))
+        return KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_BODY_EMOTE"));
+    if (!shown->GetFirstLockedCustomizationOptionRewardOfType<TavoOnlineHatsReward>(archive.get()) &&
+        !shown->GetFirstLockedCustomizationOptionRewardOfType<TavoOfflineAvatarReward>(archive.get()))
+        return KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_BODY_DONE"));
+    return KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_BODY_LOOK"));
+}
