@@ -1,9 +1,11 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/prompts/KivoUserSettings.h"
 
+#include "analytics/abtests/KivoABTestManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "analytics/events/TreasureDataManager.h"
 #include "analytics/qnes/QNESManager.h"
+#include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
@@ -119,7 +121,9 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     event.Set("parameter_game_over_prompt_enabled", settings && settings->outOfMovesDetectionEnabled);
     event.Set("setting_seasonalprompt", std::string(game && game->seasonalPromptNotificationsEnabled() ? "On" : "Off"));
     if (settings) event.Set("setting_event_popup", std::string(settings->eventsEnabled ? "On" : "Off"));
-    // TODO(daily): "last_daily_challenge_date"; the feature managers' own columns
+    // TODO(daily): "last_daily_challenge_date"; the feature managers' own columns before the A/B tests'
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
+    // TODO(goals): the goals manager's own columns
     if (game) {
         event.Set("migrated_user", game->isMigratedNativeUser);
         if (game->isMigratedNativeUser) {
@@ -137,6 +141,10 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     event.Set("td_locale_country", KivoUtil::GetCountryCode(false));
     event.Set("td_locale_lang", KivoUtil::GetLocaleLanguageCode());
     // TODO(services): "settings_notifications_enabled" from the notification manager
+}
+
+void KivoAnalyticsManager::ReportFirebaseUserProperties() {
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->ReportFirebaseUserProperties();
 }
 
 std::string KivoAnalyticsManager::GetRetentionEventNameForIndex(int index) const {

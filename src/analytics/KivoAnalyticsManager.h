@@ -30,7 +30,7 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
     virtual std::string EMHIEventsDefaultAdParamsValue() const { return "00000"; }
     virtual bool shouldSendFirebaseDealEvents() const { return true; }
     virtual bool ShouldFilterOutEvent(const std::string& eventName) const;
-    virtual void ReportFirebaseUserProperties() {}
+    virtual void ReportFirebaseUserProperties();
     /// Adds the player columns to an event-data event.
     virtual void PopulatePlayerData(AnalyticsEvent& event);
     virtual void InitializeSDKManagers();

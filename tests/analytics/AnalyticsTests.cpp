@@ -4,6 +4,7 @@
 #include "analytics/events/TreasureDataManager.h"
 #include "analytics/performance/KivoPerformanceReporter.h"
 #include "analytics/qnes/QNESManager.h"
+#include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "core/time/KivoTimeSpan.h"
 #include "engine/base/Json.h"

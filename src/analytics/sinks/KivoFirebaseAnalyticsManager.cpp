@@ -7,18 +7,9 @@
 #include "engine/base/Json.h"
 #include "engine/base/Regex.h"
 #include "engine/base/Utf8.h"
-#include "engine/scene/Time.h"
-#include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
-#include "util/links/KivoLinkManager.h"
 
 REFLECT(KivoFirebaseAnalyticsManager) {}
-
-REFLECT(KivoAppsFlyerManager) {
-    r.Field("devKey", &KivoAppsFlyerManager::devKey);
-    r.Field("minTimeBetweenSessions", &KivoAppsFlyerManager::minTimeBetweenSessions);
-    r.Field("oneLinkBrandDomains", &KivoAppsFlyerManager::oneLinkBrandDomains);
-}
 
 namespace {
 bool ServiceEnabled(int bit) {
@@ -142,99 +133,10 @@ void KivoFirebaseAnalyticsManager::Send(const std::string& eventName,
     DesktopAnalyticsLog::AppendEvent("firebase", eventName, JsonValue(std::move(body)));
 }
 
-// ---- attribution
-
-void KivoAppsFlyerManager::Initialize() {
-    auto manager = KivoAnalyticsManager::instance();
-    if (manager && manager->appsFlyerQNIDEventSent)
-        StartSDK();
-    else
-        startCountdown_ = appsFlyerSDKStartDelay;
-}
-
-void KivoAppsFlyerManager::OnUpdate() {
-    if (startCountdown_ < 0.0f) return;
-    startCountdown_ -= Time::unscaledDeltaTime();
-    if (startCountdown_ > 0.0f) return;
-    startCountdown_ = -1.0f;
-    if (ServiceEnabled(AnalyticsServices::AppsFlyer)) StartSDK();
-}
-
-void KivoAppsFlyerManager::StartSDK() {
-    // TODO(services): the partner sharing filter "all" when the user opted out under the CCPA
-    // TODO(analytics): with ads enabled and KivoAdManager::GetQNXID() still empty, wait for onQNXIDCached
-    // The key is configuration, never shipped in the app; the desktop client runs without one.
-    if (devKey.empty()) devKey = PlatformSettings::current().root()["analytics"]["attributionDevKey"].AsString();
-    isInitialized_ = true;
-    SetAppsFlyerCustomerUserId("");
-    SendQueuedEvents();
-}
-
-void KivoAppsFlyerManager::SetAppsFlyerCustomerUserId(const std::string& id) {
-    isUserIdSet_ = true;
-    if (!id.empty()) {
-        customerUserId_ = id;
-        if (auto manager = KivoAnalyticsManager::instance()) manager->LogAppsFlyerOneTimeEventForQNID();
-    }
-    SendQueuedEvents();
-}
-
-bool KivoAppsFlyerManager::Ready() const {
-    return ServiceEnabled(AnalyticsServices::AppsFlyer) && isInitialized_ && isUserIdSet_;
-}
-
-void KivoAppsFlyerManager::LogEvent(const std::string& eventName, const AnalyticsParams* parameters) {
-    AnalyticsParams copy = parameters ? *parameters : AnalyticsParams{};
-    if (!Ready()) {
-        appsFlyerEventQueue.emplace_back(eventName, std::move(copy));
-        return;
-    }
-    JsonValue::Object members;
-    for (auto& [key, value] : copy) members.emplace_back(key, value);
+void KivoFirebaseAnalyticsManager::SetUserProperty(const std::string& name, const std::string& value) {
+    if (!collectionEnabled) return;
     JsonValue::Object body;
-    body.emplace_back("parameters", JsonValue(std::move(members)));
-    DesktopAnalyticsLog::AppendEvent("appsflyer", eventName, JsonValue(std::move(body)));
-    SendQueuedEvents();
-}
-
-// Drained in a loop: sending through LogEvent, which drains again, would recurse once per queued event.
-void KivoAppsFlyerManager::SendQueuedEvents() {
-    while (Ready() && !appsFlyerEventQueue.empty()) {
-        auto [name, params] = std::move(appsFlyerEventQueue.front());
-        appsFlyerEventQueue.pop_front();
-        JsonValue::Object members;
-        for (auto& [key, value] : params) members.emplace_back(key, value);
-        JsonValue::Object body;
-        body.emplace_back("parameters", JsonValue(std::move(members)));
-        DesktopAnalyticsLog::AppendEvent("appsflyer", name, JsonValue(std::move(body)));
-    }
-}
-
-std::string KivoAppsFlyerManager::GetAppsFlyerId() const {
-    return ServiceEnabled(AnalyticsServices::AppsFlyer) && isInitialized_ ? DesktopEventDataClient::shared().GetUUID()
-                                                                          : std::string();
-}
-
-void KivoAppsFlyerManager::onConversionDataSuccess(const std::string&) {
-    KivoLogger::LogToCrashReporter("didReceiveConversionData");
-}
-void KivoAppsFlyerManager::onConversionDataFail(const std::string&) {
-    KivoLogger::LogToCrashReporter("didReceiveConversionDataWithError");
-}
-void KivoAppsFlyerManager::onAppOpenAttribution(const std::string& data) {
-    KivoLogger::LogToCrashReporter("onAppOpenAttribution");
-    Ref<KivoLinkManager> links = KivoLinkManager::instance();
-    if (!links) return;
-    try {
-        JsonValue parsed = JsonValue::Parse(data);
-        if (!parsed.isObject()) throw FormatException("The deep link data is not a JSON object");
-        KivoLinkParameters parameters;
-        for (auto& [key, value] : parsed.object()) parameters.Set(key, value);
-        links->OnDeepLinkReceived(parameters);
-    } catch (const std::exception& e) {
-        KivoLogger::LogErrorFormat("Failed to parse AppsFlyer Deep Link. {0}", e.what());
-    }
-}
-void KivoAppsFlyerManager::onAppOpenAttributionFailure(const std::string&) {
-    KivoLogger::LogToCrashReporter("onAppOpenAttributionFailure");
+    body.emplace_back("property", name);
+    body.emplace_back("value", value);
+    DesktopAnalyticsLog::AppendEvent("firebase", "user_property", JsonValue(std::move(body)));
 }

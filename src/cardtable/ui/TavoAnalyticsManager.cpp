@@ -1,6 +1,7 @@
 #include "cardtable/ui/TavoAnalyticsManager.h"
 
 #include "analytics/events/TavoAnalyticsKeys.h"
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/manager/TavoAvatarManager.h"
@@ -47,9 +48,15 @@ std::string TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName() {
 
 void TavoAnalyticsManager::ReportFirebaseUserProperties() {
     KivoAnalyticsManager::ReportFirebaseUserProperties();
-    // TODO(analytics): the layer's user properties once the Firebase sink can set one: the league tier
-    // (leagues manager), the player's level (progression), the online games started (online manager) and
-    // the game manager's oldest app version ever run, each when its manager exists
+    KivoFirebaseAnalyticsManager* sink = FirebaseAnalyticsManager();
+    if (!sink) return;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        sink->SetUserProperty("parameter_leaguetier", std::to_string(leagues->humanPlayerCurrentLeagueTier));
+    if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance())
+        sink->SetUserProperty("progression_currentlevel", std::to_string(progression->GetPlayerLevel()));
+    // TODO(online): "stat_num_mp_games" = the online manager's count of online games started
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance(); game && game->oldestAppVersionRan)
+        sink->SetUserProperty("initial_install_version", *game->oldestAppVersionRan);
 }
 
 void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {

@@ -1,5 +1,6 @@
 #include "game/analytics/CorvaneAnalytics.h"
 
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDealBase.h"
@@ -114,10 +115,10 @@ void CorvaneAnalytics::ReportFirebaseUserProperties() {
     if (!statistics) return;
     const std::string games = std::to_string(statistics->GetTotalNumCorvaneGamesCompleted(true, true));
     const std::string rounds = std::to_string(statistics->GetTotalNumCorvaneRoundsCompleted());
-    // TODO(analytics): set the user properties "stat_gamescompleted" = games and "stat_roundscompleted" = rounds
-    // once the general analytics sink can set a user property
-    (void)games;
-    (void)rounds;
+    if (KivoFirebaseAnalyticsManager* sink = FirebaseAnalyticsManager()) {
+        sink->SetUserProperty("stat_gamescompleted", games);
+        sink->SetUserProperty("stat_roundscompleted", rounds);
+    }
 }
 
 std::string CorvaneAnalytics::GetCurrentDealTypeAnalyticsName() {

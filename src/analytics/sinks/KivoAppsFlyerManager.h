@@ -1,0 +1,46 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "analytics/events/KivoAnalyticsTypes.h"
+#include "engine/scene/Behaviour.h"
+
+/// The attribution sink: queues events until its client has started and the user id is set.
+/// On the desktop the client writes its events to the analytics log under "appsflyer".
+class KivoAppsFlyerManager : public Behaviour {
+    CORVANE_OBJECT(KivoAppsFlyerManager, Behaviour)
+  public:
+    /// The developer key comes from run-time configuration; none is shipped.
+    std::string devKey;
+    int minTimeBetweenSessions = 30;
+    std::vector<std::string> oneLinkBrandDomains;
+    static constexpr float appsFlyerSDKStartDelay = 7.0f;
+
+    void Initialize();
+    void StartSDK();
+    void SetAppsFlyerCustomerUserId(const std::string& id);
+    void SendQueuedEvents();
+    void LogEvent(const std::string& eventName, const AnalyticsParams* parameters);
+    std::string GetAppsFlyerId() const;
+
+    void onConversionDataSuccess(const std::string& data);
+    void onConversionDataFail(const std::string& error);
+    void onAppOpenAttribution(const std::string& data);
+    void onAppOpenAttributionFailure(const std::string& error);
+
+    bool isInitialized() const { return isInitialized_; }
+    bool isUserIdSet() const { return isUserIdSet_; }
+    size_t queuedCount() const { return appsFlyerEventQueue.size(); }
+
+  protected:
+    void OnUpdate() override;
+
+  private:
+    bool Ready() const;
+    bool isInitialized_ = false;
+    bool isUserIdSet_ = false;
+    float startCountdown_ = -1.0f;
+    std::string customerUserId_;
+    std::deque<std::pair<std::string, AnalyticsParams>> appsFlyerEventQueue;
+};
