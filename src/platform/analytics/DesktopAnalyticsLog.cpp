@@ -10,6 +10,7 @@
 #include "engine/host/PreferenceStore.h"
 #include "engine/net/MainThread.h"
 #include "platform/JavaBridge.h"
+#include "platform/analytics/DesktopTrackingUploader.h"
 
 namespace {
 bool& Capturing() {
@@ -216,12 +217,21 @@ void DefineHashMap() {
     JavaBridge::RegisterClass(c);
 }
 
+// The tracking service's sender: it posts to the endpoint when one is configured.
+std::unique_ptr<DesktopTrackingUploader>& Uploader() {
+    static std::unique_ptr<DesktopTrackingUploader> uploader;
+    if (!uploader) uploader = std::make_unique<DesktopTrackingUploader>();
+    return uploader;
+}
+const StaticReset::Registration resetUploader([] { Uploader().reset(); });
+
 Shared<JavaObject> MakeTrackingController() {
     auto controller = MakeShared<JavaObject>(DesktopAnalyticsPlugins::QNES_CLASS);
     auto queue = MakeShared<std::vector<std::pair<std::string, std::string>>>();
     controller->Define("addEvent", [queue](const JavaArgs& a) {
         if (a.size() < 2) throw JavaException("java.lang.IllegalArgumentException: addEvent takes two arguments");
         queue->emplace_back(a[0].AsString(), a[1].AsObject()->Call("toJson").AsString());
+        Uploader()->Add(JsonValue::Parse(queue->back().second));
         return JavaValue();
     });
     controller->Define("uploadEvents", [queue](const JavaArgs&) {
@@ -240,6 +250,7 @@ Shared<JavaObject> MakeTrackingController() {
             DesktopAnalyticsLog::AppendEvent("qnes", name, JsonValue(std::move(body)));
         }
         queue->clear();
+        Uploader()->Upload();
         return JavaValue();
     });
     controller->Define("startSession", [](const JavaArgs&) { return JavaValue(); });
@@ -267,11 +278,17 @@ void DesktopAnalyticsPlugins::Install() {
         auto qnes = MakeShared<JavaClass>(QNES_CLASS);
         auto sessionId = MakeShared<std::string>(Guid::NewGuid().ToString());
         qnes->DefineStatic("setQNESVersion", [](const JavaArgs&) { return JavaValue(); });
-        qnes->DefineStatic("setEndpoint", [](const JavaArgs&) { return JavaValue(); });
+        qnes->DefineStatic("setEndpoint", [](const JavaArgs& a) {
+            Uploader()->SetEndpoint(a.empty() ? std::string() : a[0].AsString());
+            return JavaValue();
+        });
         qnes->DefineStatic("setLogging", [](const JavaArgs&) { return JavaValue(); });
         qnes->DefineStatic("enableAutoUploadEvents", [](const JavaArgs&) { return JavaValue(); });
         qnes->DefineStatic("isAutoUploadEventsEnabled", [](const JavaArgs&) { return JavaValue(false); });
-        qnes->DefineStatic("initQNES", [](const JavaArgs&) { return JavaValue(MakeTrackingController()); });
+        qnes->DefineStatic("initQNES", [](const JavaArgs& a) {
+            if (a.size() >= 3) Uploader()->SetDatabase(a[1].AsString(), a[2].AsString());
+            return JavaValue(MakeTrackingController());
+        });
         qnes->DefineStatic("getSessionID", [sessionId](const JavaArgs&) { return JavaValue(*sessionId); });
         qnes->DefineStatic("getCountryISOCode", [](const JavaArgs&) { return JavaValue(std::string()); });
         JavaBridge::RegisterClass(qnes);

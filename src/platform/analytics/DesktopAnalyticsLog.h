@@ -73,7 +73,8 @@ class DesktopEventDataClient {
 
 /// Registers the desktop stand-ins of the analytics plug-ins on the bridge: the advertising-id
 /// answer of the utility plug-in (answered later, through the "KivoAnalyticsManager" receiver)
-/// and the in-house event-tracking controller.
+/// and the in-house event-tracking controller, which also posts to its endpoint when the release
+/// configures one (`services.tracking`).
 class DesktopAnalyticsPlugins {
   public:
     static constexpr const char* QNES_CLASS = "com.quenby.qnes.QNESController";

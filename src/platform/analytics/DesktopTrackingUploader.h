@@ -1,0 +1,56 @@
+#pragma once
+#include <cstddef>
+#include <deque>
+#include <string>
+
+#include "engine/base/Json.h"
+#include "engine/base/Lifetime.h"
+#include "engine/base/Shared.h"
+
+class HttpCall;
+struct HttpResponse;
+
+/// Sends the tracking service's events to its endpoint: JSON batches posted one at a time over
+/// HTTP(S), in the order the events came. A batch that fails on the way (no connection, time-out,
+/// a 5xx or 429 status) stays at the front and is tried again after a growing pause; one the
+/// server refuses (another status) is dropped, since sending it again would be refused again.
+class DesktopTrackingUploader : public Lifetime {
+  public:
+    static constexpr size_t MAX_QUEUED_EVENTS = 5000;
+    static constexpr size_t MAX_BATCH_EVENTS = 100;
+    static constexpr double TIMEOUT_SECONDS = 30.0;
+    static constexpr double FIRST_RETRY_SECONDS = 2.0;
+    static constexpr double MAX_RETRY_SECONDS = 300.0;
+
+    ~DesktopTrackingUploader() override;
+
+    /// Only an http or https address switches sending on; anything else leaves it off.
+    void SetEndpoint(const std::string& url);
+    bool active() const { return !endpoint_.empty(); }
+    const std::string& endpoint() const { return endpoint_; }
+    void SetDatabase(std::string database, std::string table);
+
+    /// Queues one event (an object); beyond the bound the oldest waiting event goes.
+    void Add(JsonValue event);
+    /// Sends the next batch unless one is on its way or a retry pause runs.
+    void Upload();
+
+    size_t queued() const { return queue_.size(); }
+    bool sending() const { return call_ != nullptr; }
+    int failures() const { return failures_; }
+    size_t dropped() const { return dropped_; }
+    /// Seconds on the engine clock before which no retry starts.
+    double retryAt() const { return retryAt_; }
+
+  private:
+    void OnDone(size_t count, const HttpResponse& response);
+
+    std::string endpoint_;
+    std::string database_ = "database";
+    std::string table_ = "engine_events";
+    std::deque<JsonValue> queue_;
+    Shared<HttpCall> call_;
+    int failures_ = 0;
+    size_t dropped_ = 0;
+    double retryAt_ = 0;
+};
