@@ -1,6 +1,7 @@
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 
 #include "engine/scene/Reflect.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLazyLoadingDefinitions.h"
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 
@@ -26,9 +27,12 @@ REFLECT(CorvaneLazyLoadingDefinitions) {
     r.Field("discardGlowPath", &D::discardGlowPath);
     r.Field("emoteDefinitions", &D::emoteDefinitions);
     r.Field("leaguesDefinitions", &D::leaguesDefinitions);
+    r.Field("specialOpponentDefinitions", &D::specialOpponentDefinitions);
 }
 
 const void* CorvaneLazyLoadingDefinitions::GetSubDefinitionOf(const TypeInfo& type) const {
+    if (specialOpponentDefinitions && specialOpponentDefinitions->typeInfo().IsA(type))
+        return specialOpponentDefinitions.get();
     if (emoteDefinitions && emoteDefinitions->typeInfo().IsA(type)) return emoteDefinitions.get();
     if (leaguesDefinitions && leaguesDefinitions->typeInfo().IsA(type)) return leaguesDefinitions.get();
     return TavoLazyLoadingDefinitions::GetSubDefinitionOf(type);

@@ -3,6 +3,7 @@
 
 class TavoEmoteLazyLoadingDefinitions;
 class TavoLeaguesLazyLoadingDefinitions;
+class TavoSpecialOpponentLazyLoadingDefinitions;
 
 /// Where the game's lazily made screens, table views and effects are found.
 class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
@@ -28,8 +29,7 @@ class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
     Path discardGlowPath;
     Shared<TavoEmoteLazyLoadingDefinitions> emoteDefinitions;
     Shared<TavoLeaguesLazyLoadingDefinitions> leaguesDefinitions;
-    // TODO(leagues): specialOpponentDefinitions, the first answer of GetSubDefinition for its type once
-    // that definition set exists.
+    Shared<TavoSpecialOpponentLazyLoadingDefinitions> specialOpponentDefinitions;
 
     const void* GetSubDefinitionOf(const TypeInfo& type) const override;
 };

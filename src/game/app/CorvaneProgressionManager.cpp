@@ -6,6 +6,9 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
+#include "goals/boosts/TavoXPBoostHandler.h"
+#include "goals/progression/KivoGameWonExpResult.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "ui/progression/KivoProgressionElements.h"
@@ -25,6 +28,8 @@ REFLECT(CorvaneProgressionManager) {
 }
 
 namespace {
+/// Where the progression bar shows a running boost.
+constexpr const char* XP_BAR_BOOST_LOCATION = "XP_BAR";
 CorvaneGameLogic* Logic() {
     CorvaneGameManager* gm = CorvaneGameManager::AsGM();
     return gm ? gm->gameLogic.get() : nullptr;
@@ -53,7 +58,9 @@ void CorvaneProgressionManager::DoFirstUpdate() {
     if (!ui || !ui->progressionBarController) return;
     ui->progressionBarController->ForEachLayout([this](KivoProgressionElements& layout) {
         if (layout.experienceParticles) layout.experienceParticles->setMinParticlesCount(minProgressionParticlesCount);
-        // TODO(goals): an "XP_BAR" boost-widget anchor (TavoBoostWidgetTrackerDynamic) under the layout's XP coin icon
+        if (RectTransform* coin = layout.GetCoinIconTransform())
+            if (auto* anchor = coin->node().AddComponent<TavoBoostWidgetUIAnchor>())
+                anchor->SetTracker(XP_BAR_BOOST_LOCATION, coin);
     });
 }
 
@@ -64,7 +71,8 @@ Shared<KivoGameWonExpResult> CorvaneProgressionManager::AddExpForGameWon(const S
     uint32_t base = 0;
     if (data) base = logic && logic->IsGameCompleted() ? data->GetExpEarnedOnGameWon() : data->GetExpEarnedOnRoundWon();
     auto result = MakeShared<KivoGameWonExpResult>(base);
-    // TODO(goals): while an XP boost is active (TavoXPBoostHandler), an XpBoost bonus equal to the total so far
+    if (TavoXPBoostHandler::IsActive())
+        result->AddBonus(KivoGameWonExpResult::BonusType::XpBoost, result->GetTotalExpApplied());
     AddExpToPlayer(result->GetTotalExpApplied(), true, true);
     return result;
 }

@@ -10,11 +10,13 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/model/CorvaneModelActions.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/specialopponent/CorvaneSpecialOpponentManager.h"
 #include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/CorvaneLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 #include "util/extensions/ListExtensions.h"
 
 REFLECT(CorvaneLeaguesManager) {}
@@ -43,9 +45,14 @@ Shared<TavoLeaguesDynamicDifficultyManager> CorvaneLeaguesManager::MakeDifficult
     return MakeShared<TavoLeaguesDynamicDifficultyManager>();
 }
 
-// TODO(leagues): MakeSeasons (a new CorvaneLeaguesSeasonsManager) and MakeSpecialOpponentManager (a
-// CorvaneSpecialOpponentManager when its configuration is set) once those sub-managers exist; until then
-// the features stay off.
+Shared<TavoSpecialOpponentManager> CorvaneLeaguesManager::MakeSpecialOpponentManager(const Shared<DataAsset>& config) {
+    auto configuration = config.As<TavoSpecialOpponentSystemConfiguration>();
+    if (!configuration) return nullptr;
+    return MakeShared<CorvaneSpecialOpponentManager>(configuration);
+}
+
+// TODO(leagues): MakeSeasons (a new CorvaneLeaguesSeasonsManager) once that sub-manager exists; until then
+// seasons stay off.
 
 bool CorvaneLeaguesManager::IsCurrentGameCompleted() const {
     CorvaneGameLogic* logic = GameLogic();

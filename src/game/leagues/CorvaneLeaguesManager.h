@@ -16,6 +16,8 @@ class CorvaneLeaguesManager : public TavoLeaguesManager {
     Shared<TavoLeaguesPointsAllocationManager> MakePointsAllocation(
         const Shared<TavoLeaguesConfiguration>& configuration) override;
     Shared<TavoLeaguesDynamicDifficultyManager> MakeDifficultyManager() override;
+    /// Made only when the configuration is set.
+    Shared<TavoSpecialOpponentManager> MakeSpecialOpponentManager(const Shared<DataAsset>& config) override;
     bool CanForfeitLeaguesGame() const override { return true; }
     int GetAppUserIndex() const override { return 0; }
     void ForfeitLeaguesGame() override;

@@ -36,6 +36,7 @@
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUISupport.h"
+#include "goals/boosts/TavoBoostManager.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -167,7 +168,9 @@ void CorvaneUIManager::DoFirstUpdate() {
             Ref<CorvaneRoundResultsController>(InstantiateMultiLayoutUI<CorvaneRoundResultsController>(path, parent));
         if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->node().SetActive(false);
     }
-    // TODO(goals): the boosts' playfield widget under backgroundUIGroup
+    if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::playfieldBoostWidgetPath);
+        !path.empty() && backgroundUIGroup)
+        if (Node* anchor = Instantiate(Template::Load(path), &backgroundUIGroup->node())) anchor->SetActive(true);
     if (toolBar) AddPersistentView(toolBar.get());
     if (inGameHeader) {
         AddPersistentView(inGameHeader.get());
@@ -202,6 +205,8 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
 void CorvaneUIManager::HandleScreenResize() {
     TavoUIManager::HandleScreenResize();
     const KivoLayout& layout = currentLayout();
+    if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance(); boosts && boosts->isActiveAndEnabled())
+        boosts->HandleScreenSizeChanged(layout);
     if (gameResultsController) gameResultsController->HandleScreenSizeChanged(layout);
     if (playerHUDs) playerHUDs->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->HandleScreenSizeChanged(layout);

@@ -14,6 +14,9 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 
 // ---- the game's logic
 
@@ -80,7 +83,7 @@ Shared<TavoLeaguesManager::TavoSuspendedGameData> TavoLeaguesManager::GetSuspend
 // ---- game events
 
 void TavoLeaguesManager::OnLeaguesGameDealt() {
-    // TODO(leagues): tell the special opponent while its capability is on
+    if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->OnLeaguesGameDealt();
 }
 
 namespace {
@@ -89,8 +92,9 @@ int FirstRegularOpponentId(const TavoLeaguesManager& ladder) {
     const auto& players = ladder.activeLeaguesPlayers;
     for (size_t seat = 0; seat < players.size(); ++seat) {
         if (static_cast<int>(seat) == ladder.GetAppUserIndex() || !players[seat]) continue;
-        // TODO(leagues): skip a special opponent's definition (TavoSpecialOpponentLeaguesParticipantDefinition)
-        if (players[seat]->participantDefinition) return players[seat]->uniqueId();
+        const auto* definition = players[seat]->participantDefinition.get();
+        if (definition && !dynamic_cast<const TavoSpecialOpponentLeaguesParticipantDefinition*>(definition))
+            return players[seat]->uniqueId();
     }
     return -1;
 }
@@ -98,14 +102,14 @@ int FirstRegularOpponentId(const TavoLeaguesManager& ladder) {
 
 void TavoLeaguesManager::OnLeaguesGameWon() {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->OnLeaguesGameWon();
-    // TODO(leagues): the special opponent while its capability is on
+    if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->OnLeaguesGameWon();
     int opponent = FirstRegularOpponentId(*this);
     if (opponent != -1) lastMatchResult.SetWinner(true, opponent);
 }
 
 void TavoLeaguesManager::OnLeaguesGameLost() {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->OnLeaguesGameLost();
-    // TODO(leagues): the special opponent while its capability is on
+    if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->OnLeaguesGameLost();
     int opponent = FirstRegularOpponentId(*this);
     if (opponent != -1) lastMatchResult.SetWinner(false, opponent);
 }
@@ -177,7 +181,7 @@ void TavoLeaguesManager::CancelLeaguesGameForTierRestore() {
 }
 
 void TavoLeaguesManager::ForfeitLeaguesGame() {
-    // TODO(leagues): the special opponent records the forfeit while its capability is on
+    if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->OnLeaguesGameForfeited();
     lastMatchResult.Clear();
     // A forfeited game is over: left in the store it could still be resumed.
     if (suspendedGame) suspendedGame->DeleteData();
@@ -201,7 +205,14 @@ bool TavoLeaguesManager::ShouldShowAdForDeal(const Shared<KivoDealBase>& deal, b
         reason = "RematchTicket";
         return false;
     }
-    // TODO(leagues): the special opponent's free ad ticket ("SpecialOpponentTicket") once its sub-manager exists
+    if (isSpecialOpponentCapabilityEnabled())
+        if (Shared<TavoSpecialOpponentProgressArchive> archive =
+                specialOpponentManager->GetActiveSpecialOpponentProgressArchive();
+            archive && archive->hasFreeAdTicket) {
+            archive->hasFreeAdTicket = false;
+            reason = "SpecialOpponentTicket";
+            return false;
+        }
     return true;
 }
 

@@ -2,15 +2,17 @@
 // leagues sounds.
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "core/logging/KivoLogger.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
-bool TavoLeaguesManager::CheckForAnyActionsBeforeLeaguesHubWillOpen(HubContinuation) {
-    // TODO(leagues): with the ruleset capability, its default ruleset; with the special-opponent
-    // capability, its immediate actions answer. Neither is on here, so nothing takes over.
+bool TavoLeaguesManager::CheckForAnyActionsBeforeLeaguesHubWillOpen(HubContinuation callIfSwizzleOpening) {
+    // TODO(leagues): with the ruleset capability, its default ruleset first
+    if (isSpecialOpponentCapabilityEnabled())
+        return specialOpponentManager->AttemptToDoSpecialOpponentActionsBeforeOpeningHub(callIfSwizzleOpening);
     return false;
 }
 
@@ -48,8 +50,8 @@ bool TavoLeaguesManager::Recurse_OnLeaguesHubWaitingForPlayersAnimationFinished(
     return false;
 }
 
-bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(HubContinuation,
-                                                                                      AnimationConditionList, int) {
+bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(
+    HubContinuation onContinueHubAnimations, AnimationConditionList previousConditions, int currentActionDepth) {
     if (uiManager && uiManager->IsShowingMiniLeagueHub()) {
         uiManager->CallDismissalOfMiniPanelHubUI();
         uiManager->DimissLeaguesHubUI(false);
@@ -57,6 +59,13 @@ bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFin
     }
     // TODO(leagues): the points-allocation sub-manager's points-change and rebalance popups, then the
     // seasons sub-manager, each with the continuation
+    if (isSpecialOpponentCapabilityEnabled()) {
+        std::vector<int> conditions;
+        for (LeaguesAnimationConditions condition : previousConditions)
+            conditions.push_back(static_cast<int>(condition));
+        return specialOpponentManager->AttemptToDoSpecialOpponentActionsWhileHubIsOpen(onContinueHubAnimations,
+                                                                                       conditions, currentActionDepth);
+    }
     return false;
 }
 

@@ -14,6 +14,10 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/ListExtensions.h"
 
@@ -220,8 +224,10 @@ Shared<TavoLeaguesParticipantDefinition> TavoLeaguesManager::FindParticipantDefi
     if (!leaguesConfiguration) return nullptr;
     for (const auto& definition : leaguesConfiguration->GetAllParticipantDefinitions())
         if (definition && definition->uniqueId == id) return definition;
-    // TODO(leagues): also the special opponents' participantDefinitions, so that a seated special
-    // opponent survives a restart; none exist without the special-opponent manager
+    // A seated special opponent must survive a restart too.
+    if (specialOpponentManager && specialOpponentManager->specialOpponentConfigurations)
+        if (auto opponent = specialOpponentManager->specialOpponentConfigurations->GetConfigCorrespondingToUniqueID(id))
+            return opponent->participantDefinition;
     return nullptr;
 }
 

@@ -19,6 +19,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "platform/PlatformSettings.h"
 
 REFLECT(TavoLeaguesManager) {
@@ -70,13 +71,14 @@ void TavoLeaguesManager::DoFirstUpdate() {
     if (!IsLeaguesEnabled()) return;
     if (uiManager) uiManager->InitUI();
     // TODO(services): register as the notification manager's
-    // provider; TODO(leagues): seasons (first update and UI), champions, ruleset and special-opponent first
-    // updates, each when present
+    // provider; TODO(leagues): seasons (first update and UI), champions and ruleset first updates, each
+    // when present
+    if (specialOpponentManager) specialOpponentManager->DoFirstUpdate();
 }
 
 void TavoLeaguesManager::DoUpdate(KivoTimeVals timeVals) {
-    (void)timeVals;
-    // TODO(leagues): the special opponent's update while its capability is on, the ruleset's likewise
+    if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->DoUpdate(timeVals);
+    // TODO(leagues): the ruleset's update while its capability is on
 }
 
 void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
@@ -89,7 +91,7 @@ void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     if (rematchManager) rematchManager->LoadFirebaseRemoteCallback(isFirstRun);
     // TODO(leagues): the ruleset, seasons and champions sub-managers, each when present
     if (pointsAllocationManager) pointsAllocationManager->LoadFirebaseRemoteCallback(false);
-    // TODO(leagues): the special-opponent sub-manager when present
+    if (specialOpponentManager) specialOpponentManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (dynamicDifficultyManager) dynamicDifficultyManager->LoadFirebaseRemoteCallback(isFirstRun);
 }
 
@@ -123,7 +125,11 @@ bool TavoLeaguesManager::IsInChampionsTier() const { return false; }
 int TavoLeaguesManager::GetChampionsSeries() const { return -1; }
 void TavoLeaguesManager::AdvanceChampionsSeries() {}
 bool TavoLeaguesManager::isRulesetCapabilityEnabled() const { return false; }
-bool TavoLeaguesManager::isSpecialOpponentCapabilityEnabled() const { return false; }
+bool TavoLeaguesManager::isSpecialOpponentCapabilityEnabled() const {
+    // An opponent already met keeps running when the remote switch goes off.
+    return specialOpponentManager && (specialOpponentManager->GetActiveSpecialOpponentProgressArchive() ||
+                                      specialOpponentManager->isSpecialOpponentCapabilityEnabled());
+}
 
 bool TavoLeaguesManager::HasSuspendedLeaguesGameSaved() const {
     return suspendedGame && suspendedGame->HasSuspendedGameSaved();
@@ -198,7 +204,8 @@ void TavoLeaguesManager::SaveMyData(KivoIStorageWriter& writer) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->SaveMyData(writer);
     if (pointsAllocationManager) pointsAllocationManager->SaveMyData(writer);
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->SaveMyData(writer);
-    // TODO(leagues): ruleset, seasons, champions and special opponent (when present), in this order
+    // TODO(leagues): ruleset, seasons and champions (when present), in this order
+    if (specialOpponentManager) specialOpponentManager->SaveMyData(writer);
 }
 
 // ---- loading
@@ -337,7 +344,8 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->LoadMyData(reader);
     // The ticket is read only once the remote switches are known, so a ticket of an earlier run is left unread.
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->LoadMyData(reader);
-    // TODO(leagues): ruleset, seasons, champions and special opponent load, each when present
+    // TODO(leagues): ruleset, seasons and champions load, each when present
+    if (specialOpponentManager) specialOpponentManager->LoadMyData(reader);
     if (pointsAllocationManager && humanPlayerTotalTierPoints < 1 &&
         pointsAllocationManager->HasAPendingSwapForAnyPointsRebalance())
         pointsAllocationManager->AttemptToUpdatePointsDefinition();
