@@ -59,11 +59,18 @@ void KivoAppsFlyerManager::SetAppsFlyerCustomerUserId(const std::string& id) {
     SendQueuedEvents();
 }
 
+void KivoAppsFlyerManager::Stop() {
+    isStopped_ = true;
+    startCountdown_ = -1.0f;
+    appsFlyerEventQueue.clear();
+}
+
 bool KivoAppsFlyerManager::Ready() const {
     return ServiceEnabled(AnalyticsServices::AppsFlyer) && isInitialized_ && isUserIdSet_;
 }
 
 void KivoAppsFlyerManager::LogEvent(const std::string& eventName, const AnalyticsParams* parameters) {
+    if (isStopped_) return;
     AnalyticsParams copy = parameters ? *parameters : AnalyticsParams{};
     if (!Ready()) {
         appsFlyerEventQueue.emplace_back(eventName, std::move(copy));

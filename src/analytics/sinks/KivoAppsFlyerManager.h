@@ -23,6 +23,9 @@ class KivoAppsFlyerManager : public Behaviour {
     void SendQueuedEvents();
     void LogEvent(const std::string& eventName, const AnalyticsParams* parameters);
     std::string GetAppsFlyerId() const;
+    /// Stops the client for the run (the user's data was deleted): nothing is sent any more.
+    void Stop();
+    bool isStopped() const { return isStopped_; }
 
     void onConversionDataSuccess(const std::string& data);
     void onConversionDataFail(const std::string& error);
@@ -40,6 +43,7 @@ class KivoAppsFlyerManager : public Behaviour {
     bool Ready() const;
     bool isInitialized_ = false;
     bool isUserIdSet_ = false;
+    bool isStopped_ = false;
     float startCountdown_ = -1.0f;
     std::string customerUserId_;
     std::deque<std::pair<std::string, AnalyticsParams>> appsFlyerEventQueue;

@@ -1,5 +1,6 @@
 #include "core/prompts/KivoDarkModePrompt.h"
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -42,7 +43,7 @@ void ShowDarkModeBox(const BoxValues& values, bool& shownFlag, std::function<voi
                 if (onDismissed) onDismissed();
             },
             KivoMessageBoxController::ButtonColor::Grey);
-    // TODO(analytics): the popup-shown event under values.popupName
+    KivoAnalyticsManager::FirePopupShownEvent(values.popupName);
     ui->ShowView(box);
 }
 

@@ -1,5 +1,6 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
@@ -120,7 +121,8 @@ void KivoGoalsManager::ProcessCompletedGoalsOnGameWon() {
         ++numTimesBonusEarned;
         KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BonusCompleted",
                                        "progression_goalscompletedbonus", Format("{0}", numTimesBonusEarned));
-        // TODO(analytics): the conversion-value event BonusCompleted with numTimesBonusEarned
+        if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+            analytics->conversionAnalytics()->LogEvent(KivoConversionEventType::BonusCompleted, numTimesBonusEarned);
     }
 }
 
@@ -131,7 +133,8 @@ void KivoGoalsManager::AwardGoal(KivoGoal& goal, int experience) {
         goalsProgressionDeltas.push_back(delta);
     UpdateGoalCompletedStatistics(goal);
     LogGoalAnalyticEvent("GoalCompleted", goal, AddParamsToDictionaryForGoalCompletedEvent(goal));
-    // TODO(analytics): the conversion-value event GoalCompleted with numTotalGoalsWon
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        analytics->conversionAnalytics()->LogEvent(KivoConversionEventType::GoalCompleted, numTotalGoalsWon());
 }
 
 void KivoGoalsManager::UpdateGoalCompletedStatistics(const KivoGoal& goal) {
