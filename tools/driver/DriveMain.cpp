@@ -8,11 +8,14 @@
 
 #include "Driver.h"
 #include "engine/host/Files.h"
+#include "engine/host/PreferenceStore.h"
 #include "platform/LaunchOptions.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
 
 int main(int argc, char** argv) {
     DriveOptions o;
     std::string window = "540x960", script;
+    bool askConsent = false;
     CLI::App cli{"Runs Corvane headless on a virtual clock, one command a line, one JSON answer a line.",
                  "corvane-drive"};
     cli.add_option("--data-dir", o.dataDir, "Folder for saves and preferences (default: a fresh temporary one)");
@@ -30,6 +33,8 @@ int main(int argc, char** argv) {
     cli.add_option("--date", o.date, "UTC start of the virtual clock, 2026-01-31T12:00:00");
     cli.add_option("--content", o.contentDir, "The content folder");
     cli.add_option("--baked", o.bakedDir, "The baked art and sounds");
+    cli.add_flag("--ask-consent", askConsent,
+                 "Ask for consent at launch as a first run does (by default a consent given earlier is recorded)");
     cli.add_flag("-v,--verbose", o.verbose, "Echo each command to stderr");
     cli.add_option("script", script, "A file of commands (default: standard input)")->check(CLI::ExistingFile);
     try {
@@ -52,6 +57,18 @@ int main(int argc, char** argv) {
             return 2;
         }
         o.dataDir = tempData = pattern;
+    }
+    if (!askConsent) {
+        // Scripts start in the game, as for a user who accepted on an earlier launch.
+        try {
+            Files files(o.dataDir);
+            PreferenceStore store(&files);
+            KivoUserDataRightsFlags::RecordEarlierConsent(store);
+            if (!store.Save()) throw std::runtime_error("the preferences could not be written");
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "corvane-drive: cannot record the consent in %s: %s\n", o.dataDir.c_str(), e.what());
+            return 2;
+        }
     }
     int status;
     {

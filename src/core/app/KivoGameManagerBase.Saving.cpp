@@ -24,6 +24,8 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
+#include "services/datarights/KivoUserDataRightsManager.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -87,7 +89,9 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->SaveMyData(writer);
     if (nicknameManager) nicknameManager->SaveMyData(writer);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->SaveMyData(writer);
-    // TODO(services): user-data-rights and notification managers, each when it exists
+    if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
+        dataRights->SaveMyData(writer);
+    // TODO(services): the notification manager when it exists
     // TODO(connected): cross-promotion manager; TODO(events): sponsorship manager when available;
     // TODO(connected): cross-promotion play-menu manager
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
@@ -188,7 +192,9 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     // is false and remote configuration is enabled, the wrapper loads its saved copy of the remote values
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->LoadMyData(reader);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->LoadMyData(reader);
-    // TODO(services): user-data-rights and notification managers; TODO(connected): cross-promotion manager;
+    if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
+        dataRights->LoadMyData(reader);
+    // TODO(services): the notification manager; TODO(connected): cross-promotion manager;
     // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
@@ -249,8 +255,8 @@ void KivoGameManagerBase::DeleteGameData(bool argAllowSaving) {
     KivoPlayerPrefs::ClearAllPlayerPrefsSaveData(PersistentDataPath());
     KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
     // TODO(ui): KivoImagePickerHandler::DeleteCustomImages()
-    // TODO(services): delete the native data-rights flags; clear all local notifications when the
-    // notification manager exists
+    KivoUserDataRightsFlags::DeleteNativeData();
+    // TODO(services): clear all local notifications when the notification manager exists
     DeleteThirdPartyData();
 }
 

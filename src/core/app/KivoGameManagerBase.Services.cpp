@@ -15,6 +15,8 @@
 #include "engine/net/MainThread.h"
 #include "engine/render/Texture.h"
 #include "platform/DesktopDevice.h"
+#include "services/datarights/KivoLegalPages.h"
+#include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "util/core/KivoUtil.h"
 
@@ -22,8 +24,6 @@ namespace {
 
 constexpr std::string_view MORE_GAMES_PAGE = "https://play.google.com/store/search?q=corvane&c=apps";
 constexpr std::string_view WEB_SITE = "https://corvane.app/";
-constexpr std::string_view PRIVACY_POLICY_PAGE = "https://corvane.app/privacy";
-constexpr std::string_view TERMS_OF_SERVICE_PAGE = "https://corvane.app/terms";
 
 void Open(std::string_view url) {
     if (!DesktopDevice::OpenUrl(url)) KivoLogger::LogWarning(Format("No browser could open {0}", url));
@@ -46,8 +46,9 @@ void KivoGameManagerBase::ShowMoreGamesPopup() {
 }
 
 void KivoGameManagerBase::ShowQuenbyWebpage() { Open(WEB_SITE); }
-void KivoGameManagerBase::ShowPrivacyPolicy() { Open(PRIVACY_POLICY_PAGE); }
-void KivoGameManagerBase::ShowQuenbyTermsOfService() { Open(TERMS_OF_SERVICE_PAGE); }
+// The legal pages ship with the game: they describe this build, which keeps everything on the machine.
+void KivoGameManagerBase::ShowPrivacyPolicy() { KivoLegalPages::Open(KivoLegalPages::PRIVACY_POLICY); }
+void KivoGameManagerBase::ShowQuenbyTermsOfService() { KivoLegalPages::Open(KivoLegalPages::TERMS_OF_SERVICE); }
 
 // ---- customer support
 
@@ -237,12 +238,14 @@ void KivoGameManagerBase::AuthenticateUserIfScheduled(bool authenticateFromLaunc
     (void)argDelay;
     // TODO(social): when scheduled and KivoSocialManager exists with socialEnabled: clear the schedule and after
     // argDelay seconds AuthenticateUser (silently from launch, with OnSilentLaunchAuthentication)
-    // TODO(services): otherwise tell the data-rights manager UserAuthenticatedFromSocialManager(false)
+    // Without a platform sign-in the data-rights manager is told at once.
+    if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
+        dataRights->UserAuthenticatedFromSocialManager(false);
 }
 
 void KivoGameManagerBase::OnSilentLaunchAuthentication(bool argSuccess) {
-    (void)argSuccess;
-    // TODO(services): the data-rights manager's UserAuthenticatedFromSocialManager(argSuccess)
+    if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
+        dataRights->UserAuthenticatedFromSocialManager(argSuccess);
 }
 
 void KivoGameManagerBase::OnAuthenticationRetry(bool argSuccess) {

@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/Math.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/PreferenceStore.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -21,8 +22,15 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
+#include "services/datarights/KivoCCPAABTest.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
+#include "services/datarights/consent/KivoUserDataRightsConsentHandler.h"
+#include "services/datarights/consent/KivoUserDataRightsConsentHandler_Legacy.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "services/remote/KivoFirebaseHandler.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/core/KivoUtil.h"
+#include "util/ui/KivoScreen.h"
 
 REFLECT(KivoLoadingScreenController) {
     r.OwnNode(false);
@@ -35,6 +43,8 @@ REFLECT(KivoLoadingScreenController) {
     r.Field("loadingScreenTips", &KivoLoadingScreenController::loadingScreenTips);
     r.Field("loadingText", &KivoLoadingScreenController::loadingText);
     r.Field("developerSplashScreenRoot", &KivoLoadingScreenController::developerSplashScreenRoot);
+    r.Field("userDataRightsConsentHandler", &KivoLoadingScreenController::userDataRightsConsentHandler);
+    r.Field("userDataRightsConsentHandlerLegacy", &KivoLoadingScreenController::userDataRightsConsentHandlerLegacy);
     r.Field("Strova_conflictResolutionHandler", &KivoLoadingScreenController::Strova_conflictResolutionHandler);
     r.Field("phonePortraitTipsLabelMargin", &KivoLoadingScreenController::phonePortraitTipsLabelMargin);
     r.Field("phoneLandscapeTipsLabelMargin", &KivoLoadingScreenController::phoneLandscapeTipsLabelMargin);
@@ -81,15 +91,20 @@ void KivoLoadingScreenController::DisableEngineAnalyticsAPI() {
 // ---- the adapter
 
 bool KivoLoadingScreenController::UserDataRightsConsentHandlerAdapter::ShouldShowUserDataRightsConsent() const {
-    // TODO(services): (useLegacy ? legacyHandler : handler)->ShouldShowUserDataRightsConsent()
-    return false;
+    if (useLegacy) return legacyHandler && legacyHandler->ShouldShowUserDataRightsConsent();
+    return handler && handler->ShouldShowUserDataRightsConsent();
 }
 
 void KivoLoadingScreenController::UserDataRightsConsentHandlerAdapter::InvokeHandlerInit(
-    Canvas*, bool, std::function<void()> onConsent) {
-    // TODO(services): useLegacy ? legacyHandler->Init(isTablet, onConsent) : handler->Init(canvas, isTablet, onConsent)
-    // With no handler to wait on, consent is not asked for and loading goes on.
-    if (onConsent) onConsent();
+    Canvas* canvas, bool isTablet, std::function<void()> onConsent) {
+    if (useLegacy && legacyHandler) {
+        legacyHandler->Init(isTablet, std::move(onConsent));
+    } else if (!useLegacy && handler) {
+        handler->Init(canvas, isTablet, std::move(onConsent));
+    } else if (onConsent) {
+        // With no handler to wait on, consent is not asked for and loading goes on.
+        onConsent();
+    }
 }
 
 // ---- properties
@@ -139,19 +154,27 @@ void KivoLoadingScreenController::InitializeLoadingScreenConfig() {
 
 void KivoLoadingScreenController::BeginLoadingProcess() {
     InitializeLoadingScreenConfig();
-    // TODO(services): KivoCCPAABTest::Init(!PreferenceStore has "Kivo_LastSaveFile",
-    //   KivoUtil::IsCountryInEU(true, true)), then KivoUserDataRightsFlags' one-time migrations and the
-    //   designation from the locale
+    KivoCCPAABTest::Init(!PreferenceStore::instance().HasKey("Kivo_LastSaveFile"), KivoUtil::IsCountryInEU(true, true));
+    KivoUserDataRightsFlags::PerformOneTimeNativeDataMigration();
+    KivoUserDataRightsFlags::PerformGDPRConsentLogicMigration();
+    KivoUserDataRightsFlags::CCPA_ROW_PerformOneTimeConsentLogicMigration();
+    KivoUserDataRightsFlags::SetUserDataRightsDesignationBasedOnLocale();
     UserDataRightsConsentHandlerAdapter adapter;
-    // TODO(services): adapter.useLegacy = KivoCCPAABTest::UseLegacyFlow(), with the scene's two consent handlers
+    adapter.handler = userDataRightsConsentHandler;
+    adapter.legacyHandler = userDataRightsConsentHandlerLegacy;
+    adapter.useLegacy = KivoCCPAABTest::UseLegacyFlow();
     if (!adapter.ShouldShowUserDataRightsConsent()) {
-        // TODO(services): with a consent-platform handler, CheckConsentManagement first, and on its completion
-        //   KivoUserDataRightsFlags::SetIABUSPrivacyString with the preference store saved
+        // TODO(ads): with a consent-management handler, CheckConsentManagement first, and on its completion
+        //   the privacy string and the loading below
+        KivoUserDataRightsFlags::SetIABUSPrivacyString(true);
         ProcessConfigAndStartGameLoading();
         return;
     }
+    // The popup is laid out on the canvas of the orientation it opens in.
+    ApplyOrientation(KivoScreen::width() >= KivoScreen::height());
     adapter.InvokeHandlerInit(
         uiCanvas ? uiCanvas.get() : nullptr, isTablet(), [self = Ref<KivoLoadingScreenController>(this)] {
+            // TODO(ads): the consent-management check first, when its handler exists
             if (self) self->StartRoutine(self->WaitBeforeStartGameLoading(), "WaitBeforeStartGameLoading");
         });
     if (loadingScreenTips) loadingScreenTips->HideHint();
@@ -212,8 +235,9 @@ void KivoLoadingScreenController::SetLoadingAnimationSuitsGrey() {
 void KivoLoadingScreenController::StartGameLoading() {
     StartLoading();
     if (loadingAnimation) loadingAnimation->setEnabled(true);
-    // TODO(services): KivoFirebaseHandler::AddOnFirebaseInitializedListener(
-    //   KivoFirebaseCrashlyticsHandler::OnFirebaseInitialized), then KivoFirebaseHandler::Initialize()
+    KivoFirebaseHandler::AddOnFirebaseInitializedListener(
+        KivoFirebaseHandler::Listener(&KivoFirebaseCrashlyticsHandler::OnFirebaseInitialized));
+    KivoFirebaseHandler::Initialize();
 }
 
 void KivoLoadingScreenController::StartLoading() {

@@ -19,6 +19,8 @@ class Node;
 class KivoLoadingScreenConfig;
 class KivoLoadingViewBase;
 class KivoTextHintsLoader;
+class KivoUserDataRightsConsentHandler;
+class KivoUserDataRightsConsentHandler_Legacy;
 
 /// The first scene's controller: keeps the engine's own analytics off, runs the data-rights
 /// preparation and the consent step when due, shows the loading animation and hint, loads the main
@@ -37,7 +39,8 @@ class KivoLoadingScreenController : public Behaviour {
     /// Chooses between the current and the legacy consent handler.
     class UserDataRightsConsentHandlerAdapter {
       public:
-        // TODO(services): handler and legacyHandler, the two data-rights consent handlers
+        Ref<KivoUserDataRightsConsentHandler> handler;
+        Ref<KivoUserDataRightsConsentHandler_Legacy> legacyHandler;
         bool useLegacy = false;
         /// Without a consent handler there is nothing to consent to.
         bool ShouldShowUserDataRightsConsent() const;
@@ -61,6 +64,9 @@ class KivoLoadingScreenController : public Behaviour {
     Ref<KivoTextHintsLoader> loadingScreenTips;
     Ref<Label> loadingText;
     Ref<Node> developerSplashScreenRoot;
+    /// The launch consent flows: the current one, and the older one kept for the CCPA test.
+    Ref<KivoUserDataRightsConsentHandler> userDataRightsConsentHandler;
+    Ref<KivoUserDataRightsConsentHandler_Legacy> userDataRightsConsentHandlerLegacy;
     /// The streaming edition's save-conflict handler; nothing reads it here.
     Ref<Kivo::Strv::KivoStrovaConflictResolutionHandler> Strova_conflictResolutionHandler;
     float phonePortraitTipsLabelMargin = 0;

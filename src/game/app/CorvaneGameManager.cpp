@@ -29,6 +29,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -156,7 +157,7 @@ void CorvaneGameManager::DoFirstUpdate() {
                                           if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance())
                                               ui->UpdateCustomerServiceBadging(waiting);
                                       }});
-    // TODO(services): KivoUserDataRightsManager first update when it exists
+    if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance()) dataRights->DoFirstUpdate();
     if (CorvaneAnalytics::gameInstance()) {
         // The settings go out a little after start so that they never slow the first frames.
         KivoTimerManager::instance()->StartCountdownTimer(

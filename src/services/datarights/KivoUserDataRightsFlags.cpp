@@ -5,6 +5,7 @@
 #include "core/logging/KivoLogger.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/PreferenceStore.h"
+#include "platform/JavaBridge.h"
 #include "services/datarights/KivoCCPAABTest.h"
 #include "util/core/KivoUtil.h"
 
@@ -19,6 +20,10 @@ const StaticReset::Registration resetFlags([] {
 });
 
 PreferenceStore& Prefs() { return PreferenceStore::instance(); }
+
+// Without the native utilities (tests, a bare host) there is no earlier app and no shared
+// preferences to write.
+bool NativeUtilities() { return JavaBridge::HasClass("com.quenby.kivonativeandroidutils.KivoUtils"); }
 
 bool IsOne(std::string_view key, int defaultValue = 0) { return Prefs().GetInt(key, defaultValue) == 1; }
 
@@ -45,7 +50,7 @@ std::string KivoUserDataRightsFlags::IABUSPrivacyString() {
 }
 
 void KivoUserDataRightsFlags::SetIABUSPrivacyString(bool save) {
-    KivoUtil::SetAndroidDefaultSharedPreferencesString(IAB_US_PRIVACY_KEY, IABUSPrivacyString());
+    if (NativeUtilities()) KivoUtil::SetAndroidDefaultSharedPreferencesString(IAB_US_PRIVACY_KEY, IABUSPrivacyString());
     if (save) SaveQuietly();
 }
 
@@ -197,9 +202,11 @@ void KivoUserDataRightsFlags::CCPA_ResetServerConsentAcknowledgement() {
 void KivoUserDataRightsFlags::PerformOneTimeNativeDataMigration() {
     if (Prefs().GetInt(NATIVE_MIGRATION_PERFORMED, 0) != 0) return;
     try {
-        KivoAndroidSharedPreferencesReader reader{std::string(NATIVE_PREFS_FILE)};
-        for (std::string_view key : {CONSENT_EVER_ACCEPTED, CONSENT_REVOKED, GDPR_CONSENT_ACKNOWLEDGED})
-            if (reader.Contains(key)) Prefs().SetInt(key, reader.GetBool(key, false) ? 1 : 0);
+        if (NativeUtilities()) {
+            KivoAndroidSharedPreferencesReader reader{std::string(NATIVE_PREFS_FILE)};
+            for (std::string_view key : {CONSENT_EVER_ACCEPTED, CONSENT_REVOKED, GDPR_CONSENT_ACKNOWLEDGED})
+                if (reader.Contains(key)) Prefs().SetInt(key, reader.GetBool(key, false) ? 1 : 0);
+        }
     } catch (const std::exception& e) {
         KivoLogger::LogException("KivoUserDataRightsFlags", "Exception during migration", &e, true);
     }
@@ -228,6 +235,14 @@ void KivoUserDataRightsFlags::CCPA_ROW_PerformOneTimeConsentLogicMigration() {
 }
 
 void KivoUserDataRightsFlags::DeleteNativeData() {
+    if (!NativeUtilities()) return;
     KivoUtil::ClearAndroidSharedPreferences(NATIVE_PREFS_FILE);
     KivoUtil::ClearAndroidDefaultSharedPreferences();
+}
+
+void KivoUserDataRightsFlags::RecordEarlierConsent(PreferenceStore& store) {
+    for (std::string_view key : {GDPR_CONSENT_ACCEPTED, GDPR_CONSENT_ACKNOWLEDGED, CCPA_CONSENT_ACCEPTED,
+                                 CCPA_CONSENT_ACKNOWLEDGED, ROW_CONSENT_ACCEPTED, ROW_CONSENT_ACKNOWLEDGED,
+                                 NATIVE_MIGRATION_PERFORMED, GDPR_MIGRATION, CCPA_ROW_MIGRATION})
+        store.SetInt(key, 1);
 }

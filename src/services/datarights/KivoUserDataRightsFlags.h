@@ -4,6 +4,8 @@
 
 #include "engine/base/EnumNames.h"
 
+class PreferenceStore;
+
 /// The user's privacy regime and consent state. The consent keys live in the engine's preference
 /// store, which the loading scene can read before any save data is loaded; the regime itself is
 /// worked out again from the device's country at every launch and never stored.
@@ -36,6 +38,10 @@ class KivoUserDataRightsFlags {
     static void PerformGDPRConsentLogicMigration();
     static void CCPA_ROW_PerformOneTimeConsentLogicMigration();
     static void DeleteNativeData();
+
+    /// Stores a consent given on an earlier launch under every regime, with the migrations done,
+    /// so that a launch goes straight to the game (tools and tests that start from a fresh folder).
+    static void RecordEarlierConsent(PreferenceStore& store);
 
     static constexpr std::string_view GDPR_CONSENT_ACCEPTED = "UserDataRightsConsentAccepted";
     static constexpr std::string_view GDPR_CONSENT_ACKNOWLEDGED = "UserDataRightsConsentAcknowledged";

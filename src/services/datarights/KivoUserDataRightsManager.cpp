@@ -187,7 +187,11 @@ void KivoUserDataRightsManager::GetAllUserDataIdentifiers() {
     };
     // The all-zero advertising id stands for "none": it would name every user without one.
     if (analytics->advertisingID != KivoAnalyticsManager::ZERO_ADVERTISING_ID) add(analytics->advertisingID, "GAID");
-    add(KivoUtil::GetAndroidID(), "GID");
+    try {
+        add(KivoUtil::GetAndroidID(), "GID");
+    } catch (const std::exception&) {
+        // No device id without the native plug-in: the request names the user by the others.
+    }
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
         if (game->PlayerHasValidAlias()) add(game->GetPlayerAlias(), "GNN");
     add(analytics->GetTreasureDataUUID(), "TDUUID");

@@ -5,8 +5,11 @@
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
+#include "services/datarights/KivoUserDataRightsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoListViewController.h"
@@ -248,17 +251,82 @@ void KivoUIManager::DismissLegalSettings() {
     if (isTablet()) ShowSettingsMenu();
 }
 
+namespace {
+
+constexpr LocKey::Kivo DataRightsKey(uint32_t value) { return LocKey::Kivo(static_cast<int32_t>(value)); }
+constexpr LocKey::Kivo DATA_HEADER = DataRightsKey(0x14323FEF);
+constexpr LocKey::Kivo DATA_PORTABILITY = DataRightsKey(0xD810947C);
+constexpr LocKey::Kivo DATA_DELETE = DataRightsKey(0xD50562C9);
+constexpr LocKey::Kivo DATA_CALIFORNIA = DataRightsKey(0x3FAA117D);
+constexpr LocKey::Kivo DATA_REVOCATION = DataRightsKey(0xDE838DC7);
+
+Shared<KivoListViewEntryModelBase> DataRightsLink(const char* id, LocKey::Kivo key,
+                                                  void (KivoUserDataRightsManager::*start)()) {
+    auto row = MakeShared<KivoListViewEntryModelLink>();
+    row->ID = id;
+    row->name = KivoLocalization::GetTranslatedValue(key);
+    row->onSelected = [start] {
+        if (Ref<KivoUserDataRightsManager> manager = KivoUserDataRightsManager::instance()) ((*manager).*start)();
+    };
+    return row;
+}
+
+// The portability and deletion rows, then the regime's own: none for the rest of the world.
+void AddDataRightsRows(std::vector<Shared<KivoListViewEntryModelBase>>& entries) {
+    using Designation = KivoUserDataRightsFlags::UserDataRightsDesignation;
+    entries.push_back(DataRightsLink("userDataPortability", DATA_PORTABILITY,
+                                     &KivoUserDataRightsManager::StartPortabilityRequestFlow));
+    entries.push_back(
+        DataRightsLink("userDataDeleteMyData", DATA_DELETE, &KivoUserDataRightsManager::StartDeleteMyDataFlow));
+    switch (KivoUserDataRightsFlags::currentUserDataRightsDesignation) {
+        case Designation::CCPA:
+            entries.push_back(DataRightsLink("californiaRights", DATA_CALIFORNIA,
+                                             &KivoUserDataRightsManager::ShowCaliforniaRightsPopup));
+            break;
+        case Designation::GDPR:
+            entries.push_back(
+                DataRightsLink("userDataRevocation", DATA_REVOCATION, &KivoUserDataRightsManager::StartRevocationFlow));
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
 void KivoUIManager::AddDataPrivacySettingsMenuEntries(std::vector<Shared<KivoListViewEntryModelBase>>& entries) {
-    (void)entries;
-    // TODO(services): with a designation other than NONE: the "DataHeader" header (collapsed state kept in the
-    // user setting dataHeaderCollapsed), the portability and delete-my-data links, then "californiaRights" for
-    // CCPA or "userDataRevocation" for GDPR
+    if (KivoUserDataRightsFlags::currentUserDataRightsDesignation ==
+        KivoUserDataRightsFlags::UserDataRightsDesignation::NONE)
+        return;
+    auto header = MakeShared<KivoListViewEntryModelHeader>();
+    header->ID = "DataHeader";
+    header->header = KivoLocalization::GetEnglishString(DATA_HEADER);
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
+    header->isCollapsed = settings && settings->dataHeaderCollapsed;
+    header->collapsibleStatusChanged = [](bool collapsed) {
+        Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+        if (KivoUserSettings* s = manager ? manager->baseSettings() : nullptr) s->dataHeaderCollapsed = collapsed;
+    };
+    entries.push_back(header);
+    AddDataRightsRows(entries);
 }
 
 void KivoUIManager::ShowUserDataRightsSettings() {
-    // TODO(services): only with the data-rights manager: its list titled GDPR_SETTINGS_DATA (portability, delete,
-    // and the designation's fourth row), destroyed on dismissal, instrumented as "UserDataRights"; on a tablet the
-    // legal list closes first
+    if (!KivoUserDataRightsManager::instance()) return;
+    std::vector<Shared<KivoListViewEntryModelBase>> entries;
+    AddDataRightsRows(entries);
+    KivoListViewController* menu = CreateSettingsMenu(
+        KivoLocalization::GetEnglishString(DATA_HEADER), std::move(entries),
+        [this, life = lifeToken()] {
+            if (life->alive) DismissUserDataRightsSettings();
+        },
+        {}, true);
+    userDataRightsSettings = menu;
+    if (!menu) return;
+    AddInteractionAnalyticsEventsToSettingsMenu(menu, "UserDataRights");
+    if (isTablet() && legalSettings) PopView(legalSettings.get());
+    PushView(menu);
 }
 
 void KivoUIManager::DismissUserDataRightsSettings() {

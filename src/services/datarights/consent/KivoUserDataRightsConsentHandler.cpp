@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/loading/KivoLoadingScreenController.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Instantiate.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SafeArea.h"
 #include "services/datarights/consent/KivoUserDataRightsConsentPopups.h"
+#include "util/ui/KivoScreen.h"
 
 REFLECT(KivoUserDataRightsLazyLoadingDefinitions) {
     r.Field("gdprConsentPopupDefinition", &KivoUserDataRightsLazyLoadingDefinitions::gdprConsentPopupDefinition);
@@ -207,3 +209,18 @@ void KivoUserDataRightsConsentHandler::SetPortraitOrientation() { UpdatePopups()
 void KivoUserDataRightsConsentHandler::SetLandscapeOrientation() { UpdatePopups(); }
 
 void KivoUserDataRightsConsentHandler::OnDestroyed() { consentApproveAction = nullptr; }
+
+void KivoUserDataRightsConsentHandler::OnRectResized() {
+    if (!consentPopupInstance() && !declinePopupInstance()) return;
+    const bool portrait = KivoScreen::width() < KivoScreen::height();
+    if (Ref<KivoLoadingScreenController> loading = KivoLoadingScreenController::instance()) {
+        if (portrait)
+            loading->SetPortraitOrientation();
+        else
+            loading->SetLandscapeOrientation();
+    }
+    if (portrait)
+        SetPortraitOrientation();
+    else
+        SetLandscapeOrientation();
+}

@@ -60,6 +60,8 @@ class KivoUserDataRightsConsentHandler : public Behaviour {
 
   protected:
     void OnDestroyed() override;
+    /// The canvas turned: the loading screen and the popups follow.
+    void OnRectResized() override;
 
   private:
     void ShowConsentPopup();
