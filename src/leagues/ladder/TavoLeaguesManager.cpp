@@ -20,6 +20,7 @@
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "platform/PlatformSettings.h"
 
 REFLECT(TavoLeaguesManager) {
@@ -358,9 +359,7 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
 // ---- hub
 
 void TavoLeaguesManager::ShowLeaguesHubUI(bool showEndOfGameAnimations, bool defaultOptions, bool fromPromotion) {
-    // TODO(leagues): the end of a league game opens the hub too, once the driver's play command presses
-    // the hub's Play; until then that path deals the next game at once, as below.
-    if (!showEndOfGameAnimations && uiManager && uiManager->leaguesHubController()) {
+    if (uiManager && uiManager->leaguesHubController()) {
         uiManager->ShowLeaguesHubUI(showEndOfGameAnimations, defaultOptions, fromPromotion);
         return;
     }
@@ -375,9 +374,13 @@ void TavoLeaguesManager::ShowLeaguesHubUI(bool showEndOfGameAnimations, bool def
 }
 
 void TavoLeaguesManager::OnEndGameFlowFinishedForLeaguesDeal() {
-    // TODO(leagues): with the hub, PlayAudio(NextButtonPressed), uiManager->ShowLeaguesHubUI(true, false,
-    // false) and uiManager->SetupLeaguesHubUIAnimation() (see ShowLeaguesHubUI)
-    ShowLeaguesHubUI(true, false, false);
+    PlayAudio(TavoLeaguesAudioType::NextButtonPressed);
+    if (!uiManager || !uiManager->leaguesHubController()) {
+        ShowLeaguesHubUI(true, false, false);
+        return;
+    }
+    uiManager->ShowLeaguesHubUI(true, false, false);
+    uiManager->SetupLeaguesHubUIAnimation();
 }
 
 bool TavoLeaguesManager::OnLeaguesHubPointsAnimationFinished() {
