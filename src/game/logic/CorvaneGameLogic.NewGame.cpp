@@ -32,6 +32,7 @@
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -173,7 +174,10 @@ void CorvaneGameLogic::OnNewLeaguesGameStarted() {
             for (size_t i = 0; i < seats.size() && i < drawn.size(); ++i)
                 if (seats[i]) drawn[i] = &seats[i]->GetBotParameters();
         }
-    // TODO(game): each seat display shows its participant's rank in the tier
+    if (auto* huds = CorvanePlayerHUDController::gameInstance())
+        for (int seat = 0; seat < 4; ++seat)
+            if (auto participant = leagues->GetActiveLeaguesPlayer(seat))
+                huds->SetPlayerRank(seat, participant->currentRankInTier);
     for (int seat = 1; seat < 4; ++seat) {
         auto participant = leagues->GetActiveLeaguesPlayer(seat);
         CorvanePlayer* player = players[static_cast<size_t>(seat)].get();
@@ -318,8 +322,23 @@ bool CorvaneGameLogic::ShowFTUEOnStartupIfNeeded() {
 
 void CorvaneGameLogic::ShowFTUEHowToPlayTutorialView() {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "FTUE_1");
-    // TODO(game): the UI manager's tutorial how-to-play view, kept open to its end, whose close runs
-    // the steps below. Without the view the first run goes straight on to them.
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    KivoFTUEHelpController* view = ui ? ui->ShowTutorialHowToPlayView(0, true) : nullptr;
+    if (!view) {
+        // Without the view the first run goes straight on.
+        OnFTUEHowToPlayTutorialViewClosed();
+        return;
+    }
+    // The close may be reached twice (button and back key within one dismissal); the game starts once.
+    auto closed = std::make_shared<bool>(false);
+    view->SetOnCloseButtonPressed([life = lifeToken(), this, closed] {
+        if (!life->alive || *closed) return;
+        *closed = true;
+        OnFTUEHowToPlayTutorialViewClosed();
+    });
+}
+
+void CorvaneGameLogic::OnFTUEHowToPlayTutorialViewClosed() {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "HowToPlayFirstRunHid");
     // The tutorial counts as passed however short its list is, so the view shows only once.
     nextTutorialDealIndex = std::max(1, static_cast<int>(GetTutorialDeals().size()));

@@ -619,6 +619,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     bool WillStartFirstTutorialGame() const;
     bool ShowFTUEOnStartupIfNeeded();
     void ShowFTUEHowToPlayTutorialView();
+    void OnFTUEHowToPlayTutorialViewClosed();
     void ResetTutorialToBeginning();
     bool ShouldShowOnlineModePopup();
     void ShowOnlineModePopup(Completion onRejection);

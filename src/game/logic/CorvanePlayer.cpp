@@ -4,6 +4,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/timers/KivoTimerBase.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneTeam.h"
@@ -91,9 +92,14 @@ void CorvanePlayer::SetCollectedStack(KivoCardStack* stack) { collectedStack = s
 
 void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
     avatar_ = std::move(sprite);
-    if (CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance())
+    if (CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance()) {
         huds->SetPlayerAvatar(index(), avatar_);
-    // TODO(game): the seat's avatar name, the special-opponent mark and the trophy reward to the seat's HUD.
+        if (CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance())
+            huds->SetPlayerAvatarName(index(), avatars->GetAvatarNameWithPlayerIndex(index()));
+        // TODO(leagues): on while the special opponent's capability is on and this seat holds this deal's one
+        huds->SetPlayerAvatarSpecialOpponent(index(), false);
+        // TODO(cardtable): the seat's avatar-trophy reward, once the reward decoration exists
+    }
 }
 
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {
