@@ -18,6 +18,7 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -32,8 +33,12 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneTooltipView.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
+#include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -309,11 +314,16 @@ void CorvaneHintManager::ClearHints(bool forceClearAutoHints, bool forceClearTut
     if (forceClearTutorialHints) {
         ftueKeepCardsRaised = false;
         if (situationHintShowing) {
-            // TODO(game): remove the hint banner label's tweens where they stand and hide the banner
+            StopBannerTweens();
+            if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->hintBanner)
+                ui->hintBanner->node().SetActive(false);
             situationHintShowing = false;
         }
     }
-    // TODO(game): clear the UI manager's hint banner position override and its extended-width flag
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) {
+        ui->SetHintBannerYPositionOverride(nullptr);
+        ui->SetUseExtendedHintBannerWidthOverride(false);
+    }
     CorvaneModelRound* round = Round();
     const bool keepRaised = round && (WaitingForDiscard() || ftueKeepCardsRaised);
     if (round && WaitingForDiscard()) ScheduleAutoHints();
@@ -357,20 +367,51 @@ void CorvaneHintManager::ShowSituationHintText(const std::string& text, const st
 
 void CorvaneHintManager::ShowHintText(const std::string& text, float fadeInDuration, float duration, bool dontFade,
                                       PositionOverride positionOverride, bool extended) {
-    (void)fadeInDuration;
-    (void)positionOverride;
-    (void)extended;
     if (text.empty() || CrossPromoTrayOpen()) {
         situationHintShowing = false;
         return;
     }
-    // TODO(game): dismiss any open tooltip; the UI manager's hint banner gets the text, the position
-    // override and the width flag, fades in over fadeInDuration (SineInOut) and shows
+    CorvaneTooltipView::DismissTooltip();
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui || !ui->hintBanner) {
+        // Without a banner the text is only timed, so that the next one may follow.
+        if (dontFade) return;
+        auto timer = MakeShared<KivoCountdownTimer>(
+            duration + fadeInDuration,
+            KivoTimerBase::OnTimerCompleteCallback(this, [this](KivoTimerBase&) { situationHintShowing = false; }));
+        timer->Start();
+        return;
+    }
+    StopBannerTweens();
+    ui->hintBanner->SetHintText(text);
+    ui->SetHintBannerYPositionOverride(std::move(positionOverride));
+    ui->SetUseExtendedHintBannerWidthOverride(extended);
+    ui->PositionHintBanner();
+    Ref<CanvasGroup> group = ui->hintLabelParent;
+    if (group) group->setAlpha(0);
+    bannerFadeIn = MakeShared<KivoCanvasGroupAlphaTweener>(0, 1, group, fadeInDuration, 0,
+                                                           KivoTweenerBase::TweenEasing::SineInOut);
+    bannerFadeIn->Start();
+    ui->hintBanner->node().SetActive(true);
     if (dontFade) return;
-    auto timer = MakeShared<KivoCountdownTimer>(
-        duration + fadeInDuration,
-        KivoTimerBase::OnTimerCompleteCallback(this, [this](KivoTimerBase&) { situationHintShowing = false; }));
-    timer->Start();
+    bannerFadeOut = MakeShared<KivoCanvasGroupAlphaTweener>(
+        1, 0, group, fadeInDuration, duration, KivoTweenerBase::TweenEasing::SineInOut,
+        KivoTweenerBase::OnTweenCompletedCallback(this, [this] {
+            situationHintShowing = false;
+            if (CorvaneUIManager* shown = CorvaneUIManager::gameInstance(); shown && shown->hintBanner)
+                shown->hintBanner->node().SetActive(false);
+        }));
+    bannerFadeOut->Start();
+}
+
+void CorvaneHintManager::StopBannerTweens() {
+    // Removed where they stand, without their completions.
+    for (Shared<KivoCanvasGroupAlphaTweener>* tween : {&bannerFadeIn, &bannerFadeOut})
+        if (*tween) {
+            Shared<KivoCanvasGroupAlphaTweener> running = std::move(*tween);
+            *tween = nullptr;
+            running->Remove(false, false);
+        }
 }
 
 void CorvaneHintManager::PlayHintPopupSound() {

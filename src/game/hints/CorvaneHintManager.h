@@ -16,6 +16,7 @@ class CorvaneGameManager;
 class KivoIStorageReader;
 class KivoIStorageWriter;
 class KivoTimerBase;
+class KivoCanvasGroupAlphaTweener;
 class Node;
 enum class TeamType;
 
@@ -77,6 +78,9 @@ class CorvaneHintManager : public KivoHintManager {
     /// Each bower card with its glow.
     std::vector<std::pair<Ref<KivoCard>, Ref<KivoHintCard>>> bowerHintCards;
     Shared<KivoTimerBase> singleHintActiveTimer;
+    /// The banner text's fades.
+    Shared<KivoCanvasGroupAlphaTweener> bannerFadeIn;
+    Shared<KivoCanvasGroupAlphaTweener> bannerFadeOut;
     /// Hand cards shown raised, each once.
     std::vector<Ref<KivoCard>> currRaisedCards;
     std::vector<Ref<KivoCard>> currRaisedCardsTemp;
@@ -145,6 +149,7 @@ class CorvaneHintManager : public KivoHintManager {
     Vector3 GetCardPositionInHand(KivoCard& card, bool raised);
     int GetAmountMatchingLeadSuit() const;
     void PlayHintPopupSound();
+    void StopBannerTweens();
 
   private:
     void MarkRaised(KivoCard& card, bool raised);

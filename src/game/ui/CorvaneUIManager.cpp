@@ -30,17 +30,21 @@
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldParameters.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneUISupport.h"
-#include "goals/boosts/TavoBoostManager.h"
 #include "game/ui/TurnTimerUIController.h"
+#include "goals/boosts/TavoBoostManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -66,6 +70,7 @@ REFLECT(CorvaneUIManager) {
     r.Field("trumpDeclareTextPhone", &M::trumpDeclareTextPhone);
     r.Field("trumpDeclareTextPhoneLandscape", &M::trumpDeclareTextPhoneLandscape);
     r.Field("trumpDeclareTextTab", &M::trumpDeclareTextTab);
+    r.Field("hintBanner", &M::hintBanner);
     r.Field("hintLabelParent", &M::hintLabelParent);
     r.Field("hintTextSpriteAsset", &M::hintTextSpriteAsset);
     r.Field("corvanePlayButtonSprite", &M::corvanePlayButtonSprite);
@@ -178,7 +183,14 @@ void CorvaneUIManager::DoFirstUpdate() {
     }
     if (playerHUDs) AddPersistentView(playerHUDs.get());
     if (teamScoreBoxController) AddPersistentView(teamScoreBoxController.get());
-    // TODO(ui): the hints banner initialised with the layouts, its label using hintTextSpriteAsset
+    if (hintBanner) {
+        hintBanner->Init(&currentLayout(), &supportedLayouts());
+        if (hintTextSpriteAsset)
+            hintBanner->ForEachLayout([this](KivoHintsBannerElements& e) {
+                if (e.hintLabel) e.hintLabel->setSpriteSheet(hintTextSpriteAsset);
+            });
+        hintBanner->node().SetActive(false);
+    }
     if (youWinVictoryAnimation) youWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (experienceVictoryAnimation) experienceVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
@@ -209,6 +221,7 @@ void CorvaneUIManager::HandleScreenResize() {
         boosts->HandleScreenSizeChanged(layout);
     if (gameResultsController) gameResultsController->HandleScreenSizeChanged(layout);
     if (playerHUDs) playerHUDs->HandleScreenSizeChanged(layout);
+    if (hintBanner) hintBanner->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsControllerV2) corvaneRoundResultsControllerV2->HandleScreenSizeChanged(layout);
     if (corvaneRoundResultsController) corvaneRoundResultsController->HandleScreenSizeChanged(layout);
     if (turnTimerUIController) turnTimerUIController->HandleScreenSizeChanged(layout);
@@ -583,16 +596,46 @@ bool CorvaneUIManager::ShouldUseQuickVictoryAnimation() {
 
 // ---- hint banner and positions
 
+namespace {
+CorvanePlayfieldPositionerBase* TablePositioner(CorvaneGameLogic* logic) {
+    CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+    return playfield ? playfield->CorvanePositioner() : nullptr;
+}
+
+// The user's seat display's local height, raised by a share of its own height.
+float AboveUserSeat(CorvaneUIManager& ui,
+                    const KivoAspectRatioLerpedValue& (CorvanePlayfieldParameters::*ratio)() const) {
+    CorvanePlayfieldPositionerBase* positioner = TablePositioner(ui.gameLogic());
+    if (!positioner || !positioner->playfieldParameters() || !ui.playerHUDs) return 0;
+    CorvanePlayerHUDElement* shown = ui.playerHUDs->currentlyDisplayedElement();
+    CorvanePlayerHUD* hud = shown ? shown->GetHUD(0) : nullptr;
+    auto* rect = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return 0;
+    const float share = ((*positioner->playfieldParameters()).*ratio)().GetValue(positioner->cameraRect);
+    return rect->localPosition().y + rect->rect().height * share;
+}
+}  // namespace
+
 void CorvaneUIManager::PositionHintBanner() {
-    // TODO(ui): place the hints banner at GetHintBannerYPosition (or the override) with the toolbar's width
+    CorvanePlayfieldPositionerBase* positioner = TablePositioner(gameLogic());
+    if (!positioner || !hintBanner) return;
+    float y = hintBannerYPositionOverride ? hintBannerYPositionOverride() : 0;
+    if (y == 0) y = GetHintBannerYPosition();
+    Vector3 at = hintBanner->node().transform().localPosition();
+    hintBanner->node().transform().setLocalPosition({at.x, y, at.z});
+    if (!toolBar || !positioner->playfieldParameters()) return;
+    const CorvanePlayfieldParameters& pp = *positioner->playfieldParameters();
+    const auto& ratio =
+        useExtendedHintBannerWidth ? pp.hintBannerWidthRatioExtended() : pp.hintBannerWidthRatioDefault();
+    hintBanner->SetWidth(toolBar->GetWidth() * ratio.GetValue(positioner->cameraRect));
 }
 
 float CorvaneUIManager::GetHintBannerYPosition() {
-    return 0;  // TODO(game): the user's seat display's local Y plus its height times hintBannerVertOffsetRatio
+    return AboveUserSeat(*this, &CorvanePlayfieldParameters::hintBannerVertOffsetRatio);
 }
 
 float CorvaneUIManager::GetCorvaneBrokenYPosition() {
-    return 0;  // TODO(game): the user's seat display's local Y plus its height times corvaneBrokenAnimVertOffsetRatio
+    return AboveUserSeat(*this, &CorvanePlayfieldParameters::corvaneBrokenAnimVertOffsetRatio);
 }
 
 Vector2 CorvaneUIManager::ViewportToWorldPoint(Vector2 viewportPoint) {

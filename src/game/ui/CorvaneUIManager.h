@@ -17,6 +17,7 @@ class CanvasGroup;
 class KivoCardStack;
 class KivoPlayfieldPositioner;
 class KivoFTUEHelpController;
+class KivoHintsBannerController;
 class CorvaneGameLogic;
 class CorvaneLazyLoadingDefinitions;
 class CorvaneBiddingAnimationParameters;
@@ -70,6 +71,7 @@ class CorvaneUIManager : public TavoUIManager {
     Ref<Label> trumpDeclareTextPhone;
     Ref<Label> trumpDeclareTextPhoneLandscape;
     Ref<Label> trumpDeclareTextTab;
+    Ref<KivoHintsBannerController> hintBanner;
     Ref<CanvasGroup> hintLabelParent;
     Shared<SpriteSheet> hintTextSpriteAsset;
     Shared<Sprite> corvanePlayButtonSprite;
