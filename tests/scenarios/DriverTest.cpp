@@ -164,9 +164,11 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
 
 // The game at the table through the driver: `table` reads the deal and card codes are targets.
 TEST_F(DriverFixture, TheTableIsReadAndItsCardsAreTargets) {
-    auto first = Drive("wait 8\ntable\n");
-    ASSERT_EQ(first.answers.size(), 2u) << first.raw;
-    const json& table = first.answers[1];
+    // A first start shows how to play; its pages are turned before the first deal.
+    auto first = Drive("wait 5\npages\nwait 6\ntable\n");
+    ASSERT_EQ(first.answers.size(), 4u) << first.raw;
+    EXPECT_GE(first.answers[1]["pages"].get<int>(), 1) << first.answers[1];
+    const json& table = first.answers[3];
     ASSERT_TRUE(table["ok"].get<bool>()) << table;
     ASSERT_EQ(table["hands"].size(), 4u);
     for (const auto& hand : table["hands"]) EXPECT_GE(hand.size(), 5u) << table;
@@ -176,12 +178,12 @@ TEST_F(DriverFixture, TheTableIsReadAndItsCardsAreTargets) {
     const std::string mine = table["hands"][0][0];
     // The same start again, then taps by card code: the user's card is in view, and a two is in
     // no deck of this game.
-    auto again = Drive("wait 8\ntable\ntap " + mine + "\ntap 21\nerrors\n");
-    ASSERT_EQ(again.answers.size(), 5u) << again.raw;
-    EXPECT_EQ(again.answers[1]["hands"], table["hands"]) << "the same seed deals the same cards";
-    EXPECT_TRUE(again.answers[2]["ok"].get<bool>()) << again.answers[2];
-    EXPECT_EQ(again.answers[3]["error"], "the card 21 is not on the table");
-    EXPECT_EQ(again.answers[4]["errors"], json::array());
+    auto again = Drive("wait 5\npages\nwait 6\ntable\ntap " + mine + "\ntap 21\nerrors\n");
+    ASSERT_EQ(again.answers.size(), 7u) << again.raw;
+    EXPECT_EQ(again.answers[3]["hands"], table["hands"]) << "the same seed deals the same cards";
+    EXPECT_TRUE(again.answers[4]["ok"].get<bool>()) << again.answers[4];
+    EXPECT_EQ(again.answers[5]["error"], "the card 21 is not on the table");
+    EXPECT_EQ(again.answers[6]["errors"], json::array());
 }
 
 // `play` takes the user's turns by taps until a round is scored, and tells that round whole.

@@ -113,9 +113,9 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
         bool onResults;      // the round is over and its results are up again after the start
     };
     const Step steps[] = {
-        {"a bid", "wait 5\n", false},
-        {"the results", "wait 5\nplay 1\nwait 12\n", true},
-        {"the next round", "wait 5\nplay 1\nwait 12\ntap \"Next round\"\nwait 6\n", false},
+        {"a bid", "wait 5\npages\nwait 3\n", false},
+        {"the results", "wait 5\npages\nplay 1\nwait 12\n", true},
+        {"the next round", "wait 5\npages\nplay 1\nwait 12\ntap \"Next round\"\nwait 6\n", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -150,9 +150,13 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
 // queue, so the title follows the level; all of it is there again after a restart.
 TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {
     constexpr int kRounds = 13;  // enough for the fixed seed's first game to end
-    std::string script = "wait 5\ntable\n";
+    std::string script = "wait 5\npages\nwait 3\ntable\n";
     for (int i = 0; i < kRounds; ++i) script += "play 1\nwait 12\ntable\n";
     auto answers = Drive(script + "errors\n");
+    // A first start pages through how to play before its first deal.
+    ASSERT_GE(answers.size(), 2u);
+    ASSERT_TRUE(answers[1]["ok"].get<bool>()) << answers[1];
+    answers.erase(answers.begin(), answers.begin() + 2);
     ASSERT_EQ(answers.size(), size_t(3 + 3 * kRounds));
     json last = answers[1];
     ASSERT_TRUE(last.contains("exp")) << last;

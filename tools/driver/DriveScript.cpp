@@ -25,6 +25,7 @@ constexpr Spec kSpecs[] = {
     {"goals", 0, 0, "goals"},
     {"streak", 0, 0, "streak"},
     {"play", 1, 1, "play ROUNDS"},
+    {"pages", 0, 0, "pages"},
     {"monkey", 1, 1, "monkey STEPS"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},
     {"pause", 0, 0, "pause"},

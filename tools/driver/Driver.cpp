@@ -29,6 +29,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopDevice.h"
+#include "ui/views/paged/KivoPaginatedPopup.h"
 
 struct Driver::Reply {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -209,6 +210,7 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "goals") return Goals(r);
     if (n == "streak") return Streak(r);
     if (n == "play") return Play(c, r);
+    if (n == "pages") return Pages(r);
     if (n == "resize") return Resize(c, r);
     if (n == "pause") return Pause(true, r);
     if (n == "resume") return Pause(false, r);
@@ -441,6 +443,8 @@ bool Driver::PlayOneStep() {
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
             if (!move.bidding) return tapItem(*b);
+    // The leagues hub goes on by its Play button, once its end-of-game animations hand it back.
+    if (!move.bidding && tapNode("play")) return true;
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
     // box to tick, which would only flip and leave the view up.
     for (const ScreenItem* b : offered) {
@@ -451,6 +455,54 @@ bool Driver::PlayOneStep() {
         return tapItem(*b);
     }
     return false;
+}
+
+namespace {
+// A button of a paged view: the how-to-play pages, the leagues help.
+bool InPagedView(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().IsA(KivoPaginatedPopupElements::StaticType())) return true;
+    return false;
+}
+}  // namespace
+
+bool Driver::Pages(Reply& r) {
+    constexpr int kLimitFrames = static_cast<int>(30 / kFrameSeconds);
+    constexpr int kTapEvery = 12;
+    int turned = 0, sinceTap = kTapEvery;
+    bool closing = false;
+    for (int frame = 0; frame < kLimitFrames; ++frame, ++sinceTap, Step()) {
+        auto screen = ReadScreen(host_->width(), host_->height(), true);
+        const ScreenItem *next = nullptr, *close = nullptr;
+        bool shown = false;
+        for (const auto& b : screen.buttons) {
+            if (!InPagedView(b.target)) continue;
+            shown = true;
+            if (!b.interactable) continue;
+            if (b.node == "close") close = &b;
+            if (b.node == "next") next = &b;
+        }
+        if (!shown) {
+            if (closing) {
+                r.json["pages"] = turned;
+                return true;
+            }
+            return r.Fail("no paged view is shown");
+        }
+        if (closing || sinceTap < kTapEvery) continue;
+        // A view that may close early still shows every page, as a reader would.
+        const ScreenItem* pick = next ? next : close;
+        if (!pick) continue;
+        closing = pick == close;
+        turned += pick == next;
+        sinceTap = 0;
+        float x = pick->box.centerX(), y = static_cast<float>(host_->height()) - pick->box.centerY();
+        Press(x, y);
+        Release(x, y);
+    }
+    r.json["pages"] = turned;
+    return r.Fail("the paged view did not close within 30 seconds");
 }
 
 bool Driver::Play(const DriveCommand& c, Reply& r) {

@@ -74,6 +74,7 @@ class Driver {
     bool Play(const DriveCommand& cmd, Reply& reply);
     /// One tap that moves the game on for the user, if the screen offers one.
     bool PlayOneStep();
+    bool Pages(Reply& reply);
     bool Resize(const DriveCommand& cmd, Reply& reply);
     bool Pause(bool paused, Reply& reply);
     bool ClockShift(const DriveCommand& cmd, Reply& reply);
