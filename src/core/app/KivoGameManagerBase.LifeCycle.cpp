@@ -1,4 +1,6 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "ads/KivoAdManager.h"
+#include "ads/referrer/KivoAndroidInstallReferrer.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/qnes/QNESManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -30,6 +32,8 @@
 #include "engine/ui/Label.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
+#include "liveops/prompts/KivoAdParamsSurveyDataProvider.h"
+#include "liveops/prompts/KivoSurveyPrompter.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
@@ -123,7 +127,8 @@ void KivoGameManagerBase::OnStart() {
         ids->hashSalt = PlatformSettings::current().salt("playerIdHash");
     if (!DesktopDevice::launchUrl().empty()) OnDeepLinkActivated(DesktopDevice::launchUrl());
     DesktopDevice::onDeepLinkActivated().Add({this, &KivoGameManagerBase::OnDeepLinkActivated});
-    // TODO(events): surveyPrompter = KivoSurveyPrompter over a KivoAdParamsSurveyDataProvider(this, ad manager)
+    surveyPrompter = MakeShared<KivoSurveyPrompter>(
+        std::make_shared<KivoAdParamsSurveyDataProvider>(Ref<KivoGameManagerBase>(this), KivoAdManager::instance()));
     dailyChallengesIntroPrompter = std::make_unique<KivoDailyChallengesIntroPrompter>();
     KivoFrameRateLimiter::OnFrameRateLimiterStarted += {this, &KivoGameManagerBase::HandleFrameRateLimiterStarted};
     KivoFrameRateLimiter::OnFrameRateLimiterStopped += {this, &KivoGameManagerBase::HandleFrameRateLimiterStopped};
@@ -245,8 +250,11 @@ void KivoGameManagerBase::DoFirstUpdate() {
     KivoTimerManager::instance()->StartFrameTimer(2,
                                                   {this, [this](KivoTimerBase&) { HandleLaunchFromNotification(); }});
     if (debugLabel) debugLabel->node().SetActive(false);
-    // TODO(analytics): KivoAdManager RegisterOnAdParamsReadyCB(HandleAdParamsReady), then (DismissLoadingScreen).
-    // Without an ad manager the parameters never arrive, and the countdown below lets the loading screen go.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        ads->RegisterOnAdParamsReadyCB({this, &KivoGameManagerBase::HandleAdParamsReady});
+        ads->RegisterOnAdParamsReadyCB({this, &KivoGameManagerBase::DismissLoadingScreen});
+    }
+    // The loading screen goes at the latest when the countdown ends, parameters or not.
     KivoTimerManager::instance()->StartCountdownTimer(loadingScreenAdParamsTimeout(),
                                                       {this, [this](KivoTimerBase&) { DismissLoadingScreen(); }});
     // TODO(daily): only when KivoDailyChallengesManager::instance() exists:
@@ -256,14 +264,14 @@ void KivoGameManagerBase::DoFirstUpdate() {
     if (tapMovePrompt) tapMovePrompt->StartTrackingIfNeeded();
     if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->DoFirstUpdate();
     if (installReferrer) {
-        // TODO(analytics): installReferrer->DoFirstUpdate()
+        installReferrer->DoFirstUpdate();
     }
 }
 
 void KivoGameManagerBase::OnFirstUpdateFinished() {
     if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnFirstUpdateFinished();
     if (installReferrer) {
-        // TODO(analytics): installReferrer->WaitForInstallReferrerData(OnInstallReferrerDataReceived)
+        installReferrer->WaitForInstallReferrerData({this, &KivoGameManagerBase::OnInstallReferrerDataReceived});
     }
     if (!ShouldWaitForAdParamsToDismissLoadingScreen()) DismissLoadingScreen();
     hasEverPerformedATTPromptStartupDelay = true;

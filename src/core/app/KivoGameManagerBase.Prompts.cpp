@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
@@ -14,6 +15,8 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "liveops/prompts/KivoSurveyPrompter.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -30,8 +33,9 @@ void KivoGameManagerBase::DismissLoadingScreen() {
 }
 
 void KivoGameManagerBase::HandleLoadingScreenDismissed() {
-    // TODO(analytics): LogEvent(TreasureData, "LoadingScreenDismissed", {"adParamsReceivedBeforeTimeOut":
-    // KivoAdManager::instance()->adParamsReceived ? "True" : "False"})
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "LoadingScreenDismissed",
+                                       "adParamsReceivedBeforeTimeOut", ads->adParamsReceived() ? "True" : "False");
     ShowBeforeStartupPrompts({this, &KivoGameManagerBase::AttemptToShowStartupPrompts});
 }
 
@@ -73,13 +77,14 @@ void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopu
 }
 
 void KivoGameManagerBase::HandleAdParamsReady() {
-    // TODO(analytics): the ad manager's "Hints" (text, empty by default) is stored below; without it none came
-    std::string hints;
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    std::string hints = ads ? ads->GetAdParamString("Hints", "") : std::string();
     PreferenceStore::instance().SetString("Hints", hints);
     if (termsOfServicePrompt) termsOfServicePrompt->OnAdParamsReady();
-    // TODO(analytics): showDarkModePromptToNewUsers = GetAdParamBool("ShowDarkModePromptToNewUsers", false);
-    // playfieldBannerAdEnabledByAdParams = GetAdParamBool("PlayfieldBannerAdEnabled", true);
-    // enabledQNESAnalyticsForSession = GetAdParamBool("QNESAnalyticsTrafficEnabled", enabledQNESAnalyticsForSession)
+    if (!ads) return;
+    showDarkModePromptToNewUsers = ads->GetAdParamBool("ShowDarkModePromptToNewUsers", false);
+    playfieldBannerAdEnabledByAdParams = ads->GetAdParamBool("PlayfieldBannerAdEnabled", true);
+    enabledQNESAnalyticsForSession = ads->GetAdParamBool("QNESAnalyticsTrafficEnabled", enabledQNESAnalyticsForSession);
 }
 
 // ---- the start-up prompts
@@ -244,8 +249,7 @@ void KivoGameManagerBase::PrepareAppRater() {
 bool KivoGameManagerBase::AttemptToShowAppRater() { return appRater && CanShowAppRaterNow() && appRater->Show(); }
 
 bool KivoGameManagerBase::AttemptToShowSurvey() {
-    // TODO(events): surveyPrompter->AttemptToShowSurveyPrompt() when it exists
-    return false;
+    return surveyPrompter && surveyPrompter->AttemptToShowSurveyPrompt();
 }
 
 bool KivoGameManagerBase::AttemptToShowDailyChallengeIntroPrompt() {

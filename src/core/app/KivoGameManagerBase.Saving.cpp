@@ -24,6 +24,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/DesktopDevice.h"
+#include "liveops/prompts/KivoSurveyPrompter.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "util/core/KivoUtil.h"
@@ -85,7 +86,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
     // TODO(services): firebaseRemoteConfig->SaveMyData(writer), always
     if (KivoUserSettings* settings = baseSettings()) settings->SaveMyData(writer);
-    // TODO(events): surveyPrompter->SaveMyData(writer) when it exists
+    if (surveyPrompter) surveyPrompter->SaveMyData(writer);
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->SaveMyData(writer);
     if (nicknameManager) nicknameManager->SaveMyData(writer);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->SaveMyData(writer);
@@ -181,7 +182,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (KivoUserSettings* settings = baseSettings()) settings->LoadMyData(reader);
     SetStatusBarState(reader.GetBool("statusBar", ShouldShowStatusBarByDefault()));
     hasEverPerformedATTPromptStartupDelay = reader.GetBool("HasEverWaitedForAdParams", false);
-    // TODO(events): surveyPrompter->LoadMyData(reader)
+    if (surveyPrompter) surveyPrompter->LoadMyData(reader);
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->LoadMyData(reader);
     if (nicknameManager) nicknameManager->LoadMyData(reader);
     firebaseRemoteConfigEnabled = reader.GetBool("firebaseRemoteConfig", firebaseRemoteConfigEnabled);

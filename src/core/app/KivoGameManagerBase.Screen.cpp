@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
@@ -109,7 +110,7 @@ bool KivoGameManagerBase::IsRightHandMode() const {
 }
 
 void KivoGameManagerBase::AndroidWindowInsetsChanged(const std::string& argWindowInsets) {
-    // TODO(analytics): ignored while KivoAdManager::instance()->isShowingAd
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->isShowingAd) return;
     if (argWindowInsets == androidWindowInsets) return;
     androidWindowInsets = argWindowInsets;
     HandleScreenResize();

@@ -22,6 +22,7 @@ class Camera;
 class Label;
 class Node;
 class KivoAndroidInstallReferrer;
+class KivoSurveyPrompter;
 class KivoDailyChallengesIntroPrompter;
 class ScrollView;
 class Texture;
@@ -128,6 +129,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
 
     std::unique_ptr<KivoFrameRateLimiter> frameRateLimiter;
     std::unique_ptr<KivoDailyChallengesIntroPrompter> dailyChallengesIntroPrompter;
+    /// Made at start, before the first update, over the ad parameters.
+    Shared<KivoSurveyPrompter> surveyPrompter;
     /// The player's nickname, over the platform's nickname object.
     std::unique_ptr<KivoNickname> nicknameManager;
     std::unique_ptr<KivoThemeEvents> themeEventPrompts;

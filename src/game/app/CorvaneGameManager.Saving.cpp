@@ -1,5 +1,6 @@
 #include "game/app/CorvaneGameManager.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
 #include "core/player/KivoPlayerProfile.h"
@@ -26,7 +27,7 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->SaveMyData(writer);
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->SaveMyData(writer);
     if (gameLogic) gameLogic->SaveMyData(writer);
-    // TODO(analytics): KivoAdManager;
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->SaveMyData(writer);
     if (appRater) appRater->SaveMyData(writer);
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->SaveMyData(writer);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->SaveMyData(writer);
@@ -45,7 +46,7 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->LoadMyData(reader);
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->LoadMyData(reader);
     if (gameLogic) gameLogic->LoadMyData(reader);
-    // TODO(analytics): KivoAdManager;
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->LoadMyData(reader);
     if (appRater) appRater->LoadMyData(reader);
     if (playerProfile) playerProfile->LoadMyData(reader);
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->LoadMyData(reader);

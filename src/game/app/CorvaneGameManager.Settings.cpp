@@ -1,5 +1,6 @@
 #include <string_view>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/hints/KivoHintManager.h"
@@ -146,7 +147,7 @@ void CorvaneGameManager::DismissSettingsMenu() {
 
 void CorvaneGameManager::SetSoundOption(bool enabled) {
     if (KivoUserSettings* settings = baseSettings()) settings->isAudioEnabled = enabled;
-    // TODO(ads): KivoAdManager.SetAdAudioEnabled(enabled), so that the ads follow the game's sound
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->SetAdAudioEnabled(enabled);
 }
 
 void CorvaneGameManager::SetOneTapDiscard(bool enabled) {
@@ -233,7 +234,11 @@ void CorvaneGameManager::OnBlockingViewDismissed() {
 std::string CorvaneGameManager::GetCustomerSupportInfoString() const {
     const KivoUserSettings* settings = baseSettings();
     std::string text = "Sounds=" + BoolToOnOff(settings && settings->isAudioEnabled) + "\n";
-    // TODO(ads): "AdControl=" with KivoAdManager.GetAdControlVersion, then "Ad net=" with GetLastAdNets, each when
-    // not empty; without the ad library there are neither
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        std::string version = ads->GetAdControlVersion();
+        if (!version.empty()) text += "AdControl=" + version + "\n";
+        std::string nets = ads->GetLastAdNets().value_or(std::string());
+        if (!nets.empty()) text += "Ad net=" + nets + "\n";
+    }
     return text;
 }

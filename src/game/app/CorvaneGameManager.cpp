@@ -17,6 +17,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
@@ -124,7 +125,11 @@ void CorvaneGameManager::DoFirstUpdate() {
                                             {daysToCheckAppRater.begin(), daysToCheckAppRater.end()});
         appRater->messageBoxConfig.mainText = KivoLocalization::Get(LocKey::Game(static_cast<int32_t>(0xA442DED1u)));
     }
-    // TODO(analytics): KivoAdManager first update, InitializeAds(true, false), one DoUpdate(KivoTimeVals::ZERO)
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        ads->DoFirstUpdate();
+        ads->InitializeAds(true, false);
+        ads->DoUpdate(KivoTimeVals::ZERO);
+    }
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->DoFirstUpdate();
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) {
         tests->InitializeTests(isFreshInstall);
@@ -180,7 +185,7 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (gameLogic) gameLogic->DoUpdate(timeVals);
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoUpdate(timeVals);
     KivoAudioManager::instance()->DoUpdate(timeVals);
-    // TODO(analytics): KivoAdManager
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->DoUpdate(timeVals);
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->DoUpdate(timeVals);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->DoUpdate(timeVals);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoUpdate(timeVals);
