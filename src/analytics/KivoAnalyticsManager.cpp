@@ -1,6 +1,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/prompts/KivoUserSettings.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "analytics/events/TreasureDataManager.h"
@@ -133,13 +134,20 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     }
     if (appsFlyerManager) event.Set("AppsFlyerId", appsFlyerManager->GetAppsFlyerId());
     event.Set("idfa", advertisingID.empty() ? std::string("n/a") : advertisingID);
-    // TODO(analytics): "demo_gender_2", "demo_age_range_2", "ad_user_tracking_status" and "qn_global_id" from
-    // KivoAdManager
-    if (!advertisingID.empty()) event.Set("limit_ad_tracking", !advertisingTrackingLimited);
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (ads) {
+        if (std::string gender = ads->GetDemographicGender(); !gender.empty()) event.Set("demo_gender_2", gender);
+        if (std::string age = ads->GetDemographicAgeRange(); !age.empty()) event.Set("demo_age_range_2", age);
+    }
+    if (!advertisingID.empty()) {
+        event.Set("limit_ad_tracking", !advertisingTrackingLimited);
+        if (ads) event.Set("ad_user_tracking_status", int32_t{ads->GetTrackingAuthorizationStatus()});
+    }
     event.Set("device_isandroidgo", KivoUtil::IsAndroidGoDevice());
     if (std::string id = KivoUtil::GetAndroidID(); !id.empty()) event.Set("device_id", id);
     event.Set("td_locale_country", KivoUtil::GetCountryCode(false));
     event.Set("td_locale_lang", KivoUtil::GetLocaleLanguageCode());
+    if (ads) event.Set("qn_global_id", ads->GetQNXID());
     // TODO(services): "settings_notifications_enabled" from the notification manager
 }
 
@@ -515,8 +523,18 @@ void KivoAnalyticsManager::AppendNames(const std::string& text, std::vector<std:
 }
 
 void KivoAnalyticsManager::OnAdParamsReady() {
-    // TODO(analytics): read "treasuredata", "TDAnalyticsTrafficEnabled", "firebaseAnalytics", "appsflyer",
-    // the early-event switches and the two remote lists through KivoAdManager::GetAdParamBool/GetAdParamString
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    treasureDataEnabled = ads->GetAdParamBool("treasuredata", true);
+    treasureDataTrafficEnabled = ads->GetAdParamBool("TDAnalyticsTrafficEnabled", true);
+    if (!treasureDataEnabled) enabledServices &= ~TreasureData;
+    firebaseAnalyticsEnabled = ads->GetAdParamBool("firebaseAnalytics", true);
+    if (!firebaseAnalyticsEnabled) enabledServices &= ~Firebase;
+    appsFlyerEnabled = ads->GetAdParamBool("appsflyer", true);
+    if (!appsFlyerEnabled) enabledServices &= ~AppsFlyer;
+    ReadEHMIFlags(ads->GetAdParamString("KochavaEHMI", EMHIEventsDefaultAdParamsValue()));
+    AppendNames(ads->GetAdParamString(REMOTE_ANALYTICS_ALLOWED_KEY, ""), remoteAllowedAnalyticsEvents);
+    AppendNames(ads->GetAdParamString(REMOTE_ANALYTICS_BLOCKED_KEY, ""), remoteBlockedAnalyticsEvents);
 }
 
 void KivoAnalyticsManager::DoFirstUpdate() {
@@ -525,7 +543,8 @@ void KivoAnalyticsManager::DoFirstUpdate() {
     } catch (const std::exception& e) {
         KivoLogger::LogException(e);
     }
-    // TODO(analytics): KivoAdManager::instance()->RegisterOnAdParamsReadyCB(OnAdParamsReady) when it exists
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB({this, &KivoAnalyticsManager::OnAdParamsReady});
     // TODO(connected): KivoCrossPromoGameList::SendInstalledGameCheckEvent()
 }
 

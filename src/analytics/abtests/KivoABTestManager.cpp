@@ -1,5 +1,6 @@
 #include "analytics/abtests/KivoABTestManager.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestDataAsset.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
@@ -150,7 +151,11 @@ void KivoABTestManager::OnAdParamsAvailable() {
 }
 
 void KivoABTestManager::HandleAdParams() {
-    // TODO(ads): CollapseTests(CollapseSource::AdParams, ...) with KivoAdManager::GetAdParamInt(adParamToCollapse, 0)
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    CollapseTests(CollapseSource::AdParams, [&ads](const KivoABTestDataAsset& asset) {
+        return static_cast<int>(ads->GetAdParamInt(asset.adParamToCollapse, 0));
+    });
 }
 
 void KivoABTestManager::HandleFirebaseRemoteConfigValuesActivated(FirebaseRemoteConfig& remoteConfig) {
@@ -254,7 +259,8 @@ std::string KivoABTestManager::GetDescriptionOfABTest(int index) const {
 // ---- framework hooks
 
 void KivoABTestManager::DoFirstUpdate() {
-    // TODO(ads): KivoAdManager::instance()->RegisterOnAdParamsReadyCB(OnAdParamsAvailable)
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB({this, &KivoABTestManager::OnAdParamsAvailable});
     // TODO(services): the game manager's remote-configuration wrapper: SetOnRemoteConfigManagerValuesActivated with
     // HandleFirebaseRemoteConfigValuesActivated
 }

@@ -1,5 +1,6 @@
 #include "analytics/performance/KivoPerformanceReporter.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -22,9 +23,9 @@ KivoPerformanceReporter& KivoPerformanceReporter::instance() {
 }
 
 void KivoPerformanceReporter::Initialize(KivoAdManager* adManager) {
-    if (!adManager) return;
-    // TODO(analytics): stop unless GetAdParamBool("SendPerformanceEvents", false); then
-    // StartRecording(GetAdParamInt("PerformanceMaxFrameTimeMs", 200), GetAdParamInt("PerformanceSliceTimeSecs", 60))
+    if (!adManager || !adManager->GetAdParamBool("SendPerformanceEvents", false)) return;
+    StartRecording(adManager->GetAdParamInt("PerformanceMaxFrameTimeMs", DEFAULT_MAX_TIME_MS),
+                   adManager->GetAdParamInt("PerformanceSliceTimeSecs", DEFAULT_SEND_TIME_SEC));
 }
 
 void KivoPerformanceReporter::StartRecording(int maxFrameTimeMs, int sliceSeconds) {

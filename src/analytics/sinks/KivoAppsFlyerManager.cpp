@@ -1,5 +1,6 @@
 #include "analytics/sinks/KivoAppsFlyerManager.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Exception.h"
@@ -42,11 +43,16 @@ void KivoAppsFlyerManager::OnUpdate() {
 
 void KivoAppsFlyerManager::StartSDK() {
     // TODO(services): the partner sharing filter "all" when the user opted out under the CCPA
-    // TODO(analytics): with ads enabled and KivoAdManager::GetQNXID() still empty, wait for onQNXIDCached
     // The key is configuration, never shipped in the app; the desktop client runs without one.
     if (devKey.empty()) devKey = PlatformSettings::current().root()["analytics"]["attributionDevKey"].AsString();
+    // On a first run the ad library may not have the cross-app id yet: wait for it.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    std::string id = ads ? ads->GetQNXID() : std::string();
+    if (ads && ads->AreAdsEnabled() && id.empty())
+        ads->onQNXIDCached.Add({this, &KivoAppsFlyerManager::SetAppsFlyerCustomerUserId});
+    else
+        SetAppsFlyerCustomerUserId(id);
     isInitialized_ = true;
-    SetAppsFlyerCustomerUserId("");
     SendQueuedEvents();
 }
 
