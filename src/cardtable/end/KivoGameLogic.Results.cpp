@@ -14,6 +14,7 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/base/EnumNames.h"
 #include "platform/DesktopNotifications.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
@@ -135,7 +136,10 @@ bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
 
 bool KivoGameLogic::ShowAfterGamePrompts() {
     // TODO(daily): the streak notification popup first
-    // TODO(services): the pending "AfterGameNotificationPrompt" of the notification manager, run and removed
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+        notifications && notifications->AttemptToShowPendingNotificationPermissionPrompt(
+                             KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
+        return true;
     // TODO(events): the puzzle first-piece and end-of-content prompts; the timed-event library's prompts
     // TODO(daily): the daily-challenges manager's in-game reminder
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
@@ -165,8 +169,12 @@ void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
         .SetButton2(
             KivoLocalization::Get(texts::YES),
             [] {
-                // TODO(services): the notification manager registers for local notifications and refreshes them
-                // when granted
+                Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+                if (!notifications) return;
+                notifications->RegisterForLocalNotifications([](bool enabled) {
+                    Ref<KivoNotificationManager> manager = KivoNotificationManager::instance();
+                    if (enabled && manager) manager->RefreshLocalNotifications();
+                });
             },
             KivoMessageBoxController::ButtonColor::Green)
         .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_");

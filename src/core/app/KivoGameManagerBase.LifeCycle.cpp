@@ -37,6 +37,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
 
@@ -246,7 +247,8 @@ void KivoGameManagerBase::DoFirstUpdate() {
     }
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
         analytics->onSDKsInitialized.Add({this, &KivoGameManagerBase::OnAllAnalyticsInitialized});
-    // TODO(services): if the notification manager exists, clear all local notifications
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->ClearAllLocalNotifications();
     KivoTimerManager::instance()->StartFrameTimer(2,
                                                   {this, [this](KivoTimerBase&) { HandleLaunchFromNotification(); }});
     if (debugLabel) debugLabel->node().SetActive(false);
@@ -277,7 +279,10 @@ void KivoGameManagerBase::OnFirstUpdateFinished() {
     hasEverPerformedATTPromptStartupDelay = true;
     CheckForDailyEvents();
     AttemptPendingRestore();
-    // TODO(services): notification manager: clear all local notifications, then refresh them
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) {
+        notifications->ClearAllLocalNotifications();
+        notifications->RefreshLocalNotifications();
+    }
     // TODO(connected): emailCustomerServiceManager->DoFirstUpdate() when it is set
 }
 
@@ -321,7 +326,7 @@ void KivoGameManagerBase::OnPause(bool paused) {
 }
 
 void KivoGameManagerBase::OnPause() {
-    // TODO(services): notification manager OnAppPause when it exists
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) notifications->OnAppPause();
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppPause();
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->FinishCurrOutTweener();
     if (KivoGameLogic* logic = gameLogicBase()) logic->OnPause();
@@ -338,7 +343,7 @@ void KivoGameManagerBase::OnResume() {
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->OnAppResume();
     // TODO(weekly): KivoWeeklyEventsManager OnAppResume when available; KivoPuzzleManager OnAppResume when it exists
     HandleLaunchFromNotification();
-    // TODO(services): notification manager OnAppResume when it exists
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) notifications->OnAppResume();
     if (CanShowResumePrompts()) AttemptToShowCardBackRewardPopup();
     if (KivoAppleCloudSaveManager::IsFeatureAvailable()) KivoAppleCloudSaveManager::instance()->OnAppResume();
 }
@@ -349,7 +354,7 @@ void KivoGameManagerBase::OnFocus(bool hasFocus) {
 
 void KivoGameManagerBase::OnQuit() {
     if (isPaused) return;
-    // TODO(services): notification manager OnAppQuit when it exists
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) notifications->OnAppQuit();
     // What changed since a save less than a second ago must not be lost at quit.
     SavePreferences(true);
 }

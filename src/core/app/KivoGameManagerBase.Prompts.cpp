@@ -15,6 +15,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -59,15 +60,19 @@ void KivoGameManagerBase::ShowBeforeStartupPrompts(Delegate<void()> onPromptsDis
 }
 
 bool KivoGameManagerBase::ShouldShowOSNotificationPromptStartup() {
-    // TODO(services): the notification manager exists, local notifications neither enabled nor denied, a first
-    // run, and its ask-at-first-launch switch on. Without the manager there is nothing to ask for.
-    return false;
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    return notifications && !notifications->localNotificationsEnabled() && !notifications->localNotificationsDenied() &&
+           isFreshInstall && notifications->showOSNotificationPromptAtFirstLaunch;
 }
 
 void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPromptDismissed) {
-    // TODO(services): register for local notifications; when it answers log "ClickedAllowOSNotificationPrompt" or
-    // "ClickedDontAllowOSNotificationPrompt" (TODO(analytics): FlurryAndTD), then the continuation
-    DelegateExtensions::InvokeNullCheck(onPromptDismissed);
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    if (!notifications) return DelegateExtensions::InvokeNullCheck(onPromptDismissed);
+    notifications->RegisterForLocalNotifications([onPromptDismissed](bool enabled) {
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, enabled ? "ClickedAllowOSNotificationPrompt"
+                                                                                : "ClickedDontAllowOSNotificationPrompt");
+        DelegateExtensions::InvokeNullCheck(onPromptDismissed);
+    });
 }
 
 void KivoGameManagerBase::AttemptToShowUserTrackingPopup(Delegate<void()> onPopupDismissed, bool shouldShowPrePopup) {

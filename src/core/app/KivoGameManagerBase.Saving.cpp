@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
@@ -92,7 +93,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->SaveMyData(writer);
     if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
         dataRights->SaveMyData(writer);
-    // TODO(services): the notification manager when it exists
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->SaveMyData(writer);
     // TODO(connected): cross-promotion manager; TODO(events): sponsorship manager when available;
     // TODO(connected): cross-promotion play-menu manager
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
@@ -195,7 +197,9 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->LoadMyData(reader);
     if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
         dataRights->LoadMyData(reader);
-    // TODO(services): the notification manager; TODO(connected): cross-promotion manager;
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->LoadMyData(reader);
+    // TODO(connected): cross-promotion manager;
     // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
@@ -257,7 +261,11 @@ void KivoGameManagerBase::DeleteGameData(bool argAllowSaving) {
     KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
     // TODO(ui): KivoImagePickerHandler::DeleteCustomImages()
     KivoUserDataRightsFlags::DeleteNativeData();
-    // TODO(services): clear all local notifications when the notification manager exists
+    // Deleted data leaves no reminder behind: the shown ones go, and so do the scheduled ones.
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) {
+        notifications->ClearAllLocalNotifications();
+        notifications->CancelAllLocalNotifications();
+    }
     DeleteThirdPartyData();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/base/Parse.h"
 #include "engine/scene/Reflect.h"
 #include "platform/PlatformSettings.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "util/core/KivoUtil.h"
@@ -119,7 +120,8 @@ void KivoDailyStreakManager::OnRemoteConfigManagerInitialized() {
 }
 
 void KivoDailyStreakManager::RefreshLocalNotifications() {
-    // TODO(services): the notification manager refreshes the local notifications when it exists
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RefreshLocalNotifications();
 }
 
 std::string KivoDailyStreakManager::JoinKeys(const std::set<int32_t>& keys) {

@@ -12,6 +12,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDealDataAsset.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/notifications/CorvaneNotificationManager.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/boosts/TavoBoostManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -149,7 +150,8 @@ void CorvaneGameManager::DoFirstUpdate() {
     }
     if (gameLogic) gameLogic->DoFirstUpdate();
     KivoAudioManager::instance()->DoFirstUpdate();
-    // TODO(services): KivoNotificationManager first update
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->DoFirstUpdate();
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowDealBasedToolbarButtons();
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoFirstUpdate();
     // TODO(online): TavoOnlineGameManager first update when it exists

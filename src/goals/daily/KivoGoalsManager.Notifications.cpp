@@ -1,6 +1,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
@@ -37,9 +38,9 @@ void KivoGoalsManager::EnableDailyGoalNotifications(std::function<void(bool)> ca
         }
         if (callback) callback(allowed);
     };
-    (void)onlyEnableIfPermissionGranted;
-    // TODO(services): with onlyEnableIfPermissionGranted, the notification manager's permission request
-    // answers the handler; without a notification manager nothing refuses, so the handler runs at once.
+    // Without a notification manager nothing refuses, so the handler runs at once.
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    if (onlyEnableIfPermissionGranted && notifications) return notifications->RegisterForLocalNotifications(handler);
     handler(true);
 }
 
@@ -47,7 +48,8 @@ void KivoGoalsManager::DoSetGoalNotificationsEnabled(bool enabled) {
     _goalNotificationsEnabled = enabled;
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD,
                                    enabled ? "SettingGoalsNotificationOn" : "SettingGoalsNotificationOff");
-    // TODO(services): the notification manager refreshes the scheduled notifications
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RefreshLocalNotifications();
 }
 
 void KivoGoalsManager::ShowOpenOSNotificationPagePrompt() {
@@ -73,6 +75,8 @@ void KivoGoalsManager::ShowOpenOSNotificationPagePrompt() {
 }
 
 void KivoGoalsManager::VerifyNotificationsEligibility() {
-    // TODO(services): when the notification manager reports local notifications off for the app while
-    // goal notifications are on, turn them off (no analytics, no refresh) and update the settings menu.
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    if (!notifications || notifications->localNotificationsEnabled() || !_goalNotificationsEnabled) return;
+    _goalNotificationsEnabled = false;
+    UpdateSettingsMenu();
 }
