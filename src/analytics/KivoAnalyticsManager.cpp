@@ -18,9 +18,12 @@
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
 #include "engine/base/StringUtil.h"
+#include "engine/host/Application.h"
 #include "engine/host/Host.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "platform/JavaBridge.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -120,17 +123,21 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     // TODO(services): "data_rights" from the user's data-rights designation
     const KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     event.Set("parameter_game_over_prompt_enabled", settings && settings->outOfMovesDetectionEnabled);
+    // TODO(daily): "last_daily_challenge_date" from the daily-challenge manager when it exists
     event.Set("setting_seasonalprompt", std::string(game && game->seasonalPromptNotificationsEnabled() ? "On" : "Off"));
-    if (settings) event.Set("setting_event_popup", std::string(settings->eventsEnabled ? "On" : "Off"));
-    // TODO(daily): "last_daily_challenge_date"; the feature managers' own columns before the A/B tests'
-    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
-    // TODO(goals): the goals manager's own columns
     if (game) {
         event.Set("migrated_user", game->isMigratedNativeUser);
         if (game->isMigratedNativeUser) {
             event.Set("migrated_version", game->migratedVersion);
             event.Set("migrated_date", seconds(game->migratedDate));
         }
+    }
+    // TODO(events): the timed-event, weekly, holiday, travel, souvenir, brain-training and jigsaw managers' columns
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
+    if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
+        std::map<std::string, std::string> columns;
+        goals->PopulatePlayerData(&columns);
+        for (auto& [key, value] : columns) event.Set(key, value);
     }
     if (appsFlyerManager) event.Set("AppsFlyerId", appsFlyerManager->GetAppsFlyerId());
     event.Set("idfa", advertisingID.empty() ? std::string("n/a") : advertisingID);
@@ -148,7 +155,9 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     event.Set("td_locale_country", KivoUtil::GetCountryCode(false));
     event.Set("td_locale_lang", KivoUtil::GetLocaleLanguageCode());
     if (ads) event.Set("qn_global_id", ads->GetQNXID());
-    // TODO(services): "settings_notifications_enabled" from the notification manager
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        event.Set("settings_notifications_enabled", notifications->localNotificationsEnabled());
+    if (settings) event.Set("setting_event_popup", std::string(settings->eventsEnabled ? "On" : "Off"));
 }
 
 void KivoAnalyticsManager::ReportFirebaseUserProperties() {
@@ -566,8 +575,15 @@ void KivoAnalyticsManager::OnAppResume() {
 }
 
 std::string KivoAnalyticsManager::GetConnectionType() {
-    // The desktop's only link is the local network.
-    return KivoUtil::IsInternetAvailable() ? "wireless" : "notreachable";
+    switch (Application::internetReachability()) {
+        case NetworkReachability::NotReachable:
+            return "notreachable";
+        case NetworkReachability::ReachableViaCarrierDataNetwork:
+            return "mobile";
+        case NetworkReachability::ReachableViaLocalAreaNetwork:
+            return "wireless";
+    }
+    return "";
 }
 
 // ---- save and load
