@@ -12,6 +12,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "celebrations/banners/KivoGoalCompletedSequence.h"
 #include "celebrations/banners/KivoLevelUpSequence.h"
 #include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
@@ -28,6 +29,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/screens/KivoGoalsController.h"
 #include "platform/PlatformSettings.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoSequenceSteps.h"
@@ -246,9 +248,13 @@ Shared<KivoIWinningSequence> KivoGameLogic::ConfigureVictorySequenceInstance(con
 
 void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSequence>>& list) {
     if (!KivoGoalsManager::IsGoalsEnabled() || !KivoGoalsManager::instance()->AreDailyGoalsAvailable()) return;
-    // TODO(goals): with goal animations on and a goal awarded, the goal-completed step, once the goals screen
-    // it opens closes again; until then the awards take the quiet step below, or their deltas would wait in
-    // the queue for ever and hold back the titles of every later level
+    Ref<KivoGoalsManager> goalsManager = KivoGoalsManager::instance();
+    if (goalsManager->goalAnimationsEnabled()) {
+        if (goalsManager->IsAnyGoalAwarded()) list.push_back(MakeShared<KivoGoalCompletedSequence>());
+        return;
+    }
+    // Without the screen the awards take a quiet step, or their deltas would wait in the queue for ever and
+    // hold back the titles of every later level.
     list.push_back(MakeShared<KivoSequenceableAction>(
         [](KivoSequenceableAction::Action done) {
             // Each goal delta stands for one in the progression queue: both go together.
@@ -284,10 +290,12 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSe
     Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!xpResult || !progression || !ui || !KivoProgressionManager::IsProgressionEnabled()) return {};
-    // TODO(goals): with goals enabled, will-level also needs goal animations on, and show-level-up needs the
-    // goals manager's ShouldSkipFirstSequenceIfGoalsWillLevelUp for the current level to answer false
-    const bool willLevel = progression->GetDeltaWillLevel();
-    const bool showLevelUp = willLevel;
+    const bool goalsOn = KivoGoalsManager::IsGoalsEnabled();
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    const bool willLevel = progression->GetDeltaWillLevel() && (!goalsOn || goals->goalAnimationsEnabled());
+    const bool showLevelUp =
+        willLevel &&
+        (!goalsOn || !goals->ShouldSkipFirstSequenceIfGoalsWillLevelUp(progression->GetDeltaCurrentLevel()));
     const bool hideBarAtEnd =
         ui->CanHideProgressionUIBetweenWinningSequences() && !willLevel && !ShouldShowDailyStreakWinningSequence();
     std::vector<Shared<KivoIWinningSequence>> list;
@@ -383,8 +391,12 @@ void KivoGameLogic::CancelWinningAnimations() {
             KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipWinText", parameters);
         if (current.As<KivoVictoryExperienceAnimationSequence>())
             KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "SkipProgression", parameters);
-        // TODO(goals): a goal-completed step that can be skipped makes the goals controller skip its award
-        // animations instead
+        // A goal-completed step that can be skipped cuts the goals screen's award short instead.
+        if (Shared<KivoGoalCompletedSequence> goalStep = current.As<KivoGoalCompletedSequence>();
+            goalStep && goalStep->canBeSkipped()) {
+            if (ui && ui->goalController) ui->goalController->DoSimpleSkipOfGoalsAnimationsSequence();
+            return;
+        }
         // TODO(events): a puzzle-piece award step is never skipped
     }
     _winningSequencesQueue->SkipSequence();

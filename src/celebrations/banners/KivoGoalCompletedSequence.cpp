@@ -20,14 +20,17 @@ void KivoGoalCompletedSequence::StartSequence(Action argOnComplete) {
     ui->HideProgressionUI();
     Action done{this, &KivoGoalCompletedSequence::Complete};
     ui->ShowGoalsUI([done] { done(); }, true);
+    // Without a screen to close, nothing would ever end this step.
+    if (!ui->goalController) {
+        Complete();
+        return;
+    }
     // Dealing a goal's game from the screen ends the whole end-of-game run.
-    if (ui->goalController)
-        ui->goalController->AddActionToOnCloseToDealGoalGame(
-            {this, [] {
-                 Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-                 if (KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr)
-                     logic->ForceCancelWinningSequences(false);
-             }});
+    ui->goalController->AddActionToOnCloseToDealGoalGame(
+        {this, [] {
+             Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+             if (KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr) logic->ForceCancelWinningSequences(false);
+         }});
     if (ui->IsTapToSkipWinAnimEnabled()) ui->SetTapToSkipVisibility(true);
 }
 
