@@ -1,4 +1,5 @@
 #include "core/loading/KivoLoadingScreenController.h"
+#include "analytics/consent/KivoEngineServicesUtils.h"
 
 #include "core/loading/KivoStrovaConflictResolution.h"
 
@@ -84,9 +85,7 @@ void KivoLoadingScreenController::OnBeforeSceneLoaded() {
     DisableEngineAnalyticsAPI();
 }
 
-void KivoLoadingScreenController::DisableEngineAnalyticsAPI() {
-    // Our engine has no analytics or performance-reporting service of its own: nothing to switch off.
-}
+void KivoLoadingScreenController::DisableEngineAnalyticsAPI() { KivoEngineServicesUtils::DisableEngineAnalytics(); }
 
 // ---- the adapter
 
