@@ -332,7 +332,7 @@ KivoCustomizePreviewController* KivoUIManager::ShowCustomizePreviewer(int32_t mo
             if (KivoUserSettings* settings = gm->baseSettings()) settings->isDarkModeEnabled = false;
             gm->SavePreferences(true);
         }
-        // TODO(analytics): the chosen visuals are reported
+        if (logic) logic->ReportAnalyticsForVisuals();
         if (ref) DismissView(ref.get());
         if (logic) logic->UpdateLayout();
         DelegateExtensions::InvokeNullCheck(onSet);
