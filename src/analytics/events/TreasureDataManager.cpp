@@ -1,6 +1,7 @@
 #include "analytics/events/TreasureDataManager.h"
 
 #include "analytics/qnes/QNESManager.h"
+#include "core/logging/KivoLogger.h"
 #include "engine/base/Format.h"
 #include "engine/base/Guid.h"
 #include "engine/base/Json.h"
@@ -94,7 +95,14 @@ void TreasureDataManager::Initialize(const std::string& defaultDatabase, const s
     client.EnableAutoTracking();
     auto cached = std::move(cachedEvents);
     cachedEvents.clear();
-    for (auto& e : cached) LogEvent(e.dbName, e.tableName, e.eventParams, e.onSuccessCB, e.onErrorCB);
+    // One event that fails on its way must not keep the others, or the start, from going on.
+    for (auto& e : cached) {
+        try {
+            LogEvent(e.dbName, e.tableName, e.eventParams, e.onSuccessCB, e.onErrorCB);
+        } catch (const std::exception& error) {
+            KivoLogger::LogException(error);
+        }
+    }
     SendQueuedEvents();
     eventFlushTimer = START_FLUSH_INTERVAL;
 }
