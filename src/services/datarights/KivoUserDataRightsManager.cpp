@@ -1,5 +1,6 @@
 #include "services/datarights/KivoUserDataRightsManager.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformStrings.h"
@@ -9,6 +10,7 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
+#include "engine/base/StringUtil.h"
 #include "engine/host/Application.h"
 #include "engine/host/Files.h"
 #include "engine/scene/Reflect.h"
@@ -97,6 +99,15 @@ std::string RegimeName() {
         default:
             return "ROW";
     }
+}
+
+// A service in this process or on this machine answers without any network.
+bool NeedsNetwork(std::string_view url) {
+    if (KivoLocalServices::IsLocalUrl(url)) return false;
+    size_t start = url.find("://");
+    std::string_view host = start == std::string_view::npos ? url : url.substr(start + 3);
+    return !(Str::StartsWith(host, "127.") || Str::StartsWithIgnoreCase(host, "localhost") ||
+             Str::StartsWith(host, "[::1]"));
 }
 
 void LogToFlurryAndTD(const std::string& name, const AnalyticsParams* params = nullptr) {
@@ -198,7 +209,7 @@ void KivoUserDataRightsManager::GetAllUserDataIdentifiers() {
     add(analytics->GetFirebaseAnalyticsID(), "GFBAppInstanceID");
     // TODO(analytics): the remote-configuration service's installation id as "GFBInstallationID"
     add(analytics->GetAppsFlyerId(), "AppsFlyerId");
-    // TODO(ads): KivoAdManager::GetQNXID() as "qn_global_id"
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) add(ads->GetQNXID(), "qn_global_id");
 }
 
 void KivoUserDataRightsManager::MakeGDPRServerAPICall(KivoRESTMethod method, const std::string& request,
@@ -280,7 +291,7 @@ void KivoUserDataRightsManager::ShowProcessError() {
 // ---- flows
 
 void KivoUserDataRightsManager::StartGDPRServiceFlow(std::function<void()> flowAction, uint32_t loadingId) {
-    if (Application::internetReachability() == NetworkReachability::NotReachable) {
+    if (NeedsNetwork(Path(GDPRBaseURL)) && Application::internetReachability() == NetworkReachability::NotReachable) {
         ShowProcessError();
         StopLoading(loadingId);
         return;

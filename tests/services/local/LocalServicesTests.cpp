@@ -3,6 +3,7 @@
 
 #include "core/env/KivoPlatformStrings.h"
 #include "core/time/KivoServerTimeManager.h"
+#include "engine/host/Files.h"
 #include "engine/scene/Node.h"
 #include "platform/PlatformSettings.h"
 #include "services/local/KivoLocalServices.h"
@@ -96,6 +97,21 @@ TEST_F(LocalServicesTest, DataRightsRequestsNeedAndGetAToken) {
     EXPECT_EQ(reply["requestStatus"].AsString(), "Completed");
     auto status = Send(true, KivoRESTMethod::GET, base, "/portability/" + code);
     EXPECT_EQ(JsonValue::Parse(status.content)["claimCode"].AsString(), code);
+    EXPECT_EQ(JsonValue::Parse(status.content)["requestStatus"].AsString(), "Completed");
+
+    // The copy is a file in the data folder, named by the code, opened from there.
+    std::string page = KivoLocalServices::ResultsPageFile(code);
+    ASSERT_TRUE(page.starts_with("file://" + KivoLocalServices::ExportFolder() + "/")) << page;
+    auto copy = JsonValue::Parse(Files::ReadAbsolute(page.substr(7)).value_or("null"));
+    EXPECT_EQ(copy["claimCode"].AsString(), code);
+    EXPECT_TRUE(copy["identifiers"].isArray());
+    EXPECT_TRUE(copy["savedData"].isObject());
+    for (const char* foreign : {"../preferences", "a/b", "", "local-1/../../x"})
+        EXPECT_EQ(KivoLocalServices::ResultsPageFile(foreign), "") << foreign;
+    // A copy that is gone is no longer reported as ready.
+    ASSERT_TRUE(Files::current()->Delete(page.substr(7 + Files::current()->root().size() + 1)));
+    status = Send(true, KivoRESTMethod::GET, base, "/portability/" + code);
+    EXPECT_EQ(JsonValue::Parse(status.content)["requestStatus"].AsString(), "Unknown");
     EXPECT_EQ(Send(true, KivoRESTMethod::POST, base, "/revoke", body).statusCode, KivoHttpStatusCode::OK);
     EXPECT_EQ(Send(false, KivoRESTMethod::GET, "local://nowhere", "/x").statusCode, KivoHttpStatusCode::NotFound);
 }

@@ -1,5 +1,6 @@
 #include "services/datarights/screens/KivoUserDataRightsOptOutController.h"
 
+#include "ads/KivoAdManager.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -86,7 +87,7 @@ void KivoUserDataRightsOptOutController::Dismiss() {
             KivoUserDataRightsFlags::CCPA_UserOptOut();
         else
             KivoUserDataRightsFlags::CCPA_UserOptIn();
-        // TODO(ads): KivoAdManager::SetCCPAOptOutStatus(currentlyOptedOut)
+        if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->SetCCPAOptOutStatus(currentlyOptedOut);
         if (Ref<KivoUserDataRightsManager> manager = KivoUserDataRightsManager::instance())
             manager->OnCaliforniaRightsSettingChanged();
     }
