@@ -57,10 +57,11 @@ class TavoBoostManager : public KivoSingletonManagerBehaviour<TavoBoostManager> 
     void HandleScreenSizeChanged(const KivoLayout& layout);
     /// Moves every running boost's end earlier by however far the clock went back since `lastRecorded`.
     void HandlePotentialTimeRewind(const DateTime& lastRecorded);
+    /// Going to the background records the time; coming back takes off any rewind since.
+    void OnPause(bool paused) override;
 
   protected:
     void OnCreated() override;
-    void OnPause(bool paused) override;
 
   private:
     void DeactivateBoostAt(size_t index);

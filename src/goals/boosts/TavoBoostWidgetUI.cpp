@@ -15,6 +15,7 @@
 #include "ui/widgets/popups/TavoTooltipView.h"
 
 REFLECT(TavoBoostWidgetUI) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("timeLeftLabel", &TavoBoostWidgetUI::timeLeftLabel).Required();
 }

@@ -98,6 +98,11 @@ void TavoSpecialOpponentXPBoostEarnedElement::AnimateBoostToProgressionBar(bool 
              Ref<KivoUIManager> manager = KivoUIManager::instance();
              KivoProgressionController* bar = manager ? manager->progressionBarController.get() : nullptr;
              RectTransform* coin = bar ? bar->GetCoinIconTransform() : nullptr;
+             // With no bar to fly to, the badge has arrived.
+             if (!coin) {
+                 Arrive(badge.get(), completion);
+                 return;
+             }
              badge->SetBadgeToTravelToDestination(coin, [badge, completion] { Arrive(badge.get(), completion); });
          }});
 }

@@ -1,0 +1,231 @@
+// Timed boosts on the device clock: grants add up, saved expiries survive restarts but never gain time
+// from a clock set back, and the trackers show, time and drop them.
+#include <gtest/gtest.h>
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "goals/boosts/TavoBoostDefinition.h"
+#include "goals/boosts/TavoBoostManager.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
+#include "goals/boosts/TavoBoostWidgetUI.h"
+#include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
+#include "goals/boosts/TavoXPBoostHandler.h"
+#include "support/Testing.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+/// Records what the manager asks of a location.
+class RecordingTracker : public TavoIBoostWidgetTracker {
+  public:
+    explicit RecordingTracker(std::string key, std::string only = "") : key_(std::move(key)), only_(std::move(only)) {}
+    std::optional<std::string> shown;
+    DateTime lastExpiry = DateTime::MinValue;
+    int cleared = 0;
+    bool TryAssignBoost(const TavoActiveBoost& boost) override {
+        if (shown || (!only_.empty() && boost.boostTypeKey() != only_)) return false;
+        shown = boost.boostTypeKey();
+        return true;
+    }
+    void TryUpdateTimer(const DateTime& expiry) override { lastExpiry = expiry; }
+    void HandleScreenSizeChanged(const KivoLayout&) override {}
+    std::optional<std::string> GetBoostType() override { return shown; }
+    void Subscribe() override {}
+    void Unsubscribe() override {}
+    std::string GetLocationStringKey() override { return key_; }
+    void Clear() override {
+        ++cleared;
+        shown.reset();
+    }
+
+  private:
+    std::string key_, only_;
+};
+}  // namespace
+
+class BoostTest : public ::testing::Test {
+  protected:
+    std::shared_ptr<ManualClock> clock;
+    KivoDictionaryStorage store;
+    TavoBoostManager* boosts = nullptr;
+    const DateTime start{2025, 6, 1, 10, 0, 0, DateTimeKind::Utc};
+
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>(start);
+        Clock::Set(clock);
+        Start();
+    }
+    void TearDown() override { Clock::Set(nullptr); }
+
+    static Shared<TavoBoostDefinition> Definition(const std::string& key, int minutes) {
+        auto definition = DataAsset::Create<TavoBoostDefinition>();
+        definition->boostTypeKey = key;
+        definition->durationInMinutes = minutes;
+        return definition;
+    }
+    void Start() {
+        if (boosts) DestroyImmediate(&boosts->node());
+        boosts = Node::Create("Boosts")->AddComponent<TavoBoostManager>();
+        boosts->boostDefinitions = {Definition("XP_BOOST", 60), Definition("COINS", 30)};
+        boosts->LoadMyData(store);
+    }
+    void Restart() {
+        boosts->SaveMyData(store);
+        Start();
+    }
+    DateTime Expiry(const char* key = "XP_BOOST") {
+        TavoActiveBoost* boost = boosts->TryGetBoostForKey(key);
+        return boost ? boost->expirationTime : DateTime::MinValue;
+    }
+    void Frame() { boosts->DoUpdate({}); }
+};
+
+TEST_F(BoostTest, GrantsAddUpOnTheOneRunningBoostAndAnUnknownKeyIsAnError) {
+    TavoXPBoostHandler::Activate();
+    clock->Advance(TimeSpan::FromMinutes(10));
+    TavoXPBoostHandler::Activate();
+    ASSERT_EQ(boosts->activeBoosts.size(), 1u);
+    EXPECT_EQ(Expiry(), start.AddMinutes(120));
+    ExpectError("Boost config not found with key: GEMS");
+    boosts->ActivateBoost("GEMS", DateTime::MinValue);
+    EXPECT_EQ(boosts->activeBoosts.size(), 1u);
+}
+
+TEST_F(BoostTest, ARunningBoostEndsInTheFirstFrameAtItsExpiryEvenBesideAnother) {
+    boosts->ActivateBoost("COINS", DateTime::MinValue);
+    TavoXPBoostHandler::Activate();
+    RecordingTracker bar("XP_BAR", "XP_BOOST"), table("TABLE");
+    boosts->SubscribeTracker(&bar);
+    boosts->SubscribeTracker(&table);
+    Frame();
+    EXPECT_EQ(bar.lastExpiry, start.AddMinutes(60));
+    clock->Advance(TimeSpan::FromMinutes(60));
+    Frame();  // both end in the same frame; ending the first must not skip the second
+    EXPECT_TRUE(boosts->activeBoosts.empty());
+    EXPECT_FALSE(TavoXPBoostHandler::IsActive());
+    EXPECT_EQ(bar.cleared, 1);
+    EXPECT_EQ(table.cleared, 1);
+    boosts->UnsubscribeTracker(&bar);
+    boosts->UnsubscribeTracker(&table);
+}
+
+TEST_F(BoostTest, SavedExpiriesSurviveARestartAndASecondLoadAddsNothing) {
+    TavoXPBoostHandler::Activate();
+    Restart();
+    EXPECT_EQ(Expiry(), start.AddMinutes(60));
+    boosts->LoadMyData(store);  // a retried start reads the same save again
+    EXPECT_EQ(Expiry(), start.AddMinutes(60));
+}
+
+TEST_F(BoostTest, TheClockMovedWhileClosedNeverAddsTime) {
+    struct Case {
+        const char* name;
+        int shiftMinutes;
+        DateTime expected;
+    };
+    const Case cases[] = {
+        {"set back two hours: two hours come off", -120, DateTime(2025, 6, 1, 9, 0, 0)},
+        {"set forward past the end: dropped", 90, DateTime::MinValue},
+        {"set to exactly the end: kept until the next frame", 60, DateTime(2025, 6, 1, 11, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clock->SetUtcNow(start);
+        Start();
+        boosts->DeactivateBoost("XP_BOOST");
+        TavoXPBoostHandler::Activate();
+        boosts->SaveMyData(store);
+        clock->ShiftWallClock(TimeSpan::FromMinutes(c.shiftMinutes));
+        Start();
+        EXPECT_EQ(Expiry().ticks(), c.expected.ticks());
+    }
+    Frame();
+    EXPECT_FALSE(TavoXPBoostHandler::IsActive());
+}
+
+TEST_F(BoostTest, APauseWithTheClockSetBackTakesTheRewindOffAndAResumeAloneChangesNothing) {
+    TavoXPBoostHandler::Activate();
+    boosts->OnPause(false);
+    EXPECT_EQ(Expiry(), start.AddMinutes(60));
+    boosts->OnPause(true);
+    clock->ShiftWallClock(TimeSpan::FromMinutes(-30));
+    boosts->OnPause(false);
+    EXPECT_EQ(Expiry(), start.AddMinutes(30));
+}
+
+TEST_F(BoostTest, OneTrackerALocationAndALateTrackerShowsTheRunningBoost) {
+    TavoXPBoostHandler::Activate();
+    RecordingTracker first("XP_BAR"), second("XP_BAR");
+    boosts->SubscribeTracker(&first);
+    boosts->SubscribeTracker(&second);
+    EXPECT_EQ(first.shown, "XP_BOOST");
+    EXPECT_FALSE(second.shown);
+    EXPECT_EQ(boosts->TryGetTrackerForKey("XP_BAR"), &first);
+    boosts->UnsubscribeTracker(&first);
+    EXPECT_EQ(first.cleared, 1);
+}
+
+TEST_F(BoostTest, TheDynamicTrackerMakesItsWidgetFromTheTemplateAndDestroysItAtTheEnd) {
+    Node* parent = Node::Create("Coin", nullptr, &RectTransform::StaticType());
+    boosts->boostDefinitions[0]->prefabLocationPairs.push_back(
+        {"XP_BAR", Template::Load("goals/boosts/PlayfieldBoostWidget")});
+    TavoBoostWidgetTrackerDynamic tracker("XP_BAR", &parent->transform());
+    tracker.Subscribe();
+    EXPECT_FALSE(tracker.widget);
+    TavoXPBoostHandler::Activate();
+    ASSERT_TRUE(tracker.widget);
+    EXPECT_EQ(tracker.GetBoostType(), "XP_BOOST");
+    EXPECT_FALSE(tracker.widget->timeLeftLabel->text().empty());
+    clock->Advance(TimeSpan::FromMinutes(60));
+    Frame();
+    EXPECT_FALSE(tracker.widget);
+    EXPECT_FALSE(tracker.GetBoostType());
+    tracker.Unsubscribe();
+}
+
+TEST_F(BoostTest, ThePlayMenuEntryIsMadeOncePerLayoutAndGoesWithTheBoost) {
+    Node* buttons = Node::Create("Buttons", nullptr, &RectTransform::StaticType());
+    Node::Create("Existing", buttons, &RectTransform::StaticType());
+    boosts->boostDefinitions[0]->playMenuBoostWidgets = {
+        Template::Load("goals/boosts/PlayMenuBoostWidgetPhonePortrait")};
+    TavoBoostWidgetTrackerPlayMenu menu;
+    boosts->SubscribeTracker(&menu);
+    KivoLayout portrait;
+    portrait.device = 1;
+    portrait.orientation = 1;
+    EXPECT_FALSE(menu.TryShowForLayout(portrait, buttons->transform()));
+    TavoXPBoostHandler::Activate();
+    EXPECT_TRUE(menu.TryShowForLayout(portrait, buttons->transform()));
+    EXPECT_FALSE(menu.TryShowForLayout(portrait, buttons->transform()));
+    EXPECT_TRUE(menu.IsShowing(portrait));
+    EXPECT_EQ(buttons->children().front()->GetComponent<TavoPlayMenuBoostWidgetUI>(),
+              menu.widgets.front().second.get());
+    menu.UpdateForTopButtonStatus(portrait, false);
+    EXPECT_FALSE(menu.widgets.front().second->topButtonBackground->activeSelf());
+    boosts->DeactivateBoost("XP_BOOST");
+    EXPECT_FALSE(menu.IsShowing(portrait));
+    EXPECT_TRUE(menu.widgets.empty());
+    boosts->UnsubscribeTracker(&menu);
+}
+
+TEST_F(BoostTest, TheEarnedPopupGrantsOnceHoweverOftenCloseAndBackArePressed) {
+    Node* root = Instantiate(Template::Load("goals/boosts/XPBoostEarnedLayout"), nullptr);
+    auto* element = root->GetComponent<TavoSpecialOpponentXPBoostEarnedElement>();
+    ASSERT_TRUE(element);
+    int granted = 0, closed = 0;
+    ExpectErrors noSounds{"audio hooks are not defined"};
+    element->Populate([&] { ++granted; }, [&] { ++closed; }, std::nullopt);
+    EXPECT_FALSE(element->doubleXPPopupBodyText->text().empty());
+    element->closeButton->Press();
+    element->PlayXPBoostEarnedAnimationsFromCloseButtonPressed();
+    element->closeButton->Press();
+    EXPECT_EQ(granted, 1);
+    EXPECT_EQ(closed, 1);
+}
