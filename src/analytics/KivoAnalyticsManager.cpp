@@ -280,8 +280,8 @@ void KivoAnalyticsManager::LogEventWithTypedParameters(int services, const std::
 }
 
 void KivoAnalyticsManager::HandToTreasureData(AnalyticsEventRef event, size_t callerCount) {
+    if (!Has(enabledServices, TreasureData) || !treasureDataManager) return;
     Guard([&] {
-        if (!Has(enabledServices, TreasureData) || !treasureDataManager) return;
         treasureDataManager->LogEvent(defaultDatabase(), defaultTable(), event);
         int added = static_cast<int>(event->size()) - static_cast<int>(callerCount);
         baseTreasureParameterDictionarySize = std::max(baseTreasureParameterDictionarySize, added);
@@ -295,6 +295,7 @@ void KivoAnalyticsManager::LogEventInstance(int services, const std::string& eve
     size_t count = parameters ? parameters->size() : 0;
     if (Has(enabledServices, TreasureData) && Has(services, TreasureData)) {
         auto event = MakeShared<AnalyticsEvent>();
+        event->Reserve(count + static_cast<size_t>(baseTreasureParameterDictionarySize));
         if (parameters)
             for (auto& [key, value] : *parameters) event->Set(Prefixed(key), value);
         event->Set("td_session_event", eventName);
@@ -321,6 +322,7 @@ void KivoAnalyticsManager::LogTypedInstance(int services, const std::string& eve
                                             const AnalyticsEvent& parameters) {
     if (Has(enabledServices, TreasureData) && Has(services, TreasureData)) {
         auto event = MakeShared<AnalyticsEvent>();
+        event->Reserve(parameters.size() + 1);
         for (auto& [key, value] : parameters) event->Set(Prefixed(key), value);
         event->Set("td_session_event", eventName);
         HandToTreasureData(event, parameters.size());
@@ -341,7 +343,7 @@ void KivoAnalyticsManager::LogTypedInstance(int services, const std::string& eve
 }
 
 void KivoAnalyticsManager::CheckSessionChanged() {
-    std::string id = QNESManager::instance().GetQNESSessionID();
+    std::string id = DesktopEventDataClient::shared().GetSessionId();
     if (id.empty() && treasureDataManager) id = treasureDataManager->currentSessionID();
     if (id.empty() || id == lastKnownSessionID) return;
     ++sessionHasChangedCounter;

@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
 #include "util/links/KivoLinkManager.h"
 
 REFLECT(KivoAppsFlyerManager) {
@@ -42,7 +43,7 @@ void KivoAppsFlyerManager::OnUpdate() {
 }
 
 void KivoAppsFlyerManager::StartSDK() {
-    // TODO(services): the partner sharing filter "all" when the user opted out under the CCPA
+    partnerDataSharingFilter = KivoUserDataRightsFlags::CCPA_HasUserOptedOut() ? "all" : "";
     // The key is configuration, never shipped in the app; the desktop client runs without one.
     if (devKey.empty()) devKey = PlatformSettings::current().root()["analytics"]["attributionDevKey"].AsString();
     // On a first run the ad library may not have the cross-app id yet: wait for it.

@@ -16,6 +16,8 @@ class KivoAppsFlyerManager : public Behaviour {
     int minTimeBetweenSessions = 30;
     std::vector<std::string> oneLinkBrandDomains;
     static constexpr float appsFlyerSDKStartDelay = 7.0f;
+    /// The client's one-entry partner data-sharing filter: "all" under a CCPA opt-out.
+    std::string partnerDataSharingFilter;
 
     void Initialize();
     void StartSDK();

@@ -8,6 +8,8 @@
 #include "engine/base/Regex.h"
 #include "engine/base/Utf8.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
+#include "services/remote/KivoFirebaseHandler.h"
 
 REFLECT(KivoFirebaseAnalyticsManager) {}
 
@@ -37,16 +39,19 @@ std::optional<std::string> KivoFirebaseAnalyticsManager::SanitizeFirebaseEventNa
     return cleaned;
 }
 
+bool KivoFirebaseAnalyticsManager::startupFinished() const { return KivoFirebaseHandler::isFirebaseInitialized(); }
+
 void KivoFirebaseAnalyticsManager::Initialize() {
-    // TODO(services): wait for KivoFirebaseHandler's shared start-up; the desktop service has none to wait for
-    OnFirebaseInitialized();
+    if (KivoFirebaseHandler::isFirebaseInitialized())
+        OnFirebaseInitialized();
+    else
+        KivoFirebaseHandler::AddOnFirebaseInitializedListener(
+            {this, &KivoFirebaseAnalyticsManager::OnFirebaseInitialized});
 }
 
 void KivoFirebaseAnalyticsManager::OnFirebaseInitialized() {
-    startupFinished = true;
     collectionEnabled = ServiceEnabled(AnalyticsServices::Firebase);
-    // TODO(services): deny all four consents when the user opted out under the CCPA
-    consentGranted = collectionEnabled;
+    consentGranted = collectionEnabled && !KivoUserDataRightsFlags::CCPA_HasUserOptedOut();
     if (auto manager = KivoAnalyticsManager::instance()) manager->ReportFirebaseUserProperties();
     if (collectionEnabled) {
         GetInstanceIdAsync([this](const std::string& id) { instanceId = id; });
@@ -86,7 +91,7 @@ void KivoFirebaseAnalyticsManager::LogEvent(const std::string& eventName, const 
             list.push_back(std::move(p));
         }
     }
-    if (startupFinished) {
+    if (startupFinished()) {
         Send(*name, parameters ? &list : nullptr);
         SendQueuedEvents();
     } else {
@@ -96,14 +101,14 @@ void KivoFirebaseAnalyticsManager::LogEvent(const std::string& eventName, const 
 
 void KivoFirebaseAnalyticsManager::LogEvent(const std::string& eventName,
                                             const std::vector<FirebaseParameter>& parameters) {
-    if (startupFinished)
+    if (startupFinished())
         Send(eventName, &parameters);
     else
         firebaseAnalyticsEventQueue.emplace_back(eventName, parameters);
 }
 
 void KivoFirebaseAnalyticsManager::SendQueuedEvents() {
-    if (!startupFinished) return;
+    if (!startupFinished()) return;
     while (!firebaseAnalyticsEventQueue.empty()) {
         auto [name, list] = std::move(firebaseAnalyticsEventQueue.front());
         firebaseAnalyticsEventQueue.pop_front();

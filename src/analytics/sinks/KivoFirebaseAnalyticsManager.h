@@ -35,10 +35,12 @@ class KivoFirebaseAnalyticsManager : public Behaviour {
     /// None for a rejected name.
     static std::optional<std::string> SanitizeFirebaseEventName(const std::string& name);
 
-    /// Whether the shared start-up has finished (the desktop has nothing to wait for once started).
-    bool startupFinished = false;
-    bool collectionEnabled = false;
-    bool consentGranted = false;
+    /// Whether the remote-service platform's shared start-up has finished: until then events wait.
+    bool startupFinished() const;
+    /// The client's collection switch (on until the sink starts it) and its four consents, all
+    /// granted or all denied.
+    bool collectionEnabled = true;
+    bool consentGranted = true;
     size_t queuedCount() const { return firebaseAnalyticsEventQueue.size(); }
 
   private:
