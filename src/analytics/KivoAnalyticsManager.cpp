@@ -352,14 +352,16 @@ void KivoAnalyticsManager::CheckSessionChanged() {
         conversionAnalytics_->LogEvent(KivoConversionEventType::Sessions, sessionHasChangedCounter);
 }
 
-void KivoAnalyticsManager::LogTreasureDataEvent(AnalyticsEventRef event) {
-    LogTreasureDataEvent(defaultDatabase(), defaultTable(), std::move(event));
+void KivoAnalyticsManager::LogTreasureDataEvent(AnalyticsEventRef event, TDSuccessCallback onSuccess,
+                                                TDErrorCallback onError) {
+    LogTreasureDataEvent(defaultDatabase(), defaultTable(), std::move(event), std::move(onSuccess), std::move(onError));
 }
 
 void KivoAnalyticsManager::LogTreasureDataEvent(const std::string& database, const std::string& table,
-                                                AnalyticsEventRef event) {
+                                                AnalyticsEventRef event, TDSuccessCallback onSuccess,
+                                                TDErrorCallback onError) {
     if (!Has(enabledServices, TreasureData) || !treasureDataManager) return;
-    treasureDataManager->LogEvent(database, table, std::move(event));
+    treasureDataManager->LogEvent(database, table, std::move(event), std::move(onSuccess), std::move(onError));
 }
 
 void KivoAnalyticsManager::LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsEvent& parameters) {

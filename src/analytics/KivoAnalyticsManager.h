@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "analytics/events/TreasureDataManager.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/Delegate.h"
 
@@ -78,8 +79,10 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
     static void LogEventWithTypedParameters(int services, const std::string& eventName,
                                             const AnalyticsEvent& parameters);
 
-    void LogTreasureDataEvent(AnalyticsEventRef event);
-    void LogTreasureDataEvent(const std::string& database, const std::string& table, AnalyticsEventRef event);
+    /// Straight to the event-data service, with the default database and table or the given ones.
+    void LogTreasureDataEvent(AnalyticsEventRef event, TDSuccessCallback onSuccess = {}, TDErrorCallback onError = {});
+    void LogTreasureDataEvent(const std::string& database, const std::string& table, AnalyticsEventRef event,
+                              TDSuccessCallback onSuccess = {}, TDErrorCallback onError = {});
     void LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsEvent& parameters);
     void LogFirebaseAnalyticsEvent(const std::string& eventName, const AnalyticsParams& parameters);
     void LogFirebaseAnalyticsEvent(const std::string& eventName, const std::string& key, const std::string& value);
