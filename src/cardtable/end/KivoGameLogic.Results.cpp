@@ -16,6 +16,7 @@
 #include "platform/DesktopNotifications.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/results/KivoResultsController.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
@@ -40,11 +41,25 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         // TODO(events): the event manager shows its level map, unlocking the next level
     } else if (ui) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
-        // TODO(events): the brain-training and jigsaw results set-ups come first when their events apply
-        // TODO(ui): the result icon (the daily-challenge icon of the day's status for a Daily deal, else
-        // Stars), the two buttons of GetResultScreenButtonConfigs that have a text, and the leaderboard
-        // button for winning-deal results, once the results screen exists
-        if (screen) ConfigureResultsScreen(result, *screen);
+        if (screen) {
+            // TODO(events): the brain-training and jigsaw results set-ups come first when their events apply
+            LeaderboardImages picture = LeaderboardImages::Winning;
+            if (type == DealType::Daily) {
+                // TODO(daily): the icon of the daily-challenge status of the deal's date
+                screen->SetResultIcon(KivoResultIcons::Stars);
+                picture = LeaderboardImages::Daily;
+            } else {
+                // TODO(weekly): the puzzle-piece icon and button when the deal added a piece
+                screen->SetResultIcon(KivoResultIcons::Stars);
+            }
+            auto [first, second] = GetResultScreenButtonConfigs(deal);
+            if (!first.first.empty()) screen->SetupButtonOne(first.first, first.second);
+            if (!second.first.empty()) screen->SetupButtonTwo(second.first, second.second);
+            if (result->winningDealLeaderboardResults && deal && deal->CanViewLeaderboard())
+                screen->SetupLeaderboardButton(result->winningDealLeaderboardResults->numRankedLeaderboards,
+                                               {ui.get(), &KivoUIManager::OnResultsLeaderboardButtonPressed}, picture);
+            ConfigureResultsScreen(result, *screen);
+        }
     }
     if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(false);
     if (ui) ui->ShowHUD(!IsTimedEventDeal(deal.get()));

@@ -19,6 +19,7 @@
 #include "ui/menus/hud/KivoDealNumberLabelController.h"
 #include "ui/menus/hud/KivoReplayController.h"
 #include "ui/nickname/KivoNicknamePopupController.h"
+#include "ui/results/KivoResultsController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoUIGenieEffect.h"
 #include "util/audio/KivoAudioHook.h"
@@ -37,17 +38,21 @@ void NotifyBadge(Multicast<void(bool)>& listeners, bool value) {
 // ---- results screen and popups
 
 KivoResultsController* KivoUIManager::ShowResultsUI(bool performNewRecordAnimations, Action onTweenInComplete) {
-    (void)performNewRecordAnimations;
-    (void)onTweenInComplete;
-    // TODO(ui): a new results screen from resultsUIPrefab as a multi-layout view, told about the new-record
-    // animations and pushed with its present tween (onTweenInComplete at its end); the window-in sound unless the
-    // active timed event plays its own (TODO(liveops))
-    return nullptr;
+    auto* screen = InstantiateMultiLayoutUI<KivoResultsController>(resultsUIPrefab);
+    if (!screen) return nullptr;
+    screen->SetPerformNewRecordAnimations(performNewRecordAnimations);
+    // TODO(liveops): an active timed event that plays its own window sound keeps the default one quiet
+    ShowView(screen, {}, std::move(onTweenInComplete));
+    ConfigureResultsScreen(screen);
+    return screen;
 }
 
 void KivoUIManager::ConfigureResultsScreen(KivoResultsController* resultsScreen) {
     if (!resultsScreen || !ShouldShowRoyalGardenOnResultsScreen()) return;
-    // TODO(ui): attach LoadResultsScreenRoyalGardenPrefabs to the screen's Stats section, After it
+    // TODO(events): the garden's results component as the content type, once the garden event exists
+    resultsScreen->AttachCustomContent<Behaviour>(KivoResultsController::Section::Stats,
+                                                  KivoResultsController::Placement::After,
+                                                  LoadResultsScreenRoyalGardenPrefabs());
 }
 
 bool KivoUIManager::ShouldShowRoyalGardenOnResultsScreen() {
@@ -61,13 +66,10 @@ std::vector<Shared<Template>> KivoUIManager::LoadResultsScreenRoyalGardenPrefabs
     return KivoLazyLoadingDefinitions::LoadResultsScreenOptions(defs->resultsScreenRoyalGardenPrefabPaths);
 }
 
-bool KivoUIManager::IsResultsUIShowing() {
-    // TODO(ui): whether a displayed, not dismissing results screen exists
-    return false;
-}
+bool KivoUIManager::IsResultsUIShowing() { return GetShowingUI<KivoResultsController>() != nullptr; }
 
 void KivoUIManager::DismissResultsUI() {
-    // TODO(ui): a showing results screen leaves with its dismiss tween and the window-out sound
+    if (KivoResultsController* screen = GetShowingUI<KivoResultsController>()) DismissView(screen);
     TryToShowPlayfieldBannerAd();
 }
 

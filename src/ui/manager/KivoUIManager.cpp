@@ -1,4 +1,5 @@
 #include "ui/manager/KivoUIManager.h"
+#include "ui/results/KivoResultsController.h"
 
 #include <algorithm>
 
@@ -91,8 +92,8 @@ void KivoUIManager::OnDestroyed() {
 }
 
 KivoFirebaseRemoteConfig* KivoUIManager::firebaseRemoteConfig() const {
-    // TODO(services): the game manager's remote-configuration wrapper
-    return nullptr;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    return gm && gm->firebaseRemoteConfig ? gm->firebaseRemoteConfig.get() : nullptr;
 }
 
 void KivoUIManager::LoadFirebaseRemoteConfigData() {
@@ -369,8 +370,10 @@ Vector2 KivoUIManager::GetCrossPromoTrayImagePixelSize() {
 }
 
 Vector2 KivoUIManager::GetCrossPromoResultsImagePixelSize() {
-    // TODO(ui): the results template's promotion image size for this device, once the results screen exists
-    return {};
+    if (!resultsUIPrefab || resultsUIPrefab->empty()) return {};
+    const auto* screen = resultsUIPrefab->root().GetComponent<KivoResultsController>();
+    if (!screen) return {};
+    return UIToScreenSpace(screen->GetResultsPromoImageSize(supportedLayouts().device));
 }
 
 bool KivoUIManager::IsCrossPromoTrayClosed() {

@@ -41,12 +41,12 @@ REFLECT(KivoResultsElementsRow) {
 }
 
 void KivoResultsElementsRow::Configure(const KivoResultsData::KivoResultDataRow& row, bool mayPlaySound) {
-    SetRowTitle(row.title);
+    SetRowTitle(row.rowTitle);
     KivoCoreAudioHooks* hooks = CoreHooks();
     shouldPlayScoreAudio =
         mayPlaySound && hooks && hooks->resultsScoreCountUp.clip() && hooks->resultsScoreCountUpDone.clip();
-    SetColumnValue(leftColumnValue.get(), row.leftValue);
-    SetColumnValue(rightColumnValue.get(), row.rightValue);
+    SetColumnValue(leftColumnValue.get(), row.leftColumnValue);
+    SetColumnValue(rightColumnValue.get(), row.rightColumnValue);
     if (personalRecordStar) personalRecordStar->node().SetActive(false);
     const bool ranked = row.leaderboardRank != -1;
     if (leaderboardRanking) {

@@ -271,9 +271,9 @@ TEST_P(DrawnProgressionTest, ResultsHeaderAndRows) {
         r->setPivot({0.5f, 1});
         r->setAnchoredPosition({0, -280.0f - 160.0f * i});
         KivoResultsData::KivoResultDataRow data;
-        data.title = titles[i];
-        data.leftValue = std::make_shared<KivoResultsStaticValue>(std::to_string(4 + i));
-        data.rightValue =
+        data.rowTitle = titles[i];
+        data.leftColumnValue = std::make_shared<KivoResultsStaticValue>(std::to_string(4 + i));
+        data.rightColumnValue =
             std::make_shared<KivoResultsTweenedValue>(12.0f * (i + 1), [](float v) { return std::to_string(int(v)); });
         data.leaderboardRank = i == 1 ? 2 : -1;
         row->Configure(data, false);

@@ -96,9 +96,9 @@ TEST_F(ResultsTest, HeaderShowsOneArrowAtATimeAndTurnsPages) {
 TEST_F(ResultsTest, RowColoursFollowTheRank) {
     KivoResultsElementsRow* row = MakeRow();
     KivoResultsData::KivoResultDataRow data;
-    data.title = "Rounds won";
-    data.leftValue = std::make_shared<KivoResultsStaticValue>("12");
-    data.rightValue = std::make_shared<KivoResultsStaticValue>("30");
+    data.rowTitle = "Rounds won";
+    data.leftColumnValue = std::make_shared<KivoResultsStaticValue>("12");
+    data.rightColumnValue = std::make_shared<KivoResultsStaticValue>("30");
     row->Configure(data, false);
     EXPECT_EQ(row->leftColumnValue->text(), "12");
     EXPECT_FALSE(row->leaderboardRanking->node().activeSelf());
@@ -116,8 +116,9 @@ TEST_F(ResultsTest, RowColoursFollowTheRank) {
 TEST_F(ResultsTest, ATweenedValueCountsUpAfterTheBackdropThenBounces) {
     KivoResultsElementsRow* row = MakeRow();
     KivoResultsData::KivoResultDataRow data;
-    data.title = "Points";
-    data.leftValue = std::make_shared<KivoResultsTweenedValue>(250, [](float v) { return Format("{0}", int(v)); });
+    data.rowTitle = "Points";
+    data.leftColumnValue =
+        std::make_shared<KivoResultsTweenedValue>(250, [](float v) { return Format("{0}", int(v)); });
     row->Configure(data, false);
     EXPECT_EQ(row->leftColumnValue->text(), "0");
     EXPECT_FALSE(row->scoreCountUpAudioTimer);  // no sound without permission

@@ -1,0 +1,111 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/Testing.h"
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLayout.h"
+#include "util/localization/KivoLocalization.h"
+
+// One offscreen host for every test of this executable: a second one cannot start.
+inline Host* ScreensHost() {
+    static Host* host = nullptr;
+    if (host) return host;
+    auto* made = new Host();
+    HostOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    if (!made->Start(o)) return nullptr;
+    return host = made;
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+    KivoLayout layout;
+};
+inline const ScreenShape kScreenShapes[] = {
+    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
+    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
+    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
+};
+
+/// A canvas like the app's, the tween and timer managers, and pictures kept with
+/// CORVANE_KEEP_SHOTS=dir.
+class ScreensTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(ScreensHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        (void)KivoLocalization::GetTranslatedValue(LocKey::KivoKey("CLOSE"));
+        Shape(kScreenShapes[0]);
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Shape(const ScreenShape& shape) {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+        ScreensHost()->SetSize(shape.width, shape.height);
+        Camera::SetScreenSize(shape.width, shape.height);
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        auto* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {2048, 2732};
+        scaler->screenMatchMode = ScreenMatchMode::Expand;
+    }
+    template <class T>
+    T* Make(const char* path) {
+        Node* n = Instantiate(Template::Load(path), canvas);
+        EXPECT_TRUE(n) << path;
+        T* view = n ? n->GetComponent<T>() : nullptr;
+        EXPECT_TRUE(view) << path;
+        return view;
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            const KivoTimeVals dt{1.0f / 60, 1.0f / 60};
+            tweens->DoUpdate(dt);
+            timers->DoUpdate(dt);
+            EngineLoop::instance().Tick(1.0 / 60);
+        }
+    }
+    void Shot(const std::string& name) {
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (name + ".png")).string());
+    }
+
+    KivoTweenManager* tweens = nullptr;
+    KivoTimerManager* timers = nullptr;
+    Node* canvas = nullptr;
+};
