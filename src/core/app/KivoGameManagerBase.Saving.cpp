@@ -28,6 +28,7 @@
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -85,7 +86,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     }
     writer.SetBool("firebaseRemoteConfig", firebaseRemoteConfigEnabled);
     writer.SetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
-    // TODO(services): firebaseRemoteConfig->SaveMyData(writer), always
+    if (firebaseRemoteConfig) firebaseRemoteConfig->SaveMyData(writer);
     if (KivoUserSettings* settings = baseSettings()) settings->SaveMyData(writer);
     if (surveyPrompter) surveyPrompter->SaveMyData(writer);
     if (dailyChallengesIntroPrompter) dailyChallengesIntroPrompter->SaveMyData(writer);
@@ -191,8 +192,11 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     bool storedLocalDefaults =
         reader.GetBool("firebaseRemoteConfigUseLocalDefaults", firebaseRemoteConfigUseLocalDefaults);
     firebaseRemoteConfigUseLocalDefaults = storedLocalDefaults || !firebaseRemoteConfigEnabled;
-    // TODO(services): firebaseRemoteConfig->useLocalDefaults = firebaseRemoteConfigUseLocalDefaults, and when it
-    // is false and remote configuration is enabled, the wrapper loads its saved copy of the remote values
+    if (firebaseRemoteConfig) {
+        firebaseRemoteConfig->useLocalDefaults = firebaseRemoteConfigUseLocalDefaults;
+        if (!firebaseRemoteConfigUseLocalDefaults && firebaseRemoteConfigEnabled)
+            firebaseRemoteConfig->LoadMyData(reader);
+    }
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->LoadMyData(reader);
     if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->LoadMyData(reader);
     if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())

@@ -2,6 +2,8 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/support/KivoEmailCustomerServiceProvider.h"
+#include "connected/support/KivoHelpshiftProvider.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoNicknameConfig.h"
@@ -18,7 +20,12 @@
 #include "services/datarights/KivoLegalPages.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "services/remote/KivoFirebaseHandler.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 
@@ -53,15 +60,50 @@ void KivoGameManagerBase::ShowQuenbyTermsOfService() { KivoLegalPages::Open(Kivo
 // ---- customer support
 
 void KivoGameManagerBase::IsCustomerServiceResponseWaiting(Delegate<void(bool)> callback) {
-    // TODO(connected): KivoHelpshiftProvider::DeviceMeetsOSRequirements() and the provider's unread count.
-    // Without a provider the answer is no.
-    if (callback) callback(false);
+    Ref<KivoHelpshiftProvider> support = KivoHelpshiftProvider::instance();
+    if (!support || !KivoHelpshiftProvider::DeviceMeetsOSRequirements()) {
+        if (callback) callback(false);
+        return;
+    }
+    support->GetUnreadMessagesCount(KivoHelpshiftProvider::CountListener::Unowned([callback](int count) {
+        if (callback) callback(count > 0);
+    }));
 }
 
 void KivoGameManagerBase::ShowHelpshiftFromSettings() {
-    // TODO(connected): the e-mail support when the device does not meet the support SDK's requirements; the
-    // provider's conversation or FAQ; TODO(ui): the developer-option prompt, the badges, and without a provider
-    // the HELPSHIFT_INACTIVE_WARNING message box with "Message Box Images/Img_Popup_Icon_MessageBox_Warning_"
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!KivoHelpshiftProvider::DeviceMeetsOSRequirements()) {
+        if (Ref<KivoEmailCustomerServiceProvider> email = KivoEmailCustomerServiceProvider::instance())
+            email->ContactUs();
+        return;
+    }
+    if (KivoUtil::IsDontKeepActivitiesEnabled()) {
+        if (ui) ui->ShowDisableDontKeepActivitiesPrompt({});
+        return;
+    }
+    if (Ref<KivoHelpshiftProvider> support = KivoHelpshiftProvider::instance()) {
+        IsCustomerServiceResponseWaiting({this, [](bool waiting) {
+                                              Ref<KivoHelpshiftProvider> provider = KivoHelpshiftProvider::instance();
+                                              if (!provider) return;
+                                              if (waiting)
+                                                  provider->ContactUs();
+                                              else
+                                                  provider->ShowFaqs();
+                                              Ref<KivoUIManager> manager = KivoUIManager::instance();
+                                              if (!manager) return;
+                                              // TODO(ui): unbadge every settings entry whose id is "Support"
+                                              manager->SetSettingsButtonBadgeVisible(false);
+                                          }});
+        return;
+    }
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return;
+    box->SetTitle(KivoLocalization::Get(LocKey::KivoKey("HELPSHIFT_INACTIVE_WARNING_TITLE")))
+        .SetMainText(KivoLocalization::Get(LocKey::KivoKey("HELPSHIFT_INACTIVE_WARNING")))
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Warning_")
+        .SetButton1(KivoLocalization::Get(LocKey::KivoKey("OK")), nullptr);
+    box->SetButton2Active(false);
+    ui->ShowMessageBox(box);
 }
 
 // ---- answers of the native dialogs
@@ -252,10 +294,22 @@ void KivoGameManagerBase::OnAuthenticationRetry(bool argSuccess) {
     if (!argSuccess) ++numberTimesUserAuthenticationFailedAtLaunch;
 }
 
+Shared<KivoFirebaseRemoteConfig> KivoGameManagerBase::CreateFirebaseRemoteConfig() {
+    return MakeShared<KivoFirebaseRemoteConfig>();
+}
+
 void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
     // TODO(analytics): RegisterOnAdParamsReadyCB: firebaseRemoteConfigEnabled and
     // firebaseRemoteConfigUseLocalDefaults from the ad parameters of the same names
-    // TODO(services): initialise the remote-configuration wrapper now or when its platform is ready
+    auto start = [this, life = lifeToken()] {
+        if (life->alive && firebaseRemoteConfig)
+            firebaseRemoteConfig->Initialize(KivoFirebaseHandler::firebaseApp(), firebaseRemoteConfigEnabled,
+                                             firebaseRemoteConfigUseLocalDefaults);
+    };
+    if (KivoFirebaseHandler::isFirebaseInitialized())
+        start();
+    else
+        KivoFirebaseHandler::AddOnFirebaseInitializedListener({this, start});
 }
 
 void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {

@@ -29,6 +29,7 @@ class Texture;
 class KivoGameLogic;
 struct KivoTimeSpan;
 class KivoUserSettings;
+class KivoFirebaseRemoteConfig;
 class KivoNickname;
 class KivoAppRater;
 class KivoUpdateAppPrompt;
@@ -177,6 +178,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     bool enabledQNESAnalyticsForSession = true;
     bool firebaseRemoteConfigEnabled = true;
     bool firebaseRemoteConfigUseLocalDefaults = false;
+    /// The remote-configuration wrapper, made with the manager and kept for the run.
+    Shared<KivoFirebaseRemoteConfig> firebaseRemoteConfig = CreateFirebaseRemoteConfig();
+    static Shared<KivoFirebaseRemoteConfig> CreateFirebaseRemoteConfig();
 
     // ---- prompts, links and services state
 
