@@ -1,4 +1,5 @@
 #include "../core/CoreTestSupport.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "analytics/events/TreasureDataManager.h"
@@ -6,6 +7,8 @@
 #include "analytics/qnes/QNESManager.h"
 #include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/threading/KivoThreadManager.h"
 #include "core/time/KivoTimeSpan.h"
 #include "engine/base/Json.h"
 #include "engine/base/StringUtil.h"
@@ -14,7 +17,10 @@
 #include "engine/scene/Node.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
+#include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
+#include "services/remote/KivoFirebaseHandler.h"
 
 namespace {
 
@@ -44,6 +50,7 @@ class AnalyticsTest : public CoreTest {
     // Starts the services the way the first update does: the advertising id comes a frame later.
     void Start() {
         QNESManager::instance().Initialize("corvane", true);
+        KivoFirebaseHandler::Initialize();
         manager->DoFirstUpdate();
         MainThread::RunPending();
     }
@@ -325,6 +332,87 @@ TEST_F(AnalyticsTest, RetentionAndEarlyLifeEventsGoOutOnce) {
     EXPECT_EQ(fb[0]["event"].AsString(), "games_dealt_med_bucket");
     EXPECT_EQ(fb[0]["parameters"]["games_dealt_med_bucket"].AsString(), "1");
     EXPECT_EQ(fb[1]["event"].AsString(), "games_dealt_high_bucket");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AdParametersSwitchServicesOffAndFillTheRemoteLists) {
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey": "Cv8kQ2pZ", "adParams": {"firebaseAnalytics": false,
+            "RemoteAnalyticsBlocked": " Game won, ,Game lost ", "RemoteAnalyticsAllowed": "Quiet"}})"));
+    auto* ads = manager->node().AddComponent<KivoAdManager>();
+    auto* threads = manager->node().AddComponent<KivoThreadManager>();
+    Start();
+    ads->InitializeAds(false, false);
+    for (int i = 0; i < 5; ++i) {
+        MainThread::RunPending();
+        threads->DoUpdate(KivoTimeVals::ZERO);
+    }
+    ASSERT_TRUE(ads->adParamsReceived());
+    EXPECT_FALSE(manager->AreAnalyticsServicesEnabled({Firebase}));
+    EXPECT_TRUE(manager->AreAnalyticsServicesEnabled({TreasureData, AppsFlyer}));
+    EXPECT_FALSE(manager->firebaseAnalyticsEnabled);
+    EXPECT_EQ(manager->remoteBlockedAnalyticsEvents, (std::vector<std::string>{"Game won", "Game lost"}));
+    EXPECT_EQ(manager->remoteAllowedAnalyticsEvents, std::vector<std::string>{"Quiet"});
+
+    DesktopAnalyticsLog::CaptureForTests(true);
+    KivoAnalyticsManager::LogEvent(All, "Shuffled");
+    KivoAnalyticsManager::LogEvent(All, "Game won");
+    EXPECT_TRUE(LinesOf("firebase").empty());
+    // The switch is saved, so the next start leaves the service unstarted.
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    EXPECT_FALSE(store.GetBool("FirebaseAnalyticsEnabled", true));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, AHeldBackEventThatFailsKeepsNeitherTheOthersNorTheStartFromGoingOn) {
+    QNESManager::instance().Initialize("corvane", true);
+    for (const char* name : {"first", "second"}) {
+        auto event = MakeShared<AnalyticsEvent>();
+        event->Set("td_session_event", std::string(name));
+        td->LogEvent("db", "table", event);
+    }
+    int calls = 0;
+    ExpectErrors expected("broken columns");
+    td->Initialize(
+        "db", "table",
+        [&](AnalyticsEvent&) {
+            if (calls++ == 0) throw std::runtime_error("broken columns");
+        },
+        true, false);
+    EXPECT_TRUE(td->IsInitialized());
+    auto lines = LinesOf("treasuredata");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"].AsString(), "second");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, GeneralAnalyticsWaitsForTheSharedStartAndACcpaOptOutDeniesConsentAndSharing) {
+    KivoUserDataRightsFlags::currentUserDataRightsDesignation =
+        KivoUserDataRightsFlags::UserDataRightsDesignation::CCPA;
+    KivoUserDataRightsFlags::CCPA_UserOptOut();
+    QNESManager::instance().Initialize("corvane", true);
+    manager->DoFirstUpdate();
+    MainThread::RunPending();  // the advertising id: the sinks start, the platform has not
+    KivoAnalyticsManager::LogEvent(Firebase, "Early");
+    EXPECT_EQ(firebase->queuedCount(), 1u);
+    KivoFirebaseHandler::Initialize();
+    MainThread::RunPending();
+    EXPECT_EQ(firebase->queuedCount(), 0u);
+    EXPECT_TRUE(firebase->collectionEnabled);
+    EXPECT_FALSE(firebase->consentGranted);
+    ASSERT_EQ(LinesOf("firebase").size(), 1u);
+    appsFlyer->StartSDK();
+    EXPECT_EQ(appsFlyer->partnerDataSharingFilter, "all");
 }
 
 }  // namespace
