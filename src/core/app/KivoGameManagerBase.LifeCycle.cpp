@@ -4,6 +4,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/qnes/QNESManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/support/KivoEmailCustomerServiceProvider.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/logging/KivoLogger.h"
@@ -283,7 +284,8 @@ void KivoGameManagerBase::OnFirstUpdateFinished() {
         notifications->ClearAllLocalNotifications();
         notifications->RefreshLocalNotifications();
     }
-    // TODO(connected): emailCustomerServiceManager->DoFirstUpdate() when it is set
+    if (Ref<KivoEmailCustomerServiceProvider> email = KivoEmailCustomerServiceProvider::instance())
+        email->DoFirstUpdate();
 }
 
 void KivoGameManagerBase::CheckForDailyEvents() {

@@ -4,6 +4,8 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/hints/KivoHintManager.h"
+#include "connected/support/KivoEmailCustomerServiceProvider.h"
+#include "connected/support/KivoHelpshiftProvider.h"
 #include "core/logging/KivoLogger.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/DateTime.h"
@@ -178,19 +180,16 @@ void CorvaneGameManager::ShowGeneralTipsFAQFromSettings() {
 }
 
 void CorvaneGameManager::ShowFAQPage(const std::string& publishID) {
-    (void)publishID;
-    // TODO(services): KivoHelpshiftProvider.ShowFaqPage(publishID); without the support service there is no page
+    if (Ref<KivoHelpshiftProvider> support = KivoHelpshiftProvider::instance()) support->ShowFaqPage(publishID);
 }
 
 void CorvaneGameManager::ShowFAQSection(const std::string& section) {
-    (void)section;
-    // TODO(services): KivoHelpshiftProvider's FAQ section by id; without the support service there is no section
+    if (Ref<KivoHelpshiftProvider> support = KivoHelpshiftProvider::instance()) support->ShowFaqSection(section);
 }
 
 void CorvaneGameManager::ShowCustomerSupportEmail() {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "Support_Click", "Type", "EMail");
-    // TODO(services): the e-mail customer-service provider's ContactUs (subject "{0} Support" with the product
-    // name, body from the game's customer-service data)
+    if (Ref<KivoEmailCustomerServiceProvider> email = KivoEmailCustomerServiceProvider::instance()) email->ContactUs();
 }
 
 void CorvaneGameManager::ShowMoreGamesPageFromSettings() {

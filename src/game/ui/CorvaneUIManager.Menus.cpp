@@ -337,7 +337,12 @@ void CorvaneUIManager::ShowSettingsMenu() {
         if (CorvaneGameManager* game = CorvaneGameManager::AsGM()) game->PreCacheSettingsMenu();
     if (gm) gm->UpdateSettingsMenu();
     if (settingsMenu) ShowView(settingsMenu.get());
-    // TODO(services): badge the support entry and scroll to "Information" when a support reply waits
+    if (gm)
+        gm->IsCustomerServiceResponseWaiting({this, [this](bool waiting) {
+                                                  if (!waiting) return;
+                                                  UpdateSettingsMenuBadging(true);
+                                                  // TODO(ui): scroll the settings list to "Information"
+                                              }});
     StopPlayButtonGlow();
     if (gm) gm->PauseGameplayTimer();
 }
