@@ -4,8 +4,6 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "connected/support/KivoEmailCustomerServiceProvider.h"
 #include "connected/support/KivoHelpshiftProvider.h"
-#include "connected/support/KivoEmailCustomerServiceProvider.h"
-#include "connected/support/KivoHelpshiftProvider.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoNicknameConfig.h"
@@ -26,10 +24,7 @@
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
-#include "ui/manager/KivoUIManager.h"
-#include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
-#include "util/localization/KivoLocalization.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
