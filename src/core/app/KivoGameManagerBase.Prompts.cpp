@@ -15,7 +15,6 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
 #include "goals/progression/KivoProgressionManager.h"
-#include "services/notifications/KivoNotificationManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -69,8 +68,9 @@ void KivoGameManagerBase::ShowOSNotificationPromptStartup(Delegate<void()> onPro
     Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
     if (!notifications) return DelegateExtensions::InvokeNullCheck(onPromptDismissed);
     notifications->RegisterForLocalNotifications([onPromptDismissed](bool enabled) {
-        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, enabled ? "ClickedAllowOSNotificationPrompt"
-                                                                                : "ClickedDontAllowOSNotificationPrompt");
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, enabled
+                                                                           ? "ClickedAllowOSNotificationPrompt"
+                                                                           : "ClickedDontAllowOSNotificationPrompt");
         DelegateExtensions::InvokeNullCheck(onPromptDismissed);
     });
 }
