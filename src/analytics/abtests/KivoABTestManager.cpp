@@ -12,6 +12,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
 #include "engine/base/StringUtil.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 
 REFLECT(KivoABTestManager) {
     r.Field("dataAssetConfigs", &KivoABTestManager::dataAssetConfigs);
@@ -223,8 +224,8 @@ void KivoABTestManager::PopulatePlayerData(AnalyticsEvent& event) {
         event.Set(e.asset->abTestBucketParameterName, GetBucketNameForAnalytics(e.test.get(), bucket));
     }
     event.Set("user_remote_segment", Format("{0}", userSegmentValue));
-    // TODO(services): the game manager's remote-configuration wrapper adds its generic test buckets
-    // (TryAddGenericTestBucketToParams) when it exists
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (game && game->firebaseRemoteConfig) game->firebaseRemoteConfig->TryAddGenericTestBucketToParams(event);
 }
 
 void KivoABTestManager::ReportFirebaseUserProperties() {
@@ -261,8 +262,16 @@ std::string KivoABTestManager::GetDescriptionOfABTest(int index) const {
 void KivoABTestManager::DoFirstUpdate() {
     if (Ref<KivoAdManager> ads = KivoAdManager::instance())
         ads->RegisterOnAdParamsReadyCB({this, &KivoABTestManager::OnAdParamsAvailable});
-    // TODO(services): the game manager's remote-configuration wrapper: SetOnRemoteConfigManagerValuesActivated with
-    // HandleFirebaseRemoteConfigValuesActivated
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    // The game runs this first update twice; the listener goes in once.
+    if (game && game->firebaseRemoteConfig && !remoteConfigListenerAdded_) {
+        remoteConfigListenerAdded_ = true;
+        game->firebaseRemoteConfig->SetOnRemoteConfigManagerValuesActivated(
+            {this, [this](const RemoteConfigValues&) {
+                 Ref<KivoGameManagerBase> g = KivoGameManagerBase::instance();
+                 if (g && g->firebaseRemoteConfig) HandleFirebaseRemoteConfigValuesActivated(*g->firebaseRemoteConfig);
+             }});
+    }
 }
 
 void KivoABTestManager::LoadMyData(KivoIStorageReader& reader) {

@@ -75,4 +75,5 @@ class KivoABTestManager : public KivoSingletonManagerBehaviour<KivoABTestManager
     void CollapseTests(CollapseSource source, const std::function<int(const KivoABTestDataAsset&)>& read);
     void ApplyLaunchUrl(const std::string& testName, const std::string& bucketName);
     std::vector<Entry> activeABTests;
+    bool remoteConfigListenerAdded_ = false;
 };
