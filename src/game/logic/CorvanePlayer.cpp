@@ -1,6 +1,7 @@
 #include "game/logic/CorvanePlayer.h"
 
 #include "cardtable/cards/KivoCardStack.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/timers/KivoTimerBase.h"
@@ -13,6 +14,7 @@
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 
 namespace {
 constexpr const char* BOT_KEY = "Bot";
@@ -114,8 +116,10 @@ void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {
 }
 
 void CorvanePlayer::LoadGoingAloneFTUEThresholdFromRemoteConfig() {
-    // TODO(analytics): the remote double "going_alone_ftue_hand_score_threshold", the current value as
-    // the default; without remote configuration the threshold stays.
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (!game || !game->firebaseRemoteConfig) return;
+    GoingAloneFTUEHandScoreThreshold = game->firebaseRemoteConfig->GetRemoteConfigValueDouble(
+        "going_alone_ftue_hand_score_threshold", GoingAloneFTUEHandScoreThreshold);
 }
 
 void CorvanePlayer::SaveMyData(KivoIStorageWriter& writer) {

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "services/remote/KivoFirebaseRemoteConfig.h"
+
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 
@@ -148,8 +151,19 @@ REFLECT_STRUCT(CorvaneBotParameters) {
 void CorvaneBotParameters::ResetToDefaultValues() { *this = CorvaneBotParameters(); }
 
 void CorvaneBotParameters::LoadDataFromRemoteConfig() {
-    // TODO(analytics): ask the game manager's remote configuration for each key, the current value as the
-    // default; without one every bot keeps its own values.
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (!game || !game->firebaseRemoteConfig) return;
+    FirebaseRemoteConfig& remote = *game->firebaseRemoteConfig;
+    // The keys are the same for every bot: a remote value replaces that field in all of them.
+    ForEachTuning(*this, [&](const char* key, auto& field) {
+        using T = std::decay_t<decltype(field)>;
+        if constexpr (std::is_same_v<T, double>)
+            field = remote.GetRemoteConfigValueDouble(key, field);
+        else if constexpr (std::is_same_v<T, bool>)
+            field = remote.GetRemoteConfigValueBool(key, field);
+        else
+            field = remote.GetRemoteConfigValueInt(key, field);
+    });
 }
 
 void CorvaneBotParameters::SaveMyData(KivoIStorageWriter& writer) {
