@@ -205,6 +205,8 @@ JavaValue ArrayParam(const JavaArgs& a) {
 }
 
 Shared<JavaObject> MakeAdControl(const JavaArgs& a) {
+    // Made with no arguments only to reach the class's static side.
+    if (a.empty()) return MakeShared<JavaObject>(DesktopAdControl::ENGINE_AD_CONTROL_CLASS);
     PluginState& s = State();
     s.listener = Arg(a, 1).AsObject();
     s.params = LoadParams(Arg(a, 2).AsString());
@@ -347,6 +349,8 @@ void DesktopAdControl::Install() {
 }
 
 bool DesktopAdControl::IsShowingAd() { return bool(State().screen); }
+
+Ref<DesktopAdScreen> DesktopAdControl::CurrentScreen() { return State().screen; }
 
 // ---- the ad screen
 

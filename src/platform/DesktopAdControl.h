@@ -30,6 +30,7 @@ class DesktopAdControl {
     static void Install();
     /// The ad screen on show, if any (tests and the driver).
     static bool IsShowingAd();
+    static Ref<class DesktopAdScreen> CurrentScreen();
 };
 
 /// The plug-in's full-screen ad: a rewarded video counts down and then offers its reward, an

@@ -1,0 +1,74 @@
+// Ad parameters: the callbacks waiting for them, the providers' answers and the array form.
+#include "AdsTestSupport.h"
+
+#include "ads/params/KivoAdParamsProvider.h"
+
+namespace {
+
+class AdParamsTest : public AdsTest {};
+
+TEST_F(AdParamsTest, WaitingCallbacksRunOnceOnArrivalAndLateOnesAtOnce) {
+    int early = 0, late = 0;
+    Lifetime owner;
+    KivoAdManager::OnAdParamsReadyCB cb{&owner, [&] { ++early; }};
+    ads->RegisterOnAdParamsReadyCB(cb);
+    ads->RegisterOnAdParamsReadyCB(cb);
+    EXPECT_EQ(ads->GetAdParamInt("minAdTimeAfterRV", 11), 11);
+    EXPECT_TRUE(ads->GetAdParamArray("anything")->empty());
+    ads->DoFirstUpdate();
+    ads->InitializeAds(true, false);
+    // The plug-in's report comes after the start returned, in a later frame.
+    EXPECT_EQ(early, 0);
+    Frame();
+    EXPECT_TRUE(ads->adParamsReceived());
+    EXPECT_EQ(early, 1);
+    ads->RegisterOnAdParamsReadyCB({&owner, [&] { ++late; }});
+    EXPECT_EQ(late, 1);
+    // A second report runs nobody again but is logged again.
+    ads->OnAdParamsReady();
+    EXPECT_EQ(early, 1);
+    EXPECT_EQ(Events("treasuredata", "AdParamsLoaded").size(), 2u);
+}
+
+TEST_F(AdParamsTest, ShippedParametersLieUnderTheSettings) {
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Cv4n3Kq9","adParams":{"AdLoadingScreen_MaxDuration":4,"tiers":["x","y"]}})"));
+    StartAds();
+    Frame();
+    EXPECT_EQ(ads->GetAdParamInt("minAdTimeAfterRV", 0), 30);  // the shipped file
+    EXPECT_EQ(ads->loadingScreenMaxDurationSeconds, 4);        // the settings win
+    EXPECT_EQ(*ads->GetAdParamArray("tiers"), (std::vector<std::string>{"x", "y"}));
+    EXPECT_EQ(ads->GetAdParamString("surveyUrl", "none"), "");
+}
+
+TEST_F(AdParamsTest, ArrayTextsThatAreNotTheWireFormGiveEmptyArrays) {
+    using P = KivoAdParamsProvider;
+    EXPECT_TRUE(P::AdParamArrayWrapperStringToArray("").empty());
+    EXPECT_TRUE(P::AdParamArrayWrapperStringToArray("[1,2]").empty());
+    EXPECT_EQ(P::AdParamArrayWrapperStringToArray(R"({"arraydata":["a","b"]})"), (std::vector<std::string>{"a", "b"}));
+    ExpectError("FormatException");
+    EXPECT_TRUE(P::AdParamArrayWrapperStringToArray("{oops").empty());
+}
+
+TEST_F(AdParamsTest, BuiltInAndDummyProvidersReportReadyWithoutValues) {
+    int ready = 0;
+    Lifetime owner;
+    {
+        ExpectErrors missing{"Could not find adparams at path: \"BuiltInAdparams/absent\""};
+        KivoBuiltInAdParams absent("absent");
+        absent.SetOnAdParamsReadyCB({&owner, [&] { ++ready; }});
+        Frame();
+        EXPECT_EQ(ready, 1);
+        EXPECT_EQ(absent.GetInt("minAdTimeAfterRV", 9), 9);
+        EXPECT_FALSE(absent.GetArray("x").has_value());
+    }
+    KivoBuiltInAdParams shipped("corvane");
+    EXPECT_EQ(shipped.GetInt("AdLoadingScreen_MaxDuration", 0), 7);
+    EXPECT_EQ(shipped.GetString("minAdTimeAfterRV", "d"), "d");
+    KivoDummyAdParams dummy;
+    dummy.SetOnAdParamsReadyCB({&owner, [&] { ++ready; }});
+    EXPECT_EQ(ready, 2);
+    EXPECT_FALSE(dummy.GetArray("x").has_value());
+}
+
+}  // namespace
