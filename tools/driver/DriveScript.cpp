@@ -24,6 +24,7 @@ constexpr Spec kSpecs[] = {
     {"leagues", 0, 0, "leagues"},
     {"goals", 0, 0, "goals"},
     {"streak", 0, 0, "streak"},
+    {"opponent", 0, 0, "opponent"},
     {"play", 1, 1, "play ROUNDS"},
     {"pages", 0, 0, "pages"},
     {"monkey", 1, 1, "monkey STEPS"},

@@ -3,6 +3,7 @@
 #include "DriveGoals.h"
 #include "DriveLeagues.h"
 #include "DriveScreen.h"
+#include "DriveSpecialOpponent.h"
 #include "DriveStreak.h"
 #include "DriveTable.h"
 
@@ -209,6 +210,10 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "leagues") return Leagues(r);
     if (n == "goals") return Goals(r);
     if (n == "streak") return Streak(r);
+    if (n == "opponent") {
+        std::string error;
+        return DriveSpecialOpponent::Read(r.json, error) || r.Fail(error);
+    }
     if (n == "play") return Play(c, r);
     if (n == "pages") return Pages(r);
     if (n == "resize") return Resize(c, r);
