@@ -23,6 +23,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "platform/JavaBridge.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "util/core/KivoUtil.h"
 
@@ -120,7 +121,19 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     event.Set("device_is_tablet", std::string(KivoUtil::IsDeviceTablet() ? "tablet" : "phone"));
     event.Set("localtime", KivoDateTime::Now().ToString("G", Culture::Invariant()));
     event.Set("game_version", KivoUtil::versionFull());
-    // TODO(services): "data_rights" from the user's data-rights designation
+    using Designation = KivoUserDataRightsFlags::UserDataRightsDesignation;
+    switch (KivoUserDataRightsFlags::currentUserDataRightsDesignation) {
+        case Designation::CCPA:
+            event.Set("data_rights",
+                      std::string(KivoUserDataRightsFlags::CCPA_HasUserOptedOut() ? "CCPAOptOut" : "CCPAOptIn"));
+            break;
+        case Designation::GDPR:
+            event.Set("data_rights", std::string("GDPRConsent"));
+            break;
+        default:
+            event.Set("data_rights", std::string("ROWConsent"));
+            break;
+    }
     const KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     event.Set("parameter_game_over_prompt_enabled", settings && settings->outOfMovesDetectionEnabled);
     // TODO(daily): "last_daily_challenge_date" from the daily-challenge manager when it exists

@@ -416,3 +416,28 @@ TEST_F(AnalyticsTest, GeneralAnalyticsWaitsForTheSharedStartAndACcpaOptOutDenies
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, TheDataRightsColumnNamesTheRegimeAndACcpaChoice) {
+    using D = KivoUserDataRightsFlags::UserDataRightsDesignation;
+    struct Case {
+        D designation;
+        bool optOut;
+        const char* column;
+    } cases[] = {{D::GDPR, false, "GDPRConsent"},
+                 {D::CCPA, true, "CCPAOptOut"},
+                 {D::CCPA, false, "CCPAOptIn"},
+                 {D::ROW, false, "ROWConsent"},
+                 {D::NONE, false, "ROWConsent"}};
+    for (auto& c : cases) {
+        KivoUserDataRightsFlags::currentUserDataRightsDesignation = c.designation;
+        if (c.designation == D::CCPA)
+            c.optOut ? KivoUserDataRightsFlags::CCPA_UserOptOut() : KivoUserDataRightsFlags::CCPA_UserOptIn();
+        AnalyticsEvent columns;
+        manager->PopulatePlayerData(columns);
+        EXPECT_EQ(AnalyticsValueToText(columns.Get("data_rights")), c.column);
+    }
+}
+
+}  // namespace
