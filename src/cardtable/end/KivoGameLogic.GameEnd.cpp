@@ -1,5 +1,6 @@
 // Game won and game lost, and the reports both send.
 #include "cardtable/logic/KivoGameLogic.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "analytics/events/KivoAnalyticsKeys.h"
@@ -169,8 +170,8 @@ int KivoGameLogic::GetUserSolutionLength(KivoGameLogicState* state) {
 }
 
 bool KivoGameLogic::ShouldReportNewDealsOrSolutions(KivoGameLogicState* state) {
-    // TODO(ads): the ad parameter "DC2" (default off); without the ad manager it is off
-    constexpr bool dc2 = false;
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    bool dc2 = ads && ads->GetAdParamBool("DC2", false);
     if (wasDebugWin || !dc2 || !state) return false;
     Shared<KivoDealBase> deal = state->currDealBase();
     if (!deal) return false;
@@ -194,8 +195,8 @@ bool KivoGameLogic::DidUserBeatSolutionMoves(KivoGameLogicState* state) {
 }
 
 bool KivoGameLogic::ShouldSendDealCollectionReport() {
-    // TODO(ads): the ad parameter "DealCollection_Enabled"; without the ad manager its default, true
-    return true;
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return !ads || ads->GetAdParamBool("DealCollection_Enabled", true);
 }
 
 void KivoGameLogic::UpdateLocalLeaderboardsOnGameWon(const Shared<KivoDealBase>& deal,

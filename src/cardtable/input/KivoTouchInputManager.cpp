@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "ads/KivoAdManager.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -65,7 +66,7 @@ void KivoTouchInputManager::DoUpdate(KivoTimeVals) {
         down = touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled;
         position = touch.position;
     }
-    // TODO(ads): down = false while KivoAdManager::ShouldIgnoreInputBelowAd()
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->ShouldIgnoreInputBelowAd()) down = false;
     ProcessTouchSample(down, position);
 }
 
@@ -410,7 +411,7 @@ void KivoTouchInputManager::TouchHappening(Vector2 screenPos) {
             OnCardsDragMoved(world, *held);
         }
     }
-    // TODO(ads): KivoAdManager::OnTouchCheckCancelAdShowing()
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->OnTouchCheckCancelAdShowing();
     OnTouch(world);
     lastWorldTouchPos = world;
 }

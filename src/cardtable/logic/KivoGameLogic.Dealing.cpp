@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealDescription.h"
@@ -24,6 +25,7 @@
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
+#include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 
 namespace {
@@ -85,10 +87,28 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
 
     std::string suppressionReason;
     if (ShouldShowAdForDeal(deal, isReplay, suppressionReason)) {
-        // TODO(analytics): store the window insets on the game manager and show the interstitial with
-        // OnAdShowStartedBeforeDeal, ResumeDealAfterAd and ResumeDealAfterNoAd("AdManager"); without an
-        // ad manager no ad can show, which is the no-ad path.
-        ResumeDealAfterNoAd("AdManager");
+        Ref<KivoAdManager> ads = KivoAdManager::instance();
+        if (ads) {
+            if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance())
+                m->androidWindowInsets = KivoUtil::GetAndroidWindowInsets();
+            std::function<int()> spacing;
+            if (std::function<float()> over = GetTimeBetweenAdsOverride())
+                spacing = [over] { return static_cast<int>(over()); };
+            Ref<KivoGameLogic> self(this);
+            ads->DisplayAd(
+                [self] {
+                    if (self) self->OnAdShowStartedBeforeDeal();
+                },
+                [self] {
+                    if (self) self->ResumeDealAfterAd();
+                },
+                [self] {
+                    if (self) self->ResumeDealAfterNoAd("AdManager");
+                },
+                std::move(spacing));
+        } else {
+            ResumeDealAfterNoAd("AdManager");
+        }
     } else {
         ResumeDealAfterNoAd(suppressionReason);
     }
@@ -115,7 +135,7 @@ void KivoGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>&, bool
 
 void KivoGameLogic::LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {
     if (KivoStatistics* statistics = statisticsBase()) statistics->UpdateGameStartedStatistics(deal.get(), isReplay);
-    // TODO(analytics): the ad manager counts one more game since the last ad.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->IncrementNumberOfGamesSinceLastAd();
 }
 
 bool KivoGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>&, bool, std::string& suppressionReason) {
@@ -125,9 +145,9 @@ bool KivoGameLogic::ShouldShowAdForDeal(const Shared<KivoDealBase>&, bool, std::
         suppressionReason = "RecentNativeClick";
         return false;
     }
-    // TODO(analytics): ask the ad manager whether an interstitial should be shown now; without one
-    // no interstitial is due, which reads as a recent rewarded ad.
-    bool adManagerWouldShow = false;
+    // Without an ad manager no interstitial is due, which reads as a recent rewarded ad.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    bool adManagerWouldShow = ads && ads->ShouldShowInterstitial();
     if (adManagerWouldShow) {
         if (IsSpecialGameDealt()) {
             suppressionReason = "SpecialGame";
@@ -246,9 +266,13 @@ void KivoGameLogic::FlipAllCards(const std::vector<KivoCard*>& cards, KivoCard::
 // ---- seeds, ads and device facts
 
 int32_t KivoGameLogic::GetRandomSeedFromAdParams() {
-    // TODO(analytics): with an ad manager and "RandomSeedEnabled" (default on), answer
-    // GetRandomSeedInRange with "RandomSeedMinValue" and "RandomSeedMaxValue" over the default
-    // range. Without an ad manager the seed is the clock's tick count.
+    // Without an ad manager the seed is the clock's tick count.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (ads && ads->GetAdParamBool("RandomSeedEnabled", true)) {
+        auto [min, max] = GetRandomSeedDefaultRange();
+        return GetRandomSeedInRange(ads->GetAdParamInt("RandomSeedMinValue", min),
+                                    ads->GetAdParamInt("RandomSeedMaxValue", max));
+    }
     return static_cast<int32_t>(static_cast<uint32_t>(DateTime::UtcNow().ticks()));
 }
 
@@ -264,7 +288,10 @@ int32_t KivoGameLogic::GetRandomSeedInRange(std::optional<int> minValue, std::op
 
 bool KivoGameLogic::DoesDeviceMeetMemoryFeatureThreshold() {
     double gigabytes = DEFAULT_LOW_MEMORY_FEATURE_THRESHOLD;
-    // TODO(analytics): read "LowMemoryFeatureThreshold" from the ad parameters as text.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        std::string text = ads->GetAdParamString("LowMemoryFeatureThreshold", "");
+        if (std::optional<double> parsed = ParseDouble(text)) gigabytes = *parsed;
+    }
     int thresholdMb = static_cast<int>(std::nearbyint(gigabytes * 1024.0));
     return Application::systemMemorySize() >= thresholdMb;
 }

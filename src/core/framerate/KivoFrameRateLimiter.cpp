@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -157,24 +159,24 @@ void KivoFrameRateLimiter::DoUpdate(KivoTimeVals timeVals) {
 }
 
 void KivoFrameRateLimiter::DoFirstUpdate() {
-    // TODO(analytics): KivoAdManager::instance()->RegisterOnAdParamsReadyCB({this,
-    // &KivoFrameRateLimiter::OnAdParamsReady}) when the ad manager exists
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB({this, &KivoFrameRateLimiter::OnAdParamsReady});
 }
 
 void KivoFrameRateLimiter::OnAdParamsReady() {
-    // TODO(analytics): KivoAdManager::GetAdParamBool / GetAdParamInt / GetAdParamString for the four parameters;
-    // without an ad-parameter provider every one takes its default.
-    badAdTrackingIsOn = false;
-    gracePeriod = 30;
-    rollingWindowTime = 30;
-    std::string thresholdText = "0.5";
+    // Without an ad manager every parameter takes its default.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    badAdTrackingIsOn = ads && ads->GetAdParamBool(std::string(BAD_AD_TRACKING_KEY), false);
+    gracePeriod = ads ? ads->GetAdParamInt(std::string(BAD_AD_GRACE_PERIOD_KEY), 30) : 30;
+    rollingWindowTime = ads ? ads->GetAdParamInt(std::string(BAD_AD_ROLLING_WINDOW_TIME_KEY), 30) : 30;
+    std::string thresholdText = ads ? ads->GetAdParamString(std::string(BAD_AD_PERCENT_THRESHOLD_KEY), "0.5") : "0.5";
     percentThreshold = ParseFloat(thresholdText).value_or(0.5f);
 }
 
 bool KivoFrameRateLimiter::MayCheckPerformance() const {
     if (!badAdTrackingIsOn || hasLoggedBadAdToday || currentFramerateIndex != 0) return false;
     if (Time::time() <= static_cast<double>(gracePeriod)) return false;
-    // TODO(analytics): false while KivoAdManager::instance()->isShowingAd
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->isShowingAd) return false;
     Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
     KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
     bool gameInProgress = logic && logic->IsGameInProgress();
@@ -196,8 +198,9 @@ void KivoFrameRateLimiter::CheckDevicePerformance(KivoTimeVals timeVals) {
     if (deltaTimeBaseline <= 0.0f) {
         deltaTimeBaseline = deltaTimeRollingAverage;
     } else if (deltaTimeBaseline < deltaTimeRollingAverage * percentThreshold && !hasLoggedBadAdToday) {
-        // TODO(analytics): KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BadAd",
-        // {{"CachedAdInfo", KivoAdManager::instance()->GetCachedAdInfo()}})
+        Ref<KivoAdManager> ads = KivoAdManager::instance();
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "BadAd", "CachedAdInfo",
+                                       ads ? ads->GetCachedAdInfo() : std::string());
         hasLoggedBadAdToday = true;
         lastBadAdDateTime = KivoDateTime::Now();
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "analytics/consent/ConsentManagementHandler.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/loading/KivoLoadingScreenConfig.h"
 #include "core/loading/KivoLoadingViewBase.h"
@@ -46,6 +47,7 @@ REFLECT(KivoLoadingScreenController) {
     r.Field("developerSplashScreenRoot", &KivoLoadingScreenController::developerSplashScreenRoot);
     r.Field("userDataRightsConsentHandler", &KivoLoadingScreenController::userDataRightsConsentHandler);
     r.Field("userDataRightsConsentHandlerLegacy", &KivoLoadingScreenController::userDataRightsConsentHandlerLegacy);
+    r.Field("consentManagementHandler", &KivoLoadingScreenController::consentManagementHandler);
     r.Field("Strova_conflictResolutionHandler", &KivoLoadingScreenController::Strova_conflictResolutionHandler);
     r.Field("phonePortraitTipsLabelMargin", &KivoLoadingScreenController::phonePortraitTipsLabelMargin);
     r.Field("phoneLandscapeTipsLabelMargin", &KivoLoadingScreenController::phoneLandscapeTipsLabelMargin);
@@ -163,21 +165,31 @@ void KivoLoadingScreenController::BeginLoadingProcess() {
     adapter.legacyHandler = userDataRightsConsentHandlerLegacy;
     adapter.useLegacy = KivoCCPAABTest::UseLegacyFlow();
     if (!adapter.ShouldShowUserDataRightsConsent()) {
-        // TODO(ads): with a consent-management handler, CheckConsentManagement first, and on its completion
-        //   the privacy string and the loading below
-        KivoUserDataRightsFlags::SetIABUSPrivacyString(true);
-        ProcessConfigAndStartGameLoading();
+        RunConsentManagementCheck([self = Ref<KivoLoadingScreenController>(this)] {
+            KivoUserDataRightsFlags::SetIABUSPrivacyString(true);
+            if (self) self->ProcessConfigAndStartGameLoading();
+        });
         return;
     }
     // The popup is laid out on the canvas of the orientation it opens in.
     ApplyOrientation(KivoScreen::width() >= KivoScreen::height());
     adapter.InvokeHandlerInit(
         uiCanvas ? uiCanvas.get() : nullptr, isTablet(), [self = Ref<KivoLoadingScreenController>(this)] {
-            // TODO(ads): the consent-management check first, when its handler exists
-            if (self) self->StartRoutine(self->WaitBeforeStartGameLoading(), "WaitBeforeStartGameLoading");
+            if (!self) return;
+            self->RunConsentManagementCheck([self] {
+                if (self) self->StartRoutine(self->WaitBeforeStartGameLoading(), "WaitBeforeStartGameLoading");
+            });
         });
     if (loadingScreenTips) loadingScreenTips->HideHint();
     PointerDispatcher::setDragThreshold(DragThresholdForDpi(KivoUtil::GetScreenDPI()));
+}
+
+void KivoLoadingScreenController::RunConsentManagementCheck(std::function<void()> then) {
+    if (!consentManagementHandler) {
+        then();
+        return;
+    }
+    consentManagementHandler->CheckConsentManagement({this, [then] { then(); }});
 }
 
 void KivoLoadingScreenController::ProcessConfigAndStartGameLoading() {

@@ -19,6 +19,7 @@ class Node;
 class KivoLoadingScreenConfig;
 class KivoLoadingViewBase;
 class KivoTextHintsLoader;
+class ConsentManagementHandler;
 class KivoUserDataRightsConsentHandler;
 class KivoUserDataRightsConsentHandler_Legacy;
 
@@ -67,6 +68,8 @@ class KivoLoadingScreenController : public Behaviour {
     /// The launch consent flows: the current one, and the older one kept for the CCPA test.
     Ref<KivoUserDataRightsConsentHandler> userDataRightsConsentHandler;
     Ref<KivoUserDataRightsConsentHandler_Legacy> userDataRightsConsentHandlerLegacy;
+    /// The consent-management platform's check, run before the game loads when set.
+    Ref<ConsentManagementHandler> consentManagementHandler;
     /// The streaming edition's save-conflict handler; nothing reads it here.
     Ref<Kivo::Strv::KivoStrovaConflictResolutionHandler> Strova_conflictResolutionHandler;
     float phonePortraitTipsLabelMargin = 0;
@@ -102,6 +105,8 @@ class KivoLoadingScreenController : public Behaviour {
     void BeginLoadingProcess();
     void InitializeLoadingScreenConfig();
     void ProcessConfigAndStartGameLoading();
+    /// Runs `then` once the consent-management check is done, or at once without a handler.
+    void RunConsentManagementCheck(std::function<void()> then);
     void AttemptToShowLoadingScreenConfigView();
     void StartGameLoading();
     void StartLoading();

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -59,7 +60,8 @@ KivoAppRater::KivoAppRater() {
     messageBoxConfig.dontRemindCheckBoxText = Text("RATE_PROMPT_DONT_SHOW_AGAIN");
     messageBoxConfig.noButtonText = Text("LATER");
     messageBoxConfig.yesButtonText = Text("RATE_PROMPT_YES_BUTTON");
-    // TODO(analytics): register OnAdParamsReady with the ad manager when it exists
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB({this, &KivoAppRater::OnAdParamsReady});
 }
 
 KivoAppRater::~KivoAppRater() = default;
@@ -72,7 +74,8 @@ void KivoAppRater::SetupWithListOfPromptDays(int argDaysBetweenPrompts, int argD
 }
 
 void KivoAppRater::OnAdParamsReady() {
-    // TODO(analytics): isGoogleReviewsEnabledByAdParams = !ad parameter "DisableGPReviewSDK" (default false)
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    isGoogleReviewsEnabledByAdParams = !(ads && ads->GetAdParamBool(GOOGLE_PLAY_IN_APP_REVIEWS_DISABLE_ADPARAM, false));
 }
 
 void KivoAppRater::Reset(const DateTime& start) {

@@ -1,5 +1,6 @@
 #include "core/prompts/KivoTermsOfServiceUpdatePrompt.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -21,9 +22,8 @@ std::string AppTitle() {
 
 /// An ad parameter as text. Without an ad manager every parameter answers its default.
 std::string AdParamString(std::string_view key, std::string_view defaultValue) {
-    (void)key;
-    // TODO(analytics): KivoAdManager::instance()->GetAdParamString(key, defaultValue)
-    return std::string(defaultValue);
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return ads ? ads->GetAdParamString(std::string(key), std::string(defaultValue)) : std::string(defaultValue);
 }
 
 KivoMessageBoxController* NewMessageBox() {
@@ -143,7 +143,7 @@ void KivoPrivacyPolicy::LoadMyData(KivoIStorageReader& reader) {
 void KivoPrivacyPolicy::SaveMyData(KivoIStorageWriter& writer) { writer.SetBool(PRIVACY_POLICY_SHOWN_KEY, hasShown); }
 
 void KivoPrivacyPolicy::OnAccepted(const std::function<void()>& onDismissed) {
-    // TODO(analytics): KivoAdManager::instance()->EnableDemographicAds(true)
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->EnableDemographicAds(true);
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "privacy_ok");
     hasShown = true;
     if (onDismissed) onDismissed();

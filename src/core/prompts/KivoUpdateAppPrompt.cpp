@@ -1,5 +1,6 @@
 #include "core/prompts/KivoUpdateAppPrompt.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -34,9 +35,9 @@ std::optional<KivoUpdateAppPrompt::Version> KivoUpdateAppPrompt::Version::Parse(
 KivoUpdateAppPrompt::Version KivoUpdateAppPrompt::GetCurrentVersion() { return {KivoUtil::AndroidGetVersionCode(), 0}; }
 
 KivoUpdateAppPrompt::Version KivoUpdateAppPrompt::GetUpdateVersion() {
-    // TODO(analytics): the ad parameter "UpdatePromptVersionNumber" as an int (default 0); without the ad manager
-    // nothing is offered.
-    return {0, 0};
+    // Without the ad manager nothing is offered.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return {ads ? ads->GetAdParamInt("UpdatePromptVersionNumber", 0) : 0, 0};
 }
 
 bool KivoUpdateAppPrompt::ShouldShow() { return ShouldShow(GetCurrentVersion(), GetUpdateVersion()); }

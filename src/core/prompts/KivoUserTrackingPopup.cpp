@@ -1,5 +1,6 @@
 #include "core/prompts/KivoUserTrackingPopup.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -25,8 +26,8 @@ std::string KivoUserTrackingPopup::GetPrePopupBody() {
     Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
     std::string title = manager ? manager->GetAppTitle() : std::string();
     std::string body = Format(Text("USER_TRACKING_PRE_POPUP_DEFAULT_BODY"), title);
-    // TODO(analytics): KivoAdManager::instance()->GetAdParamString(AD_PARAMS_USER_TRACKING_PRE_POPUP_BODY_KEY, body)
-    return body;
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return ads ? ads->GetAdParamString(std::string(AD_PARAMS_USER_TRACKING_PRE_POPUP_BODY_KEY), body) : body;
 }
 
 void KivoUserTrackingPopup::ShowPrePopup(bool showOnOverlayCanvas) {
@@ -51,8 +52,11 @@ void KivoUserTrackingPopup::ShowPrePopup(bool showOnOverlayCanvas) {
 }
 
 void KivoUserTrackingPopup::ShowPopup() {
-    // TODO(analytics): KivoAdManager::instance()->RegisterOnTrackingPopupCompleteCB(OnPopupComplete), then
-    // ShowTrackingPopup(); without the ad library there is no platform dialog to wait for.
+    // Without the ad library there is no platform dialog to wait for.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    ads->RegisterOnTrackingPopupCompleteCB({this, &KivoUserTrackingPopup::OnPopupComplete});
+    ads->ShowTrackingPopup();
 }
 
 void KivoUserTrackingPopup::OnPopupComplete() {

@@ -1,5 +1,6 @@
 #include "game/analytics/CorvaneAnalytics.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
@@ -215,7 +216,10 @@ void CorvaneAnalytics::PopulatePlayerData(AnalyticsEvent& playerData) {
     }
     playerData.Set("setting_art_style", std::string(settings->usingModernStyleAssets ? "Modern" : "Classic"));
     // The game's own additions: keys that must not be there yet.
-    // TODO(analytics): TDKey("adversion") = the ad manager's control version, and TDKey("adnet") = its last ad
-    // networks when not empty, once the ad manager exists
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        playerData.Add(CorvaneGameManager::TDKey("adversion"), AnalyticsValue(ads->GetAdControlVersion()));
+        std::string nets = ads->GetLastAdNets().value_or(std::string());
+        if (!nets.empty()) playerData.Add(CorvaneGameManager::TDKey("adnet"), AnalyticsValue(nets));
+    }
     if (logic) logic->PopulatePlayerData(playerData);
 }

@@ -1,5 +1,6 @@
 #include <exception>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
@@ -224,7 +225,7 @@ void CorvaneGameLogic::LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal,
     if (state && state->currentRoundIndex == 1) {
         if (statistics) statistics->UpdateGameStartedStatistics(deal.get(), isReplay);
     }
-    // TODO(ads): the ad manager counts one more game since the last ad
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->IncrementNumberOfGamesSinceLastAd();
 }
 
 void CorvaneGameLogic::ResumeDeal() {

@@ -1,5 +1,6 @@
 #include "goals/progression/KivoProgressionEvent.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -23,8 +24,11 @@ int64_t DayNumber(const DateTime& d) { return d.ticks() / TimeSpan::TicksPerDay;
 }  // namespace
 
 void KivoProgressionEvent::DoFirstUpdate() {
-    // TODO(analytics): KivoAdManager's ad parameters; without the ad manager no event is announced.
-    ReadAdParameters([](const std::string&) { return std::optional<std::string>(); });
+    // Without the ad manager no event is announced.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    ReadAdParameters([ads](const std::string& key) {
+        return ads ? std::optional<std::string>(ads->GetAdParamString(key, "")) : std::nullopt;
+    });
 }
 
 void KivoProgressionEvent::ReadAdParameters(

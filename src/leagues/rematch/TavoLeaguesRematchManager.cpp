@@ -1,5 +1,7 @@
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 
+#include "ads/KivoAdManager.h"
+#include "ads/rewarded/KivoIAdEventParams.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/logic/TavoGameLogicState.h"
 #include "cardtable/manager/TavoGameManager.h"
@@ -48,8 +50,9 @@ void TavoLeaguesRematchManager::TriggerRematch(std::function<void()> completion)
 }
 
 bool TavoLeaguesRematchManager::AreAdsEnabled() {
-    // TODO(services): the ad manager's AreAdsEnabled; without an ad service no ad is ever shown
-    return false;
+    // Without an ad manager no ad is ever shown.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return ads && ads->AreAdsEnabled();
 }
 
 bool TavoLeaguesRematchManager::shouldRematchStartAShortGame() const {
@@ -91,14 +94,19 @@ bool TavoLeaguesRematchManager::Rematch(std::function<void()> completion) {
 }
 
 void TavoLeaguesRematchManager::ShowRematchRV(std::function<void()> completion) {
-    (void)completion;
-    // TODO(services): the ad manager's DisplayRewardedVideo (location and reward type "Rematch", amount 1):
-    // the reward runs `completion`, a skip shows ShowNoSkippingAdMessage, no video ShowAdNotAvailableMessage.
-    // Without an ad service nothing is granted.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    // A skip and a missing video get the ad manager's own message boxes.
+    ads->DisplayRewardedVideo(nullptr, completion, nullptr, nullptr,
+                              std::make_shared<KivoRewardedAdEventParams>("Rematch", "Rematch", 1));
 }
 
 void TavoLeaguesRematchManager::ShowRematchInterstitial(std::function<void()> completion) {
-    // TODO(services): the ad manager's DisplayAd with no spacing; the rematch is granted whether or not an
-    // ad is shown, so without an ad service it is granted at once
-    if (completion) completion();
+    // The rematch is granted whether or not an ad shows.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) {
+        if (completion) completion();
+        return;
+    }
+    ads->DisplayAd(KivoAdManager::Action(), completion, completion, std::function<int()>([] { return 0; }));
 }

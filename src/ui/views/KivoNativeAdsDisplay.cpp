@@ -1,5 +1,6 @@
 #include "ui/views/KivoNativeAdsDisplay.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -47,8 +48,8 @@ KivoINativeAdsDisplay* KivoNativeAdsDisplay::nativeAdsDisplay() { return S().sou
 void KivoNativeAdsDisplay::setNativeAdsDisplay(KivoINativeAdsDisplay* source) { S().source = source; }
 
 bool KivoNativeAdsDisplay::shouldDisplay() {
-    // TODO(ads): and only while KivoAdManager::AreAdsEnabled()
-    return S().source && S().source->displaying();
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return ads && ads->AreAdsEnabled() && S().source && S().source->displaying();
 }
 
 bool KivoNativeAdsDisplay::nativeAdWasClicked() { return S().source && S().source->nativeAdWasClicked(); }

@@ -1,5 +1,6 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 
+#include "ads/KivoAdManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/ui/TavoUIManager.h"
 #include "engine/animation/AnimationClip.h"
@@ -19,11 +20,13 @@
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
 #include "social/emotes/TavoPlayerBubble.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
+#include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 #include "util/localization/LocString.h"
 
@@ -124,8 +127,11 @@ void TavoLeaguesHubNextGameView::Populate() {
 
 void TavoLeaguesHubNextGameView::HandlePlayButton() {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
-    // TODO(ads): the no-internet restriction of restricted countries (ShouldShowNoInternetRestriction,
-    // then ShowRepeatableNetworkNotAvailableMessageBox) once the ad manager answers it
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->ShouldShowNoInternetRestriction()) {
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+            ui->ShowRepeatableNetworkNotAvailableMessageBox([] { return KivoUtil::IsInternetAvailable(); }, nullptr);
+        return;
+    }
     if (dismissRootViewAction) dismissRootViewAction();
     OnLeaguesDealPlayButton();
     if (m) {
