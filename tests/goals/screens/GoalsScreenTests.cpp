@@ -1,0 +1,399 @@
+// The daily-goals screen from its real templates: rows, the bonus strip, the award sequence and
+// its end states, the flip of yesterday's rows, the countdown, the fail-safe and the tutorial.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "cardtable/end/KivoWinningSequenceQueue.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
+#include "core/player/KivoPlayerProfile.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "goals/model/KivoGoalStatInt.h"
+#include "goals/progression/KivoProgressionManager.h"
+#include "goals/screens/KivoGoalView.h"
+#include "goals/screens/KivoGoalsController.h"
+#include "goals/screens/KivoGoalsElements.h"
+#include "goals/screens/KivoGoalsTutorialController.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "ui/widgets/layout/KivoHorizontalFill.h"
+
+namespace {
+
+using State = KivoGoal::GoalState;
+
+class GoalsScreenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 10, 22, 57, 55, DateTimeKind::Utc));
+        Clock::Set(clock);
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        progression = Node::Create("Progression")->AddComponent<KivoProgressionManager>();
+        auto levels = DataAsset::Create<KivoProgressionLevelData>();
+        levels->levelData.clear();
+        // Level 1 from 0, level 2 from 100, level 3 from 1000 experience.
+        for (uint32_t t : {0u, 0u, 100u, 900u}) levels->levelData.push_back({t});
+        progression->levelData = levels;
+        progression->titles = DataAsset::Create<KivoProgressionTitleData>();
+        profile = MakeShared<KivoPlayerProfile>();
+        profile->ResetProgression();
+        progression->SetProgressionProfile(profile);
+
+        Node* goalsNode = Node::Create("Goals");
+        goals = goalsNode->AddComponent<KivoGoalsManager>();
+        goals->_goalLibrary = DataAsset::Load<KivoGoalLibrary>("data/goals/GoalLibrary");
+        ASSERT_TRUE(goals->_goalLibrary);
+        goals->starterGoals = std::make_unique<KivoStarterGoalsController>(goals->_goalLibrary->starterGoals);
+        KivoDictionaryStorage empty;
+        goals->LoadMyData(empty);
+        goals->DoUpdate({0.1f, 0.1f});
+        goals->DoUpdate({0.1f, 0.1f});
+        ASSERT_EQ(goals->GetActiveGoals().size(), 3u);
+
+        root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        Clock::Set(nullptr);
+        SceneManager::instance().Reset();
+        StaticReset::RunAll();
+    }
+
+    KivoGoalsController* OpenScreen(bool award) {
+        Node* copy = Instantiate(Template::Load("goals/screens/GoalsScreen"), root);
+        screen = copy ? copy->GetComponent<KivoGoalsController>() : nullptr;
+        if (!screen) return nullptr;
+        const KivoLayout portrait(1, 1, -1, -1), phones(1, -1, -1, -1);
+        screen->Init(&portrait, &phones);
+        screen->SetShouldAwardGoalsIfNeeded(award);
+        screen->ViewWillBeShown();
+        screen->ViewWasShown();
+        return screen;
+    }
+    void Tick(float seconds, float step = 1.0f / 60) {
+        for (float t = 0; t < seconds - 1e-4f; t += step) {
+            const KivoTimeVals vals(step, step);
+            timers->DoUpdate(vals);
+            tweens->DoUpdate(vals);
+            if (screen) screen->DoUpdate(vals);
+        }
+    }
+    KivoGoalsElements* Shown() const { return screen->currentlyDisplayedElement(); }
+    KivoGoalView* Row(int slot) const { return Shown()->GetGoalViewAtIndex(slot); }
+    bool DoneInteractable() const { return Shown()->GetDoneButtonInteractable(); }
+    /// Awards the slot as a won round would: the state and one pending delta.
+    void Award(int slot) {
+        KivoGoal* goal = goals->GetActiveGoalAtIndex(slot);
+        goal->setCurrentGoalState(State::Awarded);
+        goals->goalsProgressionDeltas.push_back(progression->AddExpToPlayer(uint32_t(goal->xpAwarded()), true, true));
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    KivoTweenManager* tweens = nullptr;
+    KivoTimerManager* timers = nullptr;
+    KivoProgressionManager* progression = nullptr;
+    Shared<KivoPlayerProfile> profile;
+    KivoGoalsManager* goals = nullptr;
+    Node* root = nullptr;
+    KivoGoalsController* screen = nullptr;
+};
+
+TEST_F(GoalsScreenTest, RowsShowProgressRewardAndTheirLookForEveryKindOfGoal) {
+    ASSERT_TRUE(OpenScreen(false));
+    struct Case {
+        const char* name;
+        int progress;
+        int xp;
+        bool onlyText;
+        bool extra;
+        const char* progressText;
+        float fill;
+        const char* reward;
+    };
+    const Case cases[] = {
+        {"3 of 5", 3, 100, false, false, "3/5", 0.6f, "100"},
+        {"past its maximum", 7, 100, false, false, "7/5", 1.0f, "100"},
+        {"progression text only", 3, 100, true, false, "3", 0.6f, "100"},
+        {"thousands separator", 0, 1500, false, false, "0/5", 0.0f, "1,500"},
+        {"extra goal pays its bonus too", 2, 100, false, true, "2/5", 0.4f, "150"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shared<KivoGoal> goal = KivoGoalLibrary::CreateRuntimeGoalFromTemplate(
+            DataAsset::Load<KivoGoal>("data/goals/library/FinishFiveRounds"));
+        ASSERT_TRUE(goal);
+        auto* stat = goal->GetGoalStatOfType<KivoGoalStatInt>();
+        ASSERT_TRUE(stat);
+        stat->SetProgressCurrentValue(c.progress);
+        stat->onlyShowProgressionText = c.onlyText;
+        goal->setXpAwarded(c.xp);
+        goal->setExtraXpBonus(50);
+        goal->setIsExtraGoal(c.extra);
+        KivoGoalView* row = Row(1);
+        row->LoadModelImmediate(goal);
+        EXPECT_EQ(row->textProgress->text(), c.progressText);
+        EXPECT_FLOAT_EQ(row->sliderProgress->FillAmount(), c.fill);
+        EXPECT_EQ(row->textRewardQty->text(), c.reward);
+        EXPECT_EQ(row->textRewardComplete->text(), c.reward);
+        EXPECT_EQ(row->extraIcons[0]->node().activeSelf(), c.extra);
+        EXPECT_TRUE(row->parentIncomplete->activeSelf());
+        EXPECT_FALSE(row->parentComplete->node().activeSelf());
+    }
+    // A goal already seen as awarded shows its complete look at once.
+    KivoGoal* first = goals->GetActiveGoalAtIndex(0);
+    first->setCurrentGoalState(State::AwardedAndSeen);
+    Row(0)->ReloadViewFromModel();
+    EXPECT_FALSE(Row(0)->parentIncomplete->activeSelf());
+    EXPECT_TRUE(Row(0)->parentComplete->node().activeSelf());
+    EXPECT_FLOAT_EQ(Row(0)->parentComplete->alpha(), 1);
+}
+
+TEST_F(GoalsScreenTest, RowAnimationsLeaveTheirEndStatesWhenCutShort) {
+    ASSERT_TRUE(OpenScreen(false));
+    KivoGoalView* row = Row(0);
+    int completions = 0;
+    row->AnimateGoalCompletion(KivoGoalView::Action::Unowned([&] { ++completions; }));
+    Tick(0.4f);
+    row->CancelAnimateGoalCompletion(false);
+    EXPECT_EQ(completions, 0);
+    EXPECT_FLOAT_EQ(row->parentComplete->alpha(), 1);
+    EXPECT_FALSE(row->parentIncomplete->activeSelf());
+    EXPECT_EQ(row->parentCheckmarkScale->localScale(), Vector3(1, 1, 1));
+    Tick(1);
+    EXPECT_EQ(completions, 0);
+
+    // Played through, the completion runs once, after 0.65 s.
+    row->SetViewChecked(false);
+    row->AnimateGoalCompletion(KivoGoalView::Action::Unowned([&] { ++completions; }));
+    Tick(0.6f);
+    EXPECT_EQ(completions, 0);
+    Tick(0.1f);
+    EXPECT_EQ(completions, 1);
+
+    // Dimming twice the same way starts nothing new; enabling fades the sheet out and hides it.
+    row->SetViewEnabled(false, true);
+    EXPECT_FALSE(tweens->GetTweenersForTarget(row->disableOverlay).empty());
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(row->disableOverlay->alpha(), 1);
+    row->SetViewEnabled(false, true);
+    EXPECT_TRUE(tweens->GetTweenersForTarget(row->disableOverlay).empty());
+    row->SetViewEnabled(true, true);
+    Tick(0.5f);
+    EXPECT_FALSE(row->disableOverlay->node().activeSelf());
+}
+
+TEST_F(GoalsScreenTest, AFlipWhileTheAwardIsSkippedNeitherTweensNorCallsBack) {
+    ASSERT_TRUE(OpenScreen(false));
+    Tick(7);
+    KivoGoalView* row = Row(2);
+    row->SetButtonsInteractable(true);
+    goals->isSkippingGoalAwardSequence = true;
+    int flipped = 0;
+    row->AnimateModelToNew(nullptr, KivoGoalView::Action::Unowned([&] { ++flipped; }));
+    Tick(1);
+    EXPECT_EQ(flipped, 0);
+    EXPECT_FALSE(row->introTweener);
+    EXPECT_FALSE(row->buttonSkip->interactable());
+
+    goals->isSkippingGoalAwardSequence = false;
+    row->AnimateModelToNew(nullptr, KivoGoalView::Action::Unowned([&] { ++flipped; }));
+    EXPECT_FALSE(row->buttonSkip->interactable());
+    Tick(0.4f);
+    EXPECT_EQ(flipped, 1);
+    EXPECT_EQ(row->flipRootTransform->localScale(), Vector3(1, 1, 1));
+}
+
+TEST_F(GoalsScreenTest, OpeningWithoutAwardsScrollsOrShowsTheTutorialAndFreesTheButtons) {
+    // The first opening waits on the tutorial, which needs the UI manager: the fail-safe frees the
+    // buttons after 6 s of game time.
+    ASSERT_TRUE(OpenScreen(false));
+    EXPECT_FALSE(DoneInteractable());
+    Tick(5.9f);
+    EXPECT_FALSE(DoneInteractable());
+    Tick(0.2f);
+    EXPECT_TRUE(DoneInteractable());
+    Destroy(&screen->node());
+    Tick(0.1f);
+
+    // Once the tutorial has been seen, one scroll step runs and the buttons come back at once.
+    goals->OnGoalsTutorialWasShown();
+    ASSERT_TRUE(OpenScreen(false));
+    EXPECT_TRUE(DoneInteractable());
+    // The back key is consumed either way.
+    Shown()->SetAllButtonsInteractable(false);
+    EXPECT_TRUE(screen->HandleBackButtonPressed());
+}
+
+TEST_F(GoalsScreenTest, TwoAwardsWithoutTheThirdTickBothOffAndPayNoBonus) {
+    goals->OnGoalsTutorialWasShown();
+    Award(0);
+    Award(1);
+    ASSERT_TRUE(OpenScreen(true));
+    EXPECT_FALSE(screen->goalAwardSequenceDone);
+    EXPECT_FALSE(Row(2)->IsViewEnabled());
+    // Experience flies only with a progression bar; without one each step consumes its delta.
+    Tick(3);
+    EXPECT_TRUE(goals->goalsProgressionDeltas.empty());
+    EXPECT_EQ(goals->GetActiveGoalAtIndex(0)->currentGoalState(), State::AwardedAndSeen);
+    EXPECT_EQ(goals->GetActiveGoalAtIndex(1)->currentGoalState(), State::AwardedAndSeen);
+    EXPECT_EQ(goals->GetActiveGoalAtIndex(2)->currentGoalState(), State::InProgress);
+    EXPECT_TRUE(Shown()->goalCompleteParents[0]->node().activeSelf());
+    EXPECT_TRUE(Shown()->goalCompleteParents[1]->node().activeSelf());
+    EXPECT_FALSE(Shown()->goalCompleteParents[2]->node().activeSelf());
+    EXPECT_FALSE(Shown()->bonusCompleteParent->node().activeSelf());
+    Tick(1);
+    EXPECT_TRUE(screen->goalAwardSequenceDone);
+    EXPECT_FALSE(screen->awardSequenceRunning);
+    EXPECT_TRUE(DoneInteractable());
+    for (int slot = 0; slot < 3; ++slot) EXPECT_TRUE(Row(slot)->IsViewEnabled()) << slot;
+    // Skip buttons hidden for the award stay hidden.
+    EXPECT_FALSE(Row(2)->buttonSkip->node().activeSelf());
+}
+
+TEST_F(GoalsScreenTest, TheThirdAwardEarnsTheBonusAndItsDelta) {
+    goals->OnGoalsTutorialWasShown();
+    goals->GetActiveGoalAtIndex(0)->setCurrentGoalState(State::AwardedAndSeen);
+    goals->GetActiveGoalAtIndex(1)->setCurrentGoalState(State::AwardedAndSeen);
+    Award(2);
+    goals->goalsProgressionDeltas.push_back(progression->AddExpToPlayer(300, true, true));
+    ASSERT_TRUE(OpenScreen(true));
+    Tick(6);
+    EXPECT_TRUE(goals->goalsProgressionDeltas.empty());
+    EXPECT_TRUE(Shown()->bonusCompleteParent->node().activeSelf());
+    EXPECT_FALSE(Shown()->bonusIncompleteParent->activeSelf());
+    const Color text = Shown()->textCountdownTimer->color(), gold = Shown()->bonusCompleteTimerTextAndProgressBarColor;
+    EXPECT_NEAR(text.r, gold.r, 1e-4f);
+    EXPECT_NEAR(text.g, gold.g, 1e-4f);
+    EXPECT_NEAR(text.b, gold.b, 1e-4f);
+    EXPECT_TRUE(screen->goalAwardSequenceDone);
+}
+
+TEST_F(GoalsScreenTest, AwardsInBothSetsAnnounceTheLevelReachedOnceAndNoDeltaMeansNoLevelUp) {
+    goals->OnGoalsTutorialWasShown();
+    // Yesterday's set and today's each hold one award; together they cross level 2.
+    goals->oldGoals = {
+        KivoGoalLibrary::CreateRuntimeGoalFromTemplate(DataAsset::Load<KivoGoal>("data/goals/library/FinishOneRound")),
+        nullptr, nullptr};
+    goals->oldGoals[0]->setCurrentGoalState(State::Awarded);
+    goals->goalsProgressionDeltas.push_back(progression->AddExpToPlayer(60, true, true));
+    Award(0);
+    ASSERT_GE(profile->GetPlayerProgressionLevel(), 2u);
+    ASSERT_TRUE(OpenScreen(true));
+    int levelUps = 0;
+    for (const auto& s : screen->GetWinningSequenceQueue()->GetWinningSequences())
+        levelUps += bool(s.As<KivoLevelUpSequence>());
+    // The running start step is not in the waiting list; the later sequence holds the only one.
+    EXPECT_EQ(levelUps, 1);
+    Tick(8);
+    EXPECT_FALSE(goals->hasOldGoals());
+    EXPECT_TRUE(goals->goalsProgressionDeltas.empty());
+    Destroy(&screen->node());
+    Tick(0.1f);
+
+    // An award loaded from storage has no pending delta: it is ticked off with no flight and no level-up.
+    goals->GetActiveGoalAtIndex(1)->setCurrentGoalState(State::Awarded);
+    ASSERT_TRUE(OpenScreen(true));
+    levelUps = 0;
+    for (const auto& s : screen->GetWinningSequenceQueue()->GetWinningSequences())
+        levelUps += bool(s.As<KivoLevelUpSequence>());
+    EXPECT_EQ(levelUps, 0);
+    Tick(4);
+    EXPECT_EQ(goals->GetActiveGoalAtIndex(1)->currentGoalState(), State::AwardedAndSeen);
+    EXPECT_TRUE(screen->goalAwardSequenceDone);
+}
+
+TEST_F(GoalsScreenTest, CountdownReadsHoursMinutesAndSecondsAndIsRewrittenOnlyWhenTheSecondChanges) {
+    goals->OnGoalsTutorialWasShown();
+    ASSERT_TRUE(OpenScreen(false));
+    // 22:57:55 local to midnight is 3,725 s.
+    Tick(1.0f / 60);
+    EXPECT_EQ(Shown()->textCountdownTimer->text(), "New goals in 01:02:05");
+    // The whole second is truncated, so the next frame already reads one second less; the text is
+    // then left alone until the second changes again.
+    Tick(1.0f / 60);
+    EXPECT_EQ(Shown()->textCountdownTimer->text(), "New goals in 01:02:04");
+    Shown()->textCountdownTimer->setText("marker");
+    Tick(0.5f);
+    EXPECT_EQ(Shown()->textCountdownTimer->text(), "marker");
+    Tick(0.6f);
+    EXPECT_EQ(Shown()->textCountdownTimer->text(), "New goals in 01:02:03");
+}
+
+TEST_F(GoalsScreenTest, SkippingReplacesTheGoalAndFlipsItsRowUnlessTheListScrolls) {
+    goals->OnGoalsTutorialWasShown();
+    goals->setHasEverSkippedGoal(true);
+    ASSERT_TRUE(OpenScreen(false));
+    Tick(0.5f);
+    const std::string before = goals->GetActiveGoalAtIndex(2)->name();
+    screen->HandleSkipButtonClicked(2);
+    EXPECT_NE(goals->GetActiveGoalAtIndex(2)->name(), before);
+    Tick(1);
+    // The row turned over to the new goal; it re-reads it while the UI manager holds the screen.
+    EXPECT_EQ(Row(2)->model(), goals->GetActiveGoalAtIndex(2));
+    EXPECT_EQ(Row(2)->flipRootTransform->localScale(), Vector3(1, 1, 1));
+    EXPECT_TRUE(Row(2)->buttonSkip->interactable());
+
+    // A skip pressed while a list scrolls is ignored.
+    Shown()->ScrollToGoalAtIndex(0, true, nullptr, true);
+    const std::string during = goals->GetActiveGoalAtIndex(1)->name();
+    screen->SkipGoal(1);
+    EXPECT_EQ(goals->GetActiveGoalAtIndex(1)->name(), during);
+}
+
+TEST_F(GoalsScreenTest, TheTutorialMarksItselfSeenAndStopsCleanlyMidCycle) {
+    Node* copy = Instantiate(Template::Load("goals/tutorials/GoalsTutorial"), root);
+    auto* tutorial = copy->GetComponent<KivoGoalsTutorialController>();
+    ASSERT_TRUE(tutorial);
+    const KivoLayout portrait(1, 1, -1, -1), phones(1, -1, -1, -1);
+    tutorial->Init(&portrait, &phones);
+    tutorial->SetGoalDescText("Finish a round");
+    KivoGoalsTutorialElements* shown = tutorial->currentGoalsTutorialElement();
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(shown->goalView->isMuted());
+    EXPECT_EQ(shown->goalView->textDescription->text(), "Finish a round");
+    EXPECT_FALSE(goals->hasEverShownGoalsTutorial());
+    tutorial->ViewWasShown();
+    EXPECT_TRUE(goals->hasEverShownGoalsTutorial());
+
+    // Checked and completing, then unchecked and flipping, then again.
+    Tick(0.7f);
+    EXPECT_TRUE(shown->goalCompleteParents[0]->node().activeSelf());
+    EXPECT_TRUE(shown->goalView->parentComplete->node().activeSelf());
+    Tick(2.0f);
+    EXPECT_FALSE(shown->goalCompleteParents[0]->node().activeSelf());
+    Tick(1.2f);
+    EXPECT_TRUE(shown->goalCompleteParents[0]->node().activeSelf());
+
+    tutorial->StopTutorialAnimation();
+    EXPECT_FALSE(shown->restartDelayTimer);
+    EXPECT_FALSE(shown->resetDelayTimer);
+    EXPECT_FALSE(shown->completeFadeTweener);
+    EXPECT_FALSE(shown->goalCompleteParents[0]->node().activeSelf());
+    EXPECT_FALSE(shown->goalView->parentComplete->node().activeSelf());
+    Tick(5);
+    EXPECT_FALSE(shown->goalCompleteParents[0]->node().activeSelf());
+}
+
+}  // namespace
