@@ -1,8 +1,11 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cardtable/deals/KivoMoveData.h"
 #include "core/app/KivoISaveable.h"
+#include "engine/base/Ref.h"
 #include "engine/scene/DataAsset.h"
 
 class KivoGameLogic;
@@ -45,6 +48,13 @@ class KivoGoalStatBase : public DataAsset, public KivoISaveable {
     virtual bool CanBeAchievedThisDeal(KivoGameLogic*) { return true; }
     virtual bool IsCardEligibleForQuickPlay(KivoGameLogic* gameLogic, KivoCard*) {
         return CanBeAchievedThisDeal(gameLogic);
+    }
+    /// True when this stat takes over the tap on that group of cards.
+    virtual bool AttemptOverrideTapToMoveLogic(KivoGameLogic*, const std::vector<Ref<KivoCard>>&) { return false; }
+    /// The moves that serve this stat's objective, or none when it has no opinion.
+    virtual std::optional<std::vector<KivoMoveData>> GetUsefulObjectiveMoves(KivoGameLogic*,
+                                                                             const std::vector<KivoMoveData>&) {
+        return std::nullopt;
     }
     virtual bool IsFailed() { return false; }
     virtual std::string GetBackingLogicalOpName() const { return "LogicalOp"; }

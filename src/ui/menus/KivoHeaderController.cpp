@@ -57,6 +57,7 @@ REFLECT(KivoHeaderElements) {
     r.Field("parentMoves", &KivoHeaderElements::parentMoves);
     r.Field("movesHeader", &KivoHeaderElements::movesHeader);
     r.Field("movesLabel", &KivoHeaderElements::movesLabel);
+    r.Field("objectiveHeaderElements", &KivoHeaderElements::objectiveHeaderElements);
     r.Field("objectiveBannerAdSpacer", &KivoHeaderElements::objectiveBannerAdSpacer);
     r.Field("_bannerAdPosition", &KivoHeaderElements::_bannerAdPosition);
     r.Field("bannerAdSpacer", &KivoHeaderElements::bannerAdSpacer);
@@ -130,15 +131,12 @@ bool KivoHeaderElements::AreHeaderBannerAdsEnabled() {
 }
 
 float KivoHeaderElements::GetObjectiveHeaderTopSpacing(float& allowedOverlap) {
-    // TODO(goals): the objective display's challenge-bar top spacing, as both values, while its challenge bar is
-    // active.
     allowedOverlap = 0;
-    return 0;
+    return objectiveHeaderElements ? objectiveHeaderElements->GetObjectiveHeaderTopSpacing(allowedOverlap) : 0;
 }
 
 float KivoHeaderElements::GetObjectiveHeaderBannerSpacerHeight() {
-    // TODO(goals): the objective display's challenge-bar banner spacing while its challenge bar is active.
-    return 0;
+    return objectiveHeaderElements ? objectiveHeaderElements->GetObjectiveHeaderBannerSpacerHeight() : 0;
 }
 
 void KivoHeaderElements::UpdateObjectiveHeaderSpacing() {
@@ -172,8 +170,7 @@ void KivoHeaderElements::HandleScreenSizeChanged(const KivoLayout* layout) {
     if (layoutGroup)
         if (auto* rect = layoutGroup->node().transformAs<RectTransform>())
             LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-    (void)layout;
-    // TODO(goals): with a layout, the objective display handles the change.
+    if (layout && objectiveHeaderElements) objectiveHeaderElements->HandleScreenSizeChanged(layout);
 }
 
 void KivoHeaderElements::SetHeaderVisibility(bool show, bool animated, Callback callback) {
@@ -184,7 +181,11 @@ void KivoHeaderElements::SetHeaderVisibility(bool show, bool animated, Callback 
 void KivoHeaderElements::SetHeaderContentMode(int32_t mode) {
     const bool stats = mode == static_cast<int32_t>(KivoHeaderController::HeaderContentMode::Stats);
     if (statsContainer) statsContainer->node().SetActive(stats);
-    // TODO(goals): the objective display picks its normal or challenge bar and is active only for Objective.
+    if (objectiveHeaderElements) {
+        objectiveHeaderElements->ConfigureObjectiveHeaderContentMode();
+        objectiveHeaderElements->node().SetActive(
+            mode == static_cast<int32_t>(KivoHeaderController::HeaderContentMode::Objective));
+    }
     UpdateObjectiveHeaderSpacing();
 }
 
@@ -216,7 +217,7 @@ void KivoHeaderElements::SetStatsContainerVisiblity(bool show, bool animated) {
     if (!statsToggleContainer) return;
     toggleStatsVisible = show;
     statsToggleContainer->SetVisibility(show, animated, nullptr);
-    // TODO(goals): the objective display is told of the change (OnVisibilityChanged).
+    if (objectiveHeaderElements) objectiveHeaderElements->OnVisibilityChanged(show);
 }
 
 void KivoHeaderElements::CheckLabelLayout() {
@@ -379,7 +380,8 @@ float KivoHeaderElements::GetHeight() {
     consider(bannerBG.get());
     consider(buttonSettings.get());
     consider(buttonDealType.get());
-    // TODO(goals): the objective display's bar height while it is active in the hierarchy.
+    if (objectiveHeaderElements && objectiveHeaderElements->node().activeInHierarchy())
+        h = std::max(h, objectiveHeaderElements->GetHeight());
     // TODO(ads): plus GetBannerSpaceHeight when the element has a banner view.
     if (objectiveBannerAdSpacer || layoutGroup) h += objectiveHeaderSpacing;
     return h;
@@ -629,18 +631,73 @@ bool KivoHeaderController::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCame
     return shown && shown->BlocksScreenPoint(screenPoint, uiCamera);
 }
 
-// ---- objective display
-// TODO(goals): each of these reaches KivoObjectiveHeaderElements (every layout, or the displayed one for the
-// animations) once the objective display exists; without one a layout skips the call.
+// ---- objective display: a layout without one skips each call
 
-void KivoHeaderController::SetObjectiveDisplayAchievedState(bool) {}
-void KivoHeaderController::SetObjectiveDecorationImages(const Shared<Sprite>&, const Shared<Sprite>&) {}
-void KivoHeaderController::SetObjectiveDecorationColors(const Color&, const Color&) {}
-void KivoHeaderController::ResetObjectiveContainerState() {}
-void KivoHeaderController::SetObjectiveContainerVisibility(bool) {}
-void KivoHeaderController::CleanUpObjectiveCompleteAnimation() {}
-void KivoHeaderController::PlayObjectiveIntroAnimation(float) {}
-void KivoHeaderController::PlayObjectiveCompleteAnimation(Callback) {}
-void KivoHeaderController::PrepareForObjectiveIntroAnimation() {}
-bool KivoHeaderController::IsObjectiveHeaderAnimationPlaying() { return false; }
-Transform* KivoHeaderController::GetObjectiveProgressDisplayTransform() { return nullptr; }
+void KivoHeaderController::ForEachObjectiveDisplay(const std::function<void(KivoObjectiveHeaderElements&)>& action) {
+    ForEachLayout([&action](KivoHeaderElements& e) {
+        if (e.objectiveHeaderElements) action(*e.objectiveHeaderElements);
+    });
+}
+
+KivoObjectiveHeaderElements* KivoHeaderController::DisplayedObjective() const {
+    KivoHeaderElements* shown = currentlyDisplayedElement();
+    return shown ? shown->objectiveHeaderElements.get() : nullptr;
+}
+
+void KivoHeaderController::ConfigureObjectiveDisplay(KivoObjectiveGoal& goal,
+                                                     KivoObjectiveHeaderElements::ObjectiveHeaderType headerType,
+                                                     bool achieved) {
+    ForEachObjectiveDisplay(
+        [&](KivoObjectiveHeaderElements& o) { o.ConfigureObjectiveDisplay(goal, headerType, achieved); });
+}
+void KivoHeaderController::UpdateObjectiveProgressDisplay(KivoObjectiveGoal& goal) {
+    ForEachObjectiveDisplay([&](KivoObjectiveHeaderElements& o) { o.UpdateObjectiveProgressDisplay(goal); });
+}
+void KivoHeaderController::SetObjectiveDisplayAchievedState(bool achieved) {
+    ForEachObjectiveDisplay(
+        [achieved](KivoObjectiveHeaderElements& o) { o.SetObjectiveDisplayAchievedState(achieved); });
+}
+void KivoHeaderController::SetObjectiveDecorationImages(const Shared<Sprite>& left, const Shared<Sprite>& right) {
+    ForEachObjectiveDisplay([&](KivoObjectiveHeaderElements& o) { o.SetObjectiveDecorationImages(left, right); });
+}
+void KivoHeaderController::SetObjectiveDecorationColors(const Color& left, const Color& right) {
+    ForEachObjectiveDisplay([&](KivoObjectiveHeaderElements& o) { o.SetObjectiveDecorationColors(left, right); });
+}
+void KivoHeaderController::ResetObjectiveContainerState() {
+    ForEachObjectiveDisplay([](KivoObjectiveHeaderElements& o) { o.ResetObjectiveContainerState(); });
+}
+void KivoHeaderController::SetObjectiveContainerVisibility(bool visible) {
+    ForEachObjectiveDisplay([visible](KivoObjectiveHeaderElements& o) { o.SetObjectiveContainerVisibility(visible); });
+}
+void KivoHeaderController::CleanUpObjectiveCompleteAnimation() {
+    ForEachObjectiveDisplay([](KivoObjectiveHeaderElements& o) {
+        o.CleanUpObjectiveAnimationSequence(false, false);
+        o.ResetObjectiveContainerState();
+    });
+}
+void KivoHeaderController::PlayObjectiveIntroAnimation(float reduceByPercentage) {
+    if (KivoObjectiveHeaderElements* o = DisplayedObjective())
+        o->PlayObjectiveIntroAnimation(dimmer(), reduceByPercentage);
+}
+void KivoHeaderController::PlayObjectiveCompleteAnimation(Callback onComplete) {
+    KivoObjectiveHeaderElements* o = DisplayedObjective();
+    if (!o) {
+        // Nothing to play: the end-of-game queue must still go on.
+        if (onComplete.isSet()) onComplete();
+        return;
+    }
+    o->PlayObjectiveCompleteAnimation(dimmer(), [onComplete] {
+        if (onComplete.isSet()) onComplete();
+    });
+}
+void KivoHeaderController::PrepareForObjectiveIntroAnimation() {
+    if (KivoObjectiveHeaderElements* o = DisplayedObjective()) o->PrepareForObjectiveIntroAnimation();
+}
+bool KivoHeaderController::IsObjectiveHeaderAnimationPlaying() {
+    KivoObjectiveHeaderElements* o = DisplayedObjective();
+    return o && o->IsTweenSequencePlaying();
+}
+Transform* KivoHeaderController::GetObjectiveProgressDisplayTransform() {
+    KivoObjectiveHeaderElements* o = DisplayedObjective();
+    return o ? o->GetActiveHeaderProgressDisplayTransform() : nullptr;
+}

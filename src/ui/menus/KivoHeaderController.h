@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
+#include "goals/objective/KivoObjectiveHeaderElements.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
@@ -26,6 +28,7 @@ class LayoutGroup;
 class RectTransform;
 class Transform;
 class KivoBackgroundDimmer;
+class KivoObjectiveGoal;
 class KivoHotSwapImage;
 class KivoToggleableContainerBase;
 enum class KivoHandedness;
@@ -74,7 +77,8 @@ class KivoHeaderElements : public Behaviour,
     Ref<RectTransform> parentMoves;
     Ref<Label> movesHeader;
     Ref<Label> movesLabel;
-    // TODO(goals): objectiveHeaderElements, the objective display; without it the header shows stats only.
+    /// The objective display; without it the header shows stats only.
+    Ref<KivoObjectiveHeaderElements> objectiveHeaderElements;
     Ref<LayoutElement> objectiveBannerAdSpacer;
     float objectiveHeaderSpacing = 0;
     BannerAdPosition _bannerAdPosition = BannerAdPosition::TopCenter;
@@ -246,7 +250,9 @@ class KivoHeaderController : public KivoMultiLayoutUI<KivoHeaderElements>,
     bool BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera);
 
     // ---- objective display: each call is skipped by a layout without one
-    // TODO(goals): ConfigureObjectiveDisplay and UpdateObjectiveProgressDisplay, which take an objective goal.
+    void ConfigureObjectiveDisplay(KivoObjectiveGoal& goal, KivoObjectiveHeaderElements::ObjectiveHeaderType headerType,
+                                   bool achieved);
+    void UpdateObjectiveProgressDisplay(KivoObjectiveGoal& goal);
     void SetObjectiveDisplayAchievedState(bool achieved);
     void SetObjectiveDecorationImages(const Shared<Sprite>& left, const Shared<Sprite>& right);
     void SetObjectiveDecorationColors(const Color& left, const Color& right);
@@ -258,5 +264,9 @@ class KivoHeaderController : public KivoMultiLayoutUI<KivoHeaderElements>,
     void PrepareForObjectiveIntroAnimation();
     bool IsObjectiveHeaderAnimationPlaying();
     Transform* GetObjectiveProgressDisplayTransform();
+
+  private:
+    void ForEachObjectiveDisplay(const std::function<void(KivoObjectiveHeaderElements&)>& action);
+    KivoObjectiveHeaderElements* DisplayedObjective() const;
 };
 ENUM_NAMES(KivoHeaderController::HeaderContentMode, Stats, Objective)
