@@ -466,6 +466,8 @@ void KivoAnalyticsManager::SendQueuedEvents() {
     if (Has(enabledServices, TreasureData) && treasureDataManager) treasureDataManager->SendQueuedEvents();
 }
 
+void KivoAnalyticsManager::OnQuit() { SendQueuedEvents(); }
+
 void KivoAnalyticsManager::StartSendingExpensiveEvents() {
     if (!treasureDataManager) return;
     treasureDataManager->ResetFlushTimeTo(1.5f);

@@ -167,6 +167,9 @@ class KivoAnalyticsManager : public KivoSingletonManagerBehaviour<KivoAnalyticsM
   protected:
     void OnCreated() override;
     void OnDestroyed() override;
+    /// The desktop clients hold their queues in memory, where a phone's keep them on disk: what
+    /// waits is written out before the app goes.
+    void OnQuit() override;
 
   private:
     void LogEventInstance(int services, const std::string& eventName, const AnalyticsParams* parameters);

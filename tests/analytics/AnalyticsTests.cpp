@@ -15,6 +15,7 @@
 #include "engine/host/PreferenceStore.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
@@ -438,6 +439,20 @@ TEST_F(AnalyticsTest, TheDataRightsColumnNamesTheRegimeAndACcpaChoice) {
         manager->PopulatePlayerData(columns);
         EXPECT_EQ(AnalyticsValueToText(columns.Get("data_rights")), c.column);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, WhatWaitsForAnUploadIsWrittenWhenTheAppQuits) {
+    Start();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    KivoAnalyticsManager::LogEvent(FlurryAndTD, "Last words");
+    EXPECT_TRUE(LinesOf("treasuredata").empty());
+    SceneManager::instance().SendQuit();
+    ASSERT_EQ(LinesOf("treasuredata").size(), 1u);
+    EXPECT_EQ(LinesOf("qnes").size(), 1u);
 }
 
 }  // namespace
