@@ -1,16 +1,29 @@
 #include "connected/support/KivoServiceDataCenter.h"
 
 #include <algorithm>
+#include <climits>
 #include <set>
 
+#include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/abtests/KivoABTestManager.h"
+#include "analytics/events/TreasureDataManager.h"
+#include "analytics/qnes/QNESManager.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "platform/DesktopDevice.h"
+#include "platform/JavaBridge.h"
 #include "util/core/KivoUtil.h"
 #include "util/ui/KivoScreen.h"
 
@@ -24,6 +37,24 @@ KivoGameManagerBase* Manager() { return KivoGameManagerBase::instance().get(); }
 KivoUserSettings* Settings() {
     KivoGameManagerBase* gm = Manager();
     return gm ? gm->baseSettings() : nullptr;
+}
+
+KivoGameLogic* Logic() {
+    KivoGameManagerBase* gm = Manager();
+    return gm ? gm->gameLogicBase() : nullptr;
+}
+
+TreasureDataManager* EventData() {
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    return analytics && analytics->treasureDataManager ? analytics->treasureDataManager.get() : nullptr;
+}
+
+/// The player's own picture has the smallest id.
+std::string StyleId(int id) { return id == INT32_MIN ? std::string("Custom") : std::to_string(id); }
+
+std::string BuildField(const char* field) {
+    return JavaBridge::HasClass("android.os.Build") ? JavaBridge::GetStatic("android.os.Build", field).AsString()
+                                                    : std::string();
 }
 
 int GamesStarted() {
@@ -53,7 +84,35 @@ void KivoServiceDataCenter::PopulateServiceData() {
         "Density", [] { return Format("{0:N2}", KivoUtil::GetScreenDPI() / 160.0f); }, Both);
     AddServiceDataEntry(
         "Screen Size (inches)", [] { return Format("{0:N2}", KivoUtil::GetScreenDiagonal()); }, Both);
-    // The app.
+    PopulateApplicationInformation();
+    PopulateOperatingSystemInformation();
+    PopulateMigrationInformation();
+    AddServiceDataEntry(
+        "Don't Keep Activities", [] { return std::string(OnOff(KivoUtil::IsDontKeepActivitiesEnabled())); }, Both);
+    AddServiceDataEntry(
+        "Fullscreen",
+        [] {
+            KivoGameManagerBase* gm = Manager();
+            if (!gm || !gm->ShouldShowAndroidFullscreenSetting()) return std::string("Unavailable");
+            return std::string(OnOff(gm->GetAndroidFullscreenSetting()));
+        },
+        Both);
+    PopulateABTestInformation();
+    AddServiceDataEntry(
+        "tags",
+        [this] {
+            std::string joined;
+            for (const std::string& tag : TagInformation()) joined += (joined.empty() ? "" : ",") + tag;
+            return joined;
+        },
+        DeliveryLocation::Helpshift);
+    // TODO(services): "Firebase Remote Config Parameters" when the game manager holds the remote-configuration
+    // wrapper: its parameter summary
+}
+
+void KivoServiceDataCenter::PopulateApplicationInformation() {
+    AddServiceDataEntry(
+        "Engine Version", [] { return Application::version(); }, Both);
     AddServiceDataEntry(
         "Install Date",
         [] {
@@ -78,23 +137,197 @@ void KivoServiceDataCenter::PopulateServiceData() {
             return std::string(OnOff(s && s->isReducedAnimationsEnabled));
         },
         Both);
+    if (KivoGameLogic* logic = Logic(); logic && logic->darkModeAvailable())
+        AddServiceDataEntry(
+            "Dark Mode",
+            [] {
+                KivoUserSettings* s = Settings();
+                return std::string(OnOff(s && s->isDarkModeEnabled));
+            },
+            Both);
+    if (KivoGoalsManager::IsGoalsEnabled()) {
+        AddServiceDataEntry(
+            "Goal Animations",
+            [] {
+                Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+                return std::string(OnOff(goals && goals->goalAnimationsEnabled()));
+            },
+            Both);
+        AddServiceDataEntry(
+            "Goal Notifications",
+            [] {
+                Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+                return std::string(OnOff(goals && goals->goalNotificationsEnabled()));
+            },
+            Both);
+    }
+    // TODO(celebrations): "Last Winning Animation", the description of the last card celebration played
+    AddServiceDataEntry(
+        "Last Winning Animation", [] { return std::string(); }, Both);
+    AddServiceDataEntry(
+        "Current Game",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic ? logic->currDealDescription() : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Last Game Played",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic ? logic->previousDealDescription() : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Last Game Score",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic ? logic->lastGameScoreInfo : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Treasure Data UUID",
+        [] {
+            TreasureDataManager* td = EventData();
+            return td ? td->treasureDataUUID() : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Treasure Data Session",
+        [] {
+            TreasureDataManager* td = EventData();
+            return td ? td->currentSessionID() : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Ad Control Version",
+        [] {
+            Ref<KivoAdManager> ads = KivoAdManager::instance();
+            return ads ? ads->GetAdControlVersion() : std::string("N/A");
+        },
+        Both);
+    AddServiceDataEntry(
+        "Last Ad Networks",
+        [] {
+            Ref<KivoAdManager> ads = KivoAdManager::instance();
+            return ads ? ads->GetLastAdNets().value_or(std::string()) : std::string("N/A");
+        },
+        Both);
+    AddServiceDataEntry(
+        "QNID",
+        [] {
+            Ref<KivoAdManager> ads = KivoAdManager::instance();
+            // TODO(ads): the ad library's cross-app user id
+            return ads ? std::string() : std::string("N/A");
+        },
+        Both);
+    AddServiceDataEntry(
+        "QNES Session ID", [] { return QNESManager::instance().GetQNESSessionID(); }, Both);
+    AddServiceDataEntry(
+        "Language", [] { return Application::systemLanguage(); }, DeliveryLocation::Email);
+    AddServiceDataEntry(
+        "Card Face",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic && logic->CurrentCardFace() ? std::to_string(logic->CurrentCardFace()->UniqueId())
+                                                     : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Card Back",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic && logic->CurrentCardBack() ? StyleId(logic->CurrentCardBack()->UniqueId()) : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Background",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic && logic->CurrentBackground() ? StyleId(logic->CurrentBackground()->UniqueId())
+                                                       : std::string();
+        },
+        Both);
+    AddServiceDataEntry(
+        "Card Spot",
+        [] {
+            KivoGameLogic* logic = Logic();
+            return logic && logic->CurrentCardSpot() ? std::to_string(logic->CurrentCardSpot()->UniqueId())
+                                                     : std::string();
+        },
+        Both);
     AddServiceDataEntry(
         "Store", [] { return std::string("Google"); }, Both);
     AddServiceDataEntry(
         "App Version Full", [] { return KivoUtil::versionFull(); }, Both);
-    // TODO(connected): the engine, event, ad, analytics-identity, card-style and device-build entries
+    AddServiceDataEntry(
+        "App Identifier", [] { return std::string(DesktopDevice::PACKAGE_NAME); }, DeliveryLocation::Email);
+    AddServiceDataEntry(
+        "Environment", [] { return std::string(EnumName(EnvironmentType::Prod)); }, Both);
+    // TODO(events): the holiday, travel, brain-training and jigsaw event entries when the events hub is available
+    if (KivoDailyStreakManager::instance())
+        AddServiceDataEntry(
+            "Current Daily Streak",
+            [] {
+                Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
+                return streak ? std::to_string(streak->GetCurrentStreak(KivoDateTime::Now())) : std::string();
+            },
+            Both);
+    if (KivoABTestManager::instance())
+        AddServiceDataEntry(
+            "ABTests",
+            [] {
+                Ref<KivoABTestManager> tests = KivoABTestManager::instance();
+                return tests ? tests->GetActiveABTestServiceData() : std::string();
+            },
+            Both);
+}
+
+void KivoServiceDataCenter::PopulateOperatingSystemInformation() {
     AddServiceDataEntry(
         "Country Code", [] { return KivoUtil::GetCountryCode(false); }, Both);
-    PopulateMigrationInformation();
-    PopulateABTestInformation();
     AddServiceDataEntry(
-        "tags",
-        [this] {
-            std::string joined;
-            for (const std::string& tag : TagInformation()) joined += (joined.empty() ? "" : ",") + tag;
-            return joined;
+        "Brand", [] { return BuildField("BRAND"); }, Both);
+    AddServiceDataEntry(
+        "System Time", [] { return KivoDateTime::Now().ToString("G"); }, Both);
+    AddServiceDataEntry(
+        "Manufacturer", [] { return BuildField("MANUFACTURER"); }, Both);
+    AddServiceDataEntry(
+        "CPU Architecture", [] { return KivoUtil::GetCPUArchitecture(); }, Both);
+    AddServiceDataEntry(
+        "IDFA",
+        [] {
+            Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+            std::string id = analytics ? analytics->advertisingID : std::string();
+            return id.empty() ? std::string("No IDFA") : id;
         },
-        DeliveryLocation::Helpshift);
+        Both);
+    AddServiceDataEntry(
+        "Android Version", [] { return KivoUtil::GetDeviceOSVersion(); }, DeliveryLocation::Email);
+    AddServiceDataEntry(
+        "Android SDK", [] { return std::to_string(KivoUtil::GetAndroidSDKVersionInt()); }, Both);
+    AddServiceDataEntry(
+        "Device Model", [] { return KivoUtil::GetDeviceModel(); }, DeliveryLocation::Email);
+    AddServiceDataEntry(
+        "Device", [] { return BuildField("DEVICE"); }, Both);
+}
+
+void KivoServiceDataCenter::PopulateABTestInformation() {
+    for (int index = 0; index < 3; ++index)
+        AddServiceDataEntry(
+            "AB TEST " + std::to_string(index + 1),
+            [index] {
+                Ref<KivoABTestManager> tests = KivoABTestManager::instance();
+                return tests ? tests->GetDescriptionOfABTest(index) : std::string("(None)");
+            },
+            Both);
+    AddServiceDataEntry(
+        "AB Test User Segment",
+        [] {
+            Ref<KivoABTestManager> tests = KivoABTestManager::instance();
+            return std::to_string(tests ? tests->userSegmentValue : 0);
+        },
+        Both);
 }
 
 std::vector<std::string> KivoServiceDataCenter::TagInformation() {

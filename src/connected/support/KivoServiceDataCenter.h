@@ -37,7 +37,7 @@ class KivoServiceDataCenter {
     virtual void PopulateServiceData();
     virtual std::vector<std::string> TagInformation();
     virtual void PopulateMigrationInformation();
-    virtual void PopulateABTestInformation() {}
+    virtual void PopulateABTestInformation();
     virtual std::string GetProductName();
     virtual std::string GetSupportURL() { return supportURL; }
     virtual std::map<std::string, std::string> RetrieveHelpshiftData();
@@ -55,6 +55,8 @@ class KivoServiceDataCenter {
 
   protected:
     KivoServiceDataCenter() = default;
+    void PopulateApplicationInformation();
+    void PopulateOperatingSystemInformation();
 
   private:
     std::vector<KivoServiceData> serviceData_;

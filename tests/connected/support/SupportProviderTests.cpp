@@ -18,6 +18,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/app/CorvaneServiceDataCenter.h"
+#include "game/rules/bots/CorvaneBotGameState.h"
 #include "game/support/CorvaneSupportProviders.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/DesktopSupportClient.h"
@@ -214,4 +216,22 @@ TEST_F(SupportTest, TheSupportMailEscapesSubjectAndBodyAndAConversationIsAMail) 
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("mailto:help%40corvane.test?subject=Corvane%20Support&body=", 0), 0u) << opened[0];
     EXPECT_NE(opened[0].find("Game%20Log%3A%20Round"), std::string::npos);
+}
+
+TEST_F(SupportTest, MailOnlyFactsStayOutOfTheMetadataAndAbsentServicesSaySo) {
+    auto center = KivoServiceDataCenter::Create<CorvaneServiceDataCenter>();
+    const std::map<std::string, std::string> metadata = center->RetrieveHelpshiftData();
+    const std::string mail = center->RetrieveEmailData();
+    for (const char* title : {"Language", "Android Version", "Device Model", "App Identifier"}) {
+        EXPECT_EQ(metadata.count(title), 0u) << title;
+        EXPECT_NE(mail.find(std::string(title) + " : "), std::string::npos) << title;
+    }
+    EXPECT_EQ(mail.find("tags : "), std::string::npos);
+    EXPECT_EQ(metadata.at("tags").rfind("android", 0), 0u);
+    EXPECT_EQ(metadata.at("Ad Control Version"), "N/A");
+    EXPECT_EQ(metadata.at("QNID"), "N/A");
+    EXPECT_EQ(metadata.at("AB TEST 1"), "(None)");
+    EXPECT_EQ(metadata.at("Brand"), "Linux");
+    EXPECT_EQ(metadata.at("Store"), "Google");
+    center->ValidateUniqueKeys();
 }
