@@ -15,6 +15,7 @@
 #include "core/app/KivoIUpdatable.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 
@@ -137,7 +138,8 @@ void TavoGameManager::FireLocalNotificationClicked(const JsonValue& userInfo) {
     if (TavoGameLogic* logic = tavoGameLogic())
         for (const auto& [key, value] : logic->PopulateChampionsAnalyticsParameters())
             parameters.TryAdd(key, AnalyticsValue(value));
-    // TODO(services): "settings_notifications_enabled" from the notification manager when it exists
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        parameters.TryAdd("settings_notifications_enabled", AnalyticsValue(notifications->localNotificationsEnabled()));
     if (const JsonValue* id = userInfo.Find("parameter_notification_id"))
         parameters.TryAdd("parameter_notification_id", AnalyticsValue(id->isString() ? id->AsString() : id->Dump()));
     KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::TreasureData, "NotificationClicked",
