@@ -21,8 +21,13 @@
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
+#include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -233,7 +238,16 @@ void CorvaneGameResultsElements::SetupPageTwo() {
     if (losers && losers->gleamEffectImage) losers->gleamEffectImage->node().SetActive(false);
     if (!allyTeamWon) SwapAnchors(pageTwoAllyTeamBox.get(), pageTwoOpponentTeamBox.get());
     if (SupportsLeaguesPoints()) {
-        // TODO(leagues): the league tier's points badge sprite on both boxes
+        // The tier the game was played in: the one being left while the user is promoting.
+        if (TavoLeaguesManager* ladder =
+                TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr) {
+            const auto& user = ladder->GetHumanPlayerParticipantData();
+            auto tier = user && user->isPromoting ? ladder->GetPreviousLeagueTier() : ladder->GetCurrentLeagueTier();
+            if (tier && tier->GetPointsBadgeSprite())
+                for (CorvaneTeamScoreBox* box : {pageTwoAllyTeamBox.get(), pageTwoOpponentTeamBox.get()})
+                    if (box && box->leaguesPointsBadge)
+                        box->leaguesPointsBadge->setSprite(tier->GetPointsBadgeSprite());
+        }
         if (pageTwoAllyTeamBox) pageTwoAllyTeamBox->SetLeaguesPointsText(GetLeaguesPointsText(allyTeamWon));
         if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->SetLeaguesPointsText(GetLeaguesPointsText(!allyTeamWon));
     }
@@ -324,9 +338,25 @@ void CorvaneGameResultsElements::DoLeaguesAnimationsIfNeeded(std::function<void(
         if (callback) callback();
         return;
     }
-    // TODO(leagues): after LEAGUES_POINTS_DELAY both page-two boxes play their points animation with the leagues'
-    // points sound, then the callback after the ally box's animation length
-    if (callback) callback();
+    StopTimer(leaguesPointsTimer);
+    leaguesPointsTimer = MakeShared<KivoCountdownTimer>(
+        LEAGUES_POINTS_DELAY, KivoTimerBase::OnTimerCompleteCallback{
+                                  this, [this, callback](KivoTimerBase&) {
+                                      float length = 0;
+                                      if (pageTwoAllyTeamBox) length = pageTwoAllyTeamBox->PlayLeaguesPointsAnimation();
+                                      if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->PlayLeaguesPointsAnimation();
+                                      if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+                                          leagues->PlayAudio(TavoLeaguesAudioType::ResultsScreenPointsSound);
+                                      // TODO(leagues): after a win against the special opponent its card shows the
+                                      // win's progress first
+                                      leaguesPointsTimer = MakeShared<KivoCountdownTimer>(
+                                          length,
+                                          KivoTimerBase::OnTimerCompleteCallback{this, [callback](KivoTimerBase&) {
+                                                                                     if (callback) callback();
+                                                                                 }});
+                                      leaguesPointsTimer->Start();
+                                  }});
+    leaguesPointsTimer->Start();
 }
 
 void CorvaneGameResultsElements::OnAnimationsFinished() {
@@ -366,14 +396,48 @@ void CorvaneGameResultsElements::OnNextButtonPressed() {
     CorvaneGameLogic* logic = corvane_results::GameLogic();
     if (!displayedInEndGameFlow) {
         CloseGameResultsScreen();
-        // TODO(leagues): a deal with leagues points opens the leagues hub instead
-        if (logic && !SupportsLeaguesPoints()) logic->DealNewGame();
-    } else {
-        // TODO(leagues): a leagues deal with the leagues on sends the tally badge first and finishes after its
-        // initial scale time
-        if (logic) logic->OnEndGameFlowFinished();
+        if (SupportsLeaguesPoints()) {
+            if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->uiManager)
+                leagues->uiManager->ShowLeaguesHubUI();
+        } else if (logic) {
+            logic->DealNewGame();
+        }
+    } else if (SupportsLeaguesPoints() && TavoLeaguesManager::IsLeaguesEnabled()) {
+        SendPointsTallyBadge();
+    } else if (logic) {
+        logic->OnEndGameFlowFinished();
     }
     KivoAnalyticsManager::LogEvent(int(AnalyticsServices::TreasureData), "CongratsNewDeal");
+}
+
+void CorvaneGameResultsElements::SendPointsTallyBadge() {
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    TavoLeaguesPointsTallyBadge* badge = leagues->uiManager ? leagues->uiManager->leaguesPointsTallyBadge() : nullptr;
+    if (badge && logic) {
+        int delta = 0;
+        const auto& user = leagues->GetHumanPlayerParticipantData();
+        if (logic->IsLeaguesDeal() && user)
+            delta = leagues->GetPointsForPlayer(*user, corvane_results::SeatTotals(*logic));
+        else
+            delta = leagues->GetPointsForGameResultPlacement(logic->GetHumanPlayerGamePlacement());
+        badge->InitiateBadgeTransitionWithOriginImage(pageTwoAllyTeamBox && pageTwoAllyTeamBox->leaguesPointsBadge
+                                                          ? pageTwoAllyTeamBox->leaguesPointsBadge.get()
+                                                          : nullptr);
+        badge->SetPointsTallyBadgePoints(delta);
+    }
+    // TODO(leagues): after a loss against the special opponent its closing sound and an immediate dismissal
+    StopAllAnimations(true);
+    // The badge's first scale plays over the results before the hub takes it.
+    const float wait = badge ? badge->initialScaleAnimationTime : 0.0f;
+    auto timer = MakeShared<KivoCountdownTimer>(
+        wait, KivoTimerBase::OnTimerCompleteCallback::Unowned([](KivoTimerBase&) {
+            if (CorvaneGameLogic* gl = corvane_results::GameLogic()) gl->OnEndGameFlowFinished();
+            TavoLeaguesManager* l = TavoLeaguesManager::Instance();
+            if (l && l->uiManager)
+                if (TavoLeaguesPointsTallyBadge* b = l->uiManager->leaguesPointsTallyBadge()) b->ForceBadgeToTop();
+        }));
+    timer->Start();
 }
 
 void CorvaneGameResultsElements::OnRematchButtonPressed() {

@@ -107,6 +107,8 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
 
     void OnNextButtonPressed();
     void OnRematchButtonPressed();
+    /// The game's points leave for the hub on the tally badge; the end-of-game flow finishes once it has grown.
+    void SendPointsTallyBadge();
     void CloseGameResultsScreen();
     void PlayRematchAnimations(bool runOnThisElement);
     void CancelRematchAnimation();

@@ -3,6 +3,7 @@
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 
 namespace corvane_results {
@@ -37,5 +38,10 @@ std::vector<CorvanePlayer*> Players(const CorvaneTeam* team) {
     for (const auto& player : team->players)
         if (player) players.push_back(player.get());
     return players;
+}
+std::vector<int> SeatTotals(const CorvaneGameLogic& logic) {
+    std::vector<int> totals;
+    for (const auto& player : logic.players) totals.push_back(player ? player->GetTotalScore() : 0);
+    return totals;
 }
 }  // namespace corvane_results

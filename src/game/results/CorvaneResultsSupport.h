@@ -23,4 +23,6 @@ std::shared_ptr<KivoAudioRequest> PlayAt(std::vector<KivoAudioHook> CorvaneAudio
                                          float delay = 0);
 /// The partnership's two seated players, lower seat first.
 std::vector<CorvanePlayer*> Players(const CorvaneTeam* team);
+/// Every seat's game total, seat 0 first, as the ladder ranks a game's players.
+std::vector<int> SeatTotals(const CorvaneGameLogic& logic);
 }  // namespace corvane_results
