@@ -321,7 +321,11 @@ void TavoLeaguesHubController::HandleScreenSizeChanged(const KivoLayout& layout)
 }
 
 void TavoLeaguesHubController::ViewWillBeShown() {
-    ForEachLayout([](TavoLeaguesHubElements& e) { e.OnViewWillBeShown(); });
+    // Every layout opens on the user's row, so a rotation while the hub is up shows the same place.
+    ForEachLayout([](TavoLeaguesHubElements& e) {
+        e.OnViewWillBeShown();
+        e.ScrollToPlayer();
+    });
     // TODO(leagues): hidden layouts sample their present tween at its end; preload NewTierPopupSound
 }
 
