@@ -41,8 +41,10 @@ foreach(dir IN LISTS test_dirs)
     add_dependencies(tests-${name} corvane corvane-drive)
   endif()
   add_test(NAME ${name} COMMAND tests-${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  # The leak checker's tracking of dynamic thread-local blocks misreads the GL driver's and can
+  # crash the checker at exit; the blocks are still scanned without it.
   set_tests_properties(${name} PROPERTIES ENVIRONMENT
-    "CORVANE_TESTING=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null")
+    "CORVANE_TESTING=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=intercept_tls_get_addr=0")
 endforeach()
 
 # Benchmarks: every subfolder of bench/ is one executable.
