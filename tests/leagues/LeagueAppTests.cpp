@@ -75,10 +75,13 @@ void ExpectNoLeagueErrors(const json& errors) {
 
 TEST_F(LeagueApp, AFreshInstallsLeagueGameReachesTheStandingsAndTheNextDayMovesTheOthers) {
     // Round by round until the first league game is over.
-    std::string script = "wait 10\nleagues\n";
+    // A first start turns the pages of how to play before its league game is dealt.
+    std::string script = "wait 5\npages\nwait 5\nleagues\n";
     for (int i = 0; i < 30; ++i) script += "play 1\nleagues\n";
     auto first = Drive(script + "errors\n", "2026-01-31T12:00:00");
-    ASSERT_EQ(first.size(), 63u);
+    ASSERT_EQ(first.size(), 65u);
+    ASSERT_TRUE(first[1]["ok"].get<bool>()) << first[1];
+    first.erase(first.begin() + 1, first.begin() + 3);
     const json& before = first[1];
     ASSERT_TRUE(before["ok"].get<bool>()) << before;
     EXPECT_EQ(before["tier"], 0);

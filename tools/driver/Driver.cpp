@@ -396,6 +396,16 @@ bool InMessageBox(const Node* node) {
 }
 }  // namespace
 
+namespace {
+// A button of a paged view: the how-to-play pages, the leagues help.
+bool InPagedView(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().IsA(KivoPaginatedPopupElements::StaticType())) return true;
+    return false;
+}
+}  // namespace
+
 bool Driver::PlayOneStep() {
     auto screen = ReadScreen(host_->width(), host_->height(), true);
     std::vector<const ScreenItem*> offered;
@@ -444,6 +454,14 @@ bool Driver::PlayOneStep() {
         }
     }
     if (tapNode("discardConfirm")) return true;
+    // A paged view (a help, a tutorial) is read to its end and closed.
+    const ScreenItem *pageNext = nullptr, *pageClose = nullptr;
+    for (const ScreenItem* b : offered)
+        if (InPagedView(b->target)) {
+            if (b->node == "next" && !pageNext) pageNext = b;
+            if (b->node == "close" && !pageClose) pageClose = b;
+        }
+    if (pageNext || pageClose) return tapItem(pageNext ? *pageNext : *pageClose);
     // A screen between rounds goes on by its next button; its other buttons (tooltips) only add views.
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
@@ -451,26 +469,16 @@ bool Driver::PlayOneStep() {
     // The leagues hub goes on by its Play button, once its end-of-game animations hand it back.
     if (!move.bidding && tapNode("play")) return true;
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
-    // box to tick, which would only flip and leave the view up.
+    // box to tick, which would only flip and leave the view up, nor a help that opens over the view.
     for (const ScreenItem* b : offered) {
         if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton" ||
-            b->node == "checkBox")
+            b->node == "checkBox" || b->node == "info" || b->node == "help")
             continue;
         if (move.bidding) continue;
         return tapItem(*b);
     }
     return false;
 }
-
-namespace {
-// A button of a paged view: the how-to-play pages, the leagues help.
-bool InPagedView(const Node* node) {
-    for (const Node* n = node; n; n = n->parent())
-        for (Component* c : n->components())
-            if (c->typeInfo().IsA(KivoPaginatedPopupElements::StaticType())) return true;
-    return false;
-}
-}  // namespace
 
 bool Driver::Pages(Reply& r) {
     constexpr int kLimitFrames = static_cast<int>(30 / kFrameSeconds);
