@@ -456,3 +456,54 @@ TEST_F(AnalyticsTest, WhatWaitsForAnUploadIsWrittenWhenTheAppQuits) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, TheTrackingClientTakesOnlyTheFirstStartAndFailsAWholeEventOnAValueItCannotTake) {
+    DesktopAnalyticsPlugins::Install();
+    auto& qnes = QNESManager::instance();
+    AnalyticsEvent event;
+    event.Set("qnes_session_event", std::string("Early"));
+    qnes.AddEvent(event);  // before the start: not tracked
+    qnes.Initialize("corvane", true);
+    qnes.Initialize("corvane", false);
+    EXPECT_TRUE(qnes.AnalyticsCurrentlyEnabled());
+    event.Set("qnes_session_event", std::string("Typed"));
+    event.Set("i", int32_t{1});
+    event.Set("l", int64_t{2});
+    event.Set("f", 0.5f);
+    event.Set("d", 0.25);
+    event.Set("b", true);
+    qnes.AddEvent(event);
+    AnalyticsEvent bad = event;
+    bad.Set("qnes_session_event", std::string("Bad"));
+    bad.Set("null", AnalyticsValue());
+    EXPECT_THROW(qnes.AddEvent(bad), KeyNotFoundException);
+    qnes.UploadEvents();
+    auto lines = LinesOf("qnes");
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"].AsString(), "Typed");
+    const JsonValue& p = lines[0]["parameters"];
+    EXPECT_EQ(p["i"].AsInt(), 1);
+    EXPECT_EQ(p["l"].AsLong(), 2);
+    EXPECT_DOUBLE_EQ(p["f"].AsDouble(), 0.5);
+    EXPECT_TRUE(p["b"].AsBool());
+}
+
+TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
+    Start();
+    int start = manager->sessionHasChangedCounter;
+    KivoAnalyticsManager::LogEvent(TreasureData, "One");
+    KivoAnalyticsManager::LogEvent(TreasureData, "Two");
+    EXPECT_EQ(manager->sessionHasChangedCounter, start + 1);
+    manager->OnAppPause();
+    manager->OnAppResume();
+    KivoAnalyticsManager::LogEvent(TreasureData, "Three");
+    KivoAnalyticsManager::LogEvent(TreasureData, "Four");
+    EXPECT_EQ(manager->sessionHasChangedCounter, start + 2);
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    EXPECT_EQ(store.GetInt("session_changed_counter_key", 0), start + 2);
+}
+
+}  // namespace
