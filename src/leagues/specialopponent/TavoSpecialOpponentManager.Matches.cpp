@@ -2,6 +2,8 @@
 // rewarded video, and its popups.
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 
+#include "ads/KivoAdManager.h"
+#include "ads/rewarded/KivoIAdEventParams.h"
 #include "core/logging/KivoLogger.h"
 #include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -100,10 +102,19 @@ DateTime TavoSpecialOpponentManager::GetNextSpecialOpponentCooldownDate() const 
 }
 
 void TavoSpecialOpponentManager::AttemptToPlayRVForPaidSpecialOpponentMatchAndDistributeTicket() {
-    // TODO(ads): with ads on, KivoAdManager::DisplayRewardedVideo (entry point and reward type
-    // "SpecialOpponent", amount 1): the ticket on reward, ShowNoSkippingAdMessage on a skip,
-    // ShowAdNotAvailableMessage when none can be shown. Without the ad manager ads are off.
-    DispenseTicketAndAnimateSpecialOpponentInNextGame();
+    // Without the ad manager ads are off and the ticket comes at once. A skip and a missing video get
+    // the ad manager's own message boxes.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads || !ads->AreAdsEnabled()) {
+        DispenseTicketAndAnimateSpecialOpponentInNextGame();
+        return;
+    }
+    ads->DisplayRewardedVideo(
+        nullptr,
+        [self = Ref<TavoSpecialOpponentManager>(this)] {
+            if (self) self->DispenseTicketAndAnimateSpecialOpponentInNextGame();
+        },
+        nullptr, nullptr, std::make_shared<KivoRewardedAdEventParams>("SpecialOpponent", "SpecialOpponent", 1));
 }
 
 void TavoSpecialOpponentManager::DispenseTicketAndAnimateSpecialOpponentInNextGame() {
