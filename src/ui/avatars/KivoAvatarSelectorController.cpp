@@ -30,6 +30,7 @@ int StoredAvatarIndex() {
 }  // namespace
 
 REFLECT(KivoAvatarSelectorCell) {
+    r.OwnNode(false);
     using C = KivoAvatarSelectorCell;
     r.Field("cellSize", &C::cellSize);
     r.Field("avatarImage", &C::avatarImage).Required();
@@ -58,7 +59,7 @@ void KivoAvatarSelectorCell::SetImage(const Shared<KivoAvatarDefinition>& defini
     loadedAsset = nullptr;
     avatarDefinition = definition;
     if (!definition) return;
-    loadedAsset = definition->LoadAsset(definition->resourceName);
+    loadedAsset = definition->GetAvatarAsset();
     if (loadedAsset && avatarImage) avatarImage->setTexture(loadedAsset);
 }
 
@@ -97,9 +98,12 @@ void KivoAvatarSelectorElements::OnLateUpdate() {
         KivoCarouselScroller* scroller = multiplayerAvatarScroller.get();
         if (!scroller) return;
         const int n = scroller->numberOfCells();
+        // The first two pictures sit one loop further on, so the carousel can be dragged both ways at
+        // once; the list's jump already lands in its middle loop, so the data index is what it takes.
         const int index = snappedIndex < 2 ? snappedIndex + n : snappedIndex;
-        scroller->JumpToDataIndex(index, scroller->snapJumpToOffset, scroller->snapCellCenterOffset,
-                                  scroller->snapUseCellSpacing, ListTweenType::Immediate, 0);
+        if (n > 0)
+            scroller->JumpToDataIndex(index % n, scroller->snapJumpToOffset, scroller->snapCellCenterOffset,
+                                      scroller->snapUseCellSpacing, ListTweenType::Immediate, 0);
         SnapImmediately();
         if (ScrollView* view = scroller->scrollView())
             if (view->content && !view->content->node().GetComponent<Graphic>())

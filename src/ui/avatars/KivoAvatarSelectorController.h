@@ -101,6 +101,8 @@ class KivoAvatarSelectorController : public KivoMultiLayoutUI<KivoAvatarSelector
     bool HandleBackButtonPressed() override;
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
 
     KivoBackgroundDimmer* dimmer() override { return bgDimmer.get(); }
     bool onlyDimTablet() override { return false; }

@@ -47,6 +47,7 @@ void CurveProperty(auto& r, const char* name, AnimationCurve KivoAvatarSelectorE
 }  // namespace
 
 REFLECT(KivoAvatarSelectorCellV2) {
+    r.OwnNode(false);
     using C = KivoAvatarSelectorCellV2;
     r.Field("cellSize", &C::cellSize);
     r.Field("avatarImage", &C::avatarImage).Required();

@@ -55,8 +55,15 @@ float KivoCarouselScroller::CalculateElementDistance(const Transform& cell) cons
     bool horizontal = scrollDirection == ListDirection::Horizontal;
     float half = (horizontal ? area->rect().width : area->rect().height) / 2;
     if (half <= 0) return 1;
-    Vector3 p = area->InverseTransformPoint(cell.position());
-    float d = std::fabs(horizontal ? p.x : p.y);
+    // Measured from the cell's middle: cells are pivoted at their leading edge.
+    Vector3 world = cell.position();
+    if (const auto* rt = dynamic_cast<const RectTransform*>(&cell)) {
+        const auto corners = rt->GetWorldCorners();
+        world = (corners[0] + corners[2]) * 0.5f;
+    }
+    Vector3 p = area->InverseTransformPoint(world);
+    const Rect r = area->rect();
+    float d = std::fabs((horizontal ? p.x - r.center().x : p.y - r.center().y));
     return std::min(half, d) / half;
 }
 
