@@ -300,8 +300,10 @@ void KivoGameManagerBase::DoDailyEvents(const KivoTimeSpan& argTimeSinceInstall,
     FireAnalyticsEvents(argTimeSinceInstall, argTimeSinceLastRun, argTimeSinceInstallAndLastRun);
 }
 
-void KivoGameManagerBase::FireAnalyticsEvents(const KivoTimeSpan&, const KivoTimeSpan&, const KivoTimeSpan&) {
-    // TODO(analytics): KivoAnalyticsManager::instance()->FireDailyAnalyticsEvents(the three spans)
+void KivoGameManagerBase::FireAnalyticsEvents(const KivoTimeSpan& sinceInstall, const KivoTimeSpan& sinceLastRun,
+                                              const KivoTimeSpan& betweenInstallAndLastRun) {
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        analytics->FireDailyAnalyticsEvents(sinceInstall, sinceLastRun, betweenInstallAndLastRun);
 }
 
 void KivoGameManagerBase::ScheduleMemoryCleanup(int numFrames) { numFramesBeforeMemoryCleanup = numFrames; }

@@ -1,6 +1,6 @@
 #include "core/app/KivoGameManagerBase.h"
-#include "services/notifications/KivoNotificationManager.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/loading/KivoLoadingCPXDataStoreAccess.h"
@@ -24,10 +24,11 @@
 #include "engine/scene/Time.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
-#include "platform/DesktopDevice.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
+#include "platform/DesktopDevice.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/core/KivoUtil.h"
 
@@ -277,5 +278,8 @@ void KivoGameManagerBase::DeleteThirdPartyData() {
     // No remote-configuration platform or attribution client runs on this platform; nothing was collected.
     // TODO(services): when the remote-configuration platform is initialised: analytics collection off, consent
     // denied for ad storage, analytics storage, ad user data and ad personalisation, analytics data reset;
-    // TODO(analytics): stop the attribution client when it runs
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
+        Ref<KivoAppsFlyerManager> attribution = analytics->appsFlyerManager;
+        if (attribution && attribution->isInitialized() && !attribution->isStopped()) attribution->Stop();
+    }
 }
