@@ -41,6 +41,7 @@
 #include "game/ui/CorvaneUISupport.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "goals/boosts/TavoBoostManager.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -526,7 +527,7 @@ bool CorvaneUIManager::ShowRoundResults(bool animate, std::function<void()> onDi
 bool CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch) {
     if (IsShowingUI<CorvaneGameResultsController>()) return true;
     ShowProgressionUI(true);
-    // TODO(goals): the goals manager stops skipping its goal award sequence
+    if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->isSkippingGoalAwardSequence = false;
     std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::gameResultsPopupPath);
     auto* results = path.empty() ? nullptr : InstantiateMultiLayoutUI<CorvaneGameResultsController>(path);
     if (!results) return false;

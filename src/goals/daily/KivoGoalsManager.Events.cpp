@@ -6,6 +6,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/screens/KivoGoalsController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoToastManager.h"
@@ -176,7 +177,10 @@ void KivoGoalsManager::AwardAndUpdateGoalsDuringSimpleSkipOfGoalsAnimationSequen
         if (progression) progression->DequeueProgressionDeltaQueue();
     }
     isSkippingGoalAwardSequence = true;
-    // TODO(ui): cancel the goals screen's flip tweens and hide the progression bar
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        if (ui->goalController) ui->goalController->CancelGoalFlipTweens();
+        ui->HideProgressionUI();
+    }
     MarkAllAwardedGoalsAsShown();
 }
 
@@ -310,7 +314,7 @@ LinkStatus KivoGoalsManager::AttemptHandleLink(const PendingLink&, HandlingConte
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return LinkStatus::Wait;
     if (KivoIPresentableUIView* top = ui->GetTopDisplayedView()) {
-        // TODO(ui): the goals screen on top gives Cancel
+        if (dynamic_cast<KivoGoalsController*>(top)) return LinkStatus::Cancel;
         if (!dynamic_cast<KivoPlayMenuController*>(top)) return LinkStatus::Wait;
     }
     LinkStatus gate = ui->CanDeepLinkToView();

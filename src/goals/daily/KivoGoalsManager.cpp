@@ -1,6 +1,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 
 #include <algorithm>
+#include "goals/screens/KivoGoalsController.h"
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoStatistics.h"
@@ -215,10 +216,15 @@ void KivoGoalsManager::RefreshGoalsIfNeededAndSuppressGoalsToast(bool forceRefre
     suppressGoalToastDuringNextRefreshOnly = false;
 }
 
+void KivoGoalsManager::HideNewGoalsButtonsOfGoalsScreen() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && ui->goalController) ui->goalController->SetNewGoalsButtonsVisible(false);
+}
+
 void KivoGoalsManager::RefreshGoalsFromNewGoalsButton() {
     _goalsRefreshedFromNewGoalsButton = true;
     RefreshGoalsIfNeeded(true);
-    // TODO(ui): hide the goals screen's new-goals buttons when that screen exists
+    HideNewGoalsButtonsOfGoalsScreen();
 }
 
 DateTime KivoGoalsManager::GetNextRefreshDate() {
@@ -261,7 +267,7 @@ void KivoGoalsManager::RefreshDailyGoalsIfNeeded(bool force) {
     }
     _nextGoalRefreshTime = GetNextRefreshDate();
     onNewGoalsReady.Trigger();
-    // TODO(ui): hide the goals screen's new-goals buttons when that screen exists
+    HideNewGoalsButtonsOfGoalsScreen();
 }
 
 void KivoGoalsManager::RollNextGoals() {

@@ -192,6 +192,7 @@ class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
     void AwardGoal(KivoGoal& goal, int experience);
     void UpdateGoalCompletedStatistics(const KivoGoal& goal);
     void DismissGoalToasts();
+    void HideNewGoalsButtonsOfGoalsScreen();
     void DestroyGoal(Shared<KivoGoal>& goal);
     KivoGameLogic* CurrentGameLogic() const;
 

@@ -770,6 +770,16 @@ void KivoGoalsController::ViewWillBeDismissed() {
         newGoalsSubscribed_ = false;
     }
     sequencesQueue->CancelAllSequences(false);
+    if (!goalAwardSequenceDone) {
+        // Closed before the award ended (the fail-safe frees Done): what it had still to show counts as
+        // seen, so that no stale delta is read by the next award.
+        if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
+            while (!goals->goalsProgressionDeltas.empty()) ConsumeFirstDelta();
+            goals->MarkAllAwardedGoalsAsShown();
+        }
+        goalAwardSequenceDone = true;
+        awardSequenceRunning = false;
+    }
     SetButtonsInteractable(false);
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->UpdateGoalsButtonBadgeIfNeeded();
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -179,8 +180,7 @@ void KivoUIManager::ShowDealBasedToolbarButtons() {
     Shared<KivoDealBase> deal = CurrentDeal(gameLogic());
     toolBar->ShowToolbarButton(KivoToolbarButtons::Winning, deal && deal->type == KivoDealBase::Type::Winning);
     toolBar->ShowToolbarButton(KivoToolbarButtons::DailyChallenge, deal && deal->type == KivoDealBase::Type::Daily);
-    // TODO(goals): the Goals button shows when goals are enabled
-    toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, false);
+    toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, KivoGoalsManager::IsGoalsEnabled());
     UpdateAutoCompleteToolbarButtonVisibility();
 }
 

@@ -272,6 +272,19 @@ TEST_F(GoalsScreenTest, TwoAwardsWithoutTheThirdTickBothOffAndPayNoBonus) {
     EXPECT_FALSE(Row(2)->buttonSkip->node().activeSelf());
 }
 
+TEST_F(GoalsScreenTest, ClosingBeforeTheAwardEndsLeavesNoDeltaForTheNextOne) {
+    goals->OnGoalsTutorialWasShown();
+    Award(0);
+    Award(1);
+    ASSERT_TRUE(OpenScreen(true));
+    Tick(0.2f);
+    ASSERT_FALSE(goals->goalsProgressionDeltas.empty());
+    screen->ViewWillBeDismissed();
+    EXPECT_TRUE(goals->goalsProgressionDeltas.empty());
+    EXPECT_FALSE(progression->DequeueProgressionDeltaQueue());
+    EXPECT_EQ(goals->GetActiveGoalAtIndex(1)->currentGoalState(), State::AwardedAndSeen);
+}
+
 TEST_F(GoalsScreenTest, TheThirdAwardEarnsTheBonusAndItsDelta) {
     goals->OnGoalsTutorialWasShown();
     goals->GetActiveGoalAtIndex(0)->setCurrentGoalState(State::AwardedAndSeen);
