@@ -337,6 +337,27 @@ TEST_F(GoalsScreenTest, AwardsInBothSetsAnnounceTheLevelReachedOnceAndNoDeltaMea
     EXPECT_TRUE(screen->goalAwardSequenceDone);
 }
 
+TEST_F(GoalsScreenTest, YesterdaysRowsTurnOverToTodaysOneAfterAnother) {
+    goals->OnGoalsTutorialWasShown();
+    // After midnight the manager keeps yesterday's set for the screen.
+    std::vector<Shared<KivoGoal>> yesterday;
+    for (const char* name : {"FinishTwoRounds", "FinishThreeRounds", "FinishTenRounds"})
+        yesterday.push_back(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(
+            DataAsset::Load<KivoGoal>(std::string("data/goals/library/") + name)));
+    goals->oldGoals = yesterday;
+    ASSERT_TRUE(OpenScreen(false));
+    EXPECT_EQ(Row(0)->model(), yesterday[0].get());
+    // The set is let go at once; the rows turn 0.5 s apart, each after its scroll.
+    EXPECT_FALSE(goals->hasOldGoals());
+    EXPECT_FALSE(DoneInteractable());
+    Tick(0.3f);
+    EXPECT_EQ(Row(0)->model(), goals->GetActiveGoalAtIndex(0));
+    EXPECT_EQ(Row(2)->model(), yesterday[2].get());
+    Tick(1.5f);
+    for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(Row(slot)->model(), goals->GetActiveGoalAtIndex(slot)) << slot;
+    EXPECT_TRUE(DoneInteractable());
+}
+
 TEST_F(GoalsScreenTest, CountdownReadsHoursMinutesAndSecondsAndIsRewrittenOnlyWhenTheSecondChanges) {
     goals->OnGoalsTutorialWasShown();
     ASSERT_TRUE(OpenScreen(false));
