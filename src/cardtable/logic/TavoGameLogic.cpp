@@ -12,6 +12,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoGameLogic) {}
@@ -34,11 +35,15 @@ void TavoGameLogic::DoFirstUpdate() {
 
 void TavoGameLogic::LoadFirebaseRemoteConfigData() {
     KivoGameLogic::LoadFirebaseRemoteConfigData();
-    // TODO(services): "variable_ratio_ad_pattern" (text), "variable_ratio_ad_enabled" (bool) and
-    // "variable_ratio_ad_pattern_reset_time_in_min" (int) from the remote-configuration wrapper; its
-    // defaults stand until it exists.
-    SetVariableAdPattern("", false);
-    SetVariableAdResetTimer(60);
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    if (!remote) {
+        SetVariableAdPattern("", false);
+        SetVariableAdResetTimer(60);
+        return;
+    }
+    SetVariableAdPattern(remote->GetRemoteConfigValueString(std::string(VARIABLE_RATIO_AD_PATTERN_KEY), ""),
+                         remote->GetRemoteConfigValueBool(std::string(VARIABLE_RATIO_ADS_KEY), false));
+    SetVariableAdResetTimer(remote->GetRemoteConfigValueInt(std::string(VARIABLE_RATIO_AD_PATTERN_RESET_KEY), 60));
 }
 
 // ---- the variable-ratio ad pattern

@@ -16,6 +16,7 @@
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 
@@ -150,9 +151,10 @@ void TavoGameManager::FireLocalNotificationClicked(const JsonValue& userInfo) {
 
 void TavoGameManager::LoadFirebaseRemoteConfigValue() {
     KivoGameManagerBase::LoadFirebaseRemoteConfigValue();
-    // TODO(services): RunImmediateAndOnValuesActivated with this callback; until the wrapper exists the
-    // values are the defaults, passed on once as a first run.
-    OnRemoteValuesActivated(true);
+    if (firebaseRemoteConfig)
+        firebaseRemoteConfig->RunImmediateAndOnValuesActivated({this, &TavoGameManager::OnRemoteValuesActivated});
+    else
+        OnRemoteValuesActivated(true);
 }
 
 void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {

@@ -20,6 +20,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -804,12 +805,16 @@ KivoGoalsController* TavoUIManager::goalsScreenController() const {
 
 void TavoUIManager::LoadFirebaseRemoteCallback(bool firstRun) {
     bool previous = firstRun ? defaultInAppPlayfieldBannersValue() : firebaseAppSupportsPlayfieldBanners;
-    // TODO(services): the remote booleans KEY_FIREBASE_BANNERS_ALLOWED and KEY_FIREBASE_BANNERS_USE_OPAQUE;
-    // without remote values their defaults hold
-    bool allowed = defaultInAppPlayfieldBannersValue();
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    bool allowed = remote ? remote->GetRemoteConfigValueBool(std::string(KEY_FIREBASE_BANNERS_ALLOWED),
+                                                             defaultInAppPlayfieldBannersValue())
+                          : defaultInAppPlayfieldBannersValue();
     firebaseAppSupportsPlayfieldBanners = allowed;
     if (!firstRun && allowed != previous) hasFirebasePlayfieldBannerValueRecentlyChanged = true;
-    firebaseAppUseOpaqueForPlayfieldBanner = defaultInAppPlayfieldBannersOpaqueValue;
+    firebaseAppUseOpaqueForPlayfieldBanner =
+        remote ? remote->GetRemoteConfigValueBool(std::string(KEY_FIREBASE_BANNERS_USE_OPAQUE),
+                                                  defaultInAppPlayfieldBannersOpaqueValue)
+               : defaultInAppPlayfieldBannersOpaqueValue;
 }
 
 bool TavoUIManager::IsCurrentDeviceAShortPhone() {

@@ -7,6 +7,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Exception.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 
 int TavoLeaguesDynamicDifficultyManager::HumanTier() {
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
@@ -38,8 +39,10 @@ void TavoLeaguesDynamicDifficultyManager::LoadMyData(KivoIStorageReader& reader)
 
 void TavoLeaguesDynamicDifficultyManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     (void)isFirstRun;
-    // TODO(services): the remote value of KEY_FIREBASE_GM_WINNING_STREAK_ENABLED; the in-code default holds
-    firebaseAppSupportsGrandmasterWinningStreak = defaultInAppGmWinningStreak();
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    firebaseAppSupportsGrandmasterWinningStreak =
+        remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_GM_WINNING_STREAK_ENABLED, defaultInAppGmWinningStreak())
+               : defaultInAppGmWinningStreak();
 }
 
 int TavoLeaguesDynamicDifficultyManager::GrandmasterWinningStreakTierRequirement() const {

@@ -22,6 +22,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "platform/PlatformSettings.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 
 REFLECT(TavoLeaguesManager) {
     r.Field("championsBotPointsDistributionConfig", &TavoLeaguesManager::championsBotPointsDistributionConfig);
@@ -84,11 +85,13 @@ void TavoLeaguesManager::DoUpdate(KivoTimeVals timeVals) {
 
 void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     (void)isFirstRun;
-    // TODO(services): firebaseAppAlternateBotTrackId and firebaseBotWeightingEnabled from the remote
-    // values REMOTE_BOT_TRACK_ID_KEY and REMOTE_BOT_WEIGHTING_KEY; until remote values arrive the
-    // in-code defaults hold
-    firebaseAppAlternateBotTrackId = defaultInAppBotTrackId();
-    firebaseBotWeightingEnabled = defaultBotWeightingEnabled();
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    firebaseAppAlternateBotTrackId =
+        remote ? remote->GetRemoteConfigValueString(REMOTE_BOT_TRACK_ID_KEY, defaultInAppBotTrackId())
+               : defaultInAppBotTrackId();
+    firebaseBotWeightingEnabled =
+        remote ? remote->GetRemoteConfigValueBool(REMOTE_BOT_WEIGHTING_KEY, defaultBotWeightingEnabled())
+               : defaultBotWeightingEnabled();
     if (rematchManager) rematchManager->LoadFirebaseRemoteCallback(isFirstRun);
     // TODO(leagues): the ruleset, seasons and champions sub-managers, each when present
     if (pointsAllocationManager) pointsAllocationManager->LoadFirebaseRemoteCallback(false);

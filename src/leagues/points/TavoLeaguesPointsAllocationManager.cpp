@@ -14,6 +14,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/points/TavoLeaguesPointsDefinition.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -67,10 +68,15 @@ void TavoLeaguesPointsAllocationManager::SaveMyData(KivoIStorageWriter& writer) 
 
 void TavoLeaguesPointsAllocationManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     (void)isFirstRun;
-    // TODO(services): the remote values of KEY_FIREBASE_ALTERNATE_POINTS_DEFINITION_ID and
-    // KEY_FIREBASE_DYNAMIC_LEAGUES_TIER_PROGRESSION; until remote values arrive the in-code defaults hold
-    firebaseOverridePointsDefinitionId = defaultInAppOverridePointsDefinitionIdValue();
-    firebaseUsesDynamicLeaguesTierProgression = defaultInAppDynamicLeaguesTierProgressionValue();
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    firebaseOverridePointsDefinitionId =
+        remote ? remote->GetRemoteConfigValueString(KEY_FIREBASE_ALTERNATE_POINTS_DEFINITION_ID,
+                                                    defaultInAppOverridePointsDefinitionIdValue())
+               : defaultInAppOverridePointsDefinitionIdValue();
+    firebaseUsesDynamicLeaguesTierProgression =
+        remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_DYNAMIC_LEAGUES_TIER_PROGRESSION,
+                                                  defaultInAppDynamicLeaguesTierProgressionValue())
+               : defaultInAppDynamicLeaguesTierProgressionValue();
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
     int totalPoints = ladder ? ladder->GetPlayersTotalTierPoints() : 0;
     if (HasAPendingSwapForAnyPointsRebalance() && totalPoints < 1) AttemptToUpdatePointsDefinition();

@@ -10,6 +10,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 
 bool TavoLeaguesRematchManager::isRematchEligibleToBeOffered() const {
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
@@ -27,11 +28,19 @@ void TavoLeaguesRematchManager::SaveMyData(KivoIStorageWriter& writer) {
 
 void TavoLeaguesRematchManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     (void)isFirstRun;
-    // TODO(services): the remote values of the four rematch keys, in their order; the in-code defaults hold
-    firebaseAppSupportsRematch = defaultInAppRematchValue();
-    firebaseAppRematchUsesShortGame = defaultInAppUsesShortGame();
-    firebaseAppRematchUsesInterstitials = defaultInAppUsesInterstitials();
-    firebaseAppRematchTierRequirement = defaultInAppTierRequirement();
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    firebaseAppSupportsRematch =
+        remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_REMATCH_ENABLED, defaultInAppRematchValue())
+               : defaultInAppRematchValue();
+    firebaseAppRematchUsesShortGame =
+        remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_REMATCH_SHORT_GAME, defaultInAppUsesShortGame())
+               : defaultInAppUsesShortGame();
+    firebaseAppRematchUsesInterstitials =
+        remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_REMATCH_INTERSTITIALS, defaultInAppUsesInterstitials())
+               : defaultInAppUsesInterstitials();
+    firebaseAppRematchTierRequirement =
+        remote ? remote->GetRemoteConfigValueInt(KEY_FIREBASE_REMATCH_TIER_REQUIREMENT, defaultInAppTierRequirement())
+               : defaultInAppTierRequirement();
 }
 
 bool TavoLeaguesRematchManager::IsCompletedGameEligibleForRematch() const {

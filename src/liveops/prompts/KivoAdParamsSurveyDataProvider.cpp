@@ -6,6 +6,7 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/StringUtil.h"
 #include "engine/host/Application.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/core/KivoUtil.h"
 
 std::string KivoAdParamsSurveyDataProvider::AdString(const char* key, const std::string& defaultValue) {
@@ -62,8 +63,8 @@ bool KivoAdParamsSurveyDataProvider::IsSurveyForExistingUsersOnly() {
 }
 
 std::optional<OrderedMap<std::string, std::string>> KivoAdParamsSurveyDataProvider::GetFirebaseABTests() {
-    // TODO(services): the game manager's remote-configuration wrapper's GetFirebaseABTests; without it the
-    // groups are all unset
+    if (KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current()) return remote->GetFirebaseABTests();
+    // Without the wrapper the groups are all unset.
     OrderedMap<std::string, std::string> groups;
     for (int i = 1; i <= 5; ++i) groups.Set(Format("abtest{0}_bucket", i), std::string());
     return groups;

@@ -1,6 +1,7 @@
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -45,6 +46,11 @@ AnalyticsValue FromJson(const JsonValue& value) {
 }
 
 }  // namespace
+
+KivoFirebaseRemoteConfig* KivoFirebaseRemoteConfig::current() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    return game ? game->firebaseRemoteConfig.get() : nullptr;
+}
 
 void KivoFirebaseRemoteConfig::OnFirebaseRemoteConfigValuesActivated(const RemoteConfigValues& values) {
     FirebaseRemoteConfig::OnFirebaseRemoteConfigValuesActivated(values);

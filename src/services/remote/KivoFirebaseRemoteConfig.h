@@ -16,6 +16,9 @@ class KivoFirebaseRemoteConfig : public FirebaseRemoteConfig, public KivoISaveab
 
     using FirebaseRemoteConfig::FirebaseRemoteConfig;
 
+    /// The game manager's wrapper; none without a game manager.
+    static KivoFirebaseRemoteConfig* current();
+
     /// "(key=value)" for every value, from the service when it is there, else from the cache.
     std::string GetFirebaseRemoteConfigInfo() const;
 

@@ -1,4 +1,5 @@
 #include "ui/manager/KivoUIManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/results/KivoResultsController.h"
 
 #include <algorithm>
@@ -97,8 +98,10 @@ KivoFirebaseRemoteConfig* KivoUIManager::firebaseRemoteConfig() const {
 }
 
 void KivoUIManager::LoadFirebaseRemoteConfigData() {
-    // TODO(services): the remote boolean CONFIG_TAP_TO_SKIP_KEY, with defaultAllowTapToSkip as its default
-    firebaseTapToSkipEnabled = defaultAllowTapToSkip;
+    KivoFirebaseRemoteConfig* remote = firebaseRemoteConfig();
+    firebaseTapToSkipEnabled =
+        remote ? remote->GetRemoteConfigValueBool(std::string(CONFIG_TAP_TO_SKIP_KEY), defaultAllowTapToSkip)
+               : defaultAllowTapToSkip;
 }
 
 KivoGameLogic* KivoUIManager::gameLogic() const {

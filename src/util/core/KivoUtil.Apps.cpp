@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
+#include "services/net/KivoNetworkingManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -54,7 +55,9 @@ void KivoUtil::TriggerAttributionLink(std::string_view link) {
     if (link.empty()) return;
     // TODO(analytics): put KivoAnalyticsManager's advertisingID in place of "device_id=device_id"
     // when it is known and ad tracking is not limited.
-    // TODO(services): KivoNetworkingManager::ExecuteAsyncRESTRequest(GET, link, "", none, none, 60).
+    KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, link, "", nullptr,
+                                                   std::vector<KivoRESTParameter>{},
+                                                   KivoNetworkingManager::DEFAULT_TIME_OUT_SECONDS);
 }
 
 void KivoUtil::OpenEmail(std::string_view address, std::string_view subject, std::string_view body) {

@@ -8,13 +8,13 @@
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
 #include "engine/base/Utf8.h"
+#include "services/net/KivoNetworkingManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
 
-// TODO(services): KivoNetworkingManager::UrlEncode, which escapes by the same rules.
-std::string UrlEncode(std::string_view text) { return text.empty() ? std::string() : Url::EscapeDataString(text); }
+std::string UrlEncode(std::string_view text) { return KivoNetworkingManager::UrlEncode(text); }
 
 std::string ValueText(const KivoUtil::RequestValue& value) {
     if (auto* s = std::get_if<std::string>(&value)) return *s;
