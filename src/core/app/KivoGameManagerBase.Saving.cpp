@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/sinks/KivoAppsFlyerManager.h"
+#include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/loading/KivoLoadingCPXDataStoreAccess.h"
@@ -29,6 +30,7 @@
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/remote/KivoFirebaseHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/core/KivoUtil.h"
 
@@ -275,10 +277,16 @@ void KivoGameManagerBase::DeleteGameData(bool argAllowSaving) {
 }
 
 void KivoGameManagerBase::DeleteThirdPartyData() {
-    // No remote-configuration platform or attribution client runs on this platform; nothing was collected.
-    // TODO(services): when the remote-configuration platform is initialised: analytics collection off, consent
-    // denied for ad storage, analytics storage, ad user data and ad personalisation, analytics data reset;
-    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) {
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    if (analytics && KivoFirebaseHandler::isFirebaseInitialized()) {
+        // The general analytics service collects nothing more and holds no consent.
+        if (Ref<KivoFirebaseAnalyticsManager> general = analytics->firebaseAnalyticsManager) {
+            general->collectionEnabled = false;
+            general->consentGranted = false;
+        }
+        // TODO(analytics): the general analytics client's reset of the data it holds
+    }
+    if (analytics) {
         Ref<KivoAppsFlyerManager> attribution = analytics->appsFlyerManager;
         if (attribution && attribution->isInitialized() && !attribution->isStopped()) attribution->Stop();
     }
