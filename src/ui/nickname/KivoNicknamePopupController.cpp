@@ -34,6 +34,8 @@ KivoINicknameServer* NicknameServer() {
 
 REFLECT(KivoNicknamePopupElementsBase) {
     using E = KivoNicknamePopupElementsBase;
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
     r.Field("invalidEntryText", &E::invalidEntryText);
     r.Field("descriptionLabel", &E::descriptionLabel);
 }

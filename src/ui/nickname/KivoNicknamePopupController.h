@@ -108,6 +108,8 @@ class KivoNicknamePopupController : public KivoMultiLayoutUI<KivoNicknamePopupEl
     bool HandleBackButtonPressed() override;
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
 
     KivoBackgroundDimmer* dimmer() override { return bgDimmer.get(); }
     bool onlyDimTablet() override { return false; }
