@@ -8,9 +8,11 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -183,6 +185,28 @@ TEST_F(ObjectiveHeaderTest, TheFirstMatchingDisplayShowsTheObjectiveAndAMissingO
     EXPECT_EQ(e->GetObjectiveHeaderTopSpacing(overlap), 0);
     EXPECT_EQ(overlap, 0);
     EXPECT_EQ(e->GetObjectiveHeaderBannerSpacerHeight(), 0);
+}
+
+TEST_F(ObjectiveHeaderTest, TheHeaderTemplateShowsEachKindOfObjectiveOnItsOwnDisplay) {
+    Node* copy = Instantiate(Template::Load("goals/objective/ObjectiveHeader"), root);
+    auto* e = copy ? copy->GetComponent<KivoObjectiveHeaderElements>() : nullptr;
+    ASSERT_TRUE(e);
+    ASSERT_EQ(e->objectiveHeaders.size(), 3u);
+    for (const char* name : {"DisplayDescription", "DisplayStat", "DisplayTime"}) {
+        SCOPED_TRACE(name);
+        auto so = DataAsset::Load<KivoObjectiveHeaderDisplayBaseSO>(std::string("data/goals/objective/") + name);
+        ASSERT_TRUE(so);
+        auto goal = Objective(4, 1, so);
+        e->ConfigureObjectiveDisplay(*goal, HeaderType::Normal, false);
+        e->UpdateObjectiveProgressDisplay(*goal);
+        auto* shown = dynamic_cast<KivoObjectiveHeaderDisplayBase*>(e->activeObjectiveHeader());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->GetHeaderDisplaySO(), so.get());
+        EXPECT_EQ(shown->objectiveDescription->descriptionCentered->text(), "Finish 4 rounds");
+        int visible = 0;
+        for (const auto& d : e->objectiveHeaders) visible += d->node().activeSelf();
+        EXPECT_EQ(visible, 1);
+    }
 }
 
 TEST_F(ObjectiveHeaderTest, TheIntroRunsOnItsTimingsAndAReductionShortensOnlyFlightRiseAndFades) {
