@@ -10,6 +10,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
+#include "leagues/specialopponent/TavoSpecialOpponentRewardDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 
 namespace {
@@ -47,6 +48,13 @@ bool DriveSpecialOpponent::Read(nlohmann::ordered_json& out, std::string& error)
     out["seat"] = seat;
     out["state"] = EnumName(manager->GetSpecialOpponentStateForLeaderboardLineItem());
     out["cooldownUntil"] = When(manager->GetNextSpecialOpponentCooldownDate());
+    out["xpBoostRewards"] = manager->firebaseAppSpecialOpponentUsesXPBoost;
+    // The track on offer: the wins each reward needs and its kind ("XP boost" or the cosmetic's kind).
+    auto track = nlohmann::ordered_json::array();
+    if (archive)
+        for (const auto& reward : archive->GetAvailableRewards())
+            track.push_back({{"wins", reward->numberRequiredWins}, {"kind", reward->GetUnlockedRewardTypeString()}});
+    out["track"] = std::move(track);
     out["wins"] = archive ? archive->totalWins : 0;
     out["boostsGranted"] = archive ? archive->totalConsumablesGranted : 0;
     out["freeGamesToday"] = archive ? archive->numberOfFreeGamesStartedThisDay : 0;

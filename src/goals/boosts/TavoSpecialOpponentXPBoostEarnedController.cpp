@@ -12,9 +12,11 @@
 #include "leagues/ui/TavoLeaguesTravelAnimationBadge.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
+#include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
 #include "util/localization/LocKey.h"
+#include "util/ui/RectTransformExtensions.h"
 
 REFLECT(TavoSpecialOpponentXPBoostEarnedElement) {
     using E = TavoSpecialOpponentXPBoostEarnedElement;
@@ -30,6 +32,7 @@ REFLECT(TavoSpecialOpponentXPBoostEarnedController) {
     r.OwnNode(false);
     r.Field("layoutPrefabs", &TavoSpecialOpponentXPBoostEarnedController::layoutPrefabs);
     r.Field("skipToAnimation", &TavoSpecialOpponentXPBoostEarnedController::skipToAnimation);
+    r.Field("bgDim", &TavoSpecialOpponentXPBoostEarnedController::bgDim);
 }
 
 namespace {
@@ -88,6 +91,15 @@ void TavoSpecialOpponentXPBoostEarnedElement::AnimateBoostToProgressionBar(bool 
         if (popupBody) popupBody->SetActive(false);
     }
     boostBadge->node().SetParent(&root->node(), true);
+    // The flight places the badge by canvas coordinates, which count from the root's bottom-left corner:
+    // anchor it there, where it stands.
+    if (auto* rect = boostBadge->node().transformAs<RectTransform>()) {
+        const Rect onCanvas = RectTransformExtensions::GetCanvasSpaceRect(*rect);
+        rect->setAnchorMin({0, 0});
+        rect->setAnchorMax({0, 0});
+        rect->setPivot({0.5f, 0.5f});
+        rect->setAnchoredPosition({onCanvas.center().x, -onCanvas.center().y});
+    }
     boostBadge->InitiateBadgeTransition();
     Ref<TavoLeaguesGenericTravelAnimationBadge> badge = boostBadge;
     travelTimer_ = KivoTimerManager::instance()->StartCountdownTimer(

@@ -9,6 +9,7 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 
+class KivoBackgroundDimmer;
 class KivoCountdownTimer;
 class KivoTMPButton;
 class Label;
@@ -45,12 +46,14 @@ class TavoSpecialOpponentXPBoostEarnedElement : public KivoMultiLayoutElementBas
 /// Tells the user they earned double experience for a while; the boost starts when its badge reaches
 /// the bar. The first award waits on the user; later ones go straight to the flight.
 class TavoSpecialOpponentXPBoostEarnedController : public KivoMultiLayoutUI<TavoSpecialOpponentXPBoostEarnedElement>,
-                                                   public KivoIPresentableUIView {
+                                                   public KivoIPresentableUIView,
+                                                   public KivoIDimmableView {
     CORVANE_OBJECT(TavoSpecialOpponentXPBoostEarnedController, Behaviour)
   public:
     using Action = std::function<void()>;
 
     bool skipToAnimation = false;
+    Ref<KivoBackgroundDimmer> bgDim;
 
     void Populate(Action completion, bool skip, const std::optional<std::string>& alternateText);
 
@@ -63,4 +66,10 @@ class TavoSpecialOpponentXPBoostEarnedController : public KivoMultiLayoutUI<Tavo
     Transform* GetPresentationTarget() override;
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals) override {}
+
+    KivoBackgroundDimmer* dimmer() override { return bgDim.get(); }
+    bool onlyDimTablet() override { return false; }
+    /// The award waits on its button; a tap beside it does nothing.
+    bool clickingDimmerDismissesView() override { return false; }
+    void ViewDismissedByClickingDimmer() override {}
 };
