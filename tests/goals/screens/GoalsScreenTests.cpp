@@ -430,4 +430,16 @@ TEST_F(GoalsScreenTest, TheTutorialMarksItselfSeenAndStopsCleanlyMidCycle) {
     EXPECT_FALSE(shown->goalCompleteParents[0]->node().activeSelf());
 }
 
+TEST_F(GoalsScreenTest, TheAchievementsTutorialMarksItselfSeenWhenShown) {
+    Node* copy = Instantiate(Template::Load("goals/tutorials/AchievementsTutorial"), root);
+    auto* tutorial = copy ? copy->GetComponent<KivoAchievementsTutorialController>() : nullptr;
+    ASSERT_TRUE(tutorial);
+    const KivoLayout portrait(1, 1, -1, -1), phones(1, -1, -1, -1);
+    tutorial->Init(&portrait, &phones);
+    EXPECT_EQ(tutorial->GetPageCount(), 2);
+    EXPECT_FALSE(goals->hasEverShownGoalsAchievementsTutorial());
+    tutorial->ViewWasShown();
+    EXPECT_TRUE(goals->hasEverShownGoalsAchievementsTutorial());
+    EXPECT_FALSE(goals->hasEverShownGoalsTutorial());
+}
 }  // namespace
