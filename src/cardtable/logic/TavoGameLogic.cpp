@@ -12,6 +12,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -29,8 +30,14 @@ TavoGameLogicState* TavoGameLogic::GetTavoPlayerLogicStateBase() const {
 
 void TavoGameLogic::DoFirstUpdate() {
     KivoGameLogic::DoFirstUpdate();
-    // TODO(services): register this logic as a local-notification provider with the notification
-    // manager; it would supply no notifications, as game-in-progress notifications are off.
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RegisterNotificationProvider(this);
+}
+
+std::vector<KivoNotification> TavoGameLogic::GetLocalNotificationsToSchedule() {
+    std::vector<KivoNotification> notifications;
+    if (supportsGameInProgressNotifications()) AddGameInProgressNotifications(notifications);
+    return notifications;
 }
 
 void TavoGameLogic::LoadFirebaseRemoteConfigData() {

@@ -6,13 +6,14 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoSuspendedGame.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "services/notifications/KivoINotificationProvider.h"
 
 class TavoCustomizationOptions;
 class TavoGameLogicState;
 
 /// The card-game layer's game logic: the variable-ratio ad pattern, league suspension, the
 /// card-game features' share of the base's hooks and the avatar manager lookup. Abstract.
-class TavoGameLogic : public KivoGameLogic {
+class TavoGameLogic : public KivoGameLogic, public KivoINotificationProvider {
     CORVANE_OBJECT(TavoGameLogic, KivoGameLogic)
   public:
     static constexpr std::string_view VARIABLE_RATIO_ADS_KEY = "variable_ratio_ad_enabled";
@@ -53,10 +54,11 @@ class TavoGameLogic : public KivoGameLogic {
 
     // ---- new hooks, in slot order
 
-    // TODO(services): GetLocalNotificationsToSchedule and the local-notification provider
-    // registration once the notification provider interface exists; in this layer the list
-    // would be empty because game-in-progress notifications are off.
+    /// The game-in-progress reminders, when they are supported; none in this layer.
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
     virtual bool supportsGameInProgressNotifications() const { return false; }
+    /// Adds the reminders of a game in progress; nothing in this layer.
+    virtual void AddGameInProgressNotifications(std::vector<KivoNotification>&) {}
     /// Clears the table and the current game.
     virtual void CleanupGameToEmptyState() = 0;
     /// The current game's data for suspension, or none.
