@@ -1,5 +1,7 @@
 #include "game/results/CorvaneGameResultsController.h"
 
+#include <filesystem>
+
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/timers/KivoTimerBase.h"
@@ -34,6 +36,7 @@
 #include "ui/views/KivoPresentation.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
+#include "util/assets/KivoAssetLoaders.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -44,6 +47,13 @@ constexpr LocKey::Kivo KivoKey(uint32_t hash) { return LocKey::Kivo(static_cast<
 constexpr auto NEXT_LEAGUES = KivoKey(0xb89f5547u);
 constexpr auto BACK_WITHOUT_REMATCH = KivoKey(0x3c298672u);
 constexpr auto NEXT_OTHER = GameKey(0xc4ad5441u);
+constexpr auto REMATCH_LABEL = GameKey(0xbde0f86cu);
+constexpr auto REMATCH_SUBTITLE = GameKey(0xa4d77a8cu);
+constexpr auto REMATCH_SHORT_GAME = GameKey(0xb15fc191u);
+constexpr auto REMATCH_TITLE = GameKey(0x9dec2003u);
+constexpr auto REMATCH_POINTS = GameKey(0x7fcaa165u);
+constexpr int REMATCH_MAD_EMOTE = 1016;
+constexpr const char* REMATCH_IMAGE = "Resources/Images/Message Box Images/img_messagebox_jack_sword_joy";
 constexpr auto HEADER_WON = GameKey(0xd8c7099eu);
 constexpr auto HEADER_LOST = GameKey(0x29dd2ca3u);
 constexpr auto HEADER_PAGE_ONE = GameKey(0x43e70e47u);
@@ -159,21 +169,38 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     willOfferRematch = false;
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) {
         TavoLeaguesRematchManager& rematch = *TavoLeaguesManager::Instance()->rematchManager;
-        willOfferRematch = rematch.IsCompletedGameEligibleForRematch();
+        willOfferRematch = displayedInEndGameFlow && rematch.IsCompletedGameEligibleForRematch();
         if (willOfferRematch) {
+            Show(nextButton.get(), false);
             Show(rematchButton.get(), true);
+            SetLabel(rematchButton.get(), KivoLocalization::Get(REMATCH_LABEL));
             if (rematchRVIcon) rematchRVIcon->SetActive(rematch.shouldRematchShowRewardedVideo());
-            if (rematchSubtitleLabel) rematchSubtitleLabel->node().SetActive(rematch.shouldRematchStartAShortGame());
+            if (rematchSubtitleLabel) {
+                std::string subtitle = KivoLocalization::Get(REMATCH_SUBTITLE);
+                if (rematch.shouldRematchStartAShortGame())
+                    subtitle += "\n" + KivoLocalization::Get(REMATCH_SHORT_GAME);
+                rematchSubtitleLabel->setText(subtitle);
+                rematchSubtitleLabel->node().SetActive(true);
+            }
+            Show(backButton.get(), true);
+            if (backButton) {
+                SetLabel(backButton.get(), KivoLocalization::Get(NEXT_LEAGUES));
+                backButton->onClick.RemoveAllListeners();
+                backButton->onClick.AddListener({this, &CorvaneGameResultsElements::OnNextButtonPressed});
+            }
         }
     }
     const bool leaguesPoints = SupportsLeaguesPoints();
-    Show(nextButton.get(), true);
-    SetLabel(nextButton.get(), leaguesPoints ? KivoLocalization::Get(NEXT_LEAGUES) : KivoLocalization::Get(NEXT_OTHER));
-    Show(backButton.get(), !leaguesPoints);
-    if (backButton) {
-        SetLabel(backButton.get(), KivoLocalization::Get(BACK_WITHOUT_REMATCH));
-        backButton->onClick.RemoveAllListeners();
-        backButton->onClick.AddListener({this, &CorvaneGameResultsElements::CloseGameResultsScreen});
+    if (!willOfferRematch) {
+        Show(nextButton.get(), true);
+        SetLabel(nextButton.get(),
+                 leaguesPoints ? KivoLocalization::Get(NEXT_LEAGUES) : KivoLocalization::Get(NEXT_OTHER));
+        Show(backButton.get(), !leaguesPoints);
+        if (backButton) {
+            SetLabel(backButton.get(), KivoLocalization::Get(BACK_WITHOUT_REMATCH));
+            backButton->onClick.RemoveAllListeners();
+            backButton->onClick.AddListener({this, &CorvaneGameResultsElements::CloseGameResultsScreen});
+        }
     }
 
     CorvaneGameLogic* logic = corvane_results::GameLogic();
@@ -456,17 +483,134 @@ void CorvaneGameResultsElements::OnPageOne() { OnArrowButtonDown(true); }
 void CorvaneGameResultsElements::OnPageTwo() { OnArrowButtonDown(false); }
 
 void CorvaneGameResultsElements::PlayRematchAnimations(bool runOnThisElement) {
-    (void)runOnThisElement;
-    // TODO(leagues): the rematch sequence, once the leagues' rematch manager exists; no rematch is offered without it
+    if (isPlayingRematchAnimations) return;
+    alreadyPressedNextButton = true;
+    SetNextButtonInteractable(false);
+    CorvaneTeamScoreBox* opponents = pageTwoOpponentTeamBox.get();
+    if (opponents && opponents->gleamEffectImage) opponents->gleamEffectImage->node().SetActive(false);
+    // TODO(social): the opponents' page-two persistent emote is cleared at once
+    if (isPageOneActive()) ShowPage(false);
+    if (!runOnThisElement) return;
+    isPlayingRematchAnimations = true;
+    RunRematchSequences();
+}
+
+void CorvaneGameResultsElements::RunRematchSequences() {
+    loadedRematchImage = nullptr;
+    std::string path = REMATCH_IMAGE;
+    if (std::filesystem::path(path).extension().empty()) path += ".png";
+    if (auto asset = KivoResourcesAssetLoader::LoadAsset<Texture>(path, true)) loadedRematchImage = asset->asset();
+    const Color color = pageTwoTrophyImage ? pageTwoTrophyImage->color() : Color(1, 1, 1, 1);
+    const Color clear(color.r, color.g, color.b, 0);
+    const Vector3 trophyScale =
+        pageTwoTrophyImage ? pageTwoTrophyImage->node().transform().localScale() : Vector3(1, 1, 1);
+    const Vector3 headerScale = headerLabel ? headerLabel->node().transform().localScale() : Vector3(1, 1, 1);
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    TavoLeaguesAudioHooks* hooks = leagues ? leagues->GetAudioHooks() : nullptr;
+    auto play = [hooks](KivoAudioHook TavoLeaguesAudioHooks::*hook) {
+        Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+        if (hooks && audio) audio->PlayAudioHook(&(hooks->*hook));
+    };
+    auto setTrophy = [this](Color c, Vector3 scale) {
+        if (!pageTwoTrophyImage) return;
+        pageTwoTrophyImage->setColor(c);
+        pageTwoTrophyImage->node().transform().setLocalScale(scale);
+    };
+    auto pointsTexts = [this] {
+        for (CorvaneTeamScoreBox* box : {pageTwoAllyTeamBox.get(), pageTwoOpponentTeamBox.get()})
+            if (box) box->SetLeaguesPointsText(KivoLocalization::Get(REMATCH_POINTS));
+    };
+    // Each step starts where the one before ended, plus its own delay; its start runs on its first update.
+    float offset = 0;
+    auto step = [&](const TavoAnimationSequenceParameters& params, std::function<void()> start,
+                    std::function<void(float)> update) {
+        auto started = std::make_shared<bool>(false);
+        auto tween = MakeShared<KivoGenericTweener>(
+            KivoGenericTweener::PerformTweenFunction([start, update, started](float t, bool) {
+                if (!*started) {
+                    *started = true;
+                    if (start) start();
+                }
+                if (update) update(t);
+            }),
+            params.duration, offset + params.delay, params.easing);
+        offset += params.delay + params.duration;
+        rematchAnimationSequenceTweens.push_back(tween);
+    };
+    const RematchAnimationParams& p = rematchAnimationParams;
+    step(
+        p.scaleOutOldJackParams, [play] { play(&TavoLeaguesAudioHooks::rematchAnimationSequenceStart); },
+        [this, setTrophy, color, clear, trophyScale, headerScale](float t) {
+            setTrophy(Color::Lerp(color, clear, t), trophyScale * (1 - t));
+            if (headerLabel) headerLabel->node().transform().setLocalScale(headerScale * (1 - t));
+        });
+    step(
+        p.scaleInNewJackParams,
+        [this] {
+            if (pageTwoTrophyImage && loadedRematchImage)
+                pageTwoTrophyImage->setSprite(Sprite::Create(
+                    loadedRematchImage,
+                    Rect(0, 0, float(loadedRematchImage->width()), float(loadedRematchImage->height()))));
+            if (headerLabel) {
+                headerLabel->node().SetActive(true);
+                headerLabel->setText(KivoLocalization::Get(REMATCH_TITLE));
+            }
+        },
+        [this, setTrophy, color, clear, trophyScale, headerScale](float t) {
+            if (headerLabel) headerLabel->node().transform().setLocalScale(headerScale * t);
+            const Color ramp = Color::Lerp(clear, color, t);
+            setTrophy(ramp, trophyScale * t);
+            if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(true);
+            if (godRayImage)
+                godRayImage->setColor(
+                    Color(godRayImage->color().r, godRayImage->color().g, godRayImage->color().b, ramp.a));
+            if (godRaysDots)
+                godRaysDots->setColor(
+                    Color(godRaysDots->color().r, godRaysDots->color().g, godRaysDots->color().b, ramp.a));
+        });
+    step(
+        p.enableExplosionParams,
+        [this, play, pointsTexts] {
+            for (CorvaneTeamScoreBox* box : {pageTwoAllyTeamBox.get(), pageTwoOpponentTeamBox.get()})
+                if (box && box->explosionAnimator) {
+                    box->explosionAnimator->node().SetActive(true);
+                    box->explosionAnimator->Play("anim_rematch_explosion");
+                }
+            play(&TavoLeaguesAudioHooks::rematchExplosion);
+            pointsTexts();
+        },
+        nullptr);
+    step(p.resetTextParams, pointsTexts, nullptr);
+    step(
+        p.changeTitleParams,
+        [this] {
+            if (headerLabel) headerLabel->setText(KivoLocalization::Get(REMATCH_TITLE));
+        },
+        nullptr);
+    // TODO(social): the opponents' persistent emote is cleared, then they play REMATCH_MAD_EMOTE as one
+    step(p.hideOpponentEmoteParams, nullptr, nullptr);
+    step(p.showOpponentMadEmoteParams, nullptr, nullptr);
+    step(
+        p.hideCloseButtonParams, [play] { play(&TavoLeaguesAudioHooks::rematchNextButtonFadeAway); }, nullptr);
+    (void)REMATCH_MAD_EMOTE;
+    // The last tween only waits for the others, then the rematch game starts.
+    auto end = MakeShared<KivoGenericTweener>(
+        offset, KivoTweenerBase::OnTweenCompletedCallback{this, [this] { CancelRematchAnimation(); }});
+    rematchAnimationSequenceTweens.push_back(end);
+    for (const auto& tween : std::vector<Shared<KivoGenericTweener>>(rematchAnimationSequenceTweens)) tween->Start();
 }
 
 void CorvaneGameResultsElements::CancelRematchAnimation() {
     if (!isPlayingRematchAnimations) return;
     isPlayingRematchAnimations = false;
-    for (auto& tween : rematchAnimationSequenceTweens)
-        if (tween) tween->EndTween(true, false);
+    std::vector<Shared<KivoGenericTweener>> tweens = std::move(rematchAnimationSequenceTweens);
     rematchAnimationSequenceTweens.clear();
+    for (auto& tween : tweens)
+        if (tween) tween->EndTween(true, false);
     loadedRematchImage = nullptr;
+    if (auto ui = KivoUIManager::instance()) ui->HideProgressionUI();
+    if (CorvaneUIManager* ui = UI()) ui->DismissResultsMenu(true, {});
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->StartGame();
 }
 
 // ---------------------------------------------------------------- controller
@@ -564,7 +708,9 @@ void CorvaneGameResultsController::OnPageButtonDown(bool isLeftButtonPressed) {
 
 void CorvaneGameResultsController::OnRematchButton() {
     if (!TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) return;
-    TavoLeaguesManager::Instance()->rematchManager->Rematch([this] { PlayRematchAnimations(); });
+    TavoLeaguesManager::Instance()->rematchManager->Rematch([life = lifeToken(), this] {
+        if (life->alive) PlayRematchAnimations();
+    });
 }
 
 void CorvaneGameResultsController::PlayRematchAnimations() {

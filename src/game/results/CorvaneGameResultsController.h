@@ -112,6 +112,7 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     void CloseGameResultsScreen();
     void PlayRematchAnimations(bool runOnThisElement);
     void CancelRematchAnimation();
+    void RunRematchSequences();
 
     /// The layout's own page arrows, while the results header is missing.
     void OnPageOne();

@@ -366,3 +366,43 @@ TEST_F(RoundResultsTest, TheScorePopupPutsTheSideAheadFirstAndTiesFavourTheUser)
         SceneManager::instance().EndOfFrame();
     }
 }
+
+// The rematch sequence swaps the trophy for the cheering jack, marks the points as at stake, keeps every
+// button shut while it plays, ignores a second start, and ends once after its steps.
+TEST_F(RoundResultsTest, TheRematchSequencePlaysItsStepsOnceWithTheButtonsShut) {
+    PlayRound(1234);
+    logic->GetAllyTeam()->SetTotalScore(6);
+    logic->GetOpponentTeam()->SetTotalScore(10);
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    Node* made = Instantiate(Template::Load("game/results/GameResults"), root);
+    ASSERT_NE(made, nullptr);
+    auto* view = made->GetComponent<CorvaneGameResultsController>();
+    const KivoLayout phone{1, -1, -1, -1};
+    view->Init(&portrait, &phone);
+    view->SetDisplayContext(true);
+    view->ViewWillBeShown();
+    CorvaneGameResultsElements* e = view->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    ASSERT_TRUE(e->rematchButton && e->rematchSubtitleLabel);
+    EXPECT_FALSE(e->rematchButton->node().activeSelf()) << "no ladder, no rematch offered";
+    const Shared<Sprite> before = e->pageTwoTrophyImage->sprite();
+
+    view->PlayRematchAnimations();
+    ASSERT_TRUE(e->isPlayingRematchAnimations);
+    const size_t steps = e->rematchAnimationSequenceTweens.size();
+    view->PlayRematchAnimations();
+    EXPECT_EQ(e->rematchAnimationSequenceTweens.size(), steps) << "a second start is ignored";
+    EXPECT_FALSE(e->nextButton->interactable());
+    EXPECT_FALSE(e->backButton->interactable());
+    for (int i = 0; i < 50; ++i) Step();  // past the first two steps
+    EXPECT_NE(e->pageTwoTrophyImage->sprite(), before) << "the trophy became the jack";
+    EXPECT_EQ(e->headerLabel->text(), "Rematch!");
+    EXPECT_TRUE(e->isPlayingRematchAnimations);
+    e->OnNextButtonPressed();  // ignored while it plays
+    EXPECT_TRUE(e->isPlayingRematchAnimations);
+    for (int i = 0; i < 160; ++i) Step();
+    EXPECT_FALSE(e->isPlayingRematchAnimations) << "the sequence ended";
+    EXPECT_TRUE(e->rematchAnimationSequenceTweens.empty());
+    Destroy(root);
+    SceneManager::instance().EndOfFrame();
+}
