@@ -2,6 +2,7 @@
 // leagues sounds.
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "core/logging/KivoLogger.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
@@ -57,12 +58,15 @@ bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFin
         uiManager->DimissLeaguesHubUI(false);
         return true;
     }
-    // TODO(leagues): the points-allocation sub-manager's points-change and rebalance popups, then the
-    // seasons sub-manager, each with the continuation
+    std::vector<int> conditions;
+    for (LeaguesAnimationConditions condition : previousConditions) conditions.push_back(static_cast<int>(condition));
+    if (pointsAllocationManager) {
+        if (pointsAllocationManager->TryShowLeaguesPointsChangePopup(conditions, onContinueHubAnimations)) return true;
+        if (pointsAllocationManager->AttemptToShowLeaguesRebalancePopup(onContinueHubAnimations)) return true;
+    }
+    // TODO(leagues): the champions sub-manager while its capability is on, then the seasons sub-manager, each
+    // with the continuation
     if (isSpecialOpponentCapabilityEnabled()) {
-        std::vector<int> conditions;
-        for (LeaguesAnimationConditions condition : previousConditions)
-            conditions.push_back(static_cast<int>(condition));
         return specialOpponentManager->AttemptToDoSpecialOpponentActionsWhileHubIsOpen(onContinueHubAnimations,
                                                                                        conditions, currentActionDepth);
     }
