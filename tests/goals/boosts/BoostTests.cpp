@@ -11,12 +11,14 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneProgressionManager.h"
 #include "goals/boosts/TavoBoostDefinition.h"
 #include "goals/boosts/TavoBoostManager.h"
 #include "goals/boosts/TavoBoostWidgetTrackers.h"
 #include "goals/boosts/TavoBoostWidgetUI.h"
 #include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
 #include "goals/boosts/TavoXPBoostHandler.h"
+#include "goals/progression/KivoGameWonExpResult.h"
 #include "support/Testing.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
@@ -228,4 +230,16 @@ TEST_F(BoostTest, TheEarnedPopupGrantsOnceHoweverOftenCloseAndBackArePressed) {
     element->closeButton->Press();
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(BoostTest, AWonRoundEarnsTwiceItsExperienceWhileTheBoostRuns) {
+    auto* progression = Node::Create("Progression")->AddComponent<CorvaneProgressionManager>();
+    progression->corvaneLevelData = DataAsset::Create<CorvaneProgressionLevelData>();
+    auto plain = progression->AddExpForGameWon(nullptr, nullptr);
+    EXPECT_EQ(plain->GetTotalExpApplied(), 20u);
+    EXPECT_FALSE(plain->HasBonusType(KivoGameWonExpResult::BonusType::XpBoost));
+    TavoXPBoostHandler::Activate();
+    auto boosted = progression->AddExpForGameWon(nullptr, nullptr);
+    EXPECT_EQ(boosted->GetTotalExpApplied(), 40u) << "the base and an equal boost bonus";
+    EXPECT_TRUE(boosted->HasBonusType(KivoGameWonExpResult::BonusType::XpBoost));
 }
