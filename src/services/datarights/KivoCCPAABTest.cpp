@@ -24,7 +24,9 @@ void KivoCCPAABTest::Init(bool isFreshInstall, bool isInEU) {
     InitializeBucket(isFreshInstall, isInEU);
 }
 
-void KivoCCPAABTest::InitializeBucket(bool, bool) { State().bucket = std::nullopt; }
+void KivoCCPAABTest::InitializeBucket(bool, bool) {
+    State().bucket = DEFAULT_BUCKET_ID ? std::optional<std::string>(*DEFAULT_BUCKET_ID) : std::nullopt;
+}
 
 std::optional<std::string> KivoCCPAABTest::GetBucket() { return State().bucket; }
 

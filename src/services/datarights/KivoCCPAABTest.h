@@ -8,6 +8,8 @@ class KivoCCPAABTest {
   public:
     static constexpr const char* BUCKET_A_ID = "A";
     static constexpr const char* BUCKET_B_ID = "B";
+    /// No bucket: what everyone gets.
+    static constexpr std::optional<const char*> DEFAULT_BUCKET_ID = std::nullopt;
 
     /// Runs once per process.
     static void Init(bool isFreshInstall, bool isInEU);
