@@ -13,6 +13,7 @@
 #include "engine/scene/Reflect.h"
 #include "platform/PlatformSettings.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "util/core/KivoUtil.h"
@@ -290,7 +291,8 @@ void KivoDailyStreakManager::LogDailyWinStreak(const DateTime& date, bool awardR
             pendingFreezeAward = false;
             AwardRewardsForStreak(streak, true);
         }
-        // TODO(services): count one use of the smart scheduler's streak tag when it is capable
+        if (KivoSmartNotificationScheduler::Static_IsCapabilityEnabled())
+            KivoSmartNotificationScheduler::instance()->IncrementHistoryForTag(KivoSmartNotificationTag::Streak);
         if (refreshNotifications) RefreshLocalNotifications();
     }
     if (static_cast<int32_t>(activityDates.size()) >= ACTIVITY_DATES_SIZE_LIMIT)

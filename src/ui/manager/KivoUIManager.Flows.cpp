@@ -15,6 +15,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/screens/KivoGoalsController.h"
 #include "goals/screens/KivoGoalsTutorialController.h"
+#include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
@@ -202,7 +203,8 @@ void KivoUIManager::ShowGoalsUI(Action onDone, bool shouldAwardGoals) {
     Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
     if (goals) goals->EvaluateGoals();
     KivoAnalyticsManager::LogEvent(kFlurryAndTD, "PopupShown", "parameter_popup_name", "goals_popup");
-    // TODO(services): with the smart-notification capability and no award, one more Goals entry in its history
+    if (!shouldAwardGoals && KivoSmartNotificationScheduler::Static_IsCapabilityEnabled())
+        KivoSmartNotificationScheduler::instance()->IncrementHistoryForTag(KivoSmartNotificationTag::Goals);
     if (!goalController) {
         KivoLazyLoadingDefinitions* defs = prefabDefs();
         if (defs && defs->goalsMainMenuPath.IsSet())
