@@ -10,6 +10,7 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/time/KivoTimeSpan.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/Json.h"
 #include "engine/base/StringUtil.h"
 #include "engine/host/PreferenceStore.h"
@@ -504,6 +505,25 @@ TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
     KivoDictionaryStorage store;
     manager->SaveMyData(store);
     EXPECT_EQ(store.GetInt("session_changed_counter_key", 0), start + 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, OnAFirstRunAttributionStartsSevenSecondsLaterAndSendsWhatWaited) {
+    auto* timers = manager->node().AddComponent<KivoTimerManager>();
+    Start();
+    DesktopAnalyticsLog::CaptureForTests(true);
+    KivoAnalyticsManager::LogEvent(AppsFlyer, "Waiting");
+    EXPECT_FALSE(appsFlyer->isInitialized());
+    for (int i = 0; i < 6 * 60; ++i) timers->DoUpdate(KivoTimeVals{1.0f / 60.0f, 1.0f / 60.0f});
+    EXPECT_TRUE(LinesOf("appsflyer").empty());
+    for (int i = 0; i < 61; ++i) timers->DoUpdate(KivoTimeVals{1.0f / 60.0f, 1.0f / 60.0f});
+    EXPECT_TRUE(appsFlyer->isInitialized());
+    auto af = LinesOf("appsflyer");
+    ASSERT_EQ(af.size(), 1u);
+    EXPECT_EQ(af[0]["event"].AsString(), "Waiting");
 }
 
 }  // namespace

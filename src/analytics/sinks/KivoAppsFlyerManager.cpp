@@ -3,9 +3,9 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Json.h"
-#include "engine/scene/Time.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
@@ -26,20 +26,22 @@ bool ServiceEnabled(int bit) {
 
 // ---- attribution
 
-void KivoAppsFlyerManager::Initialize() {
-    auto manager = KivoAnalyticsManager::instance();
-    if (manager && manager->appsFlyerQNIDEventSent)
-        StartSDK();
-    else
-        startCountdown_ = appsFlyerSDKStartDelay;
-}
+Ref<KivoAnalyticsManager> KivoAppsFlyerManager::analyticsManager() const { return KivoAnalyticsManager::instance(); }
 
-void KivoAppsFlyerManager::OnUpdate() {
-    if (startCountdown_ < 0.0f) return;
-    startCountdown_ -= Time::unscaledDeltaTime();
-    if (startCountdown_ > 0.0f) return;
-    startCountdown_ = -1.0f;
-    if (ServiceEnabled(AnalyticsServices::AppsFlyer)) StartSDK();
+void KivoAppsFlyerManager::Initialize() {
+    auto manager = analyticsManager();
+    if (manager && manager->appsFlyerQNIDEventSent) {
+        StartSDK();
+        return;
+    }
+    // A first run gives the ad library time to deliver the cross-app id.
+    if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
+        appsFlyerSDKStartTimer =
+            timers->StartCountdownTimer(appsFlyerSDKStartDelay, {this, [this](KivoTimerBase&) {
+                                                                     appsFlyerSDKStartTimer = {};
+                                                                     if (ServiceEnabled(AnalyticsServices::AppsFlyer))
+                                                                         StartSDK();
+                                                                 }});
 }
 
 void KivoAppsFlyerManager::StartSDK() {
@@ -68,7 +70,8 @@ void KivoAppsFlyerManager::SetAppsFlyerCustomerUserId(const std::string& id) {
 
 void KivoAppsFlyerManager::Stop() {
     isStopped_ = true;
-    startCountdown_ = -1.0f;
+    if (appsFlyerSDKStartTimer) appsFlyerSDKStartTimer->Stop();
+    appsFlyerSDKStartTimer = {};
     appsFlyerEventQueue.clear();
 }
 

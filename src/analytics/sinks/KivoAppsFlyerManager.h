@@ -4,7 +4,12 @@
 #include <vector>
 
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
+
+class KivoAnalyticsManager;
+class KivoCountdownTimer;
 
 /// The attribution sink: queues events until its client has started and the user id is set.
 /// On the desktop the client writes its events to the analytics log under "appsflyer".
@@ -34,19 +39,19 @@ class KivoAppsFlyerManager : public Behaviour {
     void onAppOpenAttribution(const std::string& data);
     void onAppOpenAttributionFailure(const std::string& error);
 
+    Ref<KivoAnalyticsManager> analyticsManager() const;
+    /// Runs on real time while a first start waits for the cross-app id; none otherwise.
+    Shared<KivoCountdownTimer> appsFlyerSDKStartTimer;
+
     bool isInitialized() const { return isInitialized_; }
     bool isUserIdSet() const { return isUserIdSet_; }
     size_t queuedCount() const { return appsFlyerEventQueue.size(); }
-
-  protected:
-    void OnUpdate() override;
 
   private:
     bool Ready() const;
     bool isInitialized_ = false;
     bool isUserIdSet_ = false;
     bool isStopped_ = false;
-    float startCountdown_ = -1.0f;
     std::string customerUserId_;
     std::deque<std::pair<std::string, AnalyticsParams>> appsFlyerEventQueue;
 };

@@ -19,13 +19,10 @@ bool ServiceEnabled(int bit) {
     return manager && (manager->enabledServices & bit) == bit;
 }
 
-bool ValidName(const std::string& name) {
-    if (name.empty()) return false;
-    auto isLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!isLetter(name[0])) return false;
-    for (char c : name)
-        if (!isLetter(c) && !(c >= '0' && c <= '9') && c != '_') return false;
-    return true;
+// The service's rule for names, compiled once.
+const Regex& firebaseEventSanitizationRegex() {
+    static const Regex pattern("^[a-zA-Z][a-zA-Z0-9_]*$");
+    return pattern;
 }
 }  // namespace
 
@@ -35,7 +32,7 @@ std::optional<std::string> KivoFirebaseAnalyticsManager::SanitizeFirebaseEventNa
     if (name.empty() || Utf8::Length(name) > 40) return std::nullopt;
     std::string cleaned = name;
     std::replace(cleaned.begin(), cleaned.end(), ' ', '_');
-    if (!ValidName(cleaned)) return std::nullopt;
+    if (!firebaseEventSanitizationRegex().IsMatch(cleaned)) return std::nullopt;
     return cleaned;
 }
 
