@@ -4,6 +4,7 @@
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "celebrations/banners/KivoVictoryAnimation.h"
+#include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -72,6 +73,7 @@ REFLECT(CorvaneUIManager) {
     r.Field("trumpDeclareTextPhoneLandscape", &M::trumpDeclareTextPhoneLandscape);
     r.Field("trumpDeclareTextTab", &M::trumpDeclareTextTab);
     r.Field("hintBanner", &M::hintBanner);
+    r.Field("corvaneCardSlamTextAnimation", &M::corvaneCardSlamTextAnimation);
     r.Field("hintLabelParent", &M::hintLabelParent);
     r.Field("hintTextSpriteAsset", &M::hintTextSpriteAsset);
     r.Field("corvanePlayButtonSprite", &M::corvanePlayButtonSprite);
@@ -195,7 +197,8 @@ void CorvaneUIManager::DoFirstUpdate() {
     if (youWinVictoryAnimation) youWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (experienceVictoryAnimation) experienceVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
-    // TODO(ui): the celebration text, last-place and "broken" banners initialised
+    if (corvaneCardSlamTextAnimation) corvaneCardSlamTextAnimation->Init(&currentLayout(), &supportedLayouts());
+    // TODO(ui): the round-last-place and "broken" banners initialised, once their views exist
     HandleScreenResize();
     if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance(); manager && toolBar)
         if (KivoUserSettings* settings = manager->baseSettings())
@@ -311,8 +314,15 @@ void CorvaneUIManager::SetTrumpDeclareText(int suit) {
 
 void CorvaneUIManager::StartCorvaneMomentTextAnimationSequence(const std::string& header) {
     if (header.empty()) return;
-    // TODO(ui): cancel a running celebration sequence, then build and start a victory animation sequence on
-    // the celebration text banner with this header and the larger and smaller victory font sizes
+    if (corvaneCardSlamTextAnimationSequence) {
+        Shared<KivoVictoryAnimationSequence> running = std::move(corvaneCardSlamTextAnimationSequence);
+        corvaneCardSlamTextAnimationSequence = nullptr;
+        running->CancelSequence(false, true);
+    }
+    if (!corvaneCardSlamTextAnimation) return;
+    corvaneCardSlamTextAnimationSequence = MakeShared<KivoVictoryAnimationSequence>(
+        corvaneCardSlamTextAnimation, header, std::string(), false, youWinLargerFontSize, youWinSmallerFontSize);
+    corvaneCardSlamTextAnimationSequence->StartSequence({});
 }
 
 void CorvaneUIManager::TriggerBiddingOverlay(bool argShow) {

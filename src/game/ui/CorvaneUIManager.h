@@ -18,6 +18,8 @@ class KivoCardStack;
 class KivoPlayfieldPositioner;
 class KivoFTUEHelpController;
 class KivoHintsBannerController;
+class KivoVictoryAnimation;
+class KivoVictoryAnimationSequence;
 class CorvaneGameLogic;
 class CorvaneLazyLoadingDefinitions;
 class CorvaneBiddingAnimationParameters;
@@ -72,6 +74,8 @@ class CorvaneUIManager : public TavoUIManager {
     Ref<Label> trumpDeclareTextPhoneLandscape;
     Ref<Label> trumpDeclareTextTab;
     Ref<KivoHintsBannerController> hintBanner;
+    /// The banner that names a moment of the round, such as a player going alone.
+    Ref<KivoVictoryAnimation> corvaneCardSlamTextAnimation;
     Ref<CanvasGroup> hintLabelParent;
     Shared<SpriteSheet> hintTextSpriteAsset;
     Shared<Sprite> corvanePlayButtonSprite;
@@ -100,6 +104,7 @@ class CorvaneUIManager : public TavoUIManager {
 
     // ---- state
     bool isShowingGameResultsController = false;
+    Shared<KivoVictoryAnimationSequence> corvaneCardSlamTextAnimationSequence;
     FloatFunction hintBannerYPositionOverride;
     bool useExtendedHintBannerWidth = false;
 
