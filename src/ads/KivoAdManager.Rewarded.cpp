@@ -26,13 +26,13 @@ struct KivoAdManager::RewardedRequest {
 
 namespace {
 
-constexpr auto AD_NOT_AVAILABLE_TITLE = LocKey::Game(static_cast<int32_t>(0x10672a61u));
-constexpr auto AD_NOT_AVAILABLE_BODY = LocKey::Game(static_cast<int32_t>(0xb00a852bu));
-constexpr auto NO_SKIPPING_TITLE = LocKey::Game(static_cast<int32_t>(0x01863581u));
-constexpr auto NO_SKIPPING_BODY = LocKey::Game(static_cast<int32_t>(0x95f490f9u));
-constexpr auto MESSAGE_BUTTON = LocKey::Game(static_cast<int32_t>(0x3c298672u));
+constexpr auto AD_NOT_AVAILABLE_TITLE = LocKey::Kivo(static_cast<int32_t>(0x10672a61u));
+constexpr auto AD_NOT_AVAILABLE_BODY = LocKey::Kivo(static_cast<int32_t>(0xb00a852bu));
+constexpr auto NO_SKIPPING_TITLE = LocKey::Kivo(static_cast<int32_t>(0x01863581u));
+constexpr auto NO_SKIPPING_BODY = LocKey::Kivo(static_cast<int32_t>(0x95f490f9u));
+constexpr auto MESSAGE_BUTTON = LocKey::Kivo(static_cast<int32_t>(0x3c298672u));
 
-void ShowRewardMessage(LocKey::Game title, LocKey::Game body, std::function<void()> onConfirm) {
+void ShowRewardMessage(LocKey::Kivo title, LocKey::Kivo body, std::function<void()> onConfirm) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     if (!box) return;

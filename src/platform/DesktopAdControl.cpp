@@ -356,6 +356,7 @@ Ref<DesktopAdScreen> DesktopAdControl::CurrentScreen() { return State().screen; 
 
 REFLECT(DesktopAdScreen) {
     r.Field("countdownLabel", &DesktopAdScreen::countdownLabel);
+    r.Field("countdownBadge", &DesktopAdScreen::countdownBadge);
     r.Field("progressFill", &DesktopAdScreen::progressFill);
     r.Field("skipButton", &DesktopAdScreen::skipButton);
     r.Field("collectButton", &DesktopAdScreen::collectButton);
@@ -396,9 +397,11 @@ void DesktopAdScreen::Refresh() {
     show(closeButton, !rewarded);
     show(waitingNote, rewarded && !done);
     show(readyNote, rewarded && done);
+    show(countdownBadge, rewarded && !done);
     if (progressFill) progressFill->setFillAmount(videoSeconds > 0 ? elapsed_ / videoSeconds : 1.0f);
     if (countdownLabel) {
-        int left = static_cast<int>(std::ceil(videoSeconds - elapsed_));
+        // A hair under a whole second still reads as that second.
+        int left = static_cast<int>(std::ceil(videoSeconds - elapsed_ - 0.001f));
         std::string text = rewarded && !done ? Format("{0}", left) : std::string();
         if (countdownLabel->text() != text) countdownLabel->setText(text);
     }

@@ -41,6 +41,7 @@ class DesktopAdScreen : public Behaviour {
     enum class Kind { Rewarded, Interstitial };
 
     Ref<Label> countdownLabel;
+    Ref<Node> countdownBadge;
     Ref<Image> progressFill;
     Ref<Node> skipButton;
     Ref<Node> collectButton;
