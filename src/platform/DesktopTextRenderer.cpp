@@ -68,6 +68,12 @@ JavaValue RenderText(const JavaArgs& a) {
                 pixels[static_cast<size_t>(py * atlasWidth + px)] = b.argb[static_cast<size_t>(row * b.width + col)];
             }
     }
+    // The strings' rectangles go back in texture coordinates (0..1), as the device's renderer reports them.
+    const float fw = static_cast<float>(std::max(1, atlasWidth)), fh = static_cast<float>(std::max(1, atlasHeight));
+    for (size_t k = 0; k < x.size(); ++k) x[k] /= fw;
+    for (size_t k = 0; k < y.size(); ++k) y[k] /= fh;
+    for (float& v : widths) v /= fw;
+    for (float& v : heights) v /= fh;
     auto atlas = MakeShared<JavaObject>("com.quenby.kivonativeandroidutils.KivoTextAtlas");
     atlas->Define("GetAtlasWidth", [atlasWidth](const JavaArgs&) { return JavaValue(int32_t(atlasWidth)); });
     atlas->Define("GetAtlasHeight", [atlasHeight](const JavaArgs&) { return JavaValue(int32_t(atlasHeight)); });

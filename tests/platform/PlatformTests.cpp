@@ -379,6 +379,9 @@ TEST(DesktopTextRendererTest, DrawsEachStringIntoThePackedPlaceOfOneBitmap) {
     }
     EXPECT_GT(inkTop, inkBottom) << "the longer string draws more ink";
     EXPECT_GT(inkBottom, 0);
-    EXPECT_EQ(floats(atlas->Call("GetPackedWidths")), askedWidths);
+    const std::vector<float> widths = floats(atlas->Call("GetPackedWidths"));
+    ASSERT_EQ(widths.size(), 2u);
+    EXPECT_FLOAT_EQ(widths[1], askedWidths[1] / static_cast<float>(w)) << "rectangles come back as fractions";
+    EXPECT_FLOAT_EQ(floats(atlas->Call("GetPackedY"))[1], askedHeights[0] / static_cast<float>(h));
 }
 }  // namespace
