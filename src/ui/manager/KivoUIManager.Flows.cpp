@@ -16,6 +16,7 @@
 #include "goals/screens/KivoGoalsController.h"
 #include "goals/screens/KivoGoalsTutorialController.h"
 #include "services/notifications/KivoSmartNotificationScheduler.h"
+#include "ui/leaderboard/KivoLeaderboardController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/progression/KivoGenderPickerController.h"
 #include "ui/progression/KivoLevelUpController.h"
@@ -329,19 +330,32 @@ std::string KivoUIManager::GetLeaderboardSubHeaderForDailyChallengeDate(const Da
 KivoLeaderboardController* KivoUIManager::ShowLeaderboardForWinningDeal(
     const Shared<KivoDealBase>& deal, bool showSMHTWButton, const std::string& header, const std::string& subheader,
     const std::vector<std::string>& leaderboardNames, const std::vector<std::string>& yourBestHeaders) {
-    if (!deal || !CanShowLeaderboard(deal)) return nullptr;
-    (void)showSMHTWButton;
-    (void)header;
-    (void)subheader;
-    (void)leaderboardNames;
-    (void)yourBestHeaders;
-    // TODO(ui): none while a leaderboard is showing; the screen from leaderboardPath with the header, subheader,
-    // EMPTY_LEADERBOARD_MESSAGE, a CLOSE button dismissing it, its nickname button, the winning-deals set-up with
-    // the names, headers and the game manager's aliases, the deal, the show-me-how-to-win button (its action
-    // OnSMHTWButtonPressed with the screen's currentDeal); then the gameplay timer pauses, it shows, and
-    // "Leaderboard" logs parameter_leaderboard "winning" (TreasureData)
-    (void)kTreasureData;
-    return nullptr;
+    if (!deal || !CanShowLeaderboard(deal) || GetShowingUI<KivoLeaderboardController>()) return nullptr;
+    auto* screen =
+        InstantiateMultiLayoutUI<KivoLeaderboardController>(LoadLazy(&KivoLazyLoadingDefinitions::leaderboardPath));
+    if (!screen) return nullptr;
+    Ref<KivoLeaderboardController> held(screen);
+    screen->SetHeaderText(header);
+    screen->SetSubHeaderText(subheader);
+    screen->SetEmptyLeaderboardMessage(KivoLocalization::Get(LocKey::KivoKey("EMPTY_LEADERBOARD_MESSAGE")));
+    screen->SetCloseButtonText(KivoLocalization::Get(LocKey::KivoKey("CLOSE")));
+    screen->SetOnCloseButtonPressed({this, [this, held] {
+                                         if (held) DismissView(held.get());
+                                     }});
+    screen->SetNicknameButtonPressed();
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    screen->SetUpForWinningDeals(leaderboardNames, yourBestHeaders,
+                                 gm ? gm->GetPlayerAliases() : std::vector<std::string>{},
+                                 gm ? gm->GetAnonymousAlias() : std::string(KivoGameManagerBase::ANONYMOUS_ALIAS));
+    screen->PopulateWithWinningDeal(deal);
+    screen->ShowSMHTWButton(showSMHTWButton);
+    screen->SetOnSMHTWButtonPressed({this, [this, held] {
+                                         if (held) OnSMHTWButtonPressed(held.get(), held->currentDeal());
+                                     }});
+    if (KivoGameLogic* logic = gameLogic()) logic->PauseGameplayTimerIfNeeded();
+    ShowView(screen);
+    KivoAnalyticsManager::LogEvent(kTreasureData, "Leaderboard", "leaderboard", "winning");
+    return screen;
 }
 
 std::vector<std::string> KivoUIManager::GetLocalLeaderboardNames() {
@@ -352,12 +366,23 @@ std::vector<std::string> KivoUIManager::GetLocalLeaderboardNames() {
 
 KivoLeaderboardController* KivoUIManager::ShowLocalLeaderboard(int32_t leaderboardType,
                                                                const std::vector<std::string>& tabNames) {
-    (void)leaderboardType;
-    (void)tabNames;
-    // TODO(ui): the local records screen from leaderboardPath (LOCAL_LEADERBOARD_HEADER, empty subheader,
-    // LOCAL_LEADERBOARD_EMPTY_MESSAGE, CLOSE), populated with the type and the tab names, no replay button; the
-    // gameplay timer pauses, it shows, and "PersonalLeaderboard" logs (TreasureData)
-    return nullptr;
+    auto* screen =
+        InstantiateMultiLayoutUI<KivoLeaderboardController>(LoadLazy(&KivoLazyLoadingDefinitions::leaderboardPath));
+    if (!screen) return nullptr;
+    Ref<KivoLeaderboardController> held(screen);
+    screen->SetHeaderText(KivoLocalization::Get(LocKey::KivoKey("LOCAL_LEADERBOARD_HEADER")));
+    screen->SetSubHeaderText("");
+    screen->SetEmptyLeaderboardMessage(KivoLocalization::Get(LocKey::KivoKey("LOCAL_LEADERBOARD_EMPTY_MESSAGE")));
+    screen->SetCloseButtonText(KivoLocalization::Get(LocKey::KivoKey("CLOSE")));
+    screen->SetOnCloseButtonPressed({this, [this, held] {
+                                         if (held) DismissView(held.get());
+                                     }});
+    screen->PopulateWithLocalLeaderboard(leaderboardType, tabNames);
+    screen->ShowSMHTWButton(false);
+    if (KivoGameLogic* logic = gameLogic()) logic->PauseGameplayTimerIfNeeded();
+    ShowView(screen);
+    KivoAnalyticsManager::LogEvent(kTreasureData, "PersonalLeaderboard");
+    return screen;
 }
 
 void KivoUIManager::OnSMHTWButtonPressed(KivoLeaderboardController* leaderboard, const Shared<KivoDealBase>& deal) {
@@ -366,8 +391,11 @@ void KivoUIManager::OnSMHTWButtonPressed(KivoLeaderboardController* leaderboard,
         KivoLogger::LogError("Attempting to press Show Me How to Win button while a game is being dealt.");
         return;
     }
-    (void)leaderboard;
-    (void)deal;
-    // TODO(ui): dismiss the leaderboard; when its tween ends, also the daily-challenges screen if it shows; then
-    // OnBlockingViewDismissed and the game logic's ReplaySolutionForDeal of the deal
+    if (!leaderboard) return;
+    Ref<KivoUIManager> self(this);
+    DismissView(leaderboard, {}, [self, deal] {
+        // TODO(daily): the daily-challenges screen goes too when it shows
+        if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->OnBlockingViewDismissed();
+        if (KivoGameLogic* logic = self ? self->gameLogic() : nullptr) logic->ReplaySolutionForDeal(deal);
+    });
 }
