@@ -61,6 +61,15 @@ std::pair<std::string, JavaValue> Boxed(const AnalyticsValue& value) {
 
 // ---- Android client
 
+AndroidCallbackQNES::AndroidCallbackQNES(IQNESListener* listener) : proxy(MakeShared<JavaObject>(INTERFACE)) {
+    proxy->Define("onQNIDReceived", [listener](const JavaArgs& a) {
+        if (listener) listener->OnQNIDReceived(a.empty() ? std::string() : a[0].AsString());
+        return JavaValue();
+    });
+    proxy->Define("onSuccess", [](const JavaArgs&) { return JavaValue(); });
+    proxy->Define("onError", [](const JavaArgs&) { return JavaValue(); });
+}
+
 QNESAndroidClient::QNESAndroidClient() {
     auto& s = Statics();
     if (s.bound) return;
@@ -95,13 +104,7 @@ bool QNESAndroidClient::IsAutoUploadEventsEnabled() {
 void QNESAndroidClient::InitQNES(const std::string& database, const std::string& table,
                                  const std::string& applicationName, IQNESListener* listener) {
     if (!listener || applicationName.empty()) throw ArgumentException("listener");
-    auto proxy = MakeShared<JavaObject>("com.quenby.qnes.qnes.QNCallback");
-    proxy->Define("onQNIDReceived", [listener](const JavaArgs& a) {
-        listener->OnQNIDReceived(a.empty() ? std::string() : a[0].AsString());
-        return JavaValue();
-    });
-    proxy->Define("onSuccess", [](const JavaArgs&) { return JavaValue(); });
-    proxy->Define("onError", [](const JavaArgs&) { return JavaValue(); });
+    Shared<JavaObject> proxy = AndroidCallbackQNES(listener).proxy;
     auto& s = Statics();
     if (s.pluginClass)
         s.controller =

@@ -15,6 +15,15 @@ class IQNESListener {
     virtual void OnQNIDReceived(const std::string& qnid) = 0;
 };
 
+/// Answers the plug-in's callback interface for a listener: the user id goes to the listener,
+/// success and error reports are ignored.
+class AndroidCallbackQNES {
+  public:
+    static constexpr const char* INTERFACE = "com.quenby.qnes.qnes.QNCallback";
+    explicit AndroidCallbackQNES(IQNESListener* listener);
+    Shared<JavaObject> proxy;
+};
+
 /// One client of the in-house event-tracking plug-in.
 class IQNESClient {
   public:
