@@ -32,6 +32,7 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/leaderboard/KivoLeaderboardController.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -118,7 +119,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (themeEventPrompts) themeEventPrompts->SaveMyData(writer);
     if (visualCustomizationUnlockableRewards) visualCustomizationUnlockableRewards->SaveMyData(writer);
     if (appRater) appRater->SaveMyData(writer);
-    // TODO(ui): KivoLeaderboardController::SaveMyData(writer)
+    KivoLeaderboardController::SaveMyData(writer);
     if (frameRateLimiter) frameRateLimiter->SaveMyData(writer);
     KivoLoadingCPXDataStoreAccess::SetIsAllowed(ShouldAttemptToShowCPXLoadingViewNextSession());
 }
@@ -228,7 +229,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     }
     if (appRater) appRater->LoadMyData(reader);
     if (visualCustomizationUnlockableRewards) visualCustomizationUnlockableRewards->LoadMyData(reader);
-    // TODO(ui): KivoLeaderboardController::LoadMyData
+    KivoLeaderboardController::LoadMyData(reader);
     if (frameRateLimiter) frameRateLimiter->LoadMyData(reader);
 }
 
