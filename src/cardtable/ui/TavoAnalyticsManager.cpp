@@ -11,6 +11,7 @@
 #include "engine/base/DateTime.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(TavoAnalyticsManager) {}
@@ -34,7 +35,9 @@ std::string TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName() {
     if (!deal) return logic->currDealDescription();
     if (deal->type == KivoDealBase::Type::Tutorial) return TavoAnalyticsKeys::DEAL_TYPE_TUTORIAL;
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->IsCurrentDealLeaguesGame()) {
-        // TODO(leagues): "Special Opponent" while the special opponent sits in the next-game list
+        if (leagues->isSpecialOpponentCapabilityEnabled() &&
+            leagues->specialOpponentManager->IsSpecialOpponentInActiveLeaguesPlayers())
+            return TavoAnalyticsKeys::DEAL_TYPE_SPECIAL_OPPONENT;
         return TavoAnalyticsKeys::DEAL_TYPE_COMPETITIVE;
     }
     if (deal->type == KivoDealBase::Type::TimedTourneyGame) {

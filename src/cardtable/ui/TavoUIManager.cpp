@@ -20,6 +20,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteUIManager.h"
@@ -792,8 +794,14 @@ bool TavoUIManager::ShouldShowBadgeOnGoalsButton() {
 }
 
 int32_t TavoUIManager::GetAmountShouldShowOnGoalsBadge() {
-    // TODO(goals): plus the unclaimed achievements; TODO(leagues): plus 1 for an unseen special-opponent entry
-    return KivoUIManager::GetAmountShouldShowOnGoalsBadge();
+    // TODO(goals): plus the unclaimed achievements
+    int32_t amount = KivoUIManager::GetAmountShouldShowOnGoalsBadge();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    Shared<TavoSpecialOpponentProgressArchive> archive;
+    if (leagues && leagues->isSpecialOpponentCapabilityEnabled() &&
+        leagues->specialOpponentManager->TryGetGoalsScreenOpponentArchive(archive) && !archive->hasBeenSeenInGoalsTab)
+        ++amount;
+    return amount;
 }
 
 KivoGoalsController* TavoUIManager::goalsScreenController() const {

@@ -31,6 +31,8 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -70,7 +72,11 @@ void CorvaneGameLogic::AnimateCardsIntoDealPosition() {
     auto hands = handStacks();
     for (auto* card : deckCards()) card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
     Vector3 from = GetDealFromPosition();
-    // TODO(leagues): hide the seat HUDs' special-opponent match info in a special-opponent match without rematch
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+        leagues && leagues->isSpecialOpponentCapabilityEnabled() &&
+        leagues->specialOpponentManager->IsCurrentMatchASpecialOpponentMatchWithoutRematch())
+        if (auto* huds = CorvanePlayerHUDController::gameInstance())
+            huds->HandleToggleSpecialOpponentMatchInfoText(false);
     TavoGameLogic::AnimateCardsIntoDealPosition();
 
     if (hands.size() < 4) {

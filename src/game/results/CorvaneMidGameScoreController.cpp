@@ -9,6 +9,8 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -78,8 +80,10 @@ void CorvaneMidGameScoreElement::SetTeamData(CorvaneTeam* allyTeamData, CorvaneT
     ShowPlayers(allyTeam.get(), allyTeamData);
     ShowPlayers(opponentTeam.get(), opponentTeamData);
     if (opponentTeam && opponentTeam->leftAvatarSpecialOpponentOutlineComponent) {
-        // TODO(leagues): on exactly when the leagues and their special opponent are on for this deal
-        opponentTeam->leftAvatarSpecialOpponentOutlineComponent->setEnabled(false);
+        TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+        const bool againstIt = leagues && leagues->isSpecialOpponentCapabilityEnabled() &&
+                               leagues->specialOpponentManager->IsCurrentDealSpecialOpponentGame();
+        opponentTeam->leftAvatarSpecialOpponentOutlineComponent->setEnabled(againstIt);
     }
     const bool leading =
         !hideScore && allyTeamData && opponentTeamData && allyTeamData->totalScore() >= opponentTeamData->totalScore();
