@@ -134,6 +134,24 @@ TEST_F(TrackingUploadTest, ARefusedConnectionKeepsTheEventsAndThePauseGrows) {
     EXPECT_EQ(uploader.queued(), 1u);
 }
 
+TEST_F(TrackingUploadTest, ASlowEndpointTimesOutAndTheBatchWaitsForAnotherTry) {
+    LoopbackServer slow{[](httplib::Server& s) {
+        s.Post("/tracking-td/v2", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("{}", "application/json");
+        });
+    }};
+    DesktopTrackingUploader uploader;
+    uploader.timeoutSeconds = 0.3;
+    uploader.SetEndpoint(slow.Url("/tracking-td/v2"));
+    uploader.Add(Event("late"));
+    uploader.Upload();
+    ASSERT_TRUE(PumpUntil([&] { return !uploader.sending(); }));
+    EXPECT_EQ(uploader.failures(), 1);
+    EXPECT_EQ(uploader.queued(), 1u);
+    Http::Shutdown();
+}
+
 TEST_F(TrackingUploadTest, WithoutAWebAddressNothingIsSentOrKept) {
     DesktopTrackingUploader uploader;
     for (const char* address : {"", "/tracking-td/v2", "file:///tmp/x", "local://tracking"}) {

@@ -47,7 +47,7 @@ void DesktopTrackingUploader::Upload() {
     request.url = endpoint_;
     request.headers = {{"Content-Type", "application/json"}};
     request.body = JsonValue(std::move(body)).Dump();
-    request.timeoutSeconds = TIMEOUT_SECONDS;
+    request.timeoutSeconds = timeoutSeconds;
     call_ = Http::Send(std::move(request), {this, [this, count](const HttpResponse& r) { OnDone(count, r); }});
 }
 

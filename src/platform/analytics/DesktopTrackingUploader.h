@@ -24,6 +24,9 @@ class DesktopTrackingUploader : public Lifetime {
 
     ~DesktopTrackingUploader() override;
 
+    /// Whole-request limit of one post.
+    double timeoutSeconds = TIMEOUT_SECONDS;
+
     /// Only an http or https address switches sending on; anything else leaves it off.
     void SetEndpoint(const std::string& url);
     bool active() const { return !endpoint_.empty(); }
