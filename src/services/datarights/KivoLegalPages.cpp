@@ -10,6 +10,9 @@
 namespace {
 
 std::filesystem::path PageFile(std::string_view page, std::filesystem::path& folder) {
+    // A page is a plain name in the pages folder, never a path out of it.
+    if (page.empty() || page.find('/') != std::string_view::npos || page.find("..") != std::string_view::npos)
+        return {};
     for (const std::string& root : Resources::roots()) {
         std::error_code ec;
         folder = std::filesystem::path(root) / "pages";

@@ -14,6 +14,7 @@
 #include "engine/ui/controls/Button.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/JavaBridge.h"
+#include "services/datarights/KivoLegalPages.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/consent/KivoUserDataRightsConsentHandler.h"
 #include "services/datarights/consent/KivoUserDataRightsConsentPopups.h"
@@ -225,4 +226,18 @@ TEST_F(ConsentPopupTest, EveryPopupHasALayoutForEveryDeviceShapeAndOrientation) 
                                          << aspect << " orientation " << orientation;
                 }
     }
+}
+
+TEST(LegalPages, TheShippedPagesAreFoundByNameOnly) {
+    Resources::SetRoots({SourcePath("content").string()});
+    for (std::string_view page : {KivoLegalPages::TERMS_OF_SERVICE, KivoLegalPages::PRIVACY_POLICY}) {
+        std::string url = KivoLegalPages::PageUrl(page);
+        ASSERT_TRUE(url.starts_with("file://")) << page;
+        auto text = Files::ReadAbsolute(url.substr(7));
+        ASSERT_TRUE(text) << url;
+        EXPECT_NE(text->find("on your computer"), std::string::npos) << page;
+    }
+    for (const char* outside : {"../settings.json", "", "pages/privacy.html", "missing.html"})
+        EXPECT_EQ(KivoLegalPages::PageUrl(outside), "") << outside;
+    Resources::SetRoots({"content", "build/content"});
 }
