@@ -80,6 +80,20 @@ void KivoWinningSequenceQueue::CancelCurrentSequence(bool argPerformCallback) {
     if (currWinningSequence_ == cancelled) currWinningSequence_ = nullptr;
 }
 
+void KivoWinningSequenceQueue::PlayNextWaitingSequence() {
+    if (currWinningSequence_ || winningSequences.empty()) return;
+    PlayNextSequence();
+}
+
+bool KivoWinningSequenceQueue::RemoveWaitingSequence(const Shared<KivoIWinningSequence>& sequence) {
+    for (auto it = winningSequences.begin(); it != winningSequences.end(); ++it)
+        if (it->get() == sequence.get()) {
+            winningSequences.erase(it);
+            return true;
+        }
+    return false;
+}
+
 void KivoWinningSequenceQueue::CancelAllSequences(bool argPerformComplete) {
     CancelCurrentSequence(false);
     EndSequences(argPerformComplete);

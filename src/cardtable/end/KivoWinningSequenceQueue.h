@@ -33,6 +33,10 @@ class KivoWinningSequenceQueue final : public Lifetime, public KivoIUpdatable {
     /// Cancels a skippable running step, drops the auto-skippable steps behind it, plays the next.
     void SkipSequence();
     void CancelCurrentSequence(bool argPerformCallback);
+    /// Plays the first waiting step now, when no step is running.
+    void PlayNextWaitingSequence();
+    /// Drops a waiting step unplayed; false when it is not waiting.
+    bool RemoveWaitingSequence(const Shared<KivoIWinningSequence>& sequence);
     void CancelAllSequences(bool argPerformComplete);
 
     /// The first waiting step that is a T; the running step is not searched.

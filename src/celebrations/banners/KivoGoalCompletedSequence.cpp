@@ -1,10 +1,13 @@
 #include "celebrations/banners/KivoGoalCompletedSequence.h"
 
+#include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/screens/KivoGoalsController.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoSequenceSteps.h"
 
 bool KivoGoalCompletedSequence::DoesSequenceSupportSimpleGoalsAnimationSkip() {
     return KivoGoalsManager::IsGoalsEnabled() && KivoGoalsManager::instance()->SupportsSimpleGoalsAnimationSkip();
@@ -35,10 +38,33 @@ void KivoGoalCompletedSequence::StartSequence(Action argOnComplete) {
 }
 
 bool KivoGoalCompletedSequence::PerformTapToSkip() {
-    // TODO(goals): the goals screen's own queue: cancel its running step, drop the skippable waiting steps
-    // (a level-up plays next instead), end the screen's award phase and cancel and hide the bar; without the
-    // goals screen there is nothing to skip
-    return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoGoalsController* screen = ui ? ui->goalController.get() : nullptr;
+    KivoWinningSequenceQueue* queue = screen ? screen->GetWinningSequenceQueue() : nullptr;
+    if (!queue || queue->Length() == 0) return false;
+    if (Shared<KivoIWinningSequence> running = queue->currWinningSequence()) {
+        const bool flip = running.get() == static_cast<KivoIWinningSequence*>(screen->GetFlipAnimSequence().get());
+        queue->CancelCurrentSequence(false);
+        if (flip) queue->PlayNextWaitingSequence();
+    }
+    bool skipped = false;
+    const std::list<Shared<KivoIWinningSequence>> waiting = queue->GetWinningSequences();
+    for (const auto& step : waiting) {
+        if (step.As<KivoLevelUpSequence>()) {
+            // The level reached is still announced.
+            queue->PlayNextWaitingSequence();
+            break;
+        }
+        if (!step->canBeSkipped()) continue;
+        step->CancelSequence(false, true);
+        queue->RemoveWaitingSequence(step);
+        skipped = true;
+    }
+    screen->OnSequencesComplete();
+    screen->EnableGoalViews();
+    ui->CancelProgressionAnimations(false, false);
+    ui->HideProgressionUI();
+    return skipped;
 }
 
 void KivoGoalCompletedSequence::Complete() {
