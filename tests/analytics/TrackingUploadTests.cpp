@@ -6,6 +6,8 @@
 
 #include <mutex>
 
+#include "engine/host/Files.h"
+
 namespace {
 
 // A tracking endpoint that answers each post with the next scripted status (200 once the script
@@ -150,6 +152,32 @@ TEST_F(TrackingUploadTest, ASlowEndpointTimesOutAndTheBatchWaitsForAnotherTry) {
     EXPECT_EQ(uploader.failures(), 1);
     EXPECT_EQ(uploader.queued(), 1u);
     Http::Shutdown();
+}
+
+TEST_F(TrackingUploadTest, EventsLeftWaitingAreSentByTheNextRun) {
+    std::string gone;
+    {
+        TrackingServer closed({});
+        gone = closed.Url();
+    }
+    {
+        DesktopTrackingUploader first;
+        first.SetEndpoint(gone);
+        first.Add(Event("one"));
+        first.Add(Event("two"));
+        first.Upload();
+        ASSERT_TRUE(PumpUntil([&] { return !first.sending(); }));
+    }
+    ASSERT_TRUE(Files::current()->Exists(DesktopTrackingUploader::QUEUE_FILE));
+    Files::current()->Append(DesktopTrackingUploader::QUEUE_FILE, "{\"cut short");
+    TrackingServer& endpoint = Serve({});
+    DesktopTrackingUploader next;
+    next.SetEndpoint(endpoint.Url());
+    next.Add(Event("three"));
+    next.Upload();
+    ASSERT_TRUE(PumpUntil([&] { return !next.sending() && endpoint.count() == 1; }));
+    EXPECT_EQ(Names(endpoint.bodies()[0]), (std::vector<std::string>{"one", "two", "three"}));
+    EXPECT_FALSE(Files::current()->Exists(DesktopTrackingUploader::QUEUE_FILE));
 }
 
 TEST_F(TrackingUploadTest, WithoutAWebAddressNothingIsSentOrKept) {

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
+#include "engine/host/Files.h"
 #include "engine/net/Http.h"
 
 DesktopTrackingUploader::~DesktopTrackingUploader() {
@@ -13,8 +14,45 @@ DesktopTrackingUploader::~DesktopTrackingUploader() {
 }
 
 void DesktopTrackingUploader::SetEndpoint(const std::string& url) {
+    bool wasActive = active();
     bool web = url.starts_with("http://") || url.starts_with("https://");
     endpoint_ = web ? url : std::string();
+    if (active() && !wasActive) Restore();
+}
+
+void DesktopTrackingUploader::Restore() {
+    Files* files = Files::current();
+    auto text = files ? files->Read(QUEUE_FILE) : std::nullopt;
+    if (!text) return;
+    std::deque<JsonValue> earlier;
+    size_t start = 0;
+    while (start < text->size()) {
+        size_t end = text->find('\n', start);
+        if (end == std::string::npos) end = text->size();
+        // A line cut short by a killed write is skipped; the rest still go.
+        if (auto event = JsonValue::TryParse(std::string_view(*text).substr(start, end - start));
+            event && event->isObject())
+            earlier.push_back(std::move(*event));
+        start = end + 1;
+    }
+    for (auto& e : queue_) earlier.push_back(std::move(e));
+    queue_ = std::move(earlier);
+    while (queue_.size() > MAX_QUEUED_EVENTS) {
+        queue_.pop_front();
+        ++dropped_;
+    }
+}
+
+void DesktopTrackingUploader::Persist() const {
+    Files* files = Files::current();
+    if (!files || !active()) return;
+    if (queue_.empty()) {
+        files->Delete(QUEUE_FILE);
+        return;
+    }
+    std::string text;
+    for (auto& e : queue_) text += e.Dump() + "\n";
+    files->Write(QUEUE_FILE, text);
 }
 
 void DesktopTrackingUploader::SetDatabase(std::string database, std::string table) {
@@ -35,6 +73,7 @@ void DesktopTrackingUploader::Add(JsonValue event) {
 
 void DesktopTrackingUploader::Upload() {
     if (!active() || call_ || queue_.empty()) return;
+    Persist();
     if (failures_ > 0 && Clock::current().RealtimeSeconds() < retryAt_) return;
     size_t count = std::min(queue_.size(), MAX_BATCH_EVENTS);
     JsonValue::Array events(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
@@ -57,6 +96,7 @@ void DesktopTrackingUploader::OnDone(size_t count, const HttpResponse& response)
     if (response.ok()) {
         queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
         failures_ = 0;
+        Persist();
         Upload();
         return;
     }
@@ -74,6 +114,7 @@ void DesktopTrackingUploader::OnDone(size_t count, const HttpResponse& response)
     }
     queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(count));
     dropped_ += count;
+    Persist();
     failures_ = 0;
     Log::Warning(
         Format("The tracking endpoint refused {0} events with status {1}; they were dropped", count, response.status));

@@ -14,6 +14,7 @@ struct HttpResponse;
 /// HTTP(S), in the order the events came. A batch that fails on the way (no connection, time-out,
 /// a 5xx or 429 status) stays at the front and is tried again after a growing pause; one the
 /// server refuses (another status) is dropped, since sending it again would be refused again.
+/// What waits is kept in the data folder, so that events not yet sent survive the app's end.
 class DesktopTrackingUploader : public Lifetime {
   public:
     static constexpr size_t MAX_QUEUED_EVENTS = 5000;
@@ -21,13 +22,15 @@ class DesktopTrackingUploader : public Lifetime {
     static constexpr double TIMEOUT_SECONDS = 30.0;
     static constexpr double FIRST_RETRY_SECONDS = 2.0;
     static constexpr double MAX_RETRY_SECONDS = 300.0;
+    static constexpr const char* QUEUE_FILE = "tracking-queue.jsonl";
 
     ~DesktopTrackingUploader() override;
 
     /// Whole-request limit of one post.
     double timeoutSeconds = TIMEOUT_SECONDS;
 
-    /// Only an http or https address switches sending on; anything else leaves it off.
+    /// Only an http or https address switches sending on; anything else leaves it off. Switching
+    /// it on takes in what an earlier run left waiting.
     void SetEndpoint(const std::string& url);
     bool active() const { return !endpoint_.empty(); }
     const std::string& endpoint() const { return endpoint_; }
@@ -47,6 +50,8 @@ class DesktopTrackingUploader : public Lifetime {
 
   private:
     void OnDone(size_t count, const HttpResponse& response);
+    void Restore();
+    void Persist() const;
 
     std::string endpoint_;
     std::string database_ = "database";
