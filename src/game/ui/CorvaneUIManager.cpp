@@ -152,6 +152,11 @@ std::string CorvaneUIManager::ViewPath(KivoStringBackedSceneObjectAsset CorvaneL
 
 void CorvaneUIManager::DoFirstUpdate() {
     TavoUIManager::DoFirstUpdate();
+    // The game's inline icons and suits, named by texts such as <sprite="TMP-Corvane_Icons" name=...>.
+    for (const char* sheet : {"TMP-Corvane_Icons", "FontSuits2Color", "FontSuitsGold"})
+        if (auto found = SpriteSheet::FromFolder(std::string("art/cards/sprites/") + sheet, sheet);
+            found && !found->sprites().empty())
+            SpriteSheet::Register(found);
     Node* group = backgroundUIGroup ? &backgroundUIGroup->node() : nullptr;
     if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvaneTeamScoreBoxController); !path.empty())
         teamScoreBoxController =
