@@ -135,6 +135,11 @@ void KivoFirebaseAnalyticsManager::Send(const std::string& eventName,
     DesktopAnalyticsLog::AppendEvent("firebase", eventName, JsonValue(std::move(body)));
 }
 
+void KivoFirebaseAnalyticsManager::ResetAnalyticsData() {
+    instanceId.clear();
+    firebaseAnalyticsEventQueue.clear();
+}
+
 void KivoFirebaseAnalyticsManager::SetUserProperty(const std::string& name, const std::string& value) {
     if (!collectionEnabled) return;
     JsonValue::Object body;

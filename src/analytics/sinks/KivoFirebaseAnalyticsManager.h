@@ -27,6 +27,8 @@ class KivoFirebaseAnalyticsManager : public Behaviour {
     void OnFirebaseInitialized();
     void GetInstanceIdAsync(std::function<void(const std::string&)> callback);
     void SendQueuedEvents();
+    /// Forgets what the client holds: its instance id and the events still waiting.
+    void ResetAnalyticsData();
     /// A user property of the service; dropped while collection is off.
     void SetUserProperty(const std::string& name, const std::string& value);
     /// Throws ArgumentException ("{0} is unexpected type {1}") for a value the service cannot take.

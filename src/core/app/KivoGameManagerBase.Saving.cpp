@@ -284,8 +284,8 @@ void KivoGameManagerBase::DeleteThirdPartyData() {
         if (Ref<KivoFirebaseAnalyticsManager> general = analytics->firebaseAnalyticsManager) {
             general->collectionEnabled = false;
             general->consentGranted = false;
+            general->ResetAnalyticsData();
         }
-        // TODO(analytics): the general analytics client's reset of the data it holds
     }
     if (analytics) {
         Ref<KivoAppsFlyerManager> attribution = analytics->appsFlyerManager;
