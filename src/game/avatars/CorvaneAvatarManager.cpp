@@ -19,6 +19,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "ui/avatars/KivoAvatarSelectorController.h"
@@ -171,7 +172,9 @@ void CorvaneAvatarManager::ShowAvatarSelectorView(bool forPartner, std::function
                  assets->UnloadAllLoadedAssets();
              UpdateAllAvatars();
              if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->ReloadEmoteAssets();
-             // TODO(leagues): refresh the leagues hub without scrolling or animation when leagues are on
+             if (TavoLeaguesManager::IsLeaguesEnabled())
+                 if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->uiManager)
+                     leagues->uiManager->RefreshHubUI(false, false);
              DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
          }});
     if (!forPartner) {
