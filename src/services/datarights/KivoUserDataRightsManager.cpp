@@ -25,6 +25,7 @@
 #include "services/datarights/screens/KivoUserDataRightsRevokedController.h"
 #include "services/local/KivoLocalServices.h"
 #include "services/net/KivoNetworkingManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
@@ -207,7 +208,9 @@ void KivoUserDataRightsManager::GetAllUserDataIdentifiers() {
         if (game->PlayerHasValidAlias()) add(game->GetPlayerAlias(), "GNN");
     add(analytics->GetTreasureDataUUID(), "TDUUID");
     add(analytics->GetFirebaseAnalyticsID(), "GFBAppInstanceID");
-    // TODO(analytics): the remote-configuration service's installation id as "GFBInstallationID"
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance(); game && game->firebaseRemoteConfig)
+        add(game->firebaseRemoteConfig->firebaseInstallationId(),
+            FirebaseRemoteConfig::FIREBASE_INSTALLATION_USER_ID_KEY);
     add(analytics->GetAppsFlyerId(), "AppsFlyerId");
     if (Ref<KivoAdManager> ads = KivoAdManager::instance()) add(ads->GetQNXID(), "qn_global_id");
 }
