@@ -11,6 +11,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
 
 namespace {
 
@@ -19,6 +20,9 @@ class AppStartTest : public CoreTest {
     void SetUp() override {
         CoreTest::SetUp();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        // A user who accepted on an earlier launch: the loading goes straight on.
+        KivoUserDataRightsFlags::RecordEarlierConsent(PreferenceStore::instance());
+        PreferenceStore::instance().Save();
     }
     void TearDown() override {
         SceneManager::instance().Reset();

@@ -13,6 +13,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/controls/Button.h"
+#include "services/datarights/KivoUserDataRightsFlags.h"
+#include "services/datarights/consent/KivoUserDataRightsConsentHandler.h"
+#include "services/datarights/consent/KivoUserDataRightsConsentPopups.h"
 
 namespace {
 
@@ -23,6 +27,8 @@ class LoadingScreenTest : public CoreTest {
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string(),
                              SourcePath("tests/core/loading/content").string()});
         EngineLoop::instance().skipDrawing = true;
+        // A user who accepted on an earlier launch: the loading goes straight on.
+        KivoUserDataRightsFlags::RecordEarlierConsent(PreferenceStore::instance());
     }
     void TearDown() override {
         SceneManager::instance().Reset();
@@ -177,3 +183,22 @@ TEST_F(LoadingScreenTest, ASecondControllerStaysInert) {
 }
 
 }  // namespace
+
+TEST_F(LoadingScreenTest, AFirstLaunchWaitsForTheConsentBeforeLoadingTheMainScene) {
+    PreferenceStore::instance().DeleteAll();
+    Ref<KivoLoadingScreenController> controller = LoadLoadingScene();
+    ASSERT_TRUE(controller);
+    Frames(30);
+    EXPECT_EQ(SceneManager::instance().GetSceneByPath(kMain), nullptr) << "nothing loads before the consent";
+    ASSERT_TRUE(controller->userDataRightsConsentHandler);
+    auto* popup = dynamic_cast<Behaviour*>(controller->userDataRightsConsentHandler->consentPopupInstance());
+    ASSERT_NE(popup, nullptr);
+    Button* accept = nullptr;
+    for (Button* b : popup->node().GetComponentsInChildren<Button>())
+        if (b->node().name() == "consentApprovedButton") accept = b;
+    ASSERT_NE(accept, nullptr);
+    accept->onClick.Invoke();
+    EXPECT_TRUE(KivoUserDataRightsFlags::HasUserConsented());
+    Frames(30);
+    EXPECT_NE(SceneManager::instance().GetSceneByPath(kMain), nullptr);
+}
