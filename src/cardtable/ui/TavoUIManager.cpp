@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoStatistics.h"
@@ -843,11 +844,12 @@ bool TavoUIManager::PlayfieldBannerAdsAvailable() {
         return false;
     }
     if (hasShownPlayfieldBannerSpacingThisSession) return true;
-    // TODO(ads): false without an ad manager or with ads off
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads || !ads->AreAdsEnabled()) return false;
     if (!firebaseAppSupportsPlayfieldBanners) return false;
     if (hasFirebasePlayfieldBannerValueRecentlyChanged) {
-        // TODO(ads): the change is taken only while an ad shows right now
-        bool adShowing = false;
+        // The change is taken only while an ad shows, so the layout never moves under the player.
+        bool adShowing = ads->isShowingAd;
         if (!adShowing) return false;
         hasFirebasePlayfieldBannerValueRecentlyChanged = false;
     }
@@ -865,7 +867,7 @@ void TavoUIManager::HidePlayfieldBannerAds(bool collapseSpace) {
 
 bool TavoUIManager::CurrentGameStateAllowsPlayfieldBannerAds() {
     if (!KivoUIManager::CurrentGameStateAllowsPlayfieldBannerAds()) return false;
-    // TODO(ads): and ads are on
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); !ads || !ads->AreAdsEnabled()) return false;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     if (gm && !gm->isExistingUser) {
         KivoGameLogic* logic = gameLogic();

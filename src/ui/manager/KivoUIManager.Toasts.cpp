@@ -1,5 +1,6 @@
 // Toast requests, the goals badge and the playfield banner strips.
 #include "ui/manager/KivoUIManager.h"
+#include "ads/KivoAdManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -90,8 +91,9 @@ bool KivoUIManager::ArePlayfieldBannerAdsEnabledForAnyLayout() {
 bool KivoUIManager::PlayfieldBannerAdsAvailable() {
     KivoGameLogic* logic = gameLogic();
     if (!logic || !logic->IsPlayfieldBannerAdFeatureSupported()) return false;
-    // TODO(analytics): and the ad manager's AreBannerAdsEnabled; without an ad manager there are no banners
-    return false;
+    // Without an ad manager there are no banners.
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    return ads && ads->AreBannerAdsEnabled();
 }
 
 bool KivoUIManager::HeaderPlayfieldBannerAdEnabled() {
@@ -131,7 +133,7 @@ void KivoUIManager::UpdatePlayfieldBannerAdSpace() {
 
 void KivoUIManager::HidePlayfieldBannerAds(bool collapseSpace) {
     if (KivoGameLogic* logic = gameLogic(); logic && logic->IsPlayfieldBannerAdFeatureSupported()) {
-        // TODO(analytics): the ad manager dismisses its banner
+        if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->DismissBannerAd();
     }
     CollapseHeaderPlayfieldBannerAdSpace(collapseSpace);
     HideToolbarInternalPlayfieldBannerAd(collapseSpace);
@@ -154,16 +156,21 @@ void KivoUIManager::HideToolbarInternalPlayfieldBannerAd(bool collapseSpace) {
 void KivoUIManager::ShowHeaderPlayfieldBannerAd() {
     if (!inGameHeader) return;
     inGameHeader->ToggleBannerAdSceneObject(true);
-    // TODO(analytics): the ad manager shows its banner at the header's banner position; until it has received one
-    // (hasReceivedBannerAd) the header shows its empty space
+    // Until the library has a banner the header keeps its space empty.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        ads->ShowBannerAd(static_cast<KivoAdManager::BannerAdPosition>(inGameHeader->GetBannerAdPosition()),
+                          inGameHeader.get());
+        if (ads->hasReceivedBannerAd) return;
+    }
     inGameHeader->ShowEmptyBannerSpace();
 }
 
 void KivoUIManager::ShowToolbarPlayfieldBannerAd() {
     if (!toolBar) return;
     toolBar->ToggleBannerAdSpace(true);
-    // TODO(analytics): the ad manager shows its banner at the toolbar's banner position; until it has received one
-    // the toolbar shows its own placeholder
+    // Until the library has a banner the toolbar shows its own placeholder.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->ShowBannerAd(static_cast<KivoAdManager::BannerAdPosition>(toolBar->GetBannerAdPosition()), toolBar.get());
 }
 
 void KivoUIManager::TryToShowHeaderPlayfieldBannerAd() {

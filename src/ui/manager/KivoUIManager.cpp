@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "ads/KivoAdManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "celebrations/banners/KivoVictoryAnimation.h"
@@ -167,7 +168,8 @@ void KivoUIManager::DoFirstUpdate() {
     // TODO(connected): with the cross-promotion manager, the results-screen tray from resultsScreenCrossPromoTrayPath,
     // set up closed with no content
     if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoFirstUpdate();
-    // TODO(analytics): TryToShowPlayfieldBannerAd runs when the ad manager's parameters are ready
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB({this, &KivoUIManager::TryToShowPlayfieldBannerAd});
     (void)root;
 }
 
@@ -318,7 +320,7 @@ void KivoUIManager::HandleScreenResize() {
     if (CurrentGameStateAllowsPlayfieldBannerAds()) {
         TryToShowPlayfieldBannerAd();
         if (!IsPlayfieldBannerAdObjectActive()) {
-            // TODO(analytics): the ad manager dismisses its banner ad
+            if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->DismissBannerAd();
         }
     }
     if (toolBar) toolBar->UpdateCrossPromoTrayOpenedPosition();

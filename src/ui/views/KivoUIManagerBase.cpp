@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/KivoAdManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
@@ -671,10 +672,16 @@ void KivoUIManagerBase::CheckIfNeedToShowBannerAd() {
 
 void KivoUIManagerBase::CheckIfNeedToShowBannerAd(KivoIPresentableUIView* view) {
     if (!DoesGameSupportBannerAdsForDevicePlatform()) return;
-    // TODO(ads): with the ad manager present: show its banner at the view's position and call the
-    // view's ShowBannerAd when banners are enabled and the view wants one; else dismiss the banner
-    // and call the view's HideBannerAd
-    (void)view;
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    auto* displayer = dynamic_cast<KivoIBannerAdDisplayer*>(view);
+    if (displayer && ads->AreBannerAdsEnabled() && displayer->ShouldShowBannerAd()) {
+        ads->ShowBannerAd(static_cast<KivoAdManager::BannerAdPosition>(displayer->GetBannerAdPosition()), displayer);
+        displayer->ShowBannerAd(nullptr);
+    } else {
+        ads->DismissBannerAd();
+        if (displayer) displayer->HideBannerAd();
+    }
 }
 
 bool KivoUIManagerBase::ShouldBannerAdBeShowing() const {
