@@ -1,0 +1,90 @@
+// The come-back reminders through the whole app: scheduled on the desktop once notifications are
+// allowed, each shown when its day comes, and gone with the user's data.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path Driver() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+class Reminders : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-reminders-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<json> Drive(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
+                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                          "/build/content' --data-dir '" +
+                          (dir / "data").string() + "' --date 2026-03-02T10:00:00 '" + (dir / "script.txt").string() +
+                          "' 2>/dev/null";
+        std::string raw;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+        if (pipe) ::pclose(pipe);
+        std::vector<json> answers;
+        std::istringstream lines(raw);
+        for (std::string line; std::getline(lines, line);) answers.push_back(json::parse(line));
+        return answers;
+    }
+    json Schedule() const {
+        std::ifstream in(dir / "data" / "notifications.json");
+        return json::parse(in);
+    }
+    std::vector<int> ScheduledCodes() const {
+        std::vector<int> codes;
+        const json schedule = Schedule();
+        for (const json& n : schedule["scheduled"]) codes.push_back(n["requestCode"].get<int>());
+        return codes;
+    }
+    void Allow() const {
+        json state = Schedule();
+        state["permission"] = 1;
+        std::ofstream(dir / "data" / "notifications.json") << state.dump();
+    }
+    fs::path dir;
+};
+
+}  // namespace
+
+TEST_F(Reminders, ComeBackRemindersAreScheduledOnceAllowedAndShownWhenDue) {
+    Drive("wait 3\nerrors\n");
+    EXPECT_TRUE(ScheduledCodes().empty()) << "never asked, never scheduled";
+    EXPECT_EQ(Schedule()["channels"].size(), 1u);
+
+    Allow();
+    std::vector<json> answers = Drive("wait 6\nerrors\n");
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers.back()["errors"], json::array());
+    EXPECT_EQ(ScheduledCodes(), (std::vector<int>{7, 8, 9}));
+    const json first = Schedule()["scheduled"][0];
+    EXPECT_EQ(first["title"], "Corvane");
+    EXPECT_EQ(json::parse(first["data"].get<std::string>())["parameter_notification_time_interval"], 14);
+
+    // Fifteen days on, the first reminder has been shown and only the later two wait.
+    Drive("wait 1\nclock 1296000\nwait 2\n");
+    EXPECT_EQ(ScheduledCodes(), (std::vector<int>{8, 9}));
+}
