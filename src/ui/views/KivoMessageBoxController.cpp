@@ -632,6 +632,7 @@ void KivoMessageBoxController::SetInputField(InputContentType contentType,
     inputValueChanged_ = std::move(onValueChanged);
     ForEachLayout([&](KivoMessageBoxElements& e) {
         if (!e.inputField) return;
+        e.inputField->node().SetActive(true);
         e.inputField->contentType = contentType;
         KivoMessageBoxElements* source = &e;
         e.inputField->onValueChanged.AddListener(
