@@ -1,4 +1,5 @@
 #include "core/app/KivoGameManagerBase.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -299,8 +300,18 @@ Shared<KivoFirebaseRemoteConfig> KivoGameManagerBase::CreateFirebaseRemoteConfig
 }
 
 void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
-    // TODO(analytics): RegisterOnAdParamsReadyCB: firebaseRemoteConfigEnabled and
-    // firebaseRemoteConfigUseLocalDefaults from the ad parameters of the same names
+    // Saved, so the switches take effect at the next run's set-up.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB(
+            {this, [this] {
+                 Ref<KivoAdManager> params = KivoAdManager::instance();
+                 if (!params) return;
+                 firebaseRemoteConfigEnabled = params->GetAdParamBool(
+                     FirebaseRemoteConfig::FIREBASE_REMOTE_CONFIG_KILLSWITCH_KEY, firebaseRemoteConfigEnabled);
+                 firebaseRemoteConfigUseLocalDefaults =
+                     params->GetAdParamBool(FirebaseRemoteConfig::FIREBASE_REMOTE_CONFIG_USE_LOCAL_DEFAULTS_KEY,
+                                            firebaseRemoteConfigUseLocalDefaults);
+             }});
     auto start = [this, life = lifeToken()] {
         if (life->alive && firebaseRemoteConfig)
             firebaseRemoteConfig->Initialize(KivoFirebaseHandler::firebaseApp(), firebaseRemoteConfigEnabled,
