@@ -4,6 +4,7 @@
 
 #include "ads/KivoAdManager.h"
 #include "ads/rewarded/KivoIAdEventParams.h"
+#include "analytics/events/TavoAnalyticsKeys.h"
 #include "core/logging/KivoLogger.h"
 #include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -102,19 +103,23 @@ DateTime TavoSpecialOpponentManager::GetNextSpecialOpponentCooldownDate() const 
 }
 
 void TavoSpecialOpponentManager::AttemptToPlayRVForPaidSpecialOpponentMatchAndDistributeTicket() {
-    // Without the ad manager ads are off and the ticket comes at once. A skip and a missing video get
-    // the ad manager's own message boxes.
     Ref<KivoAdManager> ads = KivoAdManager::instance();
     if (!ads || !ads->AreAdsEnabled()) {
         DispenseTicketAndAnimateSpecialOpponentInNextGame();
         return;
     }
+    auto params =
+        std::make_shared<KivoRewardedAdEventParams>(TavoAnalyticsKeys::SPECIAL_OPPONENT_RV_LOCATION_ANALYTICS_NAME,
+                                                    TavoAnalyticsKeys::SPECIAL_OPPONENT_RV_TYPE_ANALYTICS_NAME, 1);
     ads->DisplayRewardedVideo(
-        nullptr,
-        [self = Ref<TavoSpecialOpponentManager>(this)] {
-            if (self) self->DispenseTicketAndAnimateSpecialOpponentInNextGame();
+        {}, [this] { DispenseTicketAndAnimateSpecialOpponentInNextGame(); },
+        [] {
+            if (Ref<KivoAdManager> manager = KivoAdManager::instance()) manager->ShowNoSkippingAdMessage({});
         },
-        nullptr, nullptr, std::make_shared<KivoRewardedAdEventParams>("SpecialOpponent", "SpecialOpponent", 1));
+        [] {
+            if (Ref<KivoAdManager> manager = KivoAdManager::instance()) manager->ShowAdNotAvailableMessage({});
+        },
+        params);
 }
 
 void TavoSpecialOpponentManager::DispenseTicketAndAnimateSpecialOpponentInNextGame() {

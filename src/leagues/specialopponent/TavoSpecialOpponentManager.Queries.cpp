@@ -5,12 +5,19 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "services/notifications/KivoNotification.h"
+#include "services/notifications/KivoNotificationManager.h"
+#include "services/notifications/TavoNotificationManager.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
 #include "social/emotes/TavoEmoteRequest.h"
 #include "util/extensions/ListExtensions.h"
+#include "util/localization/KivoLocalization.h"
+#include "util/localization/LocKey.h"
 
 // ---- emote
 
@@ -99,56 +106,75 @@ bool TavoSpecialOpponentManager::TryGetGoalsScreenOpponentArchive(Shared<TavoSpe
 
 // ---- notifications
 
-std::vector<TavoSpecialOpponentManager::PlannedNotification>
-TavoSpecialOpponentManager::GetLocalNotificationsToSchedule() {
-    std::vector<PlannedNotification> notifications;
+std::vector<KivoNotification> TavoSpecialOpponentManager::GetLocalNotificationsToSchedule() {
+    std::vector<KivoNotification> notifications;
     if (supportsNotifications()) AddSpecialOpponentNotifications(notifications);
     return notifications;
 }
 
-void TavoSpecialOpponentManager::AddSpecialOpponentNotifications(std::vector<PlannedNotification>& notifications) {
+void TavoSpecialOpponentManager::AddSpecialOpponentNotifications(std::vector<KivoNotification>& notifications) {
     if (!firebaseAppSupportsSpecialOpponent || !isUserEligibleToUnlockSpecialOpponents()) return;
     for (auto& announcement : CreateEligibleSpecialOpponentAnnouncementNotifications())
-        notifications.push_back(announcement);
-    // TODO(services): every progress notification when the smart notification scheduler is available
-    std::vector<PlannedNotification> progress = CreateEligibleSpecialOpponentProgressNotifications();
+        notifications.push_back(std::move(announcement));
+    std::vector<KivoNotification> progress = CreateEligibleSpecialOpponentProgressNotifications();
+    Ref<KivoNotificationManager> manager = KivoNotificationManager::instance();
+    if (manager && manager->isSmartNotificationCapabilityEnabled()) {
+        for (auto& notification : progress) notifications.push_back(std::move(notification));
+        return;
+    }
     if (progress.empty()) return;
-    PlannedNotification picked =
+    KivoNotification picked =
         progress[static_cast<size_t>(ListExtensions::defaultRandom().Range(0, static_cast<int>(progress.size())))];
     picked.fireDate = KivoDateTime::Today().AddDays(1).AddHours(9);
-    notifications.push_back(picked);
+    notifications.push_back(std::move(picked));
 }
 
-std::vector<TavoSpecialOpponentManager::PlannedNotification>
-TavoSpecialOpponentManager::CreateEligibleSpecialOpponentAnnouncementNotifications() const {
+std::vector<KivoNotification> TavoSpecialOpponentManager::CreateEligibleSpecialOpponentAnnouncementNotifications()
+    const {
     const DateTime now = KivoDateTime::Now();
     const int day = TavoSpecialOpponentSystemConfiguration::FIFTEENTH_DAY_OF_THE_MONTH;
     if (now.day() == day) return {};
     DateTime fire = DateTime(now.year(), now.month(), day).AddHours(12);
     if (now.day() > day) fire = fire.AddMonths(1);
-    return {PlannedNotification{111, "SpecialOpponent_Announcement", fire, false}};
+    return {TavoNotificationManager::GenerateNotification(
+        111, "SpecialOpponent_Announcement", NOTIFICATION_CHANNEL_ID, "",
+        KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_NOTIFICATION_ANNOUNCEMENT")), "", fire, "")};
 }
 
-std::vector<TavoSpecialOpponentManager::PlannedNotification>
-TavoSpecialOpponentManager::CreateEligibleSpecialOpponentProgressNotifications() const {
+std::vector<KivoNotification> TavoSpecialOpponentManager::CreateEligibleSpecialOpponentProgressNotifications() const {
     Shared<TavoSpecialOpponentProgressArchive> archive = GetActiveSpecialOpponentProgressArchive();
-    if (!archive) return {};
+    if (!archive || !archive->specialOpponentConfig) return {};
     const DateTime fire = archive->CalculateLeaveDate().AddDays(-1);
     if (fire.date() < KivoDateTime::Today().AddDays(1)) return {};
-    std::vector<PlannedNotification> list;
-    auto add = [&](int code, const char* key) { list.push_back(PlannedNotification{code, key, fire, true}); };
+    Shared<TavoSpecialOpponentDefinition> definition = archive->specialOpponentConfig;
+    const std::string name =
+        definition->participantDefinition ? definition->participantDefinition->GetName() : std::string();
+    std::vector<KivoNotification> list;
+    auto add = [&](int code, const char* flag, const std::string& body) {
+        list.push_back(TavoNotificationManager::GenerateNotificationWithCustomImage(
+            code, flag, NOTIFICATION_CHANNEL_ID, "", body, "", fire, std::to_string(archive->uniqueID),
+            NOTIFICATION_LARGE_ICON_FILE,
+            [definition]() -> Shared<Texture> {
+                Shared<Sprite> sprite = definition->GetSpecialOpponentAvatarSprite();
+                return sprite ? sprite->texture() : nullptr;
+            },
+            {}));
+    };
+    auto text = [](const char* key) { return KivoLocalization::Get(LocKey::TavoKey(key)); };
     if (archive->lastMatchResult.WasWinner())
-        add(113, "SpecialOpponent_PostVictory");
+        add(113, "SpecialOpponent_PostVictory", text("SPECIAL_OPPONENT_NOTIFICATION_POST_VICTORY"));
     else if (archive->lastMatchResult.HasMatch())
-        add(114, "SpecialOpponent_PostLoss");
+        add(114, "SpecialOpponent_PostLoss", text("SPECIAL_OPPONENT_NOTIFICATION_POST_LOSS"));
     auto rewards = archive->GetAvailableRewards();
     if (!rewards.empty() && rewards.back()->numberRequiredWins == archive->totalWins + 1)
-        add(112, "SpecialOpponent_AlmostReward");
-    add(115, "SpecialOpponent_NextMatchGeneric_1");
-    add(116, "SpecialOpponent_NextMatchGeneric_2");
-    const auto& custom = archive->specialOpponentConfig->optionalCustomizedNextMatchNotification;
-    if (custom.IsValid() && !custom.Get().empty()) add(117, "SpecialOpponent_NextMatchCustomized");
-    // TODO(services): each becomes a KivoNotification on the channel NOTIFICATION_CHANNEL_ID (the
-    // opponent's avatar as large icon under NOTIFICATION_LARGE_ICON_FILE) once the notification manager exists
+        add(112, "SpecialOpponent_AlmostReward",
+            KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_NOTIFICATION_ALMOST_REWARD"), name));
+    add(115, "SpecialOpponent_NextMatchGeneric_1",
+        KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_NOTIFICATION_NEXT_MATCH_1"), name, "Corvane"));
+    add(116, "SpecialOpponent_NextMatchGeneric_2",
+        KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_NOTIFICATION_NEXT_MATCH_2"), name, "Corvane"));
+    const LocString& custom = definition->optionalCustomizedNextMatchNotification;
+    if (custom.IsValid())
+        if (std::string body = custom.Get(); !body.empty()) add(117, "SpecialOpponent_NextMatchCustomized", body);
     return list;
 }

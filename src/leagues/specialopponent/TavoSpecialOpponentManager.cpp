@@ -17,6 +17,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "platform/PlatformSettings.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
 #include "util/core/KivoUtil.h"
 
@@ -32,7 +33,10 @@ bool IsSpecialOpponentRecord(const Shared<TavoLeaguesParticipantData>& record) {
 TavoSpecialOpponentManager::TavoSpecialOpponentManager(Shared<TavoSpecialOpponentSystemConfiguration> configuration)
     : specialOpponentConfigurations(std::move(configuration)) {}
 
-TavoSpecialOpponentManager::~TavoSpecialOpponentManager() = default;
+TavoSpecialOpponentManager::~TavoSpecialOpponentManager() {
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->UnRegisterNotificationProvider(this);
+}
 
 TavoSpecialOpponentManager* TavoSpecialOpponentManager::Current() {
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
@@ -93,7 +97,8 @@ void TavoSpecialOpponentManager::StoreArchive(int uniqueId, Shared<TavoSpecialOp
 // ---- updates and remote values
 
 void TavoSpecialOpponentManager::DoFirstUpdate() {
-    // TODO(services): register with the notification manager as a provider of GetLocalNotificationsToSchedule
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RegisterNotificationProvider(this);
 }
 
 void TavoSpecialOpponentManager::DoUpdate(KivoTimeVals) {

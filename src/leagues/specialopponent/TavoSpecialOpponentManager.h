@@ -11,6 +11,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Shared.h"
+#include "services/notifications/KivoINotificationProvider.h"
 
 struct KivoAudioHook;
 class KivoIStorageReader;
@@ -41,7 +42,7 @@ ENUM_NAMES(SpecialOpponentState, NOT_SUPPORTED, DEFAULT, READY_TO_CHALLENGE_RV, 
 /// allow, counts the user's wins against it, grants its rewards with their popups and removes it when
 /// its period ends or its track is done. Owned by the leagues manager, which forwards its hooks.
 /// The game gives the seat, the winner test and the date of first availability.
-class TavoSpecialOpponentManager : public Lifetime {
+class TavoSpecialOpponentManager : public Lifetime, public KivoINotificationProvider {
   public:
     using Action = std::function<void()>;
     using ParticipantRecord = Shared<TavoLeaguesParticipantData>;
@@ -188,17 +189,10 @@ class TavoSpecialOpponentManager : public Lifetime {
     static Shared<Sprite> GetSpecialOpponentAvatarSpriteForUniqueId(int uniqueId);
 
     // ==== notifications (off in this game)
-    /// When each eligible notification would fire, by its request code; empty unless switched on.
-    struct PlannedNotification {
-        int requestCode = 0;
-        std::string flagKey;
-        DateTime fireDate;
-        bool usesOpponentAvatar = false;
-    };
-    std::vector<PlannedNotification> GetLocalNotificationsToSchedule();
-    void AddSpecialOpponentNotifications(std::vector<PlannedNotification>& notifications);
-    std::vector<PlannedNotification> CreateEligibleSpecialOpponentAnnouncementNotifications() const;
-    std::vector<PlannedNotification> CreateEligibleSpecialOpponentProgressNotifications() const;
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
+    void AddSpecialOpponentNotifications(std::vector<KivoNotification>& notifications);
+    std::vector<KivoNotification> CreateEligibleSpecialOpponentAnnouncementNotifications() const;
+    std::vector<KivoNotification> CreateEligibleSpecialOpponentProgressNotifications() const;
 
   protected:
     static TavoLeaguesManager* Leagues();

@@ -431,3 +431,27 @@ TEST_F(SpecialOpponentTest, AMonthAgainstTheOpponent) {
     EXPECT_EQ(Manager().ActiveSpecialOpponentUniqueId(), 100004);
     EXPECT_EQ(Manager().GetSpecialOpponentProgressArchiveById(100003)->totalWins, 2) << "the record is kept";
 }
+
+// The notifications a game may switch on: the announcement skips the 15th, the progress ones fire the day
+// before the opponent leaves and stop once that day is tomorrow.
+TEST_F(SpecialOpponentTest, NotificationsAreDatedByTheDeviceClockAroundTheFifteenth) {
+    Announce();
+    clock->SetUtcNow(DateTime(2025, 3, 15, 9, 0, 0));
+    EXPECT_TRUE(Manager().CreateEligibleSpecialOpponentAnnouncementNotifications().empty());
+    clock->SetUtcNow(DateTime(2025, 3, 16, 9, 0, 0));
+    auto announcement = Manager().CreateEligibleSpecialOpponentAnnouncementNotifications();
+    ASSERT_EQ(announcement.size(), 1u);
+    EXPECT_EQ(announcement[0].requestCode, 111);
+    EXPECT_EQ(announcement[0].fireDate, DateTime(2025, 4, 15, 12, 0, 0));
+    EXPECT_EQ(announcement[0].notificationChannelID, "LeaguesSpecialOpponentsNotificationChannelID");
+    PlayAgainst(true);
+    clock->SetUtcNow(DateTime(2025, 4, 13, 9, 0, 0));
+    auto progress = Manager().CreateEligibleSpecialOpponentProgressNotifications();
+    std::vector<int> codes;
+    for (const auto& n : progress) codes.push_back(n.requestCode);
+    EXPECT_EQ(codes, (std::vector<int>{113, 115, 116}));
+    EXPECT_EQ(progress[0].fireDate, DateTime(2025, 4, 14));
+    clock->SetUtcNow(DateTime(2025, 4, 14, 9, 0, 0));
+    EXPECT_TRUE(Manager().CreateEligibleSpecialOpponentProgressNotifications().empty());
+    EXPECT_TRUE(Manager().GetLocalNotificationsToSchedule().empty()) << "switched off in this game";
+}
