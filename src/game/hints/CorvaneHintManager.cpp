@@ -19,6 +19,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -33,6 +34,8 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneBiddingController.h"
+#include "game/ui/CorvaneGoingAloneController.h"
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -157,11 +160,20 @@ void CorvaneHintManager::PerformSingleHint(const std::vector<KivoMoveData>&, int
     if (!logic || !logic->round() || logic->GetActivePlayerIndex() != 0) return;  // INVALID
     const CorvaneHintType type =
         logic->model && logic->model->IsBiddingPhase() ? CorvaneHintType::BIDDING_PHASE : CorvaneHintType::NORMAL;
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvaneBiddingController* bidding = ui ? ui->biddingController.get() : nullptr;
+    CorvaneGoingAloneController* alone = ui ? ui->goingAloneController.get() : nullptr;
     if (type == CorvaneHintType::BIDDING_PHASE) {
-        // TODO(game): the bidding view's OnHintRequested when it shows, else the going-alone view's
+        if (bidding)
+            bidding->OnHintRequested();
+        else if (alone)
+            alone->OnHintRequested();
         return;
     }
-    // TODO(game): the going-alone view's OnHintRequested when it shows, instead of a card
+    if (alone) {
+        alone->OnHintRequested();
+        return;
+    }
     CorvaneCardSlot suggestion;
     if (WaitingForDiscard()) {
         suggestion = logic->PickADiscardCard();
@@ -577,9 +589,24 @@ void CorvaneHintManager::ShowCorvaneFTUEOrderUp() {
     if (auto playfield = CorvanePlayfield::instance())
         if (auto& hand = playfield->handStacks()[0]) hand->HighlightAllCardsOfTrumpSuit(Suit::Spades);
     PlayHintPopupSound();
-    // TODO(game): the banner height from the bidding popup's order-up group once the bidding view exists
-    ShowSituationHintText(
-        text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, [] { return 0.0f; }, false);
+    // The text stands clear of the bidding popup's order-up choice.
+    auto above = [] {
+        CorvaneGameLogic* logic = gl();
+        CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
+        CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+        CorvaneBiddingController* bidding = ui ? ui->biddingController.get() : nullptr;
+        CorvaneBiddingElements* e = bidding ? bidding->currentlyDisplayedElement() : nullptr;
+        if (!playfield || !playfield->CorvanePositioner() || !e || !e->popupContainer || !e->orderUpGroup) return 0.0f;
+        auto height = [](Node* node) {
+            auto* rect = node ? node->transformAs<RectTransform>() : nullptr;
+            return rect ? rect->rect().height : 0.0f;
+        };
+        const float scale = e->popupContainer->localScale().y;
+        const float group = height(e->orderUpGroup.get());
+        if (ui->isTablet()) return scale * (0.25f * height(e->orderUpCardContainer.get()) - 0.5f * group);
+        return scale * group * (ui->isLandscape() ? -0.225f : -0.5f);
+    };
+    ShowSituationHintText(text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, above, false);
 }
 
 void CorvaneHintManager::ShowDealerGetsCardHint() {
@@ -643,7 +670,6 @@ void CorvaneHintManager::SetHighlightInfoButtonFlag(bool keep) {
 
 std::string CorvaneHintManager::GetTMPLabelSuitSymbol(Suit suit) { return KivoCard::FormatSuitToTMPLabel(suit); }
 
-std::string CorvaneHintManager::GetTMPLabelTeamTypeSymbol(TeamType, bool isAllyTeam) {
-    // TODO(game): the game logic's rich-text label for a team type
-    return isAllyTeam ? "<sprite name=\"team_ally\">" : "<sprite name=\"team_opponent\">";
+std::string CorvaneHintManager::GetTMPLabelTeamTypeSymbol(TeamType teamType, bool isAllyTeam) {
+    return CorvaneGameLogic::FormatTeamTypeToTMPLabel(teamType, isAllyTeam);
 }

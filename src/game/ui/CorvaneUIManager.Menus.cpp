@@ -19,6 +19,7 @@
 #include "game/ui/CorvaneUISupport.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/screens/KivoGoalsController.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
@@ -130,7 +131,8 @@ void CorvaneUIManager::OnMoreGamesButtonPressed() {
 
 void CorvaneUIManager::OnHelpButtonPressed() {
     if (!IsToolbarButtonsActive()) return;
-    // TODO(game): the hint manager stops highlighting the info button
+    if (CorvaneGameLogic* logic = gameLogic(); logic && logic->hintManager)
+        logic->hintManager->SetHighlightInfoButtonFlag(false);
     if (toolBar) {
         toolBar->StopInfoButtonGlow();
         toolBar->RemoveBadgeFromHelpButton();
@@ -296,8 +298,11 @@ void CorvaneUIManager::DealNewGameFromPlayMenu() {
     CorvaneGameLogic* logic = gameLogic();
     if (!logic) return;
     logic->UpdateTutorialDealToExitTutorial(false);
-    // TODO(leagues): with leagues enabled, a tutorial deal and a leagues game active, the leagues manager starts it
-    logic->DealNewGame();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (leagues && logic->IsTutorialDeal() && leagues->IsLeaguesGameActive())
+        leagues->StartGame();
+    else
+        logic->DealNewGame();
 }
 
 void CorvaneUIManager::DismissPlayMenu() {
@@ -310,7 +315,7 @@ void CorvaneUIManager::DismissPlayMenu() {
             },
             true, true, true);
     }
-    // TODO(game): start the play button's glow when the game logic asks for it
+    if (CorvaneGameLogic* logic = gameLogic(); logic && logic->ShouldGlowPlayButton()) StartPlayButtonGlow();
     if (!IsRoundResultsShowing() && !IsGameResultsShowing()) ShowHUD(true);
 }
 
@@ -320,12 +325,13 @@ void CorvaneUIManager::OnPlayMenuOnlinePressed(const std::string& location) {
 }
 
 bool CorvaneUIManager::AreNonTutorialPlayMenuFeaturesEnabled() {
-    // TODO(game): false while the first tutorial game is about to start
+    if (CorvaneGameLogic* logic = gameLogic(); logic && logic->WillStartFirstTutorialGame()) return false;
     return !IsTutorialGameActive();
 }
 
 bool CorvaneUIManager::ShouldSuppressForfeitWarning() {
-    // TODO(leagues): false while a leagues tutorial game is active
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (leagues && leagues->IsLeaguesGameActive() && IsTutorialGameActive()) return false;
     return TavoUIManager::ShouldSuppressForfeitWarning();
 }
 
