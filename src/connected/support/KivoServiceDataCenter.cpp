@@ -24,6 +24,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/core/KivoUtil.h"
 #include "util/ui/KivoScreen.h"
 
@@ -106,8 +107,14 @@ void KivoServiceDataCenter::PopulateServiceData() {
             return joined;
         },
         DeliveryLocation::Helpshift);
-    // TODO(services): "Firebase Remote Config Parameters" when the game manager holds the remote-configuration
-    // wrapper: its parameter summary
+    if (KivoFirebaseRemoteConfig::current())
+        AddServiceDataEntry(
+            "Firebase Remote Config Parameters",
+            [] {
+                KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+                return remote ? remote->GetFirebaseRemoteConfigInfo() : std::string();
+            },
+            Both);
 }
 
 void KivoServiceDataCenter::PopulateApplicationInformation() {
