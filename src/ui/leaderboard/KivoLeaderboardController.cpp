@@ -150,8 +150,8 @@ void KivoWinningDealLeaderboardAliasRenderer::SetImageData(const Shared<Texture>
     image->setTexture(texture);
     image->setUvRect(rect);
     if (auto* rt = image->node().transformAs<RectTransform>(); rt && texture)
-        rt->setSizeDelta(
-            {rect.width * static_cast<float>(texture->width()), rect.height * static_cast<float>(texture->height())});
+        rt->setSizeDelta({rect.width * static_cast<float>(texture->width()) * unitsPerPixel,
+                          rect.height * static_cast<float>(texture->height()) * unitsPerPixel});
 }
 
 void KivoLeaderboardEntryElements::SetHiglighted(bool highlighted) {
@@ -679,7 +679,7 @@ BannerAdPosition KivoLeaderboardController::GetBannerAdPosition() {
     return element ? element->bannerAdPosition() : BannerAdPosition::TopCenter;
 }
 
-void KivoLeaderboardController::ShowBannerAd(KivoBannerAdDefinition*) {
+void KivoLeaderboardController::ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>&) {
     // TODO(ads): every layout with a banner view that supports banners shows it with the definition
 }
 

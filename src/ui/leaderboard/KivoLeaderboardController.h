@@ -194,7 +194,7 @@ class KivoLeaderboardController : public KivoMultiLayoutUI<KivoLeaderboardElemen
 
     bool ShouldShowBannerAd() override;
     BannerAdPosition GetBannerAdPosition() override;
-    void ShowBannerAd(KivoBannerAdDefinition* banner) override;
+    void ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) override;
     void HideBannerAd() override;
     std::string GetBannerTrackingName() override;
     bool IsCovering();

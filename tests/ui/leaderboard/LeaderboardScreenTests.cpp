@@ -8,6 +8,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
