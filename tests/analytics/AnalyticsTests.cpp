@@ -527,3 +527,18 @@ TEST_F(AnalyticsTest, OnAFirstRunAttributionStartsSevenSecondsLaterAndSendsWhatW
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(AnalyticsTest, ADirectEventDataEventReportsSuccessOnceItIsWritten) {
+    Start();
+    int written = 0;
+    auto event = MakeShared<AnalyticsEvent>();
+    event->Set("td_session_event", std::string("Direct"));
+    manager->LogTreasureDataEvent(event, [&] { ++written; });
+    EXPECT_EQ(written, 0);
+    manager->SendQueuedEvents();
+    EXPECT_EQ(written, 1);
+}
+
+}  // namespace

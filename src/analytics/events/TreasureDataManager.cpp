@@ -125,8 +125,8 @@ void TreasureDataManager::LogEvent(const std::string& database, const std::strin
     if (simulateEditor) return;
     if (tdAnalyticsTrafficEnabledForSession) {
         EnsureClient();
-        DesktopEventDataClient::shared().AddEvent(database, table, EventToJson(*event));
-        if (onSuccess) onSuccess();
+        DesktopEventDataClient::shared().AddEvent(database, table, EventToJson(*event), std::move(onSuccess),
+                                                  std::move(onError));
     }
     qnes.AddEvent(*event);
 }

@@ -75,6 +75,8 @@ struct DesktopEventDataClient::Impl {
     struct Queued {
         std::string database, table;
         JsonValue record;
+        std::function<void()> onSuccess;
+        std::function<void(const std::string&, const std::string&)> onError;
     };
     std::deque<Queued> queue;
     std::string uuid;
@@ -124,14 +126,17 @@ void DesktopEventDataClient::StartSession(std::string_view) {
 
 void DesktopEventDataClient::EndSession(std::string_view) { sessionId_.clear(); }
 
-void DesktopEventDataClient::AddEvent(std::string_view database, std::string_view table, const JsonValue& record) {
+void DesktopEventDataClient::AddEvent(std::string_view database, std::string_view table, const JsonValue& record,
+                                      std::function<void()> onSuccess,
+                                      std::function<void(const std::string&, const std::string&)> onError) {
     JsonValue copy = record;
     if (appendRecordUUID_) copy.object().emplace_back("record_uuid", Guid::NewGuid().ToString());
     if (appendUniqId_) copy.object().emplace_back("td_uuid", GetUUID());
     if (appendAppInfo_) copy.object().emplace_back("td_app_ver", "desktop");
     if (appendModel_) copy.object().emplace_back("td_model", "desktop");
     if (appendLocale_) copy.object().emplace_back("td_locale", "en");
-    impl_->queue.push_back({std::string(database), std::string(table), std::move(copy)});
+    impl_->queue.push_back(
+        {std::string(database), std::string(table), std::move(copy), std::move(onSuccess), std::move(onError)});
 }
 
 int DesktopEventDataClient::UploadEvents() {
@@ -151,7 +156,13 @@ int DesktopEventDataClient::UploadEvents() {
         body.emplace_back("table", item.table);
         body.emplace_back("envelope", JsonValue(std::move(envelope)));
         body.emplace_back("parameters", JsonValue(std::move(parameters)));
-        DesktopAnalyticsLog::AppendEvent("treasuredata", name, JsonValue(std::move(body)));
+        bool ok = DesktopAnalyticsLog::AppendEvent("treasuredata", name, JsonValue(std::move(body)));
+        // Without a data folder there is nowhere to write: that is no failure of the event.
+        if (ok || !Files::current()) {
+            if (item.onSuccess) item.onSuccess();
+        } else if (item.onError) {
+            item.onError("write_failed", "The event could not be written to the analytics log");
+        }
         ++written;
     }
     return written;

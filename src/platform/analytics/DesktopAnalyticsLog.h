@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -53,8 +54,11 @@ class DesktopEventDataClient {
     /// Empty while no session runs.
     const std::string& GetSessionId() const { return sessionId_; }
 
-    /// Queues an event (a JSON object). The callbacks run when it is written.
-    void AddEvent(std::string_view database, std::string_view table, const JsonValue& record);
+    /// Queues an event (a JSON object). `onSuccess` runs when it is written, `onError` (code and
+    /// message) when that fails.
+    void AddEvent(std::string_view database, std::string_view table, const JsonValue& record,
+                  std::function<void()> onSuccess = {},
+                  std::function<void(const std::string&, const std::string&)> onError = {});
     /// Writes the queue out; the count written.
     int UploadEvents();
     size_t queuedCount() const;
