@@ -14,6 +14,7 @@
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 
 namespace {
@@ -98,8 +99,8 @@ void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
         huds->SetPlayerAvatar(index(), avatar_);
         if (CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance())
             huds->SetPlayerAvatarName(index(), avatars->GetAvatarNameWithPlayerIndex(index()));
-        // TODO(leagues): on while the special opponent's capability is on and this seat holds this deal's one
-        huds->SetPlayerAvatarSpecialOpponent(index(), false);
+        huds->SetPlayerAvatarSpecialOpponent(
+            index(), TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(index()) != 0);
         // TODO(cardtable): the seat's avatar-trophy reward, once the reward decoration exists
     }
 }

@@ -80,6 +80,17 @@ Shared<TavoSpecialOpponentDefinition> TavoSpecialOpponentManager::GetSpecialOppo
     return nullptr;
 }
 
+int TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(int seat) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (!leagues || !leagues->isSpecialOpponentCapabilityEnabled()) return 0;
+    Shared<TavoSpecialOpponentDefinition> definition =
+        leagues->specialOpponentManager->GetSpecialOpponentDefinitionFromCurrentDeal();
+    const auto& players = leagues->activeLeaguesPlayers;
+    if (!definition || seat < 0 || seat >= static_cast<int>(players.size()) || !players[static_cast<size_t>(seat)])
+        return 0;
+    return players[static_cast<size_t>(seat)]->uniqueId() == definition->uniqueId() ? definition->uniqueId() : 0;
+}
+
 // ---- the hub's line
 
 SpecialOpponentState TavoSpecialOpponentManager::GetSpecialOpponentStateForLeaderboardLineItem() const {

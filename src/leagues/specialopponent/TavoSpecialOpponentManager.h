@@ -147,6 +147,9 @@ class TavoSpecialOpponentManager : public Lifetime, public KivoINotificationProv
     bool IsCurrentMatchASpecialOpponentMatchWithoutRematch() const;
     Shared<TavoSpecialOpponentDefinition> GetSpecialOpponentDefinitionFromCurrentDeal() const;
     bool IsCurrentDealSpecialOpponentGame() const { return GetSpecialOpponentDefinitionFromCurrentDeal() != nullptr; }
+    /// The unique id of the special opponent at that seat of the current league deal, or 0; 0 too while
+    /// the leagues or their special opponent are off.
+    static int SpecialOpponentIdAtSeatOfCurrentDeal(int seat);
 
     // ==== the hub's line of the opponent
     SpecialOpponentState GetSpecialOpponentStateForLeaderboardLineItem() const;

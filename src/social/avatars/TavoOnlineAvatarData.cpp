@@ -4,6 +4,10 @@
 
 #include "engine/base/Json.h"
 #include "engine/base/Random.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentRewardDefinition.h"
+#include "social/avatars/TavoVisualCustomizationReward.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -204,9 +208,19 @@ void TavoOnlineAvatarData::RandomizeUnsetComponentIds(TavoOnlineAvatarDefinition
 
 void TavoOnlineAvatarData::GenerateRandomizedAvatarWithRecentSpecialOpponents(TavoOnlineAvatarDefinitions& definitions,
                                                                               const GetRandom& getRandom) {
-    // TODO(leagues): the most recent special opponent's default hat reward and those of the earlier ones, when
-    // the leagues and their special opponents are enabled; without them there is none.
-    GenerateRandomizedAvatarWithRecentSpecialOpponents(definitions, getRandom, UNSET, {});
+    int32_t mostRecentHatId = UNSET;
+    std::vector<int32_t> previousHatIds;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    if (leagues && leagues->isSpecialOpponentCapabilityEnabled()) {
+        auto hatOf = [](const Shared<TavoSpecialOpponentRewardDefinition>& reward) {
+            auto* hat = reward ? dynamic_cast<TavoOnlineHatsReward*>(reward->customizationOption.get()) : nullptr;
+            return hat ? hat->hatId : UNSET;
+        };
+        mostRecentHatId = hatOf(leagues->specialOpponentManager->GetMostRecentSpecialOpponentHat());
+        for (const auto& reward : leagues->specialOpponentManager->GetPreviouslyAvailableSpecialOpponentHats())
+            if (int32_t id = hatOf(reward); id != UNSET) previousHatIds.push_back(id);
+    }
+    GenerateRandomizedAvatarWithRecentSpecialOpponents(definitions, getRandom, mostRecentHatId, previousHatIds);
 }
 
 void TavoOnlineAvatarData::GenerateRandomizedAvatarWithRecentSpecialOpponents(

@@ -6,6 +6,7 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/TimeSpan.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteRequest.h"
@@ -56,8 +57,8 @@ void TavoEmoteManager::LogBanterShownEvent(int seat, const TavoEmoteRequest& req
             name = GetBanterSentEventName(seat);
     } else {
         name = GetBanterSentEventName(seat);
-        // TODO(leagues): "True" when the seat holds the current deal's special opponent
-        params.Set("parameter_is_special_opponent", "False");
+        params.Set("parameter_is_special_opponent",
+                   TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(seat) ? "True" : "False");
     }
     KivoAnalyticsManager::LogEvent(FlurryAndTD, name, params);
 }

@@ -19,6 +19,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
@@ -186,7 +187,11 @@ bool TavoEmoteManager::TryPlayEmote(int seat, const Shared<TavoEmoteRequest>& re
                  if (emoteUIManager && emoteUIManager->playerEmoteMenuController)
                      emoteUIManager->playerEmoteMenuController->RemoveEmoteMenuBlocker(EMOTE_MENU_BLOCKER_IS_EMOTING);
              }});
-    // TODO(leagues): emote 1102 or 1010 at the special opponent's seat becomes the opponent's own emote
+    if (request.emoteId == TavoEmoteConfiguration::Emote_FaceSmilingWithStarEyes ||
+        request.emoteId == TavoEmoteConfiguration::Emote_GrinningFaceWithSmilingEyes)
+        if (int opponent = TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(seat))
+            TavoSpecialOpponentManager::Current()->MakeEmoteRequestSpecialOpponentEmoteForSpecialOpponentId(request,
+                                                                                                            opponent);
     if (request.emoteId == TavoEmoteConfiguration::EmoteText_BotText && emoteUIManager &&
         emoteUIManager->playerBubblesController)
         emoteUIManager->playerBubblesController->CancelCurrentEmote(seat, false);

@@ -16,9 +16,14 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
+#include "social/emotes/TavoEmoteRequest.h"
 #include "social/emotes/TavoPlayerBubble.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
@@ -91,9 +96,8 @@ void TavoLeaguesHubNextGameView::Populate() {
         status = config ? Text(config->nextGameReadyStatusText) : std::string();
         buttonText = KivoLocalization::GetTranslatedValue(PLAY_TEXT);
     }
-    // TODO(leagues): the special-opponent game flag (not resume, capability on, the special-opponent
-    // manager's IsCurrentMatchASpecialOpponentMatchWithoutRematch) once that manager exists
-    const bool specialOpponentGame = false;
+    const bool specialOpponentGame = !resume && m->isSpecialOpponentCapabilityEnabled() &&
+                                     m->specialOpponentManager->IsCurrentMatchASpecialOpponentMatchWithoutRematch();
     if (specialOpponentOptOutButton) {
         specialOpponentOptOutButton->node().SetActive(specialOpponentGame);
         specialOpponentOptOutButton->onClick.RemoveAllListeners();
@@ -225,8 +229,8 @@ bool TavoLeaguesHubNextGameView::ShowSeatInSlot(TavoLeaguesHubAvatarView& slot, 
         avatar = player->participantDefinition->GetAvatarSprite();
     slot.SetAvatar(avatar);
     if (outlineSpecialOpponent && m->isSpecialOpponentCapabilityEnabled()) {
-        // TODO(leagues): outline on exactly when the seat's definition is a special opponent's
-        slot.SetSpecialOpponentOutline(false);
+        slot.SetSpecialOpponentOutline(
+            dynamic_cast<const TavoSpecialOpponentLeaguesParticipantDefinition*>(player->participantDefinition.get()));
     }
     return true;
 }
@@ -353,9 +357,10 @@ void TavoLeaguesHubNextGameView::PlaySpecialOpponentBloopAnimationInLeaguesHub()
 }
 
 void TavoLeaguesHubNextGameView::PlaySpecialOpponentEmoteFromLeaguesHUB(
-    const Shared<TavoSpecialOpponentProgressArchive>&) {
-    if (!specialOpponentEmoteBubble) return;
-    // TODO(leagues): the archive's special opponent's emote id (GetEmoteId) and, above 0, its default request
+    const Shared<TavoSpecialOpponentProgressArchive>& archive) {
+    if (!specialOpponentEmoteBubble || !archive || !archive->specialOpponentConfig) return;
+    const int emote = archive->specialOpponentConfig->GetEmoteId();
+    if (emote > 0) specialOpponentEmoteBubble->TryPlayEmote(TavoEmoteRequest::GetDefaultRequest(emote));
 }
 
 void TavoLeaguesHubNextGameView::CancelBloopDelayTweenAndSpecialOpponentEmote() {
