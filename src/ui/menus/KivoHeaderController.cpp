@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 
+#include "ads/banners/KivoBannerAd.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Node.h"
@@ -61,6 +62,7 @@ REFLECT(KivoHeaderElements) {
     r.Field("objectiveBannerAdSpacer", &KivoHeaderElements::objectiveBannerAdSpacer);
     r.Field("_bannerAdPosition", &KivoHeaderElements::_bannerAdPosition);
     r.Field("bannerAdSpacer", &KivoHeaderElements::bannerAdSpacer);
+    r.Field("_bannerAd", &KivoHeaderElements::_bannerAd);
     r.Field("layoutGroup", &KivoHeaderElements::layoutGroup);
     r.Op("OnSettingButtonPressed", &KivoHeaderElements::OnSettingButtonPressed);
 }
@@ -165,7 +167,7 @@ void KivoHeaderElements::HandleScreenSizeChanged(const KivoLayout* layout) {
     if (auto* rect = node().transformAs<RectTransform>()) KivoUtil::UpdateFullscreenRectTransformToSafeAreaSize(*rect);
     if (statsToggleContainer) statsToggleContainer->SetVisibility(toggleStatsVisible, false, nullptr);
     UpdateButtonPositions();
-    // TODO(ads): bannerAdSpacer's minimum height := KivoBannerAd::GetUIAdjustedHeight.
+    if (bannerAdSpacer) bannerAdSpacer->setMinHeight(float(KivoBannerAd::GetUIAdjustedHeight()));
     UpdateObjectiveHeaderSpacing();
     if (layoutGroup)
         if (auto* rect = layoutGroup->node().transformAs<RectTransform>())
@@ -366,9 +368,11 @@ void KivoHeaderElements::SetFloatingButtonPosition(Vector3 worldPosition, PivotP
 // ---- size and hit questions
 
 float KivoHeaderElements::GetBannerSpaceHeight() const {
-    // TODO(ads): with an active banner view and a bannerAdSpacer, the spacer's height (its rectangle's with
-    // KivoUIManager::useTrueBannerSizeForHeaderHeight, else its minimum height).
-    return 0;
+    if (!_bannerAd || !_bannerAd->node().activeInHierarchy() || !bannerAdSpacer) return 0;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && ui->useTrueBannerSizeForHeaderHeight())
+        if (auto* rect = bannerAdSpacer->node().transformAs<RectTransform>()) return rect->rect().height;
+    return bannerAdSpacer->minHeight();
 }
 
 float KivoHeaderElements::GetHeight() {
@@ -382,7 +386,7 @@ float KivoHeaderElements::GetHeight() {
     consider(buttonDealType.get());
     if (objectiveHeaderElements && objectiveHeaderElements->node().activeInHierarchy())
         h = std::max(h, objectiveHeaderElements->GetHeight());
-    // TODO(ads): plus GetBannerSpaceHeight when the element has a banner view.
+    if (_bannerAd) h += GetBannerSpaceHeight();
     if (objectiveBannerAdSpacer || layoutGroup) h += objectiveHeaderSpacing;
     return h;
 }
@@ -479,19 +483,30 @@ BannerAdPosition KivoHeaderController::GetBannerAdPosition() {
 }
 
 void KivoHeaderController::ShowEmptyBannerSpace() {
-    // TODO(ads): every element with a banner view, while the header banner is enabled, shows an empty banner space
-    // and runs its own HandleScreenSizeChanged without a layout.
+    ForEachLayout([](KivoHeaderElements& e) {
+        if (!e._bannerAd || !KivoHeaderElements::AreHeaderBannerAdsEnabled()) return;
+        e._bannerAd->ShowEmptyBannerSpace();
+        e.HandleScreenSizeChanged(nullptr);
+    });
 }
 
 void KivoHeaderController::ToggleBannerAdSceneObject(bool active) {
-    (void)active;
-    // TODO(ads): every element with a banner view activates it, recomputes the objective spacing and rebuilds its
-    // layout group at once.
+    ForEachLayout([active](KivoHeaderElements& e) {
+        if (!e._bannerAd) return;
+        e._bannerAd->node().SetActive(active);
+        e.UpdateObjectiveHeaderSpacing();
+        if (e.layoutGroup)
+            if (auto* rect = e.layoutGroup->node().transformAs<RectTransform>())
+                LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    });
 }
 
 bool KivoHeaderController::IsBannerAdSceneObjectActive() const {
-    // TODO(ads): whether any element's banner view is active in the hierarchy.
-    return false;
+    bool active = false;
+    const_cast<KivoHeaderController*>(this)->ForEachLayout([&active](KivoHeaderElements& e) {
+        if (e._bannerAd && e._bannerAd->node().activeInHierarchy()) active = true;
+    });
+    return active;
 }
 
 void KivoHeaderController::SetBannerGradientVisibility(bool visible) {

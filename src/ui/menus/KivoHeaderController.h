@@ -19,6 +19,7 @@
 #include "util/ui/RectTransformExtensions.h"
 
 class Button;
+class KivoBannerAd;
 class Sprite;
 class Camera;
 class Image;
@@ -82,7 +83,8 @@ class KivoHeaderElements : public Behaviour,
     Ref<LayoutElement> objectiveBannerAdSpacer;
     float objectiveHeaderSpacing = 0;
     BannerAdPosition _bannerAdPosition = BannerAdPosition::TopCenter;
-    // TODO(ads): _bannerAd, the banner-ad view of the top bar; without it the banner space stays empty.
+    /// The banner strip of the top bar; without it the banner space stays empty.
+    Ref<KivoBannerAd> _bannerAd;
     Ref<LayoutElement> bannerAdSpacer;
     Ref<LayoutGroup> layoutGroup;
     bool wasScoreVisible = false;
@@ -100,7 +102,7 @@ class KivoHeaderElements : public Behaviour,
     KivoPresentationParams* GetPresentationParams() override { return nullptr; }
     bool areBannerAdsSupported() const override { return false; }
     BannerAdPosition bannerAdPosition() const override { return _bannerAdPosition; }
-    KivoBannerAdDefinition* bannerAd() const override { return nullptr; }
+    Shared<KivoInternalBannerAdDefinition> bannerAd() const override { return {}; }
     bool isCovering() const override { return false; }
     bool constrainToSafeArea() const override { return false; }
     const KivoLayout& layoutType() const override { return _layoutType; }
@@ -195,7 +197,7 @@ class KivoHeaderController : public KivoMultiLayoutUI<KivoHeaderElements>,
     // ---- banner ad
     bool ShouldShowBannerAd() override;
     BannerAdPosition GetBannerAdPosition() override;
-    void ShowBannerAd(KivoBannerAdDefinition*) override {}
+    void ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>&) override {}
     void HideBannerAd() override {}
     std::string GetBannerTrackingName() override { return {}; }
     void ShowEmptyBannerSpace();

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <unordered_set>
 
+#include "ads/banners/KivoBannerAd.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Instantiate.h"
@@ -35,6 +36,7 @@ REFLECT(KivoListViewElements) {
     r.RequireTransform<RectTransform>();
     r.Field("viewElementPrefabs", &KivoListViewElements::viewElementPrefabs);
     r.Field("titleLabel", &KivoListViewElements::titleLabel);
+    r.Field("bannerAdView", &KivoListViewElements::bannerAdView);
     r.Field("titleLocalizeText", &KivoListViewElements::titleLocalizeText);
     r.Field("scrollRect", &KivoListViewElements::scrollRect);
     r.Field("headerArea", &KivoListViewElements::headerArea);
@@ -311,19 +313,26 @@ BannerAdPosition KivoListViewController::GetBannerAdPosition() {
     return shown ? shown->bannerAdPosition() : BannerAdPosition::TopCenter;
 }
 
-void KivoListViewController::ShowBannerAd(KivoBannerAdDefinition* banner) {
-    (void)banner;
-    // TODO(ads): KivoBannerAd::Show(banner) on every layout with a banner view that supports banners, then the
-    // header fit (OnBannerAdShown).
+void KivoListViewController::ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) {
+    ForEachLayout([&banner](KivoListViewElements& e) {
+        if (!e.bannerAdView || !e.areBannerAdsSupported()) return;
+        e.bannerAdView->Show(banner);
+        e.OnBannerAdShown();
+    });
 }
 
 void KivoListViewController::HideBannerAd() {
-    // TODO(ads): KivoBannerAd::Hide on every layout with a banner view, then the header fit (OnBannerAdHidden).
+    ForEachLayout([](KivoListViewElements& e) {
+        if (!e.bannerAdView) return;
+        e.bannerAdView->Hide();
+        e.OnBannerAdHidden();
+    });
 }
 
 void KivoListViewController::ToggleBannerAdSceneObject(bool isActive) {
-    (void)isActive;
-    // TODO(ads): every layout's banner-ad object active or inactive.
+    ForEachLayout([isActive](KivoListViewElements& e) {
+        if (e.bannerAdView) e.bannerAdView->node().SetActive(isActive);
+    });
 }
 
 bool KivoListViewController::IsCovering() {

@@ -17,6 +17,7 @@
 #include "ui/views/KivoViewInterfaces.h"
 
 class Button;
+class KivoBannerAd;
 class CanvasGroup;
 class Label;
 class LayoutElement;
@@ -97,6 +98,8 @@ class KivoListViewElements : public KivoMultiLayoutElementBase {
     std::map<const TypeInfo*, Shared<Template>> viewPrefabsByType;
     bool viewPrefabsBuilt = false;
     Ref<RectTransform> attachedHeaderUI;
+    /// The banner strip of the list; without it the list keeps no banner space.
+    Ref<KivoBannerAd> bannerAdView;
 
     /// Rows in model order; an entry is empty where no template matched.
     const std::vector<Ref<KivoListViewEntryBase>>& entryViews() const { return entryViews_; }
@@ -185,7 +188,7 @@ class KivoListViewController : public KivoMultiLayoutUI<KivoListViewElements>,
     // ---- banner ad
     bool ShouldShowBannerAd() override;
     BannerAdPosition GetBannerAdPosition() override;
-    void ShowBannerAd(KivoBannerAdDefinition* banner) override;
+    void ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) override;
     void HideBannerAd() override;
     std::string GetBannerTrackingName() override { return bannerTrackingName; }
     void SetBannerTrackingName(std::string name) { bannerTrackingName = std::move(name); }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "ads/KivoAdManager.h"
+#include "ads/banners/KivoBannerAd.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
@@ -79,6 +81,7 @@ REFLECT(KivoToolbarElements) {
     r.Field("trayBufferAboveToolbar", &KivoToolbarElements::trayBufferAboveToolbar);
     r.Field("_bannerAdPosition", &KivoToolbarElements::_bannerAdPosition);
     r.Field("bannerAdLayoutElement", &KivoToolbarElements::bannerAdLayoutElement);
+    r.Field("_bannerAd", &KivoToolbarElements::_bannerAd);
     r.Op("LeftRightSwap", &KivoToolbarElements::LeftRightSwap);
 }
 
@@ -407,10 +410,7 @@ float KivoToolbarElements::GetWidth() const {
     return toolbarContainerRect->rect().width * toolbarContainerRect->localScale().x;
 }
 
-bool KivoToolbarElements::BannerAdSpaceActive() const {
-    // TODO(ads): whether the banner-ad view's object is active; without a banner view there is no space.
-    return false;
-}
+bool KivoToolbarElements::BannerAdSpaceActive() const { return _bannerAd && _bannerAd->node().activeSelf(); }
 
 float KivoToolbarElements::GetBannerAdSpaceHeight() const {
     if (!BannerAdSpaceActive() || !bannerAdLayoutElement) return 0;
@@ -478,8 +478,11 @@ void KivoToolbarController::OnCreated() {}
 
 void KivoToolbarController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
     KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
-    // TODO(ads): unsubscribe and subscribe HideBannerAd on KivoAdManager::onBannerAdReady, so the house banner
-    // collapses as soon as the ad library has a real banner for this space.
+    // The house banner gives way as soon as the ad library has a real banner for this space.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) {
+        ads->onBannerAdReady.Unsubscribe({this, &KivoToolbarController::HideBannerAd});
+        ads->onBannerAdReady.Subscribe({this, &KivoToolbarController::HideBannerAd});
+    }
 }
 
 void KivoToolbarController::DoUpdate(KivoTimeVals timeVals) {
@@ -495,8 +498,10 @@ void KivoToolbarController::HandleScreenSizeChanged(const KivoLayout& currentLay
     if (auto* shown = currentlyDisplayedElement())
         if (auto* rect = shown->node().transformAs<RectTransform>())
             rect->setAnchoredPosition({rect->anchoredPosition().x, GetOffsetForOrientation(currentOrientation)});
-    // TODO(ads): every element with a banner view sets bannerAdLayoutElement's minimum height to
-    // KivoBannerAd::GetUIAdjustedHeight.
+    ForEachLayout([](KivoToolbarElements& e) {
+        if (e._bannerAd && e.bannerAdLayoutElement)
+            e.bannerAdLayoutElement->setMinHeight(float(KivoBannerAd::GetUIAdjustedHeight()));
+    });
 }
 
 bool KivoToolbarController::ShouldShowBannerAd() {
@@ -509,19 +514,25 @@ BannerAdPosition KivoToolbarController::GetBannerAdPosition() {
     return shown ? shown->_bannerAdPosition : BannerAdPosition::Centered;
 }
 
-void KivoToolbarController::ShowBannerAd(KivoBannerAdDefinition* banner) {
-    (void)banner;
-    // TODO(ads): in every element with a banner view, while KivoUIManager::ToolbarPlayfieldBannerAdEnabled holds,
-    // activate the banner space and KivoBannerAd::Show(banner).
+void KivoToolbarController::ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    ForEachLayout([&ui, &banner](KivoToolbarElements& e) {
+        if (!e._bannerAd || !ui || !ui->ToolbarPlayfieldBannerAdEnabled()) return;
+        e._bannerAd->node().SetActive(true);
+        e._bannerAd->Show(banner);
+    });
 }
 
 void KivoToolbarController::HideBannerAd() {
-    // TODO(ads): KivoBannerAd::Hide on every element's banner view.
+    ForEachLayout([](KivoToolbarElements& e) {
+        if (e._bannerAd) e._bannerAd->Hide();
+    });
 }
 
 void KivoToolbarController::ToggleBannerAdSpace(bool active) {
-    (void)active;
-    // TODO(ads): activate or deactivate every element's banner view when its state differs.
+    ForEachLayout([active](KivoToolbarElements& e) {
+        if (e._bannerAd && e._bannerAd->node().activeSelf() != active) e._bannerAd->node().SetActive(active);
+    });
 }
 
 bool KivoToolbarController::IsBannerAdSceneObjectActive() const {

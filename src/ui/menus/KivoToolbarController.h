@@ -19,6 +19,7 @@
 #include "ui/widgets/effects/KivoImageFlasher.h"
 #include "util/events/KivoEvent.h"
 
+class KivoBannerAd;
 class AnimationClip;
 class Camera;
 class CanvasGroup;
@@ -102,7 +103,8 @@ class KivoToolbarElements : public Behaviour,
     Ref<ClipPlayer> goalsButtonWiggleAnimation;
     float trayBufferAboveToolbar = 20;
     BannerAdPosition _bannerAdPosition = BannerAdPosition::Centered;
-    // TODO(ads): _bannerAd, the banner-ad view under the bar; without it the banner space stays empty.
+    /// The banner strip under the bar; without it the banner space stays empty.
+    Ref<KivoBannerAd> _bannerAd;
     Ref<LayoutElement> bannerAdLayoutElement;
     KivoHandedness currentHandedness;
     bool shouldPlayButtonBeFlashing = false;
@@ -116,7 +118,7 @@ class KivoToolbarElements : public Behaviour,
     KivoPresentationParams* GetPresentationParams() override { return nullptr; }
     bool areBannerAdsSupported() const override { return false; }
     BannerAdPosition bannerAdPosition() const override { return _bannerAdPosition; }
-    KivoBannerAdDefinition* bannerAd() const override { return nullptr; }
+    Shared<KivoInternalBannerAdDefinition> bannerAd() const override { return {}; }
     bool isCovering() const override { return false; }
     bool constrainToSafeArea() const override { return false; }
     const KivoLayout& layoutType() const override { return _layoutType; }
@@ -220,7 +222,7 @@ class KivoToolbarController : public KivoMultiLayoutUI<KivoToolbarElements>,
     // ---- banner ad
     bool ShouldShowBannerAd() override;
     BannerAdPosition GetBannerAdPosition() override;
-    void ShowBannerAd(KivoBannerAdDefinition* banner) override;
+    void ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) override;
     void HideBannerAd() override;
     std::string GetBannerTrackingName() override { return {}; }
     void ToggleBannerAdSpace(bool active);

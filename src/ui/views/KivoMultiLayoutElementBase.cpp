@@ -1,5 +1,6 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 
+#include "ads/banners/KivoInternalAds.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,7 @@ REFLECT(KivoMultiLayoutElementBase) {
     r.Field("presentationTarget", &KivoMultiLayoutElementBase::presentationTarget);
     r.Field("presentationParams", &KivoMultiLayoutElementBase::presentationParams);
     r.Field("_areBannerAdsSupported", &KivoMultiLayoutElementBase::_areBannerAdsSupported);
+    r.Field("_bannerAdDefinition", &KivoMultiLayoutElementBase::_bannerAdDefinition);
     r.Field("_bannerAdPosition", &KivoMultiLayoutElementBase::_bannerAdPosition);
     r.Field("_isCovering", &KivoMultiLayoutElementBase::_isCovering);
     r.Field("_constrainToSafeArea", &KivoMultiLayoutElementBase::_constrainToSafeArea);

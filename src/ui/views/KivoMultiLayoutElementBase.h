@@ -24,8 +24,9 @@ class KivoMultiLayoutElementBase : public Behaviour,
     KivoPresentationParams* GetPresentationParams() override { return presentationParams.get(); }
     bool areBannerAdsSupported() const override { return _areBannerAdsSupported; }
     BannerAdPosition bannerAdPosition() const override { return _bannerAdPosition; }
-    // TODO(ads): the element's banner-ad definition
-    KivoBannerAdDefinition* bannerAd() const override { return nullptr; }
+    /// The house banner this variant shows in its banner space; none for a library banner only.
+    Shared<KivoInternalBannerAdDefinition> _bannerAdDefinition;
+    Shared<KivoInternalBannerAdDefinition> bannerAd() const override { return _bannerAdDefinition; }
     bool isCovering() const override { return _isCovering; }
     bool constrainToSafeArea() const override { return _constrainToSafeArea; }
     const KivoLayout& layoutType() const override { return _layoutType; }

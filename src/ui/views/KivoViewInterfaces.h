@@ -2,12 +2,13 @@
 #include <string>
 
 #include "core/app/KivoIUpdatable.h"
+#include "engine/base/Shared.h"
 #include "ui/views/KivoLayout.h"
 
 class Transform;
 class KivoPresentationParams;
 class KivoBackgroundDimmer;
-class KivoBannerAdDefinition;
+class KivoInternalBannerAdDefinition;
 enum class KivoHandedness;
 
 /// What a view offers the view stack. Views are scene components unless noted.
@@ -83,7 +84,7 @@ class KivoIBannerAdDisplayer {
     virtual ~KivoIBannerAdDisplayer() = default;
     virtual bool ShouldShowBannerAd() = 0;
     virtual BannerAdPosition GetBannerAdPosition() = 0;
-    virtual void ShowBannerAd(KivoBannerAdDefinition* banner) = 0;
+    virtual void ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) = 0;
     virtual void HideBannerAd() = 0;
     virtual std::string GetBannerTrackingName() = 0;
 };
@@ -124,7 +125,7 @@ class KivoIMultiLayoutElementFull {
     virtual KivoPresentationParams* GetPresentationParams() = 0;
     virtual bool areBannerAdsSupported() const = 0;
     virtual BannerAdPosition bannerAdPosition() const = 0;
-    virtual KivoBannerAdDefinition* bannerAd() const = 0;
+    virtual Shared<KivoInternalBannerAdDefinition> bannerAd() const = 0;
     virtual bool isCovering() const = 0;
     virtual bool constrainToSafeArea() const = 0;
 };

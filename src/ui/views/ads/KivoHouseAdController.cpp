@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "ads/banners/KivoInternalAds.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -86,6 +87,11 @@ void KivoHouseAdController::Init(const KivoLayout* currentLayout, const KivoLayo
 
 void KivoHouseAdController::SetAdImage(const KivoHouseAdCreativeNames& adBaseData) {
     ForEachLayout([&](KivoHouseAdElements& e) { e.SetAdImage(adBaseData); });
+}
+
+void KivoHouseAdController::SetAdImage(const KivoInternalAd& adBaseData) {
+    SetAdImage(KivoHouseAdCreativeNames{adBaseData.creative, adBaseData.lcreative, adBaseData.creativeTablet,
+                                        adBaseData.lcreativeTablet});
 }
 
 void KivoHouseAdController::OnAdButtonPressed() {

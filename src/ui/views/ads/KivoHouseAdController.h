@@ -16,6 +16,7 @@ class Texture;
 class KivoButton;
 
 /// The creative names of one house ad, per device and orientation.
+class KivoInternalAd;
 struct KivoHouseAdCreativeNames {
     std::string creative;         // phone, portrait; also the fallback
     std::string lcreative;        // phone, landscape
@@ -65,8 +66,9 @@ class KivoHouseAdController : public KivoMultiLayoutUI<KivoHouseAdElements>,
     bool adWasClicked = false;
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
-    // TODO(ads): take the house-ad record (KivoInternalAd) once it exists; its four creative names meanwhile
     void SetAdImage(const KivoHouseAdCreativeNames& adBaseData);
+    /// The house-ad record's four creatives.
+    void SetAdImage(const KivoInternalAd& adBaseData);
     void SetOnCloseButtonPressed(OnClosedButtonPressedCallback callback) {
         delOnCloseButtonPressedCallback = std::move(callback);
     }
