@@ -13,6 +13,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
+#include "social/emotes/TavoEmoteRequest.h"
 
 namespace {
 /// Cosmetics whose option the test decides: none stands for an option the catalogue lacks.
@@ -454,4 +455,34 @@ TEST_F(SpecialOpponentTest, NotificationsAreDatedByTheDeviceClockAroundTheFiftee
     clock->SetUtcNow(DateTime(2025, 4, 14, 9, 0, 0));
     EXPECT_TRUE(Manager().CreateEligibleSpecialOpponentProgressNotifications().empty());
     EXPECT_TRUE(Manager().GetLocalNotificationsToSchedule().empty()) << "switched off in this game";
+}
+
+TEST_F(SpecialOpponentTest, OtherFeaturesAskAboutPastAndPresentOpponents) {
+    StartWithOpponents();
+    std::vector<Shared<TavoSpecialOpponentDefinition>> all;
+    for (int m = 1; m <= 12; ++m)
+        all.push_back(
+            Opponent(100100 + m, static_cast<Month>(m), 2024, {Cosmetic<TestHatReward>(1, "h" + std::to_string(m))}));
+    opponents->specialOpponentConfigurations = all;
+    opponents->LoadSpecialOpponentDefinitions();
+    clock->SetUtcNow(DateTime(2025, 1, 1));
+    EXPECT_EQ(Manager().GetAllPreviouslyAvailableSpecialOpponents().size(), 11u) << "January comes on the 15th";
+    clock->SetUtcNow(DateTime(2025, 3, 1));
+    EXPECT_EQ(Manager().GetPreviouslyAvailableSpecialOpponentHats().size(), 12u);
+    EXPECT_EQ(Manager().GetMostRecentSpecialOpponentHat(), all[1]->specialOpponentRewards[0])
+        << "February, from the 22nd";
+
+    // With no record the goals screen shows the period's opponent and leaves the month's index alone.
+    clock->SetUtcNow(DateTime(2026, 3, 20));
+    EXPECT_EQ(Manager().GetDefinitionToBeShownInGoalsScreen(), all[2]);
+    EXPECT_EQ(Manager().GetRepeatingSpecialOpponentIndexForMonth(3), 0);
+    Shared<TavoSpecialOpponentProgressArchive> archive;
+    EXPECT_FALSE(Manager().TryGetGoalsScreenOpponentArchive(archive));
+
+    TavoEmoteRequest request;
+    request.WithEmoteId(1000);
+    Manager().MakeEmoteRequestSpecialOpponentEmoteForSpecialOpponentId(request, 42);
+    EXPECT_EQ(request.emoteId, 1000) << "not a special opponent";
+    opponents->specialOpponentConfigurations.clear();
+    EXPECT_FALSE(opponents->FindSpecialOpponentConfigurationForCurrentTime(true)) << "an empty list answers none";
 }
