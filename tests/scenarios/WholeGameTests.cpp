@@ -115,7 +115,8 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
     const Step steps[] = {
         {"a bid", "wait 5\npages\nwait 3\n", false},
         {"the results", "wait 5\npages\nplay 1\nwait 12\n", true},
-        {"the next round", "wait 5\npages\nplay 1\nwait 12\ntap \"Next round\"\nwait 6\n", false},
+        // The first round completes a daily goal: its screen comes first and is closed.
+        {"the next round", "wait 5\npages\nplay 1\nwait 12\ntap \"Done\"\nwait 6\ntap \"Next round\"\nwait 6\n", false},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
@@ -151,7 +152,8 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
 TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {
     constexpr int kRounds = 13;  // enough for the fixed seed's first game to end
     std::string script = "wait 5\npages\nwait 3\ntable\n";
-    for (int i = 0; i < kRounds; ++i) script += "play 1\nwait 12\ntable\n";
+    // Rounds that complete daily goals pay them on the goals screen, which takes a few seconds more.
+    for (int i = 0; i < kRounds; ++i) script += "play 1\nwait 16\ntable\n";
     auto answers = Drive(script + "errors\n");
     // A first start pages through how to play before its first deal.
     ASSERT_GE(answers.size(), 2u);
