@@ -134,7 +134,7 @@ std::string KivoAdManager::currentRewardedAdSource() {
 bool KivoAdManager::DisplayRewardedVideo(Action onAdShowStarted, Action onAdRewarded, Action onAdSkipped,
                                          Action onNoAdShown, std::shared_ptr<KivoIAdEventParams> adEventParams) {
     if (!KivoUtil::IsInternetAvailable()) {
-        // TODO(ui): KivoUIManager::ShowNetworkNotAvailableMessageBox(none), the plain no-network box
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowNetworkNotAvailableMessageBox();
         return false;
     }
     if (!initializeAdsCalled_) {

@@ -64,6 +64,18 @@ void KivoUIManager::ShowRepeatableNetworkNotAvailableMessageBox(std::function<bo
     ShowMessageBox(box, "InternetRequiredPrompt");
 }
 
+void KivoUIManager::ShowNetworkNotAvailableMessageBox(Action onDismiss) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(Text("NO_NET_HEADER"))
+        .SetMainText(Text("NO_NET_BODY"))
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_Wifi_")
+        .SetButton1(
+            Text("OK"), [onDismiss] { DelegateExtensions::InvokeNullCheck(onDismiss); }, BoxColor::Blue);
+    box->SetButton2Active(false);
+    ShowMessageBox(box, "NoInternetPrompt");
+}
+
 void KivoUIManager::OnRetryPressed(KivoMessageBoxController* box, std::function<bool()> hasInternet, Action onSuccess) {
     // Asked before the box leaves, so the answer matches what the user saw when tapping.
     const bool online = hasInternet && hasInternet();

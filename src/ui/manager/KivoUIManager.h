@@ -506,6 +506,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
 
     // ---- prompts, links, loading-screen background
     void ShowRepeatableNetworkNotAvailableMessageBox(std::function<bool()> hasInternet, Action onSuccessfulDismiss);
+    /// The plain no-network box: one button that closes it and runs `onDismiss` when given.
+    void ShowNetworkNotAvailableMessageBox(Action onDismiss = {});
     void ShowGenericNetworkErrorMessageBox(Action onDismiss);
     void ShowCustomizationOptionsReset(int32_t resetType);
     void ShowOrientationLockSettingRemovedPopup();
