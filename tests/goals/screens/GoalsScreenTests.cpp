@@ -20,6 +20,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -30,6 +31,7 @@
 #include "goals/screens/KivoGoalsElements.h"
 #include "goals/screens/KivoGoalsTutorialController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
@@ -202,6 +204,74 @@ TEST_F(GoalsScreenTest, RowAnimationsLeaveTheirEndStatesWhenCutShort) {
     row->SetViewEnabled(true, true);
     Tick(0.5f);
     EXPECT_FALSE(row->disableOverlay->node().activeSelf());
+}
+
+TEST_F(GoalsScreenTest, TheBonusBurstRunsOnItsStaggerAndCellsChangeOnlyWhenTheyMust) {
+    goals->OnGoalsTutorialWasShown();
+    ASSERT_TRUE(OpenScreen(false));
+    KivoGoalsElements* e = Shown();
+    // A cell already in the wanted state starts nothing.
+    e->SetGoalChecked(0, false, true);
+    EXPECT_TRUE(tweens->GetTweenersForTarget(e->goalCompleteParents[0]).empty());
+    e->SetGoalChecked(0, true, true);
+    EXPECT_FALSE(tweens->GetTweenersForTarget(e->goalCompleteParents[0]).empty());
+    Tick(1.2f);
+    EXPECT_TRUE(e->goalCompleteParents[0]->node().activeSelf());
+    EXPECT_FALSE(e->goalIncompleteParents[0]->activeSelf());
+
+    int finished = 0;
+    e->AnimateBonusAchieved(KivoGoalsElements::Action::Unowned([&] { ++finished; }));
+    ASSERT_EQ(e->bonusCheckmarkScaleUpTweeners.size(), 3u);
+    const float checks[] = {0.083f, 0.243f, 0.403f};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(e->bonusCheckmarkScaleUpTweeners[size_t(k)]->delay(), checks[k], 1e-4f) << k;
+    // Radial and star glow per cell, then the bonus display's pair.
+    ASSERT_EQ(e->bonusGlowScaleTweeners.size(), 8u);
+    const float glows[] = {0, 0, 0.16f, 0.16f, 0.32f, 0.32f, 0.916f, 0.916f};
+    for (size_t i = 0; i < 8; ++i) EXPECT_NEAR(e->bonusGlowScaleTweeners[i]->delay(), glows[i], 1e-4f) << i;
+    EXPECT_NEAR(e->bonusGlowScaleTweeners[7]->duration(), 0.66f, 1e-4f);
+    // The display cross-fades from 0.66 s and is done at 1.743 s.
+    Tick(1.70f);
+    EXPECT_EQ(finished, 0);
+    Tick(0.1f);
+    EXPECT_EQ(finished, 1);
+    EXPECT_TRUE(e->bonusCompleteParent->node().activeSelf());
+    EXPECT_FALSE(e->bonusIncompleteParent->activeSelf());
+    // Cut short, every glow ends hidden and the display stays achieved.
+    e->AnimateBonusAchieved(nullptr);
+    Tick(0.2f);
+    e->CancelAnimateBonusAchieved(false);
+    EXPECT_FALSE(e->goalCompleteRadialGlows[0]->node().activeSelf());
+    EXPECT_FALSE(e->bonusCompleteStarGlow->node().activeSelf());
+    EXPECT_TRUE(e->bonusCompleteParent->node().activeSelf());
+}
+
+TEST_F(GoalsScreenTest, TurningTheDeviceDuringTheAwardCutsTheStepAndGoesOnInTheNewLayout) {
+    goals->OnGoalsTutorialWasShown();
+    Award(0);
+    Award(1);
+    Node* copy = Instantiate(Template::Load("goals/screens/GoalsScreen"), root);
+    screen = copy->GetComponent<KivoGoalsController>();
+    const KivoLayout portrait(1, 1, -1, -1), landscape(1, 2, -1, -1), phones(1, -1, -1, -1);
+    screen->Init(&portrait, &phones);
+    ASSERT_EQ(screen->GetInstancedLayouts().size(), 2u);
+    screen->SetShouldAwardGoalsIfNeeded(true);
+    screen->ViewWillBeShown();
+    screen->ViewWasShown();
+    Tick(0.3f);
+    ASSERT_TRUE(screen->awardSequenceRunning);
+    KivoGoalsElements* before = Shown();
+    screen->HandleScreenSizeChanged(landscape);
+    EXPECT_NE(Shown(), before);
+    Tick(4);
+    EXPECT_TRUE(screen->goalAwardSequenceDone);
+    EXPECT_TRUE(goals->goalsProgressionDeltas.empty());
+    // Both layouts end in the same state.
+    for (const auto& layout : screen->GetInstancedLayouts()) {
+        EXPECT_TRUE(layout->goalCompleteParents[0]->node().activeSelf());
+        EXPECT_TRUE(layout->goalCompleteParents[1]->node().activeSelf());
+        EXPECT_TRUE(layout->GetGoalViewAtIndex(1)->parentComplete->node().activeSelf());
+    }
 }
 
 TEST_F(GoalsScreenTest, AFlipWhileTheAwardIsSkippedNeitherTweensNorCallsBack) {
