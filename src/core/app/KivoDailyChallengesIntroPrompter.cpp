@@ -5,6 +5,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/TimeSpan.h"
+#include "ui/manager/KivoUIManager.h"
 
 KivoDailyChallengesIntroPrompter::KivoDailyChallengesIntroPrompter() : nextShowDateTime(KivoDateTime::UtcNow()) {}
 
@@ -30,7 +31,10 @@ void KivoDailyChallengesIntroPrompter::SetNextShowDateTime() {
 }
 
 void KivoDailyChallengesIntroPrompter::PlayDailyChallenge() {
-    // TODO(ui): dismiss the results screen and set the after-game UI
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissResultsUI();
+        ui->SetUIForAfterGame();
+    }
     // TODO(daily): deal today's daily challenge (offset 0)
 }
 

@@ -84,7 +84,8 @@ void CorvaneUIManager::InitToolbar() {
     toolBar->SetToolbarButtonCallback(B::Hint, {this, &CorvaneUIManager::OnHintButtonPressed});
     toolBar->SetToolbarButtonCallback(B::Undo, {this, &CorvaneUIManager::OnUndoButtonPressed});
     toolBar->SetToolbarButtonCallback(B::Help, {this, &CorvaneUIManager::OnHelpButtonPressed});
-    // TODO(ui): Winning and DailyChallenge to the framework's winning-deals leaderboard and daily challenges
+    toolBar->SetToolbarButtonCallback(B::Winning, {this, [this] { OnWinningDealsLeaderboardButtonPressed(); }});
+    // TODO(daily): DailyChallenge to the daily-challenges screen
     // TODO(ui): the cross-promotion tray set up scrolling when the cross-promotion manager exists
     if (corvanePlayButtonSprite) toolBar->SetPlayButtonSprite(corvanePlayButtonSprite);
     toolBar->SetPlayButtonGlowVisualParameters(Color(1, 1, 1, 1), Color(0.5568628f, 0.5568628f, 0.5568628f, 1),
