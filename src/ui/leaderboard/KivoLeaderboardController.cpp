@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/banners/KivoBannerAd.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
@@ -115,6 +116,7 @@ REFLECT(KivoLeaderboardElements) {
     using E = KivoLeaderboardElements;
     r.Field("entryPrefab", &E::entryPrefab).Required();
     r.Field("headerLabel", &E::headerLabel);
+    r.Field("bannerAdView", &E::bannerAdView);
     r.Field("subHeaderLabel", &E::subHeaderLabel);
     r.Field("previousLeaderboardButton", &E::previousLeaderboardButton);
     r.Field("nextLeaderboardButton", &E::nextLeaderboardButton);
@@ -679,12 +681,16 @@ BannerAdPosition KivoLeaderboardController::GetBannerAdPosition() {
     return element ? element->bannerAdPosition() : BannerAdPosition::TopCenter;
 }
 
-void KivoLeaderboardController::ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>&) {
-    // TODO(ads): every layout with a banner view that supports banners shows it with the definition
+void KivoLeaderboardController::ShowBannerAd(const Shared<KivoInternalBannerAdDefinition>& banner) {
+    ForEachLayout([&banner](KivoLeaderboardElements& e) {
+        if (e.bannerAdView && e.areBannerAdsSupported()) e.bannerAdView->Show(banner);
+    });
 }
 
 void KivoLeaderboardController::HideBannerAd() {
-    // TODO(ads): every layout with a banner view hides it
+    ForEachLayout([](KivoLeaderboardElements& e) {
+        if (e.bannerAdView) e.bannerAdView->Hide();
+    });
 }
 
 std::string KivoLeaderboardController::GetBannerTrackingName() {

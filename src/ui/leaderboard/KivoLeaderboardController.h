@@ -12,6 +12,7 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 
 class Button;
+class KivoBannerAd;
 class Image;
 class KivoBackgroundDimmer;
 class KivoBadge;
@@ -65,6 +66,8 @@ class KivoLeaderboardElements : public KivoMultiLayoutElementBase {
     CORVANE_OBJECT(KivoLeaderboardElements, KivoMultiLayoutElementBase)
   public:
     Ref<KivoLeaderboardEntryElements> entryPrefab;
+    /// The banner strip of the board; without it the board keeps no banner space.
+    Ref<KivoBannerAd> bannerAdView;
     Ref<Label> headerLabel;
     Ref<Label> subHeaderLabel;
     Ref<KivoButtonVisualDisable> previousLeaderboardButton;
