@@ -224,8 +224,7 @@ void KivoServiceDataCenter::PopulateApplicationInformation() {
         "QNID",
         [] {
             Ref<KivoAdManager> ads = KivoAdManager::instance();
-            // TODO(ads): the ad library's cross-app user id
-            return ads ? std::string() : std::string("N/A");
+            return ads ? ads->GetQNXID() : std::string("N/A");
         },
         Both);
     AddServiceDataEntry(
