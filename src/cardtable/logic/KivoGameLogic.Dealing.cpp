@@ -504,8 +504,9 @@ void KivoGameLogic::OnMultiplayerMatchEnded() {
 
 void KivoGameLogic::OnMultiplayerEnded() {
     multiplayerReplayer.reset();
-    // TODO(weekly): the manager clears its cached matches; TODO(analytics): an interstitial without
-    // callbacks when ads are enabled.
+    // TODO(weekly): the manager clears its cached matches.
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->AreAdsEnabled())
+        ads->DisplayAd(KivoAdManager::Action(), KivoAdManager::Action(), KivoAdManager::Action());
 }
 
 void KivoGameLogic::OnMultiplayerMatchForfeited(bool silent) {

@@ -2,6 +2,7 @@
 
 #include "core/prompts/KivoDarkModePrompt.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCardLoader.h"
@@ -15,6 +16,7 @@
 #include "core/app/KivoIUpdatable.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -167,8 +169,11 @@ void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
 
 void TavoGameManager::HandleAdParamsReady() {
     KivoGameManagerBase::HandleAdParamsReady();
-    // TODO(leagues): when leagues are enabled with the rematch capability and the ad manager's ads are on,
-    // ActivateRewardedAds
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (leagues && leagues->rematchManager && leagues->rematchManager->isRematchCapabilityEnabled() && ads &&
+        ads->AreAdsEnabled())
+        ads->ActivateRewardedAds();
 }
 
 void TavoGameManager::UpdateFabricKeyValues() {
