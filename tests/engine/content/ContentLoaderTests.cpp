@@ -11,6 +11,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
+#include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 
 using ::testing::ElementsAre;
@@ -260,6 +261,8 @@ TEST_F(BrokenContentTest, LoadingThroughTheEngineLogsAndGoesOn) {
 
 TEST_F(BrokenContentTest, CheckAllReportsEveryBrokenFile) {
     std::ofstream(temp / "tests/broken/fragment.xml") << "<Fragment>\n  <Nope/>\n</Fragment>";
+    // The game's main scene is checked too: its managers reach the device's plug-ins as they are created.
+    DesktopPlugins::Install();
     auto problems = ContentLoader::instance().CheckAll();
     std::set<std::string> files;
     for (auto& p : problems)
