@@ -7,8 +7,11 @@
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoWinDealLeaderboard.h"
+#include "cardtable/logic/TestLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
@@ -16,9 +19,30 @@
 #include "platform/DesktopPlugins.h"
 #include "services/net/KivoRESTRequest.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
+#include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoButtonVisualDisable.h"
+#include "ui/widgets/toggles/KivoToggle.h"
 #include "ui/widgets/toggles/KivoToggleGroup.h"
 #include "util/core/KivoUtil.h"
+
+namespace {
+/// Only the game logic it answers with is used here.
+class BoardGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(BoardGameManager, KivoGameManagerBase)
+  public:
+    TestLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+}  // namespace
+
+REFLECT(BoardGameManager) {}
+REFLECT(TestLogic) {}
+REFLECT(TestPlayfield) {}
 
 namespace {
 using Board = KivoWinDealLeaderboard;
@@ -169,6 +193,37 @@ TEST_F(LeaderboardScreenTest, BestTimeOnADescendingTimeBoardIsTheLongestAndMoves
     e.FillFromWinningDeal(C::WINNING_DEAL_MOVES_TOGGLE_INDEX, nullptr);
     EXPECT_FALSE(e.footerTextContainer->activeSelf());
     EXPECT_EQ(ShownRows(e)[0]->rightLabel->text(), "31");
+}
+
+TEST_F(LeaderboardScreenTest, TheGameJustWonBadgesItsNewBestOnceAndFillsThePlayersBest) {
+    auto deal = DealWithBoards();
+    C* screen = Open();
+    auto* gm = Node::Create("Game")->AddComponent<BoardGameManager>();
+    gm->setEnabled(false);
+    gm->logic = Node::Create("Logic")->AddComponent<TestLogic>();
+    gm->logic->player->setCurrDealBase(deal);
+    auto won = MakeShared<KivoGameWonResult>(true, 990, 75, 44, 0, 0, true, false, false);
+    won->winningDealLeaderboardResults = MakeShared<KivoWinningDealLeaderboardResults>(1, -1, -1, -1);
+    won->winningDealLeaderboardResults->newBestScore = true;
+    gm->logic->wonResult = won;
+
+    screen->PopulateWithWinningDeal(deal);
+    KivoLeaderboardElements& e = *screen->currentlyDisplayedElement();
+    ASSERT_EQ(e.toggleBadges.size(), 1u);
+    EXPECT_TRUE(e.toggleBadges[0]->transform().IsChildOf(
+        e.leaderboardToggle->GetToggleAtIndex(C::WINNING_DEAL_SCORE_TOGGLE_INDEX)->transform()));
+    e.FillFromWinningDeal(C::WINNING_DEAL_SCORE_TOGGLE_INDEX, nullptr);
+    EXPECT_EQ(e.personalBestValueLabel->text(), "990") << "this game's result";
+    EXPECT_EQ(e.footerText[0]->text(),
+              KivoLocalization::Get(LocKey::KivoKey("YOUR_TIME"), KivoUtil::GetUserFriendlyTimeString(75)));
+    e.FillFromWinningDeal(C::WINNING_DEAL_FIRST_PLAY_TOGGLE_INDEX, nullptr);
+    EXPECT_EQ(e.personalBestHeader->text(), KivoLocalization::Get(LocKey::KivoKey("NOT_FIRST_PLAY")))
+        << "a replay has no first play";
+    EXPECT_EQ(e.personalBestValueLabel->text(), "");
+    EXPECT_EQ(e.footerText[0]->text(), "");
+
+    screen->PopulateWithWinningDeal(deal);
+    EXPECT_TRUE(screen->currentlyDisplayedElement()->toggleBadges.empty()) << "the same result badges once";
 }
 
 TEST_F(LeaderboardScreenTest, BackClosesOnceAndDismissalCancelsAFetchStillRunning) {
