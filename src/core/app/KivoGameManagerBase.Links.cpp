@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
 #include "core/logging/KivoLogger.h"
+#include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Regex.h"
@@ -10,6 +11,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/JavaBridge.h"
+#include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -167,7 +169,15 @@ void KivoGameManagerBase::HandleLaunchFromNotification() {
         auto parsed = JsonValue::TryParse(data);
         if (!parsed || !parsed->isObject()) return;
         if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnNotificationReceived(*parsed);
-        // The smart notification scheduler is never enabled in this app.
+        if (KivoSmartNotificationScheduler::Static_IsCapabilityEnabled()) {
+            KivoSmartNotificationScheduler* smart = KivoSmartNotificationScheduler::instance();
+            smart->IncrementHistoryForTimeslot(KivoSmartNotificationScheduler::BoostType::OpenNotification,
+                                               KivoDateTime::Now());
+            std::map<std::string, std::string> userInfo;
+            for (const auto& [key, value] : parsed->object())
+                userInfo[key] = value.isString() ? value.AsString() : value.Dump();
+            smart->IncrementHistoryForNotificationData(userInfo);
+        }
         if (parsed->Has("parameter_notification_id")) FireLocalNotificationClicked(*parsed);
     } catch (const std::exception& e) {
         KivoLogger::LogException("NotificationLaunchFailed", "Notification data could not be handled and was dropped",
