@@ -1,8 +1,9 @@
 #include <cmath>
-#include "analytics/KivoAnalyticsManager.h"
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
+#include "engine/base/StringUtil.h"
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "engine/render/Camera.h"
@@ -53,9 +54,11 @@ void KivoUtil::OpenStoreProductPage(int64_t, std::string_view) {}
 
 void KivoUtil::TriggerAttributionLink(std::string_view link) {
     if (link.empty()) return;
-    // TODO(analytics): put KivoAnalyticsManager's advertisingID in place of "device_id=device_id"
-    // when it is known and ad tracking is not limited.
-    KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, link, "", nullptr,
+    std::string url(link);
+    Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
+    if (analytics && !analytics->advertisingID.empty() && !analytics->advertisingTrackingLimited)
+        url = Str::Replace(url, "device_id=device_id", "device_id=" + analytics->advertisingID);
+    KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, url, "", nullptr,
                                                    std::vector<KivoRESTParameter>{},
                                                    KivoNetworkingManager::DEFAULT_TIME_OUT_SECONDS);
 }
