@@ -201,6 +201,15 @@ void KivoHelpshiftProvider::helpshiftSessionBegan() { InvokeViewedResponse(); }
 
 void KivoHelpshiftProvider::OnGameDealt(const Shared<KivoDealBase>&, bool) { GetUnreadMessagesCount({}); }
 
+Task KivoHelpshiftProvider::Coroutine_WaitToDebugOutputInformation() {
+    for (int frame = 0; frame < 3; ++frame) co_await NextFrame{};
+    if (!serviceDataCenter) co_return;
+    serviceDataCenter->ValidateUniqueKeys();
+    std::string listing;
+    for (const auto& [title, value] : serviceDataCenter->RetrieveHelpshiftData()) listing += title + "=" + value + "\n";
+    (void)listing;
+}
+
 // ---- the client's events
 
 void KivoHelpshiftProvider::HandleHelpshiftEvent(const std::string& eventName, const JsonValue& eventData) {

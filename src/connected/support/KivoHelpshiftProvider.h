@@ -5,6 +5,7 @@
 #include "connected/support/KivoCustomerServiceBase.h"
 #include "engine/base/Json.h"
 #include "engine/base/Shared.h"
+#include "engine/base/Task.h"
 #include "engine/scene/DataAsset.h"
 
 class KivoDealBase;
@@ -71,6 +72,8 @@ class KivoHelpshiftProvider : public KivoCustomerServiceBase {
     void helpshiftSessionBegan();
 
     void OnGameDealt(const Shared<KivoDealBase>& deal, bool isReplay);
+    /// A debug aid nothing starts: a few frames on, checks the titles and lists the metadata.
+    Task Coroutine_WaitToDebugOutputInformation();
     bool isClientInstalled() const { return clientInstalled_; }
 
   protected:
