@@ -243,6 +243,24 @@ TEST_F(ObjectiveHeaderTest, TheIntroRunsOnItsTimingsAndAReductionShortensOnlyFli
     }
 }
 
+TEST_F(ObjectiveHeaderTest, ATapOnTheDimmerPlaysTheRestFourTimesFaster) {
+    auto so = DataAsset::Create<KivoObjectiveHeaderDisplayStatSO>();
+    KivoObjectiveHeaderElements* e = Elements(so);
+    e->PlayObjectiveIntroAnimation(nullptr, 1);
+    Tick(1.2f);
+    EXPECT_TRUE(e->IsTweenSequencePlaying());
+    e->CleanUpObjectiveAnimationSequence(false, false);
+    EXPECT_FALSE(e->IsTweenSequencePlaying());
+
+    // The intro's last motion ends at 4.1 s: a quarter of that once the first tap is in.
+    e->PlayObjectiveIntroAnimation(nullptr, 1);
+    e->OnDimmerClicked(nullptr);
+    Tick(1.2f);
+    EXPECT_FALSE(e->IsTweenSequencePlaying());
+    // Cleaned up, the container is back where it stands in the header.
+    EXPECT_EQ(e->objectiveContainer->anchoredPosition(), Vector2(0, 0));
+}
+
 TEST_F(ObjectiveHeaderTest, ALayoutChangeMidCompletionEndsItWithItsCallbackOnce) {
     auto so = DataAsset::Create<KivoObjectiveHeaderDisplayStatSO>();
     KivoObjectiveHeaderElements* e = Elements(so);
