@@ -324,8 +324,9 @@ void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
 }
 
 void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {
-    // TODO(weekly), TODO(events), TODO(ui), TODO(analytics): the weekly events, travel-souvenir events, UI manager
-    // and ad manager read their remote-configuration values
+    // TODO(weekly), TODO(events): the weekly events (when available) and the travel-souvenir events read theirs
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->LoadFirebaseRemoteConfigData();
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->LoadFirebaseRemoteConfigData();
     if (KivoGameLogic* logic = gameLogicBase()) logic->LoadFirebaseRemoteConfigData();
 }
 
