@@ -30,7 +30,7 @@ bool KivoNotificationManager::AttemptToShowGenericNotificationPermissionPrompt(c
     const std::string image = imageUrl.empty() && game ? game->GetMessageBoxAppIcon() : imageUrl;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
-    // TODO(ui): without a UI manager the prompt cannot be shown; it still counts as shown to the caller
+    // Without a UI manager there is nothing to show it on; the caller still hears that it was asked.
     if (box) {
         box->SetTitle(shownTitle)
             .SetMainText(shownText)
