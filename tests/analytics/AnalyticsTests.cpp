@@ -264,10 +264,6 @@ TEST_F(AnalyticsTest, ConversionValuesAreReportedOncePerValueInTheSet) {
     EXPECT_EQ(LinesOf("treasuredata").size(), 1u);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnalyticsTest, APerformanceSliceIsReportedAfterTheWaitWithItsMissedFrames) {
     Start();
     auto& reporter = KivoPerformanceReporter::instance();
@@ -291,10 +287,6 @@ TEST_F(AnalyticsTest, APerformanceSliceIsReportedAfterTheWaitWithItsMissedFrames
     EXPECT_EQ(lines[0]["parameters"]["parameter_PerfSliceTimeMins"].AsString(), "0.02");
     EXPECT_EQ(reporter.numMissedFrames, 0);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(AnalyticsTest, PlayerColumnsNumberTheRunsEventsAndMarkAMissingAdvertisingId) {
     AnalyticsEvent first, second;
@@ -336,10 +328,6 @@ TEST_F(AnalyticsTest, RetentionAndEarlyLifeEventsGoOutOnce) {
     EXPECT_EQ(fb[1]["event"].AsString(), "games_dealt_high_bucket");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnalyticsTest, AdParametersSwitchServicesOffAndFillTheRemoteLists) {
     PlatformSettings::SetCurrent(PlatformSettings::FromText(
         R"({"saveCipherKey": "Cv8kQ2pZ", "adParams": {"firebaseAnalytics": false,
@@ -369,10 +357,6 @@ TEST_F(AnalyticsTest, AdParametersSwitchServicesOffAndFillTheRemoteLists) {
     EXPECT_FALSE(store.GetBool("FirebaseAnalyticsEnabled", true));
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnalyticsTest, AHeldBackEventThatFailsKeepsNeitherTheOthersNorTheStartFromGoingOn) {
     QNESManager::instance().Initialize("corvane", true);
     for (const char* name : {"first", "second"}) {
@@ -394,10 +378,6 @@ TEST_F(AnalyticsTest, AHeldBackEventThatFailsKeepsNeitherTheOthersNorTheStartFro
     EXPECT_EQ(lines[0]["event"].AsString(), "second");
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnalyticsTest, GeneralAnalyticsWaitsForTheSharedStartAndACcpaOptOutDeniesConsentAndSharing) {
     KivoUserDataRightsFlags::currentUserDataRightsDesignation =
         KivoUserDataRightsFlags::UserDataRightsDesignation::CCPA;
@@ -416,10 +396,6 @@ TEST_F(AnalyticsTest, GeneralAnalyticsWaitsForTheSharedStartAndACcpaOptOutDenies
     appsFlyer->StartSDK();
     EXPECT_EQ(appsFlyer->partnerDataSharingFilter, "all");
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(AnalyticsTest, TheDataRightsColumnNamesTheRegimeAndACcpaChoice) {
     using D = KivoUserDataRightsFlags::UserDataRightsDesignation;
@@ -442,10 +418,6 @@ TEST_F(AnalyticsTest, TheDataRightsColumnNamesTheRegimeAndACcpaChoice) {
     }
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnalyticsTest, WhatWaitsForAnUploadIsWrittenWhenTheAppQuits) {
     Start();
     DesktopAnalyticsLog::CaptureForTests(true);
@@ -455,10 +427,6 @@ TEST_F(AnalyticsTest, WhatWaitsForAnUploadIsWrittenWhenTheAppQuits) {
     ASSERT_EQ(LinesOf("treasuredata").size(), 1u);
     EXPECT_EQ(LinesOf("qnes").size(), 1u);
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(AnalyticsTest, TheTrackingClientTakesOnlyTheFirstStartAndFailsAWholeEventOnAValueItCannotTake) {
     DesktopAnalyticsPlugins::Install();
@@ -507,10 +475,6 @@ TEST_F(AnalyticsTest, TheSessionCounterGrowsOncePerEventDataSession) {
     EXPECT_EQ(store.GetInt("session_changed_counter_key", 0), start + 2);
 }
 
-}  // namespace
-
-namespace {
-
 TEST_F(AnalyticsTest, OnAFirstRunAttributionStartsSevenSecondsLaterAndSendsWhatWaited) {
     auto* timers = manager->node().AddComponent<KivoTimerManager>();
     Start();
@@ -525,10 +489,6 @@ TEST_F(AnalyticsTest, OnAFirstRunAttributionStartsSevenSecondsLaterAndSendsWhatW
     ASSERT_EQ(af.size(), 1u);
     EXPECT_EQ(af[0]["event"].AsString(), "Waiting");
 }
-
-}  // namespace
-
-namespace {
 
 TEST_F(AnalyticsTest, ADirectEventDataEventReportsSuccessOnceItIsWritten) {
     Start();
