@@ -1,0 +1,153 @@
+// The UI manager's openers of the framework's end-of-deal screens, on a small scene with the
+// shipped templates: the leaderboard refused for deals without boards and for a second copy, the
+// results screen, and the nickname popup, each closed again.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include "cardtable/deals/KivoDealBase.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "platform/DesktopPlugins.h"
+#include "ui/leaderboard/KivoLeaderboardController.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/nickname/KivoNicknamePopupController.h"
+#include "ui/results/KivoResultsController.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+class OpenerDefinitions : public KivoLazyLoadingDefinitions {
+    CORVANE_OBJECT(OpenerDefinitions, KivoLazyLoadingDefinitions)
+};
+
+class OpenerUIManager : public KivoUIManager {
+    CORVANE_OBJECT(OpenerUIManager, KivoUIManager)
+  public:
+    Shared<OpenerDefinitions> defs = MakeShared<OpenerDefinitions>();
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {"First play", "Best score", "Fewest moves"}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {"Yours", "Yours", "Yours"}; }
+};
+
+class OpenerGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(OpenerGameManager, KivoGameManagerBase)
+  public:
+    int timerPauses = 0;
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override { ++timerPauses; }
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+class OpenerDeal : public KivoDealBase {
+  public:
+    explicit OpenerDeal(Type type) : KivoDealBase(type, DateTime(2026, 3, 1)) {}
+    std::string GetAnalyticsNameForLayout() override { return ""; }
+    KivoDeck* GetDeck() override { return nullptr; }
+    std::optional<std::vector<KivoMoveData>> GetSolutionMoves() override { return std::nullopt; }
+    int GetNumSolutionMoves() override { return 0; }
+};
+}  // namespace
+
+REFLECT(OpenerDefinitions) {}
+REFLECT(OpenerUIManager) {}
+REFLECT(OpenerGameManager) {}
+
+namespace {
+class OpenersTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        auto* gm = Node::Create("GameManager")->AddComponent<OpenerGameManager>();
+        gm->setEnabled(false);
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<OpenerUIManager>();
+        ui->defs->leaderboardPath._assetPath = "Resources/ui/leaderboard/Leaderboard.xml";
+        ui->defs->nickNamePromptPath._assetPath = "Resources/ui/nickname/NicknamePopup.xml";
+        ui->resultsUIPrefab = Template::Load("ui/results/Results");
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            ui->DoUpdate({step, step});
+        }
+    }
+    static Shared<KivoDealBase> Deal(KivoDealBase::Type type) {
+        Shared<KivoDealBase> deal(MakeShared<OpenerDeal>(type));
+        deal->CreateLeaderboardsForDeal();
+        return deal;
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    OpenerUIManager* ui = nullptr;
+};
+
+TEST_F(OpenersTest, LeaderboardsOpenOnlyForDealsThatHaveThemAndOnlyOnce) {
+    EXPECT_EQ(ui->ShowLeaderboardForWinningDeal(Deal(KivoDealBase::Type::Random), false, "", "", {}, {}), nullptr);
+    EXPECT_EQ(ui->ShowLeaderboardForWinningDeal(nullptr, false, "", "", {}, {}), nullptr);
+    auto deal = Deal(KivoDealBase::Type::Winning);
+    KivoLeaderboardController* screen = ui->ShowLeaderboardForWinningDeal(
+        deal, true, "Leaderboard", "Deal #1", ui->GetLeaderboardNames(), ui->GetYourBestHeaders());
+    ASSERT_TRUE(screen);
+    Tick(0.5f);
+    EXPECT_TRUE(ui->IsViewDisplayed(screen));
+    EXPECT_EQ(screen->currentDeal(), deal);
+    EXPECT_EQ(ui->ShowLeaderboardForWinningDeal(deal, true, "", "", {}, {}), nullptr) << "one at a time";
+    EXPECT_TRUE(screen->HandleBackButtonPressed());
+    Tick(0.5f);
+    EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoLeaderboardController::StaticType()));
+}
+
+TEST_F(OpenersTest, TheResultsScreenShowsAndIsDismissed) {
+    bool slidIn = false;
+    KivoResultsController* screen = ui->ShowResultsUI(true, [&] { slidIn = true; });
+    ASSERT_TRUE(screen);
+    Tick(0.8f);
+    EXPECT_TRUE(slidIn);
+    EXPECT_TRUE(ui->IsResultsUIShowing());
+    ui->DismissResultsUI();
+    Tick(0.8f);
+    EXPECT_FALSE(ui->IsResultsUIShowing());
+}
+
+TEST_F(OpenersTest, TheNicknamePopupClosesByItsCancelButton) {
+    KivoNicknamePopupController* popup = ui->ShowNicknameUpdate();
+    ASSERT_TRUE(popup);
+    Tick(0.5f);
+    EXPECT_TRUE(ui->IsViewDisplayed(popup));
+    EXPECT_TRUE(popup->HandleBackButtonPressed());
+    Tick(0.5f);
+    EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoNicknamePopupController::StaticType()));
+}
+}  // namespace
