@@ -1,11 +1,16 @@
 #include "../core/CoreTestSupport.h"
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestDataAsset.h"
 #include "analytics/abtests/KivoABTestManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/threading/KivoThreadManager.h"
 #include "engine/base/Random.h"
+#include "engine/net/MainThread.h"
 #include "engine/scene/Node.h"
+#include "platform/DesktopPlugins.h"
+#include "platform/PlatformSettings.h"
 
 namespace {
 
@@ -207,6 +212,28 @@ TEST(ABUserPropertyCondition, MatchesIgnoringCaseAndCachesUntilAChange) {
     EXPECT_TRUE(condition->ShouldInitializeWithProperty("COUNTRY", "us"));
     EXPECT_FALSE(condition->isDirty);
     EXPECT_FALSE(condition->ShouldInitializeWithProperty("country", "DE"));
+}
+
+TEST_F(ABTestTest, AnAdParameterCollapsesTheTestOnceTheParametersArrive) {
+    PlatformSettings::SetCurrent(
+        PlatformSettings::FromText(R"({"saveCipherKey": "Cv8kQ2pZ", "adParams": {"ABTestState": 2}})"));
+    MainThread::SetMainThread();
+    DesktopPlugins::Install();
+    KivoDictionaryStorage store;
+    KivoABTest& test = Run(true, store);
+    auto* ads = node->AddComponent<KivoAdManager>();
+    auto* threads = node->AddComponent<KivoThreadManager>();
+    manager->DoFirstUpdate();
+    ads->InitializeAds(false, false);
+    for (int i = 0; i < 5; ++i) {
+        MainThread::RunPending();
+        threads->DoUpdate(KivoTimeVals::ZERO);
+    }
+    ASSERT_TRUE(ads->adParamsReceived());
+    ASSERT_NE(test.GetCollapsedBucket(), nullptr);
+    EXPECT_EQ(test.GetCollapsedBucket()->id, 1);
+    EXPECT_EQ(test.collapseSourceValue(), CollapseSource::AdParams);
+    MainThread::Clear();
 }
 
 }  // namespace
