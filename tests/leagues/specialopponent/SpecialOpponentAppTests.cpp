@@ -1,0 +1,97 @@
+// The month's special opponent in the app, through the driver: a user restored to the third tier meets
+// March's opponent at the next hub opening, finds it seated in the next game, and on the 15th of April
+// it has gone and April's has come.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "util/core/KivoUtil.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path Driver() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+class SpecialOpponentApp : public ::testing::Test {
+  protected:
+    fs::path dir;
+    static constexpr const char* SALT = "specialopponenttest";
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-special-opponent-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        std::ofstream(dir / "settings.json") << R"({"salts":{"leaguesTierRestore":")" << SALT << R"("}})";
+        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<json> Drive(const std::string& script, const std::string& date) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
+                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                          "/build/content' --seed 3 --date " +
+                          date + " --settings '" + (dir / "settings.json").string() + "' --data-dir '" +
+                          (dir / "data").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
+        std::string raw;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+        if (pipe) ::pclose(pipe);
+        std::vector<json> answers;
+        std::istringstream lines(raw);
+        std::string line;
+        while (std::getline(lines, line)) answers.push_back(json::parse(line));
+        return answers;
+    }
+    static std::vector<json> Opponents(const std::vector<json>& answers) {
+        std::vector<json> found;
+        for (const json& a : answers)
+            if (a["cmd"] == "opponent") found.push_back(a);
+        return found;
+    }
+};
+
+}  // namespace
+
+TEST_F(SpecialOpponentApp, MarchsOpponentIsMetSeatedAndGoneOnTheFifteenthOfApril) {
+    const std::string hash = KivoUtil::CalcMD5(std::string("2") + SALT);
+    std::string script = "wait 5\nback\nwait 2\nlink corvane://launch?lrst=2&lrsth=" + hash + "\nwait 3\n";
+    for (int page = 0; page < 6; ++page) script += "tap next\nwait 0.5\n";
+    // The restore deals a league game: finished, its results lead to the hub, whose chain announces.
+    script +=
+        "tap close\nwait 1\nopponent\ntap \"Leagues\"\nwait 6\ntap \"Resume\"\nwait 3\nplay 20\n"
+        "tap \"Continue\"\nwait 10\nopponent\n";
+    // A month on, as a user coming back to the app: the period is over.
+    script += "tap close\nwait 2\npause\nclock 2592000\nresume\nwait 2\ntap \"Leagues\"\nwait 8\nopponent\nerrors\n";
+    auto answers = Drive(script, "2026-03-16T10:00:00");
+    auto opponents = Opponents(answers);
+    ASSERT_EQ(opponents.size(), 3u) << json(answers).dump();
+    EXPECT_TRUE(opponents[0]["eligible"]) << "the restore reached the minimum tier";
+    EXPECT_EQ(opponents[0]["active"], 0);
+
+    EXPECT_EQ(opponents[1]["active"], 100003) << opponents[1];
+    EXPECT_EQ(opponents[1]["name"], "Clover Quinn");
+    EXPECT_TRUE(opponents[1]["inTier"]);
+    EXPECT_EQ(opponents[1]["seat"], 1) << "seated as one of the user's opponents";
+    EXPECT_EQ(opponents[1]["leaves"], "2026-04-15T00:00:00");
+    EXPECT_EQ(opponents[1]["track"].size(), 4u);
+
+    EXPECT_EQ(opponents[2]["active"], 100004) << opponents[2];
+    EXPECT_EQ(opponents[2]["met"], json({100003, 100004}));
+    EXPECT_EQ(answers.back()["errors"], json::array());
+}
