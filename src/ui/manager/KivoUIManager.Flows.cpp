@@ -354,7 +354,7 @@ KivoLeaderboardController* KivoUIManager::ShowLeaderboardForWinningDeal(
                                      }});
     if (KivoGameLogic* logic = gameLogic()) logic->PauseGameplayTimerIfNeeded();
     ShowView(screen);
-    KivoAnalyticsManager::LogEvent(kTreasureData, "Leaderboard", "leaderboard", "winning");
+    KivoAnalyticsManager::LogEvent(kTreasureData, "Leaderboard", "parameter_leaderboard", "winning");
     return screen;
 }
 

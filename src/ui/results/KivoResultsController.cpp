@@ -63,7 +63,8 @@ void KivoResultsController::Init(const KivoLayout* currentLayout, const KivoLayo
     if (KivoResultsElements* current = currentlyDisplayedElement()) current->PlaceLeaderboardButton();
     timeLeftLabelString = KivoLocalization::Get(TIME_LEFT_PREFIX);
     timeLeftSB.clear();
-    timeLeftSB.reserve(timeLeftLabelString.size() + std::string(COUNTDOWN_COLOR_TAG).size() + 9);
+    // Room for the longest text, so the builder never grows while the countdown runs.
+    timeLeftSB.reserve(timeLeftLabelString.size() + std::string_view("<color=#34D82B>000:00:00").size());
     KivoGameLogic* logic = GameLogic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     const bool streak = deal && KivoDailyStreakManager::IsFeatureAvailable() && deal->type != KivoDealBase::Type::Multi;
