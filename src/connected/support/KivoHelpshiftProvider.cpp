@@ -255,9 +255,9 @@ void KivoHelpshiftProvider::ShowAndroidNotificationPrompt() {
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     if (!box) return;
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (game) box->SetImage(game->GetMessageBoxAppIcon());
     box->SetTitle(KivoLocalization::Get(ALLOW_NOTIFICATIONS_TITLE))
         .SetMainText(KivoLocalization::Get(SUPPORT_ALLOW_NOTIFICATIONS_MESSAGE))
-        .SetImage(game ? game->GetMessageBoxAppIcon() : std::string())
         .SetButton1(KivoLocalization::Get(NO_THANKS), nullptr, KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(
             KivoLocalization::Get(YES),

@@ -32,9 +32,9 @@ bool KivoNotificationManager::AttemptToShowGenericNotificationPermissionPrompt(c
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     // Without a UI manager there is nothing to show it on; the caller still hears that it was asked.
     if (box) {
+        if (!image.empty()) box->SetImage(image);
         box->SetTitle(shownTitle)
             .SetMainText(shownText)
-            .SetImage(image)
             .SetButton1(
                 KivoLocalization::Get(PROMPT_CLOSE),
                 [this, life = lifeToken()] {
