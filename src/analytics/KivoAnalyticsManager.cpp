@@ -8,6 +8,7 @@
 #include "analytics/qnes/QNESManager.h"
 #include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "connected/crosspromo/KivoCrossPromoGameList.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/logging/KivoLogger.h"
@@ -573,7 +574,7 @@ void KivoAnalyticsManager::DoFirstUpdate() {
     }
     if (Ref<KivoAdManager> ads = KivoAdManager::instance())
         ads->RegisterOnAdParamsReadyCB({this, &KivoAnalyticsManager::OnAdParamsReady});
-    // TODO(connected): KivoCrossPromoGameList::SendInstalledGameCheckEvent()
+    KivoCrossPromoGameList::SendInstalledGameCheckEvent();
 }
 
 // ---- pause and resume

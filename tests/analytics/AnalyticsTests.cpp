@@ -174,10 +174,12 @@ TEST_F(AnalyticsTest, EventsBeforeInitialisationLeaveInOrderWithFreshSyncIds) {
     for (const char* name : {"first", "second"}) KivoAnalyticsManager::LogEvent(TreasureData, name);
     EXPECT_EQ(td->cachedEventCount(), 2u);
     Start();
+    // The first update's own installed-games check waits behind them.
     auto tdLines = LinesOf("treasuredata");
-    ASSERT_EQ(tdLines.size(), 2u);
+    ASSERT_EQ(tdLines.size(), 3u);
     EXPECT_EQ(tdLines[0]["event"].AsString(), "first");
     EXPECT_EQ(tdLines[1]["event"].AsString(), "second");
+    EXPECT_EQ(tdLines[2]["event"].AsString(), "InstalledGameCheck");
     EXPECT_NE(tdLines[0]["envelope"]["td_qnes_sync_id"].AsString(),
               tdLines[1]["envelope"]["td_qnes_sync_id"].AsString());
     EXPECT_EQ(manager->sessionHasChangedCounter, 0);
