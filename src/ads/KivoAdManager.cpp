@@ -24,6 +24,8 @@
 #include "platform/DesktopDevice.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "util/core/KivoUtil.h"
 
 REFLECT(KivoAdManager) {
@@ -373,7 +375,9 @@ const Culture& UsCulture() {
 void KivoAdManager::TryAddBannerParameters(const std::optional<std::string>& eventName, StringMap& parameters) {
     if (eventName != "Banner") return;
     std::string placement = "Playfield";
-    // TODO(ui): the topmost view's GetBannerTrackingName when it shows banners
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    auto* displayer = ui ? dynamic_cast<KivoIBannerAdDisplayer*>(ui->GetTopmostUI()) : nullptr;
+    if (displayer && displayer->ShouldShowBannerAd()) placement = displayer->GetBannerTrackingName();
     parameters.Set("parameter_banner_placement", placement);
 }
 
