@@ -151,6 +151,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     KivoIntTuple quickVictoryYouWinFontSize;
     float _quickVictoryCardAnimationDelay = 0;
     bool _useQuickVictoryAnimation = false;
+    /// Whether the results screen may count down to the next puzzle piece.
+    bool shouldShowPuzzlePieceTimerOnResultsScreen = false;
     Ref<KivoDailyChallengeVictoryAnimation> dailyChallengeVictoryAnimation;
     Ref<KivoVictoryExperienceAnimation> experienceVictoryAnimation;
     Shared<Template> resultsUIPrefab;

@@ -107,18 +107,22 @@ void KivoResultsController::UpdateCountdown(float realDelta) {
 
 void KivoResultsController::ViewWillBeShown() {
     StartBackgroundFade(Color(0, 0, 0, 0), backgroundColor);
-    // TODO(weekly): the puzzle manager's incomplete puzzles and day-one piece decide the countdown; the puzzle
-    // features are off in this game, so the countdown stays hidden
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-    const bool puzzleTimer = false;
-    SetPuzzlePieceTimerEnabled(puzzleTimer);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoGameLogic* logic = GameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    const bool daily = deal && deal->type == KivoDealBase::Type::Daily;
+    // TODO(weekly): also the puzzle manager's day-one piece or a first day past the install, its incomplete
+    // puzzles, no piece to award now, and its piece visuals; without it there is no piece to count down to
+    const bool puzzleManagerAllows = false;
+    SetPuzzlePieceTimerEnabled(!daily && gm && gm->PuzzleFeaturesEnabled() && ui &&
+                               ui->shouldShowPuzzlePieceTimerOnResultsScreen && puzzleManagerAllows);
     if (gm && !blockerRegistered_) {
         gm->AddFrameRateLimiterBlocker({this, &KivoResultsController::ResultsFrameRateBlocker});
         blockerRegistered_ = true;
     }
     // TODO(connected): attach the UI manager's results tray and lift the contents by half its height where the
     // layout supports it
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
     const bool tablet = ui && ui->isTablet();
     ForEachLayout([tablet](KivoResultsElements& e) {
         e.SetNextDealButtonImage(tablet ? ButtonImages::GreenTab : ButtonImages::GreenPhone);
