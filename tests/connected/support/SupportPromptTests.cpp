@@ -178,3 +178,33 @@ TEST_F(SupportPromptTest, AfterAConversationWithNotificationsRefusedTheSettingsA
     }
     Permit(NotificationPermissionStatus::Allowed);
 }
+
+TEST_F(SupportPromptTest, TheGenericPermissionPromptAsksOnceAndGoesWhenAnswered) {
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    int called = 0;
+    ASSERT_TRUE(notifications->AttemptToShowGenericNotificationPermissionPrompt("ComeBackNotificationChannelID", "", "",
+                                                                                "", [&] { ++called; }));
+    Frames(40);
+    EXPECT_EQ(called, 1);
+    EXPECT_EQ(ShownTitle(), "Never miss a game");
+    EXPECT_NE(ShownText().find("Let  send you a note"), std::string::npos) << "no app title without a game manager";
+    if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS")) {
+        EngineLoop::instance().RequestRedraw();
+        Frames(1);
+        Graphics::Screenshot((std::filesystem::path(keep) / "notification_permission.png").string());
+    }
+    // "Yes": the permission is asked, and its answer takes the prompt away.
+    KivoMessageBoxElements* elements = nullptr;
+    ui->node().ForEachChild([&](Node& child) {
+        if (auto* box = child.GetComponentInChildren<KivoMessageBoxController>())
+            elements = box->currentlyDisplayedElement();
+    });
+    ASSERT_NE(elements, nullptr);
+    elements->OnButton2Clicked();
+    Frames(40);
+    EXPECT_TRUE(notifications->localNotificationsEnabled());
+    EXPECT_EQ(ShownTitle(), "");
+    EXPECT_FALSE(notifications->AttemptToShowGenericNotificationPermissionPrompt("ComeBackNotificationChannelID", "",
+                                                                                 "", "", nullptr))
+        << "an enabled channel needs no prompt";
+}
