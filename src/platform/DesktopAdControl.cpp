@@ -358,6 +358,7 @@ REFLECT(DesktopAdScreen) {
     r.Field("countdownLabel", &DesktopAdScreen::countdownLabel);
     r.Field("countdownBadge", &DesktopAdScreen::countdownBadge);
     r.Field("progressFill", &DesktopAdScreen::progressFill);
+    r.Field("progressBar", &DesktopAdScreen::progressBar);
     r.Field("skipButton", &DesktopAdScreen::skipButton);
     r.Field("collectButton", &DesktopAdScreen::collectButton);
     r.Field("closeButton", &DesktopAdScreen::closeButton);
@@ -398,6 +399,7 @@ void DesktopAdScreen::Refresh() {
     show(waitingNote, rewarded && !done);
     show(readyNote, rewarded && done);
     show(countdownBadge, rewarded && !done);
+    show(progressBar, rewarded);
     if (progressFill) progressFill->setFillAmount(videoSeconds > 0 ? elapsed_ / videoSeconds : 1.0f);
     if (countdownLabel) {
         // A hair under a whole second still reads as that second.

@@ -43,6 +43,7 @@ class DesktopAdScreen : public Behaviour {
     Ref<Label> countdownLabel;
     Ref<Node> countdownBadge;
     Ref<Image> progressFill;
+    Ref<Node> progressBar;
     Ref<Node> skipButton;
     Ref<Node> collectButton;
     Ref<Node> closeButton;

@@ -41,6 +41,25 @@ TEST_F(AdParamsTest, ShippedParametersLieUnderTheSettings) {
     EXPECT_EQ(ads->GetAdParamString("surveyUrl", "none"), "");
 }
 
+TEST_F(AdParamsTest, WithoutTheLibraryTheLightPluginAnswersOnceAndNoAdsShow) {
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Cv4n3Kq9","adParams":{"surveyMinDays":5,"surveyPlatforms":["ios"]}})"));
+    int ready = 0;
+    Lifetime owner;
+    ads->RegisterOnAdParamsReadyCB({&owner, [&] { ++ready; }});
+    ads->InitializeAds(false, false);
+    EXPECT_FALSE(ads->adController);
+    EXPECT_EQ(ready, 0);
+    Run(0.1f);
+    EXPECT_EQ(ready, 1);
+    EXPECT_EQ(ads->GetAdParamInt("surveyMinDays", 3), 5);
+    EXPECT_EQ(*ads->GetAdParamArray("surveyPlatforms"), (std::vector<std::string>{"ios"}));
+    int noAd = 0;
+    EXPECT_FALSE(ads->DisplayAd(nullptr, nullptr, [&] { ++noAd; }));
+    EXPECT_EQ(noAd, 1);
+    EXPECT_FALSE(ads->DisplayRewardedVideo(nullptr, nullptr, nullptr, nullptr, nullptr));
+}
+
 TEST_F(AdParamsTest, ArrayTextsThatAreNotTheWireFormGiveEmptyArrays) {
     using P = KivoAdParamsProvider;
     EXPECT_TRUE(P::AdParamArrayWrapperStringToArray("").empty());
