@@ -114,23 +114,21 @@ DateTime TavoSpecialOpponentManager::GetNextSpecialOpponentCooldownDate() const 
 }
 
 void TavoSpecialOpponentManager::AttemptToPlayRVForPaidSpecialOpponentMatchAndDistributeTicket() {
+    // Without the ad manager ads are off and the ticket comes at once. A skip and a missing video get
+    // the ad manager's own message boxes.
     Ref<KivoAdManager> ads = KivoAdManager::instance();
     if (!ads || !ads->AreAdsEnabled()) {
         DispenseTicketAndAnimateSpecialOpponentInNextGame();
         return;
     }
-    auto params =
-        std::make_shared<KivoRewardedAdEventParams>(TavoAnalyticsKeys::SPECIAL_OPPONENT_RV_LOCATION_ANALYTICS_NAME,
-                                                    TavoAnalyticsKeys::SPECIAL_OPPONENT_RV_TYPE_ANALYTICS_NAME, 1);
     ads->DisplayRewardedVideo(
-        {}, [this] { DispenseTicketAndAnimateSpecialOpponentInNextGame(); },
-        [] {
-            if (Ref<KivoAdManager> manager = KivoAdManager::instance()) manager->ShowNoSkippingAdMessage({});
+        nullptr,
+        [self = Ref<TavoSpecialOpponentManager>(this)] {
+            if (self) self->DispenseTicketAndAnimateSpecialOpponentInNextGame();
         },
-        [] {
-            if (Ref<KivoAdManager> manager = KivoAdManager::instance()) manager->ShowAdNotAvailableMessage({});
-        },
-        params);
+        nullptr, nullptr,
+        std::make_shared<KivoRewardedAdEventParams>(TavoAnalyticsKeys::SPECIAL_OPPONENT_RV_LOCATION_ANALYTICS_NAME,
+                                                    TavoAnalyticsKeys::SPECIAL_OPPONENT_RV_TYPE_ANALYTICS_NAME, 1));
 }
 
 void TavoSpecialOpponentManager::DispenseTicketAndAnimateSpecialOpponentInNextGame() {

@@ -99,6 +99,9 @@ Shared<TavoSpecialOpponentDefinition> TavoSpecialOpponentManager::GetDefinitionT
 }
 
 bool TavoSpecialOpponentManager::TryGetGoalsScreenOpponentArchive(Shared<TavoSpecialOpponentProgressArchive>& archive) {
+    // Without any record there is none to find, and the period's opponent need not be looked up.
+    archive = nullptr;
+    if (specialOpponentProgressArchivesById.empty()) return false;
     Shared<TavoSpecialOpponentDefinition> definition = GetDefinitionToBeShownInGoalsScreen();
     archive = definition ? GetSpecialOpponentProgressArchiveById(definition->uniqueId()) : nullptr;
     return archive != nullptr;

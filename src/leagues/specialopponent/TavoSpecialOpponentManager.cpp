@@ -18,6 +18,7 @@
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "platform/PlatformSettings.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
 #include "util/core/KivoUtil.h"
 
@@ -110,12 +111,20 @@ void TavoSpecialOpponentManager::DoUpdate(KivoTimeVals) {
 }
 
 void TavoSpecialOpponentManager::LoadFirebaseRemoteCallback(bool) {
-    // TODO(services): the game manager's remote configuration; meanwhile the settings' applied values
-    const JsonValue& remote = PlatformSettings::current().remoteConfig();
-    firebaseAppSupportsSpecialOpponent = remote.GetBool(REMOTE_ENABLED_KEY, defaultInAppSpecialOpponentValue());
-    firebaseAppSpecialOpponentUsesXPBoost = remote.GetBool(REMOTE_XP_BOOST_KEY, defaultInAppCanUseXPBoostValue());
-    firebaseAppSpecialOpponentCooldownHours = remote.GetInt(REMOTE_COOLDOWN_HOURS_KEY, defaultInAppCooldownHours());
-    firebaseAppSpecialOpponentRewardTrackName = remote.GetString(REMOTE_TRACK_ID_KEY, defaultInAppRewardTrackName());
+    // The game manager's remote configuration; without a game manager, the settings' values.
+    KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
+    const JsonValue& settings = PlatformSettings::current().remoteConfig();
+    auto flag = [&](const char* key, bool fallback) {
+        return remote ? remote->GetRemoteConfigValueBool(key, fallback) : settings.GetBool(key, fallback);
+    };
+    firebaseAppSupportsSpecialOpponent = flag(REMOTE_ENABLED_KEY, defaultInAppSpecialOpponentValue());
+    firebaseAppSpecialOpponentUsesXPBoost = flag(REMOTE_XP_BOOST_KEY, defaultInAppCanUseXPBoostValue());
+    firebaseAppSpecialOpponentCooldownHours =
+        remote ? remote->GetRemoteConfigValueInt(REMOTE_COOLDOWN_HOURS_KEY, defaultInAppCooldownHours())
+               : settings.GetInt(REMOTE_COOLDOWN_HOURS_KEY, defaultInAppCooldownHours());
+    firebaseAppSpecialOpponentRewardTrackName =
+        remote ? remote->GetRemoteConfigValueString(REMOTE_TRACK_ID_KEY, defaultInAppRewardTrackName())
+               : settings.GetString(REMOTE_TRACK_ID_KEY, defaultInAppRewardTrackName());
 }
 
 int TavoSpecialOpponentManager::numberOfHoursBetweenMatchCooldown() const {
