@@ -29,6 +29,9 @@ Task AwaitPermission(std::shared_ptr<DesktopNotifications::PermissionRequest> re
 }  // namespace
 
 void KivoAndroidNotificationService::Initialize() {
+    // Without the device's bridge at all (a content check, a tool) there is no phone to ask, as in the
+    // engine's editor: the service lives on quietly without the plug-in.
+    if (!JavaBridge::HasClass(JavaBridge::PLAYER_CLASS)) return;
     try {
         // The class handle is only borrowed for the call and dropped on every path.
         Shared<JavaClass> nativeClass = JavaBridge::FindClass(NATIVE_MANAGER_CLASS_NAME);

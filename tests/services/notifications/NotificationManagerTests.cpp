@@ -217,7 +217,9 @@ TEST_F(NotificationTest, TheArgumentsOfTheNativeSchedulingCall) {
 }
 
 TEST_F(NotificationTest, AMissingPlugInIsLoggedAndTheServiceLivesOn) {
+    // A device whose notification plug-in is missing: one error, then nothing is posted.
     JavaBridge::Reset();
+    JavaBridge::RegisterClass(MakeShared<JavaClass>(std::string(JavaBridge::PLAYER_CLASS)));
     CorvaneAndroidNotificationService service;
     {
         ExpectErrors guard{"Failed to get the Android Notification Manager!"};
@@ -226,6 +228,12 @@ TEST_F(NotificationTest, AMissingPlugInIsLoggedAndTheServiceLivesOn) {
     service.ScheduleLocalNotification(At(5, KivoDateTime::Now().AddHours(1)));
     service.CancelAllLocalNotifications();
     EXPECT_FALSE(service.nativeNotificationService());
+
+    // No device bridge at all, as in a content check: quiet.
+    JavaBridge::Reset();
+    CorvaneAndroidNotificationService quiet;
+    quiet.Initialize();
+    EXPECT_FALSE(quiet.nativeNotificationService());
 }
 
 TEST_F(NotificationTest, PermissionIsAskedOnceAndAnsweredInALaterFrame) {
