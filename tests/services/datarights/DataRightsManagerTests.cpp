@@ -3,6 +3,11 @@
 // every loading operation it starts is ended.
 #include "services/net/ServicesTestSupport.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <mutex>
 #include <string>
 #include <vector>
@@ -89,9 +94,9 @@ class RightsServer {
     LoopbackServer server{[this](httplib::Server& s) {
         auto record = [this](const httplib::Request& req) {
             std::lock_guard lock(mutex);
-            seen.push_back({req.method, req.path, req.target, req.body, req.get_param_value("c"), req.get_param_value("r"),
-                            req.get_param_value("optOut"), req.get_header_value("ApplicationToken"),
-                            req.has_param("optOut")});
+            seen.push_back({req.method, req.path, req.target, req.body, req.get_param_value("c"),
+                            req.get_param_value("r"), req.get_param_value("optOut"),
+                            req.get_header_value("ApplicationToken"), req.has_param("optOut")});
         };
         s.Get("/dr/version", [record](const httplib::Request& req, httplib::Response& res) {
             record(req);
@@ -431,4 +436,33 @@ TEST_F(DataRightsManagerTest, TheWordMatchesWithoutCaseOrSpacesOnEveryLayout) {
     auto* e = numeric->currentlyDisplayedElement();
     EXPECT_EQ(e->confirmationInputField->contentType, InputContentType::IntegerNumber);
     EXPECT_EQ(e->processedConfirmationCode.size(), 8u);
+}
+
+TEST_F(DataRightsManagerTest, ARefusedServiceEndsEveryFlowInTheErrorWithNoIndicatorLeft) {
+    // A port nobody listens on: bound for its number, then closed again.
+    int freePort = 0;
+    {
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        freePort = ntohs(address.sin_port);
+        ::close(fd);
+    }
+    Consented(Designation::GDPR, true);
+    manager->UserAuthenticatedFromSocialManager(false);
+    manager->GDPRBaseURL->values[0].productionValue = "http://127.0.0.1:" + std::to_string(freePort) + "/dr";
+    for (void (KivoUserDataRightsManager::*flow)() :
+         {&KivoUserDataRightsManager::StartPortabilityRequestFlow, &KivoUserDataRightsManager::StartDeleteMyDataFlow,
+          &KivoUserDataRightsManager::StartRevocationFlow}) {
+        (manager->*flow)();
+        EXPECT_EQ(indicator->loadingOperationCount(), 1);  // blocking while the service is asked
+        ASSERT_TRUE(PumpUntil([&] { return indicator->loadingOperationCount() == 0; }));
+        EXPECT_EQ(ShownBoxTitle(), "Something went wrong");
+        ui->DismissAllViewsImmediately();
+    }
+    EXPECT_EQ(rights.Count(), 0u);
 }

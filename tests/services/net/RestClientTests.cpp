@@ -1,4 +1,9 @@
 #include "ServicesTestSupport.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include "services/net/KivoNetworkingManager.h"
 #include "services/net/KivoNetworkingUtil.h"
 
@@ -109,12 +114,20 @@ TEST_F(RestClientTest, FailuresAnswerOnceAsErrorsKeepingTheBody) {
     EXPECT_EQ(huge.errorMessage, "Response body too large");
     EXPECT_TRUE(huge.content.empty());
 
-    int freePort;
+    // A port nobody listens on (a server object that was only bound would still accept).
+    int freePort = 0;
     {
-        httplib::Server probe;
-        freePort = probe.bind_to_any_port("127.0.0.1");
+        int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        freePort = ntohs(address.sin_port);
+        ::close(fd);
     }
-    auto refused = Send(KivoRESTMethod::GET, "http://127.0.0.1:" + std::to_string(freePort), "/x");
+    auto refused = Send(KivoRESTMethod::GET, "http://127.0.0.1:" + std::to_string(freePort), "/x", {}, 60);
     EXPECT_EQ(refused.responseStatus, KivoResponseStatus::Error);
     EXPECT_EQ(refused.statusNumber(), 0);
     EXPECT_EQ(Http::activeCount(), 0);
