@@ -17,8 +17,8 @@
 #include "goals/boosts/TavoBoostManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 
-#include "analytics/KivoAnalyticsManager.h"
 #include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
