@@ -1,9 +1,13 @@
 #include "ServicesTestSupport.h"
 
 #include <arpa/inet.h>
+#include <signal.h>
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cstdio>
+#include <cstdlib>
 #include "services/net/KivoNetworkingManager.h"
 #include "services/net/KivoNetworkingUtil.h"
 
@@ -246,3 +250,34 @@ TEST(RestTypes, SetQueryParameterKeepsOtherPairsAndEscapesTheNewValue) {
 }
 
 }  // namespace
+
+// An HTTPS server on loopback whose certificate no authority signed: the transfer must refuse it.
+TEST_F(RestClientTest, ACertificateThatCannotBeVerifiedFailsTheRequest) {
+    TempFolder folder;
+    const std::string key = (folder / "key.pem").string(), cert = (folder / "cert.pem").string();
+    const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout '" + key +
+                             "' -out '" + cert + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0) GTEST_SKIP() << "no openssl to make a certificate";
+    const std::string serve =
+        "exec python3 -c \"import http.server,ssl,sys,os\n"
+        "s=http.server.HTTPServer(('127.0.0.1',0),http.server.SimpleHTTPRequestHandler)\n"
+        "c=ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER); c.load_cert_chain('" +
+        cert + "','" + key +
+        "')\n"
+        "s.socket=c.wrap_socket(s.socket,server_side=True)\n"
+        "print(os.getpid(),s.server_address[1],flush=True); s.serve_forever()\" 2>/dev/null";
+    FILE* server = ::popen(serve.c_str(), "r");
+    if (!server) GTEST_SKIP() << "no python3 to serve";
+    int pid = 0, port = 0;
+    if (std::fscanf(server, "%d %d", &pid, &port) != 2) {
+        ::pclose(server);
+        GTEST_SKIP() << "the HTTPS server did not start";
+    }
+    auto answer = Send(KivoRESTMethod::GET, "https://127.0.0.1:" + std::to_string(port), "/", {}, 10);
+    ::kill(pid, SIGTERM);
+    ::pclose(server);
+    EXPECT_EQ(answer.responseStatus, KivoResponseStatus::Error);
+    EXPECT_EQ(answer.statusNumber(), 0);  // no response was read from it
+    EXPECT_NE(answer.errorMessage.find("certificate"), std::string::npos) << answer.errorMessage;
+    EXPECT_TRUE(answer.content.empty());
+}
