@@ -169,7 +169,9 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     willOfferRematch = false;
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) {
         TavoLeaguesRematchManager& rematch = *TavoLeaguesManager::Instance()->rematchManager;
-        willOfferRematch = displayedInEndGameFlow && rematch.IsCompletedGameEligibleForRematch();
+        // A restart applies the lost game's points before the results come back: nothing is left to win back.
+        willOfferRematch = displayedInEndGameFlow && TavoLeaguesManager::Instance()->pendingLeaguesGameResults &&
+                           rematch.IsCompletedGameEligibleForRematch();
         if (willOfferRematch) {
             Show(nextButton.get(), false);
             Show(rematchButton.get(), true);
