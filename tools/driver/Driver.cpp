@@ -462,6 +462,9 @@ bool Driver::PlayOneStep() {
             if (b->node == "close" && !pageClose) pageClose = b;
         }
     if (pageNext || pageClose) return tapItem(pageNext ? *pageNext : *pageClose);
+    // A lost league game that offers a rematch goes on by its other button, as a user who declines.
+    for (const ScreenItem* b : offered)
+        if (b->node == "rematch" && !move.bidding && tapNode("back")) return true;
     // A screen between rounds goes on by its next button; its other buttons (tooltips) only add views.
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
@@ -472,7 +475,7 @@ bool Driver::PlayOneStep() {
     // box to tick, which would only flip and leave the view up, nor a help that opens over the view.
     for (const ScreenItem* b : offered) {
         if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton" ||
-            b->node == "checkBox" || b->node == "info" || b->node == "help")
+            b->node == "checkBox" || b->node == "info" || b->node == "help" || b->node == "titleButton")
             continue;
         if (move.bidding) continue;
         return tapItem(*b);
