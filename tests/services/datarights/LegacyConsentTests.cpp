@@ -9,6 +9,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "platform/DesktopPlugins.h"
@@ -100,6 +101,10 @@ TEST_F(LegacyConsentTest, AGDPRDeclineShowsTheRevokedPopupOverTheConsentOnATable
     handler->Init(true, [this] { ++continued; });
     ASSERT_TRUE(Showing(handler->gdprConsentPopupTablet));
     EXPECT_FALSE(handler->gdprConsentPopupPortrait);
+    auto* agree = handler->gdprConsentPopupTablet->consentApprovedButton->node().GetComponentInChildren<Label>();
+    ASSERT_NE(agree, nullptr);
+    EXPECT_EQ(agree->text(), "I agree");
+    EXPECT_NE(handler->gdprConsentPopupTablet->gdprBody->text().find("Corvane keeps"), std::string::npos);
     handler->gdprConsentPopupTablet->consentRevokedButton->onClick.Invoke();
     EXPECT_TRUE(Showing(handler->gdprRevokedPopupTablet));
     EXPECT_TRUE(Showing(handler->gdprConsentPopupTablet));
