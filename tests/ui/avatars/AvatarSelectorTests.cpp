@@ -98,6 +98,16 @@ TEST_F(AvatarSelectorTest, LayoutsStayOnOnePicture) {
     EXPECT_EQ(selector->currentlyDisplayedElement()->GetCurrDataIndexFromCarousel(), 3);
 }
 
+TEST_F(AvatarSelectorTest, ADelayedResyncHidesTheCarouselForAFrameThenShowsTheKnownPicture) {
+    V2* selector = Open(kScreenShapes[0], 2, avatars);
+    KivoAvatarSelectorElementsV2& e = Shown(selector);
+    e.DelayResyncCarousel(1);
+    EXPECT_EQ(e.carouselCanvasGroup->alpha(), 0);
+    Frames(selector, 3);
+    EXPECT_EQ(e.carouselCanvasGroup->alpha(), 1);
+    EXPECT_EQ(e.GetCurrDataIndexFromCarousel(), 2);
+}
+
 TEST_F(AvatarSelectorTest, AnEmptyListChoosesNothing) {
     V2* selector = Open(kScreenShapes[0], 0, {});
     KivoAvatarSelectorElementsV2& e = Shown(selector);
