@@ -76,8 +76,8 @@ REFLECT(KivoGoalsController) {
     r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("layoutPrefabs", &C::layoutPrefabs);
-    r.Field("dimmer", &C::_dimmer);
-    r.Field("onlyDimTablet", &C::_onlyDimTablet);
+    r.Field("_dimmer", &C::_dimmer);
+    r.Field("_onlyDimTablet", &C::_onlyDimTablet);
 }
 
 KivoGoalsController::KivoGoalsController() : sequencesQueue(std::make_unique<KivoWinningSequenceQueue>()) {}
