@@ -110,7 +110,7 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     /// Builds card meshes and gives cards their pictures from the atlas; made at first use when the game
     /// sets none.
     Shared<KivoCardLoader> cardLoader;
-    // TODO(connected): helpshiftProvider and emailCustomerServiceManager
+    // The two support providers are scene components of their own, reached through their instance().
 
     // ---- life cycle
 
