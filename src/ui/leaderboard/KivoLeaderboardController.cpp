@@ -98,7 +98,7 @@ Shared<Board> BoardOf(const KivoDealBase* deal, int tab) {
 
 REFLECT(KivoWinningDealLeaderboardAliasRenderer) {
     r.Field("image", &KivoWinningDealLeaderboardAliasRenderer::image).Required();
-    r.Field("unitsPerPixel", &KivoWinningDealLeaderboardAliasRenderer::unitsPerPixel);
+    r.Field("nameHeight", &KivoWinningDealLeaderboardAliasRenderer::nameHeight);
 }
 
 REFLECT(KivoLeaderboardEntryElements) {
@@ -151,9 +151,12 @@ void KivoWinningDealLeaderboardAliasRenderer::SetImageData(const Shared<Texture>
     if (!image) return;
     image->setTexture(texture);
     image->setUvRect(rect);
-    if (auto* rt = image->node().transformAs<RectTransform>(); rt && texture)
-        rt->setSizeDelta({rect.width * static_cast<float>(texture->width()) * unitsPerPixel,
-                          rect.height * static_cast<float>(texture->height()) * unitsPerPixel});
+    auto* rt = image->node().transformAs<RectTransform>();
+    if (!rt || !texture) return;
+    const float w = rect.width * static_cast<float>(texture->width());
+    const float h = rect.height * static_cast<float>(texture->height());
+    const float scale = nameHeight > 0 && h > 0 ? nameHeight / h : 1;
+    rt->setSizeDelta({w * scale, h * scale});
 }
 
 void KivoLeaderboardEntryElements::SetHiglighted(bool highlighted) {

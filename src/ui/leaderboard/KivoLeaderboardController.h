@@ -37,8 +37,9 @@ class KivoWinningDealLeaderboardAliasRenderer : public Behaviour {
     CORVANE_OBJECT(KivoWinningDealLeaderboardAliasRenderer, Behaviour)
   public:
     Ref<RawImage> image;
-    /// Canvas units per pixel of the names picture, so that names read like the row's text.
-    float unitsPerPixel = 1;
+    /// The height a name is shown at, in canvas units, so that names read like the row's text whatever
+    /// size they were drawn at; 0 shows them at their size in pixels.
+    float nameHeight = 0;
     /// `rect` in normalised texture coordinates; the image takes that part's size in pixels.
     void SetImageData(const Shared<Texture>& texture, const Rect& rect);
 };

@@ -77,7 +77,7 @@ class ScreensTest : public ::testing::Test {
         canvas->AddComponent<Canvas>();
         auto* scaler = canvas->AddComponent<CanvasScaler>();
         scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {2048, 2732};
+        scaler->referenceResolution = {2048, 2048};  // the short side is 2048 units, as in the app
         scaler->screenMatchMode = ScreenMatchMode::Expand;
     }
     template <class T>
