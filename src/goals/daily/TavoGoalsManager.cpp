@@ -5,6 +5,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
+#include "goals/achievements/TavoAchievementsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -30,20 +31,38 @@ void TavoGoalsManager::OnCreated() {
     onGoalWasAchieved.Subscribe({this, &TavoGoalsManager::ReportGoalAchievedForAnalytics});
 }
 
-// TODO(goals): the lifetime achievements' first update, update, load and save, and their game events,
-// once the achievements manager exists; TODO(events): the dynamic events' game events likewise.
-void TavoGoalsManager::DoFirstUpdate() { KivoGoalsManager::DoFirstUpdate(); }
+namespace {
+/// The achievements for their game events: only while the feature is on.
+Ref<TavoAchievementsManager> EnabledAchievements() {
+    return TavoAchievementsManager::IsAchievementsEnabled() ? TavoAchievementsManager::instance()
+                                                            : Ref<TavoAchievementsManager>();
+}
+}  // namespace
 
-void TavoGoalsManager::DoUpdate(KivoTimeVals timeVals) { KivoGoalsManager::DoUpdate(timeVals); }
+// TODO(events): the dynamic events' first update, update and game events beside the achievements'.
+void TavoGoalsManager::DoFirstUpdate() {
+    if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance()) achievements->DoFirstUpdate();
+    KivoGoalsManager::DoFirstUpdate();
+}
+
+void TavoGoalsManager::DoUpdate(KivoTimeVals timeVals) {
+    KivoGoalsManager::DoUpdate(timeVals);
+    if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
+        achievements->DoUpdate(timeVals);
+}
 
 void TavoGoalsManager::SaveMyData(KivoIStorageWriter& writer) {
     KivoGoalsManager::SaveMyData(writer);
     writer.SetInt(LAST_KNOWN_SCREEN_TAB_INDEX_KEY, lastKnownScreenTabContentType);
+    if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
+        achievements->SaveMyData(writer);
 }
 
 void TavoGoalsManager::LoadMyData(KivoIStorageReader& reader) {
     KivoGoalsManager::LoadMyData(reader);
     lastKnownScreenTabContentType = reader.GetInt(LAST_KNOWN_SCREEN_TAB_INDEX_KEY, 0);
+    if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
+        achievements->LoadMyData(reader);
 }
 
 bool TavoGoalsManager::SupportsSimpleGoalsAnimationSkip() {
@@ -59,11 +78,30 @@ std::map<std::string, std::string> TavoGoalsManager::AddParamsToDictionaryForGoa
     return params;
 }
 
-void TavoGoalsManager::EvaluateGoals() { KivoGoalsManager::EvaluateGoals(); }
-void TavoGoalsManager::MoveRecorded() { KivoGoalsManager::MoveRecorded(); }
-void TavoGoalsManager::MovePerformed() { KivoGoalsManager::MovePerformed(); }
-void TavoGoalsManager::GameDealt() { KivoGoalsManager::GameDealt(); }
-void TavoGoalsManager::GameLost(bool isReplayingSameDeal) { KivoGoalsManager::GameLost(isReplayingSameDeal); }
+void TavoGoalsManager::EvaluateGoals() {
+    KivoGoalsManager::EvaluateGoals();
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->EvaluateAchievements();
+}
+
+void TavoGoalsManager::MoveRecorded() {
+    KivoGoalsManager::MoveRecorded();
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->MoveRecorded();
+}
+
+void TavoGoalsManager::MovePerformed() {
+    KivoGoalsManager::MovePerformed();
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->MovePerformed();
+}
+
+void TavoGoalsManager::GameDealt() {
+    KivoGoalsManager::GameDealt();
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameDealt();
+}
+
+void TavoGoalsManager::GameLost(bool isReplayingSameDeal) {
+    KivoGoalsManager::GameLost(isReplayingSameDeal);
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameLost(false);
+}
 
 void TavoGoalsManager::GameWon() {
     UpdateGoalRoundsCompletedCounter();
@@ -72,11 +110,13 @@ void TavoGoalsManager::GameWon() {
     bool gameCompleted = true;
     if (usesOnRoundGoalCompletion() || gameCompleted) {
         KivoGoalsManager::GameWon();
+        if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameWon();
         return;
     }
     if (AreDailyGoalsAvailable()) ProcessGameWonOnAllGoals();
     // TODO(social): the platform achievements process the won game when they are enabled
-    // TODO(goals): the lifetime achievements too; TODO(events): the dynamic events on all their events
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameWon();
+    // TODO(events): the dynamic events on all their events
 }
 
 void TavoGoalsManager::ProcessGameWonOnAllGoals() {
@@ -109,10 +149,14 @@ void TavoGoalsManager::OnRoundStart() {
 
 void TavoGoalsManager::OnLeaguesGameSuspended() {
     if (AreDailyGoalsAvailable()) ForEachCardGameGoal([](TavoGoal& goal) { goal.OnLeaguesGameSuspended(); });
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements())
+        achievements->RunOnCurrentAchievements([](TavoAchievement& a) { a.OnLeaguesGameSuspended(); });
 }
 
 void TavoGoalsManager::OnLeaguesGameResumed() {
     if (AreDailyGoalsAvailable()) ForEachCardGameGoal([](TavoGoal& goal) { goal.OnLeaguesGameResumed(); });
+    if (Ref<TavoAchievementsManager> achievements = EnabledAchievements())
+        achievements->RunOnCurrentAchievements([](TavoAchievement& a) { a.OnLeaguesGameResumed(); });
 }
 
 void TavoGoalsManager::ReportGoalAchievedForAnalytics(KivoGoal* goal) {

@@ -1,0 +1,3 @@
+#include "game/goals/CorvaneAchievement.h"
+
+REFLECT(CorvaneAchievement) {}

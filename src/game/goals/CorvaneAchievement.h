@@ -1,0 +1,7 @@
+#pragma once
+#include "goals/achievements/TavoAchievement.h"
+
+/// The game's lifetime achievement.
+class CorvaneAchievement : public TavoAchievement {
+    CORVANE_OBJECT(CorvaneAchievement, TavoAchievement)
+};
