@@ -202,6 +202,10 @@ void KivoLeaderboardElements::OnCreated() {
     Super::OnCreated();
     // The row template waits, hidden, beside the rows it makes.
     if (entryPrefab) entryPrefab->node().SetActive(false);
+    // Scrolling the list keeps the full frame rate.
+    if (entryScrollView)
+        if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance())
+            gm->FrameRateLimiterObserveScrollRect(*entryScrollView);
 }
 
 void KivoLeaderboardElements::SetUpForWinningDeals(const std::vector<std::string>& tabNames,
