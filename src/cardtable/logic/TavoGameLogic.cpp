@@ -11,9 +11,11 @@
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Reflect.h"
+#include "goals/achievements/TavoAchievementsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(TavoGameLogic) {}
@@ -116,8 +118,9 @@ void TavoGameLogic::ResumeDealAfterAd() {
 
 void TavoGameLogic::ResumeDeal() {
     KivoGameLogic::ResumeDeal();
-    // TODO(goals): with achievements enabled and more than 2 unclaimed, the UI manager plays the
-    // goals-button wiggle.
+    if (TavoAchievementsManager::IsAchievementsEnabled() &&
+        TavoAchievementsManager::instance()->GetNumberOfUnclaimedAchievements() > 2)
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->PlayGoalsButtonWiggleAnimation();
 }
 
 // ---- visuals

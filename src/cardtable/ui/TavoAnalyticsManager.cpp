@@ -9,6 +9,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "goals/achievements/TavoAchievementsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
@@ -65,7 +66,8 @@ void TavoAnalyticsManager::ReportFirebaseUserProperties() {
 void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
     KivoAnalyticsManager::PopulatePlayerData(playerData);
     playerData.Set("local_device_time", DateTime::Now().ToString("MM/dd/yyyy HH:mm", Culture::Invariant()));
-    // TODO(goals): achievements
+    if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
+        achievements->PopulatePlayerData(&playerData);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->PopulatePlayerData(&playerData);
     // TODO(leagues): the ruleset manager's entries once it exists
     if (TavoGameManager* game = TavoGameManager::tavoInstance())

@@ -20,6 +20,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "goals/achievements/TavoAchievementsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
@@ -790,13 +791,19 @@ bool TavoUIManager::CanHideProgressionUIBetweenWinningSequences() {
 }
 
 bool TavoUIManager::ShouldShowBadgeOnGoalsButton() {
-    // TODO(goals): with achievements enabled, no achievements toast queued and an unclaimed achievement
-    return KivoUIManager::ShouldShowBadgeOnGoalsButton();
+    if (KivoUIManager::ShouldShowBadgeOnGoalsButton()) return true;
+    if (!TavoAchievementsManager::IsAchievementsEnabled()) return false;
+    Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance();
+    KivoToastManager* toasts = toastManager();
+    bool toastWaiting = (toasts && toasts->IsToastOfTypeInToastQueue(KivoToastManager::ToastType::Achievements)) ||
+                        achievements->isAchievementToastQueued;
+    return !toastWaiting && achievements->GetNumberOfUnclaimedAchievements() > 0;
 }
 
 int32_t TavoUIManager::GetAmountShouldShowOnGoalsBadge() {
-    // TODO(goals): plus the unclaimed achievements
     int32_t amount = KivoUIManager::GetAmountShouldShowOnGoalsBadge();
+    if (TavoAchievementsManager::IsAchievementsEnabled())
+        amount += TavoAchievementsManager::instance()->GetNumberOfUnclaimedAchievements();
     TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
     Shared<TavoSpecialOpponentProgressArchive> archive;
     if (leagues && leagues->isSpecialOpponentCapabilityEnabled() &&

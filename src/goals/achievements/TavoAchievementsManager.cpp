@@ -219,11 +219,11 @@ int TavoAchievementsManager::GetNumberTopAchievementsAlmostCompleted(float perce
     return count;
 }
 
-void TavoAchievementsManager::PopulatePlayerData(std::map<std::string, std::string>* playerData) const {
+void TavoAchievementsManager::PopulatePlayerData(AnalyticsEvent* playerData) const {
     if (!playerData) return;
-    (*playerData)["stat_total_achievements_completed"] = Format("{0}", totalNumberAchievementsCompletedOverLifetime);
-    (*playerData)["stat_total_achievements_claimed"] = Format("{0}", totalNumberAchievementsClaimedOverLifetime);
-    (*playerData)["stat_total_achievements_rewards"] = Format("{0}", totalAchievementRewardAmountOverLifetime);
+    playerData->Set("stat_total_achievements_completed", int32_t(totalNumberAchievementsCompletedOverLifetime));
+    playerData->Set("stat_total_achievements_claimed", int32_t(totalNumberAchievementsClaimedOverLifetime));
+    playerData->Set("stat_total_achievements_rewards", int32_t(totalAchievementRewardAmountOverLifetime));
 }
 
 uint32_t TavoAchievementsManager::GetPlayerLevel() {

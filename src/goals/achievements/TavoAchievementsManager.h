@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/DateTime.h"
 #include "goals/achievements/TavoAchievementsLibrary.h"
@@ -63,7 +64,7 @@ class TavoAchievementsManager : public KivoSingletonManagerBehaviour<TavoAchieve
     std::vector<Shared<TavoAchievement>> SortAchievements(bool sortBackwards) const;
     static int CompareAchievementsForSorting(const TavoAchievement* a, const TavoAchievement* b);
     int GetNumberTopAchievementsAlmostCompleted(float percentage) const;
-    void PopulatePlayerData(std::map<std::string, std::string>* playerData) const;
+    void PopulatePlayerData(AnalyticsEvent* playerData) const;
     static uint32_t GetPlayerLevel();
     bool IsAchievementToastInitalized() const;
     DateTime GetNextRefreshDate() const;
