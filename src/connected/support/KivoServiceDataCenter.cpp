@@ -13,6 +13,7 @@
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -168,9 +169,8 @@ void KivoServiceDataCenter::PopulateApplicationInformation() {
             },
             Both);
     }
-    // TODO(celebrations): "Last Winning Animation", the description of the last card celebration played
     AddServiceDataEntry(
-        "Last Winning Animation", [] { return std::string(); }, Both);
+        "Last Winning Animation", [] { return KivoWinningAnimations::lastAnimationPlayedDescription(); }, Both);
     AddServiceDataEntry(
         "Current Game",
         [] {
