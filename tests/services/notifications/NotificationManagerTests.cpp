@@ -8,6 +8,7 @@
 
 #include "support/Testing.h"
 
+#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
@@ -37,6 +38,18 @@ struct ListProvider : Lifetime, KivoINotificationProvider {
         if (fail) throw std::runtime_error("provider broke");
         return list;
     }
+};
+
+/// Just enough of a game to delete its data.
+class DeletingGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(DeletingGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 
 class NotificationTest : public ::testing::Test {
@@ -80,6 +93,8 @@ class NotificationTest : public ::testing::Test {
 };
 
 }  // namespace
+
+REFLECT(DeletingGameManager) {}
 
 TEST_F(NotificationTest, TheGameServiceCreatesOnlyTheComeBackChannel) {
     MakeManager();
@@ -265,4 +280,16 @@ TEST_F(NotificationTest, PromptsForAnEnabledChannelAndAMissingPendingPromptShowN
                                                                            [&] { called = true; }));
     EXPECT_FALSE(called);
     EXPECT_FALSE(manager->AttemptToShowPendingNotificationPermissionPrompt("AfterGameNotificationPrompt"));
+}
+
+TEST_F(NotificationTest, DeletingTheDataTakesTheScheduledRemindersToo) {
+    Permit(NotificationPermissionStatus::Allowed);
+    CorvaneNotificationManager* manager = MakeManager();
+    manager->ScheduleComeBackNotification(7, 1, 14, "We miss you");
+    manager->ScheduleComeBackNotification(8, 2, 28, "Still here");
+    ASSERT_EQ(Scheduled().size(), 2u);
+    auto* game = Node::Create("GameManager")->AddComponent<DeletingGameManager>();
+    game->DeleteGameData(false);
+    EXPECT_EQ(Scheduled().size(), 0u) << "no reminder fires after the data is gone";
+    EXPECT_EQ(DesktopNotifications::Load()["channels"].size(), 1u) << "the device keeps its channels";
 }
