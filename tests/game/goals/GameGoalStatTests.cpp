@@ -1,0 +1,152 @@
+// The game's goal statistics: tricks taken in a run or by threshold, suit and rank bounds,
+// trumps over a qualifying card, the trump suit drawn for a goal, and the emote statistic's
+// subscription to the emote manager.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "support/Testing.h"
+
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "game/goals/CorvaneGoalStats.h"
+#include "game/rules/cards/CorvaneCard.h"
+#include "game/rules/model/CorvaneModelTrickRecord.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
+#include "social/emotes/TavoEmoteManager.h"
+
+namespace {
+
+constexpr int S = CorvaneCard::SUIT_SPADES, D = CorvaneCard::SUIT_DIAMONDS, C = CorvaneCard::SUIT_CLUBS,
+              H = CorvaneCard::SUIT_HEARTS;
+
+using Tricks = std::vector<Shared<CorvaneModelTrickRecord>>;
+
+// A finished trick led by `leader`; cards in playing order, trump clubs.
+Shared<CorvaneModelTrickRecord> Trick(int leader, std::vector<CorvaneCard> cards, int trump = C) {
+    auto trick = MakeShared<CorvaneModelTrickRecord>(leader, trump, false);
+    for (const auto& c : cards) trick->AddTrickCard(c);
+    return trick;
+}
+
+// The user (seat 0) leads a high heart and takes the trick, or seat 1 takes it with trump.
+Shared<CorvaneModelTrickRecord> Won(int rank = CorvaneCard::RANK_ACE, int suit = H) {
+    return Trick(0, {{rank, suit}, {2, suit == H ? D : H}, {3, suit == H ? D : H}, {4, suit == H ? D : H}});
+}
+Shared<CorvaneModelTrickRecord> Lost() { return Trick(0, {{5, H}, {9, C}, {6, H}, {7, H}}); }
+
+bool User(int player) { return player == 0; }
+
+TEST(GameGoalStatTest, TricksWonCountsARunOrEveryTrickOrTheThresholdHits) {
+    const Tricks wwlw{Won(), Won(), Lost(), Won()};
+    struct Case {
+        bool inARow;
+        bool overrideForAchievement;
+        int threshold;
+        int expected;
+    };
+    for (const Case& c :
+         {Case{true, false, 0, 1}, Case{false, false, 0, 3}, Case{false, true, 2, 3}, Case{true, true, 2, 1}}) {
+        auto stat = DataAsset::Create<CorvaneGoalStatTricksWon>();
+        stat->mustBeInARow = c.inARow;
+        stat->overrideGoalStatForAchievement = c.overrideForAchievement;
+        stat->numberTricksWonRequiredForAchievement = c.threshold;
+        EXPECT_EQ(stat->CountTricks(wwlw, User), c.expected) << c.inARow << c.overrideForAchievement;
+    }
+    // Evaluated after every trick, a run keeps its best length as progress.
+    auto stat = DataAsset::Create<CorvaneGoalStatTricksWon>();
+    stat->mustBeInARow = true;
+    for (size_t n = 1; n <= wwlw.size(); ++n)
+        stat->SetPendingValue(stat->CountTricks(Tricks(wwlw.begin(), wwlw.begin() + long(n)), User));
+    EXPECT_EQ(stat->pendingValue, 1);
+    EXPECT_EQ(stat->GetTotalTrackedValues(), 2);
+}
+
+TEST(GameGoalStatTest, TricksWonHonoursTheSuitAndRankBoundsWithTheAceHigh) {
+    const Tricks tricks{Won(CorvaneCard::RANK_ACE, H), Won(CorvaneCard::RANK_QUEEN, H), Won(10, H),
+                        Won(CorvaneCard::RANK_KING, D)};
+    auto stat = DataAsset::Create<CorvaneGoalStatTricksWon>();
+    stat->isSuitRequired = true;
+    stat->suitRequired = KivoCard::Suit::Hearts;
+    EXPECT_EQ(stat->CountTricks(tricks, User), 3);
+    stat->isRankOrAboveRequired = true;
+    stat->rankRequired = KivoCard::Rank::Queen;
+    EXPECT_EQ(stat->CountTricks(tricks, User), 2);
+    stat->isRankOrAboveRequired = false;
+    stat->isRankOrBelowRequired = true;
+    EXPECT_EQ(stat->CountTricks(tricks, User), 2);
+}
+
+TEST(GameGoalStatTest, ATrumpTrickCountsOnceWhenTheUsersTrumpBeatAQualifyingCard) {
+    // Seat 3 leads hearts; the user, void, trumps with a club over two hearts.
+    auto trumped = Trick(3, {{CorvaneCard::RANK_KING, H}, {2, C}, {3, H}, {CorvaneCard::RANK_ACE, H}});
+    auto notTrumped = Trick(0, {{CorvaneCard::RANK_ACE, H}, {2, H}, {3, H}, {4, H}});
+    auto stat = DataAsset::Create<CorvaneGoalStatTrumpTrick>();
+    EXPECT_EQ(stat->CountTrumpTricks({trumped, notTrumped}), 1);
+    stat->isSuitRequired = true;
+    stat->suitRequired = KivoCard::Suit::Diamonds;
+    EXPECT_EQ(stat->CountTrumpTricks({trumped}), 0);
+    stat->suitRequired = KivoCard::Suit::Hearts;
+    stat->isRankOrAboveRequired = true;
+    stat->rankRequired = KivoCard::Rank::King;
+    EXPECT_EQ(stat->CountTrumpTricks({trumped}), 1);
+}
+
+TEST(GameGoalStatTest, ATrumpGoalNeverDrawsSpadesAndKeepsASuitItHas) {
+    std::set<KivoCard::Suit> drawn;
+    for (int i = 0; i < 300; ++i) {
+        auto stat = DataAsset::Create<CorvaneGoalStatTrumpTrick>();
+        stat->isSuitRequired = true;
+        stat->DetermineDynamicGoalInfo();
+        drawn.insert(stat->suitRequired);
+        EXPECT_TRUE(stat->saveGoalStatData);
+    }
+    EXPECT_EQ(drawn,
+              (std::set<KivoCard::Suit>{KivoCard::Suit::Diamonds, KivoCard::Suit::Clubs, KivoCard::Suit::Hearts}));
+    auto kept = DataAsset::Create<CorvaneGoalStatTrumpTrick>();
+    kept->isSuitRequired = true;
+    kept->suitRequired = KivoCard::Suit::Spades;
+    kept->DetermineDynamicGoalInfo();
+    EXPECT_EQ(kept->suitRequired, KivoCard::Suit::Spades);
+    (void)S;
+}
+
+class TestEmoteManager : public TavoEmoteManager {
+    CORVANE_OBJECT(TestEmoteManager, TavoEmoteManager)
+  public:
+    bool IsFeatureSupported() const override { return true; }
+    int GetAppUserIndex() const override { return 0; }
+    std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
+    Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
+};
+
+TEST(GameGoalStatTest, AnEmoteStatReadsItsListsSubscribesOnceAndLeavesTheCallbackWhenItGoes) {
+    StaticReset::RunAll();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* node = Node::Create("Emotes");
+    node->SetActive(false);
+    auto* emotes = node->AddComponent<TestEmoteManager>();
+    emotes->configuration = DataAsset::Load<TavoEmoteConfiguration>("data/social/emotes/EmoteConfiguration");
+    node->SetActive(true);
+    ASSERT_TRUE(TavoEmoteManager::IsEmotesEnabled());
+    const size_t before = emotes->onEmoteShown.count();
+    {
+        auto stat = DataAsset::Create<CorvaneGoalStatEmote>();
+        stat->playersToLookFor = "0, 2,x";
+        stat->emotesToLookFor = "";
+        stat->DetermineDynamicGoalInfo();
+        stat->UseAchievementGoalInfo();
+        EXPECT_EQ(stat->validPlayers, (std::vector<int>{0, 2, 0}));
+        EXPECT_TRUE(stat->validEmotes.empty());
+        EXPECT_EQ(emotes->onEmoteShown.count(), before + 1);
+    }
+    EXPECT_EQ(emotes->onEmoteShown.count(), before);
+    StaticReset::RunAll();
+}
+
+}  // namespace
+
+REFLECT(TestEmoteManager) {}
