@@ -438,11 +438,12 @@ bool Driver::PlayOneStep() {
     // Play with the partner rather than alone.
     if (tapNode("noThanks")) return true;
     if (move.card) {
-        // A card is tapped once; a discard then waits for its confirmation.
+        // A card is tapped once; a discard then waits for its confirmation (a trump's warning first).
         const std::string code = DriveTable::CardCode(*move.card);
         if (cardTapped_ == code) {
+            if (tapNode("discardConfirm")) return true;
             cardTapped_.clear();
-            if (tapNode("discardConfirm") || tapNode("discard")) return true;
+            if (tapNode("discard")) return true;
         }
         float x, y;
         std::string error;
