@@ -1,9 +1,11 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "cardtable/cards/KivoCard.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "goals/model/KivoGoalStatInt.h"
 
 class CorvaneGameLogic;
@@ -110,6 +112,125 @@ class CorvaneGoalStatEmote : public KivoGoalStatInt {
     void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
     void OnEmoteShown(int seat, TavoEmoteRequest& request);
 };
+
+/// Never counts here: no seat ever bids nil against another.
+class CorvaneGoalStatBidNilWhileOpponentBidNil : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatBidNilWhileOpponentBidNil, KivoGoalStatInt)
+  public:
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Simultaneous Nil Bids"; }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+};
+
+/// Never counts here: a finished round clears it, as no bid can be missed.
+class CorvaneGoalStatOpponentMissBid : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatOpponentMissBid, KivoGoalStatInt)
+  public:
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Missed Bids Required"; }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+};
+
+/// A round played to its last trick, optionally without an undo or a hint in it. Rounds add up
+/// over games whether or not the statistic is progressive.
+class CorvaneGoalStatCompleteRound : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatCompleteRound, KivoGoalStatInt)
+  public:
+    bool requireNoUndo = false;
+    bool requireNoHints = false;
+
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    std::string GetBackingLogicalOpName() const override { return "Num Rounds Completed"; }
+    void GameOver() override { LockInMaxValueIntoStored(); }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    /// Whether a finished round counts, given the undos and hints used in it.
+    int RoundValue(int undosThisRound, int hintsThisRound) const;
+};
+
+/// Completed games that meet score, deal-type, win and league conditions.
+class CorvaneGoalStatGameComplete : public KivoGoalStatBase {
+    CORVANE_OBJECT(CorvaneGoalStatGameComplete, KivoGoalStatBase)
+  public:
+    static constexpr const char* USE_LONG_GAME_PARAMETERS_KEY = "useLongGameParameters";
+    static constexpr const char* NUM_GAMES_QUALIFIED_KEY = "numGamesQualified";
+
+    int numGamesRequired = 1;
+    KivoDealBase::Type dealTypeRequired = KivoDealBase::Type::Invalid;
+    bool leaguesDealRequired = false;
+    bool winRequired = false;
+    bool hasTotalScoreRequiredConstraint = false;
+    int totalScoreRequiredShortGame = 0;
+    int totalScoreRequiredLongGame = 0;
+    bool hasSandbagPenaltyRequirement = false;
+    bool useLongGameParameters = false;
+    int numGamesQualified = 0;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    bool requiresPostMoveEvaluation() const override { return true; }
+    bool canEvaluateAtAnyPoint() const override { return true; }
+    void ResetGoalStatProgress() override { numGamesQualified = 0; }
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    bool IsAchieved() override { return numGamesQualified >= numGamesRequired; }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    int GetGoalStatCurrentProgress() override { return std::min(numGamesQualified, numGamesRequired); }
+    int GetGoalStatMaxProgress() override { return numGamesRequired; }
+    /// One completed game: the totals of the user's partnership and of the opponents, the deal's
+    /// type (Invalid without a deal) and whether the opponents won.
+    void CountCompletedGame(int ownTotal, int opponentTotal, KivoDealBase::Type dealType, bool opponentsWon);
+};
+
+/// Tricks the user led, optionally only those whose lead suit the partner could not follow.
+class CorvaneGoalStatLeadWith : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatLeadWith, KivoGoalStatInt)
+  public:
+    KivoCard::Suit suitToAvoid = KivoCard::Suit::None;
+    KivoCard::Suit requiredSuit = KivoCard::Suit::None;
+    KivoCard::Suit requiredSuitForDescription = KivoCard::Suit::None;
+    bool requiresSuitInDescription = false;
+    bool requiresPartnerBeVoidOfRequiredSuit = false;
+
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    int CountLeads(const std::vector<Shared<CorvaneModelTrickRecord>>& tricks) const;
+};
+
+/// What a finished round of nil bids would give; every bid here is 0 and no nil is busted.
+class CorvaneGoalStatNil : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatNil, KivoGoalStatInt)
+  public:
+    bool requiresBreakingOpponentNil = false;
+    bool requiresPartnerNotBreakingNil = false;
+    bool requiresEndOfRound = false;
+    bool requiresAppUserGoingNilForRound = false;
+
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+};
+
+/// Tricks the user took over from the partner.
+class CorvaneGoalStatMisc : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatMisc, KivoGoalStatInt)
+  public:
+    enum class CorvaneGoalMiscType { StealATrickFromPartner = 0 };
+
+    CorvaneGoalMiscType goalType = CorvaneGoalMiscType::StealATrickFromPartner;
+    bool overrideGoalDescriptionForAchievement = false;
+    bool overrideGoalForAchievement = false;
+
+    bool requiresPostMoveEvaluation() const override { return true; }
+    bool canEvaluateAtAnyPoint() const override { return true; }
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    void DetermineDynamicGoalInfo() override { saveGoalStatData = true; }
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    /// The first steal found (1), or with the achievement override every steal.
+    int CountSteals(const std::vector<Shared<CorvaneModelTrickRecord>>& tricks) const;
+};
+ENUM_NAMES(CorvaneGoalStatMisc::CorvaneGoalMiscType, StealATrickFromPartner)
 
 /// The game's view of a goal's game logic: its rules model's current round, if any.
 namespace CorvaneGoalStatSupport {

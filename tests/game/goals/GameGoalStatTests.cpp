@@ -113,6 +113,73 @@ TEST(GameGoalStatTest, ATrumpGoalNeverDrawsSpadesAndKeepsASuitItHas) {
     (void)S;
 }
 
+TEST(GameGoalStatTest, ARoundCountsWithoutTheUndoOrHintItForbidsAndAddsUpEvenWhenNotProgressive) {
+    auto stat = DataAsset::Create<CorvaneGoalStatCompleteRound>();
+    stat->requireNoHints = true;
+    stat->setLogicOp(LogicalOperators::GreaterThanOrEqual);
+    stat->setTarget(2);
+    EXPECT_EQ(stat->RoundValue(1, 0), 1);
+    // Round 1 clean, round 2 with a hint, round 3 clean: two rounds count.
+    for (int hints : {0, 1, 0}) {
+        stat->SetPendingValue(stat->RoundValue(0, hints));
+        stat->GameOver();
+        stat->ResetPendingProgress();
+    }
+    EXPECT_EQ(stat->storedValue, 2);
+    EXPECT_TRUE(stat->IsAchieved());
+}
+
+TEST(GameGoalStatTest, ACompletedGameQualifiesByScoreDealTypeAndWin) {
+    auto stat = DataAsset::Create<CorvaneGoalStatGameComplete>();
+    stat->winRequired = true;
+    stat->numGamesRequired = 2;
+    stat->CountCompletedGame(10, 8, KivoDealBase::Type::Random, false);
+    stat->CountCompletedGame(8, 10, KivoDealBase::Type::Random, true);
+    EXPECT_EQ(stat->numGamesQualified, 1);
+    EXPECT_FALSE(stat->IsAchieved());
+    stat->dealTypeRequired = KivoDealBase::Type::Winning;
+    stat->CountCompletedGame(10, 2, KivoDealBase::Type::Random, false);
+    stat->dealTypeRequired = KivoDealBase::Type::Invalid;
+    stat->hasTotalScoreRequiredConstraint = true;
+    stat->totalScoreRequiredShortGame = 5;
+    stat->CountCompletedGame(10, 4, KivoDealBase::Type::Random, false);
+    EXPECT_EQ(stat->numGamesQualified, 1);
+    stat->CountCompletedGame(10, 5, KivoDealBase::Type::Random, false);
+    EXPECT_TRUE(stat->IsAchieved());
+    EXPECT_EQ(stat->GetGoalStatCurrentProgress(), 2);
+    stat->ResetGoalStatProgress();
+    EXPECT_EQ(stat->GetGoalStatCurrentProgress(), 0);
+}
+
+TEST(GameGoalStatTest, LeadsCountEveryUserLeadOrOnlyThoseThePartnerCouldNotFollowThenOrLater) {
+    // The user leads hearts twice; the partner (seat 2, third to play) follows the first time
+    // with a heart and shows a diamond on the second.
+    const Tricks tricks{Trick(0, {{5, H}, {6, H}, {7, H}, {8, H}}), Trick(0, {{9, H}, {6, D}, {2, D}, {8, D}}),
+                        Trick(1, {{4, S}, {5, S}, {6, S}, {7, S}})};
+    auto stat = DataAsset::Create<CorvaneGoalStatLeadWith>();
+    EXPECT_EQ(stat->CountLeads(tricks), 2);
+    stat->requiresPartnerBeVoidOfRequiredSuit = true;
+    // The first lead sees the partner's heart in it: only the second counts.
+    EXPECT_EQ(stat->CountLeads(tricks), 1);
+    stat->requiredSuit = KivoCard::Suit::Diamonds;
+    EXPECT_EQ(stat->CountLeads(tricks), 0);
+    stat->requiredSuit = KivoCard::Suit::None;
+    stat->suitToAvoid = KivoCard::Suit::Hearts;
+    EXPECT_EQ(stat->CountLeads(tricks), 0);
+}
+
+TEST(GameGoalStatTest, ATrickTakenOverFromThePartnerCountsOnlyWhenTheUsersCardBeatsTheirs) {
+    // Seat 1 leads; the partner (seat 2) wins so far, the user (seat 0, last) beats it.
+    auto steal = Trick(1, {{5, H}, {CorvaneCard::RANK_QUEEN, H}, {2, H}, {CorvaneCard::RANK_ACE, H}});
+    auto underPartner = Trick(1, {{5, H}, {CorvaneCard::RANK_QUEEN, H}, {2, H}, {7, H}});
+    auto partnerLosing = Trick(1, {{CorvaneCard::RANK_KING, H}, {3, H}, {2, H}, {CorvaneCard::RANK_ACE, H}});
+    auto userFirst = Trick(0, {{CorvaneCard::RANK_ACE, H}, {3, H}, {2, H}, {4, H}});
+    auto stat = DataAsset::Create<CorvaneGoalStatMisc>();
+    EXPECT_EQ(stat->CountSteals({underPartner, partnerLosing, userFirst, steal, steal}), 1);
+    stat->overrideGoalForAchievement = true;
+    EXPECT_EQ(stat->CountSteals({underPartner, partnerLosing, userFirst, steal, steal}), 2);
+}
+
 class TestEmoteManager : public TavoEmoteManager {
     CORVANE_OBJECT(TestEmoteManager, TavoEmoteManager)
   public:
