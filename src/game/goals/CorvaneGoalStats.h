@@ -232,6 +232,84 @@ class CorvaneGoalStatMisc : public KivoGoalStatInt {
 };
 ENUM_NAMES(CorvaneGoalStatMisc::CorvaneGoalMiscType, StealATrickFromPartner)
 
+/// Achieved on a won game whose rounds and score meet their operators; it decides only at the
+/// end of the game.
+class CorvaneGoalStatGameWon : public KivoGoalStatBase {
+    CORVANE_OBJECT(CorvaneGoalStatGameWon, KivoGoalStatBase)
+  public:
+    static constexpr const char* USE_LONG_GAME_PARAMETERS_KEY = "useLongGameParameters";
+    static constexpr const char* BID_CONSTRAINT_VIOLATED_KEY = "bidConstraintViolatedCurrGame";
+
+    bool hasNumRoundsConstraint = false;
+    KivoLogicOperatorInt roundsRequiredShortGame;
+    KivoLogicOperatorInt roundsRequiredLongGame;
+    bool hasScoreConstraint = false;
+    bool isScoreConstraintRelativeToOpposingTeam = false;
+    KivoLogicOperatorInt scoreRequiredShortGame;
+    KivoLogicOperatorInt scoreRequiredLongGame;
+    bool hasBiddingConstraint = false;
+    KivoLogicOperatorInt bidsRequired;
+    bool useLongGameParameters = false;
+    bool bidConstraintViolatedCurrGame = false;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    bool requiresPostMoveEvaluation() const override { return true; }
+    bool canEvaluateAtAnyPoint() const override { return true; }
+    void ResetGoalStatProgress() override { bidConstraintViolatedCurrGame = false; }
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    bool Judge(int ownTotal, int opponentTotal, bool gameCompleted, int roundIndex) const;
+};
+
+/// Won games meeting deal-type, run, round-count and score conditions; only a progressive
+/// instance adds up games, as every round's end clears the others.
+class CorvaneGoalStatWinGamesAchievement : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatWinGamesAchievement, KivoGoalStatInt)
+  public:
+    static constexpr const char* USE_LONG_GAME_PARAMETERS_KEY = "useLongGameParameters";
+    static constexpr const char* WON_IN_A_ROW_KEY = "numGamesWonInARowCounter";
+    static constexpr const char* QUALIFIED_GAMES_KEY = "numberQualifiedGames";
+
+    KivoDealBase::Type dealTypeRequired = KivoDealBase::Type::Invalid;
+    bool requiresMeetingAllBidsForGame = false;
+    bool requiresBackToBackWins = false;
+    int requiredGamesToWinBackToBack = 0;
+    bool hasNumberRoundsRequiredConstraint = false;
+    KivoLogicOperatorInt totalRoundsRequired;
+    bool requiresAllyTeamScore = false;
+    KivoLogicOperatorInt allyTeamScoreRequired;
+    int totalAllyScoreRequiredShortGame = 0;
+    int totalAllyScoreRequiredLongGame = 0;
+    bool requiresOpponentTeamScore = false;
+    KivoLogicOperatorInt opponentTeamScoreRequired;
+    int totalOpponentScoreRequiredShortGame = 0;
+    int totalOpponentScoreRequiredLongGame = 0;
+    bool requiresScoreDifference = false;
+    KivoLogicOperatorInt scoreDifferenceRequired;
+    int totalScoreDifferenceShortGame = 0;
+    int totalScoreDifferenceLongGame = 0;
+    int numberSandbagsRequiredShortGame = 0;
+    int numberSandbagsRequiredLongGame = 0;
+    bool useLongGameParameters = false;
+    int numGamesWonInARowCounter = 0;
+    int numberQualifiedGames = 0;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void ResetGoalStatProgress() override;
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    bool IsAchieved() override { return backingLogicalOp.Evaluate(numberQualifiedGames); }
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    int GetGoalStatCurrentProgress() override { return std::min(numberQualifiedGames, target()); }
+    /// The end of one round of a game: whether the model game is won, the two totals, the deal's
+    /// type (Invalid without a deal), whether a bid of the user's side went unmet, and the index
+    /// of the last scored round.
+    bool JudgeRound(bool gameWon, int ownTotal, int opponentTotal, KivoDealBase::Type dealType, bool bidNotMet,
+                    int roundScoredIndex);
+};
+
 /// The game's view of a goal's game logic: its rules model's current round, if any.
 namespace CorvaneGoalStatSupport {
 CorvaneGameLogic* GameLogic(KivoGameLogic* gameLogic);

@@ -180,6 +180,57 @@ TEST(GameGoalStatTest, ATrickTakenOverFromThePartnerCountsOnlyWhenTheUsersCardBe
     EXPECT_EQ(stat->CountSteals({underPartner, partnerLosing, userFirst, steal, steal}), 2);
 }
 
+TEST(GameGoalStatTest, BackToBackWinsQualifyOnTheSecondWinInARowAndOnlyAProgressiveStatAddsUp) {
+    for (bool progressive : {true, false}) {
+        auto stat = DataAsset::Create<CorvaneGoalStatWinGamesAchievement>();
+        stat->_isProgressive = progressive;
+        stat->setLogicOp(LogicalOperators::GreaterThanOrEqual);
+        stat->setTarget(1);
+        stat->requiresBackToBackWins = true;
+        stat->requiredGamesToWinBackToBack = 2;
+        std::vector<bool> answers;
+        // Won, lost, won, won.
+        for (auto [own, opponents] : {std::pair{10, 6}, std::pair{7, 10}, std::pair{10, 9}, std::pair{10, 3}}) {
+            answers.push_back(stat->JudgeRound(true, own, opponents, KivoDealBase::Type::Random, false, 4));
+            stat->GameOver();
+        }
+        if (progressive)
+            EXPECT_EQ(answers, (std::vector<bool>{false, false, false, true}));
+        else
+            EXPECT_EQ(answers, (std::vector<bool>{false, false, false, false})) << "cleared after every round";
+    }
+    auto scored = DataAsset::Create<CorvaneGoalStatWinGamesAchievement>();
+    scored->setLogicOp(LogicalOperators::GreaterThanOrEqual);
+    scored->setTarget(1);
+    scored->requiresScoreDifference = true;
+    scored->scoreDifferenceRequired.logicOp = LogicalOperators::GreaterThanOrEqual;
+    scored->totalScoreDifferenceShortGame = 5;
+    EXPECT_FALSE(scored->JudgeRound(true, 10, 6, KivoDealBase::Type::Random, false, 4));
+    EXPECT_FALSE(scored->JudgeRound(false, 10, 0, KivoDealBase::Type::Random, false, 4));
+    EXPECT_TRUE(scored->JudgeRound(true, 10, 5, KivoDealBase::Type::Random, false, 4));
+}
+
+TEST(GameGoalStatTest, AWonGameMeetsItsRoundAndRelativeScoreOperators) {
+    auto stat = DataAsset::Create<CorvaneGoalStatGameWon>();
+    EXPECT_TRUE(stat->Judge(10, 8, true, 3));
+    EXPECT_FALSE(stat->Judge(10, 8, false, 3));
+    EXPECT_FALSE(stat->Judge(8, 10, true, 3));
+    stat->hasNumRoundsConstraint = true;
+    stat->roundsRequiredShortGame.logicOp = LogicalOperators::LessThanOrEqual;
+    stat->roundsRequiredShortGame.storedRhs = 4;
+    stat->hasScoreConstraint = true;
+    stat->isScoreConstraintRelativeToOpposingTeam = true;
+    stat->scoreRequiredShortGame.logicOp = LogicalOperators::GreaterThanOrEqual;
+    stat->scoreRequiredShortGame.storedRhs = 5;
+    EXPECT_TRUE(stat->Judge(10, 5, true, 4));
+    EXPECT_FALSE(stat->Judge(10, 5, true, 5));
+    EXPECT_FALSE(stat->Judge(10, 6, true, 4));
+    EXPECT_FALSE(stat->IsAchieved()) << "it decides only through the game's end";
+    std::vector<std::string> parameters;
+    stat->GetDescriptionFormatParams(parameters);
+    EXPECT_EQ(parameters, (std::vector<std::string>{"4", "5"}));
+}
+
 class TestEmoteManager : public TavoEmoteManager {
     CORVANE_OBJECT(TestEmoteManager, TavoEmoteManager)
   public:
