@@ -22,13 +22,14 @@ std::array<std::string, 32>& layerNames() {
         std::array<std::string, 32> n;
         n[0] = "Default";
         n[5] = "UI";
+        n[8] = "Card3D";
         return n;
     }();
     return names;
 }
 StaticReset::Registration layerReset{[] {
     auto& n = layerNames();
-    for (size_t i = 0; i < n.size(); ++i) n[i] = i == 0 ? "Default" : i == 5 ? "UI" : "";
+    for (size_t i = 0; i < n.size(); ++i) n[i] = i == 0 ? "Default" : i == 5 ? "UI" : i == 8 ? "Card3D" : "";
 }};
 }  // namespace
 

@@ -226,7 +226,8 @@ class Node : public Object {
     std::string tag_;
 };
 
-/// Names of the 32 layers. 0 is "Default" and 5 is "UI"; the game names the others it uses.
+/// Names of the 32 layers. 0 is "Default", 5 is "UI" and 8 "Card3D" (cards drawn in perspective beside
+/// the table, by their own cameras only); the game names the others it uses.
 class Layers {
   public:
     /// The layer of that name, or -1.
