@@ -310,6 +310,85 @@ class CorvaneGoalStatWinGamesAchievement : public KivoGoalStatInt {
                     int roundScoredIndex);
 };
 
+/// Tricks or cards the user took this round, by suit, rank, lead and sequence conditions.
+class CorvaneGoalStatTakeTrick : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatTakeTrick, KivoGoalStatInt)
+  public:
+    bool requiresTakingTrickAfterPartnerTookTrick = false;
+    bool requiresTakingMoreTricksThanOpponentTeam = false;
+    bool requiresEndOfRound = false;
+    bool requiresBackToBackTricks = false;
+    bool playerMustLeadTrick = false;
+    bool onlyLookAtTakenCards = false;
+    bool onlyLookAtAppUsersCard = false;
+    KivoCard::Rank requiredRank = KivoCard::Rank::None;
+    KivoCard::Suit requiredSuit = KivoCard::Suit::None;
+    KivoCard::Suit requiredLeadCardSuit = KivoCard::Suit::None;
+    bool rankMustBeSameOrAbove = false;
+    bool rankMustBeSameOrBelow = false;
+
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    /// The count over the round's finished tricks, the round's conditions aside.
+    int CountTricks(const std::vector<Shared<CorvaneModelTrickRecord>>& tricks) const;
+};
+
+/// A round after bidding whose bid conditions hold; every bid here is 0.
+class CorvaneGoalStatMeetBid : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatMeetBid, KivoGoalStatInt)
+  public:
+    static constexpr const char* STARTING_ROUND_INDEX_KEY = "StartingRoundIndex";
+
+    bool useTeamBid = false;
+    bool requireMinBidOrAbove = false;
+    bool requireMaxBidOrBelow = false;
+    bool roundWinRequired = false;
+    bool playerMustMeetTeamBid = false;
+    int bidAmountRequirement = 0;
+    bool requireNilBid = false;
+    bool requireNoUndo = false;
+    bool requireNoSandbags = false;
+    bool requireEveryRoundOfGame = false;
+    bool evaluateEndOfRound = false;
+    int startingRoundIndex = -1;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    bool IsAchieved() override;
+    std::string GetBackingLogicalOpName() const override { return "Num Met Bids Required"; }
+    void GameOver() override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    /// Whether a round meets the conditions: tricks taken, undos this round, all tricks played,
+    /// and the two partnerships' round scores when there is a result.
+    bool RoundMeetsConditions(int tricksTaken, int undosThisRound, bool allTricksPlayed, const int* ownRoundScore,
+                              const int* opponentRoundScore) const;
+
+  private:
+    int currentRoundIndex_ = 0;
+    bool gameCompleted_ = false;
+    bool roundFinished_ = false;
+};
+
+/// A league game whose placement points will promote the user to the next tier.
+class CorvaneGoalStatPromoteLeaguesTier : public KivoGoalStatInt {
+    CORVANE_OBJECT(CorvaneGoalStatPromoteLeaguesTier, KivoGoalStatInt)
+  public:
+    bool showNumberRequiredMatchesInGoalText = false;
+
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    bool EvaluateGameLoss(KivoGameLogic* gameLogic, bool isReplayingSameDeal) override;
+    using KivoGoalStatInt::EvaluateGameLoss;
+    void DetermineDynamicGoalInfo() override { saveGoalStatData = true; }
+    void GameOver() override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+
+  private:
+    bool RequirementsMet(KivoGameLogic* gameLogic);
+};
+
 /// The game's view of a goal's game logic: its rules model's current round, if any.
 namespace CorvaneGoalStatSupport {
 CorvaneGameLogic* GameLogic(KivoGameLogic* gameLogic);

@@ -1,6 +1,6 @@
-// The game's goal statistics: tricks taken in a run or by threshold, suit and rank bounds,
-// trumps over a qualifying card, the trump suit drawn for a goal, and the emote statistic's
-// subscription to the emote manager.
+// The game's goal statistics, on hand-built tricks: runs and thresholds, suit and rank bounds,
+// trumps, leads, take-overs, taken cards, finished rounds and games, bids of zero, and the emote
+// statistic's subscription to the emote manager.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -229,6 +229,70 @@ TEST(GameGoalStatTest, AWonGameMeetsItsRoundAndRelativeScoreOperators) {
     std::vector<std::string> parameters;
     stat->GetDescriptionFormatParams(parameters);
     EXPECT_EQ(parameters, (std::vector<std::string>{"4", "5"}));
+}
+
+TEST(GameGoalStatTest, TakenTricksCountBySuitRankAndSequence) {
+    // Seat 2 takes the first trick, the user the next two with hearts (the user leads the third).
+    auto partnerTakes = Trick(1, {{5, D}, {CorvaneCard::RANK_ACE, D}, {2, D}, {3, D}});
+    auto userTakes = Trick(2, {{5, H}, {6, H}, {CorvaneCard::RANK_KING, H}, {7, H}});
+    auto userLeadsAndTakes = Trick(0, {{CorvaneCard::RANK_QUEEN, H}, {2, H}, {3, H}, {4, H}});
+    const Tricks tricks{partnerTakes, userTakes, userLeadsAndTakes};
+    struct Case {
+        const char* name;
+        std::function<void(CorvaneGoalStatTakeTrick&)> set;
+        int expected;
+    };
+    const std::vector<Case> cases{
+        {"after the partner", [](auto& s) { s.requiresTakingTrickAfterPartnerTookTrick = true; }, 1},
+        {"back to back in hearts",
+         [](auto& s) {
+             s.requiresBackToBackTricks = true;
+             s.requiredSuit = KivoCard::Suit::Hearts;
+         },
+         1},
+        {"hearts among taken cards",
+         [](auto& s) {
+             s.onlyLookAtTakenCards = true;
+             s.requiredSuit = KivoCard::Suit::Hearts;
+         },
+         8},
+        {"led and taken with a heart",
+         [](auto& s) {
+             s.playerMustLeadTrick = true;
+             s.requiredSuit = KivoCard::Suit::Hearts;
+         },
+         1},
+        {"the user's winning king or better",
+         [](auto& s) {
+             s.onlyLookAtTakenCards = true;
+             s.rankMustBeSameOrAbove = true;
+             s.requiredRank = KivoCard::Rank::King;
+             s.requiredSuit = KivoCard::Suit::Hearts;
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        auto stat = DataAsset::Create<CorvaneGoalStatTakeTrick>();
+        c.set(*stat);
+        EXPECT_EQ(stat->CountTricks(tricks), c.expected) << c.name;
+    }
+}
+
+TEST(GameGoalStatTest, BidConditionsAreMeasuredAgainstABidOfZero) {
+    auto stat = DataAsset::Create<CorvaneGoalStatMeetBid>();
+    EXPECT_TRUE(stat->RoundMeetsConditions(3, 0, false, nullptr, nullptr));
+    stat->requireNoSandbags = true;
+    EXPECT_FALSE(stat->RoundMeetsConditions(1, 0, false, nullptr, nullptr));
+    stat->requireNoSandbags = false;
+    stat->requireNilBid = true;
+    stat->roundWinRequired = true;
+    int own = 2, opponents = 3;
+    EXPECT_FALSE(stat->RoundMeetsConditions(0, 0, false, nullptr, nullptr)) << "a nil needs the whole round";
+    EXPECT_FALSE(stat->RoundMeetsConditions(0, 0, true, &own, &opponents));
+    EXPECT_TRUE(stat->RoundMeetsConditions(0, 0, true, &opponents, &own));
+    stat->requireMinBidOrAbove = true;
+    stat->bidAmountRequirement = 1;
+    EXPECT_FALSE(stat->RoundMeetsConditions(0, 0, true, nullptr, nullptr));
 }
 
 class TestEmoteManager : public TavoEmoteManager {
