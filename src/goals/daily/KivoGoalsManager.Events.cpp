@@ -133,9 +133,13 @@ void KivoGoalsManager::AwardGoal(KivoGoal& goal, int experience) {
             KivoProgressionManager::instance()->AddExpToPlayer(uint32_t(std::max(0, experience)), true, true))
         goalsProgressionDeltas.push_back(delta);
     UpdateGoalCompletedStatistics(goal);
-    LogGoalAnalyticEvent("GoalCompleted", goal, AddParamsToDictionaryForGoalCompletedEvent(goal));
+    ReportGoalCompletedFromGameWon(goal);
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
         analytics->conversionAnalytics()->LogEvent(KivoConversionEventType::GoalCompleted, numTotalGoalsWon());
+}
+
+void KivoGoalsManager::ReportGoalCompletedFromGameWon(const KivoGoal& goal) {
+    LogGoalAnalyticEvent("GoalCompleted", goal, AddParamsToDictionaryForGoalCompletedEvent(goal));
 }
 
 void KivoGoalsManager::UpdateGoalCompletedStatistics(const KivoGoal& goal) {
@@ -279,16 +283,17 @@ void KivoGoalsManager::ShowGoalsProgressToast(KivoGoal* goal) {
     int slot = 0;
     for (size_t i = 0; i < currentGoals.size(); ++i)
         if (currentGoals[i].get() == goal) slot = int(i) + 1;
-    auto showing = [] {
-        Ref<KivoAudioManager> audio = KivoAudioManager::instance();
-        if (audio && audio->coreAudioHooks())
-            KivoAudioHookExtensions::PlayNullCheck(&audio->coreAudioHooks()->goalProgressToast);
-    };
-    auto config =
-        std::make_shared<KivoGoalProgressToastConfig>(goalsProgressToastText, slot, goal, GOAL_TOAST_SECONDS,
-                                                      KivoToastConfig::Action{}, KivoToastConfig::Action{}, showing);
+    auto config = std::make_shared<KivoGoalProgressToastConfig>(goalsProgressToastText, slot, goal, GOAL_TOAST_SECONDS,
+                                                                KivoToastConfig::Action{}, KivoToastConfig::Action{},
+                                                                [] { OnShowingGoalsToast(); });
     config->canBeDismissedEarly = false;
     toasts->EnqueueToast(KivoToastManager::ToastType::GoalProgress, config);
+}
+
+void KivoGoalsManager::OnShowingGoalsToast() {
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    if (audio && audio->coreAudioHooks())
+        KivoAudioHookExtensions::PlayNullCheck(&audio->coreAudioHooks()->goalProgressToast);
 }
 
 // ---- deals for goals and the reminder link

@@ -187,10 +187,12 @@ class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
     void SubscribeToGoalNotifications(KivoGoal& goal);
     void HandleGoalStateChanged(KivoGoalBase* goal);
     void ShowGoalsProgressToast(KivoGoal* goal);
+    static void OnShowingGoalsToast();
     bool ShouldShowGoalsProgressToast(const KivoGoal& goal) const;
     void ProcessCompletedGoalsOnGameWon();
     void AwardGoal(KivoGoal& goal, int experience);
     void UpdateGoalCompletedStatistics(const KivoGoal& goal);
+    void ReportGoalCompletedFromGameWon(const KivoGoal& goal);
     void DismissGoalToasts();
     void HideNewGoalsButtonsOfGoalsScreen();
     void DestroyGoal(Shared<KivoGoal>& goal);
