@@ -503,6 +503,14 @@ void CorvanePlayerHUDController::Init(const KivoLayout* currentLayout, const Kiv
 void CorvanePlayerHUDController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<CorvanePlayerHUDElement>::HandleScreenSizeChanged(currentLayout);
     CancelAllCurrentAnimations(false);
+    // The badges were set on the layout shown before: the one shown now takes over the dealer's.
+    CorvaneModelGame* model = corvane_seats::Model();
+    CorvaneModelRound* round = corvane_seats::CurrentRound();
+    CorvanePlayerHUDElement* shown = currentlyDisplayedElement();
+    if (!shown || !model || !round || !model->roundInProgress() || round->IsRoundOver()) return;
+    const int dealer = round->GetDealerIndex();
+    for (int seat = 0; seat < 4; ++seat)
+        if (CorvanePlayerHUD* hud = shown->GetHUD(seat)) hud->SetAvatarDealerState(seat == dealer);
 }
 
 void CorvanePlayerHUDController::CancelAllCurrentAnimations(bool isUndoCancel) {
