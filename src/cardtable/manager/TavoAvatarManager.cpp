@@ -8,6 +8,7 @@
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
 #include "social/avatars/TavoOnlineAvatarRenderer.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 
 TavoAvatarManager::CachedOnlineAvatar::CachedOnlineAvatar() : renderer(std::make_unique<TavoOnlineAvatarRenderer>()) {}
 TavoAvatarManager::CachedOnlineAvatar::~CachedOnlineAvatar() = default;
@@ -115,9 +116,7 @@ void TavoAvatarManager::ReplaceRewardHatWithNonRewardHat() {
 }
 
 bool TavoAvatarManager::IsPlayerProfileScreenViewable() {
-    // TODO(social): TavoPlayerProfileManager::IsPlayerProfileScreenViewable(); without the profile there is no
-    // screen to badge.
-    return false;
+    return TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable();
 }
 
 bool TavoAvatarManager::HasOfflineAvatarDefinitionsNeededToBeBadged() {

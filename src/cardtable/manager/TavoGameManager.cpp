@@ -21,6 +21,7 @@
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 
 REFLECT(TavoGameManager) { r.Field("locStringConfiguration", &TavoGameManager::locStringConfiguration); }
 
@@ -162,8 +163,10 @@ void TavoGameManager::LoadFirebaseRemoteConfigValue() {
 void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->LoadFirebaseRemoteCallback(firstRun);
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->LoadFirebaseRemoteCallback(firstRun);
-    // TODO(online), TODO(dynamicevents), TODO(social): the online game, dynamic-event collection and
-    // player profile managers' LoadFirebaseRemoteCallback.
+    // TODO(online), TODO(dynamicevents): the online game and dynamic-event collection managers'
+    // LoadFirebaseRemoteCallback.
+    if (Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance())
+        profile->LoadFirebaseRemoteCallback(firstRun);
     if (Ref<TavoUIManager> ui = TavoUIManager::TavoInstance()) ui->LoadFirebaseRemoteCallback(firstRun);
 }
 

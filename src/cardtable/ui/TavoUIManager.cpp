@@ -27,6 +27,8 @@
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteUIManager.h"
+#include "social/profile/TavoPlayerProfileManager.h"
+#include "social/profile/TavoPlayerProfilePageController.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
@@ -127,7 +129,8 @@ void TavoUIManager::DoFirstUpdate() {
 void TavoUIManager::HandleScreenResize() {
     KivoUIManager::HandleScreenResize();
     // TODO(goals): the layer's goals screen gets the new layout
-    // TODO(social): the player profile, when its screen is viewable, gets the new layout
+    if (TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable())
+        TavoPlayerProfileManager::instance()->HandleScreenSizeChanged(currentLayout());
     if (TavoEmoteManager::IsEmotesSupported())
         if (auto& emoteUI = TavoEmoteManager::instance()->emoteUIManager)
             emoteUI->HandleScreenSizeChanged(currentLayout());
@@ -551,8 +554,7 @@ void TavoUIManager::ShowStatisticsMenu() {
 
 void TavoUIManager::DismissStatisticsMenu() {
     if (statisticsMenu) DismissView(statisticsMenu.get());
-    // TODO(social): not while the player-profile page is showing
-    if (KivoUtil::IsDeviceTablet()) ShowSettingsMenu();
+    if (KivoUtil::IsDeviceTablet() && !IsShowingUI<TavoPlayerProfilePageController>()) ShowSettingsMenu();
 }
 
 void TavoUIManager::OnResetStatistics() {

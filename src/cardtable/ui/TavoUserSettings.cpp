@@ -3,10 +3,10 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 
 bool TavoUserSettings::IsProfileScreenViewable() const {
-    // TODO(social): the player profile's screen-viewable test; without a profile there is no screen
-    return false;
+    return TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable();
 }
 
 void TavoUserSettings::SaveMyData(KivoIStorageWriter& writer) {

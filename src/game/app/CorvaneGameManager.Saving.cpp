@@ -3,7 +3,6 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
-#include "core/player/KivoPlayerProfile.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -17,6 +16,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
+#include "social/profile/TavoPlayerProfile.h"
 
 // Both chains are fixed: a manager reads only its own keys, but some read others' loaded state.
 void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {

@@ -22,7 +22,6 @@
 #include "analytics/abtests/KivoABTestManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/logging/KivoLogger.h"
-#include "core/player/KivoPlayerProfile.h"
 #include "core/threading/KivoThreadManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
@@ -34,6 +33,7 @@
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "social/emotes/TavoEmoteManager.h"
+#include "social/profile/TavoPlayerProfile.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/audio/KivoAudioManager.h"
@@ -46,7 +46,7 @@ REFLECT(CorvaneGameManager) {
 }
 
 CorvaneGameManager::CorvaneGameManager() : gameSettings_(std::make_unique<CorvaneUserSettings>()) {
-    playerProfile = MakeShared<KivoPlayerProfile>();
+    playerProfile = MakeShared<TavoPlayerProfile>();
     daysToCheckAppRater = {0, 7, 14, 30};
 }
 

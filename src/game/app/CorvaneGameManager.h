@@ -10,7 +10,7 @@
 #include "game/app/CorvaneUserSettings.h"
 
 class CorvaneDealDataAsset;
-class KivoPlayerProfile;
+class TavoPlayerProfile;
 class CorvaneGameLogic;
 class KivoListViewEntryModelBase;
 
@@ -37,9 +37,7 @@ class CorvaneGameManager : public TavoGameManager {
     /// The scripted deals a new user plays first, in order.
     std::vector<Shared<CorvaneDealDataAsset>> tutorialDeals;
     /// The user's level, experience and title.
-    // TODO(cardtable): the card-game layer's TavoPlayerProfile in its place once it exists
-    Shared<KivoPlayerProfile> playerProfile;
-    // TODO(cardtable): playerProfile (TavoPlayerProfile) once the card-game layer's player profile exists
+    Shared<TavoPlayerProfile> playerProfile;
     /// The game's settings; the framework sees them as baseSettings.
     CorvaneUserSettings& gameSettings() const { return *gameSettings_; }
     /// Set at a round's end after more than 4 rounds when the user's side took more tricks; never reset.

@@ -4,6 +4,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentLazyLoadingDefinitions.h"
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
+#include "social/profile/TavoPlayerProfilesLazyLoadingDefinitions.h"
 
 REFLECT(CorvaneLazyLoadingDefinitions) {
     using D = CorvaneLazyLoadingDefinitions;
@@ -28,6 +29,7 @@ REFLECT(CorvaneLazyLoadingDefinitions) {
     r.Field("emoteDefinitions", &D::emoteDefinitions);
     r.Field("leaguesDefinitions", &D::leaguesDefinitions);
     r.Field("specialOpponentDefinitions", &D::specialOpponentDefinitions);
+    r.Field("playerProfileDefinitions", &D::playerProfileDefinitions);
 }
 
 const void* CorvaneLazyLoadingDefinitions::GetSubDefinitionOf(const TypeInfo& type) const {
@@ -35,5 +37,7 @@ const void* CorvaneLazyLoadingDefinitions::GetSubDefinitionOf(const TypeInfo& ty
         return specialOpponentDefinitions.get();
     if (emoteDefinitions && emoteDefinitions->typeInfo().IsA(type)) return emoteDefinitions.get();
     if (leaguesDefinitions && leaguesDefinitions->typeInfo().IsA(type)) return leaguesDefinitions.get();
+    if (playerProfileDefinitions && playerProfileDefinitions->typeInfo().IsA(type))
+        return playerProfileDefinitions.get();
     return TavoLazyLoadingDefinitions::GetSubDefinitionOf(type);
 }

@@ -3,6 +3,7 @@
 
 class TavoEmoteLazyLoadingDefinitions;
 class TavoLeaguesLazyLoadingDefinitions;
+class TavoPlayerProfilesLazyLoadingDefinitions;
 class TavoSpecialOpponentLazyLoadingDefinitions;
 
 /// Where the game's lazily made screens, table views and effects are found.
@@ -30,6 +31,7 @@ class CorvaneLazyLoadingDefinitions : public TavoLazyLoadingDefinitions {
     Shared<TavoEmoteLazyLoadingDefinitions> emoteDefinitions;
     Shared<TavoLeaguesLazyLoadingDefinitions> leaguesDefinitions;
     Shared<TavoSpecialOpponentLazyLoadingDefinitions> specialOpponentDefinitions;
+    Shared<TavoPlayerProfilesLazyLoadingDefinitions> playerProfileDefinitions;
 
     const void* GetSubDefinitionOf(const TypeInfo& type) const override;
 };

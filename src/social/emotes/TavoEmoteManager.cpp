@@ -19,6 +19,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -29,6 +30,7 @@
 #include "social/emotes/TavoEmoteUIManager.h"
 #include "social/emotes/TavoIEmoteMenuBlockedUI.h"
 #include "social/emotes/TavoPlayerBubble.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 REFLECT(TavoEmoteManager) {
@@ -424,8 +426,13 @@ Shared<Sprite> TavoEmoteManager::GetEmoteSprite(int emoteId) const {
 }
 
 bool TavoEmoteManager::HasEmoteDefinitionsNeededToBeBadged() const {
-    // TODO(social): true when the player profile screen is viewable and an emote definition is newly
-    // unlocked and unseen in the visual-customisation reward registry
+    if (!TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable()) return false;
+    TavoGameLogic* logic = TavoGameManager::tavoGameLogic();
+    auto* options = logic ? dynamic_cast<TavoCustomizationOptions*>(logic->playCustomizationOptions.get()) : nullptr;
+    KivoVisualCustomizationUnlockableRewards* registry = KivoVisualCustomizationUnlockableRewards::GameInstance();
+    if (!options || !registry) return false;
+    for (const auto& definition : options->GetAllEmoteDefinitions())
+        if (registry->DoesDefinitionNeedToBeSeen(definition.get())) return true;
     return false;
 }
 

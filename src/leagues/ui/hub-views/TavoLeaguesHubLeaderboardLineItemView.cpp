@@ -17,6 +17,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
+#include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -157,7 +158,10 @@ void TavoLeaguesHubLeaderboardLineItemView::SetNickname(const std::string& nickn
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::HandleLineItemButtonClicked() {
-    // TODO(social): the player profile page (entry point "Tier_Screen") while the profile screen is viewable
+    if (TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable()) {
+        TavoPlayerProfileManager::instance()->ShowPlayerProfilePage("Tier_Screen", {}, false, false);
+        return;
+    }
     TavoGameManager* manager = TavoGameManager::tavoInstance();
     if (auto* avatars = manager ? manager->GetSubManager<TavoAvatarManager>() : nullptr)
         avatars->ShowAvatarSelectorView();
