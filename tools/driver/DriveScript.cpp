@@ -26,6 +26,7 @@ constexpr Spec kSpecs[] = {
     {"streak", 0, 0, "streak"},
     {"opponent", 0, 0, "opponent"},
     {"play", 1, 1, "play ROUNDS"},
+    {"celebrate", 1, 1, "celebrate NAME"},
     {"pages", 0, 0, "pages"},
     {"monkey", 1, 1, "monkey STEPS"},
     {"resize", 2, 2, "resize WIDTH HEIGHT"},

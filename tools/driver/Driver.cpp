@@ -1,5 +1,6 @@
 #include "Driver.h"
 
+#include "DriveCelebrations.h"
 #include "DriveGoals.h"
 #include "DriveLeagues.h"
 #include "DriveScreen.h"
@@ -213,6 +214,10 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "opponent") {
         std::string error;
         return DriveSpecialOpponent::Read(r.json, error) || r.Fail(error);
+    }
+    if (n == "celebrate") {
+        std::string error;
+        return DriveCelebrations::Celebrate(c.args[0], r.json, error) || r.Fail(error);
     }
     if (n == "play") return Play(c, r);
     if (n == "pages") return Pages(r);
