@@ -14,7 +14,7 @@ namespace {
 bool UiIsPortrait() { return KivoUIManagerBase::isPortrait(); }
 
 void HandleScreenResize() {
-    // TODO(ui): KivoUIManagerBase::instance()->HandleScreenResize(), once it is public
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->HandleScreenResize();
 }
 
 }  // namespace
@@ -60,10 +60,8 @@ void KivoGameManagerBase::RememberRestoreOrientation() {
 }
 
 void KivoGameManagerBase::ResizeAfterTimeDelay(float argTimeDelay) {
-    KivoTimerManager::instance()->StartCountdownTimer(argTimeDelay, {this, [](KivoTimerBase&) {
-                                                                         // TODO(ui): the UI manager handles a screen
-                                                                         // resize
-                                                                     }});
+    KivoTimerManager::instance()->StartCountdownTimer(argTimeDelay,
+                                                      {this, [](KivoTimerBase&) { HandleScreenResize(); }});
 }
 
 bool KivoGameManagerBase::ShouldShowAndroidFullscreenSetting() {

@@ -191,6 +191,9 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     void SaveMyData(KivoIStorageWriter&) override {}
     /// Runs after every frame's updates.
     virtual void AfterFrame();
+    /// Lays every screen out again for the current size; the game manager calls it when the window or its insets
+    /// change.
+    virtual void HandleScreenResize();
 
   protected:
     /// A displayed view and, for a scene component, a handle that goes false when it dies.
@@ -208,7 +211,6 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
 
     virtual void HandleUIChange();
     virtual void UpdateUICanvasScaler();
-    virtual void HandleScreenResize();
     virtual void HandleShownView(KivoIPresentableUIView* view);
     virtual void HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim);
     virtual void HandlePoppedView(KivoIPresentableUIView* view);
