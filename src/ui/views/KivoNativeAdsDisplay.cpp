@@ -12,6 +12,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/controls/Button.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/core/KivoUtil.h"
 
 REFLECT(KivoNativeAdsDisplay) {
@@ -66,7 +67,7 @@ void KivoNativeAdsDisplay::SetupNativeAd() {
 
 void KivoNativeAdsDisplay::NativeAdClicked() {
     if (!KivoUtil::IsInternetAvailable()) {
-        // TODO(ui): KivoUIManager::ShowNetworkNotAvailableMessageBox() once the facade is built
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowNetworkNotAvailableMessageBox();
         return;
     }
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "NativeAd_Click");
