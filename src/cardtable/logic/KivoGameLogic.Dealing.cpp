@@ -22,6 +22,7 @@
 #include "engine/host/Application.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -35,6 +36,13 @@ bool IsAudioOn() {
     KivoUserSettings* settings = manager ? manager->baseSettings() : nullptr;
     return settings && settings->isAudioEnabled;
 }
+
+KivoHeaderController* InGameHeader() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui ? ui->inGameHeader.get() : nullptr;
+}
+
+bool IsDealOfType(const Shared<KivoDealBase>& deal, KivoDealBase::Type type) { return deal && deal->type == type; }
 
 }  // namespace
 
@@ -214,7 +222,8 @@ void KivoGameLogic::AnimateCardsIntoDealPosition() {
             GetDealAnimationFailSafeDuration(), {this, [this](KivoTimerBase&) { HandleDealFinished(); }});
     if (IsGameBeingReplayed())
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
-    // TODO(ui): for a WeeklyEvent deal the in-game header prepares its objective intro animation.
+    if (IsDealOfType(currDealBase(), KivoDealBase::Type::WeeklyEvent))
+        if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
 }
 
 void KivoGameLogic::HandleDealFinished() {
@@ -231,7 +240,11 @@ void KivoGameLogic::HandleDealFinished() {
         if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance()) manager->ScheduleMemoryCleanup(1);
     }
     if (KivoHintManager* hints = hintManagerBase()) hints->ScheduleAutoHints();
-    // TODO(ui): the header's objective intro for weekly, holiday and travel deals.
+    Shared<KivoDealBase> deal = currDealBase();
+    // TODO(events): the travel and travel-souvenir events' own say on playing the intro.
+    if (IsDealOfType(deal, KivoDealBase::Type::WeeklyEvent) || IsDealOfType(deal, KivoDealBase::Type::HolidayEvent))
+        if (KivoHeaderController* header = InGameHeader())
+            header->PlayObjectiveIntroAnimation(KivoUIManager::instance()->reduceHeaderIntroAnimSpeedByPercentage());
     // TODO(events): the events hub's playfield button becomes interactable; the jigsaw toast.
 }
 
@@ -381,7 +394,7 @@ void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescr
     Ref<KivoServerTimeManager> serverTime = KivoServerTimeManager::instance();
     if (!serverTime) {
         // No trusted clock can be asked: the network message's random deal.
-        // TODO(ui): the daily-challenge network message, whose random-deal button deals this.
+        // TODO(daily): the daily-challenge network message, whose random-deal button deals this.
         DealNewRandomGame();
         return;
     }
@@ -405,7 +418,7 @@ void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescr
                  DealDailyChallenge(time.date(), {});
                  return;
              }
-             // TODO(ui): the daily-challenge network message, whose random-deal
+             // TODO(daily): the daily-challenge network message, whose random-deal
              // button deals this.
              DealNewRandomGame();
          }});
@@ -444,7 +457,7 @@ void KivoGameLogic::LoadChallengeForDay(const DateTime& challengeDay, DealLoaded
 }
 
 void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) {
-    // TODO(ui): the UI manager's daily-challenge network message, whose no-deal button calls back
+    // TODO(daily): the daily-challenges UI's network message, whose no-deal button calls back
     // false; until it exists the random-deal choice is taken.
     DealNewRandomGame();
     DelegateExtensions::InvokeNullCheck(callback, true);
@@ -467,11 +480,11 @@ void KivoGameLogic::DealWinningGame(int gameNumber, DealtCallback finished, bool
 }
 
 void KivoGameLogic::DealHolidayEventGame() {
-    // TODO(ui): the in-game header prepares its objective intro animation.
+    if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
 }
 
 void KivoGameLogic::DealWeeklyEventGame() {
-    // TODO(ui): the in-game header prepares its objective intro animation.
+    if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
 }
 
 void KivoGameLogic::DealTravelEventGame() {
@@ -494,7 +507,7 @@ void KivoGameLogic::OnMultiplayerMatchRequestCompleted(const std::vector<Shared<
         DoStartMultiplayerMatch(matches.front());
         return;
     }
-    // TODO(ui): the network-not-available message.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowNetworkNotAvailableMessageBox();
 }
 
 void KivoGameLogic::OnMultiplayerMatchEnded() {
