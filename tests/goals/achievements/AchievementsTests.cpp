@@ -298,6 +298,18 @@ TEST_F(AchievementsTest, TheStoreKeepsLevelsStatesProgressAndCountersAndASecondL
     EXPECT_EQ(achievedEvents, 1);
 }
 
+TEST_F(AchievementsTest, PlayerDataCarriesTheThreeLifetimeCountersAsNumbers) {
+    manager->totalNumberAchievementsCompletedOverLifetime = 4;
+    manager->totalNumberAchievementsClaimedOverLifetime = 3;
+    manager->totalAchievementRewardAmountOverLifetime = 120;
+    manager->PopulatePlayerData(nullptr);
+    AnalyticsEvent data;
+    manager->PopulatePlayerData(&data);
+    EXPECT_EQ(data.Get("stat_total_achievements_completed"), AnalyticsValue(int32_t(4)));
+    EXPECT_EQ(data.Get("stat_total_achievements_claimed"), AnalyticsValue(int32_t(3)));
+    EXPECT_EQ(data.Get("stat_total_achievements_rewards"), AnalyticsValue(int32_t(120)));
+}
+
 TEST_F(AchievementsTest, StorageOnATemplateOnlyWarns) {
     KivoDictionaryStorage store;
     store.SetInt("TimesClaimed", 4);
