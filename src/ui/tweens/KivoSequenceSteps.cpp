@@ -27,8 +27,9 @@ void KivoSequenceableAction::StartSequence(Action argOnComplete) {
     onCompleteCallback = Action{this, [this, queueDone = std::move(argOnComplete)] {
                                     RunCleanup(_isInterrupted);
                                     auto done = queueDone;
-                                    done();
+                                    // The queue may drop or restart this step once told: touch nothing after.
                                     onCompleteCallback = nullptr;
+                                    done();
                                 }};
     if (sequencedAction) sequencedAction(onCompleteCallback);
 }
