@@ -101,7 +101,7 @@ void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
             huds->SetPlayerAvatarName(index(), avatars->GetAvatarNameWithPlayerIndex(index()));
         huds->SetPlayerAvatarSpecialOpponent(
             index(), TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(index()) != 0);
-        // TODO(cardtable): the seat's avatar-trophy reward, once the reward decoration exists
+        // TODO(events): the seat's avatar-trophy reward, once the event's reward decoration exists
     }
 }
 

@@ -10,6 +10,7 @@
 #include "game/seats/CorvaneSeatsSupport.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoAudioHook.h"
@@ -52,9 +53,8 @@ const CorvaneMatchmakingAnimationParameters& Params(const Shared<CorvaneMatchmak
 }
 
 bool IsLeaguesGame() {
-    // TODO(cardtable): also require the leagues manager's IsLeaguesEnabled
     CorvaneGameLogic* logic = corvane_seats::GameLogic();
-    return logic && logic->IsLeaguesDeal();
+    return TavoLeaguesManager::IsLeaguesEnabled() && logic && logic->IsLeaguesDeal();
 }
 }  // namespace
 

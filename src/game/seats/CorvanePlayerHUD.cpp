@@ -22,6 +22,7 @@
 #include "game/seats/CorvaneSeatsSupport.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -97,7 +98,7 @@ void CorvanePlayerHUD::OnCreated() {
     if (!rootAlphaLayer) rootAlphaLayer = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
     ActivateNode(onlineOverlayWaitingForPlayer, false);
     if (specialOpponentAvatarOutlineComponent) specialOpponentAvatarOutlineComponent->setEnabled(false);
-    // TODO(cardtable): clear the avatar-trophy reward container
+    // TODO(events): clear the avatar-trophy reward container
 }
 
 void CorvanePlayerHUD::OnDisabled() {
@@ -400,8 +401,7 @@ void CorvanePlayerHUDElement::CancelAllCurrentAnimations(bool isUndoCancel) {
     for (const auto& sequence : sequences) sequence->CancelSequence(true, isUndoCancel, false);
     activeMiscTweenSequences.clear();
     CorvaneGameLogic* logic = corvane_seats::GameLogic();
-    // TODO(cardtable): also require the leagues manager's IsLeaguesEnabled
-    if (logic && logic->IsLeaguesDeal()) CancelVsBackgroundTweener();
+    if (TavoLeaguesManager::IsLeaguesEnabled() && logic && logic->IsLeaguesDeal()) CancelVsBackgroundTweener();
 }
 
 void CorvanePlayerHUDElement::CancelVsBackgroundTweener() {
@@ -442,11 +442,11 @@ void CorvanePlayerHUDElement::RestoreUIAfterVSAnimation() {
 }
 
 void CorvanePlayerHUDElement::HideOnlineWaitingForNextRoundUI() {
-    // TODO(cardtable): hide the online waiting label
+    // TODO(online): hide the online waiting label
 }
 
 void CorvanePlayerHUDElement::GenerateOnlineRoundWaitingTween() {
-    // TODO(cardtable): step the online waiting label once per cycle
+    // TODO(online): step the online waiting label once per cycle
     Ref<CorvanePlayerHUDElement> self(this);
     roundWaitingSpinner =
         MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, onlineMatchmakingCycleLengthSeconds,
@@ -495,7 +495,7 @@ CorvanePlayerHUDController* CorvanePlayerHUDController::gameInstance() { return 
 void CorvanePlayerHUDController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
     g_hudController = Ref<CorvanePlayerHUDController>(this);
     KivoMultiLayoutUI<CorvanePlayerHUDElement>::Init(currentLayout, supportedLayouts);
-    // TODO(cardtable): the online audio hooks' numberSecondsForTimerCountdown; no online game, no ticks
+    // TODO(online): the online audio hooks' numberSecondsForTimerCountdown; no online game, no ticks
     timerIntervalCheckpoints.assign(0, false);
     ForEachLayout([](CorvanePlayerHUDElement& e) { e.LoadPlayerHUDs(); });
 }
@@ -612,7 +612,7 @@ void CorvanePlayerHUDController::TriggerFadeOutVsAnim() {
 }
 
 void CorvanePlayerHUDController::StartOnlineWaitingForNextRoundUI() {
-    // TODO(cardtable): show the online waiting label with its two localised lines
+    // TODO(online): show the online waiting label with its two localised lines
     ForEachLayout([](CorvanePlayerHUDElement& e) { e.GenerateOnlineRoundWaitingTween(); });
 }
 

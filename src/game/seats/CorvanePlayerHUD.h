@@ -59,7 +59,7 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
     Ref<Image> emoteMenuBubbleIndicator;
     Ref<RectTransform> timerTransform;
     Ref<Node> onlineOverlayWaitingForPlayer;
-    // TODO(cardtable): specialEventAvatarRewardContainer, the avatar-trophy reward decoration
+    // TODO(events): specialEventAvatarRewardContainer, the avatar-trophy reward decoration
     Ref<Image> orderUpSprite;
     Vector2 timerHiddenMinAnchors{0, 0};
     Vector2 timerHiddenMaxAnchors{1, 1};
@@ -141,7 +141,7 @@ class CorvanePlayerHUDElement : public Behaviour, public KivoIMultiLayoutElement
     Ref<CanvasGroup> leaguesVsBackgroundPortrait;
     Ref<CanvasGroup> leaguesVsBackgroundLandscape;
     float onlineMatchmakingCycleLengthSeconds = 0.15f;
-    // TODO(cardtable): onlineMatchmakingLabel, the animated two-line online waiting text
+    // TODO(online): onlineMatchmakingLabel, the animated two-line online waiting text
     Ref<Node> specialOpponentMatchIntroTextSceneObject;
     Ref<ClipPlayer> specialOpponentMatchIntroTextAnimation;
     Shared<KivoGenericTweener> roundWaitingSpinner;
@@ -193,7 +193,7 @@ class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElem
     void SetPlayerAvatarActiveState(int seat, bool active);
     void SetPlayerAvatarDealerState(int seat, bool active);
     void SetPlayerAvatarSpecialOpponent(int seat, bool on);
-    // TODO(cardtable): SetPlayerAvatarReward, once the avatar-trophy reward exists
+    // TODO(events): SetPlayerAvatarReward, once the avatar-trophy reward exists
     void SetPlayerRank(int seat, int rank);
     void SetAllHUDPositions(Vector2 bottom, Vector2 left, Vector2 top, Vector2 right);
     void HideAll();

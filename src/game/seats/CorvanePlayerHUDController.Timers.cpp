@@ -98,7 +98,7 @@ void CorvanePlayerHUDController::StartTurnTimer(int seat, float timeLeft, float 
                 } else {
                     view->CenterTurnTimerTextInPlayfield();
                     view->SetTurnBiddingText(seat);
-                    // TODO(cardtable): the player bubbles controller's ShowBidText with ONLINE_BIDDING_BUBBLE_MESSAGE
+                    // TODO(online): the player bubbles controller's ShowBidText with ONLINE_BIDDING_BUBBLE_MESSAGE
                 }
                 break;
         }
@@ -149,7 +149,7 @@ void CorvanePlayerHUDController::PlayCountdownSound(float secondsLeft) {
 bool CorvanePlayerHUDController::PlayCountdownSound(float secondsToCheckAgainst, float secondsLeft,
                                                     std::vector<bool>::reference checkpoint) {
     if (!(secondsToCheckAgainst >= secondsLeft) || !checkpoint) return false;
-    // TODO(cardtable): the online game manager's countdownTimer sound
+    // TODO(online): the online game manager's countdownTimer sound
     ++countdownTicksPlayed;
     checkpoint = false;
     return true;

@@ -378,7 +378,7 @@ void CorvaneTeamScoreBox::SetVisibilityOfOnlineLevelContainers(bool visible) {
 }
 
 void CorvaneTeamScoreBox::SetupOnlineLevelLabels() {
-    // TODO(cardtable): online players' levels; no online game is played, so the labels stay hidden
+    // TODO(online): online players' levels; no online game is played, so the labels stay hidden
     SetVisibilityOfOnlineLevelContainers(false);
 }
 

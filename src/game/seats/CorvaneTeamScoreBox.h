@@ -79,7 +79,7 @@ class CorvaneTeamScoreBox : public Behaviour {
     Ref<Image> leftAvatar;
     Ref<Image> rightAvatar;
     Ref<KivoOutlineEffect> leftAvatarSpecialOpponentOutlineComponent;
-    // TODO(cardtable): leftAvatarRewardContainer, rightAvatarRewardContainer, the avatar-trophy rewards
+    // TODO(events): leftAvatarRewardContainer, rightAvatarRewardContainer, the avatar-trophy rewards
     std::vector<Ref<CorvaneTeamScorePip>> pips;
     int currentPipIndex = 0;
     Ref<Label> risingPointText;
