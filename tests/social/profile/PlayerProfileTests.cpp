@@ -87,11 +87,11 @@ TEST_F(PlayerProfileTest, ThePageShowsTheFallbacksWithoutProgressionAndHidesTheS
         TavoPlayerProfilePageElements* layout = page->currentlyDisplayedElement();
         ASSERT_TRUE(layout);
         EXPECT_EQ(layout->layoutType().device, shape.layout.device);
-        // Without a progression model: level 1, 40 of 100 and the fallback title.
+        // Without a progression model: level 1, 40 of 100 and the framework's fallback title.
         EXPECT_EQ(layout->GetCurrentLevel(), 1u);
         EXPECT_EQ(layout->GetXpSinceLevel(), 40u);
         EXPECT_EQ(layout->GetXpToNextLevel(), 100u);
-        EXPECT_EQ(layout->GetCurrentTitle(), "Newcomer");
+        EXPECT_EQ(layout->GetCurrentTitle(), "Anonymous");
         ASSERT_TRUE(layout->beenPlayingSinceText);
         EXPECT_EQ(layout->beenPlayingSinceText->text().rfind("Playing since ", 0), 0u)
             << layout->beenPlayingSinceText->text();
