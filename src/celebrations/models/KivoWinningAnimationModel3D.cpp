@@ -211,7 +211,11 @@ void KivoWinningAnimationModel3D::PrepareCardsForPerspectiveProjection() {
     if (!cards.empty() && cards.front() && cards.front()->cardComponents.renderer && animationCardShader)
         if (const Shared<Material>& m = cards.front()->cardComponents.renderer->sharedMaterial())
             m->setShader(animationCardShader);
+    tableSortingOrders.clear();
     for (auto& d : cardDestinations) {
+        MeshRenderer* renderer = d.card ? d.card->cardComponents.renderer.get() : nullptr;
+        tableSortingOrders.push_back(renderer ? renderer->sortingOrder : 0);
+        if (renderer) renderer->sortingOrder = 0;
         if (!d.card) continue;
         d.card->node().setLayer(animationCardLayer);
         SetVertexColor(d.card->cardComponents.filter, Color{1, 1, 1, 1});
@@ -224,6 +228,8 @@ void KivoWinningAnimationModel3D::ReturnCardsToOrthographicProjection() {
             m->setShader(originalCardShader);
     for (size_t i = 0; i < cardDestinations.size(); ++i) {
         KivoWinningAnimationCardDestination& d = cardDestinations[i];
+        if (d.card && d.card->cardComponents.renderer && i < tableSortingOrders.size())
+            d.card->cardComponents.renderer->sortingOrder = tableSortingOrders[i];
         if (d.card) {
             d.card->node().setLayer(originalCardLayer);
             SetVertexColor(d.card->cardComponents.filter, Color{1, 1, 1, 1});
@@ -233,6 +239,7 @@ void KivoWinningAnimationModel3D::ReturnCardsToOrthographicProjection() {
         }
         if (i < parsedCardScales.size()) d.scale = parsedCardScales[i];
     }
+    tableSortingOrders.clear();
 }
 
 void KivoWinningAnimationModel3D::Cleanup(bool performCallback) {

@@ -71,6 +71,8 @@ class KivoWinningAnimationModel3D : public KivoWinningAnimationCascade {
     void DoBounce();
 
   protected:
+    /// The cards' drawing orders on the table; in the figure they sort by distance alone.
+    std::vector<int> tableSortingOrders;
     /// The rig's first camera (the instance and its descendants); null without a rig or camera.
     class Camera* FirstRigCamera() const;
 };

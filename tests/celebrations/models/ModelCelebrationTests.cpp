@@ -64,6 +64,9 @@ class ModelCelebrationTest : public CelebrationFamilyTest {
     void PlayThrough(Model& model, float fps) {
         size_t tableChildren = deck->node().parent()->transform().childCount();
         Shared<Shader> shader = CardShader();
+        // Table cards overlap by drawing order; in the figure they sort by distance alone.
+        for (size_t i = 0; i < deck->myCards.size(); ++i)
+            if (auto& r = deck->myCards[i]->cardComponents.renderer) r->sortingOrder = static_cast<int>(i) + 1;
         Start(model);
         Frame(model, 1.0f / fps);
         ASSERT_TRUE(model.cameraRootObject);
@@ -72,8 +75,11 @@ class ModelCelebrationTest : public CelebrationFamilyTest {
         EXPECT_FALSE(camera->orthographic);
         EXPECT_NEAR(camera->transform().localPosition().z, -model.cameraDistance, 1e-3f);
         EXPECT_NEAR(model.cameraDistance, SCREEN.height / (2 * std::tan(camera->fieldOfView * 0.00872665f)), 0.01f);
-        for (const auto& d : model.cardDestinations)
-            if (d.card) EXPECT_EQ(d.card->node().layer(), CARD_LAYER);
+        for (const auto& d : model.cardDestinations) {
+            if (!d.card) continue;
+            EXPECT_EQ(d.card->node().layer(), CARD_LAYER);
+            if (d.card->cardComponents.renderer) EXPECT_EQ(d.card->cardComponents.renderer->sortingOrder, 0);
+        }
         float ran = RunToEnd(model, fps) + 1.0f / fps;
         EXPECT_NEAR(ran, model.GetDuration(), 2.0f / fps);
         for (int i = 0; i < 10; ++i) Frame(model, 1.0f / fps);
@@ -81,7 +87,12 @@ class ModelCelebrationTest : public CelebrationFamilyTest {
         EXPECT_FALSE(model.cameraRootObject);
         EXPECT_EQ(deck->node().parent()->transform().childCount(), tableChildren);
         EXPECT_EQ(CardShader(), shader);
-        for (const Ref<KivoCard>& card : deck->myCards) EXPECT_EQ(card->node().layer(), 0) << card->ToString();
+        for (size_t i = 0; i < deck->myCards.size(); ++i) {
+            const Ref<KivoCard>& card = deck->myCards[i];
+            EXPECT_EQ(card->node().layer(), 0) << card->ToString();
+            if (card->cardComponents.renderer)
+                EXPECT_EQ(card->cardComponents.renderer->sortingOrder, static_cast<int>(i) + 1) << card->ToString();
+        }
         ExpectTableRestored();
     }
     Shared<KivoWinningAnimationBase> built;
@@ -241,4 +252,24 @@ TEST_F(ModelCelebrationTest, CylindersAndSaturnPlaceEveryCardOnTheirSurface) {
     ExpectNear(s[39].position, {3 * CARD.width, 0, 0});
     saturn.Initialize({}, deck, PLAYFIELD, SCREEN, CARD);
     EXPECT_EQ(saturn.cardDestinations.size(), 51u);
+}
+
+TEST_F(ModelCelebrationTest, TheWaveHopsEveryCardFiveUnitsAboveItsPlaceAndNoFurther) {
+    Model& model = BuildText(SMALL_MODEL);
+    model.beginType = Begin::BUILDUP;
+    model.performanceType = Performance::WAVE;
+    Start(model);
+    for (int i = 0; i < 240; ++i) {
+        Frame(model, 1.0f / 60);
+        if (model.elapsedTime < model.beginDuration) continue;
+        for (const auto& d : model.cardDestinations) {
+            // Every card has landed on its node.
+            ASSERT_LT(d.card->transform().localPosition().magnitude(), 1e-3f) << d.name << " frame " << i;
+            ASSERT_TRUE(d.destination);
+            Vector3 offset = d.destination->localPosition() - d.position;
+            ASSERT_NEAR(offset.x, 0, 1e-3f) << d.name << " frame " << i;
+            ASSERT_NEAR(offset.z, 0, 1e-3f) << d.name << " frame " << i;
+            ASSERT_TRUE(offset.y > -1e-3f && offset.y < 5 + 1e-3f) << d.name << " frame " << i << " " << offset.y;
+        }
+    }
 }
