@@ -37,6 +37,9 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
     asset->skipCount = 2;
     asset->textAsset = textAsset;  // a content path, read from the source tree's content
     asset->stepSpeedFactor = 1;
+    // The figures in depth need their camera rig and layer.
+    asset->prefabToInstantiate._assetPath = "Resources/celebrations/models/CameraRig.xml";
+    asset->cardLayerName = "Card3D";
 
     double now = 0, frames = 0, seconds = 0;
     for (auto _ : state) {
@@ -91,6 +94,12 @@ BENCHMARK_CAPTURE(CelebrationFrame, FortressCollapse, T::HARD_CODED, H::FORTRESS
 BENCHMARK_CAPTURE(CelebrationFrame, Breakout, T::HARD_CODED, H::BREAKOUT)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, PacMan, T::HARD_CODED, H::PACMAN)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, SpaceInvaders, T::HARD_CODED, H::SPACE_INVADERS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, HouseOfCards, T::HARD_CODED, H::HOUSE_OF_CARDS)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, OutsideCylinder, T::HARD_CODED, H::OUTSIDE_CYLINDER)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, InsideCylinder, T::HARD_CODED, H::INSIDE_CYLINDER)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, Saturn, T::HARD_CODED, H::SATURN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, TowerModel, T::MODEL_3D, H::PATH_Z, "celebrations/models/Tower")
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
