@@ -216,6 +216,11 @@ bool TavoGameLogic::CheckForEndGamePrompts() {
     return KivoGameLogic::CheckForEndGamePrompts();
 }
 
+bool TavoGameLogic::IsUndoAvailableForCurrentState() {
+    KivoGameLogicState* state = logicStateBase();
+    return state && state->gameInProgress && !state->moveDataStack.empty();
+}
+
 void TavoGameLogic::SuspendLeaguesGame() {
     if (!TavoLeaguesManager::IsLeaguesEnabled()) return;
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();

@@ -72,6 +72,8 @@ class TavoGameLogic : public KivoGameLogic, public KivoINotificationProvider {
     virtual int GetAppUserIndex() = 0;
     /// Called whenever remote values are activated.
     virtual void LoadFirebaseRemoteCallback(bool firstRun) { (void)firstRun; }
+    /// Whether the toolbar's undo may take a move back now; here, while a game runs with a move recorded.
+    virtual bool IsUndoAvailableForCurrentState();
 
     // ---- non-virtual
 

@@ -219,10 +219,8 @@ void TavoUIManager::UpdateToolbarUndoButtonInteractionForCurrentGameState() {
     else if (ShouldShowUndoToolbarButtonAsLeagues())
         interactable = true;
     else {
-        // TODO(cardtable): the card-game logic's undo-availability test; until then a move to take back
-        KivoGameLogic* logic = gameLogic();
-        KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
-        interactable = state && state->gameInProgress && !state->moveDataStack.empty();
+        TavoGameLogic* logic = tavoGameLogic();
+        interactable = logic && logic->IsUndoAvailableForCurrentState();
     }
     toolBar->SetInteractionWithToolbarButton(KivoToolbarButtons::Undo, interactable);
 }

@@ -206,7 +206,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     std::optional<KivoMoveData> ConvertInputToMove(const CorvaneModelInput& input, float gameplayTime) const;
     Shared<CorvaneModelInput> ConvertMoveToInput(const KivoMoveData& move);
     bool CanCardsBeTouchedRightNow() override;
-    bool IsUndoAvailableForCurrentState();
+    bool IsUndoAvailableForCurrentState() override;
     bool IsUndoAvailable();
     int GetNumberOfMovesAvailableOnNextUndo() const;
     bool UndoAvailableForCurrentTrick() const;
