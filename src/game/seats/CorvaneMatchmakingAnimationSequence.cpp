@@ -11,6 +11,9 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/TavoEmoteRequest.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoAudioHook.h"
@@ -50,6 +53,26 @@ std::shared_ptr<KivoAudioRequest> PlayHook(KivoAudioHook CorvaneAudioHooks::*hoo
 const CorvaneMatchmakingAnimationParameters& Params(const Shared<CorvaneMatchmakingAnimationParameters>& p) {
     static const CorvaneMatchmakingAnimationParameters defaults;
     return p ? *p : defaults;
+}
+
+TavoSpecialOpponentManager* SpecialOpponents() {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    return leagues && leagues->isSpecialOpponentCapabilityEnabled() ? leagues->specialOpponentManager.get() : nullptr;
+}
+
+bool IsSpecialOpponentMatchWithoutRematch() {
+    TavoSpecialOpponentManager* opponents = SpecialOpponents();
+    return opponents && opponents->IsCurrentMatchASpecialOpponentMatchWithoutRematch();
+}
+
+// The monthly special opponent says hello as its seat lands, when it has a greeting.
+void GreetFromSeat(int seat, int specialOpponentId) {
+    TavoSpecialOpponentManager* opponents = SpecialOpponents();
+    Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+    if (!opponents || !emotes) return;
+    Shared<TavoEmoteRequest> request = TavoEmoteRequest::GetDefaultRequest(0);
+    opponents->MakeEmoteRequestSpecialOpponentEmoteForSpecialOpponentId(*request, specialOpponentId);
+    if (request->emoteId != 0) emotes->TryPlayEmote(seat, request);
 }
 
 bool IsLeaguesGame() {
@@ -111,7 +134,7 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
     const bool leagues = IsLeaguesGame();
 
     if (leagues && huds) {
-        // TODO(cardtable): the special-opponent match text for a special-opponent match without a rematch
+        if (IsSpecialOpponentMatchWithoutRematch()) huds->HandleToggleSpecialOpponentMatchInfoText(true);
         huds->HandleSetVsBackground(true);
     }
 
@@ -186,7 +209,7 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
     }
     AddTweener(flight);
 
-    // TODO(cardtable): the leagues rematch manager, remembered to clear needsToEmoteInDealForRematch
+    // TODO(leagues): the rematch manager, remembered to clear its needsToEmoteInDealForRematch
     if (playerHUDTransforms[0])
         if (auto* hud = playerHUDTransforms[0]->node().GetComponent<CorvanePlayerHUD>())
             allyHUDDefaultColor = hud->GetBackgroundColor();
@@ -198,6 +221,7 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
         const bool isAlly = seat % 2 == 0;
         const Color from = isAlly ? allyHUDDefaultColor : opponentHUDDefaultColor;
         Ref<RectTransform> rect = playerHUDTransforms[seat];
+        const int specialOpponentId = TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(seat);
         auto shine = MakeShared<KivoGenericTweener>(
             KivoGenericTweener::PerformTweenFunction([rect, from](float f, bool) {
                 if (!rect) return;
@@ -205,20 +229,25 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
                     hud->SetBackgroundColor(from + (Color::white() - from) * f);
             }),
             F * 0.5f, isAlly ? La : Lo, p.hudShineEaseType(), nullptr, PlayStyle::PingPongOnce);
-        shine->onTweenCompleted += Delegate<void()>::Unowned([rect] {
+        shine->onTweenCompleted += Delegate<void()>::Unowned([rect, seat, specialOpponentId] {
             if (!rect) return;
             if (auto* hud = rect->node().GetComponent<CorvanePlayerHUD>()) hud->SetBackgroundShadowVisibility(true);
-            // TODO(cardtable): the special opponent's greeting emote when its seat lands
+            if (specialOpponentId != 0 && IsSpecialOpponentMatchWithoutRematch())
+                GreetFromSeat(seat, specialOpponentId);
         });
         AddTweener(shine);
     }
 
     if (auto* timers = KivoTimerManager::instance().get()) {
-        timers->StartCountdownTimer(La, KivoTimerBase::OnTimerCompleteCallback::Unowned([](KivoTimerBase&) {
-                                        // TODO(cardtable): the user's game-start wiggle while emotes are on and the
-                                        // menu was never opened, and the rematch manager's needsToEmoteInDealForRematch
-                                        // cleared
-                                    }));
+        // The timer outlives a cancelled sequence, so it holds only the user's display handle.
+        Ref<RectTransform> user = playerHUDTransforms[0];
+        timers->StartCountdownTimer(
+            La, KivoTimerBase::OnTimerCompleteCallback::Unowned([user](KivoTimerBase&) {
+                Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+                if (user && TavoEmoteManager::IsEmotesEnabled() && emotes && !emotes->hasOpenedEmoteMenu)
+                    if (auto* hud = user->node().GetComponent<CorvanePlayerHUD>()) hud->PlayGameStartAnimation();
+                // TODO(leagues): the rematch manager's needsToEmoteInDealForRematch cleared
+            }));
     }
 
     if (auto sound = PlayHook(&CorvaneAudioHooks::allyMatchmakingIconsLand, La)) AddAudioRequest(sound, false);
