@@ -5,6 +5,7 @@
 
 #include "ads/KivoAdManager.h"
 #include "ads/banners/KivoBannerAd.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
@@ -270,8 +271,10 @@ void KivoToolbarElements::SetPressReleaseToolbarButtonCallbacks(KivoToolbarButto
 }
 
 void KivoToolbarElements::SetInteractionWithAllToolbarButtons(bool interactable) {
-    bool social = interactable;
-    // TODO(cardtable): social = interactable && !KivoGameLogic::instance()->IsPlayingMultiplayerMatch()
+    // Leaving the table for the social screens would abandon a match against other players.
+    KivoGameManagerBase* manager = KivoGameManagerBase::instance().get();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    const bool social = interactable && !(logic && logic->IsPlayingMultiplayerMatch());
     SetInteractionWithToolbarButton(KivoToolbarButtons::MoreGames, social);
     SetInteractionWithToolbarButton(KivoToolbarButtons::Help, interactable);
     SetInteractionWithToolbarButton(KivoToolbarButtons::Goals, social);
