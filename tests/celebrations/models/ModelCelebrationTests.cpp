@@ -1,4 +1,6 @@
 #include <cmath>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -255,7 +257,11 @@ TEST_F(ModelCelebrationTest, CylindersAndSaturnPlaceEveryCardOnTheirSurface) {
 }
 
 TEST_F(ModelCelebrationTest, TheWaveHopsEveryCardFiveUnitsAboveItsPlaceAndNoFurther) {
-    Model& model = BuildText(SMALL_MODEL);
+    std::ifstream in(SourcePath("content/celebrations/models/Tower.txt"), std::ios::binary);
+    std::ostringstream tower;
+    tower << in.rdbuf();
+    std::string text = tower.str();
+    Model& model = BuildText(text.c_str());
     model.beginType = Begin::BUILDUP;
     model.performanceType = Performance::WAVE;
     Start(model);
