@@ -24,6 +24,7 @@
 #include "services/remote/KivoFirebaseHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoListViewController.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
@@ -92,7 +93,10 @@ void KivoGameManagerBase::ShowHelpshiftFromSettings() {
                                                   provider->ShowFaqs();
                                               Ref<KivoUIManager> manager = KivoUIManager::instance();
                                               if (!manager) return;
-                                              // TODO(ui): unbadge every settings entry whose id is "Support"
+                                              if (manager->settingsMenu)
+                                                  manager->settingsMenu->ForEachEntryWithID(
+                                                      "Support",
+                                                      [](KivoListViewEntryBase& row) { row.RemoveBadgeFromButton(); });
                                               manager->SetSettingsButtonBadgeVisible(false);
                                           }});
         return;

@@ -7,6 +7,8 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoListViewController.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/localization/KivoLocalization.h"
@@ -32,8 +34,12 @@ void ShowDarkModeBox(const BoxValues& values, bool& shownFlag, std::function<voi
         .SetButton2(
             Text("SETTINGS"), values.popupName, "Settings",
             [onDismissed] {
-                // TODO(ui): the UI manager's ShowSettingsMenu, then a dot badge (count 0) on every settings
-                // entry with the id "DarkMode"
+                if (Ref<KivoUIManager> manager = KivoUIManager::instance()) {
+                    manager->ShowSettingsMenu();
+                    if (manager->settingsMenu)
+                        manager->settingsMenu->ForEachEntryWithID(
+                            "DarkMode", [](KivoListViewEntryBase& row) { row.AddBadgeToButton(0); });
+                }
                 if (onDismissed) onDismissed();
             },
             KivoMessageBoxController::ButtonColor::Blue)

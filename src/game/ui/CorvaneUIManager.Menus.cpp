@@ -361,8 +361,12 @@ void CorvaneUIManager::UpdateCustomerServiceBadging(bool argShouldShowBadging) {
 
 void CorvaneUIManager::UpdateSettingsMenuBadging(bool argShouldShowBadging) {
     if (!settingsMenu) return;
-    (void)argShouldShowBadging;
-    // TODO(ui): in every layout, the entry whose id is "Support" badged (count 1) or unbadged
+    settingsMenu->ForEachEntryWithID("Support", [argShouldShowBadging](KivoListViewEntryBase& row) {
+        if (argShouldShowBadging)
+            row.AddBadgeToButton(1);
+        else
+            row.RemoveBadgeFromButton();
+    });
 }
 
 void CorvaneUIManager::ResetHUDHeaderValues() {
