@@ -25,8 +25,10 @@
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteUIManager.h"
+#include "social/emotes/picker/TavoCustomizeEmotePicker.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "social/profile/TavoPlayerProfilePageController.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -939,9 +941,18 @@ std::vector<Shared<KivoListViewEntryModelBase>> TavoUIManager::CreateLegalSettin
 }
 
 Node* TavoUIManager::ShowEmotePickerMenu(const std::string& entryPoint, DoneCallback onSave) {
-    // TODO(emotes): none while a customisation picker shows; else "OpenEmoteSelector" with
-    // "parameter_emote_entry_point" and the emote picker from the emote definitions
-    (void)entryPoint;
-    (void)onSave;
-    return nullptr;
+    if (IsViewTypeDisplayed(KivoCustomizePickerController::StaticType())) return nullptr;
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "OpenEmoteSelector", "parameter_emote_entry_point",
+                                   entryPoint);
+    const TavoEmoteLazyLoadingDefinitions* defs = TavoEmoteUIManager::GetPrefabDefinitions();
+    KivoGameLogic* logic = gameLogic();
+    if (!defs || !defs->customizeEmoteMenu || !logic || !logic->playCustomizationOptions) return nullptr;
+    auto* picker = InstantiateMultiLayoutUI<TavoCustomizeEmotePickerController>(defs->customizeEmoteMenu);
+    if (!picker) return nullptr;
+    picker->Init(static_cast<Behaviour*>(nullptr));
+    picker->Configure(KivoCustomizePickerController::CustomizationPage::SingleExtension,
+                      logic->playCustomizationOptions, KivoCustomizePickerController::CustomizationType::Extension);
+    picker->SetOnSaveCallback(std::move(onSave));
+    ShowView(picker);
+    return &picker->node();
 }

@@ -112,7 +112,7 @@ void KivoCustomizeItem::LoadViewForData(const Shared<KivoResourceDefinition>& op
     // TODO(cardtable): downloadable options (their progress subscription and download overlay) once the
     // dynamic-content definitions exist; every option is treated as present meanwhile.
 
-    loadedImageAsset = option->LoadAsset(previewAsset);
+    loadedImageAsset = LoadOptionTexture(*option, previewAsset);
     if (!loadedImageAsset) {
         KivoLogger::LogErrorFormat("KivoCustomizeItem - Unable to load the image {0} from AssetBundlePath {1}",
                                    previewAsset, option->GetRelativeAssetBundlePath());
@@ -144,6 +144,10 @@ void KivoCustomizeItem::LoadCreateCustomButton(const KivoCustomizationLayoutPara
     } else {
         ShowComp(customViewAddIcon, false);
     }
+}
+
+Shared<Texture> KivoCustomizeItem::LoadOptionTexture(KivoResourceDefinition& option, const std::string& name) {
+    return option.LoadAsset(name);
 }
 
 void KivoCustomizeItem::ResetView() {
@@ -189,6 +193,12 @@ void KivoCustomizeItem::ReplaceImageTexture(const Shared<Texture>& texture, bool
     targetImage->setTexture(texture);
     if (alsoResetUvs) targetImage->setUvRect(Rect(0, 0, 1, 1));
 }
+
+void KivoCustomizeItem::SetImageTextureColor(Color color) {
+    if (targetImage) targetImage->setColor(color);
+}
+
+Color KivoCustomizeItem::GetImageTextureColor() const { return targetImage ? targetImage->color() : Color(1, 1, 1, 1); }
 
 void KivoCustomizeItem::SetRaycastTargetingEnabled(bool enabled) {
     if (targetImage) targetImage->raycastTarget = enabled;

@@ -82,10 +82,14 @@ class KivoCustomizeItem : public Behaviour {
                                  const KivoCustomizationLayoutParams& layout);
     void LoadCreateCustomButton(const KivoCustomizationLayoutParams& layout);
     virtual void ResetView();
+    /// The option's picture of that name; subclasses whose options live elsewhere override it.
+    virtual Shared<Texture> LoadOptionTexture(KivoResourceDefinition& option, const std::string& name);
     void OnPointerClick();
     void UnloadAssets();
     void ReplaceImageTexture(const Shared<Texture>& texture, bool alsoResetUvs);
     void SetRaycastTargetingEnabled(bool enabled);
+    void SetImageTextureColor(Color color);
+    Color GetImageTextureColor() const;
     Transform* GetTargetImageSceneObjectTransform() const;
 
     /// Whether the lock shows (read by tests and the emote picker).
