@@ -10,6 +10,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneLeaguesSuspendedGame.h"
 #include "game/logic/CorvanePlayer.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "goals/boosts/TavoBoostManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -94,8 +95,12 @@ bool CorvaneGameManager::ShowStartupPrompts() {
 
 bool CorvaneGameManager::AttemptToShowNewFeaturesPopups() {
     if (isExistingUser && !showedEmoteStyleFeaturePopup) {
-        // TODO(ui): CorvaneUIManager ShowEmojiStylePopup, then showedEmoteStyleFeaturePopup = true and answer
-        // true; without the game's UI manager there is no popup to show, and the flag stays for a later run
+        // Without the game's UI manager no popup shows, and the flag waits for a later run.
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) {
+            ui->ShowEmojiStylePopup();
+            showedEmoteStyleFeaturePopup = true;
+            return true;
+        }
     }
     return TavoGameManager::AttemptToShowNewFeaturesPopups();
 }
