@@ -120,7 +120,11 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (Ref<KivoLinkManager> links = KivoLinkManager::instance();
         links && links->AttemptHandleLink(HandlingContext::InterruptStartupPrompts))
         return true;
-    // TODO(ui): the daily-streak hub at start-up; on dismissal a 0.2 s countdown calls ShowStartupPrompts again
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->AttemptShowDailyStreakHubStartup([this] {
+            KivoTimerManager::instance()->StartCountdownTimer(0.2f,
+                                                              {this, [this](KivoTimerBase&) { ShowStartupPrompts(); }});
+        }))
+        return true;
     if (AttemptToShowOrientationLockSettingRemovedPopup()) return true;
     if (AttemptToShowNewFeaturesPopups()) return true;
     if (AttemptToShowRevertedCustomizationPopup()) return true;
