@@ -8,6 +8,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -82,7 +83,9 @@ bool KivoGameLogic::CanCardsBeTouchedRightNow() {
     KivoGameLogicState* state = logicStateBase();
     if (!state || !state->gameInProgress) return false;
     if (IsWaitingOnAnimationForGameWon()) return false;
-    // TODO(ui): not while the in-game header's objective animation plays.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance();
+        ui && ui->inGameHeader && ui->inGameHeader->IsObjectiveHeaderAnimationPlaying())
+        return false;
     if (IsGameBeingReplayed()) return false;
     // TODO(weekly): a ghost-match replayer must allow touches; no mini-game may be active.
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed()) return false;
