@@ -20,7 +20,7 @@ bool KivoDailyChallengesIntroPrompter::AttemptToShowDailyChallengeIntroPrompt() 
 void KivoDailyChallengesIntroPrompter::ShowDailyChallengeIntroPrompt() {
     SetNextShowDateTime();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DailyPromptFirstTime");
-    // TODO(ui): the message box: title, GetDailyChallengeIntroPromptBodyText, image
+    // TODO(daily): the message box: title, GetDailyChallengeIntroPromptBodyText, image
     // "Message Box Images/img_messagebox_icon_daily_challenges_", a red dismiss button (and cancel) logging
     // "DailyPromptFirstTime_Dismissed", a green play button logging "DailyPromptFirstTime_Played", setting the
     // game logic's last entry point "DailyChallengePrompt" and calling PlayDailyChallenge

@@ -217,7 +217,7 @@ bool KivoGameManagerBase::AttemptToShowGetXPopup() {
 }
 
 bool KivoGameManagerBase::AttemptDisplayDailyChallengeMonthExpirationPopup() {
-    // TODO(daily): when the daily-challenges manager exists, the month-expiration notification (TODO(ui))
+    // TODO(daily): when the daily-challenges manager exists, the month-expiration notification
     return false;
 }
 

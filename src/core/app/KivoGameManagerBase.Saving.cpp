@@ -108,7 +108,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // events, each when it exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
-    // TODO(ui): the daily-challenge month-expiration notification when one was created;
+    // TODO(daily): the daily-challenge month-expiration notification when one was created;
     // TODO(weekly): the local-leaderboards manager when it exists
     if (termsOfServicePrompt) termsOfServicePrompt->SaveMyData(writer);
     if (privacyPolicyPrompt) privacyPolicyPrompt->SaveMyData(writer);
@@ -212,7 +212,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
     // travel-souvenir and brain-training events; each when it exists, in this order
-    // TODO(ui): when the daily-challenges manager exists, create and load the month-expiration notification
+    // TODO(daily): when the daily-challenges manager exists, create and load the month-expiration notification
     // TODO(weekly): the local-leaderboards manager when it exists
     if (termsOfServicePrompt) {
         termsOfServicePrompt->LoadMyData(reader);

@@ -54,7 +54,7 @@ KivoToolbarController* Toolbar() {
 }
 
 bool CrossPromoTrayOpen() {
-    // TODO(ui): the toolbar's cross-promotion tray state once the tray exists; without it the tray is closed
+    // TODO(connected): the toolbar's cross-promotion tray state once the tray exists; without it the tray is closed
     return false;
 }
 
@@ -121,7 +121,7 @@ void CorvaneHintManager::SetInfoButtonHighlight(bool on) {
 
 void CorvaneHintManager::DoFirstUpdate() {
     SetInfoButtonHighlight(highlightInfoButtonUntilClick);
-    // TODO(ui): listen to the toolbar's cross-promotion tray toggle: when the tray closes, ScheduleAutoHints
+    // TODO(connected): listen to the toolbar's cross-promotion tray toggle: when the tray closes, ScheduleAutoHints
 }
 
 bool CorvaneHintManager::CanShowHints() {

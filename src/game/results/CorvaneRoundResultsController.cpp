@@ -579,7 +579,7 @@ void CorvaneRoundResultsController::HandleScreenSizeChanged(const KivoLayout& cu
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
     CancelCurrentTweenSequence();
     if (!node().activeInHierarchy()) return;
-    // TODO(ui): the results-screen cross-promotion tray's position and visibility (ShouldCrossPromoTrayBeShown)
+    // TODO(connected): the results-screen cross-promotion tray's position and visibility (ShouldCrossPromoTrayBeShown)
     ResumeRoundResultsScreen();
 }
 
@@ -710,7 +710,7 @@ void CorvaneRoundResultsController::UpdateAvatars() {
 }
 
 bool CorvaneRoundResultsController::ShouldCrossPromoTrayBeShown() {
-    // TODO(ui): the results-screen cross-promotion tray (resultsScreenCrossPromoTray, IsResultScreenTrayReady);
+    // TODO(connected): the results-screen cross-promotion tray (resultsScreenCrossPromoTray, IsResultScreenTrayReady);
     // without a tray it is never shown
     return false;
 }

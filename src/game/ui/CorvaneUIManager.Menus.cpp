@@ -86,7 +86,7 @@ void CorvaneUIManager::InitToolbar() {
     toolBar->SetToolbarButtonCallback(B::Help, {this, &CorvaneUIManager::OnHelpButtonPressed});
     toolBar->SetToolbarButtonCallback(B::Winning, {this, [this] { OnWinningDealsLeaderboardButtonPressed(); }});
     // TODO(daily): DailyChallenge to the daily-challenges screen
-    // TODO(ui): the cross-promotion tray set up scrolling when the cross-promotion manager exists
+    // TODO(connected): the cross-promotion tray set up scrolling when the cross-promotion manager exists
     if (corvanePlayButtonSprite) toolBar->SetPlayButtonSprite(corvanePlayButtonSprite);
     toolBar->SetPlayButtonGlowVisualParameters(Color(1, 1, 1, 1), Color(0.5568628f, 0.5568628f, 0.5568628f, 1),
                                                KivoImageFlasher::ColorModificationType::Multiply);
