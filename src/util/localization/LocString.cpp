@@ -1,5 +1,6 @@
 #include "util/localization/LocString.h"
 
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -156,8 +157,12 @@ std::string LocString::GetKeyName(int32_t rawKeyId, LocKey::Type keyType) {
     std::string name(DottedPrefix(keyType));
     if (auto it = space->knownNames->find(rawKeyId); it != space->knownNames->end())
         name += it->second;
-    else
-        name += ToString(rawKeyId);
+    else {
+        // The hexadecimal form is one the key parser reads back (a decimal with a sign is not).
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08X", static_cast<uint32_t>(rawKeyId));
+        name += hex;
+    }
     space->cachedNames->emplace(rawKeyId, name);
     return name;
 }

@@ -21,10 +21,13 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/customise/KivoCustomizePicker.h"
 #include "ui/customise/KivoCustomizePreview.h"
+#include "ui/widgets/toggles/KivoToggle.h"
+#include "ui/widgets/toggles/KivoToggleGroup.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -91,6 +94,14 @@ TEST_F(CustomizePicturesTest, PickerOnEveryTab) {
         picker->Configure(Page::BasicCustomization, options, Type::Backgrounds);
         ASSERT_NE(picker->currentlyDisplayedElement(), nullptr);
         EXPECT_FALSE(picker->currentlyDisplayedElement()->activeViews.empty()) << shape.name;
+        KivoToggleGroup* tabs = picker->currentlyDisplayedElement()->tabView.get();
+        ASSERT_NE(tabs, nullptr);
+        const char* names[] = {"Table background", "Card faces", "Card backs"};
+        for (int i = 0; i < 3; ++i) {
+            KivoToggle* tab = tabs->GetToggleAtIndex(i);
+            ASSERT_TRUE(tab && tab->label) << shape.name;
+            EXPECT_EQ(tab->label->text(), names[i]) << shape.name;
+        }
         Draw(std::string("customise_picker_backgrounds_") + shape.name);
         picker->OnTabChanged(1);
         Draw(std::string("customise_picker_faces_") + shape.name);
