@@ -4,6 +4,9 @@
 
 #include "ads/KivoAdManager.h"
 #include "ads/rewarded/KivoIAdEventParams.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsKeys.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "analytics/events/TavoAnalyticsKeys.h"
 #include "core/logging/KivoLogger.h"
 #include "goals/boosts/TavoSpecialOpponentXPBoostEarnedController.h"
@@ -15,6 +18,8 @@
 #include "leagues/specialopponent/TavoSpecialOpponentLazyLoadingDefinitions.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentAppearsController.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentOptOutController.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
@@ -173,22 +178,42 @@ void TavoSpecialOpponentManager::PlayAudio(KivoAudioHook TavoSpecialOpponentAudi
 
 void TavoSpecialOpponentManager::ShowNewSpecialOpponentPopup(const Shared<TavoSpecialOpponentDefinition>& definition,
                                                              Action onPopupClosed, const std::string& popupName) {
-    (void)popupName;
-    // TODO(leagues): the new-opponent popup (newSpecialOpponentPopupControllerPrefab) filled with the
-    // definition and onPopupClosed, pushed, newOpponentPopupShown played and "PopupShown" logged with
-    // popupName; until its controller exists the hub goes on at once.
-    (void)definition;
-    if (onPopupClosed) onPopupClosed();
+    const TavoSpecialOpponentLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoSpecialOpponentAppearsController* popup =
+        ui && defs && definition ? ui->InstantiateMultiLayoutUI<TavoSpecialOpponentAppearsController>(
+                                       defs->newSpecialOpponentPopupControllerPrefab)
+                                 : nullptr;
+    // Without the popup the hub must not wait for ever.
+    if (!popup) {
+        if (onPopupClosed) onPopupClosed();
+        return;
+    }
+    popup->Populate(definition, std::move(onPopupClosed));
+    ui->ShowView(popup, {}, {}, true, false, false);
+    PlayAudio(&TavoSpecialOpponentAudioHooks::newOpponentPopupShown);
+    KivoAnalyticsManager::LogEvent(TreasureData, KivoAnalyticsKeys::POPUP_SHOWN,
+                                   TavoAnalyticsKeys::PARAMETER_POPUP_NAME, popupName);
 }
 
 void TavoSpecialOpponentManager::ShowSpecialOpponentOptOutPopup(
     const Shared<TavoSpecialOpponentProgressArchive>& archive, Action onConfirm, Action onCancel) {
-    (void)archive;
-    (void)onConfirm;
-    // TODO(leagues): the skip popup (specialOpponentOptOutControllerPrefab) filled with the archive and
-    // both callbacks, pushed, "Skip Special Match" logged and optOutPopupShown played; until its
-    // controller exists nothing is skipped.
-    if (onCancel) onCancel();
+    const TavoSpecialOpponentLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoSpecialOpponentOptOutController* popup =
+        ui && defs && archive ? ui->InstantiateMultiLayoutUI<TavoSpecialOpponentOptOutController>(
+                                    defs->specialOpponentOptOutControllerPrefab)
+                              : nullptr;
+    // Nothing is skipped without the question.
+    if (!popup) {
+        if (onCancel) onCancel();
+        return;
+    }
+    popup->Populate(archive, std::move(onConfirm), std::move(onCancel));
+    ui->ShowView(popup, {}, {}, true, false, false);
+    KivoAnalyticsManager::LogEvent(TreasureData, KivoAnalyticsKeys::POPUP_SHOWN,
+                                   TavoAnalyticsKeys::PARAMETER_POPUP_NAME, "Skip Special Match");
+    PlayAudio(&TavoSpecialOpponentAudioHooks::optOutPopupShown);
 }
 
 void TavoSpecialOpponentManager::ShowSpecialOpponentXPBoostRewarded(Action callback,

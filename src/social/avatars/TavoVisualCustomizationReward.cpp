@@ -10,11 +10,16 @@
 #include "engine/scene/Reflect.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentAudioHooks.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLazyLoadingDefinitions.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentEquipRewardController.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarDefinitions.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
 #include "social/emotes/TavoEmoteManager.h"
+#include "ui/manager/KivoUIManager.h"
 
 REFLECT(TavoVisualCustomizationReward) {}
 REFLECT(TavoEmoteReward) { r.Field("emoteID", &TavoEmoteReward::emoteID); }
@@ -55,7 +60,6 @@ void TavoVisualCustomizationReward::SetRewardStatus(bool unlocked) {
 
 void TavoVisualCustomizationReward::ShowPopup(const std::string& rewardTypeName, std::function<void()> onComplete,
                                               const std::string& alternateRewardText) {
-    (void)alternateRewardText;
     auto complete = [&onComplete] {
         try {
             if (onComplete) onComplete();
@@ -74,10 +78,24 @@ void TavoVisualCustomizationReward::ShowPopup(const std::string& rewardTypeName,
         complete();
         return;
     }
-    // TODO(leagues): the special opponent's equip-reward popup from its rewardEquipPopupControllerPrefab, filled
-    // with the type name, the emote id (or -1), the picture, onComplete, EquipReward and the alternate text, shown
-    // with the earnedRewardPopupShown sound; until that popup exists the flow goes on at once.
-    complete();
+    const TavoSpecialOpponentLazyLoadingDefinitions* defs = TavoSpecialOpponentManager::GetPrefabDefinitions();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    auto* popup = ui && defs ? ui->InstantiateMultiLayoutUI<TavoSpecialOpponentEquipRewardController>(
+                                   defs->rewardEquipPopupControllerPrefab)
+                             : nullptr;
+    if (!popup) {
+        complete();
+        return;
+    }
+    auto* emote = dynamic_cast<TavoEmoteReward*>(this);
+    // The reward asset may be unloaded while its popup is open: equipping then does nothing.
+    Delegate<void()> equip(this, [this] { EquipReward(); });
+    popup->Populate(
+        rewardTypeName, emote ? emote->emoteID : -1, GetRewardSprite(), std::move(onComplete), [equip] { equip(); },
+        alternateRewardText.empty() ? std::nullopt : std::optional<std::string>(alternateRewardText));
+    if (TavoSpecialOpponentAudioHooks* hooks = TavoSpecialOpponentManager::GetAudioHooks())
+        hooks->earnedRewardPopupShown.Play();
+    ui->ShowView(popup, {}, {}, true, false, false);
 }
 
 // ---- emotes
