@@ -12,6 +12,8 @@
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
@@ -103,7 +105,7 @@ void TavoLeaguesHubElements::Refresh(bool shouldScrollToPlayer, bool needsToPlay
     for (TavoLeaguesHubPlayerTierView* view : {playerTier.get(), activeLeaguesSeasonPlayerTier.get()})
         if (view) view->node().SetActive(view == header);
     if (header) header->Populate();
-    if (leaderboard) leaderboard->Populate(needsToPlayRankAnimation);
+    if (leaderboard) leaderboard->Populate(needsToPlayRankAnimation, needsToPlayRankAnimation);
     if (nextGame) nextGame->Populate();
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (widgetPlacements) widgetPlacements->SetActive(!(leagues && leagues->ShouldShowMenuButtonOnLeaguesHubUI()));
@@ -294,7 +296,21 @@ void TavoLeaguesHubController::HandleCloseButtonClicked(bool userPressedCloseBut
 }
 
 void TavoLeaguesHubController::HandleSpecialOpponentOptOutButtonClicked() {
-    // TODO(leagues): the special opponent's opt-out popup, once the special opponent exists
+    TavoSpecialOpponentManager* manager = TavoSpecialOpponentManager::Current();
+    Shared<TavoSpecialOpponentProgressArchive> archive =
+        manager ? manager->GetActiveSpecialOpponentProgressArchive() : nullptr;
+    if (!archive) return;
+    Ref<TavoLeaguesHubController> self(this);
+    manager->ShowSpecialOpponentOptOutPopup(
+        archive,
+        [self, archive] {
+            archive->ProcessOptOutOfSpecialOpponentMatch();
+            if (TavoSpecialOpponentManager* current = TavoSpecialOpponentManager::Current())
+                current->AttemptToRemoveSpecialOpponentFromNextLeaguesMatch();
+            if (self)
+                if (TavoLeaguesHubElements* e = self->currentlyDisplayedElement()) e->AnimateNextGameIn();
+        },
+        nullptr);
 }
 
 void TavoLeaguesHubController::DoUpdate(KivoTimeVals timeVals) {

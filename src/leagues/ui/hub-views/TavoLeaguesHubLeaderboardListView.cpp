@@ -11,6 +11,8 @@
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentLeaguesHubLeaderboardLineItemView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -24,18 +26,20 @@ REFLECT(TavoLeaguesHubLeaderboardListView) {
     r.Field("alwaysCenterPlayerInScroll", &V::alwaysCenterPlayerInScroll);
     r.Field("bots", &V::bots);
     r.Field("player", &V::player);
+    r.Field("theSpecialOpponent", &V::theSpecialOpponent);
     r.Field("promoteZoneIndicator", &V::promoteZoneIndicator);
     r.Field("scrollRect", &V::scrollRect);
     r.Field("scrollAreaRectTransform", &V::scrollAreaRectTransform);
     r.Field("ANIMATED_SCROLL_DURATION", &V::ANIMATED_SCROLL_DURATION);
 }
 
-void TavoLeaguesHubLeaderboardListView::Populate(bool positionsBeforeAnimation) {
+void TavoLeaguesHubLeaderboardListView::Populate(bool positionsBeforeAnimation, bool fromEndGameFlow) {
     allLinesInList.clear();
     allBotLinesInList.clear();
     for (const Ref<Row>& row : bots)
         if (row) row->node().SetActive(false);
     if (promoteZoneIndicator) promoteZoneIndicator->node().SetActive(false);
+    if (theSpecialOpponent) theSpecialOpponent->node().SetActive(false);
 
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (!leagues) return;
@@ -50,8 +54,14 @@ void TavoLeaguesHubLeaderboardListView::Populate(bool positionsBeforeAnimation) 
             if (!player) continue;
             row = player.get();
             row->Populate(tier, p);
+        } else if (theSpecialOpponent && leagues->isSpecialOpponentCapabilityEnabled() &&
+                   dynamic_cast<const TavoSpecialOpponentLeaguesParticipantDefinition*>(
+                       p->participantDefinition.get())) {
+            row = theSpecialOpponent.get();
+            row->node().SetActive(true);
+            theSpecialOpponent->isShowingFromEndGameFlow = fromEndGameFlow;
+            row->Populate(tier, p);
         } else {
-            // TODO(leagues): the special opponent's own row, once its line item exists
             if (nextBot >= bots.size()) {
                 if (bots.empty() || !bots.front()) continue;
                 Node& first = bots.front()->node();
@@ -221,15 +231,22 @@ Shared<KivoGenericTweener> TavoLeaguesHubLeaderboardListView::ScrollLeaderboardT
 }
 
 void TavoLeaguesHubLeaderboardListView::UpdateSpecialOpponentLeaderboardLineItemState() {
-    // TODO(leagues): the special opponent's row refreshes from its state, once it exists
+    if (auto* row =
+            dynamic_cast<TavoSpecialOpponentLeaguesHubLeaderboardLineItemView*>(GetSpecialOpponentLineItemView()))
+        row->UpdateSpecialOpponentLeaderboardLineItemFromCurrentState();
 }
 
 void TavoLeaguesHubLeaderboardListView::OnLeaguesHubPointsAnimationFinished() {
-    // TODO(leagues): the special opponent's row hears of the finished points animation, once it exists
+    if (auto* row =
+            dynamic_cast<TavoSpecialOpponentLeaguesHubLeaderboardLineItemView*>(GetSpecialOpponentLineItemView()))
+        row->OnLeaguesHubPointsAnimationFinished();
 }
 
 TavoLeaguesHubLeaderboardListView::Row* TavoLeaguesHubLeaderboardListView::GetSpecialOpponentLineItemView() const {
-    // TODO(leagues): the special opponent's row when its capability is on and it sits in the tier
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!theSpecialOpponent || !leagues || !leagues->isSpecialOpponentCapabilityEnabled()) return nullptr;
+    for (Row* row : allLinesInList)
+        if (row == theSpecialOpponent.get()) return row;
     return nullptr;
 }
 

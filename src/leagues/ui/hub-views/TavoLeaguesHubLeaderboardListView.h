@@ -11,6 +11,7 @@ class KivoGenericTweener;
 class RectTransform;
 class ScrollView;
 class TavoLeaguesHubLeaderboardLineItemView;
+class TavoSpecialOpponentLeaguesHubLeaderboardLineItemView;
 class TavoUnlockableReward;
 
 /// The hub's leaderboard: one row per participant of the user's tier, rank 1 at the top. It
@@ -27,7 +28,7 @@ class TavoLeaguesHubLeaderboardListView : public Behaviour {
     bool alwaysCenterPlayerInScroll = false;
     std::vector<Ref<Row>> bots;
     Ref<Row> player;
-    // TODO(leagues): theSpecialOpponent, the special opponent's row, once its line item exists
+    Ref<TavoSpecialOpponentLeaguesHubLeaderboardLineItemView> theSpecialOpponent;
     Ref<Row> promoteZoneIndicator;
     Ref<ScrollView> scrollRect;
     Ref<RectTransform> scrollAreaRectTransform;
@@ -36,7 +37,9 @@ class TavoLeaguesHubLeaderboardListView : public Behaviour {
     float ANIMATED_SCROLL_DURATION = 0.25f;
     Shared<KivoGenericTweener> scrollTween;
 
-    void Populate(bool positionsBeforeAnimation);
+    /// `fromEndGameFlow`: the hub opens after a league game (the special opponent's row then waits
+    /// for the points animation before it invites a challenge).
+    void Populate(bool positionsBeforeAnimation, bool fromEndGameFlow = false);
     void PositionLeaderboardParticipants();
     void PositionLeaderboardParticipantsBeforeAnimation();
     float GetLeaderboardParticipantHeight(const Row& row, bool useNewRanks, bool overrideSettingForPlayer,
