@@ -27,6 +27,9 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
@@ -127,6 +130,7 @@ REFLECT(CorvaneGameResultsElements) {
     r.Field("pageTwoTrophyDefaultFastMaterial", &E::pageTwoTrophyDefaultFastMaterial);
     r.Field("trophyAnimation", &E::trophyAnimation);
     r.Field("podiumContainer", &E::podiumContainer);
+    r.Field("specialOpponentProgressionWidget", &E::specialOpponentProgressionWidget);
     r.Field("pageTwoGodRayGroup", &E::pageTwoGodRayGroup);
     r.Field("godRayImage", &E::godRayImage);
     r.Field("godRaysDots", &E::godRaysDots);
@@ -162,7 +166,10 @@ bool CorvaneGameResultsElements::SupportsLeaguesPoints() {
 
 void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     controller = Ref<CorvaneGameResultsController>(&owner);
-    // TODO(leagues): specialOpponentInGame from the special-opponent manager when leagues and it are on
+    specialOpponentInGame = nullptr;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr)
+        if (leagues->specialOpponentManager && leagues->isSpecialOpponentCapabilityEnabled())
+            specialOpponentInGame = leagues->specialOpponentManager->GetSpecialOpponentDefinitionFromCurrentDeal();
     Show(rematchButton.get(), false);
     if (rematchRVIcon) rematchRVIcon->SetActive(false);
     if (rematchSubtitleLabel) rematchSubtitleLabel->node().SetActive(false);
@@ -243,8 +250,18 @@ void CorvaneGameResultsElements::SetupPageOne() {
 }
 
 void CorvaneGameResultsElements::SetupPageTwo() {
-    if (podiumContainer) podiumContainer->SetActive(true);
-    // TODO(leagues): against the special opponent its progress card replaces the podium
+    // Against the special opponent its progress card takes the podium's place.
+    const bool againstOpponent = specialOpponentInGame && specialOpponentProgressionWidget;
+    if (podiumContainer) podiumContainer->SetActive(!againstOpponent);
+    if (specialOpponentProgressionWidget) specialOpponentProgressionWidget->node().SetActive(againstOpponent);
+    if (againstOpponent) {
+        TavoSpecialOpponentManager* opponents = TavoSpecialOpponentManager::Current();
+        specialOpponentProgressionWidget->Populate(
+            specialOpponentInGame,
+            opponents ? opponents->GetSpecialOpponentProgressArchiveById(specialOpponentInGame->uniqueId()) : nullptr);
+        if (displayedInEndGameFlow && allyTeamWon) specialOpponentProgressionWidget->PopulateBeforeAnimatingProgress();
+        specialOpponentProgressionWidget->SetGodraysEnabled(allyTeamWon);
+    }
     // TODO(online): firstPlaceOnlineTrophy after a win while playing online
     if (pageTwoTrophyImage) {
         pageTwoTrophyImage->setSprite(allyTeamWon ? firstPlaceTrophy : secondPlaceTrophy);
@@ -369,22 +386,28 @@ void CorvaneGameResultsElements::DoLeaguesAnimationsIfNeeded(std::function<void(
     }
     StopTimer(leaguesPointsTimer);
     leaguesPointsTimer = MakeShared<KivoCountdownTimer>(
-        LEAGUES_POINTS_DELAY, KivoTimerBase::OnTimerCompleteCallback{
-                                  this, [this, callback](KivoTimerBase&) {
-                                      float length = 0;
-                                      if (pageTwoAllyTeamBox) length = pageTwoAllyTeamBox->PlayLeaguesPointsAnimation();
-                                      if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->PlayLeaguesPointsAnimation();
-                                      if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
-                                          leagues->PlayAudio(TavoLeaguesAudioType::ResultsScreenPointsSound);
-                                      // TODO(leagues): after a win against the special opponent its card shows the
-                                      // win's progress first
-                                      leaguesPointsTimer = MakeShared<KivoCountdownTimer>(
-                                          length,
-                                          KivoTimerBase::OnTimerCompleteCallback{this, [callback](KivoTimerBase&) {
-                                                                                     if (callback) callback();
-                                                                                 }});
-                                      leaguesPointsTimer->Start();
-                                  }});
+        LEAGUES_POINTS_DELAY,
+        KivoTimerBase::OnTimerCompleteCallback{
+            this, [this, callback](KivoTimerBase&) {
+                float length = 0;
+                if (pageTwoAllyTeamBox) length = pageTwoAllyTeamBox->PlayLeaguesPointsAnimation();
+                if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->PlayLeaguesPointsAnimation();
+                if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+                    leagues->PlayAudio(TavoLeaguesAudioType::ResultsScreenPointsSound);
+                leaguesPointsTimer = MakeShared<KivoCountdownTimer>(
+                    length, KivoTimerBase::OnTimerCompleteCallback{
+                                this, [this, callback](KivoTimerBase&) {
+                                    // After a win against the special opponent its card
+                                    // shows the win's progress before the flow goes on.
+                                    if (specialOpponentInGame && allyTeamWon && specialOpponentProgressionWidget &&
+                                        specialOpponentProgressionWidget->node().activeSelf()) {
+                                        specialOpponentProgressionWidget->AnimateLastWinProgress(callback);
+                                        return;
+                                    }
+                                    if (callback) callback();
+                                }});
+                leaguesPointsTimer->Start();
+            }});
     leaguesPointsTimer->Start();
 }
 
@@ -406,6 +429,10 @@ void CorvaneGameResultsElements::StopAllAnimations(bool isDismissing) {
     StopTimer(leaguesPointsTimer);
     // After a loss the trophy wait is the countdown: a page turn lets it run, a dismissal must not.
     if (isDismissing) StopTimer(animationsCompleteTimer);
+    if (specialOpponentProgressionWidget) {
+        specialOpponentProgressionWidget->CancelAnimations();
+        if (!isDismissing) specialOpponentProgressionWidget->Refresh();
+    }
 }
 
 void CorvaneGameResultsElements::SetNextButtonInteractable(bool value) {
@@ -628,12 +655,16 @@ void CorvaneGameResultsController::HandleScreenSizeChanged(const KivoLayout& cur
         e.CancelRematchAnimation();
         e.StopAllAnimations(false);
     });
+    if (CorvaneGameResultsElements* e = currentlyDisplayedElement())
+        if (e->specialOpponentProgressionWidget)
+            e->specialOpponentProgressionWidget->HandleScreenSizeChanged(currentLayout);
     if (node().activeInHierarchy()) RecenterVerticallyInAvailableSpace();
 }
 
 void CorvaneGameResultsController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI::DoUpdate(timeVals);
-    // TODO(leagues): the displayed element's special-opponent card updates
+    if (CorvaneGameResultsElements* e = currentlyDisplayedElement())
+        if (e->specialOpponentProgressionWidget) e->specialOpponentProgressionWidget->DoUpdate(timeVals);
 }
 
 void CorvaneGameResultsController::InitResultsInfo() {

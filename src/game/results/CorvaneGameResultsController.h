@@ -10,6 +10,8 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 
+class TavoSpecialOpponentDefinition;
+class TavoSpecialOpponentProgressionContentView;
 class CanvasGroup;
 class ClipPlayer;
 class Image;
@@ -74,7 +76,9 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     Shared<Sprite> firstPlaceTrophy;
     Shared<Sprite> firstPlaceOnlineTrophy;
     Shared<Sprite> secondPlaceTrophy;
-    // TODO(leagues): specialOpponentProgressionWidget and specialOpponentInGame, once the special opponent exists
+    Ref<TavoSpecialOpponentProgressionContentView> specialOpponentProgressionWidget;
+    /// The special opponent of the game just played, or none.
+    Shared<TavoSpecialOpponentDefinition> specialOpponentInGame;
     Ref<Node> specialEventBannerParent;
     std::function<void()> onTrophyAnimationCompleteAction;
     Shared<KivoTimerBase> leaguesPointsTimer;

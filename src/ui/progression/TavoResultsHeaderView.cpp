@@ -4,6 +4,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesResultsHeaderContentView.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
@@ -45,7 +46,14 @@ void TavoResultsHeaderView::Populate(Delegate<void(bool)> pageTurn) {
     DisableAllHeaders();
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (TavoLeaguesManager::IsLeaguesEnabled() && leagues && leagues->IsCurrentDealLeaguesGame()) {
-        // TODO(leagues): the special-opponent variant instead, in a special-opponent game
+        TavoSpecialOpponentManager* opponent = leagues->specialOpponentManager.get();
+        if (specialOpponentHeaderContent && leagues->isSpecialOpponentCapabilityEnabled() && opponent &&
+            opponent->IsCurrentDealSpecialOpponentGame()) {
+            specialOpponentHeaderContent->node().SetActive(true);
+            specialOpponentHeaderContent->Populate();
+            if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
+            return;
+        }
         if (leaguesHeaderContent) {
             leaguesHeaderContent->node().SetActive(true);
             leaguesHeaderContent->Populate();
