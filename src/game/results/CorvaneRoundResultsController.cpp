@@ -27,6 +27,7 @@
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -98,6 +99,7 @@ REFLECT(CorvaneRoundResultsElement) {
     r.Field("celebrationAnimator", &E::celebrationAnimator);
     r.Field("nextButton", &E::nextButton);
     r.Field("skipButton", &E::skipButton);
+    r.Field("hintBanner", &E::hintBanner);
     r.Field("canvasGroup", &E::canvasGroup);
     r.Field("allyTeamScoreResult", &E::allyTeamScoreResult).Required();
     r.Field("opponentTeamScoreResult", &E::opponentTeamScoreResult).Required();
@@ -123,9 +125,10 @@ REFLECT(CorvaneRoundResultsController) {
 
 CorvaneRoundResultsElement::CorvaneRoundResultsElement() : tweenSequence(MakeShared<KivoTweenSequenceController>()) {}
 
-void CorvaneRoundResultsElement::Init(CorvaneRoundResultsController& owner) {
+void CorvaneRoundResultsElement::Init(CorvaneRoundResultsController& owner, const KivoLayout* currentLayout,
+                                      const KivoLayout* supportedLayouts) {
     controller_ = Ref<CorvaneRoundResultsController>(&owner);
-    // TODO(cardtable): the hint banner's own Init with the view's layouts
+    if (hintBanner) hintBanner->Init(currentLayout, supportedLayouts);
     SetNextButtonLabel(false);
     if (skipButton) skipButton->onClick.AddListener({this, &CorvaneRoundResultsElement::OnSkipButtonPressed});
     if (nextButton)
@@ -156,7 +159,9 @@ void CorvaneRoundResultsElement::PlayOutroAnimation() {
 }
 
 void CorvaneRoundResultsElement::ClearHints() {
-    // TODO(cardtable): the hint banner cancels its hint and is deactivated
+    if (!hintBanner) return;
+    hintBanner->CancelHintUI();
+    hintBanner->node().SetActive(false);
 }
 
 void CorvaneRoundResultsElement::CancelSequence() {
@@ -572,7 +577,9 @@ const CorvaneRoundResultsAnimationParameters& CorvaneRoundResultsController::Ani
 
 void CorvaneRoundResultsController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
     KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
-    ForEachLayout([this](CorvaneRoundResultsElement& element) { element.Init(*this); });
+    ForEachLayout([this, currentLayout, supportedLayouts](CorvaneRoundResultsElement& element) {
+        element.Init(*this, currentLayout, supportedLayouts);
+    });
 }
 
 void CorvaneRoundResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {

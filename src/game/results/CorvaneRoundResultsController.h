@@ -19,6 +19,7 @@ class Image;
 class Label;
 struct KivoAudioHook;
 class KivoGenericTweener;
+class KivoHintsBannerController;
 class KivoTMPButton;
 class KivoTweenSequenceController;
 class CorvaneAudioHooks;
@@ -57,7 +58,7 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     Ref<Label> celebrationText;
     Ref<Label> celebrationTextEcho;
     Ref<Image> celebrationMedal;
-    // TODO(cardtable): hintBanner, the layout's hint banner, once the hints banner view exists
+    Ref<KivoHintsBannerController> hintBanner;
     Ref<Label> onlineReadyTimerText;
     Color originalTurnTimerTextColor{1, 1, 1, 1};
     Color animatedColor{1, 1, 1, 1};
@@ -65,7 +66,8 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     Shared<KivoTweenSequenceController> tweenSequence;
 
     CorvaneRoundResultsElement();
-    void Init(CorvaneRoundResultsController& controller);
+    void Init(CorvaneRoundResultsController& controller, const KivoLayout* currentLayout,
+              const KivoLayout* supportedLayouts);
 
     void PerformRoundResultsTweenSequence(const CorvaneRoundResultsAnimationParameters& animParams,
                                           std::function<void(bool isCanceled, bool isUndo)> onCompleted);
