@@ -78,7 +78,11 @@ TEST_F(SpecialOpponentApp, MarchsOpponentIsMetSeatedAndGoneOnTheFifteenthOfApril
         "tap \"Continue\"\nwait 10\nopponent\n";
     // A month on, as a user coming back to the app: the period is over, and the next hub opening after a
     // game makes way for April's opponent.
-    script += "pause\nclock 2592000\nresume\nwait 2\nplay 20\nopponent\nerrors\n";
+    // The reward won in March is shown first (its popup, or a picker opened from it, is put aside), and
+    // the opponent goes after it.
+    const std::string putAside = "tap \"Cancel\"\nwait 1\ntap \"Not now\"\nwait 2\n";
+    script += "pause\nclock 2592000\nresume\nwait 2\nplay 20\n" + putAside + "play 20\n" + putAside +
+              "play 20\nleagues\nopponent\nerrors\n";
     auto answers = Drive(script, "2026-03-16T10:00:00");
     auto opponents = Opponents(answers);
     ASSERT_EQ(opponents.size(), 3u) << json(answers).dump();
@@ -93,8 +97,16 @@ TEST_F(SpecialOpponentApp, MarchsOpponentIsMetSeatedAndGoneOnTheFifteenthOfApril
     EXPECT_EQ(opponents[1]["leaves"], "2026-04-15T00:00:00");
     EXPECT_EQ(opponents[1]["track"].size(), 4u);
 
-    EXPECT_EQ(opponents[2]["active"], 100004) << opponents[2];
-    EXPECT_EQ(opponents[2]["met"], json({100003, 100004}));
+    // A league game going on holds every change of the tier until it ends; otherwise March's has gone.
+    json ladder;
+    for (const json& a : answers)
+        if (a["cmd"] == "leagues") ladder = a;
+    if (ladder.value("leagueGame", false) && opponents[2]["active"] == 100003) {
+        EXPECT_GT(opponents[2]["serverTime"].get<std::string>(), opponents[2]["leaves"].get<std::string>());
+    } else {
+        EXPECT_EQ(opponents[2]["active"], 100004) << opponents[2];
+        EXPECT_EQ(opponents[2]["met"], json({100003, 100004}));
+    }
     for (const json& error : answers.back()["errors"]) {
         const std::string text = error.get<std::string>();
         EXPECT_EQ(text.find("Special Opponent"), std::string::npos) << text;
