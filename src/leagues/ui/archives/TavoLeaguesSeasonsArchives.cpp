@@ -9,6 +9,7 @@
 #include "engine/base/Exception.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 
 namespace {
 [[noreturn]] void ThrowInvalidMonth(int month) {
@@ -22,8 +23,12 @@ namespace {
 TavoLeaguesSeasonsMonthArchive::TavoLeaguesSeasonsMonthArchive(TavoLeaguesSeasonsMonth argMonth, int32_t tier,
                                                                int32_t argPoints, int32_t series)
     : tierReached(tier), month(argMonth), points(argPoints), championsSeries(series) {
-    // TODO(leagues): leaguesPointsAtSeasonStart and leaguesTierAtSeasonStart from the seasons manager's
-    // leaguesPointsAtStartOfSeason / leaguesTierAtStartOfSeason; unrecorded (-1) until it exists
+    // A badge earned now belongs to the running season, which says where the user started it.
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (leagues && leagues->seasonsManager) {
+        leaguesPointsAtSeasonStart = leagues->seasonsManager->leaguesPointsAtStartOfSeason;
+        leaguesTierAtSeasonStart = leagues->seasonsManager->leaguesTierAtStartOfSeason;
+    }
     championsSeriesAtStartOfSeason =
         (series > 1 && leaguesTierAtSeasonStart != -1 && tier < leaguesTierAtSeasonStart) ? series - 1 : series;
 }
