@@ -16,6 +16,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/CorvaneLeaguesRematchManager.h"
+#include "leagues/seasons/CorvaneLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
 #include "util/extensions/ListExtensions.h"
 
@@ -51,8 +52,9 @@ Shared<TavoSpecialOpponentManager> CorvaneLeaguesManager::MakeSpecialOpponentMan
     return MakeShared<CorvaneSpecialOpponentManager>(configuration);
 }
 
-// TODO(leagues): MakeSeasons (a new CorvaneLeaguesSeasonsManager) once that sub-manager exists; until then
-// seasons stay off.
+Shared<TavoLeaguesSeasonsManager> CorvaneLeaguesManager::MakeSeasons() {
+    return MakeShared<CorvaneLeaguesSeasonsManager>();
+}
 
 bool CorvaneLeaguesManager::IsCurrentGameCompleted() const {
     CorvaneGameLogic* logic = GameLogic();

@@ -14,6 +14,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
@@ -139,7 +140,7 @@ void TavoLeaguesManager::MarkBotUpdateAsHavingHappenedToday() { lastDailyBotProg
 
 void TavoLeaguesManager::ProcessPendingLeaguesResultsIfNeeded(const std::vector<int>& playerScores) {
     if (!pendingLeaguesGameResults) return;
-    // TODO(leagues): the seasons sub-manager marks a game played this season while seasons are active
+    if (seasonsManager && seasonsManager->areSeasonsActive()) seasonsManager->AttemptToMarkGameAsCompletedThisSeason();
     UpdateLeaguesPointsForGameResult(playerScores);
     pendingLeaguesGameResults = false;
     OnLeaguesGameCompleted();

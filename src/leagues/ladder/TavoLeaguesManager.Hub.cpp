@@ -3,6 +3,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "core/logging/KivoLogger.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
@@ -64,8 +65,10 @@ bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFin
         if (pointsAllocationManager->TryShowLeaguesPointsChangePopup(conditions, onContinueHubAnimations)) return true;
         if (pointsAllocationManager->AttemptToShowLeaguesRebalancePopup(onContinueHubAnimations)) return true;
     }
-    // TODO(leagues): the champions sub-manager while its capability is on, then the seasons sub-manager, each
-    // with the continuation
+    // TODO(leagues): the champions sub-manager while its capability is on, before seasons
+    if (seasonsManager &&
+        seasonsManager->CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(onContinueHubAnimations))
+        return true;
     if (isSpecialOpponentCapabilityEnabled()) {
         return specialOpponentManager->AttemptToDoSpecialOpponentActionsWhileHubIsOpen(onContinueHubAnimations,
                                                                                        conditions, currentActionDepth);

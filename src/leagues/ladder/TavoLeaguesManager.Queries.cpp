@@ -14,6 +14,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
@@ -239,7 +240,8 @@ void TavoLeaguesManager::PopulatePlayerData(AnalyticsEvent* dictionary) const {
     dictionary->Set("parameter_competetivepoints", AnalyticsValue(GetPlayerCurrentPoints()));
     dictionary->Set("parameter_leagueposition",
                     AnalyticsValue(humanPlayerParticipantData ? humanPlayerParticipantData->currentRankInTier : 0));
-    // TODO(leagues): the seasons and champions sub-managers add their columns
+    if (seasonsManager) seasonsManager->PopulatePlayerData(dictionary);
+    // TODO(leagues): the champions sub-manager adds its columns
 }
 
 void TavoLeaguesManager::LogLeaguesTierReachedEvent() {

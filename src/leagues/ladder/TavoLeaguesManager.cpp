@@ -1,4 +1,5 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 
 #include <algorithm>
@@ -73,8 +74,11 @@ void TavoLeaguesManager::DoFirstUpdate() {
     if (!IsLeaguesEnabled()) return;
     if (uiManager) uiManager->InitUI();
     // TODO(services): register as the notification manager's
-    // provider; TODO(leagues): seasons (first update and UI), champions and ruleset first updates, each
-    // when present
+    // provider; TODO(leagues): champions and ruleset first updates, each when present
+    if (seasonsManager) {
+        seasonsManager->DoFirstUpdate();
+        seasonsManager->InitUI();
+    }
     if (specialOpponentManager) specialOpponentManager->DoFirstUpdate();
 }
 
@@ -93,18 +97,18 @@ void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
         remote ? remote->GetRemoteConfigValueBool(REMOTE_BOT_WEIGHTING_KEY, defaultBotWeightingEnabled())
                : defaultBotWeightingEnabled();
     if (rematchManager) rematchManager->LoadFirebaseRemoteCallback(isFirstRun);
-    // TODO(leagues): the ruleset, seasons and champions sub-managers, each when present
+    // TODO(leagues): the ruleset and champions sub-managers, each when present (the ruleset before seasons)
+    if (seasonsManager) seasonsManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (pointsAllocationManager) pointsAllocationManager->LoadFirebaseRemoteCallback(false);
     if (specialOpponentManager) specialOpponentManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (dynamicDifficultyManager) dynamicDifficultyManager->LoadFirebaseRemoteCallback(isFirstRun);
 }
 
 bool TavoLeaguesManager::HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) {
-    (void)parameters;
     if (!IsLeaguesEnabled()) AttemptToMakeLeaguesAvailable();
-    // TODO(leagues): the seasons sub-manager restores season badges, the champions sub-manager its data;
-    // without them nothing is restored
-    return false;
+    const bool seasons = seasonsManager && seasonsManager->AttemptBadgeRestoreFromUrl(&parameters);
+    // TODO(leagues): the champions sub-manager restores its data too; either success counts
+    return seasons;
 }
 
 // ---- gates
@@ -122,8 +126,10 @@ void TavoLeaguesManager::AttemptToMakeLeaguesAvailable() {
 bool TavoLeaguesManager::isRematchCapabilityEnabled() const {
     return rematchManager && rematchManager->isRematchCapabilityEnabled();
 }
-bool TavoLeaguesManager::isSeasonsCapabilityEnabled() const { return false; }
-bool TavoLeaguesManager::areSeasonsActive() const { return false; }
+bool TavoLeaguesManager::isSeasonsCapabilityEnabled() const {
+    return seasonsManager && seasonsManager->isSeasonsCapabilityEnabled();
+}
+bool TavoLeaguesManager::areSeasonsActive() const { return seasonsManager && seasonsManager->areSeasonsActive(); }
 bool TavoLeaguesManager::isChampionsCapabilityEnabled() const { return false; }
 bool TavoLeaguesManager::IsInChampionsTier() const { return false; }
 int TavoLeaguesManager::GetChampionsSeries() const { return -1; }
@@ -208,7 +214,8 @@ void TavoLeaguesManager::SaveMyData(KivoIStorageWriter& writer) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->SaveMyData(writer);
     if (pointsAllocationManager) pointsAllocationManager->SaveMyData(writer);
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->SaveMyData(writer);
-    // TODO(leagues): ruleset, seasons and champions (when present), in this order
+    // TODO(leagues): the ruleset before seasons and champions after them, when present
+    if (seasonsManager) seasonsManager->SaveMyData(writer);
     if (specialOpponentManager) specialOpponentManager->SaveMyData(writer);
 }
 
@@ -348,7 +355,8 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->LoadMyData(reader);
     // The ticket is read only once the remote switches are known, so a ticket of an earlier run is left unread.
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->LoadMyData(reader);
-    // TODO(leagues): ruleset, seasons and champions load, each when present
+    // TODO(leagues): the ruleset before seasons and champions after them, each when present
+    if (seasonsManager) seasonsManager->LoadMyData(reader);
     if (specialOpponentManager) specialOpponentManager->LoadMyData(reader);
     if (pointsAllocationManager && humanPlayerTotalTierPoints < 1 &&
         pointsAllocationManager->HasAPendingSwapForAnyPointsRebalance())

@@ -1,5 +1,8 @@
 #include "leagues/ui/TavoLeaguesBadge.h"
 
+#include <algorithm>
+#include <string>
+
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
@@ -7,6 +10,7 @@
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
 
 REFLECT(TavoLeaguesBadgeLaurel) {
     r.Field("decorationPrize", &TavoLeaguesBadgeLaurel::decorationPrize);
@@ -73,6 +77,47 @@ Image* TavoLeaguesBadge::GetPrizeImage(bool isFinalGemTier) {
 bool TavoLeaguesBadge::HandleChampionIcon(const TavoLeaguesTierDefinition*, int, bool, bool) {
     // TODO(leagues): a champions tier shows the champions badge in place of every layer
     return false;
+}
+
+void TavoLeaguesBadge::SetUpLeagueBadgeIconForMonth(const TavoLeaguesSeasonsMonthArchive* month) {
+    const TavoLeaguesManager* manager = TavoLeaguesManager::Instance();
+    if (!month || !manager || !manager->leaguesConfiguration) return;
+    const TavoLeaguesConfiguration& config = *manager->leaguesConfiguration;
+    const auto tiers = config.tierDefinitions();
+    const int count = static_cast<int>(tiers.size());
+    // Champions tiers never join the ladder here, so every badge names a base tier.
+    if (count == 0) return;
+    const int index = std::clamp(month->tierReached, 0, count - 1);
+    const TavoLeaguesTierDefinition* tier = tiers[static_cast<size_t>(index)].get();
+    if (!tier || HandleChampionIcon(tier, month->championsSeries, true, true)) return;
+
+    const int gem = config.FindGemCategoryIndexOfGivenTier(index);
+    const bool final = config.IsGemTierTheFinal(gem);
+    const int step = index - config.FindStartingTierOfGemTierOfGivenTier(index);
+    SetBase(gem);
+    if (final) {
+        SetCrown(step >= 1 ? step : -1);
+        if (sparkles) sparkles->SetActive(step > 0);
+        SetPointsContainer(step);
+        SetPointsLabel(step, std::to_string(month->points));
+        SetLaurel(-1, nullptr);
+    } else {
+        if (sparkles) sparkles->SetActive(false);
+        SetPointsContainer(-1);
+        SetCrown(-1);
+        SetLaurel(gem, tier->prizeSprite);
+    }
+    Image* prize = GetPrizeImage(final);
+    if (!prize) return;
+    const int slot = static_cast<int>(month->month) - 1;
+    if (slot >= 0 && slot < static_cast<int>(config.seasonBadgeSprites.size()) && config.seasonBadgeSprites[slot]) {
+        prize->node().SetActive(true);
+        prize->setSprite(config.seasonBadgeSprites[slot]);
+    }
+    if (final)
+        prize->setMaterial(config.seasonBadgeGrandmasterMaterial);
+    else if (!final && step >= 0 && step < static_cast<int>(config.seasonBadgeMaterials.size()))
+        prize->setMaterial(config.seasonBadgeMaterials[step]);
 }
 
 void TavoLeaguesBadge::SetUpLeagueBadgeIcon(const TavoLeaguesManager* manager, int suppliedTierIndex,

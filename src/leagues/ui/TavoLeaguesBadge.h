@@ -11,6 +11,7 @@ class Label;
 class Node;
 class Sprite;
 class TavoLeaguesManager;
+class TavoLeaguesSeasonsMonthArchive;
 class TavoLeaguesTierDefinition;
 
 /// A gem group's laurel: a prize decoration when the tier has one, a plain one otherwise.
@@ -41,6 +42,9 @@ class TavoLeaguesBadge : public Behaviour {
     /// Draws the badge of a tier; nothing for an index past the tier list.
     void SetUpLeagueBadgeIcon(const TavoLeaguesManager* manager, int suppliedTierIndex, int suppliedChampionsSeries,
                               bool shouldShowChampionsRibbon);
+
+    /// Draws a month's season badge: the tier reached, its points in the top group, the month's picture.
+    void SetUpLeagueBadgeIconForMonth(const TavoLeaguesSeasonsMonthArchive* month);
 
     void SetBase(int index);
     void SetCrown(int index);

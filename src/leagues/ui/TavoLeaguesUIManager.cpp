@@ -15,6 +15,7 @@
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
@@ -341,5 +342,8 @@ void TavoLeaguesUIManager::UpdateLeaguesAvatarUINickname(const std::string& nick
 void TavoLeaguesUIManager::HandleScreenResize(const KivoLayout& layout) {
     if (leaguesHub_) leaguesHub_->HandleScreenSizeChanged(layout);
     if (tallyBadge_) tallyBadge_->CancelTransitionAnimation();
-    // TODO(leagues): both badge collections and the seasons manager, once seasons exist
+    // TODO(leagues): both badge collections, once the season badge collection exists
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (leagues && leagues->seasonsManager && leagues->isSeasonsCapabilityEnabled())
+        leagues->seasonsManager->HandleScreenResize(layout);
 }

@@ -1,6 +1,7 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubPlayerTierView.h"
 
 #include "cardtable/logic/TavoUtil.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -8,6 +9,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "ui/widgets/buttons/KivoButton.h"
@@ -62,9 +64,8 @@ void TavoLeaguesHubPlayerTierView::Populate() {
 
 void TavoLeaguesHubPlayerTierView::DoUpdate(KivoTimeVals) {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
-    if (!m || !m->seasonsManager || !seasonsElements.seasonTimerLabel) return;
-    // TODO(leagues): ShowSeasonTimeLeft(seasonsManager->currentSeasonEndsDate - DateTime::Now()) once the
-    // seasons manager exists (it is absent until then, so no countdown runs)
+    if (!m || !m->seasonsManager || !m->areSeasonsActive() || !seasonsElements.seasonTimerLabel) return;
+    ShowSeasonTimeLeft(m->seasonsManager->currentSeasonEndsDate - KivoDateTime::Now());
 }
 
 void TavoLeaguesHubPlayerTierView::ShowSeasonTimeLeft(const TimeSpan& remaining) {

@@ -1,0 +1,192 @@
+// The season popups drawn for real from their content at phone portrait, phone landscape and tablet
+// sizes: the introduction and the season-end popup. Pictures are kept with CORVANE_KEEP_SHOTS=dir.
+#include <gtest/gtest.h>
+
+#include "support/Testing.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/host/EngineLoop.h"
+#include "engine/host/Host.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Object.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "game/leagues/CorvaneLeaguesManager.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/seasons/TavoLeaguesSeasonsFTUEController.h"
+#include "leagues/seasons/TavoLeaguesSeasonsStartEndController.h"
+#include "leagues/ui/TavoLeaguesBadge.h"
+#include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+Host* SharedHost() {
+    static Host* host = nullptr;
+    if (host) return host;
+    auto* made = new Host();
+    HostOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    if (!made->Start(o)) return nullptr;
+    return host = made;
+}
+
+struct ScreenShape {
+    const char* name;
+    int width, height;
+    KivoLayout layout;
+};
+const ScreenShape kShapes[] = {
+    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
+    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
+    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
+};
+
+class DrawnSeasonsTest : public ::testing::TestWithParam<ScreenShape> {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        const ScreenShape& shape = GetParam();
+        SharedHost()->SetSize(shape.width, shape.height);
+        Camera::SetScreenSize(shape.width, shape.height);
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        ladder = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+        ladder->leaguesConfiguration = DataAsset::Load<TavoLeaguesConfiguration>("data/leagues/LeaguesConfiguration");
+        KivoDictionaryStorage store;
+        ladder->LoadMyData(store);
+        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        auto* scaler = canvas->AddComponent<CanvasScaler>();
+        scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
+        scaler->referenceResolution = {2048, 2732};
+        scaler->screenMatchMode = ScreenMatchMode::Expand;
+        auto* felt = Node::Create("felt", canvas, &RectTransform::StaticType())->AddComponent<Image>();
+        felt->setSprite(Resources::Load<Sprite>("art/kit/felt"));
+        felt->node().transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
+        felt->node().transformAs<RectTransform>()->setSizeDelta({0, 0});
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += 1.0f / 60) {
+            const KivoTimeVals dt{1.0f / 60, 1.0f / 60};
+            tweens->DoUpdate(dt);
+            timers->DoUpdate(dt);
+            EngineLoop::instance().Tick(1.0 / 60);
+        }
+    }
+    void Shot(const std::string& what) {
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        TempFolder dir;
+        EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
+        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
+            Graphics::Screenshot((std::filesystem::path(keep) / (what + "_" + GetParam().name + ".png")).string());
+    }
+    template <class T>
+    T* Make(const char* path) {
+        Node* n = Instantiate(Template::Load(path), canvas);
+        EXPECT_TRUE(n) << path;
+        T* view = n ? n->GetComponent<T>() : nullptr;
+        EXPECT_TRUE(view) << path;
+        return view;
+    }
+    KivoLayout Supported() const { return KivoLayout{GetParam().layout.device, -1, -1, -1}; }
+
+    KivoTweenManager* tweens = nullptr;
+    KivoTimerManager* timers = nullptr;
+    CorvaneLeaguesManager* ladder = nullptr;
+    Node* canvas = nullptr;
+};
+}  // namespace
+
+TEST_P(DrawnSeasonsTest, TheIntroductionNamesTheUsersGroupAndOnlyItsButtonClosesIt) {
+    ladder->humanPlayerCurrentLeagueTier = 6;
+    auto* popup = Make<TavoLeaguesSeasonsFTUEController>("leagues/seasons/SeasonsFTUE");
+    ASSERT_TRUE(popup);
+    const KivoLayout supported = Supported();
+    popup->Init(&GetParam().layout, &supported);
+    int done = 0;
+    popup->Init([&] { ++done; });
+    TavoLeaguesSeasonsFTUEElements* shown = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(shown && shown->popupSubHeaderText && shown->popupBodyText);
+    EXPECT_NE(shown->popupSubHeaderText->text().find("Bronze"), std::string::npos) << shown->popupSubHeaderText->text();
+    EXPECT_NE(shown->popupBodyText->text().find("Silver"), std::string::npos) << shown->popupBodyText->text();
+    Run(0.9f);
+    Shot("seasons_intro");
+    EXPECT_TRUE(popup->HandleBackButtonPressed());
+    popup->ViewDismissedByClickingDimmer();
+    EXPECT_EQ(done, 0);
+    ExpectErrors noSounds("audio hooks are not defined");
+    shown->HandleCloseButtonClicked();
+    shown->HandleCloseButtonClicked();
+    EXPECT_EQ(done, 1);
+}
+
+TEST_P(DrawnSeasonsTest, TheIntroductionInTheFinalGroupSpeaksOfTheBest) {
+    const int last = static_cast<int>(ladder->leaguesConfiguration->tierDefinitions().size()) - 1;
+    ladder->humanPlayerCurrentLeagueTier = last;
+    auto* popup = Make<TavoLeaguesSeasonsFTUEController>("leagues/seasons/SeasonsFTUE");
+    ASSERT_TRUE(popup);
+    const KivoLayout supported = Supported();
+    popup->Init(&GetParam().layout, &supported);
+    popup->Init(nullptr);
+    TavoLeaguesSeasonsFTUEElements* shown = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(shown && shown->popupBodyText);
+    EXPECT_NE(shown->popupBodyText->text().find("very best"), std::string::npos) << shown->popupBodyText->text();
+}
+
+TEST_P(DrawnSeasonsTest, TheSeasonEndPopupTellsTheMonthBothTiersAndShowsTheBadge) {
+    ladder->humanPlayerCurrentLeagueTier = 5;
+    auto* popup = Make<TavoLeaguesSeasonsStartEndController>("leagues/seasons/SeasonsStartEnd");
+    ASSERT_TRUE(popup);
+    const KivoLayout supported = Supported();
+    popup->Init(&GetParam().layout, &supported);
+    TavoLeaguesSeasonsMonthArchive march(TavoLeaguesSeasonsMonth::MAR, 7, 780, -1);
+    march.leaguesPointsAtSeasonStart = -1;
+    int done = 0;
+    popup->InitSeasonsStartEndInfo(march, [&] { ++done; });
+    TavoLeaguesSeasonsStartEndElement* shown = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(shown && shown->headerLabel && shown->bodyText && shown->closeButton);
+    EXPECT_NE(shown->headerLabel->text().find("March"), std::string::npos) << shown->headerLabel->text();
+    const std::string body = shown->bodyText->text();
+    EXPECT_NE(body.find(ladder->GetLeagueTier(7)->tierTitle.Get()), std::string::npos) << body;
+    EXPECT_NE(body.find(ladder->GetLeagueTier(5)->tierTitle.Get()), std::string::npos) << body;
+    EXPECT_FALSE(shown->closeButton->node().activeSelf());
+    EXPECT_EQ(popup->GetCurrentBadgeObject(), shown->badge.get());
+    Run(0.9f);
+    Shot("season_end");
+    EXPECT_TRUE(popup->HandleBackButtonPressed());
+    EXPECT_EQ(done, 0);
+    ExpectErrors noSounds("audio hooks are not defined");
+    shown->HandlePlayButtonClicked();
+    EXPECT_EQ(done, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, DrawnSeasonsTest, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
