@@ -7,6 +7,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/core/KivoUtil.h"
 #include "util/ui/RectTransformExtensions.h"
@@ -59,23 +60,21 @@ void KivoSafeAreaOffset::OnCreated() {
 }
 
 void KivoSafeAreaOffset::OnEnabled() {
-    // TODO(ui): the facade's onScreenSizeChanged, which passes the layout; the base's event is the same moment
-    if (auto manager = KivoUIManagerBase::instance())
-        manager->DelHandleScreenSizeChanged += KivoEvent<>::Listener(this, &KivoSafeAreaOffset::OnScreenSizeChanged);
+    if (Ref<KivoUIManager> manager = KivoUIManager::instance())
+        manager->SubscribeToScreenSizeChanged({this, &KivoSafeAreaOffset::OnScreenSizeChanged});
     UpdateSafeArea(KivoUIManagerBase::currentLayout());
 }
 
 void KivoSafeAreaOffset::OnDisabled() {
-    if (auto manager = KivoUIManagerBase::instance())
-        manager->DelHandleScreenSizeChanged.Unsubscribe(
-            KivoEvent<>::Listener(this, &KivoSafeAreaOffset::OnScreenSizeChanged));
+    if (Ref<KivoUIManager> manager = KivoUIManager::instance())
+        manager->UnsubscribeFromScreenSizeChanged({this, &KivoSafeAreaOffset::OnScreenSizeChanged});
     if (rectTransform) {
         rectTransform->setOffsetMin(startOffsetMin);
         rectTransform->setOffsetMax(startOffsetMax);
     }
 }
 
-void KivoSafeAreaOffset::OnScreenSizeChanged() { UpdateSafeArea(KivoUIManagerBase::currentLayout()); }
+void KivoSafeAreaOffset::OnScreenSizeChanged(const KivoLayout& layout) { UpdateSafeArea(layout); }
 
 Rect KivoSafeAreaOffset::GetSafeAreaRectInCanvasSpace() {
     const Rect s = KivoUtil::GetSafeAreaInUISpace();
@@ -123,20 +122,18 @@ void KivoSafeAreaPadding::OnCreated() {
 }
 
 void KivoSafeAreaPadding::OnEnabled() {
-    // TODO(ui): the facade's onScreenSizeChanged, which passes the layout; the base's event is the same moment
-    if (auto manager = KivoUIManagerBase::instance())
-        manager->DelHandleScreenSizeChanged += KivoEvent<>::Listener(this, &KivoSafeAreaPadding::OnScreenSizeChanged);
+    if (Ref<KivoUIManager> manager = KivoUIManager::instance())
+        manager->SubscribeToScreenSizeChanged({this, &KivoSafeAreaPadding::OnScreenSizeChanged});
     UpdateSafeArea(KivoUIManagerBase::currentLayout());
 }
 
 void KivoSafeAreaPadding::OnDisabled() {
-    if (auto manager = KivoUIManagerBase::instance())
-        manager->DelHandleScreenSizeChanged.Unsubscribe(
-            KivoEvent<>::Listener(this, &KivoSafeAreaPadding::OnScreenSizeChanged));
+    if (Ref<KivoUIManager> manager = KivoUIManager::instance())
+        manager->UnsubscribeFromScreenSizeChanged({this, &KivoSafeAreaPadding::OnScreenSizeChanged});
     if (layoutGroup) layoutGroup->setPadding(initialPadding);
 }
 
-void KivoSafeAreaPadding::OnScreenSizeChanged() { UpdateSafeArea(KivoUIManagerBase::currentLayout()); }
+void KivoSafeAreaPadding::OnScreenSizeChanged(const KivoLayout& layout) { UpdateSafeArea(layout); }
 
 void KivoSafeAreaPadding::UpdateSafeArea(const KivoLayout&) {
     if (!layoutGroup) return;

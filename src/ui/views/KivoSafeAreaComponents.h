@@ -32,7 +32,7 @@ class KivoSafeAreaOffset : public Behaviour {
     void OnDisabled() override;
 
   private:
-    void OnScreenSizeChanged();
+    void OnScreenSizeChanged(const KivoLayout& layout);
 };
 
 /// Pads a layout group's sides by the screen's safe area.
@@ -54,7 +54,7 @@ class KivoSafeAreaPadding : public Behaviour {
     void OnDisabled() override;
 
   private:
-    void OnScreenSizeChanged();
+    void OnScreenSizeChanged(const KivoLayout& layout);
 };
 
 /// Keeps an element at its authored aspect ratio, scaled to fit inside its parent.

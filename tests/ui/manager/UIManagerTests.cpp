@@ -38,6 +38,7 @@
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoSafeAreaComponents.h"
 #include "ui/views/KivoToastManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoToggleableContainers.h"
@@ -93,12 +94,21 @@ class SlideView : public Behaviour, public KivoIPresentableUIView {
     void DoUpdate(KivoTimeVals) override {}
     void DoFirstUpdate() override {}
 };
+
+// Records the layouts it is laid out for instead of moving anything.
+class SafeAreaWatcher : public KivoSafeAreaOffset {
+    CORVANE_OBJECT(SafeAreaWatcher, KivoSafeAreaOffset)
+  public:
+    std::vector<int> orientations;
+    void UpdateSafeArea(const KivoLayout& layout) override { orientations.push_back(layout.orientation); }
+};
 }  // namespace
 
 REFLECT(TestDefinitions) {}
 REFLECT(TestUIManager) {}
 REFLECT(TestGameManager) {}
 REFLECT(SlideView) {}
+REFLECT(SafeAreaWatcher) {}
 
 namespace {
 using Type = KivoToastManager::ToastType;
@@ -396,6 +406,36 @@ TEST_F(UIManagerTest, AResizeAnnouncesTheLayoutAndCutsGenieShrinksShort) {
     EXPECT_EQ(orientations.size(), 1u);
     Tick(1.0f);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(UIManagerTest, SafeAreasFollowTheAnnouncedLayoutWhileEnabled) {
+    ui->DoFirstUpdate();
+    Tick(0.05f);
+    auto* watcher = Node::Create("Safe", &ui->node(), &RectTransform::StaticType())->AddComponent<SafeAreaWatcher>();
+    ASSERT_EQ(watcher->orientations.size(), 1u);  // laid out once when enabled
+
+    Camera::SetScreenSize(1280, 720);
+    Tick(0.05f);
+    EXPECT_EQ(watcher->orientations, (std::vector<int>{1, 2}));
+
+    watcher->node().SetActive(false);
+    Camera::SetScreenSize(720, 1280);
+    Tick(0.05f);
+    EXPECT_EQ(watcher->orientations.size(), 2u);
+}
+
+TEST_F(UIManagerTest, TheGameManagersDelayedResizeLaysTheUIOutAgainOnceTheDelayIsOver) {
+    ui->DoFirstUpdate();
+    Tick(0.05f);
+    int announced = 0;
+    KivoUIManager::OnScreenSizeChangedCallback listener(gm, [&](const KivoLayout&) { ++announced; });
+    ui->SubscribeToScreenSizeChanged(listener);
+
+    gm->ResizeAfterTimeDelay(0.3f);
+    Tick(0.2f);
+    EXPECT_EQ(announced, 0);
+    Tick(0.2f);
+    EXPECT_EQ(announced, 1);
 }
 
 TEST_F(UIManagerTest, TheToolbarIsBuiltAtTheFirstUpdateAndFollowsTheHud) {
