@@ -339,7 +339,7 @@ void CorvaneGameLogic::ScoreRound() {
     for (auto* card : deckCards()) card->SetVisibility(false);
     if (!HasGameBeenWon())
         if (auto* header = Header()) header->SetDealTypeButtonInteraction(false);
-    // TODO(cardtable): the card-game layer's widget interaction off
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->SetWidgetInteraction(false);
     if (TavoEmoteManager::IsEmotesEnabled())
         if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
             emotes && emotes->emoteUIManager && emotes->emoteUIManager->playerEmoteMenuController) {

@@ -182,7 +182,7 @@ void CorvanePlayer::EndTurn() {
 void CorvanePlayer::UpdatePlayerUIForNewTurn() {
     if (!isHumanPlayer) return;
     if (auto* lg = logic.get(); lg && lg->hintManager) lg->hintManager->ClearHints(true, false, false, false);
-    // TODO(ui): the toolbar shown for a game in which the user has control
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->ShowToolbarForCurrentGameAndAppUserHasControl();
 }
 
 void CorvanePlayer::StopAllExecutionAndAnimations() {

@@ -583,7 +583,7 @@ void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> di
     } else if (gameResultsController) {
         gameResultsController->Dismiss(animate);
     }
-    // TODO(services): the results cross-promotion tray is detached
+    // TODO(connected): the results cross-promotion tray is detached
     SetWidgetInteraction(true);
     if (toolBar)
         for (KivoToolbarButtons b : {KivoToolbarButtons::Settings, KivoToolbarButtons::MoreGames,
