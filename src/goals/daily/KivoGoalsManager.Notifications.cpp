@@ -12,6 +12,9 @@ constexpr LocKey::Kivo OS_PROMPT_TITLE = LocKey::KivoKey("GOALS_NOTIFICATIONS_OF
 constexpr LocKey::Kivo OS_PROMPT_TEXT = LocKey::KivoKey("GOALS_NOTIFICATIONS_OFF_TEXT");
 constexpr LocKey::Kivo OS_PROMPT_KEEP_OFF = LocKey::KivoKey("GOALS_NOTIFICATIONS_OFF_KEEP");
 constexpr LocKey::Kivo OS_PROMPT_SETTINGS = LocKey::KivoKey("GOALS_NOTIFICATIONS_OFF_SETTINGS");
+constexpr LocKey::Kivo REMINDER_TITLE = LocKey::KivoKey("GOALS_REMINDER_TITLE");
+constexpr LocKey::Kivo REMINDER_ACTION = LocKey::KivoKey("GOALS_REMINDER_ACTION");
+constexpr const char* REMINDER_CHANNEL = "NewGoalsNotificationChannelID";
 
 void UpdateSettingsMenu() {
     if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance()) manager->UpdateSettingsMenu();
@@ -79,4 +82,36 @@ void KivoGoalsManager::VerifyNotificationsEligibility() {
     if (!notifications || notifications->localNotificationsEnabled() || !_goalNotificationsEnabled) return;
     _goalNotificationsEnabled = false;
     UpdateSettingsMenu();
+}
+
+std::vector<KivoNotification> KivoGoalsManager::GetLocalNotificationsToSchedule() {
+    std::vector<KivoNotification> notifications;
+    if (_goalNotificationsEnabled && IsGoalsEnabled() && AreDailyGoalsAvailable())
+        AddDailyGoalNotifications(notifications);
+    return notifications;
+}
+
+void KivoGoalsManager::AddDailyGoalNotifications(std::vector<KivoNotification>& notifications) {
+    // Past reminders are dropped by the notification manager, so every day is built from today.
+    const DateTime today = GetNextRefreshDate().AddDays(-1).date().AddHours(notificationHour);
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    const std::string appTitle = game ? game->GetAppTitle() : std::string();
+    const std::string title = KivoLocalization::Get(REMINDER_TITLE);
+    const std::string action = KivoLocalization::Get(REMINDER_ACTION);
+    // The icons are the manager's; it is the one that asks for this list.
+    Ref<KivoNotificationManager> manager = KivoNotificationManager::instance();
+    const std::string smallIcon = manager ? manager->GetDefaultSmallNotificationIconName() : std::string();
+    const std::string largeIcon = manager ? manager->GetDefaultNotificationIcon() : std::string();
+    for (size_t i = 0; i < NOTIFICATION_DAYS.size(); ++i) {
+        const int32_t code = KivoNotificationManager::newGoalsRequestCodes[i];
+        const int days = NOTIFICATION_DAYS[i];
+        KivoNotificationUserInfo info;
+        info[NOTIFICATION_FLAG] = true;
+        info["parameter_notification_id"] = code;
+        info["parameter_notification_time_interval"] = int32_t(days);
+        notifications.emplace_back(code, -1, REMINDER_CHANNEL, title,
+                                   KivoLocalization::Get(NOTIFICATION_DAY_BODY_KEYS[i], appTitle), today.AddDays(days),
+                                   smallIcon, largeIcon, action, 1, KivoNotification::RepeatInterval::NoRepeat,
+                                   std::move(info));
+    }
 }

@@ -12,6 +12,7 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoToastManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -59,7 +60,8 @@ void KivoGoalsManager::DoFirstUpdate() {
         RefreshGoalsIfNeeded(false);
         EvaluateGoals();
     }
-    // TODO(services): register with the notification manager as a provider of the reminders
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RegisterNotificationProvider(this);
     VerifyNotificationsEligibility();
     MarkAllAwardedGoalsAsShown();
 }

@@ -12,8 +12,10 @@
 #include "goals/daily/KivoDailyGoalsNotificationPrompt.h"
 #include "goals/model/KivoGoalLibrary.h"
 #include "goals/progression/KivoProgressionDelta.h"
+#include "services/notifications/KivoINotificationProvider.h"
 #include "util/events/KivoEvent.h"
 #include "util/links/KivoLinkManager.h"
+#include "util/localization/LocKey.h"
 
 class KivoGameLogic;
 class KivoTimerBase;
@@ -22,7 +24,9 @@ class KivoTimerBase;
 /// that slot is on), rolled from the library after the starter lists; skips ease the
 /// replacement. Feeds game events to the goals, awards experience on won games and the bonus for
 /// the three normal goals, keeps yesterday's set for the goals screen, and saves it all.
-class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>, public KivoILinkHandler {
+class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
+                         public KivoILinkHandler,
+                         public KivoINotificationProvider {
     CORVANE_OBJECT(KivoGoalsManager, KivoSingletonManagerBehaviour<KivoGoalsManager>)
   public:
     static constexpr int MAX_GOAL_SLOTS = 4;
@@ -31,6 +35,11 @@ class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
     static constexpr const char* NOTIFICATION_FLAG = "isNewGoalsReminder";
     static constexpr const char* NOTIFICATION_PROMPT_PREFIX = "KivoDailyGoalsNotificationPrompt";
     static constexpr std::array<int, 5> NOTIFICATION_DAYS{1, 2, 3, 7, 30};
+    /// One reminder text per entry of NOTIFICATION_DAYS; each takes the app's title.
+    static constexpr std::array<LocKey::Kivo, 5> NOTIFICATION_DAY_BODY_KEYS{
+        LocKey::KivoKey("GOALS_REMINDER_BODY_DAY_1"), LocKey::KivoKey("GOALS_REMINDER_BODY_DAY_2"),
+        LocKey::KivoKey("GOALS_REMINDER_BODY_DAY_3"), LocKey::KivoKey("GOALS_REMINDER_BODY_DAY_7"),
+        LocKey::KivoKey("GOALS_REMINDER_BODY_DAY_30")};
 
     // ---- state and content, in order
     bool _isCurrDealFromGoals = false;
@@ -167,6 +176,9 @@ class KivoGoalsManager : public KivoSingletonManagerBehaviour<KivoGoalsManager>,
     void DoSetGoalNotificationsEnabled(bool enabled);
     void ShowOpenOSNotificationPagePrompt();
     void VerifyNotificationsEligibility();
+    /// The reminders of the coming days; empty while the setting, goals or daily goals are off.
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
+    void AddDailyGoalNotifications(std::vector<KivoNotification>& notifications);
     void ShowGoals();
     void SetGoalsProgressToastText(std::string text) { goalsProgressToastText = std::move(text); }
     void LogGoalAnalyticEvent(const std::string& eventName, const KivoGoal& goal,

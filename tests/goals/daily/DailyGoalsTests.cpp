@@ -17,6 +17,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/daily/TavoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 
 namespace {
 
@@ -360,6 +361,53 @@ TEST(DailyGoalsPromptTest, ShowsAtMostThreeTimesSevenDaysApartAndNeverToSubscrib
     EXPECT_EQ(loaded.numTimesDisplayed, 2);
     EXPECT_EQ(loaded.lastTimeDisplayed, now);
     EXPECT_EQ(loaded.earliestDisplayDate, now);
+}
+
+TEST_F(DailyGoalsTest, RemindersFallOnTheNextFiveReminderEveningsOnlyWhileSwitchedOn) {
+    Node::Create("notifications")->AddComponent<KivoNotificationManager>();
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    ASSERT_TRUE(notifications);
+    EXPECT_TRUE(notifications->notificationProviders().empty()) << "registration waits for the first update";
+    manager->DoFirstUpdate();
+    auto providers = notifications->notificationProviders();
+    ASSERT_EQ(providers.size(), 1u);
+    EXPECT_EQ(providers[0], static_cast<KivoINotificationProvider*>(manager));
+
+    EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty()) << "the setting is off by default";
+    manager->setGoalNotificationsEnabled(true);
+    const std::array<int32_t, 5> codes{1, 3, 4, 5, 6};
+    const std::array<DateTime, 5> fires{DateTime(2026, 3, 11, 20, 0, 0), DateTime(2026, 3, 12, 20, 0, 0),
+                                        DateTime(2026, 3, 13, 20, 0, 0), DateTime(2026, 3, 17, 20, 0, 0),
+                                        DateTime(2026, 4, 9, 20, 0, 0)};
+    // Late in the evening and just after midnight, the days count from the current local day.
+    for (DateTime now : {DateTime(2026, 3, 10, 23, 59, 0), DateTime(2026, 3, 11, 0, 1, 0)}) {
+        SetLocal(now);
+        std::vector<KivoNotification> list = manager->GetLocalNotificationsToSchedule();
+        ASSERT_EQ(list.size(), 5u);
+        const int shift = now.day() - 10;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const KivoNotification& n = list[i];
+            EXPECT_EQ(n.requestCode, codes[i]);
+            EXPECT_EQ(n.notificationID, -1);
+            EXPECT_EQ(n.notificationChannelID, "NewGoalsNotificationChannelID");
+            EXPECT_EQ(n.fireDate, fires[i].AddDays(shift)) << i;
+            EXPECT_FALSE(n.title.empty());
+            EXPECT_FALSE(n.body.empty());
+            EXPECT_EQ(n.body.find("{0}"), std::string::npos) << n.body;
+            EXPECT_EQ(n.badgeCount, 1);
+            EXPECT_EQ(n.interval, KivoNotification::RepeatInterval::NoRepeat);
+            ASSERT_TRUE(n.userInfo);
+            EXPECT_EQ(std::get<bool>(n.userInfo->Get("isNewGoalsReminder")), true);
+            EXPECT_EQ(std::get<int32_t>(n.userInfo->Get("parameter_notification_id")), codes[i]);
+            EXPECT_EQ(std::get<int32_t>(n.userInfo->Get("parameter_notification_time_interval")),
+                      KivoGoalsManager::NOTIFICATION_DAYS[i]);
+        }
+    }
+    manager->notificationHour = 9;
+    EXPECT_EQ(manager->GetLocalNotificationsToSchedule()[0].fireDate, DateTime(2026, 3, 12, 9, 0, 0));
+
+    manager->setGoalNotificationsEnabled(false);
+    EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty());
 }
 
 }  // namespace
