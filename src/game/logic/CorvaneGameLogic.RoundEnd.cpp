@@ -520,9 +520,7 @@ void CorvaneGameLogic::SendRoundResultsFTUEEvent() {
 }
 
 std::string CorvaneGameLogic::FormatSuitToTMPLabel(int suit, bool useOutline) const {
-    static const char* const names[] = {"", "Spades", "Diamonds", "Clubs", "Hearts"};
-    std::string name = suit >= 1 && suit <= 4 ? names[suit] : "";
-    // TODO(cardtable): the framework card's suit sprite name, once cards name their suit sprites.
+    const std::string name = KivoCard::GetCardSuitTMPSpriteName(static_cast<KivoCard::Suit>(suit));
     if (useOutline) return Format("<sprite=\"FontSuits2Color\" name=\"{0}\">", name);
     return Format("<sprite name=\"{0}\" color={1}>", name, GetCardSuit2ColorDeckTMPColor(suit));
 }
