@@ -435,7 +435,10 @@ void TavoCustomizeEmotePickerController::SaveCurrentSelection() {
 
 void TavoCustomizeEmotePickerController::OnCancelButtonClicked() {
     pendingEquippedEmotes.reset();
-    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissView(this);
+    // The cancel action ran first and may have dismissed the view already; a second dismissal of
+    // the same view would leave the view stack a stale entry.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed(this) && !ui->IsDismissing(this))
+        ui->DismissView(this);
 }
 
 void TavoCustomizeEmotePickerController::ViewWasDismissed() {
