@@ -25,6 +25,7 @@ constexpr Spec kSpecs[] = {
     {"goals", 0, 0, "goals"},
     {"streak", 0, 0, "streak"},
     {"opponent", 0, 0, "opponent"},
+    {"seasons", 0, 0, "seasons"},
     {"play", 1, 1, "play ROUNDS"},
     {"celebrate", 1, 1, "celebrate NAME"},
     {"pages", 0, 0, "pages"},

@@ -4,6 +4,7 @@
 #include "DriveGoals.h"
 #include "DriveLeagues.h"
 #include "DriveScreen.h"
+#include "DriveSeasons.h"
 #include "DriveSpecialOpponent.h"
 #include "DriveStreak.h"
 #include "DriveTable.h"
@@ -214,6 +215,10 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "opponent") {
         std::string error;
         return DriveSpecialOpponent::Read(r.json, error) || r.Fail(error);
+    }
+    if (n == "seasons") {
+        std::string error;
+        return DriveSeasons::Read(r.json, error) || r.Fail(error);
     }
     if (n == "celebrate") {
         std::string error;
