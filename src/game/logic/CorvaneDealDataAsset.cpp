@@ -72,6 +72,9 @@ std::string CorvaneDealDataAsset::GetEncodedStringForDeal() const {
 }
 
 std::vector<Shared<TavoIBotDefinition>> CorvaneDealDataAsset::GetOrderedBotDefinitions() const {
+    if (orderedBotDefinitions.empty())
+        for (const Shared<CorvaneBotDefinition>& seat : GetSeatBotDefinitions())
+            orderedBotDefinitions.push_back(Shared<TavoIBotDefinition>(seat));
     return orderedBotDefinitions;
 }
 

@@ -74,6 +74,6 @@ class CorvaneDealDataAsset : public TavoDealDataAsset {
         const std::string* scriptedPlays;
     };
     std::optional<Seat> SeatAt(PlayerPosition position) const;
-    // TODO(cardtable): filled with the seats' definitions once they are the framework's bot-definition type.
+    // The seats' definitions, left, top and right, gathered at the first ask.
     mutable std::vector<Shared<TavoIBotDefinition>> orderedBotDefinitions;
 };

@@ -403,7 +403,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     std::vector<Shared<CorvaneBotDefinition>> hardBotDefinitions;
     /// Every definition once, built at the first update.
     std::vector<Shared<CorvaneBotDefinition>> allBotDefinitions;
-    // TODO(cardtable): the framework's bot-definition interface for this cache once it exists.
+    // Holds the game's own definitions, each of them a TavoIBotDefinition.
     std::vector<Shared<CorvaneBotDefinition>> cachedBotDefinitionArray;
     /// Fixed when a game starts.
     CorvaneUserSettings::BotsDifficulty currentDealDifficulty = CorvaneUserSettings::BotsDifficulty::Normal;

@@ -17,6 +17,7 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneScore.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
@@ -137,6 +138,22 @@ TEST(CorvaneDealDataAssetTest, ScriptedDecisionsOfTheComputerSeats) {
     EXPECT_EQ((*plays)[1].rank, KivoCard::Rank::Jack);
     EXPECT_EQ((*plays)[1].suit, KivoCard::Suit::Clubs);
     EXPECT_FALSE(asset.GetScriptedPlaysForPlayer(PlayerPosition::Bottom).has_value());
+}
+
+TEST(CorvaneDealDataAssetTest, TheComputerSeatsDefinitionsComeLeftTopRightWithTheirIds) {
+    CorvaneDealDataAsset asset;
+    auto bot = [](int id) {
+        auto d = MakeShared<CorvaneBotDefinition>();
+        d->uniqueID = id;
+        return d;
+    };
+    asset.leftBotDefinition = bot(11);
+    asset.rightBotDefinition = bot(33);
+    const std::vector<Shared<TavoIBotDefinition>> seats = asset.GetOrderedBotDefinitions();
+    ASSERT_EQ(seats.size(), 3u);
+    EXPECT_EQ(seats[0]->GetUniqueId(), 11);
+    EXPECT_FALSE(seats[1]);  // an unset seat keeps its place
+    EXPECT_EQ(seats[2]->GetUniqueId(), 33);
 }
 
 TEST(CorvaneGameStateTest, TheSavedTableKeepsOnlyItsMovesAndLayout) {

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "cardtable/ui/TavoBotDataAssets.h"
+#include "cardtable/ui/TavoIBotDefinition.h"
 #include "engine/scene/DataAsset.h"
 #include "game/rules/bots/CorvaneBotParameters.h"
 
@@ -17,7 +18,7 @@ class CorvaneBotParametersObject : public TavoBotParametersDataAsset {
 };
 
 /// A designer's bot: identity, avatar and parameter set. Also made at run time for league seats.
-class CorvaneBotDefinition : public DataAsset {
+class CorvaneBotDefinition : public DataAsset, public TavoIBotDefinition {
     CORVANE_OBJECT(CorvaneBotDefinition, DataAsset)
   public:
     int uniqueID = 0;
@@ -25,8 +26,8 @@ class CorvaneBotDefinition : public DataAsset {
     Shared<Sprite> avatar;
     Shared<CorvaneBotParametersObject> botParams;
 
-    int GetUniqueId() const { return uniqueID; }
+    int GetUniqueId() const override { return uniqueID; }
     /// The avatar field; an avatarSpriteId above 0 names an avatar of the avatar asset manager.
-    Shared<Sprite> GetAvatar() const;
-    const CorvaneBotParameters& GetBotParameters() const;
+    Shared<Sprite> GetAvatar() const override;
+    const CorvaneBotParameters& GetBotParameters() const override;
 };
