@@ -234,7 +234,7 @@ std::vector<std::string> KivoGameManagerBase::GetPlayerAliases() {
 bool KivoGameManagerBase::PlayerHasValidAlias() { return KivoNickname::HasValidNickname(GetPlayerAlias()); }
 
 void KivoGameManagerBase::UpdateSettingsMenu() {
-    // TODO(ui): refresh the UI manager's settings list view when it exists
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->settingsMenu) ui->settingsMenu->Refresh();
 }
 
 // ---- analytics and crash reports

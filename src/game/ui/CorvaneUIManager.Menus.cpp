@@ -253,7 +253,7 @@ void CorvaneUIManager::ShowEmojiStylePopup() {
 void CorvaneUIManager::OnDailyStreakNewFeaturePromptPlayClicked() {
     if (IsGameResultsShowing()) {
         DismissResultsMenu(true, {});
-        // TODO(ui): the progression bar hides
+        HideProgressionUI();
         ShowHUD(true);
     }
     TavoUIManager::OnDailyStreakNewFeaturePromptPlayClicked();

@@ -47,6 +47,7 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoHintsBannerController.h"
+#include "ui/progression/KivoProgressionController.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -554,8 +555,8 @@ bool CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch)
         });
     isShowingGameResultsController = true;
     ShowView(results);
-    // TODO(ui): the progression bar is brought to the front
-    // TODO(services): the results screen's cross-promotion tray, or the error "The Cross Promo Tray is null"
+    if (progressionBarController) progressionBarController->BringToFront();
+    // TODO(connected): the results screen's cross-promotion tray, or the error "The Cross Promo Tray is null"
     return true;
 }
 
