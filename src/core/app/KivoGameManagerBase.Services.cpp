@@ -49,9 +49,18 @@ void KivoGameManagerBase::LaunchAppStorePage() {
 void KivoGameManagerBase::ShowMoreGamesStorePage() { Open(MORE_GAMES_PAGE); }
 
 void KivoGameManagerBase::ShowMoreGamesPopup() {
-    // TODO(ui): message box MORE_GAMES / MORE_GAMES_POPUP_MESSAGE, image
-    // "Message Box Images/img_messagebox_new_features", CLOSE in grey, MORE_GAMES_POPUP_CONFIRM in blue calling
-    // ShowMoreGamesStorePage
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return;
+    using Color = KivoMessageBoxController::ButtonColor;
+    box->SetTitle(KivoLocalization::Get(LocKey::KivoKey("MORE_GAMES")))
+        .SetMainText(KivoLocalization::Get(LocKey::KivoKey("MORE_GAMES_POPUP_MESSAGE")))
+        .SetImage("Message Box Images/img_messagebox_new_features")
+        .SetButton1(KivoLocalization::Get(LocKey::KivoKey("CLOSE")), nullptr, Color::Grey)
+        .SetButton2(
+            KivoLocalization::Get(LocKey::KivoKey("MORE_GAMES_POPUP_CONFIRM")), [this] { ShowMoreGamesStorePage(); },
+            Color::Blue);
+    ui->ShowMessageBox(box);
 }
 
 void KivoGameManagerBase::ShowQuenbyWebpage() { Open(WEB_SITE); }
