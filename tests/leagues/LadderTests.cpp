@@ -10,6 +10,7 @@
 #include "engine/base/Format.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "util/core/KivoUtil.h"
 
@@ -554,3 +555,57 @@ TEST_F(LadderTest, AWinningUserClimbsTheGamesLadderOverDaysOfPlayAndRestarts) {
 }
 
 }  // namespace
+
+TEST_F(LadderTest, NotificationsOfferOneReminderForTheNextMorningAndNoneWhileSwitchedOff) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    for (const auto& tier : config->_baseTierDefinitions)
+        tier->tierTitle = LocString(LocKey::GameKey("LEAGUES_TIER_COPPER_I"));
+    auto& l = Start();
+    using Codes = KivoNotificationManager::KivoRequestCodes;
+    auto codes = [](const std::vector<KivoNotification>& list) {
+        std::vector<int32_t> out;
+        for (const KivoNotification& n : list) out.push_back(n.requestCode);
+        return out;
+    };
+    const int32_t almost = static_cast<int32_t>(Codes::Leagues_AlmostReward);
+    const int32_t won = static_cast<int32_t>(Codes::Leagues_PostVictory);
+    const int32_t lost = static_cast<int32_t>(Codes::Leagues_PostLoss);
+    struct Case {
+        int tier, points;
+        bool hasMatch, win;
+        std::vector<int32_t> nextTier, results;
+    } cases[] = {
+        {1, 180, true, true, {almost, almost}, {won, won}},
+        {1, 170, true, false, {almost, almost}, {lost, lost}},  // 30 missing: one win is just enough
+        {1, 150, false, false, {}, {}},                         // 50 missing is more than a win gives
+        {5, 580, true, true, {}, {won, won}},                   // nothing above the last tier
+    };
+    for (const Case& c : cases) {
+        l.humanPlayerCurrentLeagueTier = c.tier;
+        User().currentPoints = c.points;
+        l.lastMatchResult.SetWinner(c.win, 12);
+        if (!c.hasMatch) l.lastMatchResult.Clear();
+        std::vector<KivoNotification> nextTier = l.CreateEligibleNextTierNotifications();
+        std::vector<KivoNotification> results = l.CreateEligibleMatchResultsNotifications();
+        EXPECT_EQ(codes(nextTier), c.nextTier) << c.tier << "/" << c.points;
+        EXPECT_EQ(codes(results), c.results) << c.tier << "/" << c.points;
+        for (const KivoNotification& n : nextTier) EXPECT_EQ(n.notificationChannelID, "ComeBackNotificationChannelID");
+        if (!nextTier.empty()) {
+            EXPECT_NE(nextTier[0].body.find(std::to_string(200 - c.points)), std::string::npos) << nextTier[0].body;
+            EXPECT_NE(nextTier[1].body.find("Copper I"), std::string::npos) << nextTier[1].body;
+        }
+        for (const KivoNotification& n : results) EXPECT_EQ(n.body.find("{0}"), std::string::npos) << n.body;
+
+        std::vector<KivoNotification> chosen;
+        l.AddLeaguesNotifications(chosen);
+        ASSERT_EQ(chosen.size(), nextTier.empty() && results.empty() ? 0u : 1u);
+        if (!chosen.empty()) EXPECT_EQ(chosen[0].fireDate, DateTime(2025, 3, 13, 9, 0, 0));
+        EXPECT_TRUE(l.GetLocalNotificationsToSchedule().empty()) << "switched off in this game";
+    }
+    l.humanPlayerCurrentLeagueTier = 0;
+    User().currentPoints = 80;
+    std::vector<KivoNotification> none;
+    l.AddLeaguesNotifications(none);
+    EXPECT_TRUE(none.empty()) << "nothing in the first tier";
+}

@@ -1,6 +1,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "services/notifications/KivoNotificationManager.h"
 
 #include <algorithm>
 
@@ -73,8 +74,9 @@ Shared<TavoLeaguesDynamicDifficultyManager> TavoLeaguesManager::MakeDifficultyMa
 void TavoLeaguesManager::DoFirstUpdate() {
     if (!IsLeaguesEnabled()) return;
     if (uiManager) uiManager->InitUI();
-    // TODO(services): register as the notification manager's
-    // provider; TODO(leagues): champions and ruleset first updates, each when present
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        notifications->RegisterNotificationProvider(this);
+    // TODO(leagues): champions and ruleset first updates, each when present
     if (seasonsManager) {
         seasonsManager->DoFirstUpdate();
         seasonsManager->InitUI();

@@ -12,6 +12,8 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Shared.h"
 #include "leagues/config/TavoLeaguesHistoryArchive.h"
+#include "services/notifications/KivoINotificationProvider.h"
+#include "util/localization/LocKey.h"
 
 class DataAsset;
 class KivoDealBase;
@@ -43,7 +45,7 @@ class TavoSpecialOpponentManager;
 
 /// The offline league ladder: the user climbs the tiers and plays four-seat games against computer
 /// participants whose standings are kept here and simulated once a day. The game derives its own.
-class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManager> {
+class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManager>, public KivoINotificationProvider {
     CORVANE_OBJECT(TavoLeaguesManager, KivoSingletonManagerBehaviour<TavoLeaguesManager>)
   public:
     using TavoSuspendedGameData = TavoSuspendedGame::TavoISuspendedGameData;
@@ -162,6 +164,8 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     void LoadMyData(KivoIStorageReader& reader) override;
     virtual bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters);
     virtual void LoadFirebaseRemoteCallback(bool isFirstRun);
+    /// One come-back reminder about the ladder, only where the game supports them.
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
 
     // ==== factories and gates
     virtual Shared<TavoLeaguesRematchManager> MakeRematch();
@@ -178,6 +182,15 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     virtual std::string GetNextOverrideBotTrackId() const { return firebaseAppAlternateBotTrackId; }
     virtual bool CanForfeitLeaguesGame() const { return false; }
     virtual bool supportsNotifications() const { return false; }
+
+    // ==== notifications (candidates fire now; the chosen one is moved to the next morning)
+    void AddLeaguesNotifications(std::vector<KivoNotification>& notifications);
+    std::vector<KivoNotification> CreateEligibleNextTierNotifications();
+    std::vector<KivoNotification> CreateEligibleMatchResultsNotifications();
+    KivoNotification CreateAlmostTierNotification(const TavoLeaguesTierDefinition& nextTier, int32_t code,
+                                                  const std::string& localizedText);
+    KivoNotification CreateOpponentNotification(const TavoLeaguesParticipantDefinition& opponent, int32_t code,
+                                                LocKey::Tavo localizationKey);
     virtual std::string leaguesTierRestoreKey() const { return "lrst"; }
     virtual std::string leaguesTierRestoreHashKey() const { return "lrsth"; }
     virtual int GetAppUserIndex() const = 0;
