@@ -17,6 +17,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopDevice.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -76,9 +77,18 @@ std::vector<Shared<KivoListViewEntryModelBase>> CorvaneGameManager::CreateSettin
     link("EmoteSelection", 0x9DB08FF3u, -1, [] {
         if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowEmotePickerMenu("Settings", {});
     });
-    // TODO(cardtable): the avatar-style choice ("LeaguesAvatarStyle", options 0x1D672081 and 0x72E21DA9,
-    // description 0x2E071C3E, label 0xA77F90B3, running ReloadAvatarAssetsFromStyleSwap) once the asset-bundle
-    // asset manager exists; without it there is no style to swap.
+    // Without the asset-bundle manager there is no second style to swap to.
+    if (TavoAssetBundleAssetManager::instance()) {
+        auto style = Row<KivoListViewEntryModelToggleGroup>("LeaguesAvatarStyle", 0xA77F90B3u);
+        style->multiSelectionOptions = {Text(0x1D672081u), Text(0x72E21DA9u)};
+        style->description = Text(0x2E071C3Eu);
+        style->getSelection = [] {
+            Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance();
+            return bundles && bundles->IsUsingModernStyleAssets() ? 1 : 0;
+        };
+        style->setSelection = [this](int choice) { ReloadAvatarAssetsFromStyleSwap(choice == 1); };
+        rows.push_back(style);
+    }
 
     KivoUserSettings* settings = baseSettings();
     rows.push_back(

@@ -7,6 +7,7 @@
 #include "engine/scene/Resources.h"
 #include "game/app/CorvaneGameManager.h"
 #include "platform/DesktopPlugins.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 
 namespace {
@@ -78,6 +79,22 @@ TEST_F(SettingsMenuTest, TogglesAndChoicesReadAndWriteTheirSettings) {
     EXPECT_EQ(orientation.getSelection(), 1);
     orientation.setSelection(7);
     EXPECT_EQ(orientation.getSelection(), 1) << "an unknown choice changes nothing";
+}
+
+TEST_F(SettingsMenuTest, WithAvatarStylesTheStyleChoiceFollowsTheEmotesAndReadsTheUsersStyle) {
+    Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
+    rows = gm->CreateSettingsMenuEntries();
+    ASSERT_GT(rows.size(), 5u);
+    EXPECT_EQ(rows[4]->ID, "EmoteSelection");
+    EXPECT_EQ(rows[5]->ID, "LeaguesAvatarStyle");
+    auto& style = RowNamed<KivoListViewEntryModelToggleGroup>("LeaguesAvatarStyle");
+    EXPECT_EQ(style.name, "Avatar style");
+    EXPECT_EQ(style.multiSelectionOptions, (std::vector<std::string>{"Classic", "Modern"}));
+    ASSERT_NE(gm->baseUserTavoSettings(), nullptr);
+    gm->baseUserTavoSettings()->usingModernStyleAssets = true;
+    EXPECT_EQ(style.getSelection(), 1);
+    gm->baseUserTavoSettings()->usingModernStyleAssets = false;
+    EXPECT_EQ(style.getSelection(), 0);
 }
 
 TEST_F(SettingsMenuTest, FoldingASectionIsStoredAndTheNextBuildStartsFolded) {
