@@ -220,20 +220,32 @@ void KivoCustomizeSelector::SetCorrectSelectorBorder() {
     if (border) border->setSprite(standardSelector);
 }
 
+namespace {
+// The middle of a rectangle in its parent's space, whatever its pivot.
+Vector3 CentreOf(const RectTransform& r) {
+    const Vector2 size = r.size();
+    const Vector2 pivot = r.pivot();
+    const Vector3 p = r.localPosition();
+    return {p.x + (0.5f - pivot.x) * size.x, p.y + (0.5f - pivot.y) * size.y, p.z};
+}
+}  // namespace
+
 void KivoCustomizeSelector::TargetSelection(RectTransform* target) {
     SetCorrectSelectorBorder();
     auto* rect = node().transformAs<RectTransform>();
     if (!rect || !target) return;
     rect->setSizeDelta(target->size() + selectorSizeIncrease);
-    rect->setLocalPosition(target->localPosition());
+    rect->setPivot({0.5f, 0.5f});
+    rect->setLocalPosition(CentreOf(*target));
 }
 
 void KivoCustomizeSelector::TargetSelectionRow(RectTransform* first, RectTransform* last) {
     SetCorrectSelectorBorder();
     auto* rect = node().transformAs<RectTransform>();
     if (!rect || !first || !last) return;
-    const Vector3 a = first->localPosition();
-    const Vector3 b = last->localPosition();
+    rect->setPivot({0.5f, 0.5f});
+    const Vector3 a = CentreOf(*first);
+    const Vector3 b = CentreOf(*last);
     const float width = std::fabs((b.x + last->size().x * 0.5f) - (a.x - first->size().x * 0.5f));
     const float height = std::fabs((b.y + last->size().y * 0.5f) - (a.y - first->size().y * 0.5f));
     rect->setSizeDelta(Vector2(width, height) + selectorSizeIncrease);

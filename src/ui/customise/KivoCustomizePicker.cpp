@@ -393,6 +393,8 @@ void KivoCustomizePickerElements::MoveSelectorToItem(KivoCustomizeItem* tile) {
         return;
     }
     selector->node().SetActive(true);
+    // Tiles come after the frame as they are fetched; it is drawn over them.
+    selector->node().SetAsLastSibling();
     if (currentLayoutParams && currentLayoutParams->selectRow && currentLayoutParams->columnCount >= 1) {
         const auto it = std::find(activeViews.begin(), activeViews.end(), Ref<KivoCustomizeItem>(tile));
         const int c = optionsLayout ? optionsLayout->constraintCount() : currentLayoutParams->columnCount;
