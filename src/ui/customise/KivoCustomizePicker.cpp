@@ -21,6 +21,7 @@
 #include "engine/ui/layout/GridLayout.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -457,8 +458,12 @@ void KivoCustomizePickerElements::AnimateScrollToAnimatePosition(KivoCustomizeIt
     Vector2 target = ScrollRectExtensions::GetAnchoredPositionToScrollToItem(*scrollRect, *tile->ScrollToSizer, {0, 0});
     const float viewport = scrollRect->viewport ? scrollRect->viewport->size().y : 0.f;
     target.y = std::min(target.y, std::max(0.f, scrollRect->content->size().y - viewport));
-    // TODO(ui): the 1.5 s cube-out KivoAnchoredPositionTweener after 0.25 s; the list jumps there meanwhile
-    scrollRect->content->setAnchoredPosition(target);
+    if (scrollTween_) scrollTween_->EndTween(false, false);
+    auto tween =
+        MakeShared<KivoAnchoredPositionTweener>(scrollRect->content->anchoredPosition(), target, scrollRect->content,
+                                                1.5f, 0.25f, KivoTweenerBase::TweenEasing::CubeOut);
+    scrollTween_ = tween;
+    tween->Start();
 }
 
 void KivoCustomizePickerElements::SetTabBadgeEnabled(int index, bool show) {

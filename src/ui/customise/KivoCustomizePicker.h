@@ -20,6 +20,7 @@ class Toggle;
 class KivoToggleGroup;
 class KivoTMPButton;
 class KivoBackgroundDimmer;
+class KivoTweenerBase;
 class KivoCustomizationOptions;
 class KivoBackgroundDefinition;
 class KivoCardFaceDefinition;
@@ -145,6 +146,7 @@ class KivoCustomizePickerElements : public KivoMultiLayoutElementBase {
     KivoPool<Ref<KivoCustomizeItem>> viewPool_;
     KivoPool<Ref<KivoCustomizeRowItem>> rowButtonPool_;
     int layoutFramesLeft_ = 0;
+    Shared<KivoTweenerBase> scrollTween_;
 };
 
 /// The screen on which the player picks background, card face and card back, one tab each.
