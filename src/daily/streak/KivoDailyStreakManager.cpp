@@ -473,3 +473,17 @@ void KivoDailyStreakManager::HideUITrackerBadge() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->progressionBarController)
         ui->progressionBarController->RemoveUITrackerBadge();
 }
+
+// ---------------------------------------------------------------- the hub at start-up
+
+bool KivoDailyStreakManager::ShouldShowStreakHubStartup() {
+    return IsFeatureEnabled() && WasStreakFreezeUsedYesterday() && !HasSeenStreakHubStartupToday();
+}
+
+bool KivoDailyStreakManager::WasStreakFreezeUsedYesterday() {
+    return GetCurrentStreak() >= 1 && IsDateFrozen(KivoDateTime::Today().AddDays(-1));
+}
+
+bool KivoDailyStreakManager::HasSeenStreakHubStartupToday() const {
+    return ConvertDateToInt(lastDayAttemptedShowStreakHubStartup) == ConvertDateToInt(KivoDateTime::Today());
+}

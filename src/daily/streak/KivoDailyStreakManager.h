@@ -125,6 +125,11 @@ class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStr
     void SendFreezeAnalytics();
     int32_t GetFreezesAvailable() const;
 
+    // ---- the hub at start-up: at most once a day, after a freeze bridged yesterday
+    bool ShouldShowStreakHubStartup();
+    bool WasStreakFreezeUsedYesterday();
+    bool HasSeenStreakHubStartupToday() const;
+
   protected:
     /// An applied remote value, or the default when none is set.
     virtual bool GetRemoteConfigValueBool(const std::string& key, bool defaultValue) const;

@@ -10,7 +10,9 @@
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
+#include "daily/streak/ui/KivoDailyStreakHubController.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "ui/customise/KivoCustomizePicker.h"
@@ -23,6 +25,8 @@
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
@@ -467,26 +471,43 @@ void KivoUIManager::DismissDailyStreakEndGameController() {
 }
 
 bool KivoUIManager::AttemptShowDailyStreakHubStartup(Action onDismissed) {
-    (void)onDismissed;
-    // TODO(daily): false without the streak manager or when it says the hub should not show at start-up; else the
-    // hub at entry point Opening with onDismissed, today recorded as lastDayAttemptedShowStreakHubStartup, true
-    return false;
+    Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
+    if (!streak || !streak->ShouldShowStreakHubStartup()) return false;
+    ShowDailyStreakHub(static_cast<int32_t>(KivoDailyStreakManager::DailyStreakHubEntryPoint::Opening),
+                       std::move(onDismissed));
+    streak->lastDayAttemptedShowStreakHubStartup = KivoDateTime::Now();
+    return true;
 }
 
 void KivoUIManager::ShowDailyStreakHub(int32_t entryPoint, Action callback) {
     if (dailyStreakHubController) return;
-    (void)entryPoint;
-    (void)callback;
-    // TODO(daily): the hub from dailyStreakHubPath under the root canvas, configured with the entry point and a
-    // dismiss action (close it, then the callback), shown with its tween without the default sound; then the
-    // dailyStreakHubShown sound and shouldShowDailyStreakNewFeaturePopup cleared
+    auto* hub = InstantiateMultiLayoutUI<KivoDailyStreakHubController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::dailyStreakHubPath));
+    if (!hub) return;
+    dailyStreakHubController = Ref<KivoDailyStreakHubController>(hub);
+    hub->Configure(static_cast<KivoDailyStreakManager::DailyStreakHubEntryPoint>(entryPoint),
+                   {this, [this, callback] {
+                        DismissDailyStreakHubController();
+                        DelegateExtensions::InvokeNullCheck(callback);
+                    }});
+    // Configure closes a hub that has nothing to show.
+    if (!dailyStreakHubController) return;
+    ShowView(hub, {}, {}, true, false);
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->dailyStreakHubShown);
+    if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance())
+        streak->shouldShowDailyStreakNewFeaturePopup = false;
 }
 
 void KivoUIManager::DismissDailyStreakHubController() {
     if (!dailyStreakHubController) return;
-    ShowHUD(true);
-    // TODO(daily): dismissed with the default sound
+    KivoDailyStreakHubController* hub = dailyStreakHubController.get();
     dailyStreakHubController.reset();
+    ShowHUD(true);
+    if (IsViewDisplayed(hub))
+        DismissView(hub);
+    else
+        Destroy(&hub->node());
 }
 
 bool KivoUIManager::AttemptToShowDailyStreakNewFeaturePrompt() {
