@@ -84,6 +84,8 @@ void TavoSpecialGoalsUICardSpecialOpponents::Populate() {
 
 void TavoSpecialGoalsUICardSpecialOpponents::DoUpdate(KivoTimeVals timeVals) {
     if (longSpecialOpponentWidget) longSpecialOpponentWidget->DoUpdate(timeVals);
+    // The locked card counts down too, rather than show its caption with no time.
+    if (lockedSpecialOpponentWidget) lockedSpecialOpponentWidget->DoUpdate(timeVals);
     if (!headerTimerText || !headerTimerText->node().activeInHierarchy()) return;
     const DateTime expiry = GetExpirationDate();
     if (expiry == DateTime::MaxValue) return;
