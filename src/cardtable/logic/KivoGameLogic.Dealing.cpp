@@ -439,8 +439,8 @@ void KivoGameLogic::DealDailyChallenge(const DateTime& challengeDay, DealtCallba
 void KivoGameLogic::DealDailyChallengeAfterRV(const DateTime& challengeDay, const std::string& rvEntryPoint,
                                               DealtCallback callback) {
     (void)rvEntryPoint;
-    // TODO(analytics): the rewarded video (reward "FutureDC_1", amount 1) comes before the deal; without
-    // an ad manager no video can be shown, so the ad-not-available path answers false.
+    // TODO(daily): the rewarded video (reward "FutureDC_1", amount 1) comes before the deal, once daily
+    // challenges load; until then the ad-not-available path answers false.
     LoadChallengeForDay(
         challengeDay,
         {this, [callback](const Shared<KivoDealBase>&) { DelegateExtensions::InvokeNullCheck(callback, false); }},

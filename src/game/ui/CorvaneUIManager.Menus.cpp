@@ -30,6 +30,8 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -123,9 +125,11 @@ void CorvaneUIManager::OnMoreGamesButtonPressed() {
         if (logic && logic->hintManager) logic->hintManager->ClearHints(true, true, false, false);
         toolBar->ToggleCrossPromoTray();
         toolBar->RemoveBadgeFromMoreGames();
-        // TODO(services): the cross-promotion manager clears its badge
+        // TODO(connected): the cross-promotion manager clears its badge
     } else {
-        // TODO(services): the framework's more-games popup and the default button-tap sound
+        if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->ShowMoreGamesPopup();
+        if (auto audio = KivoAudioManager::instance(); audio && audio->coreAudioHooks())
+            audio->PlayAudioHook(&audio->coreAudioHooks()->defaultButtonTapSound);
     }
     LogToolbarEvent("ToolbarGames", FlurryAndTD);
 }
