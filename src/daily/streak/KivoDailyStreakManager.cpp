@@ -14,6 +14,7 @@
 #include "platform/PlatformSettings.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/notifications/KivoSmartNotificationScheduler.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "util/core/KivoUtil.h"
@@ -102,8 +103,10 @@ void KivoDailyStreakManager::DoFirstUpdate() {
         game && game->isFreshInstall && IsFeatureEnabled())
         shouldShowDailyStreakNewFeaturePopup = false;
     TryUseAvailableStreakFreezes();
-    // TODO(services): register as local-notification provider with the notification manager, and register
-    // OnRemoteConfigManagerInitialized with the remote configuration (SetOnRemoteConfigManagerInitialized)
+    // TODO(daily): the streak's own reminders, once built, register here as a notification provider
+    if (KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current())
+        remote->SetOnRemoteConfigManagerInitialized(
+            {this, [this](const RemoteConfigValues&) { OnRemoteConfigManagerInitialized(); }});
     if (IsActivityLogged(KivoDateTime::Now())) lastSeenWinAnimationsDate = KivoDateTime::Now();
 }
 
@@ -117,7 +120,7 @@ void KivoDailyStreakManager::DoUpdate(KivoTimeVals timeVals) {
 
 void KivoDailyStreakManager::OnRemoteConfigManagerInitialized() {
     ActivateRemoteConfigValues();
-    // TODO(services): register as local-notification provider again
+    // TODO(daily): the streak's own reminders register again here, once built
 }
 
 void KivoDailyStreakManager::RefreshLocalNotifications() {
@@ -208,12 +211,16 @@ LinkStatus KivoDailyStreakManager::AttemptHandleLink(const PendingLink&, Handlin
 
 // ---- remote values
 
+// The game manager's remote configuration once it has started; before that, the settings' values.
 bool KivoDailyStreakManager::GetRemoteConfigValueBool(const std::string& key, bool defaultValue) const {
-    // TODO(services): the game manager's remote configuration; meanwhile the settings' applied values
+    if (KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current(); remote && remote->isInitialized())
+        return remote->GetRemoteConfigValueBool(key, defaultValue);
     return PlatformSettings::current().remoteConfig().GetBool(key, defaultValue);
 }
 
 int32_t KivoDailyStreakManager::GetRemoteConfigValueInt(const std::string& key, int32_t defaultValue) const {
+    if (KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current(); remote && remote->isInitialized())
+        return remote->GetRemoteConfigValueInt(key, defaultValue);
     return PlatformSettings::current().remoteConfig().GetInt(key, defaultValue);
 }
 
