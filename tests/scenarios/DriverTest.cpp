@@ -247,3 +247,19 @@ TEST(GameCommandLine, ABadOptionIsOneClearLine) {
         EXPECT_EQ(out.rfind(c.says, 0), 0u) << out;
     }
 }
+
+TEST_F(DriverFixture, RegisteredScreensAreListedAndOpenByName) {
+    // The app starts over its first frames: screens open once it is up.
+    auto run = Drive("screens\nshow noSuchScreen\nwait 1\nshow settings\nwait 1\nerrors\n");
+    ASSERT_EQ(run.answers.size(), 6u) << run.raw;
+    std::set<std::string> names;
+    for (const auto& s : run.answers[0]["screens"]) {
+        EXPECT_TRUE(names.insert(s["name"].get<std::string>()).second) << "two screens named " << s["name"];
+        EXPECT_FALSE(s["area"].get<std::string>().empty()) << s;
+        EXPECT_TRUE(s["gates"].is_object()) << s;
+    }
+    EXPECT_TRUE(names.count("settings"));
+    EXPECT_EQ(run.answers[1]["error"], "no screen named 'noSuchScreen' (see `screens`)");
+    EXPECT_TRUE(run.answers[3]["ok"].get<bool>()) << run.answers[3];
+    EXPECT_EQ(run.answers[5]["errors"], json::array());
+}

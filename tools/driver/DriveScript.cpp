@@ -40,6 +40,8 @@ constexpr Spec kSpecs[] = {
     {"shot", 1, 1, "shot FILE"},
     {"errors", 0, 0, "errors"},
     {"stats", 0, 0, "stats"},
+    {"show", 1, 2, "show SCREEN [VARIANT]"},
+    {"screens", 0, 0, "screens"},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }

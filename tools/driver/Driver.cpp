@@ -5,6 +5,7 @@
 #include "DriveLeagues.h"
 #include "DriveScreen.h"
 #include "DriveSeasons.h"
+#include "DriveShow.h"
 #include "DriveSpecialOpponent.h"
 #include "DriveStreak.h"
 #include "DriveTable.h"
@@ -237,6 +238,8 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "errors") return Errors(r);
     if (n == "stats") return Stats(r);
     if (n == "monkey") return Monkey(c, r);
+    if (n == "show") return Show(c, r);
+    if (n == "screens") return Screens(r);
     return r.Fail("unknown command '" + n + "'");
 }
 
@@ -377,6 +380,40 @@ bool Driver::Leagues(Reply& r) {
 bool Driver::Streak(Reply& r) {
     std::string error;
     return DriveStreak::Read(r.json, error) || r.Fail(error);
+}
+
+bool Driver::Show(const DriveCommand& c, Reply& r) {
+    const DriveShow::Entry* entry = DriveShow::Find(c.args[0]);
+    if (!entry) return r.Fail("no screen named '" + c.args[0] + "' (see `screens`)");
+    DriveShowContext context;
+    context.variant = c.args.size() > 1 ? c.args[1] : std::string();
+    context.frames = [this](int count) { Frames(count); };
+    bool ok = false;
+    try {
+        ok = entry->open(context);
+    } catch (const std::exception& e) {
+        ok = context.Fail(std::string("opening it threw: ") + e.what());
+    }
+    for (auto& [key, value] : context.out.items()) r.json[key] = value;
+    if (!ok) return r.Fail(context.error.empty() ? "it did not open" : context.error);
+    // One frame so that the view's first layout has run before a picture.
+    Step();
+    return true;
+}
+
+bool Driver::Screens(Reply& r) {
+    auto list = nlohmann::ordered_json::array();
+    for (const auto& e : DriveShow::All()) {
+        nlohmann::ordered_json row;
+        row["name"] = e.name;
+        row["area"] = e.area;
+        row["gates"] = e.gates.empty() ? nlohmann::ordered_json::object() : nlohmann::ordered_json::parse(e.gates);
+        row["script"] = e.script;
+        row["variants"] = e.variants;
+        list.push_back(std::move(row));
+    }
+    r.json["screens"] = std::move(list);
+    return true;
 }
 
 bool Driver::Goals(Reply& r) {

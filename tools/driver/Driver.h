@@ -84,6 +84,9 @@ class Driver {
     bool Errors(Reply& reply);
     bool Stats(Reply& reply);
     bool Monkey(const DriveCommand& cmd, Reply& reply);
+    /// Opens a registered screen by name (DriveShow.h); `screens` lists them for the tour.
+    bool Show(const DriveCommand& cmd, Reply& reply);
+    bool Screens(Reply& reply);
 
     /// Where a target is on screen, in input coordinates (bottom-left origin); fails with a reason
     /// when it is missing, hidden or covered.

@@ -1,39 +1,138 @@
 #!/usr/bin/env python3
-"""Takes pictures of the app at the three sizes it must look right at: a phone upright, a phone
-on its side and a tablet. Usage: tour.py BUILD_DIR [SCRIPT]; SCRIPT's commands run before each
-picture (to reach a screen). Pictures go to build/tour/."""
+"""Takes a picture of every screen and popup the driver can open (its `screens` list) at the three
+sizes the app must look right at: a phone upright, a phone on its side and a tablet, and writes
+build/tour/index.html with every picture, its name and anything logged while it was shown.
+
+Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N]
+  NAME|AREA  only those screens (a screen's name or its feature area)
+  --script   the old form: run FILE's commands, then one picture at each size
+"""
+import argparse
+import concurrent.futures
+import html
 import json
 import os
 import subprocess
 import sys
+import tempfile
 
 SIZES = [("phone", "540x960", False), ("landscape", "960x540", False), ("tablet", "1024x768", True)]
+OUT = os.path.join("build", "tour")
+
+
+def drive(build, size, tablet, script, settings=None):
+    cmd = [os.path.join(build, "corvane-drive"), "--window", size] + (["--tablet"] if tablet else [])
+    if settings:
+        cmd += ["--settings", settings]
+    try:
+        r = subprocess.run(cmd, input=script, capture_output=True, text=True, errors="replace", timeout=300)
+    except subprocess.TimeoutExpired:
+        return [], "the driver did not finish in 300 s", 1
+    answers = [json.loads(line) for line in r.stdout.splitlines() if line.startswith("{")]
+    return answers, r.stderr, r.returncode
+
+
+def problems(answers, stderr, status):
+    out = [f"line {a.get('line')}: {a.get('cmd')}: {a.get('error')}" for a in answers if not a.get("ok")]
+    for a in answers:
+        if a.get("cmd") == "errors":
+            out += ["logged: " + e for e in a.get("errors") or []]
+    if status not in (0, 1) and stderr.strip():
+        out.append(stderr.strip()[-2000:])
+    return out
+
+
+def screens(build):
+    answers, stderr, status = drive(build, "540x960", False, "screens\n")
+    for a in answers:
+        if a.get("cmd") == "screens" and a.get("ok"):
+            return a["screens"]
+    sys.exit("tour: the driver did not list its screens: " + stderr.strip()[-2000:])
+
+
+def settings_for(gates, folder):
+    """A user settings file that opens the screen's gates (remoteConfig values), or None."""
+    if not gates:
+        return None
+    fd, path = tempfile.mkstemp(suffix=".json", dir=folder)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        json.dump({"remoteConfig": gates}, f)
+    return path
+
+
+def take(build, screen, variant, size_entry, folder):
+    name, size, tablet = size_entry
+    label = screen["name"] + (("-" + variant) if variant else "")
+    png = os.path.abspath(os.path.join(OUT, f"{label}.{name}.png"))
+    if os.path.exists(png):
+        os.remove(png)
+    show = f"show {screen['name']}" + (f" {variant}" if variant else "")
+    script = (screen.get("script") or "") + f"\nwait 1\n{show}\nwait 2\nshot {png}\nerrors\n"
+    answers, stderr, status = drive(build, size, tablet, script, settings_for(screen.get("gates"), folder))
+    return label, name, png if os.path.exists(png) else None, problems(answers, stderr, status)
+
+
+def write_index(results):
+    rows = {}
+    for label, size, png, bad in results:
+        rows.setdefault(label, {})[size] = (png, bad)
+    parts = ["<!doctype html><meta charset=utf-8><title>Corvane tour</title>",
+             "<style>body{font:14px sans-serif;background:#222;color:#eee}td{vertical-align:top;padding:6px}"
+             "img{max-height:420px;border:1px solid #555}.bad{color:#f88;white-space:pre-wrap;max-width:420px}</style>",
+             f"<h1>Corvane tour: {len(rows)} screens</h1><table>"]
+    for label in sorted(rows):
+        parts.append(f"<tr><th colspan=3 id='{html.escape(label)}'>{html.escape(label)}</th></tr><tr>")
+        for size, _, _ in SIZES:
+            png, bad = rows[label].get(size, (None, ["not taken"]))
+            cell = f"<a href='{os.path.basename(png)}'><img src='{os.path.basename(png)}'></a>" if png else "(no picture)"
+            if bad:
+                cell += "<div class=bad>" + html.escape("\n".join(bad)) + "</div>"
+            parts.append(f"<td>{size}<br>{cell}</td>")
+        parts.append("</tr>")
+    parts.append("</table>")
+    with open(os.path.join(OUT, "index.html"), "w", encoding="utf-8") as f:
+        f.write("\n".join(parts))
+
+
+def old_form(build, script_file):
+    prelude = open(script_file, encoding="utf-8").read()
+    failed = False
+    for name, size, tablet in SIZES:
+        png = os.path.abspath(os.path.join(OUT, name + ".png"))
+        answers, stderr, status = drive(build, size, tablet, prelude + f"\nshot {png}\nerrors\n")
+        bad = problems(answers, stderr, status)
+        print(f"{name:10} {size:9} {png if os.path.exists(png) else '(no picture)'}")
+        for b in bad:
+            print("  " + b)
+        failed |= bool(bad) or status != 0
+    return 1 if failed else 0
 
 
 def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/dev"
-    prelude = open(sys.argv[2], encoding="utf-8").read() if len(sys.argv) > 2 else "wait 1\n"
-    out = os.path.join("build", "tour")
-    os.makedirs(out, exist_ok=True)
-    failed = False
-    for name, size, tablet in SIZES:
-        png = os.path.abspath(os.path.join(out, name + ".png"))
-        script = prelude + f"\nshot {png}\nerrors\n"
-        cmd = [os.path.join(build, "corvane-drive"), "--window", size] + (["--tablet"] if tablet else [])
-        r = subprocess.run(cmd, input=script, capture_output=True, text=True)
-        answers = [json.loads(line) for line in r.stdout.splitlines() if line.startswith("{")]
-        bad = [a for a in answers if not a.get("ok")]
-        errors = next((a.get("errors") for a in reversed(answers) if a.get("cmd") == "errors"), [])
-        print(f"{name:10} {size:9} {png if os.path.exists(png) else '(no picture)'}")
-        for a in bad:
-            print(f"  line {a.get('line')}: {a.get('cmd')}: {a.get('error')}")
-        for e in errors or []:
-            print(f"  logged: {e}")
-        if r.returncode != 0 or bad or errors:
-            failed = True
-            if r.stderr.strip():
-                print("  " + r.stderr.strip().replace("\n", "\n  "))
-    return 1 if failed else 0
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build", nargs="?", default="build/dev")
+    parser.add_argument("only", nargs="*")
+    parser.add_argument("--script")
+    parser.add_argument("--jobs", type=int, default=max(1, min(8, (os.cpu_count() or 2) // 2)))
+    args = parser.parse_args()
+    os.makedirs(OUT, exist_ok=True)
+    if args.script:
+        return old_form(args.build, args.script)
+    chosen = [s for s in screens(args.build) if not args.only or s["name"] in args.only or s["area"] in args.only]
+    if not chosen:
+        sys.exit("tour: no screen matches " + " ".join(args.only))
+    work = [(s, v, size) for s in chosen for v in [""] + list(s.get("variants") or []) for size in SIZES]
+    results = []
+    with tempfile.TemporaryDirectory() as folder, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for label, size, png, bad in pool.map(lambda w: take(args.build, w[0], w[1], w[2], folder), work):
+            results.append((label, size, png, bad))
+            print(f"{label:32} {size:10} {'ok' if png and not bad else 'PROBLEM'}")
+            for b in bad:
+                print("  " + b)
+    write_index(results)
+    print("index:", os.path.abspath(os.path.join(OUT, "index.html")))
+    return 1 if any(bad or not png for _, _, png, bad in results) else 0
 
 
 if __name__ == "__main__":
