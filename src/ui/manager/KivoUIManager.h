@@ -36,7 +36,7 @@ class KivoMessageBoxController;
 class KivoTimerBase;
 // Screens and HUD parts of other features; the manager keeps them while they exist.
 class KivoAnimationCollectionPopupController;
-class KivoCrossPromoTray;
+class KivoCrossPromoResultScreenTray;
 class KivoCrownVictoryAnimationSequence;
 class KivoCustomImagePickerPreviewController;
 class KivoCustomImageRepositionerController;
@@ -167,7 +167,7 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     Ref<KivoLevelUpController> levelUpController;
     Ref<KivoGoalsController> goalController;
     Ref<KivoWeeklyEventsPlayfieldButtonController> weeklyEventsPlayfieldButton;
-    Ref<KivoCrossPromoTray> resultsScreenCrossPromoTray;
+    Ref<KivoCrossPromoResultScreenTray> resultsScreenCrossPromoTray;
     Ref<KivoTimedEventToolbarController> timedEventToolbar;
     Ref<KivoRoyalGardenWateringCansEarnedController> wateringCansEarnedController;
     PlayfieldBannerAdsLayoutConfig headerBannerAdConfig;
