@@ -26,6 +26,14 @@ class KivoCrossPromoGameData {
     std::optional<std::string> iOSPaidBundleIdentifier_;
 };
 
+/// The sibling app that goes by another title in Japan; promotions of it show that title there.
+struct KivoCrossPromoTitleReplacement {
+    static constexpr const char* ANDROID_PACKAGE_NAME = "app.larkspur.cards";
+    static constexpr const char* IOS_APP_URL = "larkspur://";
+    static constexpr const char* USUAL_TITLE = "Larkspur";
+    static constexpr const char* ALTERNATIVE_TITLE = "Larkspur Hanafuda";
+};
+
 /// The maker's apps, and the start-of-session report of which of them this device has.
 class KivoCrossPromoGameList {
   public:
