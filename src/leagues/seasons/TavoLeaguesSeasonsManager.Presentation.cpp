@@ -7,6 +7,9 @@
 #include "leagues/seasons/TavoLeaguesSeasonsBadgeArchives.h"
 #include "leagues/seasons/TavoLeaguesSeasonsFTUEController.h"
 #include "leagues/seasons/TavoLeaguesSeasonsStartEndController.h"
+#include "leagues/seasons/TavoLeaguesSeasonsSummaryController.h"
+#include "leagues/seasons/TavoLeaguesSeasonsSummaryTextAnimationController.h"
+#include "leagues/seasons/TavoLeaguesSummaryBadgeController.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
@@ -42,8 +45,15 @@ bool TavoLeaguesSeasonsManager::AttemptToDisplaySeasonsAnimations(const Shared<T
     if (!month->IsSeasonsDataValidForSummaryScreen())
         return DisplaySeasonsBadgeAnimation(date, onAnimationCompletedHandler);
     const int year = date.year();
-    ShowSeasonMonthCompletedTextSummary(date, [this, month, year, date, onAnimationCompletedHandler] {
-        // TODO(leagues): dismiss the season-completed text view and forget it once its tween ends
+    // A tap and the end of the popup's clip may both report; the summary follows once.
+    auto done = std::make_shared<bool>(false);
+    ShowSeasonMonthCompletedTextSummary(date, [this, done, month, year, date, onAnimationCompletedHandler] {
+        if (*done) return;
+        *done = true;
+        if (Ref<TavoLeaguesSeasonsSummaryTextAnimationController> text = _summaryTextController) {
+            _summaryTextController = nullptr;
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissView(text.get());
+        }
         ShowSeasonsSummary(month, year, false, [this, date, onAnimationCompletedHandler] {
             DisplaySeasonsBadgeAnimation(date, onAnimationCompletedHandler);
         });
@@ -72,20 +82,48 @@ void TavoLeaguesSeasonsManager::ShowSeasonsFTUEPopup(const Action& onCompletion)
     KivoAnalyticsManager::LogEvent(TreasureData, "PopupShown", "parameter_popup_name", "SeasonsFTUE");
 }
 
-void TavoLeaguesSeasonsManager::ShowSeasonMonthCompletedTextSummary(const DateTime&, const Action& onComplete) {
-    // TODO(leagues): the season-completed text view (InitSeasonCompletedTextAnimation) once it exists; it
-    // closes by itself, so without it the sequence goes straight on
-    DelegateExtensions::InvokeNullCheck(onComplete);
+TavoLeaguesSeasonsSummaryTextAnimationController*
+TavoLeaguesSeasonsManager::leaguesSeasonsSummaryTextAnimationController() {
+    if (_summaryTextController) return _summaryTextController.get();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = TavoLeaguesUIManager::GetPrefabDefinitions();
+    if (!ui || !defs || !defs->GetSeasonsSummaryTextAnimationPrefab()) return nullptr;
+    auto* view = ui->InstantiateMultiLayoutUI<TavoLeaguesSeasonsSummaryTextAnimationController>(
+        defs->GetSeasonsSummaryTextAnimationPrefab());
+    if (view) view->node().SetActive(false);
+    _summaryTextController = view;
+    return view;
+}
+
+void TavoLeaguesSeasonsManager::ShowSeasonMonthCompletedTextSummary(const DateTime& month, const Action& onComplete) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoLeaguesSeasonsSummaryTextAnimationController* view = leaguesSeasonsSummaryTextAnimationController();
+    // It closes by itself, so without it the sequence goes straight on.
+    if (!ui || !view) {
+        DelegateExtensions::InvokeNullCheck(onComplete);
+        return;
+    }
+    view->node().SetActive(true);
+    view->InitSeasonCompletedTextAnimation(month, onComplete);
+    ui->ShowView(view);
 }
 
 void TavoLeaguesSeasonsManager::ShowSeasonsSummary(const Shared<TavoLeaguesSeasonsMonthArchive>& seasonMonthArchive,
-                                                   int, bool, const Action& onCompletion) {
-    if (!seasonMonthArchive) {
+                                                   int year, bool isShowingSummaryFromBadgeCollection,
+                                                   const Action& onCompletion) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = TavoLeaguesUIManager::GetPrefabDefinitions();
+    TavoLeaguesSeasonsSummaryController* summary =
+        seasonMonthArchive && ui && defs && defs->GetSeasonSummaryPrefab()
+            ? ui->InstantiateMultiLayoutUI<TavoLeaguesSeasonsSummaryController>(defs->GetSeasonSummaryPrefab())
+            : nullptr;
+    if (!summary) {
         DelegateExtensions::InvokeNullCheck(onCompletion);
         return;
     }
-    // TODO(leagues): the season summary view from GetSeasonSummaryPrefab once it exists
-    DelegateExtensions::InvokeNullCheck(onCompletion);
+    summary->Init(seasonMonthArchive, year, isShowingSummaryFromBadgeCollection,
+                  [onCompletion] { DelegateExtensions::InvokeNullCheck(onCompletion); });
+    ui->ShowView(summary);
 }
 
 bool TavoLeaguesSeasonsManager::DisplaySeasonsBadgeAnimation(const DateTime& month,
@@ -147,9 +185,29 @@ void TavoLeaguesSeasonsManager::ShowSeasonsBadgeAwardedPopup(
         ui->ShowView(view);
         return;
     }
-    // TODO(leagues): the summary-badge view (InitSeasonsBadgeEarnedInfo) from GetSeasonsSummaryBadgePrefab once it
-    // exists; without it no badge is shown and the sequence goes on
-    finish(nullptr);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = TavoLeaguesUIManager::GetPrefabDefinitions();
+    TavoLeaguesSummaryBadgeController* popup =
+        ui && defs && defs->GetSeasonsSummaryBadgePrefab()
+            ? ui->InstantiateMultiLayoutUI<TavoLeaguesSummaryBadgeController>(defs->GetSeasonsSummaryBadgePrefab())
+            : nullptr;
+    // Without it no badge is shown and the sequence goes on.
+    if (!popup) {
+        finish(nullptr);
+        return;
+    }
+    Ref<TavoLeaguesSummaryBadgeController> shown = popup;
+    auto done = std::make_shared<bool>(false);
+    popup->InitSeasonsBadgeEarnedInfo(*month, [shown, done, finish] {
+        if (*done) return;
+        *done = true;
+        TavoLeaguesBadge* badge = shown ? shown->GetCurrentBadgeObject() : nullptr;
+        if (Ref<KivoUIManager> u = KivoUIManager::instance(); u && shown) u->DismissView(shown.get());
+        if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+            leagues->PlayAudio(TavoLeaguesAudioType::NewTierClosePopupSound);
+        finish(badge);
+    });
+    ui->ShowView(popup);
 }
 
 void TavoLeaguesSeasonsManager::OnSeasonsBadgeAwardedPopupCompleted(TavoLeaguesBadge*,
@@ -169,4 +227,5 @@ void TavoLeaguesSeasonsManager::OnSeasonsBadgeAwardedPopupCompleted(TavoLeaguesB
 
 void TavoLeaguesSeasonsManager::HandleScreenResize(const KivoLayout& layout) {
     if (_startEndController) _startEndController->HandleScreenSizeChanged(layout);
+    if (_summaryTextController) _summaryTextController->HandleScreenSizeChanged(layout);
 }

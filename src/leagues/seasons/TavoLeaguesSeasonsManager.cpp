@@ -135,7 +135,8 @@ void TavoLeaguesSeasonsManager::InitUI() {
     const TavoLeaguesLazyLoadingDefinitions* defs = TavoLeaguesUIManager::GetPrefabDefinitions();
     if (!defs || !defs->shouldInstantiateAtStartup) return;
     if (defs->GetSeasonsStartEndPrefab()) leaguesSeasonsStartEndController();
-    // TODO(leagues): the flying badge and the season-completed text view too, once they exist
+    if (defs->GetSeasonsSummaryTextAnimationPrefab()) leaguesSeasonsSummaryTextAnimationController();
+    // TODO(leagues): the flying badge too, once it can start from a badge (InitiateBadgeTransitionWithOriginBadge)
 }
 
 void TavoLeaguesSeasonsManager::LoadFirebaseRemoteCallback(bool) {

@@ -17,6 +17,7 @@ class KivoLayout;
 class TavoLeaguesBadge;
 class TavoLeaguesSeasonsMonthArchive;
 class TavoLeaguesSeasonsStartEndController;
+class TavoLeaguesSeasonsSummaryTextAnimationController;
 
 /// What a season change did. All fields at their defaults: the first season has just begun.
 class TavoLeaguesSeasonsChangeResult {
@@ -138,6 +139,8 @@ class TavoLeaguesSeasonsManager : public KivoINotificationProvider {
                                                      int year, const Action& onAnimationCompletedHandler);
     void HandleScreenResize(const KivoLayout& layout);
     TavoLeaguesSeasonsStartEndController* leaguesSeasonsStartEndController();
+    /// The month-completed popup, made when missing; forgotten once it has been dismissed.
+    TavoLeaguesSeasonsSummaryTextAnimationController* leaguesSeasonsSummaryTextAnimationController();
 
     void ShowSeasonsRemovedPopup(const Action& onContinue);
     void ShowSeasonsTierRebalancePopup(const Action& onContinue);
@@ -146,6 +149,7 @@ class TavoLeaguesSeasonsManager : public KivoINotificationProvider {
   private:
     Shared<TavoLeaguesSeasonsBadgeArchives> _archives;
     Ref<TavoLeaguesSeasonsStartEndController> _startEndController;
+    Ref<TavoLeaguesSeasonsSummaryTextAnimationController> _summaryTextController;
     bool registeredForNotifications = false;
 
     static void RefreshNotifications();

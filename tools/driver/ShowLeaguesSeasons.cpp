@@ -1,0 +1,63 @@
+// The season popups, for `show` and the tour: the month-completed note, the summary and the badge earned.
+#include "DriveShow.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/base/DateTime.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
+#include "leagues/ui/archives/TavoLeaguesSeasonsArchives.h"
+
+namespace {
+constexpr const char* kSeasonsOn = R"({"leagues_seasons_enabled": true, "leagues_seasons_tier_requirement": 0})";
+// A first start opens how to play; the season popups come over the game behind it.
+constexpr const char* kClosePages = "wait 5\npages";
+
+TavoLeaguesSeasonsManager* Seasons(DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues) return c.Fail("the app has no leagues"), nullptr;
+    if (!leagues->seasonsManager) return c.Fail("the leagues have no seasons"), nullptr;
+    return leagues->seasonsManager.get();
+}
+
+/// Last month's badge: begun in a copper tier, ended two gem groups higher, or (variant "unchanged")
+/// where it began, or (variant "final") in the top group.
+Shared<TavoLeaguesSeasonsMonthArchive> SampleMonth(const std::string& variant, DateTime& month) {
+    month = KivoDateTime::Today().AddMonths(-1);
+    auto archive = MakeShared<TavoLeaguesSeasonsMonthArchive>(static_cast<TavoLeaguesSeasonsMonth>(month.month()));
+    archive->leaguesTierAtSeasonStart = 2;
+    archive->leaguesPointsAtSeasonStart = 340;
+    archive->tierReached = variant == "unchanged" ? 2 : variant == "final" ? 23 : 8;
+    archive->points = variant == "unchanged" ? 310 : 2875;
+    archive->championsSeries = -1;
+    archive->championsSeriesAtStartOfSeason = -1;
+    return archive;
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(seasonMonthCompleted, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    if (!seasons) return false;
+    seasons->ShowSeasonMonthCompletedTextSummary(KivoDateTime::Today().AddMonths(-1), nullptr);
+    // Half way through its clip, where it reads best.
+    if (c.frames) c.frames(40);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW_VARIANTS(seasonSummary, "leagues", kSeasonsOn, kClosePages, ({"unchanged", "final", "collection"}),
+                            [](DriveShowContext& c) {
+                                TavoLeaguesSeasonsManager* seasons = Seasons(c);
+                                if (!seasons) return false;
+                                DateTime month;
+                                auto archive = SampleMonth(c.variant, month);
+                                seasons->ShowSeasonsSummary(archive, month.year(), c.variant == "collection", nullptr);
+                                // The tiles, the points and the button have all come in.
+                                if (c.frames) c.frames(150);
+                                return true;
+                            });
+
+CORVANE_DRIVE_SHOW(seasonBadgeEarned, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    if (!seasons) return false;
+    DateTime month;
+    seasons->ShowSeasonsBadgeAwardedPopup(SampleMonth("", month), nullptr);
+    return true;
+});
