@@ -8,10 +8,12 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Reflect.h"
 #include "goals/achievements/TavoAchievementsManager.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -170,8 +172,16 @@ bool TavoGameLogic::DealMatchesDescription(const Shared<KivoDealBase>& deal, con
 // ---- analytics
 
 KivoGameLogic::ParamSet TavoGameLogic::PopulateChampionsAnalyticsParameters() {
-    // TODO(leagues): the champions figures while the leagues' champions capability is on (never here).
-    return {};
+    ParamSet parameters;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->isChampionsCapabilityEnabled()) return parameters;
+    parameters.Set("parameter_promotion_target_score",
+                   Format("{0}", leagues->championsManager->GetEstimatedPointsToPromote()));
+    parameters.Set("parameter_avg_activity",
+                   Format("{0}", leagues->GetChampionAverageActivityDuringPreviousPromotion()));
+    parameters.Set("parameter_champion_series", Format("{0}", leagues->GetChampionsSeries()));
+    parameters.Set("parameter_best_leaguespoint", Format("{0}", leagues->GetCurrentHighestChampionsPoint()));
+    return parameters;
 }
 
 KivoGameLogic::ParamSet TavoGameLogic::GameDealtAnalyticsParameters(const Shared<KivoDealBase>&, bool) {

@@ -3,6 +3,7 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/hints/KivoHintManager.h"
 #include "connected/support/KivoEmailCustomerServiceProvider.h"
 #include "connected/support/KivoHelpshiftProvider.h"
@@ -10,12 +11,17 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Format.h"
+#include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "platform/DesktopDevice.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/menus/KivoListViewController.h"
@@ -68,9 +74,19 @@ std::vector<Shared<KivoListViewEntryModelBase>> CorvaneGameManager::CreateSettin
          [this] { ShowCustomizationFromSettings(CUSTOMIZATION_PAGE_BASIC, CUSTOMIZATION_TYPE_CARD_FACE); });
     link("SETTINGS_CUSTOMIZE_CARD_BACK", 0x6FD87182u, 3,
          [this] { ShowCustomizationFromSettings(CUSTOMIZATION_PAGE_BASIC, CUSTOMIZATION_TYPE_CARD_BACK); });
-    // TODO(leagues): the badge collection row ("SETTINGS_BADGE_COLLECTION", icon 8 or the play customisation
-    // options' badgeSettingsMenuIconOverride, key 0x7BBDA0C2) when leagues are enabled and the seasons manager
-    // holds a badge; without the leagues manager there is no badge to show.
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); TavoLeaguesManager::IsLeaguesEnabled() &&
+                                                                      leagues->seasonsManager &&
+                                                                      leagues->seasonsManager->HasAtLeastOneBadge()) {
+        auto badges = link("SETTINGS_BADGE_COLLECTION", 0x7BBDA0C2u, 8, [] {
+            if (TavoLeaguesManager* l = TavoLeaguesManager::Instance(); l && l->uiManager)
+                l->uiManager->ShowSeasonsBadgeCollectionUI(0, false);
+        });
+        const KivoGameLogic* logic = gameLogicBase();
+        if (logic && logic->playCustomizationOptions &&
+            !logic->playCustomizationOptions->badgeSettingsMenuIconOverride.empty())
+            badges->overriddenSettingsIcon =
+                Resources::Load<Sprite>(logic->playCustomizationOptions->badgeSettingsMenuIconOverride);
+    }
     link("MyAvatarPicker", 0xC9B6D153u, -1, [this] {
         if (auto* avatars = GetSubManager<CorvaneAvatarManager>()) avatars->ShowAvatarSelectorView(false, {}, {});
     });

@@ -10,7 +10,9 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsDefinition.h"
 #include "util/extensions/ListExtensions.h"
@@ -18,6 +20,7 @@
 REFLECT(TavoLeaguesConfiguration) {
     r.Field("participantDefinitions", &TavoLeaguesConfiguration::participantDefinitions);
     r.Field("_baseTierDefinitions", &TavoLeaguesConfiguration::_baseTierDefinitions);
+    r.Field("_championsTierDefinitions", &TavoLeaguesConfiguration::_championsTierDefinitions);
     r.Field("beyondHighestTierBotParameters", &TavoLeaguesConfiguration::beyondHighestTierBotParameters);
     r.Field("alternateLeaguesTierBotParameters", &TavoLeaguesConfiguration::alternateLeaguesTierBotParameters);
     r.Field("seasonBadgeSprites", &TavoLeaguesConfiguration::seasonBadgeSprites);
@@ -58,6 +61,22 @@ void CopyDisplayData(TavoLeaguesParticipantDefinition* stored, const TavoLeagues
     stored->uniqueFileId = given.uniqueFileId;
 }
 }  // namespace
+
+std::vector<Shared<TavoLeaguesTierDefinition>> TavoLeaguesConfiguration::tierDefinitions() const {
+    std::vector<Shared<TavoLeaguesTierDefinition>> tiers = _baseTierDefinitions;
+    if (TavoLeaguesManager::IsLeaguesEnabled() && TavoLeaguesManager::Instance()->isChampionsCapabilityEnabled())
+        tiers.insert(tiers.end(), _championsTierDefinitions.begin(), _championsTierDefinitions.end());
+    return tiers;
+}
+
+Shared<TavoChampionsTierDefinition> TavoLeaguesConfiguration::GetFirstChampionsTier() const {
+    return _championsTierDefinitions.empty() ? nullptr : _championsTierDefinitions.front();
+}
+
+int TavoLeaguesConfiguration::GetBaseChampionsTierPoints() const {
+    Shared<TavoChampionsTierDefinition> first = GetFirstChampionsTier();
+    return first ? first->pointsToCompleteTier() : 0;
+}
 
 bool TavoLeaguesConfiguration::DoesGameSupportNegativePoints() const {
     if (AnyNegative(pointsForGamePlacement)) return true;

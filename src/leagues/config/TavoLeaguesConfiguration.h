@@ -11,6 +11,7 @@
 class Material;
 class Sprite;
 class TavoBotParametersDataAsset;
+class TavoChampionsTierDefinition;
 class TavoLeaguesParticipantDefinition;
 class TavoLeaguesPointsDefinition;
 class TavoLeaguesTierDefinition;
@@ -22,6 +23,9 @@ class TavoLeaguesConfiguration : public DataAsset {
   public:
     std::vector<Shared<TavoLeaguesParticipantDefinition>> participantDefinitions;
     std::vector<Shared<TavoLeaguesTierDefinition>> _baseTierDefinitions;
+    /// The open-ended top of the ladder, above the base tiers; they join the tier list only while the
+    /// champions sub-manager is on.
+    std::vector<Shared<TavoChampionsTierDefinition>> _championsTierDefinitions;
     /// Entry k serves the difficulty level of the tier count plus k.
     std::vector<Shared<TavoLeaguesBotParameterCollection>> beyondHighestTierBotParameters;
     std::vector<Shared<TavoLeaguesBotParameterOverride>> alternateLeaguesTierBotParameters;
@@ -52,8 +56,11 @@ class TavoLeaguesConfiguration : public DataAsset {
     LocString tryLeaguesFollowUpButton;
 
     const std::vector<Shared<TavoLeaguesTierDefinition>>& baseTierDefinitions() const { return _baseTierDefinitions; }
-    /// The tier list: the base tiers (champions tiers never join them in this game).
-    std::vector<Shared<TavoLeaguesTierDefinition>> tierDefinitions() const { return _baseTierDefinitions; }
+    const std::vector<Shared<TavoChampionsTierDefinition>>& championsTierDefinitions() const {
+        return _championsTierDefinitions;
+    }
+    /// The tier list: the base tiers, then the champions tiers while leagues and champions are on.
+    std::vector<Shared<TavoLeaguesTierDefinition>> tierDefinitions() const;
     int NUM_PLAYERS_PER_LEAGUE_GAME() const {
         return _overridenNumPlayersPerLeagueGame == -1 ? _numPlayersPerLeagueGame : _overridenNumPlayersPerLeagueGame;
     }
@@ -62,6 +69,9 @@ class TavoLeaguesConfiguration : public DataAsset {
     bool DoesGameSupportNegativePoints() const;
     /// Champions tiers start above the base tiers.
     int GetStartOfChampionsTiers() const { return static_cast<int>(_baseTierDefinitions.size()); }
+    Shared<TavoChampionsTierDefinition> GetFirstChampionsTier() const;
+    /// The first champions tier's points to complete; 0 without champions tiers.
+    int GetBaseChampionsTierPoints() const;
     /// The pool, then every tier's special participants in tier order.
     std::vector<Shared<TavoLeaguesParticipantDefinition>> GetAllParticipantDefinitions() const;
     /// Copies names, bundles and avatar numbers into the stored definitions of the same ids.

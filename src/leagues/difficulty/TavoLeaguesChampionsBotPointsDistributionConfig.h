@@ -13,6 +13,9 @@ class ChampionsBotWeightedPoint : public KivoIWeightedItem {
     int pointValue = 0;
     int _weight = 0;
     int weight() const override { return _weight; }
+    bool operator==(const ChampionsBotWeightedPoint& o) const {
+        return pointValue == o.pointValue && _weight == o._weight;
+    }
 };
 
 /// Weighted point values for the champions tiers' computer participants.

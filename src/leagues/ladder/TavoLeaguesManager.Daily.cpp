@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -14,8 +15,7 @@ void TavoLeaguesManager::UpdateDailyBotProgressIfNeeded() {
     // only after league games, and each run empties the count.
     bool due = Today() != lastDailyBotProgressDateTime.date() && !ShouldGiveStartingDeal() &&
                numGamesPlayedSinceLastDailyBotProgression >= 1;
-    if (IsInChampionsTier()) {
-        // TODO(leagues): a champions tier that promotes by points threshold simulates as below when due
+    if (IsInChampionsTier() && !championsManager->IsPromotingUsingPointsThreshold()) {
         UpdateChampionsBotPointsIfNeeded();
         return;
     }
@@ -92,8 +92,7 @@ void TavoLeaguesManager::ScheduleWeeklyGrandMasterBotReplacement() {
 }
 
 void TavoLeaguesManager::UpdateChampionsBotPointsIfNeeded() {
-    if (!IsInChampionsTier()) return;
-    // TODO(leagues): unless the champions capability is on and the tier promotes by points threshold, the
-    // champions sub-manager updates its participants' points; no champions tier exists without it
+    if (!IsInChampionsTier() || championsManager->IsPromotingUsingPointsThreshold()) return;
+    championsManager->UpdateBotsPoints(false);
     UpdateRanking();
 }

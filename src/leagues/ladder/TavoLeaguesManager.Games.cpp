@@ -6,6 +6,7 @@
 #include "cardtable/logic/TavoSuspendedGame.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
@@ -248,7 +249,7 @@ void TavoLeaguesManager::AssignPointsToParticipantByPlacement(TavoLeaguesPartici
     participant.previousPoints = newValue - p;
     participant.currentPoints = std::max(0, newValue);
     participant.pointsReceivedInLastGame = p;
-    // TODO(leagues): for the user while the champions capability is on, tell the champions sub-manager
+    if (participant.isHumanPlayer && isChampionsCapabilityEnabled()) championsManager->HandlePointsEarned(p);
 }
 
 void TavoLeaguesManager::AssignPointsToParticipant(TavoLeaguesParticipantData& participant,

@@ -2,6 +2,7 @@
 // leagues sounds.
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "core/logging/KivoLogger.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
@@ -65,7 +66,9 @@ bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFin
         if (pointsAllocationManager->TryShowLeaguesPointsChangePopup(conditions, onContinueHubAnimations)) return true;
         if (pointsAllocationManager->AttemptToShowLeaguesRebalancePopup(onContinueHubAnimations)) return true;
     }
-    // TODO(leagues): the champions sub-manager while its capability is on, before seasons
+    if (isChampionsCapabilityEnabled() &&
+        championsManager->HandleLeaguesHubOpened(onContinueHubAnimations, conditions, currentActionDepth))
+        return true;
     if (seasonsManager &&
         seasonsManager->CheckForAnyAnimationsAfterWaitingForPlayersAnimationFinished(onContinueHubAnimations))
         return true;

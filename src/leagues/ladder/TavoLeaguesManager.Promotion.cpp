@@ -4,6 +4,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Random.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -14,13 +15,27 @@
 
 namespace {
 float RandomBetween(float min, float max) { return ListExtensions::defaultRandom().Range(min, max); }
+
+// Starting points spread over a tier's range, below its threshold; index 0 (the user's place) at the entry.
+std::vector<int> SpreadOverTier(int n, int entry, int threshold) {
+    const double b = static_cast<double>(threshold - entry) / n;
+    const double c = std::ceil(b * TavoLeaguesManager::POINTS_VARIANCE_RATIO);
+    std::vector<int> values(static_cast<size_t>(std::max(n, 0)));
+    for (int i = 0; i < n; ++i) {
+        double offset = i == 0 ? 0.0 : RandomBetween(static_cast<float>(-c), static_cast<float>(c));
+        values[static_cast<size_t>(i)] = std::max(0, static_cast<int>(std::floor(b * i + entry + offset)));
+    }
+    return values;
+}
 }  // namespace
 
 // ---- when a promotion is shown
 
 void TavoLeaguesManager::CheckForMissedPromotionFlow(std::function<void(bool)> onCompletion) {
+    // A champions tier that runs by weeks promotes only when its week ends, at the hub.
     bool qualifies = humanPlayerParticipantData && humanPlayerParticipantData->ShouldPromote() &&
-                     !IsLeaguesGameActive() && !HasSuspendedLeaguesGameSaved() && !IsInChampionsTier();
+                     !IsLeaguesGameActive() && !HasSuspendedLeaguesGameSaved() &&
+                     (!IsInChampionsTier() || championsManager->IsPromotingUsingPointsThreshold());
     if (!qualifies) {
         if (onCompletion) onCompletion(false);
         return;
@@ -35,9 +50,19 @@ void TavoLeaguesManager::UpdateLeaguesPromotionDataAndDisplayPopup(std::function
     UpdateLeaguesPromotionParticipantLogic();
     if (uiManager) {
         uiManager->ShowLeaguesPromotedPopup([this, onCompletion] {
-            // TODO(leagues): open the hub when it is not showing, once its next-game footer can start a game
-            if (uiManager && uiManager->IsLeaguesHubShowing()) uiManager->RefreshHubUI(true, false);
-            if (onCompletion) onCompletion();
+            auto finish = [this, onCompletion] {
+                // TODO(leagues): open the hub when it is not showing, once its next-game footer can start a game
+                if (uiManager && uiManager->IsLeaguesHubShowing()) uiManager->RefreshHubUI(true, false);
+                if (onCompletion) onCompletion();
+            };
+            // The first arrival in threshold-run champions tiers is welcomed first.
+            if (uiManager && IsInChampionsTier() && championsManager->firstTimeReachingChampionsTier &&
+                championsManager->IsPromotingUsingPointsThreshold()) {
+                championsManager->SetFirstTimeChampionsPlayer(false);
+                uiManager->ShowChampionsFirstTimePointsPromotionPopup(finish);
+                return;
+            }
+            finish();
         });
         return;
     }
@@ -49,17 +74,99 @@ void TavoLeaguesManager::UpdateLeaguesPromotionParticipantLogic() {
     UpdateShouldPromoteBots();
     AddBotsToLeaguesParticipantsUntilFull();
     SetActivePlayers(GetNewActiveLeaguesPlayers());
+    if (IsInChampionsTier() && !championsManager->IsPromotingUsingPointsThreshold())
+        championsManager->PopulateGeneralAndChallengerBots(sortedParticipantsInTier);
 }
 
 void TavoLeaguesManager::PromoteLeaguesTier() {
+    const int before = humanPlayerCurrentLeagueTier;
+    const int baseTiers = leaguesConfiguration ? leaguesConfiguration->GetStartOfChampionsTiers() : 0;
     while (humanPlayerParticipantData && humanPlayerParticipantData->ShouldPromote()) {
-        ++humanPlayerCurrentLeagueTier;
+        const bool inChampions = IsInChampionsTier();
+        // With the champions switch on but no champions tiers there is nothing above the last tier.
+        if (!inChampions && IsTierMaxLeague(humanPlayerCurrentLeagueTier)) break;
+        // Above the last champions tier the next series begins at the first one.
+        if (inChampions && IsTierMaxLeague(humanPlayerCurrentLeagueTier))
+            AdvanceChampionsSeries();
+        else
+            ++humanPlayerCurrentLeagueTier;
         LogLeaguesTierReachedEvent();
+        // A tier run by weeks is entered with a new week, one tier at a time.
+        if (IsInChampionsTier() && !championsManager->IsPromotingUsingPointsThreshold()) {
+            championsManager->ResetPromotionTimeFrameStart();
+            break;
+        }
     }
     GenerateNewActiveParticipantsForTierPromotion(false);
     // TODO(leagues): refresh the hub when the new tier has extended participants
     if (IsAtMaxLeagueTier()) ScheduleWeeklyGrandMasterBotReplacement();
+    if (championsManager) championsManager->SetFirstTimeChampionsPlayer(before < baseTiers && IsInChampionsTier());
+    if (IsInChampionsTier()) championsManager->OnChampionsTierReached();
     KivoAnalyticsManager::LogEvent(4, "LeaguesAdvance");
+}
+
+// ---- champions tiers
+
+void TavoLeaguesManager::UpdateChampionsTimeEndedDataAndDisplayChampionsTimeEndedPopup(
+    int playerPlacement, bool shouldPromote, std::function<void()> onCompletion) {
+    if (!isChampionsCapabilityEnabled()) {
+        if (onCompletion) onCompletion();
+        return;
+    }
+    if (shouldPromote) {
+        UpdateLeaguesPromotionParticipantLogic();
+    } else {
+        UpdateShouldPromoteBots();
+        AddBotsToLeaguesParticipantsUntilFull();
+        // Someone who left may have been seated for the next game.
+        if (std::any_of(activeLeaguesPlayers.begin(), activeLeaguesPlayers.end(),
+                        [this](const auto& p) { return p && IndexInTier(*p) < 0; }))
+            SetActivePlayers(GetNewActiveLeaguesPlayers());
+        championsManager->ResetPromotionTimeFrameStart();
+        championsManager->PopulateGeneralAndChallengerBots(sortedParticipantsInTier);
+    }
+    if (!uiManager) {
+        if (onCompletion) onCompletion();
+        return;
+    }
+    uiManager->ShowChampionsTimeEndedPopup(playerPlacement, shouldPromote, [this, onCompletion] {
+        if (uiManager && uiManager->IsLeaguesHubShowing())
+            uiManager->RefreshHubUI(true, false);
+        else if (uiManager)
+            uiManager->ShowLeaguesHubUI();
+        if (onCompletion) onCompletion();
+    });
+}
+
+void TavoLeaguesManager::RestoreChampionsTier(int tier) {
+    if (!isChampionsCapabilityEnabled() || tier < 0 || tier >= TierCount()) return;
+    const bool startGame = ShouldStartLeaguesGameAfterTierRestore();
+    humanPlayerCurrentLeagueTier = tier;
+    LogLeaguesTierReachedEvent();
+    if (IsCurrentDealLeaguesGame()) CancelLeaguesGameForTierRestore();
+    if (suspendedGame) suspendedGame->DeleteData();
+    if (!humanPlayerParticipantData) humanPlayerParticipantData = MakeHumanRecord(0);
+    sortedParticipantsInTier = {humanPlayerParticipantData};
+    botsSeenByPlayer.clear();
+    botsPromotedSeenByPlayer.clear();
+    activeLeaguesPlayers.clear();
+    AssureLeaguesStartingDealsAreMarkedCompleted();
+    autoShowLeaguesInfoPopup = false;
+    championsManager->hasSeenChampionsFTUEPopup = true;
+    championsManager->OnChampionsTierReached();
+    humanPlayerParticipantData->SetPoints(GetPreviousPointsToCompleteTier(), true, 0);
+    championsManager->ResetPromotionTimeFrameStart();
+    GenerateNewActiveParticipantsForTierPromotion(false);
+    UpdateRanking();
+    RefreshPointsAndRanks();
+    RefreshIsPromoting();
+    if (!championsManager->IsPromotingUsingPointsThreshold())
+        championsManager->PopulateGeneralAndChallengerBots(sortedParticipantsInTier);
+    if (!startGame) return;
+    // TODO(ui): dismiss every view at once and hide the progression bar
+    willDisableNextAdDueToRestore = true;
+    _willDisableDealIntroAnimationDueToRestore = true;
+    StartGame();
 }
 
 // ---- building a tier
@@ -137,16 +244,22 @@ TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetNewOrderedLeaguesPart
 }
 
 std::vector<int> TavoLeaguesManager::GetPointDistributionForCurrentTier() {
-    // TODO(leagues): in a champions tier the champions distribution applies
+    if (IsInChampionsTier()) return GetPointDistributionForChampionsTier();
+    return SpreadOverTier(NUM_PARTICIPANTS_IN_LEAGUE_TIER(), GetPreviousPointsToCompleteTier(),
+                          GetRequiredProgressForNextTier());
+}
+
+std::vector<int> TavoLeaguesManager::GetPointDistributionForChampionsTier() {
     const int n = NUM_PARTICIPANTS_IN_LEAGUE_TIER();
-    const int e = GetPreviousPointsToCompleteTier(), t = GetRequiredProgressForNextTier();
-    const double b = static_cast<double>(t - e) / n;
-    const double c = std::ceil(b * POINTS_VARIANCE_RATIO);
-    std::vector<int> values(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        double offset = i == 0 ? 0.0 : RandomBetween(static_cast<float>(-c), static_cast<float>(c));
-        values[static_cast<size_t>(i)] = std::max(0, static_cast<int>(std::floor(b * i + e + offset)));
-    }
+    TavoLeaguesChampionsManager& champions = *championsManager;
+    if (champions.IsPromotingUsingPointsThreshold())
+        return SpreadOverTier(n, champions.GetPreviousChampionsTierPromotionTargetScore(),
+                              champions.GetChampionsPromotionTargetScore(0, 0, false));
+    // Weekly tiers start everyone just above the user, up to a third of the way to the week's target.
+    const int user = GetPlayerCurrentPoints();
+    const float room = 0.3f * static_cast<float>(champions.GetBaseTargetScoreForCurrentPromotionTimeFrame() - user);
+    std::vector<int> values(static_cast<size_t>(std::max(n, 0)));
+    for (int& value : values) value = user + static_cast<int>(std::trunc(RandomBetween(0.0f, room))) + 1;
     return values;
 }
 
@@ -189,8 +302,13 @@ TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetSpecialBotsData() con
 TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetShouldPromoteBots() const {
     ParticipantList qualifying;
     const int e = GetPreviousPointsToCompleteTier();
-    for (const auto& record : sortedParticipantsInTier)
-        if (!record->isHumanPlayer && record->currentPoints >= e) qualifying.push_back(record);
+    const bool champions = IsInChampionsTier();
+    for (const auto& record : sortedParticipantsInTier) {
+        if (record->isHumanPlayer) continue;
+        // The week's promoting places, or the champions threshold, decide in a champions tier.
+        if (champions ? championsManager->CanPromotePlayer(*record, true) : record->currentPoints >= e)
+            qualifying.push_back(record);
+    }
     return qualifying;
 }
 
@@ -261,8 +379,13 @@ void TavoLeaguesManager::PromoteBots() {
 void TavoLeaguesManager::AddBotsToLeaguesParticipantsUntilFull() {
     const int n = NUM_PARTICIPANTS_IN_LEAGUE_TIER();
     auto missing = [&] { return n - static_cast<int>(sortedParticipantsInTier.size()); };
-    // TODO(leagues): in a champions tier the start is the tier's lowest points less 1 to 15
-    const int start = GetPreviousPointsToCompleteTier();
+    int start = GetPreviousPointsToCompleteTier();
+    // Newcomers to a champions tier start just below its last participant.
+    if (IsInChampionsTier() && !sortedParticipantsInTier.empty()) {
+        int lowest = sortedParticipantsInTier.front()->currentPoints;
+        for (const auto& record : sortedParticipantsInTier) lowest = std::min(lowest, record->currentPoints);
+        start = lowest + ListExtensions::defaultRandom().Range(-15, 0);
+    }
     DefinitionList taken;
     int want = missing();
     while (want > 0 && !botsSeenByPlayer.empty()) {

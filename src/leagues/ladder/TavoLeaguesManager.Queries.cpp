@@ -9,6 +9,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -189,7 +190,8 @@ Shared<TavoLeaguesParticipantData> TavoLeaguesManager::GetActiveParticipantWithi
         for (int i = u - range; i <= last; ++i) {
             if (i < 0 || i >= count || i == u) continue;
             const auto& record = sortedParticipantsInTier[static_cast<size_t>(i)];
-            if (IsInActivePlayers(record->uniqueId())) {
+            if (IsInActivePlayers(record->uniqueId()) ||
+                (IsInChampionsTier() && championsManager->IsBotAChallenger(*record))) {
                 ++skipped;
                 continue;
             }
@@ -217,8 +219,7 @@ int TavoLeaguesManager::GetCurrentHighestChampionsPoint() const {
 }
 
 float TavoLeaguesManager::GetChampionAverageActivityDuringPreviousPromotion() const {
-    // TODO(leagues): the champions sub-manager's average of its last two active time frames
-    return 0;
+    return championsManager ? static_cast<float>(championsManager->GetAveragePointsLastTwoActiveTimeFrames()) : 0.0f;
 }
 
 Shared<TavoLeaguesParticipantDefinition> TavoLeaguesManager::FindParticipantDefinitionFromConfig(int id) const {
@@ -241,7 +242,7 @@ void TavoLeaguesManager::PopulatePlayerData(AnalyticsEvent* dictionary) const {
     dictionary->Set("parameter_leagueposition",
                     AnalyticsValue(humanPlayerParticipantData ? humanPlayerParticipantData->currentRankInTier : 0));
     if (seasonsManager) seasonsManager->PopulatePlayerData(dictionary);
-    // TODO(leagues): the champions sub-manager adds its columns
+    if (championsManager) championsManager->PopulatePlayerData(dictionary);
 }
 
 void TavoLeaguesManager::LogLeaguesTierReachedEvent() {

@@ -1,4 +1,5 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/Reflect.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
+#include "leagues/difficulty/TavoLeaguesChampionsBotPointsDistributionConfig.h"
 #include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
@@ -58,7 +60,12 @@ void TavoLeaguesManager::OnCreated() {
 
 Shared<TavoLeaguesRematchManager> TavoLeaguesManager::MakeRematch() { return nullptr; }
 Shared<TavoLeaguesSeasonsManager> TavoLeaguesManager::MakeSeasons() { return nullptr; }
-Shared<TavoLeaguesChampionsManager> TavoLeaguesManager::MakeChampions(const Shared<DataAsset>&) { return nullptr; }
+Shared<TavoLeaguesChampionsManager> TavoLeaguesManager::MakeChampions(const Shared<DataAsset>& config) {
+    // The champions tiers are built only where the settings ask for them; their remote switch
+    // decides on top of that whether they are on.
+    if (!PlatformSettings::current().root()["leagues"].GetBool("championsTiers", false)) return nullptr;
+    return MakeShared<TavoLeaguesChampionsManager>(config.As<TavoLeaguesChampionsBotPointsDistributionConfig>());
+}
 Shared<TavoLeaguesPointsAllocationManager> TavoLeaguesManager::MakePointsAllocation(
     const Shared<TavoLeaguesConfiguration>&) {
     return nullptr;
@@ -76,11 +83,12 @@ void TavoLeaguesManager::DoFirstUpdate() {
     if (uiManager) uiManager->InitUI();
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
         notifications->RegisterNotificationProvider(this);
-    // TODO(leagues): champions and ruleset first updates, each when present
     if (seasonsManager) {
         seasonsManager->DoFirstUpdate();
         seasonsManager->InitUI();
     }
+    if (championsManager) championsManager->DoFirstUpdate();
+    // TODO(leagues): the ruleset's first update, when present
     if (specialOpponentManager) specialOpponentManager->DoFirstUpdate();
 }
 
@@ -99,8 +107,9 @@ void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
         remote ? remote->GetRemoteConfigValueBool(REMOTE_BOT_WEIGHTING_KEY, defaultBotWeightingEnabled())
                : defaultBotWeightingEnabled();
     if (rematchManager) rematchManager->LoadFirebaseRemoteCallback(isFirstRun);
-    // TODO(leagues): the ruleset and champions sub-managers, each when present (the ruleset before seasons)
+    // TODO(leagues): the ruleset sub-manager, when present, before seasons
     if (seasonsManager) seasonsManager->LoadFirebaseRemoteCallback(isFirstRun);
+    if (championsManager) championsManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (pointsAllocationManager) pointsAllocationManager->LoadFirebaseRemoteCallback(false);
     if (specialOpponentManager) specialOpponentManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (dynamicDifficultyManager) dynamicDifficultyManager->LoadFirebaseRemoteCallback(isFirstRun);
@@ -109,8 +118,17 @@ void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
 bool TavoLeaguesManager::HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) {
     if (!IsLeaguesEnabled()) AttemptToMakeLeaguesAvailable();
     const bool seasons = seasonsManager && seasonsManager->AttemptBadgeRestoreFromUrl(&parameters);
-    // TODO(leagues): the champions sub-manager restores its data too; either success counts
-    return seasons;
+    const bool champions =
+        championsManager && championsManager->AttemptChampionsDataRestoreFromRestoreData(&parameters);
+    return seasons || champions;
+}
+
+void TavoLeaguesManager::OnPause(bool paused) {
+    if (!IsInChampionsTier()) return;
+    if (paused)
+        championsManager->RefreshNotifications();
+    else
+        UpdateChampionsBotPointsIfNeeded();
 }
 
 // ---- gates
@@ -132,10 +150,20 @@ bool TavoLeaguesManager::isSeasonsCapabilityEnabled() const {
     return seasonsManager && seasonsManager->isSeasonsCapabilityEnabled();
 }
 bool TavoLeaguesManager::areSeasonsActive() const { return seasonsManager && seasonsManager->areSeasonsActive(); }
-bool TavoLeaguesManager::isChampionsCapabilityEnabled() const { return false; }
-bool TavoLeaguesManager::IsInChampionsTier() const { return false; }
-int TavoLeaguesManager::GetChampionsSeries() const { return -1; }
-void TavoLeaguesManager::AdvanceChampionsSeries() {}
+bool TavoLeaguesManager::isChampionsCapabilityEnabled() const {
+    return championsManager && championsManager->isChampionsCapabilityEnabled();
+}
+bool TavoLeaguesManager::IsInChampionsTier() const {
+    return isChampionsCapabilityEnabled() && championsManager->IsInChampionTier();
+}
+int TavoLeaguesManager::GetChampionsSeries() const {
+    return isChampionsCapabilityEnabled() ? championsManager->GetCurrentChampionSeries() : -1;
+}
+void TavoLeaguesManager::AdvanceChampionsSeries() {
+    if (!isChampionsCapabilityEnabled() || !leaguesConfiguration) return;
+    humanPlayerCurrentLeagueTier = leaguesConfiguration->GetStartOfChampionsTiers();
+    championsManager->AdvanceChampionSeries();
+}
 bool TavoLeaguesManager::isRulesetCapabilityEnabled() const { return false; }
 bool TavoLeaguesManager::isSpecialOpponentCapabilityEnabled() const {
     // An opponent already met keeps running when the remote switch goes off.
@@ -216,8 +244,9 @@ void TavoLeaguesManager::SaveMyData(KivoIStorageWriter& writer) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->SaveMyData(writer);
     if (pointsAllocationManager) pointsAllocationManager->SaveMyData(writer);
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->SaveMyData(writer);
-    // TODO(leagues): the ruleset before seasons and champions after them, when present
+    // TODO(leagues): the ruleset, when present, before seasons
     if (seasonsManager) seasonsManager->SaveMyData(writer);
+    if (championsManager) championsManager->SaveMyData(writer);
     if (specialOpponentManager) specialOpponentManager->SaveMyData(writer);
 }
 
@@ -357,8 +386,9 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->LoadMyData(reader);
     // The ticket is read only once the remote switches are known, so a ticket of an earlier run is left unread.
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->LoadMyData(reader);
-    // TODO(leagues): the ruleset before seasons and champions after them, each when present
+    // TODO(leagues): the ruleset, when present, before seasons
     if (seasonsManager) seasonsManager->LoadMyData(reader);
+    if (championsManager) championsManager->LoadMyData(reader);
     if (specialOpponentManager) specialOpponentManager->LoadMyData(reader);
     if (pointsAllocationManager && humanPlayerTotalTierPoints < 1 &&
         pointsAllocationManager->HasAPendingSwapForAnyPointsRebalance())

@@ -468,8 +468,19 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     TavoLeaguesAudioHooks* GetAudioHooks();
     void PlayAudioIndex(TavoLeaguesAudioType audioType, int index, bool repeatLastElement);
 
+    // ==== champions tiers (their sub-manager's steps the ladder carries out)
+    /// A champions restore: the user starts afresh in the given tier, and a league game starts.
+    void RestoreChampionsTier(int tier);
+    /// The end of a champions week: the user promotes, or those that made it leave and the tier is
+    /// refilled; the next week begins and its popup shows. `playerPlacement` is the rank, from 1.
+    void UpdateChampionsTimeEndedDataAndDisplayChampionsTimeEndedPopup(int playerPlacement, bool shouldPromote,
+                                                                       std::function<void()> onCompletion);
+    std::vector<int> GetPointDistributionForChampionsTier();
+
   protected:
     void OnCreated() override;
+    /// In a champions tier: the reminders at a pause, the participants' points at a resume.
+    void OnPause(bool paused) override;
     /// Reads the ladder's saved participants; false when the save holds no ladder.
     bool ReadAllParticipantData(KivoIStorageReader& reader, AllParticipantData& out);
     void StartFreshLadder();

@@ -5,6 +5,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
@@ -22,18 +23,24 @@ TavoLeaguesParticipantData::TavoLeaguesParticipantData(bool isHuman, int points,
 int TavoLeaguesParticipantData::uniqueId() const { return participantDefinition ? participantDefinition->uniqueId : 0; }
 
 void TavoLeaguesParticipantData::SetPoints(int points, bool shouldUpdateTotalTierPoints, int argPlayerPointsThisGame) {
-    (void)argPlayerPointsThisGame;
     int oldPoints = currentPoints;
     previousPoints = currentPoints = points;
     pointsReceivedInLastGame = 0;
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
     if (isHumanPlayer) {
-        // TODO(leagues): in a champions tier with a running promotion time frame, tell the champions
-        // sub-manager (chase mode or chase targets); no champions tiers exist without it
+        if (ladder && ladder->IsInChampionsTier() && ladder->championsManager->IsPromotionTimeFrameActive()) {
+            TavoLeaguesChampionsManager& champions = *ladder->championsManager;
+            // Reaching the highest target sets the week's chase going; once it runs, the user's
+            // gains pull the targets of those behind along.
+            if (!champions.areBotsInChaseMode && points >= champions.maxBotTargetScore)
+                champions.SetBotsToChaseMode();
+            else if (champions.areBotsInChaseMode && points > oldPoints)
+                champions.TryUpdateChaseBotTargets(argPlayerPointsThisGame);
+        }
         if (shouldUpdateTotalTierPoints && points - oldPoints >= 1 && ladder)
             ladder->UpdateTotalTierPointsAchieved(points - oldPoints);
     } else if (ladder && ladder->IsInChampionsTier()) {
-        championsData.UpdatePoints(points);
+        championsData.OnPointsUpdated(points);
     }
 }
 
@@ -41,8 +48,7 @@ bool TavoLeaguesParticipantData::ShouldPromote() const {
     if (!participantDefinition || !participantDefinition->SupportsPromotion()) return false;
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
     if (!ladder || ladder->IsAtMaxLeagueTier()) return false;
-    // TODO(leagues): with the champions capability on and the user in a champions tier, the champions
-    // sub-manager decides; without it the threshold below holds
+    if (ladder->IsInChampionsTier()) return ladder->championsManager->CanPromotePlayer(*this, false);
     Shared<TavoLeaguesTierDefinition> tier = ladder->GetCurrentLeagueTier();
     return tier && currentPoints >= tier->pointsToCompleteTier();
 }
@@ -97,18 +103,18 @@ bool TavoLeaguesParticipantData::ResetParticipantToOriginalDefinition() {
 }
 
 void TavoLeaguesParticipantData::SetChampionsTargetScore(int argTargetScore) {
-    championsData.targetScore = argTargetScore;
-    if (argTargetScore < currentPoints) championsData.UpdatePoints(currentPoints);
+    championsData.SetTargetScore(argTargetScore);
+    if (argTargetScore < currentPoints) championsData.OnPointsUpdated(currentPoints);
 }
 
-void TavoLeaguesParticipantData::SetChampionsStartingScore() { championsData.startingScore = currentPoints; }
+void TavoLeaguesParticipantData::SetChampionsStartingScore() { championsData.SetStartingScore(currentPoints); }
 
-void TavoLeaguesParticipantData::SetTimeToReachTargetScore(int64_t argTimeTicks) {
-    championsData.timeToReachTargetScoreTicks = argTimeTicks;
+void TavoLeaguesParticipantData::SetTimeToReachTargetScore(const DateTime& argTime) {
+    championsData.SetTimeToReachTargetScore(argTime);
 }
 
-void TavoLeaguesParticipantData::SetTimeToStartSimulations(int64_t argTimeTicks) {
-    championsData.timeToStartSimulationsTicks = argTimeTicks;
+void TavoLeaguesParticipantData::SetTimeToStartSimulations(const DateTime& argTime) {
+    championsData.SetTimeToStartSimulations(argTime);
 }
 
 bool TavoLeaguesParticipantData::Equals(const TavoLeaguesParticipantData& other) const {

@@ -41,7 +41,7 @@ class TavoLeaguesParticipantData : public KivoISaveable {
     }
     int GetPendingPoints() const { return currentPoints - previousPoints; }
     void SetRanks(int rank) { previousRankInTier = currentRankInTier = rank; }
-    /// Reached the user's tier threshold (never at the last tier).
+    /// Reached the user's tier threshold (never at the last tier); in a champions tier its own rule.
     bool ShouldPromote() const;
     /// The user is at the last tier and ranked in its top three.
     bool IsTopThreeOfMaxLeagueTier() const;
@@ -57,8 +57,8 @@ class TavoLeaguesParticipantData : public KivoISaveable {
 
     void SetChampionsTargetScore(int argTargetScore);
     void SetChampionsStartingScore();
-    void SetTimeToReachTargetScore(int64_t argTimeTicks);
-    void SetTimeToStartSimulations(int64_t argTimeTicks);
+    void SetTimeToReachTargetScore(const DateTime& argTime);
+    void SetTimeToStartSimulations(const DateTime& argTime);
 
     /// Same definition identity; two without definitions are equal.
     bool Equals(const TavoLeaguesParticipantData& other) const;

@@ -7,6 +7,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/ui/TavoChampionsBadge.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -27,6 +29,7 @@ REFLECT(TavoLeaguesBadge) {
     r.Field("finalGemCrownContainers", &B::finalGemCrownContainers);
     r.Field("pointsTextLabels", &B::pointsTextLabels);
     r.Field("sparkles", &B::sparkles);
+    r.Field("championsBadge", &B::championsBadge);
 }
 
 namespace {
@@ -74,9 +77,25 @@ Image* TavoLeaguesBadge::GetPrizeImage(bool isFinalGemTier) {
     return isFinalGemTier ? finalGemBadgePrize.get() : leagueTierBadgePrize.get();
 }
 
-bool TavoLeaguesBadge::HandleChampionIcon(const TavoLeaguesTierDefinition*, int, bool, bool) {
-    // TODO(leagues): a champions tier shows the champions badge in place of every layer
-    return false;
+bool TavoLeaguesBadge::HandleChampionIcon(const TavoLeaguesTierDefinition* tier, int series, bool shouldShowRibbon,
+                                          bool iconIsForArchive) {
+    if (!championsBadge) return false;
+    const auto* champions = dynamic_cast<const TavoChampionsTierDefinition*>(tier);
+    const TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    const bool show = champions && ((leagues && leagues->isChampionsCapabilityEnabled()) ||
+                                    (iconIsForArchive && champions->tierNumber > 0));
+    championsBadge->node().SetActive(show);
+    if (!show) return false;
+    championsBadge->SetChampionTier(champions->GetChampionsTierNumeral(), series, shouldShowRibbon);
+    championsBadge->PlayShowAnimation();
+    SetBase(-1);
+    SetCrown(-1);
+    if (sparkles) sparkles->SetActive(false);
+    SetLaurel(-1, nullptr);
+    SetPointsContainer(-1);
+    if (finalGemBadgePrize) finalGemBadgePrize->node().SetActive(false);
+    if (leagueTierBadgePrize) leagueTierBadgePrize->node().SetActive(false);
+    return true;
 }
 
 void TavoLeaguesBadge::SetUpLeagueBadgeIconForMonth(const TavoLeaguesSeasonsMonthArchive* month) {
@@ -85,10 +104,19 @@ void TavoLeaguesBadge::SetUpLeagueBadgeIconForMonth(const TavoLeaguesSeasonsMont
     const TavoLeaguesConfiguration& config = *manager->leaguesConfiguration;
     const auto tiers = config.tierDefinitions();
     const int count = static_cast<int>(tiers.size());
-    // Champions tiers never join the ladder here, so every badge names a base tier.
-    if (count == 0) return;
-    const int index = std::clamp(month->tierReached, 0, count - 1);
-    const TavoLeaguesTierDefinition* tier = tiers[static_cast<size_t>(index)].get();
+    int index = month->tierReached;
+    const TavoLeaguesTierDefinition* tier = nullptr;
+    if (index < count || month->championsSeries < 1) {
+        // A tier past the ladder (the configuration shrank) draws as its last tier.
+        if (count == 0) return;
+        index = std::clamp(index, 0, count - 1);
+        tier = tiers[static_cast<size_t>(index)].get();
+    } else {
+        const auto& champions = config.championsTierDefinitions();
+        index = month->tierReached - config.GetStartOfChampionsTiers();
+        if (index < 0 || index >= static_cast<int>(champions.size())) return;
+        tier = champions[static_cast<size_t>(index)].get();
+    }
     if (!tier || HandleChampionIcon(tier, month->championsSeries, true, true)) return;
 
     const int gem = config.FindGemCategoryIndexOfGivenTier(index);

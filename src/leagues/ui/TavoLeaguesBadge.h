@@ -10,6 +10,7 @@ class Image;
 class Label;
 class Node;
 class Sprite;
+class TavoChampionsBadge;
 class TavoLeaguesManager;
 class TavoLeaguesSeasonsMonthArchive;
 class TavoLeaguesTierDefinition;
@@ -37,7 +38,8 @@ class TavoLeaguesBadge : public Behaviour {
     std::vector<Ref<Node>> finalGemCrownContainers;
     std::vector<Ref<Label>> pointsTextLabels;
     Ref<Node> sparkles;
-    // TODO(leagues): championsBadge, the champions badge, once champions tiers exist
+    /// Takes the place of every other layer for a champions tier.
+    Ref<TavoChampionsBadge> championsBadge;
 
     /// Draws the badge of a tier; nothing for an index past the tier list.
     void SetUpLeagueBadgeIcon(const TavoLeaguesManager* manager, int suppliedTierIndex, int suppliedChampionsSeries,
@@ -52,7 +54,8 @@ class TavoLeaguesBadge : public Behaviour {
     void SetLaurel(int index, const Shared<Sprite>& prizeSprite);
     void SetPointsLabel(int index, std::string_view text);
     Image* GetPrizeImage(bool isFinalGemTier);
-    /// True when the champions badge took the badge's place (never without champions).
+    /// True when the champions badge took the badge's place: for a champions tier while champions are
+    /// on, or for a season badge earned in one.
     bool HandleChampionIcon(const TavoLeaguesTierDefinition* tier, int series, bool shouldShowRibbon,
                             bool iconIsForArchive);
 };

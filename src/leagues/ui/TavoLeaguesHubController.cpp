@@ -9,6 +9,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -170,8 +172,14 @@ void TavoLeaguesHubElements::HandleCloseButtonClicked(bool userPressedCloseButto
 }
 
 void TavoLeaguesHubElements::HandleHelpButtonClicked() {
-    // Champions tiers never exist here, so help is always the leagues information.
-    if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->ShowLeaguesInfoPopup();
+    TavoLeaguesUIManager* ui = LeaguesUI();
+    if (!ui) return;
+    // A champions tier run by weeks explains itself instead.
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (leagues && leagues->IsInChampionsTier() && !leagues->championsManager->IsPromotingUsingPointsThreshold())
+        ui->ShowChampionsLeaguesInfoPopup();
+    else
+        ui->ShowLeaguesInfoPopup();
 }
 
 void TavoLeaguesHubElements::HandleScreenSizeChanged(const KivoLayout& layout) {

@@ -26,6 +26,7 @@ REFLECT(TavoLeaguesLazyLoadingDefinitions) {
     r.Field("_miniLeaguesHub", &D::_miniLeaguesHub);
     r.Field("championsLeaguesInfoController", &D::championsLeaguesInfoController);
     r.Field("championTimeEndedPopupController", &D::championTimeEndedPopupController);
+    r.Field("championFirstTimePointsPromotionPopupImage", &D::championFirstTimePointsPromotionPopupImage);
 }
 
 Shared<Template> TavoLeaguesLazyLoadingDefinitions::GetHubFooterForLayout(const KivoLayout& layout) const {

@@ -4,6 +4,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Template.h"
+#include "util/assets/KivoAssetDefinitions.h"
 
 class KivoLayout;
 
@@ -30,6 +31,7 @@ class TavoLeaguesLazyLoadingDefinitions : public DataAsset {
     Shared<Template> _miniLeaguesHub;
     Shared<Template> championsLeaguesInfoController;
     Shared<Template> championTimeEndedPopupController;
+    KivoStringBackedTextureAsset championFirstTimePointsPromotionPopupImage;
 
     virtual Shared<Template> GetLeaguesHubControllerPrefab() const { return _leaguesHubControllerPrefab; }
     virtual Shared<Template> GetLeaguesInfoPopupPrefab() const { return _leaguesInfoPopupPrefab; }

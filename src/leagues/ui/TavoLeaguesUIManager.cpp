@@ -9,9 +9,15 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
+#include "engine/base/Format.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
+#include "leagues/champions/ui/TavoLeaguesChampionsInfoController.h"
+#include "leagues/champions/ui/TavoLeaguesChampionsTimeEndedController.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -21,16 +27,29 @@
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesPromotionController.h"
+#include "leagues/ui/badges/TavoLeaguesBadgeCollectionController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
 #include "ui/widgets/banks/KivoRawImageLoaders.h"
+#include "util/assets/KivoAssetLoaders.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 constexpr const char* LEAGUES_MESSAGE_BOX_IMAGE = "Message Box Images/img_messagebox_multiplayer";
+constexpr const char* REBALANCE_MESSAGE_BOX_IMAGE = "Message Box Images/img_messagebox_leagues_rebalance";
+constexpr auto FIRST_TIME_TITLE = LocKey::TavoKey("LEAGUE_CHAMPION_MIGRATION_EXISTING_GRANDMASTER_TITLE");
+constexpr auto FIRST_TIME_BODY = LocKey::TavoKey("LEAGUE_CHAMPION_MIGRATION_EXISTING_GRANDMASTER_BODY");
+constexpr auto MIGRATION_TITLE = LocKey::TavoKey("LEAGUE_CHAMPION_MIGRATION_NOTICE_TITLE");
+constexpr auto MIGRATION_BODY_ON = LocKey::TavoKey("LEAGUE_CHAMPION_MIGRATION_NOTICE_BODY1_CHAMPIONS_ON");
+constexpr auto MIGRATION_BODY_OFF = LocKey::TavoKey("LEAGUE_CHAMPION_MIGRATION_NOTICE_BODY1_CHAMPIONS_OFF");
+constexpr auto MIGRATION_BODY_TIER = LocKey::TavoKey("LEAGUE_CHAMPION_MIGRATION_NOTICE_BODY2");
+constexpr auto SERIES_TEXT = LocKey::TavoKey("LEAGUE_CHAMPION_TIER_PROMPT_SERIES");
+constexpr auto AWESOME = LocKey::KivoKey("AWESOME");
+constexpr auto OK = LocKey::KivoKey("OK");
 
 void LogLeaguesEvent(const char* event) { KivoAnalyticsManager::LogEvent(FlurryAndTD, event); }
 
@@ -72,6 +91,31 @@ TavoLeaguesPointsTallyBadge* TavoLeaguesUIManager::leaguesPointsTallyBadge() {
     return tallyBadge_.get();
 }
 
+TavoLeaguesBadgeCollectionController* TavoLeaguesUIManager::leaguesSeasonBadgeCollection() {
+    if (!badgeCollection_)
+        if (const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions())
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+                if (auto* view = ui->InstantiateMultiLayoutUI<TavoLeaguesBadgeCollectionController>(
+                        defs->GetBadgeCollectionPrefab())) {
+                    badgeCollection_ = Ref<TavoLeaguesBadgeCollectionController>(view);
+                    view->node().SetActive(false);
+                    view->SetOnBackButtonPressed([this] { DismissSeasonsBadgeCollectionUI(); });
+                }
+    return badgeCollection_.get();
+}
+
+TavoLeaguesBadgeCollectionController* TavoLeaguesUIManager::leaguesSeasonBadgeCollectionPopup() {
+    if (!badgeCollectionPopup_)
+        if (const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions())
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+                if (auto* view = ui->InstantiateMultiLayoutUI<TavoLeaguesBadgeCollectionController>(
+                        defs->GetBadgeCollectionPopupPrefab())) {
+                    badgeCollectionPopup_ = Ref<TavoLeaguesBadgeCollectionController>(view);
+                    view->node().SetActive(false);
+                }
+    return badgeCollectionPopup_.get();
+}
+
 void TavoLeaguesUIManager::ClearHubReferences() {
     leaguesHub_ = nullptr;
     tallyBadge_ = nullptr;
@@ -82,7 +126,8 @@ void TavoLeaguesUIManager::InitUI() {
     if (!defs || !defs->shouldInstantiateAtStartup) return;
     if (defs->GetLeaguesHubControllerPrefab()) leaguesHubController();
     if (defs->GetLeaguesTallyBadgePrefab()) leaguesPointsTallyBadge();
-    // TODO(leagues): both badge collections, once the season badge collection exists
+    if (defs->GetBadgeCollectionPrefab()) leaguesSeasonBadgeCollection();
+    if (defs->GetBadgeCollectionPopupPrefab()) leaguesSeasonBadgeCollectionPopup();
 }
 
 void TavoLeaguesUIManager::ShowLeaguesHubUI(bool endGameFlowAnimations, bool checkPreLaunchActions, bool) {
@@ -330,6 +375,121 @@ void TavoLeaguesUIManager::ShowLeagueModeDonePopup(Action onDenyCallback) {
     LogLeaguesEvent("LeaguesAnyTimePrompt");
 }
 
+// ---- champions popups
+
+void TavoLeaguesUIManager::ShowChampionsTimeEndedPopup(int playerPlacement, bool shouldPromote, Action onCompletion) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    auto* popup = ui && defs ? ui->InstantiateMultiLayoutUI<TavoLeaguesChampionsTimeEndedController>(
+                                   defs->championTimeEndedPopupController)
+                             : nullptr;
+    // Without the popup the week's end still goes on.
+    if (!popup) {
+        DelegateExtensions::InvokeNullCheck(onCompletion);
+        return;
+    }
+    popup->Init(playerPlacement, shouldPromote, std::move(onCompletion));
+    KivoAnalyticsManager::LogEvent(FlurryAndTD, "PopupShown", "parameter_popup_name", "champions_time_end_popup");
+    UpdateAllAvatars();
+    ui->ShowView(popup, {}, {}, true, true, false);
+}
+
+void TavoLeaguesUIManager::ShowChampionsFirstTimePointsPromotionPopup(Action argOnComplete) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    Shared<TavoChampionsTierDefinition> tier =
+        leagues && leagues->championsManager ? leagues->championsManager->GetCurrentChampionTier() : nullptr;
+    if (!box || !tier) {
+        DelegateExtensions::InvokeNullCheck(argOnComplete);
+        return;
+    }
+    box->SetTitle(KivoLocalization::Get(FIRST_TIME_TITLE))
+        .SetMainText(KivoLocalization::Get(FIRST_TIME_BODY, tier->GetChampionsTierNumeral(),
+                                           Format("{0}", leagues->championsManager->currentSeries)));
+    if (const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+        defs && defs->championFirstTimePointsPromotionPopupImage.IsSet())
+        box->SetImageAsset(KivoResourcesAssetLoader::LoadAsset<Texture>(
+            defs->championFirstTimePointsPromotionPopupImage.assetPath(), true));
+    box->SetButton1(KivoLocalization::Get(AWESOME), std::move(argOnComplete),
+                    KivoMessageBoxController::ButtonColor::Blue)
+        .SetCancelable(false);
+    box->SetButton2Active(false);
+    ui->ShowMessageBox(box);
+}
+
+TavoLeaguesChampionsInfoController* TavoLeaguesUIManager::ShowChampionsLeaguesInfoPopup() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    auto* popup =
+        ui && defs
+            ? ui->InstantiateMultiLayoutUI<TavoLeaguesChampionsInfoController>(defs->championsLeaguesInfoController)
+            : nullptr;
+    if (!popup) return nullptr;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (TavoLeaguesAudioHooks* hooks = leagues->GetAudioHooks()) hooks->championsInfoButton.Play();
+    ui->ShowView(popup, {}, {}, true, false, false);
+    return popup;
+}
+
+namespace {
+// The migration notices share a picture, a title and one button that lets the hub go on.
+void ShowMigrationNotice(const std::string& mainText, TavoLeaguesUIManager::Action onContinue) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) {
+        DelegateExtensions::InvokeNullCheck(onContinue);
+        return;
+    }
+    box->SetTitle(KivoLocalization::Get(MIGRATION_TITLE))
+        .SetImage(REBALANCE_MESSAGE_BOX_IMAGE)
+        .SetMainText(mainText)
+        .SetButton1(KivoLocalization::Get(OK), std::move(onContinue), KivoMessageBoxController::ButtonColor::Blue);
+    box->SetButton2Active(false);
+    ui->ShowMessageBox(box);
+}
+}  // namespace
+
+void TavoLeaguesUIManager::ShowChampionsMigratedFromThresholdToPointsPopup(Action onContinueHubAnimations) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    Shared<TavoChampionsTierDefinition> tier =
+        leagues && leagues->championsManager ? leagues->championsManager->GetCurrentChampionTier() : nullptr;
+    std::string tierName = tier ? tier->tierTitle.Get() : std::string();
+    if (leagues && leagues->GetChampionsSeries() > 1)
+        tierName += ", " + KivoLocalization::Get(SERIES_TEXT, leagues->GetChampionsSeries());
+    ShowMigrationNotice(
+        KivoLocalization::Get(MIGRATION_BODY_ON) + "\n" + KivoLocalization::Get(MIGRATION_BODY_TIER, tierName),
+        std::move(onContinueHubAnimations));
+}
+
+void TavoLeaguesUIManager::ShowChampionsDisabledPopup(Action onContinueHubAnimations) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    const std::string tierName = leagues ? leagues->GetCurrentLeagueTierName() : std::string();
+    ShowMigrationNotice(
+        KivoLocalization::Get(MIGRATION_BODY_OFF) + "\n" + KivoLocalization::Get(MIGRATION_BODY_TIER, tierName),
+        std::move(onContinueHubAnimations));
+}
+
+// ---- the season badge collection
+
+void TavoLeaguesUIManager::ShowSeasonsBadgeCollectionUI(int selectedYear, bool showPopupVersion) {
+    TavoLeaguesBadgeCollectionController* view =
+        showPopupVersion ? leaguesSeasonBadgeCollectionPopup() : leaguesSeasonBadgeCollection();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!view || !ui) return;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (TavoLeaguesAudioHooks* hooks = leagues->GetAudioHooks())
+            (showPopupVersion ? hooks->seasonsAnimationBadgeCollectionAppears : hooks->seasonsBadgesPopupAppear).Play();
+    LogLeaguesEvent("BadgeMenuView");
+    view->preSelectedYear = selectedYear;
+    ui->ShowView(view);
+}
+
+void TavoLeaguesUIManager::DismissSeasonsBadgeCollectionUI() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && badgeCollection_) ui->DismissView(badgeCollection_.get());
+}
+
 Shared<Template> TavoLeaguesUIManager::GetLeaguesHubNextGameFooter(const KivoLayout& layout) const {
     const TavoLeaguesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
     return defs ? defs->GetHubFooterForLayout(layout) : nullptr;
@@ -342,7 +502,8 @@ void TavoLeaguesUIManager::UpdateLeaguesAvatarUINickname(const std::string& nick
 void TavoLeaguesUIManager::HandleScreenResize(const KivoLayout& layout) {
     if (leaguesHub_) leaguesHub_->HandleScreenSizeChanged(layout);
     if (tallyBadge_) tallyBadge_->CancelTransitionAnimation();
-    // TODO(leagues): both badge collections, once the season badge collection exists
+    if (badgeCollection_) badgeCollection_->HandleScreenSizeChanged(layout);
+    if (badgeCollectionPopup_) badgeCollectionPopup_->HandleScreenSizeChanged(layout);
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     if (leagues && leagues->seasonsManager && leagues->isSeasonsCapabilityEnabled())
         leagues->seasonsManager->HandleScreenResize(layout);

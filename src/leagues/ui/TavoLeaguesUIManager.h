@@ -9,6 +9,8 @@
 class KivoCountdownTimer;
 class KivoLayout;
 class Template;
+class TavoLeaguesBadgeCollectionController;
+class TavoLeaguesChampionsInfoController;
 class TavoLeaguesHubController;
 class TavoLeaguesLazyLoadingDefinitions;
 class TavoLeaguesPointsTallyBadge;
@@ -32,6 +34,9 @@ class TavoLeaguesUIManager : public Lifetime {
     /// The hub as made, without making one.
     TavoLeaguesHubController* existingLeaguesHubController() const { return leaguesHub_.get(); }
     TavoLeaguesPointsTallyBadge* existingLeaguesPointsTallyBadge() const { return tallyBadge_.get(); }
+    /// The season badge collection as a full screen and as a popup, each made on first use.
+    TavoLeaguesBadgeCollectionController* leaguesSeasonBadgeCollection();
+    TavoLeaguesBadgeCollectionController* leaguesSeasonBadgeCollectionPopup();
     /// The hub forgets its views once it is gone.
     void ClearHubReferences();
 
@@ -53,8 +58,15 @@ class TavoLeaguesUIManager : public Lifetime {
     void ShowLeaguesInfoPopup();
     void ShowLeagueModePopup(Action onDenyCallback);
     void ShowLeagueModeDonePopup(Action onDenyCallback);
-    // TODO(leagues): the champions popups and the season badge collection, once champions and
-    // seasons have their views
+    void ShowChampionsTimeEndedPopup(int playerPlacement, bool shouldPromote, Action onCompletion);
+    void ShowChampionsFirstTimePointsPromotionPopup(Action argOnComplete);
+    /// Shown already; none without its template.
+    TavoLeaguesChampionsInfoController* ShowChampionsLeaguesInfoPopup();
+    void ShowChampionsMigratedFromThresholdToPointsPopup(Action onContinueHubAnimations);
+    void ShowChampionsDisabledPopup(Action onContinueHubAnimations);
+    /// Year 0 or less for the current year.
+    void ShowSeasonsBadgeCollectionUI(int selectedYear, bool showPopupVersion);
+    void DismissSeasonsBadgeCollectionUI();
     Shared<Template> GetLeaguesHubNextGameFooter(const KivoLayout& layout) const;
     void UpdateLeaguesAvatarUINickname(const std::string& nickname);
     void HandleScreenResize(const KivoLayout& layout);
@@ -68,6 +80,8 @@ class TavoLeaguesUIManager : public Lifetime {
     Ref<TavoLeaguesHubController> leaguesHub_;
     Ref<TavoLeaguesHubController> currentLeaguesMiniPanel_;
     Ref<TavoLeaguesPointsTallyBadge> tallyBadge_;
+    Ref<TavoLeaguesBadgeCollectionController> badgeCollection_;
+    Ref<TavoLeaguesBadgeCollectionController> badgeCollectionPopup_;
     Shared<KivoCountdownTimer> miniPanelTimer_;
     Action miniPanelCompletion_;
     bool didPassMinimumTime_ = false;

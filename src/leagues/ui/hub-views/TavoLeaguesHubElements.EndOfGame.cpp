@@ -11,6 +11,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
@@ -310,7 +312,11 @@ void TavoLeaguesHubElements::AnimateParticipantsNewRankPositions() {
             {this, [this, index, playerMovingUp] { PlayPlayerPassBotsSound(index, playerMovingUp); }};
         playerRankPositionTweenerSequence->AddTweener(tween);
     }
-    // Champions tiers and their promotion line never exist in this game.
+    // Crossing into a weekly champions tier's promoting places is celebrated.
+    if (leagues->IsInChampionsTier() && !leagues->championsManager->IsPromotingUsingPointsThreshold())
+        if (Shared<TavoChampionsTierDefinition> tier = leagues->championsManager->GetCurrentChampionTier();
+            tier && rNew <= tier->numPromotingParticipants && tier->numPromotingParticipants < rOld)
+            playerRankPositionTweenerSequence->AddTweener(user->DoCelebrationAnimation(d));
     playerRankPositionTweenerSequence->onSequenceCompleted = {this, [this](bool cancelled, bool) {
                                                                   if (!cancelled)
                                                                       OnAnimateParticipantsNewRankPositionCompleted();

@@ -11,6 +11,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -222,11 +224,15 @@ void TavoLeaguesHubLeaderboardLineItemView::ClearCelebrationAnimation() {
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::SetPromotionZoneColorsIfNeeded() {
-    // Only a champions tier colours its promoting places, and this game has none.
+    // Only a weekly champions tier colours its promoting places.
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
-    if (!leagues || !leagues->IsInChampionsTier() || !backgroundImage) return;
-    // TODO(leagues): bgColorWhenPromoting for ranks within the champions tier's numPromotingParticipants
-    backgroundImage->setColor(defaultBGColor);
+    if (!leagues || !leagues->IsInChampionsTier() || !backgroundImage ||
+        leagues->championsManager->IsPromotingUsingPointsThreshold())
+        return;
+    Shared<TavoChampionsTierDefinition> tier = leagues->championsManager->GetCurrentChampionTier();
+    const bool promoting =
+        tier && currentParticipant && currentParticipant->currentRankInTier <= tier->numPromotingParticipants;
+    backgroundImage->setColor(promoting ? bgColorWhenPromoting : defaultBGColor);
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::SetItemViewPosition(float y) {

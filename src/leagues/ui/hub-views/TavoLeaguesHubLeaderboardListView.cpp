@@ -9,6 +9,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
@@ -83,7 +85,20 @@ void TavoLeaguesHubLeaderboardListView::Populate(bool positionsBeforeAnimation, 
         allLinesInList.push_back(row);
         if (row != player.get()) allBotLinesInList.push_back(row);
     }
-    // Champions tiers, the only ones with a promotion divider, never exist in this game.
+    // A weekly champions tier draws a line under its promoting places.
+    if (promoteZoneIndicator && leagues->IsInChampionsTier() &&
+        !leagues->championsManager->IsPromotingUsingPointsThreshold()) {
+        Shared<TavoChampionsTierDefinition> champions = leagues->championsManager->GetCurrentChampionTier();
+        const int zone = champions ? champions->numPromotingParticipants : -1;
+        if (zone + 1 >= 1) {
+            Row& divider = *promoteZoneIndicator;
+            divider.node().SetActive(true);
+            divider.node().SetSiblingIndex(zone + 1);
+            divider.OverrideRank(zone + 1);
+            const size_t at = std::min(static_cast<size_t>(zone), allLinesInList.size());
+            allLinesInList.insert(allLinesInList.begin() + static_cast<std::ptrdiff_t>(at), &divider);
+        }
+    }
 
     if (scrollAreaRectTransform) {
         float height = spaceBetweenListItemParticipants * static_cast<float>(allLinesInList.size() + 1);

@@ -2,17 +2,31 @@
 
 #include "cardtable/logic/TavoUtil.h"
 #include "core/time/KivoDateTime.h"
+#include "engine/base/Format.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "ui/widgets/buttons/KivoButton.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+constexpr auto SERIES_TEXT = LocKey::TavoKey("LEAGUE_CHAMPION_TIER_PROMPT_SERIES");
+constexpr auto PROMOTION_TIMER = LocKey::TavoKey("LEAGUE_CHAMPION_HUB_PROMOTION_TIMER");
+constexpr auto PROMOTION_TIME_ENDED = LocKey::TavoKey("LEAGUE_CHAMPION_HUB_PROMOTION_TIME_ENDED");
+
+bool InWeeklyChampionsTier(const TavoLeaguesManager& m) {
+    return m.IsInChampionsTier() && !m.championsManager->IsPromotingUsingPointsThreshold();
+}
+}  // namespace
 
 REFLECT(TavoLeaguesHubPlayerTierView) {
     using V = TavoLeaguesHubPlayerTierView;
@@ -48,9 +62,21 @@ void TavoLeaguesHubPlayerTierView::Populate() {
     if (holletLeaguesBadge)
         holletLeaguesBadge->SetUpLeagueBadgeIcon(m, m->GetHumanPlayerCurrentLeagueTier(), m->GetChampionsSeries(),
                                                  false);
-    // Champions tiers (and their series line) never exist in this game.
-    if (leagueTierLabel) leagueTierLabel->setText(m->GetCurrentLeagueTierName());
-    if (leagueTierProgressLabel) leagueTierProgressLabel->setText(m->GetProgressForNextTierFormattedText());
+    if (leagueTierLabel) {
+        if (isInChampionsTier && m->GetChampionsSeries() > 1)
+            leagueTierLabel->setText(Format(tierAndSeriesFormat, m->GetCurrentLeagueTierName(),
+                                            KivoLocalization::Get(SERIES_TEXT, m->GetChampionsSeries())));
+        else
+            leagueTierLabel->setText(m->GetCurrentLeagueTierName());
+    }
+    if (leagueTierProgressLabel) {
+        if (!isInChampionsTier)
+            leagueTierProgressLabel->setText(m->GetProgressForNextTierFormattedText());
+        else if (m->championsManager->IsPromotingUsingPointsThreshold())
+            leagueTierProgressLabel->setText(m->championsManager->GetNextChampionsTierTargetScoreText());
+        else
+            PopulateChampionsTierTimer(true);
+    }
     if (seasonsElements.isSet()) {
         if (auto& button = seasonsElements.badgeCollectionButton) {
             button->onClick.RemoveAllListeners();
@@ -64,8 +90,11 @@ void TavoLeaguesHubPlayerTierView::Populate() {
 
 void TavoLeaguesHubPlayerTierView::DoUpdate(KivoTimeVals) {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
-    if (!m || !m->seasonsManager || !m->areSeasonsActive() || !seasonsElements.seasonTimerLabel) return;
-    ShowSeasonTimeLeft(m->seasonsManager->currentSeasonEndsDate - KivoDateTime::Now());
+    if (!m) return;
+    if (m->seasonsManager && m->areSeasonsActive() && seasonsElements.seasonTimerLabel)
+        ShowSeasonTimeLeft(m->seasonsManager->currentSeasonEndsDate - KivoDateTime::Now());
+    else if (InWeeklyChampionsTier(*m))
+        PopulateChampionsTierTimer(false);
 }
 
 void TavoLeaguesHubPlayerTierView::ShowSeasonTimeLeft(const TimeSpan& remaining) {
@@ -87,10 +116,24 @@ RectTransform* TavoLeaguesHubPlayerTierView::GetSeasonBadgeCollectionBadgeTransf
     return holletLeaguesBadge ? holletLeaguesBadge->node().GetComponent<RectTransform>() : nullptr;
 }
 
-void TavoLeaguesHubPlayerTierView::PopulateChampionsTierTimer(bool) {
-    // Champions tiers never exist in this game, so there is no promotion countdown to show.
+void TavoLeaguesHubPlayerTierView::PopulateChampionsTierTimer(bool argForcePopulate) {
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (!m || !m->championsManager || !leagueTierProgressLabel || !m->IsInChampionsTier()) return;
+    const TimeSpan left = m->championsManager->GetPromotionTimeLeft();
+    if (left.minutes() == remainingMinutesLastPromotionTimerUpdate && !argForcePopulate) return;
+    Shared<TavoChampionsTierDefinition> tier = m->championsManager->GetCurrentChampionTier();
+    const bool running = left.totalMinutes() > 0;
+    if (seasonsElements.clockIcon) seasonsElements.clockIcon->node().SetActive(running);
+    if (running)
+        leagueTierProgressLabel->setText(
+            KivoLocalization::Get(PROMOTION_TIMER, tier ? tier->numPromotingParticipants : 0,
+                                  TavoUtil::GetTimeUntilCurrentSeasonEndFormattedText(left)));
+    else
+        leagueTierProgressLabel->setText(KivoLocalization::GetTranslatedValue(PROMOTION_TIME_ENDED));
+    remainingMinutesLastPromotionTimerUpdate = left.minutes();
 }
 
 void TavoLeaguesHubPlayerTierView::OnSeasonsBadgeCollectionButtonClicked() {
-    // TODO(leagues): the leagues UI manager's ShowSeasonsBadgeCollectionUI(false, false) once the collection exists
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (m && m->uiManager) m->uiManager->ShowSeasonsBadgeCollectionUI(0, false);
 }
