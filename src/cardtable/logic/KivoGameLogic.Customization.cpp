@@ -3,6 +3,8 @@
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "connected/dlc/KivoDynamicContentBackgroundDefinition.h"
+#include "connected/dlc/KivoDynamicContentManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -129,7 +131,8 @@ Shared<KivoBackgroundDefinition> KivoGameLogic::LoadBackground(std::string_view 
     int id = reader.GetInt(key, -1);
     if (id == -1 || !playCustomizationOptions) return nullptr;
     if (Shared<KivoBackgroundDefinition> found = playCustomizationOptions->GetBackgroundForId(id)) return found;
-    // TODO(connected): a downloaded background with that id (not for id 0) once downloadable content exists.
+    Ref<KivoDynamicContentManager> dlc = KivoDynamicContentManager::instance();
+    if (id != 0 && dlc) return dlc->GetBackgroundForId(id);
     return nullptr;
 }
 

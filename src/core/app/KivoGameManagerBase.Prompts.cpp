@@ -2,6 +2,8 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/dlc/KivoDynamicContentManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoDarkModePrompt.h"
@@ -12,6 +14,7 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/prompts/KivoUserTrackingPopup.h"
 #include "core/time/KivoDateTime.h"
+#include "core/time/KivoServerTimeManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/PreferenceStore.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -146,7 +149,7 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (AttemptToShowCardBackRewardPopup()) return true;
     if (themeEventSpecifications && themeEventPrompts && themeEventPrompts->AttemptToShowThemeEventMessageBox())
         return true;
-    // TODO(connected): KivoDynamicContentManager::AttemptToShowDlcPromo() when it exists
+    if (Ref<KivoDynamicContentManager> dlc = KivoDynamicContentManager::instance()) return dlc->AttemptToShowDlcPromo();
     return false;
 }
 
@@ -211,9 +214,10 @@ bool KivoGameManagerBase::AttemptToShowDisableDarkModePopup() {
 
 bool KivoGameManagerBase::AttemptToShowGetXPopup() {
     if (KivoDateTime::Now() - freshInstallDateTime < TimeSpan::FromHours(24)) return false;
-    // TODO(connected): KivoCrossPromoManager with bursts configured, and KivoServerTimeManager: the cross-promotion
-    // manager's DisplayGetXPromotionForDate(currentTime). Without it there is no promotion.
-    return false;
+    Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance();
+    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    if (!crossPromo || !time || !crossPromo->cpxBurstConfigured) return false;
+    return crossPromo->DisplayGetXPromotionForDate(time->currentTime());
 }
 
 bool KivoGameManagerBase::AttemptDisplayDailyChallengeMonthExpirationPopup() {

@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/loading/KivoLoadingCPXDataStoreAccess.h"
@@ -100,7 +101,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
         dataRights->SaveMyData(writer);
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
         notifications->SaveMyData(writer);
-    // TODO(connected): cross-promotion manager; TODO(events): sponsorship manager when available;
+    if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->SaveMyData(writer);
+    // TODO(events): sponsorship manager when available;
     // TODO(connected): cross-promotion play-menu manager
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
     // TODO(weekly): weekly events when available;
@@ -207,7 +209,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
         dataRights->LoadMyData(reader);
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
         notifications->LoadMyData(reader);
-    // TODO(connected): cross-promotion manager;
+    if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->LoadMyData(reader);
     // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,

@@ -1,6 +1,7 @@
 #include "game/app/CorvaneGameManager.h"
 
 #include "cardtable/input/KivoTouchInputManager.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoPlayerPrefs.h"
 #include "engine/render/Material.h"
@@ -157,7 +158,8 @@ void CorvaneGameManager::DoFirstUpdate() {
     // TODO(online): TavoOnlineGameManager first update when it exists
     // TODO(social): KivoSocialManager when it exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoFirstUpdate();
-    // TODO(connected): the cross-promotion and play-menu cross-promotion managers; each when it exists, in this order
+    if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->DoFirstUpdate();
+    // TODO(connected): the play-menu cross-promotion manager when it exists
     // The Android process killer has no counterpart on this platform.
     UpdateFabricKeyValues();
     IsCustomerServiceResponseWaiting({this, [](bool waiting) {
