@@ -4,6 +4,7 @@
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
+#include "connected/gameservices/KivoSocialManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -405,16 +406,18 @@ void KivoStatistics::PrintLastRecentValuesRecord(const std::vector<std::string>&
     for (auto& key : keys) (void)GetRecentValuesRecord(key);
 }
 
-void KivoStatistics::SetIntStatisticAchievementCompleted(const std::string& key,
-                                                         const std::vector<Shared<KivoAchievementDefinition>>&) {
+void KivoStatistics::SetIntStatisticAchievementCompleted(
+    const std::string& key, const std::vector<KivoSocialAchievementDefinition>& definitions) {
     auto* record = GetSingleIntRecord(key);
     if (!record || !record->hasValidData) return;
-    // TODO(social): KivoSocialManager::instance()->SetAchievementsCompleted(record->value(), definitions)
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance())
+        social->SetAchievementsCompleted(record->value(), definitions);
 }
 
-void KivoStatistics::SetIntStatisticAchievementProgress(const std::string& key,
-                                                        const std::vector<Shared<KivoAchievementDefinition>>&) {
+void KivoStatistics::SetIntStatisticAchievementProgress(
+    const std::string& key, const std::vector<KivoSocialAchievementDefinition>& definitions) {
     auto* record = GetSingleIntRecord(key);
     if (!record || !record->hasValidData) return;
-    // TODO(social): KivoSocialManager::instance()->SetAchievementsProgress(record->value(), definitions)
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance())
+        social->SetAchievementsProgress(record->value(), definitions);
 }

@@ -13,7 +13,7 @@
 class KivoDealBase;
 class KivoGameLogicState;
 class KivoGameWonResult;
-class KivoAchievementDefinition;
+struct KivoSocialAchievementDefinition;
 class KivoListViewEntryModelBase;
 
 /// Marks state that the cloud copy of the save carries.
@@ -274,9 +274,9 @@ class KivoStatistics : public KivoISaveable, public KivoICloudSaveable {
     void PrintLastRecentValuesRecord(const std::vector<std::string>& keys);
 
     void SetIntStatisticAchievementCompleted(const std::string& key,
-                                             const std::vector<Shared<KivoAchievementDefinition>>& definitions);
+                                             const std::vector<KivoSocialAchievementDefinition>& definitions);
     void SetIntStatisticAchievementProgress(const std::string& key,
-                                            const std::vector<Shared<KivoAchievementDefinition>>& definitions);
+                                            const std::vector<KivoSocialAchievementDefinition>& definitions);
 
   private:
     void AddRecord(Shared<Record> record);

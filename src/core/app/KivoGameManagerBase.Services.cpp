@@ -3,6 +3,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/gameservices/KivoSocialManager.h"
 #include "connected/support/KivoEmailCustomerServiceProvider.h"
 #include "connected/support/KivoHelpshiftProvider.h"
 #include "core/logging/KivoLogger.h"
@@ -290,10 +291,22 @@ void KivoGameManagerBase::LogCampaignInstallEvent(const KivoLinkParameters& quer
 // ---- sign-in and remote configuration
 
 void KivoGameManagerBase::AuthenticateUserIfScheduled(bool authenticateFromLaunch, float argDelay) {
-    (void)authenticateFromLaunch;
-    (void)argDelay;
-    // TODO(social): when scheduled and KivoSocialManager exists with socialEnabled: clear the schedule and after
-    // argDelay seconds AuthenticateUser (silently from launch, with OnSilentLaunchAuthentication)
+    Ref<KivoSocialManager> social = KivoSocialManager::instance();
+    if (userAuthenticationScheduled && social && social->socialEnabled()) {
+        userAuthenticationScheduled = false;
+        KivoTimerManager::instance()->StartCountdownTimer(
+            argDelay, {this, [this, authenticateFromLaunch](KivoTimerBase&) {
+                           Ref<KivoSocialManager> manager = KivoSocialManager::instance();
+                           if (!manager) return;
+                           std::weak_ptr<LifeToken> life = lifeToken();
+                           manager->AuthenticateUser(std::function<void(bool)>([this, life](bool ok) {
+                                                         auto token = life.lock();
+                                                         if (token && token->alive) OnSilentLaunchAuthentication(ok);
+                                                     }),
+                                                     authenticateFromLaunch);
+                       }});
+        return;
+    }
     // Without a platform sign-in the data-rights manager is told at once.
     if (Ref<KivoUserDataRightsManager> dataRights = KivoUserDataRightsManager::instance())
         dataRights->UserAuthenticatedFromSocialManager(false);

@@ -2,6 +2,7 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "connected/gameservices/KivoSocialManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 
@@ -10,7 +11,7 @@ void KivoPlayerProfile::SetPlayerProgressionLevel(uint32_t level) {
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
         if (KivoConversionValueAnalytics* conversion = analytics->conversionAnalytics())
             conversion->LogEvent(KivoConversionEventType::LevelUp, static_cast<int>(level));
-    // TODO(social): KivoSocialManager::instance()->ReportLevelLeaderboardIfNeeded(level) when it exists
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->ReportLevelLeaderboardIfNeeded(level);
 }
 
 void KivoPlayerProfile::ResetProgression() {

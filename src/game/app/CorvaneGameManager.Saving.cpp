@@ -3,6 +3,7 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
+#include "connected/gameservices/KivoSocialManager.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -33,8 +34,9 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->SaveMyData(writer);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->SaveMyData(writer);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
-    // TODO(online), TODO(social), TODO(events): online play, social services and dynamic events, each when
-    // it exists
+    // TODO(online): online play when it exists
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->SaveMyData(writer);
+    // TODO(events): dynamic events when they exist
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->SaveMyData(writer);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->SaveMyData(writer);
@@ -58,7 +60,8 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
         leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
         leagues->LoadMyData(reader);
     }
-    // TODO(online), TODO(social): online play and social services, each when it exists
+    // TODO(online): online play when it exists
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->LoadMyData(reader);
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->LoadMyData(reader);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->LoadMyData(reader);

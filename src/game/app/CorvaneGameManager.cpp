@@ -2,6 +2,7 @@
 
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/gameservices/KivoSocialManager.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoPlayerPrefs.h"
 #include "engine/render/Material.h"
@@ -156,7 +157,7 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowDealBasedToolbarButtons();
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoFirstUpdate();
     // TODO(online): TavoOnlineGameManager first update when it exists
-    // TODO(social): KivoSocialManager when it exists
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->DoFirstUpdate();
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoFirstUpdate();
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->DoFirstUpdate();
     // TODO(connected): the play-menu cross-promotion manager when it exists
@@ -195,7 +196,8 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoUpdate(timeVals);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
     // TODO(online): online play when enabled
-    // TODO(social), TODO(events): social services and dynamic events, each when it exists, in this order
+    if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->DoUpdate(timeVals);
+    // TODO(events): dynamic events when they exist
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->DoUpdate(timeVals);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->DoUpdate(timeVals);

@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/conversion/KivoConversionValueAnalytics.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/gameservices/KivoSocialAchievementManager.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -36,7 +37,8 @@ void KivoGoalsManager::EvaluateGoals() {
         for (const auto& g : currentGoals)
             if (g) g->ProcessCurrentGameState(logic, true);
     }
-    // TODO(social): the platform achievements evaluate too when they are enabled
+    if (Ref<KivoSocialAchievementManager> achievements = KivoSocialManager::achievementInstance())
+        achievements->EvaluateAchievements();
 }
 
 void KivoGoalsManager::MoveRecorded() {
@@ -45,7 +47,8 @@ void KivoGoalsManager::MoveRecorded() {
         for (const auto& g : currentGoals)
             if (g && !g->onlyEvaluatePostMovePerformed()) g->ProcessCurrentGameState(logic, false);
     }
-    // TODO(social): the platform achievements get the recorded move when they are enabled
+    if (Ref<KivoSocialAchievementManager> achievements = KivoSocialManager::achievementInstance())
+        achievements->MoveRecorded();
 }
 
 void KivoGoalsManager::MovePerformed() {
@@ -54,7 +57,8 @@ void KivoGoalsManager::MovePerformed() {
         for (const auto& g : currentGoals)
             if (g && g->onlyEvaluatePostMovePerformed()) g->ProcessCurrentGameState(logic, false);
     }
-    // TODO(social): the platform achievements get the performed move when they are enabled
+    if (Ref<KivoSocialAchievementManager> achievements = KivoSocialManager::achievementInstance())
+        achievements->MovePerformed();
 }
 
 void KivoGoalsManager::GameDealt() {
@@ -64,7 +68,8 @@ void KivoGoalsManager::GameDealt() {
         for (const auto& g : currentGoals)
             if (g) g->ProcessGameDealt();
     }
-    // TODO(social): the platform achievements get the dealt game when they are enabled
+    if (Ref<KivoSocialAchievementManager> achievements = KivoSocialManager::achievementInstance())
+        achievements->GameDealt();
 }
 
 void KivoGoalsManager::GameWon() {
@@ -79,7 +84,8 @@ void KivoGoalsManager::GameWon() {
         ProcessCompletedGoalsOnGameWon();
         _isCurrDealFromGoals = false;
     }
-    // TODO(social): the platform achievements get the won game when they are enabled
+    if (Ref<KivoSocialAchievementManager> achievements = KivoSocialManager::achievementInstance())
+        achievements->GameWon();
 }
 
 void KivoGoalsManager::GameLost(bool isReplayingSameDeal) {
@@ -89,7 +95,8 @@ void KivoGoalsManager::GameLost(bool isReplayingSameDeal) {
             if (g) g->ProcessGameLost(logic, isReplayingSameDeal);
         _isCurrDealFromGoals = false;
     }
-    // TODO(social): the platform achievements get the lost game, with the replay flag false
+    if (Ref<KivoSocialAchievementManager> achievements = KivoSocialManager::achievementInstance())
+        achievements->GameLost(false);
 }
 
 // ---- awards

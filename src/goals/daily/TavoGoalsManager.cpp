@@ -2,6 +2,7 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/gameservices/KivoSocialAchievementManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
@@ -114,7 +115,8 @@ void TavoGoalsManager::GameWon() {
         return;
     }
     if (AreDailyGoalsAvailable()) ProcessGameWonOnAllGoals();
-    // TODO(social): the platform achievements process the won game when they are enabled
+    if (Ref<KivoSocialAchievementManager> social = KivoSocialManager::achievementInstance())
+        social->ProcessGameWonOnAllAchievements(CurrentGameLogic());
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameWon();
     // TODO(events): the dynamic events on all their events
 }

@@ -1,7 +1,9 @@
 #include "goals/model/KivoSocialAchievement.h"
 
+#include "connected/gameservices/KivoSocialAchievementManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Format.h"
 
 REFLECT(KivoSocialAchievement) {}
 
@@ -14,9 +16,11 @@ bool KivoSocialAchievement::Initialize() {
         }
     }
     if (!progressStat) return false;
-    // TODO(social): the platform achievements manager's formatted platform id for the goal id; without that
-    // manager there is no service to report to, so the achievement is not kept.
-    return false;
+    // Without the platform achievements there is no service to report to, so the achievement is not kept.
+    Ref<KivoSocialAchievementManager> manager = KivoSocialManager::achievementInstance();
+    if (!manager) return false;
+    achievementDefinition = {manager->GetFormattediOSID(Format("{0}", goalID())), GetProgressMaxValue(), false};
+    return !achievementDefinition.achievementID.empty();
 }
 
 int KivoSocialAchievement::GetProgressCurValue(bool) {
