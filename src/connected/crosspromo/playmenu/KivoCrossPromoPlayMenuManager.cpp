@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
+#include "ui/views/KivoMultiLayoutUI.h"
 
 REFLECT(KivoCrossPromoPlayMenuManager) {
     using M = KivoCrossPromoPlayMenuManager;
