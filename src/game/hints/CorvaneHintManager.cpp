@@ -54,8 +54,8 @@ KivoToolbarController* Toolbar() {
 }
 
 bool CrossPromoTrayOpen() {
-    // TODO(connected): the toolbar's cross-promotion tray state once the tray exists; without it the tray is closed
-    return false;
+    KivoToolbarController* toolbar = Toolbar();
+    return toolbar && toolbar->IsCrossPromoTrayOpen();
 }
 
 CorvaneModelRound* Round() {
@@ -121,7 +121,10 @@ void CorvaneHintManager::SetInfoButtonHighlight(bool on) {
 
 void CorvaneHintManager::DoFirstUpdate() {
     SetInfoButtonHighlight(highlightInfoButtonUntilClick);
-    // TODO(connected): listen to the toolbar's cross-promotion tray toggle: when the tray closes, ScheduleAutoHints
+    if (KivoToolbarController* toolbar = Toolbar())
+        toolbar->onCrossPromoTrayToggled.Subscribe({this, [this](bool wasOpen) {
+                                                        if (wasOpen) ScheduleAutoHints();
+                                                    }});
 }
 
 bool CorvaneHintManager::CanShowHints() {

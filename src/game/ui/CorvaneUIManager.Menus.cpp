@@ -2,6 +2,7 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/input/Collider.h"
 #include "engine/scene/Node.h"
@@ -88,7 +89,7 @@ void CorvaneUIManager::InitToolbar() {
     toolBar->SetToolbarButtonCallback(B::Help, {this, &CorvaneUIManager::OnHelpButtonPressed});
     toolBar->SetToolbarButtonCallback(B::Winning, {this, [this] { OnWinningDealsLeaderboardButtonPressed(); }});
     // TODO(daily): DailyChallenge to the daily-challenges screen
-    // TODO(connected): the cross-promotion tray set up scrolling when the cross-promotion manager exists
+    if (KivoCrossPromoManager::instance()) toolBar->SetupCrossPromoTray(true);
     if (corvanePlayButtonSprite) toolBar->SetPlayButtonSprite(corvanePlayButtonSprite);
     toolBar->SetPlayButtonGlowVisualParameters(Color(1, 1, 1, 1), Color(0.5568628f, 0.5568628f, 0.5568628f, 1),
                                                KivoImageFlasher::ColorModificationType::Multiply);
@@ -125,7 +126,8 @@ void CorvaneUIManager::OnMoreGamesButtonPressed() {
         if (logic && logic->hintManager) logic->hintManager->ClearHints(true, true, false, false);
         toolBar->ToggleCrossPromoTray();
         toolBar->RemoveBadgeFromMoreGames();
-        // TODO(connected): the cross-promotion manager clears its badge
+        if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance())
+            crossPromo->ClearCrossPromoBadge();
     } else {
         if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->ShowMoreGamesPopup();
         if (auto audio = KivoAudioManager::instance(); audio && audio->coreAudioHooks())
@@ -151,7 +153,7 @@ void CorvaneUIManager::OnGoalsButtonPressed() {
     if (!IsToolbarButtonsActive()) return;
     if (KivoGoalsManager::IsGoalsEnabled()) {
         ShowGoalsUI({}, false);
-        // TODO(connected): every cross-promotion tray forced closed
+        if (toolBar) toolBar->ForceAllCrossPromoTraysClosed();
         LogToolbarEvent("ToolbarGoals", FlurryAndTD);
         return;
     }

@@ -6,11 +6,15 @@
 #include "ads/KivoAdManager.h"
 #include "ads/banners/KivoBannerAd.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/crosspromo/ui/KivoCrossPromoTray.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -79,6 +83,8 @@ REFLECT(KivoToolbarElements) {
     r.Field("undoButtonImage", &KivoToolbarElements::undoButtonImage);
     r.Field("goalsButtonWiggleAnimationClip", &KivoToolbarElements::goalsButtonWiggleAnimationClip);
     r.Field("goalsButtonWiggleAnimation", &KivoToolbarElements::goalsButtonWiggleAnimation);
+    r.Field("crossPromoTrayPrefab", &KivoToolbarElements::crossPromoTrayPrefab);
+    r.Field("crossPromoTrayScrollingPrefab", &KivoToolbarElements::crossPromoTrayScrollingPrefab);
     r.Field("trayBufferAboveToolbar", &KivoToolbarElements::trayBufferAboveToolbar);
     r.Field("_bannerAdPosition", &KivoToolbarElements::_bannerAdPosition);
     r.Field("bannerAdLayoutElement", &KivoToolbarElements::bannerAdLayoutElement);
@@ -109,8 +115,11 @@ KivoToolbarElements::~KivoToolbarElements() = default;
 Transform* KivoToolbarElements::GetPresentationTarget() { return &transform(); }
 
 void KivoToolbarElements::DoUpdate() {
-    // TODO(connected): tick the cross-promotion tray, which closes itself on a touch outside it.
+    // The tray closes itself on a touch outside it.
+    if (crossPromoTray) crossPromoTray->DoUpdate({});
 }
+
+bool KivoToolbarElements::IsCrossPromoTrayClosed() const { return !crossPromoTray || crossPromoTray->IsTrayClosed(); }
 
 KivoTMPButton* KivoToolbarElements::GetToolbarButton(KivoToolbarButtons button) const {
     switch (button) {
@@ -423,7 +432,9 @@ float KivoToolbarElements::GetBannerAdSpaceHeight() const {
 
 bool KivoToolbarElements::BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera) const {
     if (toolbarContainerRect && toolbarContainerRect->ContainsScreenPoint(screenPoint, uiCamera)) return true;
-    // TODO(connected): while the tray is open, its blocking rectangle blocks too.
+    if (crossPromoTray && crossPromoTray->IsTrayOpen())
+        if (RectTransform* blocking = crossPromoTray->GetBlockingUIRectTransform())
+            return blocking->ContainsScreenPoint(screenPoint, uiCamera);
     return false;
 }
 
@@ -756,35 +767,63 @@ void KivoToolbarController::AttachBadgeToHelpButton(const std::string& text) {
 void KivoToolbarController::RemoveBadgeFromHelpButton() {
     ForEachElement([](KivoToolbarElements& e) { e.RemoveBadgeFromHelpButton(); });
 }
-void KivoToolbarController::BadgeMoreGamesButtonIfNeeded(const std::string& tag) {
+void KivoToolbarController::BadgeMoreGamesButtonIfNeeded(std::string tag) {
     (void)tag;
-    // TODO(connected): when the cross-promotion manager exists and ShouldBadgeCrossPromoTray holds, every element
-    // whose tray is ready attaches the More Games badge.
+    Ref<KivoCrossPromoManager> manager = KivoCrossPromoManager::instance();
+    if (!manager || !manager->ShouldBadgeCrossPromoTray()) return;
+    ForEachElement([](KivoToolbarElements& e) {
+        if (e.crossPromoTray && e.crossPromoTray->IsCrossPromoTrayReady()) e.AttachBadgeToMoreGames();
+    });
 }
 
 // ---- cross-promotion tray
 
 void KivoToolbarController::SetupCrossPromoTray(bool scrolling) {
-    (void)scrolling;
-    // TODO(connected): every element without a tray instantiates the chosen tray template at sibling 0 and
-    // initialises it with ForceAllCrossPromoTraysClosed; then BadgeMoreGamesButtonIfNeeded is subscribed again to
-    // KivoCrossPromoManager::CrossPromoAdReady.
+    ForEachElement([this, scrolling](KivoToolbarElements& e) {
+        if (e.crossPromoTray) return;
+        const Shared<Template>& prefab = scrolling ? e.crossPromoTrayScrollingPrefab : e.crossPromoTrayPrefab;
+        if (!prefab) return;
+        Node* made = Instantiate(prefab, &e.node());
+        auto* tray = made ? made->GetComponent<KivoCrossPromoTray>() : nullptr;
+        if (!tray) {
+            if (made) Destroy(made);
+            return;
+        }
+        made->SetAsFirstSibling();
+        e.crossPromoTray = Ref<KivoCrossPromoTray>(tray);
+        tray->Init({this, &KivoToolbarController::ForceAllCrossPromoTraysClosed});
+    });
+    if (Ref<KivoCrossPromoManager> manager = KivoCrossPromoManager::instance()) {
+        manager->CrossPromoAdReady.Unsubscribe({this, &KivoToolbarController::BadgeMoreGamesButtonIfNeeded});
+        manager->CrossPromoAdReady.Subscribe({this, &KivoToolbarController::BadgeMoreGamesButtonIfNeeded});
+    }
 }
 
 void KivoToolbarController::ToggleCrossPromoTray() {
     // Without a tray the displayed one counts as closed.
-    const bool wasOpen = IsCrossPromoTrayOpen();
+    Elements* shown = currentlyDisplayedElement();
+    const bool wasOpen = shown && shown->crossPromoTray && shown->crossPromoTray->IsTrayOpen();
     if (auto hooks = KivoCoreAudioHooks::instance())
         if (auto audio = KivoAudioManager::instance())
             audio->PlayAudioHook(wasOpen ? &hooks->windowOutSound : &hooks->windowInSound);
-    // TODO(connected): every element with a closed tray calls KivoCrossPromoManager::OnTrayWillOpen(false), then
-    // toggles its tray over 0.25 s.
+    // The manager hands out its next promotion order once per opening, not once per layout.
+    bool anyOpening = false;
+    ForEachElement([&anyOpening](KivoToolbarElements& e) {
+        if (e.crossPromoTray && !e.crossPromoTray->IsTrayOpen()) anyOpening = true;
+    });
+    if (anyOpening)
+        if (Ref<KivoCrossPromoManager> manager = KivoCrossPromoManager::instance()) manager->OnTrayWillOpen(false);
+    ForEachElement([](KivoToolbarElements& e) {
+        if (e.crossPromoTray) e.crossPromoTray->ToggleCrossPromoTray(TOGGLE_ANIMATION_DURATION);
+    });
     onCrossPromoTrayToggled.Trigger(wasOpen);
 }
 
 void KivoToolbarController::ForceAllCrossPromoTraysClosed() {
     const bool anyOpen = IsCrossPromoTrayOpen();
-    // TODO(connected): KivoCrossPromoTray::ForceCrossPromoTrayClosed on every element's tray.
+    ForEachElement([](KivoToolbarElements& e) {
+        if (e.crossPromoTray) e.crossPromoTray->ForceCrossPromoTrayClosed();
+    });
     if (!anyOpen) return;
     if (auto hooks = KivoCoreAudioHooks::instance())
         if (auto audio = KivoAudioManager::instance()) audio->PlayAudioHook(&hooks->windowOutSound);
@@ -792,22 +831,48 @@ void KivoToolbarController::ForceAllCrossPromoTraysClosed() {
 }
 
 void KivoToolbarController::UpdateCrossPromoTrayOpenedPosition() {
-    // TODO(connected): every tray's open position: x 0, y = GetHeightForLayout(current) - GetOffsetForOrientation
-    // + trayBufferAboveToolbar.
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToolbarController* bar = ui && ui->toolBar ? ui->toolBar.get() : this;
+    const KivoLayout& layout = KivoUIManagerBase::currentLayout();
+    const auto orientation = layout.orientation == static_cast<int32_t>(LayoutOrientations::Landscape)
+                                 ? LayoutOrientations::Landscape
+                                 : LayoutOrientations::Portrait;
+    const float base = bar->GetHeightForLayout(layout) - bar->GetOffsetForOrientation(orientation);
+    ForEachElement([base](KivoToolbarElements& e) {
+        if (e.crossPromoTray) e.crossPromoTray->SetTrayOpenPosition({0, base + e.trayBufferAboveToolbar});
+    });
 }
 
 bool KivoToolbarController::IsCrossPromoTrayOpen() {
-    // TODO(connected): true when any element's tray is open.
-    return false;
+    bool open = false;
+    ForEachElement([&open](KivoToolbarElements& e) {
+        if (e.crossPromoTray && e.crossPromoTray->IsTrayOpen()) open = true;
+    });
+    return open;
 }
 
 bool KivoToolbarController::IsCrossPromoTrayReady() {
-    // TODO(connected): true when any element's tray is ready.
-    return false;
+    bool ready = false;
+    ForEachElement([&ready](KivoToolbarElements& e) {
+        if (e.crossPromoTray && e.crossPromoTray->IsCrossPromoTrayReady()) ready = true;
+    });
+    return ready;
 }
 
 Vector2 KivoToolbarController::GetCrossPromoTrayImageSize(LayoutDevices device) {
-    (void)device;
-    // TODO(connected): the largest tray icon size over the templates of that device; none without a tray template.
-    return {0, 0};
+    Vector2 largest;
+    for (const Shared<Template>& prefab : layoutPrefabs) {
+        if (!prefab || prefab->empty()) continue;
+        const auto* element = prefab->root().GetComponent<KivoToolbarElements>();
+        if (!element || !element->layoutType().IsDeviceMatch(static_cast<int32_t>(device))) continue;
+        const Shared<Template>& trayPrefab = element->crossPromoTrayScrollingPrefab
+                                                 ? element->crossPromoTrayScrollingPrefab
+                                                 : element->crossPromoTrayPrefab;
+        if (!trayPrefab || trayPrefab->empty()) continue;
+        const auto* tray = trayPrefab->root().GetComponent<KivoCrossPromoTray>();
+        if (!tray) continue;
+        const Vector2 size = tray->GetTrayImageIconSize();
+        largest = {std::max(largest.x, size.x), std::max(largest.y, size.y)};
+    }
+    return largest;
 }

@@ -32,6 +32,8 @@ class Sprite;
 class Transform;
 class ColumnLayout;
 class KivoBadge;
+class KivoCrossPromoTray;
+class Template;
 class KivoTMPButton;
 class KivoImageFlasher;
 class KivoTweenerBase;
@@ -97,8 +99,11 @@ class KivoToolbarElements : public Behaviour,
     Ref<KivoImageFlasher> infoButtonFlasher;
     Ref<KivoTMPButton> undoButton;
     Ref<Image> undoButtonImage;
-    // TODO(connected): crossPromoTrayPrefab, crossPromoTrayScrollingPrefab and crossPromoTray (the
-    // cross-promotion tray templates and instance); without them the bar has no tray.
+    /// The fixed and the scrolling cross-promotion tray; without them the bar has no tray.
+    Shared<Template> crossPromoTrayPrefab;
+    Shared<Template> crossPromoTrayScrollingPrefab;
+    /// Made on demand by the controller's SetupCrossPromoTray.
+    Ref<KivoCrossPromoTray> crossPromoTray;
     Shared<AnimationClip> goalsButtonWiggleAnimationClip;
     Ref<ClipPlayer> goalsButtonWiggleAnimation;
     float trayBufferAboveToolbar = 20;
@@ -176,7 +181,7 @@ class KivoToolbarElements : public Behaviour,
     float GetBannerAdSpaceHeight() const;
     bool BannerAdSpaceActive() const;
     bool BlocksScreenPoint(Vector2 screenPoint, Camera* uiCamera) const;
-    bool IsCrossPromoTrayClosed() const { return true; }
+    bool IsCrossPromoTrayClosed() const;
     void SetToolbarContainerActive(bool active);
 
     /// The text a goals badge shows for an amount: the digit below 10, "9+" from 10.
@@ -281,7 +286,7 @@ class KivoToolbarController : public KivoMultiLayoutUI<KivoToolbarElements>,
     void RemoveBadgeFromGoalsButton();
     void AttachBadgeToHelpButton(const std::string& text);
     void RemoveBadgeFromHelpButton();
-    void BadgeMoreGamesButtonIfNeeded(const std::string& tag);
+    void BadgeMoreGamesButtonIfNeeded(std::string tag);
 
     // ---- cross-promotion tray
     void SetupCrossPromoTray(bool scrolling);
