@@ -335,7 +335,7 @@ void CorvaneGameLogic::ScoreRound() {
         table->backgroundDecal()->EnableBackgroundDecal(false);
     if (hintManager) hintManager->ClearHints(true, true, false, false);
     if (auto* toolbar = Toolbar()) toolbar->SetInteractionWithAllToolbarButtons(false);
-    // TODO(connected): close the cross-promotion tray when it is open
+    if (auto* toolbar = Toolbar(); toolbar && toolbar->IsCrossPromoTrayOpen()) toolbar->ForceAllCrossPromoTraysClosed();
     for (auto* card : deckCards()) card->SetVisibility(false);
     if (!HasGameBeenWon())
         if (auto* header = Header()) header->SetDealTypeButtonInteraction(false);
