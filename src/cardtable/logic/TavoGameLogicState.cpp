@@ -2,26 +2,37 @@
 
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
+
+namespace {
+TavoLeaguesRulesetManager* Rulesets() {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    return leagues ? leagues->rulesetManager.get() : nullptr;
+}
+}  // namespace
 
 void TavoGameLogicState::PrepareForNewDeal(Shared<KivoDealBase> deal, bool isReplay) {
     KivoGameLogicState::PrepareForNewDeal(std::move(deal), isReplay);
-    // TODO(leagues): with the ruleset capability on and a deal that supports rulesets, take the
-    // ruleset manager's selected ruleset when none is active (never in this game).
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (leagues && leagues->isRulesetCapabilityEnabled() &&
+        leagues->rulesetManager->DoesDealSupportRulesets(_currDealBase.get()))
+        activeRuleset = leagues->rulesetManager->GetSelectedRuleset(false);
 }
 
 void TavoGameLogicState::LoadMyData(KivoIStorageReader& reader) {
     KivoGameLogicState::LoadMyData(reader);
     isCurrentGameRematch = reader.GetBool(IS_GAME_REMATCH_KEY, false);
     std::string rulesetId = reader.GetString(GAME_ACTIVE_RULESET_ID_KEY, "");
-    // TODO(leagues): a non-empty id names the ruleset manager's definition; without the leagues no
-    // ruleset can be active.
-    activeRuleset.reset();
+    TavoLeaguesRulesetManager* rulesets = Rulesets();
+    activeRuleset = rulesets && !rulesetId.empty() ? rulesets->GetRulesetDefinitionById(rulesetId) : nullptr;
 }
 
 void TavoGameLogicState::SaveMyData(KivoIStorageWriter& writer) {
     KivoGameLogicState::SaveMyData(writer);
     writer.SetBool(IS_GAME_REMATCH_KEY, isCurrentGameRematch);
-    // TODO(leagues): "GameActiveRulesetID" = the active ruleset's id while one is active.
+    if (activeRuleset) writer.SetString(GAME_ACTIVE_RULESET_ID_KEY, activeRuleset->GetId());
 }
 
 void TavoGameLogicState::ResetForNewGame() {

@@ -12,6 +12,7 @@
 #include "goals/achievements/TavoAchievementsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 
@@ -69,7 +70,9 @@ void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
     if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance())
         achievements->PopulatePlayerData(&playerData);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->PopulatePlayerData(&playerData);
-    // TODO(leagues): the ruleset manager's entries once it exists
+    // Only while rulesets are on: asking for the selection would choose one.
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->isRulesetCapabilityEnabled())
+        leagues->rulesetManager->PopulatePlayerData(&playerData);
     if (TavoGameManager* game = TavoGameManager::tavoInstance())
         if (auto* avatars = game->GetSubManager<TavoAvatarManager>()) avatars->PopulatePlayerData(&playerData);
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();

@@ -1,4 +1,6 @@
 #include "game/leagues/CorvaneLeaguesManager.h"
+#include "leagues/rulesets/CorvaneLeaguesRulesetManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
 
 #include "cardtable/manager/TavoGameManager.h"
 #include "cardtable/ui/TavoUIManager.h"
@@ -50,6 +52,13 @@ Shared<TavoSpecialOpponentManager> CorvaneLeaguesManager::MakeSpecialOpponentMan
     auto configuration = config.As<TavoSpecialOpponentSystemConfiguration>();
     if (!configuration) return nullptr;
     return MakeShared<CorvaneSpecialOpponentManager>(configuration);
+}
+
+Shared<TavoLeaguesRulesetManager> CorvaneLeaguesManager::MakeRulesetManager(const Shared<DataAsset>& config) {
+    // Made only when the configuration is set; the remote switch keeps the rulesets off by default.
+    auto configuration = config.As<TavoLeaguesRulesetConfiguration>();
+    if (!configuration) return nullptr;
+    return MakeShared<CorvaneLeaguesRulesetManager>(configuration);
 }
 
 Shared<TavoLeaguesSeasonsManager> CorvaneLeaguesManager::MakeSeasons() {

@@ -18,6 +18,8 @@ class CorvaneLeaguesManager : public TavoLeaguesManager {
     Shared<TavoLeaguesDynamicDifficultyManager> MakeDifficultyManager() override;
     /// Made only when the configuration is set.
     Shared<TavoSpecialOpponentManager> MakeSpecialOpponentManager(const Shared<DataAsset>& config) override;
+    /// Made only when the configuration is set.
+    Shared<TavoLeaguesRulesetManager> MakeRulesetManager(const Shared<DataAsset>& config) override;
     Shared<TavoLeaguesSeasonsManager> MakeSeasons() override;
     bool CanForfeitLeaguesGame() const override { return true; }
     int GetAppUserIndex() const override { return 0; }

@@ -35,6 +35,7 @@
 #include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -136,6 +137,12 @@ void CorvaneGameLogic::PrepareGameLogicForNewDealLocalGame(const Shared<KivoDeal
 
     if (!model->HasActiveGame()) {
         Shared<CorvaneModelRules> rules = score ? score->GenerateModelConfig() : MakeShared<CorvaneModelRules>();
+        // A league deal plays to the target of the ruleset chosen for it.
+        if (state->activeRuleset)
+            if (auto chosen = state->activeRuleset->MakeRules().As<CorvaneModelRules>()) {
+                rules = chosen;
+                if (score) score->pointThreshold = chosen->scoreRequirement;
+            }
         model->LoadGame(CorvaneModelGameInput::Default(rules));
     }
     auto roundInput = MakeShared<CorvaneModelRoundInput>();

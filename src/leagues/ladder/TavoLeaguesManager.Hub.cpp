@@ -4,6 +4,7 @@
 #include "core/logging/KivoLogger.h"
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
@@ -13,7 +14,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 
 bool TavoLeaguesManager::CheckForAnyActionsBeforeLeaguesHubWillOpen(HubContinuation callIfSwizzleOpening) {
-    // TODO(leagues): with the ruleset capability, its default ruleset first
+    if (isRulesetCapabilityEnabled()) rulesetManager->AssignDefaultSelectedRulesetIfNeeded();
     if (isSpecialOpponentCapabilityEnabled())
         return specialOpponentManager->AttemptToDoSpecialOpponentActionsBeforeOpeningHub(callIfSwizzleOpening);
     return false;

@@ -23,6 +23,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "platform/PlatformSettings.h"
@@ -88,13 +89,13 @@ void TavoLeaguesManager::DoFirstUpdate() {
         seasonsManager->InitUI();
     }
     if (championsManager) championsManager->DoFirstUpdate();
-    // TODO(leagues): the ruleset's first update, when present
+    if (rulesetManager) rulesetManager->DoFirstUpdate();
     if (specialOpponentManager) specialOpponentManager->DoFirstUpdate();
 }
 
 void TavoLeaguesManager::DoUpdate(KivoTimeVals timeVals) {
     if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->DoUpdate(timeVals);
-    // TODO(leagues): the ruleset's update while its capability is on
+    if (isRulesetCapabilityEnabled()) rulesetManager->DoUpdate(timeVals);
 }
 
 void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
@@ -107,7 +108,7 @@ void TavoLeaguesManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
         remote ? remote->GetRemoteConfigValueBool(REMOTE_BOT_WEIGHTING_KEY, defaultBotWeightingEnabled())
                : defaultBotWeightingEnabled();
     if (rematchManager) rematchManager->LoadFirebaseRemoteCallback(isFirstRun);
-    // TODO(leagues): the ruleset sub-manager, when present, before seasons
+    if (rulesetManager) rulesetManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (seasonsManager) seasonsManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (championsManager) championsManager->LoadFirebaseRemoteCallback(isFirstRun);
     if (pointsAllocationManager) pointsAllocationManager->LoadFirebaseRemoteCallback(false);
@@ -142,7 +143,7 @@ void TavoLeaguesManager::AttemptToMakeLeaguesAvailable() {
     if (!IsLeaguesEnabled()) KivoLogger::LogError("Leagues can not be enabled. Please override the method to support.");
 }
 
-// TODO(leagues): each capability asks its sub-manager once it exists; an absent one leaves the feature off.
+// Each capability asks its sub-manager; an absent one leaves the feature off.
 bool TavoLeaguesManager::isRematchCapabilityEnabled() const {
     return rematchManager && rematchManager->isRematchCapabilityEnabled();
 }
@@ -164,7 +165,9 @@ void TavoLeaguesManager::AdvanceChampionsSeries() {
     humanPlayerCurrentLeagueTier = leaguesConfiguration->GetStartOfChampionsTiers();
     championsManager->AdvanceChampionSeries();
 }
-bool TavoLeaguesManager::isRulesetCapabilityEnabled() const { return false; }
+bool TavoLeaguesManager::isRulesetCapabilityEnabled() const {
+    return rulesetManager && rulesetManager->isRulesetCapabilityEnabled();
+}
 bool TavoLeaguesManager::isSpecialOpponentCapabilityEnabled() const {
     // An opponent already met keeps running when the remote switch goes off.
     return specialOpponentManager && (specialOpponentManager->GetActiveSpecialOpponentProgressArchive() ||
@@ -244,7 +247,7 @@ void TavoLeaguesManager::SaveMyData(KivoIStorageWriter& writer) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->SaveMyData(writer);
     if (pointsAllocationManager) pointsAllocationManager->SaveMyData(writer);
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->SaveMyData(writer);
-    // TODO(leagues): the ruleset, when present, before seasons
+    if (rulesetManager) rulesetManager->SaveMyData(writer);
     if (seasonsManager) seasonsManager->SaveMyData(writer);
     if (championsManager) championsManager->SaveMyData(writer);
     if (specialOpponentManager) specialOpponentManager->SaveMyData(writer);
@@ -386,7 +389,7 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->LoadMyData(reader);
     // The ticket is read only once the remote switches are known, so a ticket of an earlier run is left unread.
     if (TavoLeaguesRematchManager::StaticHasRematchFeatureAvailableInApp()) rematchManager->LoadMyData(reader);
-    // TODO(leagues): the ruleset, when present, before seasons
+    if (rulesetManager) rulesetManager->LoadMyData(reader);
     if (seasonsManager) seasonsManager->LoadMyData(reader);
     if (championsManager) championsManager->LoadMyData(reader);
     if (specialOpponentManager) specialOpponentManager->LoadMyData(reader);
@@ -429,6 +432,6 @@ void TavoLeaguesManager::OnEndGameFlowFinishedForLeaguesDeal() {
 bool TavoLeaguesManager::OnLeaguesHubPointsAnimationFinished() {
     if (uiManager) uiManager->OnLeaguesHubPointsAnimationFinished();
     if (ShowLeaguesInfoPopupIfNeeded()) return true;
-    // TODO(leagues): with the ruleset capability, the ruleset sub-manager may act while the hub is open
+    if (isRulesetCapabilityEnabled()) return rulesetManager->AttemptToDoRulesetActionsWhileHubIsOpen(nullptr);
     return false;
 }

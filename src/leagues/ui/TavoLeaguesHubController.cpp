@@ -16,6 +16,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
@@ -168,7 +169,11 @@ void TavoLeaguesHubElements::HandleCloseButtonClicked(bool userPressedCloseButto
         leagues->RefreshIsPromoting();
     }
     if (onButtonCloseClicked) onButtonCloseClicked(userPressedCloseButton);
-    // TODO(leagues): close an open ruleset editor (rulesetClose hook, StartAnimationsForRulesetEditView(false, false))
+    if (nextGame && nextGame->rulesetEditViewActive) {
+        if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+            if (TavoLeaguesAudioHooks* hooks = leagues->GetAudioHooks()) hooks->rulesetClose.Play();
+        nextGame->StartAnimationsForRulesetEditView(false, false, nullptr);
+    }
 }
 
 void TavoLeaguesHubElements::HandleHelpButtonClicked() {
@@ -192,10 +197,15 @@ void TavoLeaguesHubElements::StartAnimationsForRulesetEditView(bool forwards, bo
         if (completion) completion();
         return;
     }
-    (void)forwards;
-    (void)skipToEnd;
-    // TODO(leagues): the ruleset clip tweener, once rulesets exist
-    if (completion) completion();
+    Action done = std::move(completion);
+    rulesetAnimationTweener =
+        MakeShared<KivoEngineAnimationTweener>(nextGameAnimationComponent, rulesetAnimation, 0.0f,
+                                               KivoITweener::TweenEasing::Linear, Delegate<void()>(this, [done] {
+                                                   if (done) done();
+                                               }));
+    rulesetAnimationTweener->Play(forwards);
+    rulesetAnimationTweener->Start();
+    if (skipToEnd) rulesetAnimationTweener->EndTween(true, true);
 }
 
 void TavoLeaguesHubElements::ForceUpdateLeaguesHub(int currentPoints) {

@@ -1,5 +1,7 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 
+#include <algorithm>
+
 #include "ads/KivoAdManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/ui/TavoUIManager.h"
@@ -16,6 +18,10 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
+#include "leagues/rulesets/ui/TavoLeaguesRulesetEditMenu.h"
+#include "leagues/rulesets/ui/TavoLeaguesRulesetNextGameView.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
@@ -57,6 +63,8 @@ REFLECT(TavoLeaguesHubNextGameView) {
     r.Field("specialOpponentEmoteBubble", &V::specialOpponentEmoteBubble);
     r.Field("specialOpponentOptOutButton", &V::specialOpponentOptOutButton);
     r.Field("specialOpponentBloopAnimation", &V::specialOpponentBloopAnimation);
+    r.Field("rulesetView", &V::rulesetView);
+    r.Field("rulesetEditView", &V::rulesetEditView);
     r.Field("rulesetTweenEasing", &V::rulesetTweenEasing);
     r.Field("rulesetTweenDuration", &V::rulesetTweenDuration);
     r.Field("newRulesetAnimation", &V::newRulesetAnimation);
@@ -120,6 +128,11 @@ void TavoLeaguesHubNextGameView::Populate() {
             optionalMenuButton->onClick.AddListener({this, &TavoLeaguesHubNextGameView::HandleMenuButton});
             RefreshBadges();
         }
+    }
+    if (rulesetView) {
+        const bool rulesets = m->isRulesetCapabilityEnabled();
+        rulesetView->node().SetActive(rulesets);
+        if (rulesets) rulesetView->Populate();
     }
     AttemptToAnimateDailyChallengerToast();
     UpdateAvatars();
@@ -369,19 +382,109 @@ void TavoLeaguesHubNextGameView::CancelBloopDelayTweenAndSpecialOpponentEmote() 
     if (specialOpponentEmoteBubble) specialOpponentEmoteBubble->CancelCurrentEmote(false);
 }
 
-void TavoLeaguesHubNextGameView::HandleScreenSizeChanged(const KivoLayout&) {
+void TavoLeaguesHubNextGameView::HandleScreenSizeChanged(const KivoLayout& layout) {
+    if (rulesetView) rulesetView->HandleScreenSizeChanged(layout);
     CancelDailyChallengerToastAnimation(true);
     RefreshBadges();
 }
 
 void TavoLeaguesHubNextGameView::DoUpdate(KivoTimeVals) {
-    // The ruleset editor is the only per-frame work, and rulesets are off in this game.
+    // The selection is set up once, a moment after the footer first shows.
+    if (rulesetEditView && !rulesetEditViewInitialized && node().activeInHierarchy()) {
+        rulesetEditViewInitialized = true;
+        rulesetEditView->node().SetActive(true);
+        RulesetEditViewDelayedInit(0.1f, nullptr);
+    }
 }
 
-void TavoLeaguesHubNextGameView::StartAnimationsForRulesetEditView(bool, bool, Action completion) {
-    // With rulesets off only closing an open editor has anything to do, and none is ever open.
-    rulesetEditViewActive = false;
-    if (completion) completion();
+void TavoLeaguesHubNextGameView::RulesetEditViewDelayedInit(float delay, Action completion) {
+    rulesetEditDelay_ = MakeShared<KivoGenericTweener>(
+        delay, Delegate<void()>(this, [this, completion] {
+            rulesetEditDelay_ = nullptr;
+            if (!rulesetEditView) return;
+            rulesetEditView->Init();
+            rulesetEditView->onButtonCloseClicked = [](bool byClose, const Shared<TavoLeaguesRulesetDefinition>& r) {
+                TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+                if (m && m->rulesetManager) m->rulesetManager->OnSaveRuleset(byClose, r);
+            };
+            rulesetEditView->node().SetActive(rulesetEditViewActive);
+            if (completion) completion();
+        }));
+    rulesetEditDelay_->Start();
+}
+
+void TavoLeaguesHubNextGameView::StartAnimationsForRulesetEditView(bool forwards, bool skipToEnd, Action completion) {
+    if (!rulesetEditView) {
+        if (completion) completion();
+        return;
+    }
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    const bool rulesets = m && m->isRulesetCapabilityEnabled();
+    if (!rulesets) {
+        // With rulesets off only closing an open editor has anything to do.
+        if (forwards || !rulesetEditViewActive) {
+            if (completion) completion();
+            return;
+        }
+        rulesetEditViewActive = false;
+        rulesetEditView->RefreshCells();
+    } else if (forwards) {
+        rulesetEditViewActive = true;
+        rulesetEditView->node().SetActive(true);
+        rulesetEditView->Populate();
+        Shared<TavoLeaguesRulesetDefinition> selected = m->rulesetManager->GetSelectedRuleset(true);
+        const auto& visible = rulesetEditView->rulesetDefinitions;
+        auto it = std::find(visible.begin(), visible.end(), selected);
+        if (it != visible.end())
+            rulesetEditView->JumpToIndex(static_cast<int>(it - visible.begin()), 0, ListTweenType::Immediate, false);
+    } else {
+        rulesetEditViewActive = false;
+        rulesetEditView->RefreshCells();
+    }
+    auto done = [this, forwards, rulesets, completion] {
+        if (forwards) {
+            if (rulesetEditView) rulesetEditView->OnViewWasShown();
+        } else {
+            if (rulesetEditView) rulesetEditView->node().SetActive(false);
+            if (rulesetView) rulesetView->OnRulesetEditClosed();
+            if (!rulesets) Populate();
+        }
+        if (completion) completion();
+    };
+    if (leaguesHubElement)
+        leaguesHubElement->StartAnimationsForRulesetEditView(forwards, skipToEnd, done);
+    else
+        done();
+}
+
+void TavoLeaguesHubNextGameView::SyncFromOldLayout(TavoLeaguesHubNextGameView& oldFooter) {
+    if (!rulesetEditView || !oldFooter.rulesetEditView) return;
+    const int index = oldFooter.rulesetEditView->lastKnownCardIndex;
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    const bool rulesets = m && m->isRulesetCapabilityEnabled();
+    if (oldFooter.rulesetEditViewActive) {
+        rulesetEditDelay_ =
+            MakeShared<KivoGenericTweener>(0.25f, Delegate<void()>(this, [this, index, rulesets] {
+                                               rulesetEditDelay_ = nullptr;
+                                               if (!rulesetEditView) return;
+                                               rulesetEditView->lastKnownCardIndex = index;
+                                               if (rulesetEditViewActive) {
+                                                   rulesetEditView->ResyncCarouselWithLastKnownIndex();
+                                               } else if (rulesets) {
+                                                   rulesetEditView->node().SetActive(true);
+                                                   StartAnimationsForRulesetEditView(true, true, nullptr);
+                                               }
+                                           }));
+        rulesetEditDelay_->Start();
+    } else if (rulesetEditViewActive) {
+        rulesetEditDelay_ = MakeShared<KivoGenericTweener>(0.01f, Delegate<void()>(this, [this, index] {
+                                                               rulesetEditDelay_ = nullptr;
+                                                               if (rulesetEditView)
+                                                                   rulesetEditView->lastKnownCardIndex = index;
+                                                               StartAnimationsForRulesetEditView(false, true, nullptr);
+                                                           }));
+        rulesetEditDelay_->Start();
+    }
 }
 
 void TavoLeaguesHubNextGameView::StartNewRulesetUnlockedAnimation() {
@@ -406,5 +509,6 @@ void TavoLeaguesHubNextGameView::OnViewDismissed() {
     if (nextDealFlasher) nextDealFlasher->SetFlashing(false, 0.8f, 1.5f, 0.2f, true, KivoTweenerBase::NO_RUNTIME_LIMIT);
     CancelBloopDelayTweenAndSpecialOpponentEmote();
     if (contentInAnimationTweener) contentInAnimationTweener->Remove(true, false);
+    if (rulesetView) rulesetView->OnViewDismissed();
     CancelDailyChallengerToastAnimation(true);
 }

@@ -21,6 +21,8 @@ class Label;
 class Node;
 class TavoLeaguesHubAvatarView;
 class TavoLeaguesHubElements;
+class TavoLeaguesRulesetEditMenu;
+class TavoLeaguesRulesetNextGameView;
 class TavoPlayerBubble;
 class TavoSpecialOpponentProgressArchive;
 class Transform;
@@ -56,7 +58,10 @@ class TavoLeaguesHubNextGameView : public Behaviour {
     Ref<TavoPlayerBubble> specialOpponentEmoteBubble;
     Ref<KivoTMPButton> specialOpponentOptOutButton;
     Ref<ClipPlayer> specialOpponentBloopAnimation;
-    // Rulesets are off in this game; their line and editor are never set.
+    /// The line naming the next game's ruleset; shown only while rulesets are on.
+    Ref<TavoLeaguesRulesetNextGameView> rulesetView;
+    /// The ruleset selection, opened over the footer.
+    Ref<TavoLeaguesRulesetEditMenu> rulesetEditView;
     bool rulesetEditViewInitialized = false;
     bool rulesetEditViewActive = false;
     TweenEasing rulesetTweenEasing = TweenEasing::QuadOut;
@@ -106,6 +111,10 @@ class TavoLeaguesHubNextGameView : public Behaviour {
     /// The loop that marks a newly unlocked ruleset, on the footer's own clip player.
     void StartNewRulesetUnlockedAnimation();
     void StopNewRulesetUnlockedAnimation();
+    /// After a layout change: the new footer's selection takes over the old one's state.
+    void SyncFromOldLayout(TavoLeaguesHubNextGameView& oldFooter);
+    void RulesetEditViewDelayedInit(float delay, Action completion);
+    TavoLeaguesRulesetNextGameView* GetRulesetView() const { return rulesetView.get(); }
     float GetRulesetTweenDuration() const { return rulesetTweenDuration; }
     TweenEasing GetRulesetTweenEasing() const { return rulesetTweenEasing; }
 
@@ -115,6 +124,7 @@ class TavoLeaguesHubNextGameView : public Behaviour {
 
   private:
     Ref<ClipPlayer> newRulesetAnimationPlayer_;
+    Shared<KivoGenericTweener> rulesetEditDelay_;
     void HandlePlayButton();
     void HandleMenuButton();
 };
