@@ -134,9 +134,9 @@ def sources(content, only):
         for p in only:
             yield os.path.relpath(os.path.abspath(p), content)
         return
-    # Images/ holds pictures that code names by a fixed resource path; AssetBundles/ the pictures
-    # that the bundle loader opens by bundle and name.
-    for top in ("art", "Images", "AssetBundles", "sounds"):
+    # Images/ and DailyStreak/ hold pictures that code names by a fixed resource path; AssetBundles/
+    # the pictures that the bundle loader opens by bundle and name.
+    for top in ("art", "Images", "DailyStreak", "AssetBundles", "sounds"):
         for dirpath, _, files in os.walk(os.path.join(content, top)):
             for name in sorted(files):
                 if os.path.splitext(name)[1] in BAKERS:

@@ -3,6 +3,7 @@
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
+#include "services/notifications/KivoNotificationManager.h"
 
 bool DriveStreak::Read(nlohmann::ordered_json& out, std::string& error) {
     Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
@@ -28,5 +29,19 @@ bool DriveStreak::Read(nlohmann::ordered_json& out, std::string& error) {
     out["capacity"] = streak->streakFreezeInventory ? streak->streakFreezeInventory->GetMaximumFreezes() : 0;
     out["pendingFreezeAward"] = streak->pendingFreezeAward;
     out["trackerBadge"] = streak->showUiTrackerBadge;
+    out["seenPrompts"] = streak->seenStreakPopUps;
+    out["seenGenericPrompt"] = streak->seenGenericDailyStreakNotification;
+    // The streak's reminders in the schedule the notification manager last handed to the device.
+    auto reminders = nlohmann::ordered_json::array();
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
+        for (const KivoNotification& n : notifications->previouslyScheduledNotifications) {
+            const std::string code = KivoNotificationManager::RequestCodeName(n.requestCode);
+            if (!code.starts_with("DailyStreak")) continue;
+            reminders.push_back({{"code", code},
+                                 {"fire", n.fireDate.ToString("yyyy-MM-ddTHH:mm", Culture::Invariant())},
+                                 {"body", n.body},
+                                 {"icon", n.largeIconName}});
+        }
+    out["reminders"] = std::move(reminders);
     return true;
 }

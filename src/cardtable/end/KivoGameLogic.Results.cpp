@@ -12,6 +12,7 @@
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoTapMovePrompt.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/EnumNames.h"
 #include "platform/DesktopNotifications.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -150,7 +151,9 @@ bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
 }
 
 bool KivoGameLogic::ShowAfterGamePrompts() {
-    // TODO(daily): the streak notification popup first
+    if (KivoDailyStreakManager::IsFeatureAvailable() &&
+        KivoDailyStreakManager::instance()->AttemptToShowDailyStreakNotification())
+        return true;
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
         notifications && notifications->AttemptToShowPendingNotificationPermissionPrompt(
                              KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))

@@ -21,7 +21,10 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerBase.h"
+#include "daily/streak/KivoDailyStreakManager.h"
+#include "daily/streak/ui/KivoDailyStreakAnimationSequence.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
@@ -33,6 +36,7 @@
 #include "platform/PlatformSettings.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoSequenceSteps.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace texts = kivo_game_end_texts;
@@ -274,15 +278,14 @@ void KivoGameLogic::AddGoalWinningSequences(std::vector<Shared<KivoIWinningSeque
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetFeaturesWinningSequences(
     const KivoDailyChallengeResults& results) {
     (void)results;
-    if (ShouldShowDailyStreakWinningSequence()) {
-        // TODO(daily): the daily-streak step
-    }
+    if (ShouldShowDailyStreakWinningSequence()) return {MakeShared<KivoDailyStreakAnimationSequence>()};
     return {};
 }
 
 bool KivoGameLogic::ShouldShowDailyStreakWinningSequence() {
-    // TODO(daily): the streak feature is available, its animation not yet seen today and today logged
-    return false;
+    if (!KivoDailyStreakManager::IsFeatureAvailable()) return false;
+    Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
+    return !streak->HasSeenDailyStreakAnimationsToday() && streak->IsActivityLogged(KivoDateTime::Now());
 }
 
 std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetProgressionWinningSequences(
@@ -365,7 +368,9 @@ bool KivoGameLogic::IsDoingWinningSequence() {
 void KivoGameLogic::CancelWinningAnimations() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui && ui->IsLevelUpViewShowing()) return;
-    // TODO(daily): nothing either while the streak feature is available and its reward prompt shows
+    if (KivoDailyStreakManager::IsFeatureAvailable() && ui && ui->rewardPromptMessageBox &&
+        ui->IsViewDisplayed(ui->rewardPromptMessageBox.get()))
+        return;
     if (!_winningSequencesQueue) return;
     Shared<KivoIWinningSequence> current = _winningSequencesQueue->currWinningSequence();
 

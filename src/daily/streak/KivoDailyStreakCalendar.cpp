@@ -190,16 +190,18 @@ void KivoDailyStreakCalendar::MarkPreviousCompletedStreakDays(int32_t priorDaysT
     }
 }
 
-void KivoDailyStreakCalendar::MarkCurrentCompletedStreakDay(bool rewardEarned, Action completion) {
-    if (!dailyStreakManager) return;
+bool KivoDailyStreakCalendar::MarkCurrentCompletedStreakDay(bool rewardEarned, Action completion) {
+    if (!dailyStreakManager) return false;
     const int32_t i = dailyStreakManager->GetLastStreakDayIndex();
     const DateTime today = KivoDateTime::Today();
     // The weekday alone matches a win exactly a week ago too.
     KivoDailyStreakCalendarDay* cell = Cell(i);
-    if (!cell || i != static_cast<int32_t>(today.dayOfWeek()) || !dailyStreakManager->IsActivityLogged(today)) return;
+    if (!cell || i != static_cast<int32_t>(today.dayOfWeek()) || !dailyStreakManager->IsActivityLogged(today))
+        return false;
     cell->ClearState(false);
     cell->SetState(rewardEarned ? StreakDayState::RewardCompleted : StreakDayState::Completed, true,
                    std::move(completion));
+    return true;
 }
 
 void KivoDailyStreakCalendar::MarkYesterdayFrozenDay(bool animate) {

@@ -62,7 +62,8 @@ class KivoDailyStreakCalendar : public Behaviour {
 
     void Configure();
     void MarkPreviousCompletedStreakDays(int32_t priorDaysToSkip, bool shouldAnimateYesterday);
-    void MarkCurrentCompletedStreakDay(bool rewardEarned, Action completion = {});
+    /// False when the last win was not today: nothing is marked and the completion does not run.
+    bool MarkCurrentCompletedStreakDay(bool rewardEarned, Action completion = {});
     void MarkYesterdayFrozenDay(bool animate);
     void UpdateCalendarStatus();
     bool IsMilestone();

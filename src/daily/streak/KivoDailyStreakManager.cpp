@@ -19,10 +19,11 @@
 #include "ui/progression/KivoProgressionController.h"
 #include "util/core/KivoUtil.h"
 
-REFLECT_STRUCT(KivoStreakPopUpConfigData) {
-    r.Field("streak", &KivoStreakPopUpConfigData::streak);
-    r.Field("titleKey", &KivoStreakPopUpConfigData::titleKey);
-    r.Field("bodyKey", &KivoStreakPopUpConfigData::bodyKey);
+REFLECT(KivoStreakPopUpConfigData) {
+    r.Field("streakCount", &KivoStreakPopUpConfigData::streakCount);
+    r.Field("popupBodyText", &KivoStreakPopUpConfigData::popupBodyText);
+    r.Field("streakTextNumberColor", &KivoStreakPopUpConfigData::streakTextNumberColor);
+    r.Field("streakTextSize", &KivoStreakPopUpConfigData::streakTextSize);
 }
 
 REFLECT(KivoDailyStreakManager) {
@@ -33,6 +34,7 @@ REFLECT(KivoDailyStreakManager) {
     r.Field("defaultStreakFreezeOffset", &KivoDailyStreakManager::defaultStreakFreezeOffset);
     r.Field("defaultStreakFreezeUnlock", &KivoDailyStreakManager::defaultStreakFreezeUnlock);
     r.Field("defaultStreakFreezeCapacity", &KivoDailyStreakManager::defaultStreakFreezeCapacity);
+    r.Field("notificationData", &KivoDailyStreakManager::notificationData);
     r.Field("dailyStreakPopupConfig", &KivoDailyStreakManager::dailyStreakPopupConfig);
     r.Field("streakFreezeInventory", &KivoDailyStreakManager::streakFreezeInventory);
 }
@@ -103,7 +105,7 @@ void KivoDailyStreakManager::DoFirstUpdate() {
         game && game->isFreshInstall && IsFeatureEnabled())
         shouldShowDailyStreakNewFeaturePopup = false;
     TryUseAvailableStreakFreezes();
-    // TODO(daily): the streak's own reminders, once built, register here as a notification provider
+    RegisterNotificationProvider();
     if (KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current())
         remote->SetOnRemoteConfigManagerInitialized(
             {this, [this](const RemoteConfigValues&) { OnRemoteConfigManagerInitialized(); }});
@@ -120,7 +122,7 @@ void KivoDailyStreakManager::DoUpdate(KivoTimeVals timeVals) {
 
 void KivoDailyStreakManager::OnRemoteConfigManagerInitialized() {
     ActivateRemoteConfigValues();
-    // TODO(daily): the streak's own reminders register again here, once built
+    RegisterNotificationProvider();
 }
 
 void KivoDailyStreakManager::RefreshLocalNotifications() {

@@ -1,34 +1,56 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/app/KivoSingletonManagerBehaviour.h"
+#include "daily/streak/KivoDailyStreakNotificationData.h"
 #include "daily/streak/KivoStreakFreezeInventory.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Math.h"
+#include "services/notifications/KivoINotificationProvider.h"
 #include "util/links/KivoLinkManager.h"
+#include "util/localization/LocString.h"
 
-/// One streak prompt: the streak value it is shown at and its texts.
-struct KivoStreakPopUpConfigData {
-    CORVANE_STRUCT(KivoStreakPopUpConfigData)
+class KivoDailyStreakPromptController;
+class Texture;
+
+/// One streak prompt: the streak value that shows it and its text, which names the streak.
+class KivoStreakPopUpConfigData : public DataAsset {
+    CORVANE_OBJECT(KivoStreakPopUpConfigData, DataAsset)
   public:
-    int32_t streak = 0;
-    std::string titleKey;
-    std::string bodyKey;
+    int32_t streakCount = 0;
+    /// One format argument: the streak count.
+    LocString popupBodyText;
+    Color streakTextNumberColor = Color(1, 1, 1, 1);
+    int32_t streakTextSize = 0;
 };
 
 /// The daily win streak: the local calendar days in a row with a logged win, the highest run,
 /// freezes that bridge missed days and the streak values that earn them.
-class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStreakManager>, public KivoILinkHandler {
+class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStreakManager>,
+                               public KivoILinkHandler,
+                               public KivoINotificationProvider {
     CORVANE_OBJECT(KivoDailyStreakManager, KivoSingletonManagerBehaviour<KivoDailyStreakManager>)
   public:
     enum class DailyStreakHubEntryPoint { Opening = 0, PlayMenu = 1 };
     enum class RewardType { None = 0, Freeze = 1 };
+    using DailyStreakNotificationTextureType = ::DailyStreakNotificationTextureType;
 
     static constexpr int32_t ACTIVITY_DATES_SIZE_LIMIT = 7305;
     static constexpr int32_t ACTIVITY_DATES_DAYS_TO_REMOVE_ON_LIMIT = 730;
     static constexpr const char* FREEZE_INVENTORY_KEY_PREFIX = "StreakFreeze";
+    static constexpr int32_t DEFAULT_NOTIFICATION_HOUR = 19;
+    static constexpr int32_t DEFAULT_NOTIFICATION_MINUTE = 0;
+    static constexpr const char* NOTIFICATIONS_RESOURCE_PATH = "DailyStreak/Notifications";
+    static constexpr const char* COLLECTED_PATH = "Collected";
+    static constexpr const char* UNCOLLECTED_PATH = "Uncollected";
+    static constexpr const char* NUMBER_RESOURCE_PATH = "Numbers/img_notification_number_";
+    /// The folder of the generated reminder badges, in the data folder.
+    static constexpr const char* ATTACHMENTS_FOLDER = "Attachments";
+    static constexpr int32_t MAX_BADGE_TEXTURE_SIZE = 256;
     /// Remote key of the second freeze schedule's offset.
     static constexpr const char* SECOND_STREAK_OFFSET_KEY = "daily_streak_second_freeze_reward_offset";
     /// The restore links' salt: the settings' `salts.dailyStreakRestore` (11 hexadecimal digits
@@ -51,13 +73,13 @@ class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStr
     int32_t defaultStreakFreezeOffset = 7;
     int32_t defaultStreakFreezeUnlock = 3;
     int32_t defaultStreakFreezeCapacity = 2;
-    // TODO(daily): notificationData, the texts of the streak's local notifications
+    Shared<KivoDailyStreakNotificationData> notificationData;
 
     DateTime lastGenericNextDayScheduled;
     std::string lastSavedGoldTextureInfo;
     std::string lastSavedSilverTextureInfo;
     bool hasViewedStreakHub = false;
-    std::vector<KivoStreakPopUpConfigData> dailyStreakPopupConfig;
+    std::vector<Shared<KivoStreakPopUpConfigData>> dailyStreakPopupConfig;
     bool seenGenericDailyStreakNotification = false;
     std::vector<int32_t> seenStreakPopUps;
     int32_t lastPopupStreakShown = -1;
@@ -77,6 +99,7 @@ class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStr
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
     LinkStatus AttemptHandleLink(const PendingLink& pendingLink, HandlingContext context) override;
+    std::vector<KivoNotification> GetLocalNotificationsToSchedule() override;
 
     virtual bool isInAppDefaultValueDailyStreakEnabled() const { return defaultDailyStreakEnabled; }
     virtual bool shouldShowDailyStreakEndResultText() const { return false; }
@@ -130,6 +153,52 @@ class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStr
     bool WasStreakFreezeUsedYesterday();
     bool HasSeenStreakHubStartupToday() const;
 
+    // ---- reminders
+    /// Registers with the notification manager while the feature is available; twice is once.
+    bool RegisterNotificationProvider();
+    bool ShouldShowDailyStreakNotifications();
+    /// Today at 19:00 local time, plus that many days.
+    static DateTime GetNotificationTimeForDay(int32_t day);
+    static KivoNotification CreateNotification(int32_t requestCode, const DateTime& fireTime, const std::string& title,
+                                               const std::string& body, const std::string& largeIconPath,
+                                               KivoNotificationUserInfo userInfo);
+    KivoFormatArgs GetDataForMessageReplacementKeys(const std::vector<MessageReplacementKey>& keys,
+                                                    int32_t freezesUsed);
+    void IncreaseGenericDailyStreakNotificationIndex(KivoDailyStreakNotificationData& data);
+    /// The path of a badge with the number drawn in, made once per number; empty when there is none.
+    std::string PrepareNotificationBadgeImageWithNumber(int32_t number, DailyStreakNotificationTextureType type);
+    static std::string GetNotificationPath(DailyStreakNotificationTextureType type);
+    static std::string GetBadgePath(DailyStreakNotificationTextureType type);
+    static std::string GetNumberPath();
+    /// A copy of the badge with the number's digits drawn in; none for a negative number or no badge.
+    static Shared<Texture> AddNumberToTexture(const Shared<Texture>& baseTexture, int32_t number,
+                                              DailyStreakNotificationTextureType type);
+    static std::vector<int32_t> CalculateXOffsets(int32_t number, DailyStreakNotificationTextureType type);
+    static float CalculateScale(int32_t number, DailyStreakNotificationTextureType type);
+    static int32_t CalculateYOffset(int32_t number, DailyStreakNotificationTextureType type);
+    static void ApplyNumberPixelsToBadgeTexture(Texture& target, const Texture& digit, int32_t xOffset, int32_t yOffset,
+                                                float scale);
+    std::optional<KivoNotification> ScheduleIconBadgingNotification(const DateTime& date) {
+        (void)date;
+        return std::nullopt;
+    }
+
+    // ---- the notification prompt after a game
+    bool AttemptToShowDailyStreakNotification();
+    bool PassesStreakNotificationRules(int32_t currentStreak);
+    bool PassesGenericStreakNotificationRules();
+    void ShowDailyStreakNotificationPopup();
+    void ShowGenericDailyStreakNotificationPopup();
+    Shared<KivoStreakPopUpConfigData> GetStreakPopUpConfigDataBasedOnStreak(int32_t streak) const;
+    void OnNotificationPopupEnabledPressed(int32_t currentStreak, bool isGeneric,
+                                           KivoDailyStreakPromptController* prompt);
+    void OnNotificationPopupClosedPressed(int32_t currentStreak, bool isGeneric,
+                                          KivoDailyStreakPromptController* prompt);
+    void OnDailyStreakNotificationPopupShown();
+    static std::string GetStreakPopupName(int32_t streak, bool isGeneric);
+    void FireStreakPopUpShownEvent(int32_t streak, bool isGeneric);
+    void FireStreakPopUpClickedEvent(int32_t streak, bool isGeneric, const std::string& option);
+
   protected:
     /// An applied remote value, or the default when none is set.
     virtual bool GetRemoteConfigValueBool(const std::string& key, bool defaultValue) const;
@@ -138,6 +207,8 @@ class KivoDailyStreakManager : public KivoSingletonManagerBehaviour<KivoDailyStr
     void RefreshLocalNotifications();
 
   private:
+    void ShowStreakPrompt(int32_t streak, bool isGeneric, const std::string& mainText);
+    void DismissPrompt(KivoDailyStreakPromptController* prompt);
     static std::string JoinKeys(const std::set<int32_t>& keys);
     static std::set<int32_t> SplitKeys(const std::string& text);
 };

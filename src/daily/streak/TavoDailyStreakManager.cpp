@@ -8,6 +8,7 @@
 #include "engine/scene/Reflect.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
+#include "util/localization/LocString.h"
 
 REFLECT(TavoDailyStreakManager) {
     r.OwnNode(false);
@@ -21,8 +22,9 @@ void TavoDailyStreakManager::DoFirstUpdate() {
 }
 
 std::string TavoDailyStreakManager::dailyStreakEndResultText() const {
-    const std::string& key = DoesActivateOnRoundComplete() ? endResultTextRoundKey : endResultTextGameKey;
-    return KivoLocalization::Get(std::string_view(key));
+    LocString text;
+    text.setKeyText(DoesActivateOnRoundComplete() ? endResultTextRoundKey : endResultTextGameKey);
+    return text.Get();
 }
 
 void TavoDailyStreakManager::ActivateRemoteConfigValues() {

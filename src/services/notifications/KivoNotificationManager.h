@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/app/KivoSingletonManagerBehaviour.h"
+#include "engine/base/EnumNames.h"
 #include "services/notifications/KivoLocalNotificationServiceBase.h"
 #include "services/notifications/KivoNotification.h"
 
@@ -234,3 +235,25 @@ class KivoNotificationManager : public KivoSingletonManagerBehaviour<KivoNotific
     std::vector<ProviderEntry> notificationProviders_;
     std::map<std::string, std::function<bool()>> pendingNotificationPrompts_;
 };
+ENUM_NAMES(KivoNotificationManager::KivoRequestCodes, DailyChallenge, DailyChallenge_2, DailyChallenge_3,
+           DailyChallenge_4, DailyChallenge_5, DailyChallengeBadge, NewGoals, GoalsLeft, RetentionTwoDays,
+           RetentionThreeDays, RetentionSevenDays, RetentionThirtyDays, ComeBack_1, ComeBack_2, ComeBack_3, PuzzlePiece,
+           PuzzlePiece_2, PuzzlePiece_3, PuzzlePiece_4, PuzzlePiece_5, SpecialEvents,
+           DailyStreak_DayAfterLosingStreak_1, DailyStreak_DayAfterLosingStreak_2, DailyStreak_DaysAfterLosingStreak_1,
+           DailyStreak_DaysAfterLosingStreak_2, DailyStreak_DaysAfterLosingStreak_3,
+           DailyStreak_DaysAfterLosingStreak_4, DailyStreak_Generic_1, DailyStreak_Generic_2, DailyStreak_Generic_3,
+           DailyStreak_Generic_4, DailyStreak_Generic_5, DailyStreak_Generic_6, DailyStreak_Generic_7,
+           DailyStreak_Generic_Winter, DailyStreak_Milestone_7_1, DailyStreak_Milestone_7_2, DailyStreak_Milestone_10,
+           DailyStreak_Milestone_15th, DailyStreak_Milestone_30_1, DailyStreak_Milestone_30_2,
+           DailyStreak_Milestone_100_1, DailyStreak_Milestone_100_2, DailyStreak_MilestoneAlmostPerfectWeek,
+           DailyStreak_MilestoneLongestStreak, DailyStreak_Badge, BrainTrainEvent, DailyStreak_Used_Freeze_1,
+           DailyStreak_Used_Freeze_2, DailyStreak_Used_Freeze_3, DailyStreak_Freezes_Empty, DailyStreak_Used_Freeze_4,
+           DailyStreak_Used_Freeze_5, DailyStreak_Used_Freeze_6, AlmostCompletedAchievements, SeasonsOneDayLeft,
+           SeasonHasStartedHasGame, SeasonHasStartedNoGame, CaptureTheCrownsHasStarted, CaptureTheCrownsFinalDay,
+           ChampionPromoteZoneLoss, TimedTourneyContinue, TimedTourneyStartedPreviouslyWon,
+           TimedTourneyStartedPreviouslyLost, SpecialOpponent_Announcement, SpecialOpponent_AlmostReward,
+           SpecialOpponent_PostVictory, SpecialOpponent_PostLoss, SpecialOpponent_NextMatchGeneric_1,
+           SpecialOpponent_NextMatchGeneric_2, SpecialOpponent_NextMatchCustomized, TavoGame_GameInProgress_Generic_1,
+           TavoGame_GameInProgress_Generic_2, TavoGame_GameInProgress_Generic_3, TavoGame_GameInProgress_Specific_1,
+           TavoGame_GameInProgress_Specific_2, TavoGame_GameInProgress_Specific_3, OnlineGame_PostVictory,
+           OnlineGame_Available, Leagues_AlmostReward, Leagues_PostVictory, Leagues_PostLoss)

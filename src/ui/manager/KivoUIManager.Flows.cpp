@@ -10,6 +10,7 @@
 #include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -88,8 +89,10 @@ Shared<KivoVictoryExperienceAnimationSequence> KivoUIManager::CreateExperienceVi
 }
 
 bool KivoUIManager::CanHideProgressionUIBetweenWinningSequences() {
-    // TODO(daily): with the daily-streak feature available, true only while the game has not been won
-    return true;
+    // A won game's streak step flies its freeze to the bar: the bar stays up until then.
+    if (!KivoDailyStreakManager::IsFeatureAvailable()) return true;
+    KivoGameLogic* logic = gameLogic();
+    return !(logic && logic->HasGameBeenWon());
 }
 
 // ---- progression bar

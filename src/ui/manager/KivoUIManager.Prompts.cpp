@@ -12,7 +12,9 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
+#include "daily/streak/ui/KivoDailyStreakEndGameController.h"
 #include "daily/streak/ui/KivoDailyStreakHubController.h"
+#include "daily/streak/ui/KivoDailyStreakPromptController.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "ui/customise/KivoCustomizePicker.h"
@@ -458,16 +460,36 @@ void KivoUIManager::ShowDailyChallengeFTUE(bool openToLastPage) {
 }
 
 void KivoUIManager::ShowDailyStreakEndGameController(Action callback) {
-    (void)callback;
-    // TODO(daily): the screen from dailyStreakEndGameControllerPath under the root canvas, kept, configured with
-    // the callback; the HUD hides and it shows without a tween (default sound)
+    // Under the root canvas like every screen: it is the one laid out for each orientation.
+    auto* screen = InstantiateMultiLayoutUI<KivoDailyStreakEndGameController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::dailyStreakEndGameControllerPath));
+    if (!screen) {
+        DelegateExtensions::InvokeNullCheck(callback);
+        return;
+    }
+    dailyStreakEndGameScreenController = Ref<KivoDailyStreakEndGameController>(screen);
+    screen->Configure({screen, [callback] { DelegateExtensions::InvokeNullCheck(callback); }});
+    // Without a streak the screen has ended inside Configure.
+    if (!dailyStreakEndGameScreenController) return;
+    ShowHUD(false);
+    ShowView(screen, {}, {}, false);
 }
 
 void KivoUIManager::DismissDailyStreakEndGameController() {
     if (!dailyStreakEndGameScreenController) return;
-    ShowHUD(true);
-    // TODO(daily): dismissed without the default sound
+    KivoDailyStreakEndGameController* screen = dailyStreakEndGameScreenController.get();
     dailyStreakEndGameScreenController.reset();
+    ShowHUD(true);
+    if (IsViewDisplayed(screen)) {
+        if (!IsDismissing(screen)) DismissView(screen, {}, {}, false, true, false);
+    } else {
+        Destroy(&screen->node());
+    }
+}
+
+KivoDailyStreakPromptController* KivoUIManager::CreateDailyStreakPrompt() {
+    return InstantiateMultiLayoutUI<KivoDailyStreakPromptController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::dailyStreakPopUpPromptPath));
 }
 
 bool KivoUIManager::AttemptShowDailyStreakHubStartup(Action onDismissed) {

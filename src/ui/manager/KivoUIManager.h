@@ -46,6 +46,7 @@ class KivoDailyChallengeVictoryAnimation;
 class KivoDailyChallengesController;
 class KivoDailyStreakEndGameController;
 class KivoDailyStreakHubController;
+class KivoDailyStreakPromptController;
 class KivoDealNumberLabelController;
 class KivoFirebaseRemoteConfig;
 class KivoGameWonExpResult;
@@ -551,6 +552,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void DismissDailyStreakHubController();
     bool AttemptToShowDailyStreakNewFeaturePrompt();
     void ShowDailyStreakFreezePopup(Action onDismissed);
+    /// A new streak notification prompt under the root canvas, not yet shown; none without its template.
+    KivoDailyStreakPromptController* CreateDailyStreakPrompt();
     void ShowWinAnimationCollectionPopup(const std::string& newlyEarnedAnimationName);
     void DismissWinAnimationCollectionPopup();
     void ShowWinningAnimationCollectionNewFeaturePrompt();
