@@ -8,6 +8,7 @@
 
 #include "engine/base/StaticReset.h"
 #include "engine/base/StringUtil.h"
+#include "engine/host/Files.h"
 #include "engine/host/Host.h"
 
 #ifndef CORVANE_VERSION
@@ -130,6 +131,13 @@ NetworkReachability Application::internetReachability() {
     }
     freeifaddrs(list);
     return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+}
+
+std::string Application::temporaryCachePath() {
+    Files* files = Files::current();
+    if (!files) return {};
+    files->CreateFolder("cache");
+    return files->PathOf("cache");
 }
 
 bool Application::fullScreen() { return S().fullScreen; }

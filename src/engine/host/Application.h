@@ -32,6 +32,10 @@ class Application {
     /// NotReachable when no network interface other than loopback is up with an address.
     static NetworkReachability internetReachability();
 
+    /// The data folder's "cache" sub-folder (made when missing), for copies the app may delete at
+    /// any time, such as a picked photo; empty while no data folder is open.
+    static std::string temporaryCachePath();
+
     /// Full screen on the desktop's resolution; remembered while no window exists and applied
     /// when one opens.
     static bool fullScreen();

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "engine/host/Application.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
 #include "support/Testing.h"
@@ -45,6 +46,17 @@ TEST(Files, OneInstanceHoldsAFolder) {
     EXPECT_THROW(Files second(dir.path().string()), IOException);
     first.reset();
     EXPECT_NO_THROW(Files again(dir.path().string()));
+}
+
+TEST(Files, TheCacheFolderLiesInsideTheOpenDataFolder) {
+    EXPECT_EQ(Application::temporaryCachePath(), "") << "no data folder, no cache";
+    TempFolder dir;
+    Files files(dir.path().string());
+    Files::SetCurrent(&files);
+    const std::string cache = Application::temporaryCachePath();
+    Files::SetCurrent(nullptr);
+    EXPECT_EQ(cache, files.PathOf("cache"));
+    EXPECT_TRUE(std::filesystem::is_directory(cache));
 }
 
 TEST(Files, AFailedWriteLeavesTheOldFileAndNoTemporary) {
