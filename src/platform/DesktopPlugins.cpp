@@ -2,6 +2,9 @@
 #include "platform/DesktopTextRenderer.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <random>
@@ -281,6 +284,7 @@ void ShowNicknameDialog(const JavaArgs& a) {
 struct PickerState {
     bool waiting = false;
     std::string outputFileName;
+    int maxSize = 4096;
     bool hostListening = false;
 };
 
@@ -294,7 +298,79 @@ void AnswerPicker(std::string method, std::string text) {
     JavaBridge::SendMessage(std::string(ANSWER_OBJECT), std::move(method), std::move(text));
 }
 
-/// Copies the chosen photo into the data folder, so the app never holds the user's own file.
+// A photo larger than these is refused before it is decoded.
+constexpr int64_t MAX_PICKED_FILE_BYTES = 40ll * 1024 * 1024;
+constexpr int64_t MAX_PICKED_PIXELS = 80ll * 1000 * 1000;
+
+uint32_t BigEndian(const std::string& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | static_cast<uint8_t>(b[at + size_t(i)]);
+    return v;
+}
+
+/// Width and height from a PNG or JPEG header, without decoding; false for anything else.
+bool PictureSize(const std::string& b, int64_t& width, int64_t& height) {
+    static const std::string PNG_SIGNATURE("\x89PNG\r\n\x1a\n", 8);
+    if (b.size() >= 24 && b.compare(0, 8, PNG_SIGNATURE) == 0 && b.compare(12, 4, "IHDR") == 0) {
+        width = BigEndian(b, 16, 4);
+        height = BigEndian(b, 20, 4);
+        return width > 0 && height > 0;
+    }
+    if (b.size() < 4 || static_cast<uint8_t>(b[0]) != 0xFF || static_cast<uint8_t>(b[1]) != 0xD8) return false;
+    size_t at = 2;
+    while (at + 4 <= b.size()) {
+        if (static_cast<uint8_t>(b[at]) != 0xFF) return false;
+        const uint8_t marker = static_cast<uint8_t>(b[at + 1]);
+        if (marker == 0xFF) {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD8 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {
+            at += 2;
+            continue;
+        }
+        const uint32_t length = BigEndian(b, at + 2, 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (at + 9 > b.size()) return false;
+            height = BigEndian(b, at + 5, 2);
+            width = BigEndian(b, at + 7, 2);
+            return width > 0 && height > 0;
+        }
+        if (length < 2) return false;
+        at += 2 + length;
+    }
+    return false;
+}
+
+/// The photo scaled down to fit `maxSize`, as PNG bytes; empty when it cannot be decoded.
+std::string ShrunkCopy(const std::string& bytes, int maxSize) {
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+    if (!loaded) return {};
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return {};
+    const double factor = std::min(1.0, double(maxSize) / double(std::max(rgba->w, rgba->h)));
+    const int w = std::max(1, static_cast<int>(rgba->w * factor)), h = std::max(1, static_cast<int>(rgba->h * factor));
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    std::string out;
+    if (small && SDL_SoftStretchLinear(rgba, nullptr, small, nullptr) == 0) {
+        const std::string temp = (std::filesystem::temp_directory_path() /
+                                  ("corvane-picked-" + std::to_string(std::random_device{}()) + ".png"))
+                                     .string();
+        if (IMG_SavePNG(small, temp.c_str()) == 0) out = Files::ReadAbsolute(temp).value_or(std::string());
+        std::error_code ec;
+        std::filesystem::remove(temp, ec);
+    }
+    if (small) SDL_FreeSurface(small);
+    SDL_FreeSurface(rgba);
+    return out;
+}
+
+/// Copies the chosen photo into the app's cache folder, so the app never holds the user's own
+/// file: only a PNG or JPEG of a sensible size is taken, it is only ever read as a picture, and
+/// the preview copy is shrunk to the size the app asked for.
 void TakePickedImage(const std::string& chosen) {
     if (!Picker().waiting) return;
     Files* files = Files::current();
@@ -302,21 +378,38 @@ void TakePickedImage(const std::string& chosen) {
     for (char& c : extension) c = char(std::tolower(static_cast<unsigned char>(c)));
     if (extension != ".png" && extension != ".jpg" && extension != ".jpeg")
         return AnswerPicker("OnImagePickerFailed", "The file is not a PNG or JPEG image");
-    auto bytes = Files::ReadAbsolute(chosen);
+    std::error_code ec;
+    const auto bytesOnDisk = std::filesystem::file_size(chosen, ec);
+    if (!ec && bytesOnDisk > uint64_t(MAX_PICKED_FILE_BYTES))
+        return AnswerPicker("OnImagePickerFailed", "The picked photo is too large");
+    auto bytes = ec ? std::nullopt : Files::ReadAbsolute(chosen);
     if (!files || !bytes) return AnswerPicker("OnImagePickerFailed", "The picked file cannot be read");
-    // Only the file name part is ours to use: the photo stays inside the data folder.
+    int64_t width = 0, height = 0;
+    if (!PictureSize(*bytes, width, height))
+        return AnswerPicker("OnImagePickerFailed", "The file is not a PNG or JPEG image");
+    if (width * height > MAX_PICKED_PIXELS) return AnswerPicker("OnImagePickerFailed", "The picked photo is too large");
+    std::string preview = *bytes;
+    std::string previewExtension = extension;
+    if (std::max(width, height) > Picker().maxSize) {
+        preview = ShrunkCopy(*bytes, Picker().maxSize);
+        previewExtension = ".png";
+        if (preview.empty()) return AnswerPicker("OnImagePickerFailed", "The picked photo cannot be read");
+    }
+    // Only the file name part is ours to use: the copies stay inside the cache folder.
     std::string stem = std::filesystem::path(Picker().outputFileName).filename().stem().string();
     if (stem.empty() || stem == "." || stem == "..") stem = "picked";
-    std::string source = stem + extension, preview = stem + "_preview" + extension;
-    if (!files->Write(source, *bytes) || !files->Write(preview, *bytes))
+    const std::string folder = "cache/";
+    const std::string source = folder + stem + extension, previewName = folder + stem + "_preview" + previewExtension;
+    if (!files->CreateFolder("cache") || !files->Write(source, *bytes) || !files->Write(previewName, preview))
         return AnswerPicker("OnImagePickerFailed", "The picked photo could not be stored");
-    AnswerPicker("OnImagePickerSucceeded", files->PathOf(source) + ",-," + files->PathOf(preview));
+    AnswerPicker("OnImagePickerSucceeded", files->PathOf(source) + ",-," + files->PathOf(previewName));
 }
 
 void ShowImagePicker(const JavaArgs& a) {
     std::string title = Arg(a, 0).AsString();
     Picker().waiting = true;
     Picker().outputFileName = Arg(a, 2).AsString();
+    Picker().maxSize = std::max(1, Arg(a, 1).isNull() ? 4096 : Arg(a, 1).AsInt());
     if (Host* host = Host::instance(); host && !Picker().hostListening) {
         host->onFileDropped.AddUnique(Delegate<void(const std::string&)>::Unowned(&DesktopPlugins::OnFileDropped));
         Picker().hostListening = true;

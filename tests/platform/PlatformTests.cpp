@@ -11,6 +11,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
+#include "engine/render/Texture.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopNotifications.h"
 #include "platform/DesktopPlugins.h"
@@ -202,7 +203,7 @@ TEST_F(BridgeTest, PluginAnswersArriveOnTheMainThreadInALaterFrame) {
     MainThread::RunPending();
 }
 
-TEST_F(BridgeTest, ThePhotoPickerHandsOverACopyInsideTheDataFolder) {
+TEST_F(BridgeTest, ThePhotoPickerHandsOverCopiesInsideTheCacheFolder) {
     if (DesktopDevice::HasProgram("zenity")) GTEST_SKIP() << "a real file dialog would open";
     struct Owner : Lifetime {
     } owner;
@@ -210,30 +211,52 @@ TEST_F(BridgeTest, ThePhotoPickerHandsOverACopyInsideTheDataFolder) {
     JavaBridge::SetReceiver("GameManager",
                             {&owner, [&](const std::string& m, const std::string& t) { heard.emplace_back(m, t); }});
     TempFolder user;
-    std::ofstream(user / "holiday.PNG") << "png bytes";
-    std::ofstream(user / "notes.txt") << "text";
+    auto photo = Texture::Create(40, 20);
+    photo->SetPixel(0, 0, Color32{200, 10, 10, 255});
+    const std::vector<uint8_t> png = photo->EncodeToPNG();
+    std::ofstream(user / "holiday.PNG", std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     const std::string picker = "com.quenby.kivonativeandroidutils.KivoImagePicker";
+    auto pick = [&](const std::string& file, int32_t maxSize) {
+        JavaBridge::CallStatic(picker, "Show", {"Pick a photo", maxSize, "../../custom_back"});
+        DesktopPlugins::OnFileDropped((user / file).string());
+        MainThread::RunPending();
+        return heard.back();
+    };
 
     DesktopPlugins::OnFileDropped((user / "holiday.PNG").string());  // nobody asked: ignored
-    JavaBridge::CallStatic(picker, "Show", {"Pick a photo", int32_t(1024), "../../custom_back"});
-    DesktopPlugins::OnFileDropped((user / "holiday.PNG").string());
     MainThread::RunPending();
-    ASSERT_EQ(heard.size(), 1u);
-    EXPECT_EQ(heard[0].first, "OnImagePickerSucceeded");
-    auto paths = heard[0].second;
+    EXPECT_TRUE(heard.empty());
+    auto [method, paths] = pick("holiday.PNG", 1024);
+    ASSERT_EQ(method, "OnImagePickerSucceeded");
     size_t split = paths.find(",-,");
     ASSERT_NE(split, std::string::npos);
-    std::string source = paths.substr(0, split), preview = paths.substr(split + 3);
-    EXPECT_EQ(source, files_->PathOf("custom_back.png"));
-    EXPECT_EQ(preview, files_->PathOf("custom_back_preview.png"));
-    EXPECT_EQ(files_->Read("custom_back.png"), "png bytes");
+    EXPECT_EQ(paths.substr(0, split), files_->PathOf("cache/custom_back.png"));
+    EXPECT_EQ(paths.substr(split + 3), files_->PathOf("cache/custom_back_preview.png"));
+    EXPECT_EQ(files_->Read("cache/custom_back_preview.png"), std::string(png.begin(), png.end()));
     EXPECT_TRUE(std::filesystem::exists(user / "holiday.PNG"));
 
-    JavaBridge::CallStatic(picker, "Show", {"Pick a photo", int32_t(1024), "custom_back"});
-    DesktopPlugins::OnFileDropped((user / "notes.txt").string());
-    MainThread::RunPending();
-    ASSERT_EQ(heard.size(), 2u);
-    EXPECT_EQ(heard[1].first, "OnImagePickerFailed");
+    // A photo larger than the app can hold comes back shrunk to fit, the original copy untouched.
+    std::tie(method, paths) = pick("holiday.PNG", 10);
+    ASSERT_EQ(method, "OnImagePickerSucceeded");
+    auto preview = files_->Read("cache/custom_back_preview.png");
+    ASSERT_TRUE(preview);
+    auto shrunk = Texture::Decode(std::span(reinterpret_cast<const uint8_t*>(preview->data()), preview->size()));
+    ASSERT_TRUE(shrunk);
+    EXPECT_EQ(shrunk->width(), 10);
+    EXPECT_EQ(shrunk->height(), 5);
+    EXPECT_EQ(files_->Size("cache/custom_back.png"), int64_t(png.size()));
+
+    // Anything that is not a picture by its bytes is refused without being decoded.
+    std::ofstream(user / "notes.txt") << "text";
+    std::ofstream(user / "fake.png") << "png bytes";
+    std::string header = std::string(png.begin(), png.begin() + 16);
+    header += std::string("\x00\x01\x00\x00\x00\x01\x00\x00", 8);  // 65536 x 65536
+    std::ofstream(user / "bomb.png", std::ios::binary) << header;
+    for (const char* file : {"notes.txt", "fake.png", "bomb.png"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(pick(file, 1024).first, "OnImagePickerFailed");
+    }
+    EXPECT_EQ(heard.back().second, "The picked photo is too large");
 }
 
 TEST_F(BridgeTest, ScheduledNotificationsAreKeptOnDiskAndShownOnceDue) {
