@@ -33,6 +33,7 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/customise/KivoImagePickerHandler.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
 #include "util/core/KivoUtil.h"
 
@@ -269,7 +270,7 @@ void KivoGameManagerBase::DeleteGameData(bool argAllowSaving) {
     savingIsAllowed = argAllowSaving;
     KivoPlayerPrefs::ClearAllPlayerPrefsSaveData(PersistentDataPath());
     KivoFileSaveLoad::DeleteAllFilesOnDiskInKnownDirectories();
-    // TODO(ui): KivoImagePickerHandler::DeleteCustomImages()
+    KivoImagePickerHandler::DeleteCustomImages();
     KivoUserDataRightsFlags::DeleteNativeData();
     // Deleted data leaves no reminder behind: the shown ones go, and so do the scheduled ones.
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) {

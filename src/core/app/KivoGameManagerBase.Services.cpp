@@ -24,6 +24,7 @@
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "services/remote/KivoFirebaseHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/customise/KivoImagePickerLogic.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -135,16 +136,20 @@ void KivoGameManagerBase::OnPluginMessage(const std::string& method, const std::
 void KivoGameManagerBase::OnImagePickerSucceeded(const std::string& sourcePathAndPreviewPath) {
     std::vector<std::string> pieces = Str::Split(sourcePathAndPreviewPath, ",-,", Str::SplitOptions::RemoveEmpty);
     if (pieces.size() != 2) {
-        KivoLogger::LogError(
-            "ERROR: Malformed data paths were passed back from the Custom Image Picker native plugin.");
+        static constexpr const char* MALFORMED =
+            "ERROR: Malformed data paths were passed back from the Custom Image Picker native plugin.";
+        KivoLogger::LogError(MALFORMED);
+        // The pick is over: its loading indicator must not stay up for good.
+        KivoImagePickerHandler::imagePickerLogic().OnImagePickerFailed(MALFORMED);
         return;
     }
-    // TODO(ui): KivoImagePickerHandler::imagePickerLogic->OnImagePicked("file://" + pieces[0], "file://" + pieces[1])
+    KivoImagePickerHandler::imagePickerLogic().OnImagePicked(
+        Format(KivoImagePickerHandler::DEFAULT_FILE_FORMAT, pieces[0]),
+        Format(KivoImagePickerHandler::DEFAULT_FILE_FORMAT, pieces[1]));
 }
 
 void KivoGameManagerBase::OnImagePickerFailed(const std::string& argMessage) {
-    (void)argMessage;
-    // TODO(ui): KivoImagePickerHandler::imagePickerLogic->OnImagePickerFailed(argMessage)
+    KivoImagePickerHandler::imagePickerLogic().OnImagePickerFailed(argMessage);
 }
 
 void KivoGameManagerBase::OnNicknameDialogConfirmed(const std::string& nickname) {
