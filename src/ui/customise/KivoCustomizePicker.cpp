@@ -20,6 +20,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/GridLayout.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "ui/customise/KivoImagePickerHandler.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -29,6 +30,7 @@
 #include "ui/widgets/toggles/KivoToggleGroup.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
+#include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 #include "util/ui/ScrollRectExtensions.h"
@@ -38,6 +40,7 @@ using CustomizationPage = KivoCustomizePicker::CustomizationPage;
 
 namespace {
 constexpr auto PICKER_TITLE = LocKey::Kivo(static_cast<int32_t>(0xE8D38DB9u));
+constexpr auto PHOTO_PICKER_TITLE = LocKey::Kivo(static_cast<int32_t>(0xB2F95A7Bu));
 
 KivoGameLogic* Logic() {
     auto gm = KivoGameManagerBase::instance();
@@ -766,8 +769,54 @@ void KivoCustomizePickerController::OnCancelButtonPressed() { DelegateExtensions
 void KivoCustomizePickerController::OnPreviewButtonPressed() { DelegateExtensions::InvokeNullCheck(onPreviewCB); }
 
 void KivoCustomizePickerController::OnCustomImageButtonPressed() {
-    // TODO(ui): the image picker with the title of key 0xB2F95A7B, once it exists; the add-photo tile does nothing
-    // until then.
+    const Ref<KivoCustomizePickerController> self(this);
+    KivoImagePickerHandler::OnImageLoadedCB picked;
+    if (currentType == CustomizationType::Backgrounds)
+        picked = [self](const KivoImagePickerResults& results) {
+            if (self) self->OnCustomBackgroundPicked(results);
+        };
+    else if (currentType == CustomizationType::CardBack)
+        picked = [self](const KivoImagePickerResults& results) {
+            if (self) self->OnCustomCardBackPicked(results);
+        };
+    if (KivoUtil::IsDontKeepActivitiesEnabled()) {
+        if (auto ui = KivoUIManager::instance()) ui->ShowDisableDontKeepActivitiesPrompt({});
+        return;
+    }
+    if (auto gm = KivoGameManagerBase::instance()) gm->RememberRestoreOrientation();
+    KivoImagePickerHandler::PickImage(
+        KivoLocalization::GetTranslatedValue(PHOTO_PICKER_TITLE), std::move(picked),
+        [self](const std::string& message) {
+            if (self) self->OnCustomImagePickFailed(message);
+        },
+        [self] {
+            if (self) self->OnImagePickerPermissionsFailed();
+        });
+}
+
+void KivoCustomizePickerController::OnCustomBackgroundPicked(const KivoImagePickerResults& results) {
+    const Ref<KivoCustomizePickerController> self(this);
+    if (auto ui = KivoUIManager::instance())
+        ui->ShowCustomBackgroundImagePreview(results, [self] {
+            if (self) self->OnCustomImagePicked();
+        });
+}
+
+void KivoCustomizePickerController::OnCustomCardBackPicked(const KivoImagePickerResults& results) {
+    const Ref<KivoCustomizePickerController> self(this);
+    if (auto ui = KivoUIManager::instance())
+        ui->ShowCustomCardBackImagePreview(results, [self] {
+            if (self) self->OnCustomImagePicked();
+        });
+}
+
+void KivoCustomizePickerController::OnCustomImagePickFailed(const std::string& message) {
+    (void)message;
+    if (auto gm = KivoGameManagerBase::instance()) gm->RestoreScreenToSupportedOrientation(true);
+}
+
+void KivoCustomizePickerController::OnImagePickerPermissionsFailed() {
+    if (auto ui = KivoUIManager::instance()) ui->OnImagePickerPermissionsFailed();
 }
 
 void KivoCustomizePickerController::OnCustomImagePicked() {

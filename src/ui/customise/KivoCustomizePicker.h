@@ -25,6 +25,7 @@ class KivoCustomizationOptions;
 class KivoBackgroundDefinition;
 class KivoCardFaceDefinition;
 class KivoCardBackDefinition;
+class KivoImagePickerResults;
 
 namespace KivoCustomizePicker {
 enum class CustomizationPage : int32_t {
@@ -192,6 +193,10 @@ class KivoCustomizePickerController : public KivoEmbeddedMultiLayoutUI<KivoCusto
     void OnCancelButtonPressed();
     void OnPreviewButtonPressed();
     void OnCustomImageButtonPressed();
+    void OnCustomBackgroundPicked(const KivoImagePickerResults& results);
+    void OnCustomCardBackPicked(const KivoImagePickerResults& results);
+    void OnCustomImagePickFailed(const std::string& message);
+    void OnImagePickerPermissionsFailed();
     void OnCustomImagePicked();
     void OnDarkModeSettingChanged(bool enabled, bool dismiss);
 

@@ -9,14 +9,21 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "daily/streak/ui/KivoDailyStreakEndGameController.h"
 #include "daily/streak/ui/KivoDailyStreakHubController.h"
 #include "daily/streak/ui/KivoDailyStreakPromptController.h"
+#include "engine/base/StringUtil.h"
+#include "engine/base/Url.h"
+#include "engine/host/Application.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "ui/customise/KivoCustomImagePreview.h"
+#include "ui/customise/KivoCustomImageRepositioner.h"
 #include "ui/customise/KivoCustomizePicker.h"
 #include "ui/customise/KivoCustomizePreview.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -390,30 +397,119 @@ void KivoUIManager::AttemptToDisableDarkMode(Action onSet, Action onCancel) {
                            std::move(onCancel));
 }
 
-KivoCustomImageRepositionerController* KivoUIManager::ShowCustomCardBackImagePreview(
-    const KivoImagePickerResults& picked, Action onSet) {
-    (void)picked;
-    (void)onSet;
-    // TODO(ui): lock the orientation, the repositioner without animation configured as CardBack with the best-fit
-    // crop; done crops and saves the custom back, applies it (forcing a reload when it is already the current
-    // back), saves and reports; the close action releases the image, restores the orientations and deletes the
-    // preview file
-    return nullptr;
+namespace {
+/// Deletes the picked preview copy. Only a file inside the app's cache folder goes: whatever else a
+/// picker may report (the user's own photo) is left alone.
+void DeletePickedPreviewFile(const std::string& url) {
+    try {
+        std::string path = url;
+        if (Str::StartsWith(path, "file://")) path = Url::Unescape(path.substr(7)).value_or(path.substr(7));
+        const std::string cache = Application::temporaryCachePath();
+        if (path.empty() || cache.empty()) return;
+        const std::filesystem::path file = std::filesystem::weakly_canonical(path);
+        const std::filesystem::path relative = file.lexically_relative(std::filesystem::weakly_canonical(cache));
+        if (relative.empty() || *relative.begin() == "..") return;
+        if (std::filesystem::is_regular_file(file)) std::filesystem::remove(file);
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+    }
 }
 
-KivoCustomImagePickerPreviewController* KivoUIManager::ShowCustomBackgroundImagePreview(
+/// Ends a photo flow, saved or not: the framing screen goes, the photo is let go once it has,
+/// the orientations come back and the picked copy is deleted.
+template <class TView>
+std::function<void()> CustomPhotoCloseAction(const Ref<TView>& view, const std::string& previewUrl) {
+    return [view, previewUrl] {
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        if (ui && view)
+            ui->DismissView(view.get(), {}, [] { KivoImagePickerHandler::CleanupLastLoadedImage(); });
+        else
+            KivoImagePickerHandler::CleanupLastLoadedImage();
+        if (auto gm = KivoGameManagerBase::instance()) gm->RestoreScreenToSupportedOrientation(false);
+        DeletePickedPreviewFile(previewUrl);
+    };
+}
+}  // namespace
+
+KivoCustomImageRepositionerController* KivoUIManager::ShowCustomCardBackImagePreview(
     const KivoImagePickerResults& picked, Action onSet) {
-    (void)picked;
-    (void)onSet;
-    // TODO(ui): the image preview from customImagePickerPreviewPath with the preview texture, its portrait and
-    // landscape crop action and the same close action as the card-back flow
-    return nullptr;
+    if (auto gm = KivoGameManagerBase::instance())
+        gm->LockScreenOrientation(isPortrait() ? KivoScreenOrientation::Portrait : KivoScreenOrientation::Landscape);
+    KivoCustomImageRepositionerController* repositioner = ShowCustomImageRepositioner(false);
+    if (!repositioner) return nullptr;
+    const Ref<KivoCustomImageRepositionerController> ref(repositioner);
+    std::function<void()> close = CustomPhotoCloseAction(ref, picked.pickedFiles.previewFileName);
+    const Vector2 canvas = GetCanvasSize();
+    const Shared<Texture> photo = picked.previewTexture;
+    const KivoImagePickerCropTransformation fit =
+        KivoImagePickerHandler::GetBestFitCropTransformation(canvas, photo ? photo->size() : Vector2(1, 1));
+    const std::string source = picked.pickedFiles.originalFileName;
+    repositioner->Configure(
+        KivoCustomImageRepositionerController::RepositionerType::CardBack, canvas, photo, true, fit, fit,
+        [this, photo, source, close, onSet](const KivoImagePickerCropTransformation& t) {
+            KivoImagePickerHandler::CropAndSaveCustomCardBack(
+                KivoImagePickerCropParams(photo, source, t), [this, close, onSet](bool created) {
+                    KivoGameLogic* logic = gameLogic();
+                    if (created && logic && logic->playCustomizationOptions) {
+                        Shared<KivoCardBackDefinition> back =
+                            logic->playCustomizationOptions->GetCardBackForIdOrDefault(
+                                KivoCustomCardBackDefinition::CUSTOM_CARD_BACK_ID);
+                        // The same back object holds the old photo: it has to be read again.
+                        const bool reload = back && back == logic->currentCardBack;
+                        logic->ChangeCardVisuals(logic->currentCardFace, back, reload);
+                        if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+                        logic->ReportAnalyticsForVisuals();
+                    }
+                    close();
+                    DelegateExtensions::InvokeNullCheck(onSet);
+                });
+        },
+        close);
+    return repositioner;
+}
+
+KivoCustomImagePreviewController* KivoUIManager::ShowCustomBackgroundImagePreview(const KivoImagePickerResults& picked,
+                                                                                  Action onSet) {
+    auto* preview = InstantiateMultiLayoutUI<KivoCustomImagePreviewController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::customImagePickerPreviewPath));
+    if (!preview) return nullptr;
+    const Ref<KivoCustomImagePreviewController> ref(preview);
+    std::function<void()> close = CustomPhotoCloseAction(ref, picked.pickedFiles.previewFileName);
+    const Shared<Texture> photo = picked.previewTexture;
+    const std::string source = picked.pickedFiles.originalFileName;
+    preview->Configure(
+        photo,
+        [this, photo, source, close, onSet](const KivoImagePickerCropTransformation& portrait,
+                                            const KivoImagePickerCropTransformation& landscape) {
+            KivoImagePickerHandler::CropAndSaveCustomBackground(
+                KivoImagePickerCropParams(photo, source, portrait, landscape), [this, close, onSet](bool created) {
+                    KivoGameLogic* logic = gameLogic();
+                    if (created && logic && logic->playCustomizationOptions) {
+                        Shared<KivoBackgroundDefinition> background =
+                            logic->playCustomizationOptions->GetBackgroundForIdOrDefault(
+                                KivoCustomBackgroundDefinition::CUSTOM_BACKGROUND_ID);
+                        // The new photo keeps the old file names: make the table read them again.
+                        if (auto custom = background.As<KivoCustomBackgroundDefinition>())
+                            custom->lastLoadedFile.clear();
+                        logic->ChangeBackground(background);
+                        if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
+                        logic->ReportAnalyticsForVisuals();
+                    }
+                    close();
+                    DelegateExtensions::InvokeNullCheck(onSet);
+                });
+        },
+        close);
+    ShowView(preview);
+    return preview;
 }
 
 KivoCustomImageRepositionerController* KivoUIManager::ShowCustomImageRepositioner(bool animate) {
-    (void)animate;
-    // TODO(ui): the repositioner from customImageRepositionerPath, shown
-    return nullptr;
+    auto* repositioner = InstantiateMultiLayoutUI<KivoCustomImageRepositionerController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::customImageRepositionerPath));
+    if (!repositioner) return nullptr;
+    ShowView(repositioner, {}, {}, animate);
+    return repositioner;
 }
 
 std::string KivoUIManager::GetNewCardFacePopUpImageName(bool useFourColorSuit) {

@@ -38,7 +38,7 @@ class KivoTimerBase;
 class KivoAnimationCollectionPopupController;
 class KivoCrossPromoResultScreenTray;
 class KivoCrownVictoryAnimationSequence;
-class KivoCustomImagePickerPreviewController;
+class KivoCustomImagePreviewController;
 class KivoCustomImageRepositionerController;
 class KivoCustomizePickerController;
 class KivoCustomizePreviewController;
@@ -528,8 +528,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void AttemptToDisableDarkMode(Action onSet, Action onCancel);
     KivoCustomImageRepositionerController* ShowCustomCardBackImagePreview(const KivoImagePickerResults& picked,
                                                                           Action onSet);
-    KivoCustomImagePickerPreviewController* ShowCustomBackgroundImagePreview(const KivoImagePickerResults& picked,
-                                                                             Action onSet);
+    KivoCustomImagePreviewController* ShowCustomBackgroundImagePreview(const KivoImagePickerResults& picked,
+                                                                       Action onSet);
     KivoCustomImageRepositionerController* ShowCustomImageRepositioner(bool animate = false);
     void ShowNewCardFacePopup(const KivoCardFaceDefinition* face, bool useFourColorSuit);
 
