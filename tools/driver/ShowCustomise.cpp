@@ -1,0 +1,74 @@
+// The custom-photo framing screens and the built-avatar selector, for `show` and the tour.
+#include "DriveShow.h"
+
+#include "engine/host/Application.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Resources.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
+#include "social/avatars/TavoOnlineAvatarDefinitions.h"
+#include "ui/avatars/TavoOnlineAvatarSelector.h"
+#include "ui/customise/KivoCustomImagePreview.h"
+#include "ui/customise/KivoCustomImageRepositioner.h"
+#include "ui/customise/KivoImagePickerHandler.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+/// A picked photo as the device would hand it over: a copy in the app's cache folder.
+bool SamplePick(DriveShowContext& c, KivoImagePickerResults& picked) {
+    Shared<Texture> photo = Resources::Load<Texture>("art/ui/customise/sample_photo");
+    const std::string cache = Application::temporaryCachePath();
+    if (!photo || cache.empty()) return c.Fail("no sample photo or no data folder");
+    const std::string preview = cache + "/temp_raw_image_preview.png";
+    if (!photo->SavePNG(preview)) return c.Fail("the sample photo cannot be copied");
+    picked.pickedFiles = {"file://" + cache + "/temp_raw_image.png", "file://" + preview};
+    picked.previewTexture = Texture::Load(preview);
+    return picked.previewTexture || c.Fail("the copied photo cannot be read");
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(customPhotoPreview, "customise", "", "", [](DriveShowContext& c) {
+    auto ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    KivoImagePickerResults picked;
+    if (!SamplePick(c, picked)) return false;
+    return ui->ShowCustomBackgroundImagePreview(picked, {}) != nullptr || c.Fail("the preview did not open");
+});
+
+CORVANE_DRIVE_SHOW(customCardBackFraming, "customise", "", "", [](DriveShowContext& c) {
+    auto ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    KivoImagePickerResults picked;
+    if (!SamplePick(c, picked)) return false;
+    return ui->ShowCustomCardBackImagePreview(picked, {}) != nullptr || c.Fail("the repositioner did not open");
+});
+
+// Present and not shown in this game: opened here with the shipped catalogue of parts.
+CORVANE_DRIVE_SHOW(onlineAvatarSelector, "social", "", "", [](DriveShowContext& c) {
+    auto ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    auto catalogue = DataAsset::Load<TavoOnlineAvatarDefinitions>("data/social/avatars/OnlineAvatarDefinitions");
+    if (!catalogue) return c.Fail("no built-avatar catalogue");
+    auto* selector =
+        ui->InstantiateMultiLayoutUI<TavoOnlineAvatarSelectorController>("ui/avatars/OnlineAvatarSelector");
+    if (!selector) return c.Fail("the selector did not open");
+    selector->SetOnBackButtonPressed([selector = Ref<TavoOnlineAvatarSelectorController>(selector)] {
+        if (auto ui = KivoUIManager::instance(); ui && selector) ui->DismissView(selector.get());
+    });
+    selector->SetOnDoneButtonPressed(
+        [selector = Ref<TavoOnlineAvatarSelectorController>(selector)](Shared<TavoOnlineAvatarData>) {
+            if (auto ui = KivoUIManager::instance(); ui && selector) ui->DismissView(selector.get());
+        });
+    selector->LoadWithAvatarDefinitions(catalogue.get());
+    TavoOnlineAvatarData user;
+    user.baseId = 3;
+    user.hairstyleId = 104;
+    user.hairColorId = 206;
+    user.overlayId = 303;
+    user.hatId = 2001;
+    selector->SetSelections(&user, catalogue.get());
+    selector->SetCloseButtonVisible(true);
+    ui->ShowView(selector);
+    c.out["catalogue"] = "data/social/avatars/OnlineAvatarDefinitions";
+    return true;
+});
