@@ -59,7 +59,7 @@ TEST_F(RulesetsTest, TheGamesRulesetsStayOffUntilTheirSwitchAndThenPlayClassicFi
     auto rules = quick->MakeRules().As<CorvaneModelRules>();
     ASSERT_TRUE(rules);
     EXPECT_EQ(rules->scoreRequirement, 5);
-    EXPECT_EQ(quick->GetRulesLocalized().front(), "First to 5 points wins");
+    EXPECT_EQ(quick->GetRulesLocalized().at(1), "First to 5 points wins");
 }
 
 TEST_F(RulesetsTest, AConfigurationWithoutADefaultTakesItsFirstAndAnEmptyOneIsInvalid) {
@@ -107,7 +107,7 @@ TEST_F(RulesetsTest, ASavedChoiceAndItsReminderStateComeBackAtTheNextStart) {
 TEST_F(RulesetsTest, AHigherTierUnlocksMarathonAsNewsAndThreeLossesSuggestSwitchingBackOnce) {
     TavoLeaguesRulesetManager& r = StartWithRulesets(true);
     EXPECT_TRUE(Ruleset("marathon")->IsLocked());
-    EXPECT_EQ(Ruleset("marathon")->GetUnlockTextAsDescription().rfind("Reach ", 0), 0u);
+    EXPECT_EQ(Ruleset("marathon")->GetUnlockTextAsDescription().rfind("Unlocks at ", 0), 0u);
     ladder->humanPlayerCurrentLeagueTier = 5;
     ladder->DoUpdate(KivoTimeVals{1.0f / 60, 1.0f / 60});
     EXPECT_FALSE(Ruleset("marathon")->IsLocked());

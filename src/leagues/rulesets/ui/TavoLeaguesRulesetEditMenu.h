@@ -13,7 +13,6 @@ class ClipPlayer;
 class Image;
 class KivoEngineAnimationTweener;
 class KivoGenericTweener;
-class KivoTMPButton;
 class Label;
 class RectTransform;
 class TavoLeaguesRulesetDefinition;
@@ -25,8 +24,8 @@ class TavoLeaguesRulesetCardView : public KivoCarouselScrollerCellView {
   public:
     Shared<TavoLeaguesRulesetDefinition> rulesetDefinition;
     bool isPaddingCell = false;
-    Ref<KivoTMPButton> cardButton;
-    Ref<KivoTMPButton> saveButton;
+    Ref<Button> cardButton;
+    Ref<Button> saveButton;
     Ref<Transform> parent;
     Ref<Transform> lockIcon;
     Ref<Image> icon;
@@ -52,7 +51,7 @@ class TavoLeaguesRulesetEditMenu : public Behaviour, public KivoICarouselScrolle
     using CloseAction = std::function<void(bool closedByCloseButton, const Definition& centred)>;
     static constexpr int NUM_PADDING_CELLS = 1;
 
-    Ref<KivoTMPButton> closeButton;
+    Ref<Button> closeButton;
     Ref<KivoCarouselScroller> cardCarousel;
     Ref<TavoLeaguesRulesetCardView> cardPrefab;
     CloseAction onButtonCloseClicked;
@@ -62,8 +61,8 @@ class TavoLeaguesRulesetEditMenu : public Behaviour, public KivoICarouselScrolle
     ListTweenType carouselSlideTweenType = ListTweenType::EaseOutQuad;
     Ref<Image> arrowLeft;
     Ref<Image> arrowRight;
-    Ref<KivoTMPButton> buttonLeft;
-    Ref<KivoTMPButton> buttonRight;
+    Ref<Button> buttonLeft;
+    Ref<Button> buttonRight;
     Shared<AnimationClip> cardUnlockAnimation;
     Ref<ClipPlayer> cardUnlockAnimationComponent;
     Shared<KivoEngineAnimationTweener> cardUnlockAnimationTweener;

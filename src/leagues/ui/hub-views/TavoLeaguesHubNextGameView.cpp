@@ -389,8 +389,11 @@ void TavoLeaguesHubNextGameView::HandleScreenSizeChanged(const KivoLayout& layou
 }
 
 void TavoLeaguesHubNextGameView::DoUpdate(KivoTimeVals) {
-    // The selection is set up once, a moment after the footer first shows.
-    if (rulesetEditView && !rulesetEditViewInitialized && node().activeInHierarchy()) {
+    // The selection is set up once, a moment after the footer first shows; only while rulesets are
+    // on, so that a hub without them never shows it even for that moment.
+    TavoLeaguesManager* m = TavoLeaguesManager::Instance();
+    if (rulesetEditView && !rulesetEditViewInitialized && node().activeInHierarchy() && m &&
+        m->isRulesetCapabilityEnabled()) {
         rulesetEditViewInitialized = true;
         rulesetEditView->node().SetActive(true);
         RulesetEditViewDelayedInit(0.1f, nullptr);
