@@ -45,6 +45,7 @@ class TavoLeaguesBadgeCollectionController : public KivoMultiLayoutUI<TavoLeague
     void HandleScreenSizeChanged(const KivoLayout& layout) override {
         KivoMultiLayoutUI::HandleScreenSizeChanged(layout);
     }
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
     void ViewWillBeShown() override;
     void ViewWasShown() override {}
