@@ -102,9 +102,9 @@ bool KivoCrossPromoManager::DisplayGetXPromotionForDate(const DateTime& date) {
 // ---------------------------------------------------------------- showing
 
 std::string KivoCrossPromoManager::GetXPromoTextReplace(const std::string& text) const {
+    if (text.find(GAME_NAME_TOKEN) == std::string::npos) return text;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-    if (!gm || text.find(GAME_NAME_TOKEN) == std::string::npos) return text;
-    const std::string title = gm->GetAppTitle();
+    const std::string title = gm ? gm->GetAppTitle() : std::string();
     std::string result;
     size_t from = 0;
     for (size_t at; (at = text.find(GAME_NAME_TOKEN, from)) != std::string::npos; from = at + GAME_NAME_TOKEN.size())

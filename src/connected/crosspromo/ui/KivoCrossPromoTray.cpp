@@ -74,6 +74,15 @@ void KivoCrossPromoTray::ToggleCrossPromoTray(float duration) {
     }
     const Vector3 from = transform().localPosition();
     const Vector2 to2 = opened ? closedPosition : openedPosition;
+    if (duration <= 0) {
+        // An instant toggle is over before the call returns.
+        transform().setLocalPosition(Vector3(to2.x, to2.y, from.z));
+        if (fadeInAndOut)
+            if (auto* group = node().GetComponent<CanvasGroup>()) group->setAlpha(opened ? 0.0f : 1.0f);
+        tweening = true;
+        TweenFinished();
+        return;
+    }
     auto tween = KivoPositionTweener::GetPooledTween(from, Vector3(to2.x, to2.y, from.z), Ref<Transform>(&transform()),
                                                      false, duration, 0, KivoTweenerBase::TweenEasing::QuadOut,
                                                      {this, &KivoCrossPromoTray::TweenFinished},
@@ -288,6 +297,9 @@ void KivoCrossPromoTrayScrolling::OnTrayOpen() {
                                                              [this] {
                                                                  hasAutoScrolled = true;
                                                                  autoscrollTweener = nullptr;
+                                                                 // The glide moved the content: what it
+                                                                 // brought into view is seen.
+                                                                 TriggerImpressionsOnVisibleButtons();
                                                              }},
                                                             KivoTweenerBase::PlayStyle::Once);
     autoscrollTweener->Start();
