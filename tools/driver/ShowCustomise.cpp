@@ -1,6 +1,11 @@
 // The custom-photo framing screens and the built-avatar selector, for `show` and the tour.
 #include "DriveShow.h"
 
+#include <filesystem>
+#include <random>
+
+#include "platform/DesktopPlugins.h"
+
 #include "engine/host/Application.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
@@ -10,10 +15,23 @@
 #include "ui/avatars/TavoOnlineAvatarSelector.h"
 #include "ui/customise/KivoCustomImagePreview.h"
 #include "ui/customise/KivoCustomImageRepositioner.h"
+#include "ui/customise/KivoCustomizePicker.h"
 #include "ui/customise/KivoImagePickerHandler.h"
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
+/// A folder of the user's, outside the app's data, removed at the end.
+struct TempFolder {
+    std::string path =
+        (std::filesystem::temp_directory_path() / ("corvane-drive-photo-" + std::to_string(std::random_device{}())))
+            .string();
+    TempFolder() { std::filesystem::create_directories(path); }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+};
+
 /// A picked photo as the device would hand it over: a copy in the app's cache folder.
 bool SamplePick(DriveShowContext& c, KivoImagePickerResults& picked) {
     Shared<Texture> photo = Resources::Load<Texture>("art/ui/customise/sample_photo");
@@ -27,9 +45,28 @@ bool SamplePick(DriveShowContext& c, KivoImagePickerResults& picked) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(customPhotoPreview, "customise", "", "", [](DriveShowContext& c) {
+// The variant "picked" goes the user's way: the backgrounds' add-photo tile, the device's picker
+// answered by a photo dropped on the window, then the preview.
+CORVANE_DRIVE_SHOW_VARIANTS(customPhotoPreview, "customise", "", "", {"picked"}, [](DriveShowContext& c) {
     auto ui = KivoUIManager::instance();
     if (!ui) return c.Fail("the app has no UI manager");
+    if (c.variant == "picked") {
+        KivoCustomizePickerController* picker = ui->ShowThemesPickerMenu(
+            0, static_cast<int32_t>(KivoCustomizePicker::CustomizationType::Backgrounds), {}, {}, {});
+        if (!picker) return c.Fail("the customise picker did not open");
+        c.frames(30);
+        picker->OnCustomImageButtonPressed();
+        Shared<Texture> photo = Resources::Load<Texture>("art/ui/customise/sample_photo");
+        TempFolder user;
+        const std::string own = (std::filesystem::path(user.path) / "holiday.png").string();
+        if (!photo || !photo->SavePNG(own)) return c.Fail("no sample photo to drop");
+        DesktopPlugins::OnFileDropped(own);
+        c.frames(10);
+        if (!ui->IsViewTypeDisplayed(KivoCustomImagePreviewController::StaticType()))
+            return c.Fail("the dropped photo did not reach the preview");
+        c.out["ownPhotoKept"] = std::filesystem::exists(own);
+        return true;
+    }
     KivoImagePickerResults picked;
     if (!SamplePick(c, picked)) return false;
     return ui->ShowCustomBackgroundImagePreview(picked, {}) != nullptr || c.Fail("the preview did not open");
