@@ -6,10 +6,16 @@
 
 #include "cardtable/deals/KivoDeck.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
+#include "celebrations/rigged/KivoWinningAnimationRigged3DModel.h"
+#include "celebrations/rigged/KivoWinningAnimationRigged3DModelController.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Time.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -19,7 +25,8 @@ namespace {
 using Asset = KivoWinningAnimationObject;
 
 void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::HardCodedAnimType hardCoded,
-                      const char* textAsset = "") {
+                      const char* textAsset = "", const char* prefab = "Resources/celebrations/models/CameraRig.xml",
+                      const char* clip = "") {
     StaticReset::RunAll();
     Time::Reset();
     Random::SetShared(5);
@@ -37,8 +44,9 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
     asset->skipCount = 2;
     asset->textAsset = textAsset;  // a content path, read from the source tree's content
     asset->stepSpeedFactor = 1;
-    // The figures in depth need their camera rig and layer.
-    asset->prefabToInstantiate._assetPath = "Resources/celebrations/models/CameraRig.xml";
+    // The figures in depth need their camera rig and layer; trails and rigged models their own templates.
+    asset->prefabToInstantiate._assetPath = prefab;
+    if (*clip) asset->animationToPlay = Resources::Load<AnimationClip>(clip);
     asset->cardLayerName = "Card3D";
 
     double now = 0, frames = 0, seconds = 0;
@@ -55,6 +63,10 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
             timers->DoUpdate(vals);
             tweens->DoUpdate(vals);
             animation->DoUpdate(vals);
+            // The clips of rigged models, and their skinning, which drawing would run.
+            AnimationSystem::Update(1.0f / 60, 1.0f / 60);
+            if (auto* rigged = dynamic_cast<KivoWinningAnimationRigged3DModel*>(animation.get()))
+                if (rigged->controller && rigged->controller->meshRenderer) rigged->controller->meshRenderer->Skin();
             ++frames;
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -98,6 +110,18 @@ BENCHMARK_CAPTURE(CelebrationFrame, HouseOfCards, T::HARD_CODED, H::HOUSE_OF_CAR
 BENCHMARK_CAPTURE(CelebrationFrame, OutsideCylinder, T::HARD_CODED, H::OUTSIDE_CYLINDER)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, InsideCylinder, T::HARD_CODED, H::INSIDE_CYLINDER)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, Saturn, T::HARD_CODED, H::SATURN)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, BounceTrail, T::HARD_CODED, H::BOUNCE_TRAILS, "",
+                  "Resources/celebrations/trails/TrailCamera.xml")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, BounceTrailSplit, T::HARD_CODED, H::BOUNCE_TRAILS_SEPARATE, "",
+                  "Resources/celebrations/trails/TrailCamera.xml")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, RiggedSerpent, T::RIGGED_3D_MODEL, H::PATH_Z, "",
+                  "Resources/celebrations/rigged/Serpent.xml", "celebrations/rigged/SerpentClip")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CelebrationFrame, RiggedBloom, T::RIGGED_3D_MODEL, H::PATH_Z, "",
+                  "Resources/celebrations/rigged/Bloom.xml", "celebrations/rigged/BloomClip")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(CelebrationFrame, TowerModel, T::MODEL_3D, H::PATH_Z, "celebrations/models/Tower")
     ->Unit(benchmark::kMillisecond);
 

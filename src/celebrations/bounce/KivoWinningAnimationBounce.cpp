@@ -63,13 +63,18 @@ void KivoWinningAnimationBounce::Initialize(const Foundations& foundations, Ref<
 
 Ref<KivoCardStack> KivoWinningAnimationBounce::SetupFakeFoundation(int suit, Vector3 localPosition) {
     if (!deck) return nullptr;
-    Node* node = Node::Create(Format("FakeStack: {0}", SUIT_NAMES[std::clamp(suit, 0, SUIT_COUNT)]), &deck->node());
-    node->transform().setLocalPosition({localPosition.x, localPosition.y, 0});
-    auto* stack = node->AddComponent<KivoCardStack>();
     std::vector<KivoCard*> model = deck->GetModelDeck();
     cards.clear();
     for (KivoCard* card : model)
         if (card) cards.emplace_back(card);
+    return BuildSuitPile(*deck, suit, localPosition, model);
+}
+
+Ref<KivoCardStack> KivoWinningAnimationBounce::BuildSuitPile(KivoDeck& deck, int suit, Vector3 localPosition,
+                                                             const std::vector<KivoCard*>& model) {
+    Node* node = Node::Create(Format("FakeStack: {0}", SUIT_NAMES[std::clamp(suit, 0, SUIT_COUNT)]), &deck.node());
+    node->transform().setLocalPosition({localPosition.x, localPosition.y, 0});
+    auto* stack = node->AddComponent<KivoCardStack>();
     Vector3 at = node->transform().position();
     for (int rank = 1; rank <= RANK_COUNT; ++rank) {
         int index =

@@ -52,6 +52,10 @@ class KivoWinningAnimationBounce : public KivoWinningAnimationCascade {
     void CreatePreviewStacks();
     /// A pile of one suit's thirteen cards, King in front, at `localPosition` under the deck.
     Ref<KivoCardStack> SetupFakeFoundation(int suit, Vector3 localPosition);
+    /// The pile of one suit from `model` (the deck's model deck), under the deck: the cards keep
+    /// their own stacks and lie at the pile's place, King in front.
+    static Ref<KivoCardStack> BuildSuitPile(KivoDeck& deck, int suit, Vector3 localPosition,
+                                            const std::vector<KivoCard*>& model);
 
   private:
     void DestroyCreatedStacks();

@@ -84,11 +84,10 @@ class KivoWinningAnimations : public KivoISaveable, public KivoICloudSaveable {
 
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
+    /// The packs of the collection in unlock order; none without a list.
+    const std::vector<KivoWinningAnimationPack>& Packs() const;
 
   protected:
     /// The current game logic's switch; off without a game logic.
     virtual bool IsCollecting() const;
-
-  private:
-    const std::vector<KivoWinningAnimationPack>& Packs() const;
 };

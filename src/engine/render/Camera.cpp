@@ -18,6 +18,10 @@ REFLECT(Camera) {
     r.Field("orthographicSize", &Camera::orthographicSize);
     r.Field("pixelPerfect", &Camera::pixelPerfect);
     r.Field("fieldOfView", &Camera::fieldOfView);
+    r.Field("usePhysicalProperties", &Camera::usePhysicalProperties);
+    r.Field("focalLength", &Camera::focalLength);
+    r.Field("sensorSize", &Camera::sensorSize);
+    r.Field("lensShift", &Camera::lensShift);
     r.Field("nearClipPlane", &Camera::nearClipPlane);
     r.Field("farClipPlane", &Camera::farClipPlane);
     r.Field("rect", &Camera::rect);
@@ -69,8 +73,23 @@ Matrix4x4 Camera::projectionMatrix() const {
         float s = effectiveOrthographicSize(), a = aspect();
         return Matrix4x4::Ortho(-s * a, s * a, -s, s, nearClipPlane, farClipPlane);
     }
-    return Matrix4x4::Perspective(fieldOfView, aspect(), nearClipPlane, farClipPlane);
+    float fov = 2 * std::atan(TanHalfHeight()) * Mathf::Rad2Deg;
+    Matrix4x4 p = Matrix4x4::Perspective(fov, aspect(), nearClipPlane, farClipPlane);
+    Vector2 shift = ViewShift();
+    if (shift.x == 0 && shift.y == 0) return p;
+    // Moves the picture in clip space: x' = x - shift.x * w.
+    return Matrix4x4::Translate({-shift.x, -shift.y, 0}) * p;
 }
+
+float Camera::TanHalfHeight() const {
+    if (!usePhysicalProperties || focalLength <= 0 || sensorSize.x <= 0 || sensorSize.y <= 0)
+        return std::tan(fieldOfView * Mathf::Deg2Rad / 2);
+    // The sensor is fitted whole: a view narrower than the sensor is governed by its width.
+    float halfW = sensorSize.x / (2 * focalLength), halfH = sensorSize.y / (2 * focalLength);
+    return aspect() < sensorSize.x / sensorSize.y ? halfW / aspect() : halfH;
+}
+
+Vector2 Camera::ViewShift() const { return usePhysicalProperties && !orthographic ? lensShift : Vector2{0, 0}; }
 
 Matrix4x4 Camera::viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
@@ -81,8 +100,9 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 v) const {
         float s = effectiveOrthographicSize();
         local = {nx * s * aspect(), ny * s, v.z};
     } else {
-        float t = std::tan(fieldOfView * Mathf::Deg2Rad / 2);
-        local = {nx * t * aspect() * v.z, ny * t * v.z, v.z};
+        float t = TanHalfHeight();
+        Vector2 shift = ViewShift();
+        local = {(nx + shift.x) * t * aspect() * v.z, (ny + shift.y) * t * v.z, v.z};
     }
     const Transform& tr = transform();
     return tr.position() + tr.rotation() * local;
@@ -97,10 +117,11 @@ Vector3 Camera::WorldToViewportPoint(Vector3 p) const {
         nx = local.x / (s * aspect());
         ny = local.y / s;
     } else {
-        float t = std::tan(fieldOfView * Mathf::Deg2Rad / 2);
+        float t = TanHalfHeight();
         float z = local.z != 0 ? local.z : 1e-6f;
-        nx = local.x / (t * aspect() * z);
-        ny = local.y / (t * z);
+        Vector2 shift = ViewShift();
+        nx = local.x / (t * aspect() * z) - shift.x;
+        ny = local.y / (t * z) - shift.y;
     }
     return {(nx + 1) / 2, (ny + 1) / 2, local.z};
 }

@@ -37,6 +37,14 @@ class Camera : public Behaviour {
     bool pixelPerfect = false;
     /// Vertical, in degrees (perspective).
     float fieldOfView = 60;
+    /// A perspective camera may be set up as a lens on a sensor instead of by its field of view:
+    /// the whole sensor (millimetres) shows at the focal length (millimetres), fitted to the
+    /// view's aspect, and `lensShift` moves the picture's centre by that many half views, so that
+    /// what stands on the axis appears at (-x, -y) of the view's middle.
+    bool usePhysicalProperties = false;
+    float focalLength = 50;
+    Vector2 sensorSize{36, 24};
+    Vector2 lensShift{0, 0};
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     /// The part of the target drawn into, in 0..1 of its size.
@@ -77,5 +85,8 @@ class Camera : public Behaviour {
 
   protected:
     void OnEnabled() override;
+    /// tan of half the vertical view and the centre's shift, in view halves (perspective).
+    float TanHalfHeight() const;
+    Vector2 ViewShift() const;
     void OnDisabled() override;
 };

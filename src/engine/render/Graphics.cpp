@@ -261,6 +261,7 @@ bool Graphics::Screenshot(const std::string& path) {
 void Graphics::PushPixelMatrix(int width, int height, bool yDown) {
     G().matrices.push_back(PixelMatrix(float(std::max(1, width)), float(std::max(1, height)), yDown));
 }
+void Graphics::PushMatrix(const Matrix4x4& viewProjection) { G().matrices.push_back(viewProjection); }
 void Graphics::PopMatrix() {
     if (!G().matrices.empty()) G().matrices.pop_back();
 }

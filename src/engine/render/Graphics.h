@@ -79,6 +79,8 @@ class Graphics {
     /// (y from the bottom, or from the top with `yDown`, which mirrors the winding: materials
     /// drawn so should not cull).
     static void PushPixelMatrix(int width, int height, bool yDown);
+    /// The same with any world-to-clip matrix (a camera's view projection).
+    static void PushMatrix(const Matrix4x4& viewProjection);
     static void PopMatrix();
     /// Draws `texture` into `rect` (in the current projection) with `material`'s pass (null: a
     /// plain textured quad).

@@ -2,6 +2,11 @@
 
 #include <GLES3/gl3.h>
 
+#include <cctype>
+#include <cmath>
+
+#include "engine/base/Exception.h"
+#include "engine/base/Parse.h"
 #include "engine/render/Graphics.h"
 
 Shared<Mesh> Mesh::Create() { return MakeShared<Mesh>(); }
@@ -61,6 +66,8 @@ void Mesh::Clear() {
     normals_.clear();
     tangents_.clear();
     for (auto& u : uv_) u.clear();
+    boneWeights_.clear();
+    bindposes_.clear();
     submeshes_.assign(1, {});
     bounds_ = {};
     Changed();
@@ -197,4 +204,105 @@ bool Mesh::Bind() {
         uploaded_ = version_;
     }
     return true;
+}
+
+void Mesh::setBoneWeights(std::span<const BoneWeight> w) {
+    if (!w.empty() && w.size() != positions_.size())
+        throw ArgumentException("Mesh bone weights must match the vertex count");
+    boneWeights_.assign(w.begin(), w.end());
+    Changed();
+}
+
+Shared<Mesh> Mesh::Clone() const {
+    auto copy = Create();
+    copy->name = name;
+    copy->positions_ = positions_;
+    copy->colors_ = colors_;
+    copy->normals_ = normals_;
+    copy->tangents_ = tangents_;
+    for (int i = 0; i < 4; ++i) copy->uv_[i] = uv_[i];
+    copy->boneWeights_ = boneWeights_;
+    copy->bindposes_ = bindposes_;
+    copy->submeshes_ = submeshes_;
+    copy->bounds_ = bounds_;
+    return copy;
+}
+
+namespace {
+
+// Locale-free: a model must read the same on every machine.
+float MeshNumber(std::string_view word, const std::string& file, int line) {
+    std::optional<float> value = word.find(',') == std::string_view::npos ? ParseFloat(word) : std::optional<float>{};
+    if (!value)
+        throw ContentException(file + ":" + std::to_string(line) + ": '" + std::string(word) + "' is not a number");
+    return *value;
+}
+
+}  // namespace
+
+Shared<Mesh> Mesh::ParseText(std::string_view text, const std::string& file) {
+    std::vector<Vector3> positions;
+    std::vector<Vector2> uvs;
+    std::vector<BoneWeight> weights;
+    std::vector<uint32_t> triangles;
+    bool anyWeights = false;
+    int line = 0;
+    size_t at = 0;
+    while (at <= text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view row = text.substr(at, end - at);
+        at = end + 1;
+        ++line;
+        if (size_t hash = row.find('#'); hash != std::string_view::npos) row = row.substr(0, hash);
+        std::vector<std::string_view> words;
+        for (size_t i = 0; i < row.size();) {
+            while (i < row.size() && std::isspace(static_cast<unsigned char>(row[i]))) ++i;
+            size_t j = i;
+            while (j < row.size() && !std::isspace(static_cast<unsigned char>(row[j]))) ++j;
+            if (j > i) words.push_back(row.substr(i, j - i));
+            i = j;
+        }
+        if (words.empty()) continue;
+        auto bad = [&](const std::string& why) {
+            return ContentException(file + ":" + std::to_string(line) + ": " + why);
+        };
+        auto num = [&](size_t i) { return MeshNumber(words[i], file, line); };
+        if (words[0] == "v") {
+            if (words.size() != 6) throw bad("a vertex is v x y z u v");
+            positions.push_back({num(1), num(2), num(3)});
+            uvs.push_back({num(4), num(5)});
+            weights.emplace_back();
+        } else if (words[0] == "w") {
+            if (positions.empty()) throw bad("bone weights before any vertex");
+            if (words.size() < 3 || words.size() % 2 == 0 || words.size() > 9)
+                throw bad("bone weights are w bone weight, up to four pairs");
+            BoneWeight& w = weights.back();
+            for (size_t k = 0; 1 + 2 * k < words.size(); ++k) {
+                float bone = num(1 + 2 * k);
+                if (bone < 0 || bone != std::floor(bone)) throw bad("a bone is a whole number from 0");
+                w.boneIndex[k] = static_cast<int>(bone);
+                w.weight[k] = num(2 + 2 * k);
+            }
+            anyWeights = true;
+        } else if (words[0] == "f") {
+            if (words.size() != 4) throw bad("a triangle is f a b c");
+            for (size_t k = 1; k < 4; ++k) {
+                float index = num(k);
+                if (index < 0 || index >= static_cast<float>(positions.size()) || index != std::floor(index))
+                    throw bad("a triangle names a vertex that is not there");
+                triangles.push_back(static_cast<uint32_t>(index));
+            }
+        } else {
+            throw bad("unknown record '" + std::string(words[0]) + "'");
+        }
+    }
+    if (positions.empty()) throw ContentException(file + ": a mesh needs vertices");
+    auto mesh = Create();
+    mesh->setVertices(positions);
+    mesh->setUV(0, uvs);
+    if (anyWeights) mesh->setBoneWeights(weights);
+    mesh->setTriangles(triangles);
+    mesh->RecalculateBounds();
+    return mesh;
 }

@@ -2,12 +2,19 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Shared.h"
 
 enum class MeshTopology : uint8_t { Triangles, Lines };
+
+/// How much each of up to four bones moves a vertex of a skinned mesh (weights sum to 1).
+struct BoneWeight {
+    int boneIndex[4] = {0, 0, 0, 0};
+    float weight[4] = {0, 0, 0, 0};
+};
 
 /// Geometry: positions, vertex colours, normals, tangents, up to four UV sets and one index list per submesh
 /// (each submesh is drawn with its own material). Edits reach the GPU on the next draw.
@@ -16,6 +23,12 @@ class Mesh {
     static Shared<Mesh> Create();
     /// A unit quad centred on the origin in the xy plane, facing -z (towards a default camera).
     static Shared<Mesh> Quad(Vector2 size = {1, 1});
+    /// A new mesh with the same data (no GPU buffers yet).
+    Shared<Mesh> Clone() const;
+    /// Reads the mesh text: one record a line, numbers with a point whatever the locale;
+    /// `v x y z u v` a vertex, `w bone weight ...` (up to four pairs) the last vertex's bones,
+    /// `f a b c` a triangle of vertex indices, `#` a comment. Throws ContentException (with the line).
+    static Shared<Mesh> ParseText(std::string_view text, const std::string& file);
 
     std::string name;
 
@@ -39,6 +52,13 @@ class Mesh {
     const std::vector<Vector2>& uv(int channel) const;
     void setUV(int channel, std::span<const Vector2> uv);
 
+    /// Bones of each vertex (skinned meshes); the same count rule as colours.
+    const std::vector<BoneWeight>& boneWeights() const { return boneWeights_; }
+    void setBoneWeights(std::span<const BoneWeight> w);
+    /// Per bone: from the mesh's space to the bone's, in the rest pose. Empty: the renderer takes
+    /// them from the bones as they stand when it is made.
+    const std::vector<Matrix4x4>& bindposes() const { return bindposes_; }
+    void setBindposes(std::span<const Matrix4x4> b) { bindposes_.assign(b.begin(), b.end()); }
     int subMeshCount() const { return int(submeshes_.size()); }
     void setSubMeshCount(int count);
     /// Index triples of a submesh; throws IndexOutOfRangeException on an index outside the
@@ -76,6 +96,8 @@ class Mesh {
     std::vector<Vector3> normals_;
     std::vector<Vector4> tangents_;
     std::vector<Vector2> uv_[4];
+    std::vector<BoneWeight> boneWeights_;
+    std::vector<Matrix4x4> bindposes_;
     std::vector<SubMesh> submeshes_{1};
     Bounds bounds_;
     uint64_t version_ = 1, uploaded_ = 0;

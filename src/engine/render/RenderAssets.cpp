@@ -4,6 +4,7 @@
 #include "engine/base/Json.h"
 #include "engine/render/FileIO.h"
 #include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -78,6 +79,11 @@ const bool registered = [] {
         {".shader"}, [](const Resources::Request& r) { return Shader::Parse(ReadOrThrow(r.file), r.file); });
     Resources::RegisterLoader<Material>({".material"}, [](const Resources::Request& r) {
         auto m = Material::Parse(ReadOrThrow(r.file), r.file);
+        m->name = r.path;
+        return m;
+    });
+    Resources::RegisterLoader<Mesh>({".mesh"}, [](const Resources::Request& r) {
+        auto m = Mesh::ParseText(ReadOrThrow(r.file), r.file);
         m->name = r.path;
         return m;
     });

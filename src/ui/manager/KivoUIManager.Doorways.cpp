@@ -4,6 +4,8 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "celebrations/cards/KivoWinningAnimations.h"
+#include "celebrations/collection/KivoAnimationCollectionMenuController.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/scene/Node.h"
@@ -355,10 +357,18 @@ KivoWinningDealsSettingMenuController* KivoUIManager::ShowWinningDealsSettingMen
 }
 
 KivoAnimationCollectionMenuController* KivoUIManager::ShowAnimationCollectionMenu(const Shared<Template>& screenAsset) {
-    (void)screenAsset;
-    // TODO(celebrations): none while one is displayed; else the screen from the asset with the game logic's
-    // winning-animation packs, handled like the winning-deals setting screen
-    return nullptr;
+    if (IsViewTypeDisplayed(KivoAnimationCollectionMenuController::StaticType())) return nullptr;
+    auto* menu = InstantiateMultiLayoutUI<KivoAnimationCollectionMenuController>(
+        screenAsset ? screenAsset : LoadLazy(&KivoLazyLoadingDefinitions::winningAnimationCollectionMenuPath));
+    if (!menu) return nullptr;
+    if (KivoGameLogic* logic = gameLogic(); logic && logic->winningAnimations)
+        menu->SetAnimationCollectionPacks(logic->winningAnimations->Packs());
+    menu->SetOnDoneButtonPressed([this] {
+        if (isTablet()) ShowSettingsMenu();
+    });
+    if (isTablet()) DismissSettingsMenu();
+    ShowView(menu);
+    return menu;
 }
 
 KivoTextBlockMenuController* KivoUIManager::ShowTextBlockMenu(const std::string& title, const std::string& description,

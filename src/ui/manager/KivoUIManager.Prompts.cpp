@@ -8,6 +8,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "celebrations/collection/KivoAnimationCollectionPopupController.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -665,15 +666,19 @@ void KivoUIManager::ShowDailyStreakFreezePopup(Action onDismissed) {
 // ---- winning-animation collection
 
 void KivoUIManager::ShowWinAnimationCollectionPopup(const std::string& newlyEarnedAnimationName) {
-    (void)newlyEarnedAnimationName;
-    // TODO(celebrations): the popup from winningAnimationCollectionPopupPath, kept, told the new animation, shown
+    auto* popup = InstantiateMultiLayoutUI<KivoAnimationCollectionPopupController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::winningAnimationCollectionPopupPath));
+    if (!popup) return;
+    animationCollectionPopup = Ref<KivoAnimationCollectionPopupController>(popup);
+    popup->SetNewlyUnlockedAnimation(newlyEarnedAnimationName);
+    ShowView(popup);
 }
 
 void KivoUIManager::DismissWinAnimationCollectionPopup() {
     if (!animationCollectionPopup) return;
     if (KivoGameLogic* logic = gameLogic(); logic && logic->winningAnimations)
         logic->winningAnimations->hasShownWinningAnimationCollectionPopup = true;
-    // TODO(celebrations): the popup dismissed with the default sound
+    DismissView(animationCollectionPopup.get());
     animationCollectionPopup.reset();
 }
 
