@@ -22,7 +22,7 @@ constexpr Spec kSpecs[] = {
     {"ui", 0, 0, "ui"},
     {"table", 0, 0, "table"},
     {"leagues", 0, 0, "leagues"},
-    {"goals", 0, 0, "goals"},
+    {"goals", 0, 1, "goals [achievements]"},
     {"streak", 0, 0, "streak"},
     {"opponent", 0, 0, "opponent"},
     {"seasons", 0, 0, "seasons"},

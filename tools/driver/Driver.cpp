@@ -211,7 +211,7 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "ui") return Ui(r);
     if (n == "table") return Table(r);
     if (n == "leagues") return Leagues(r);
-    if (n == "goals") return Goals(r);
+    if (n == "goals") return Goals(c.args.empty() ? std::string() : c.args[0], r);
     if (n == "streak") return Streak(r);
     if (n == "opponent") {
         std::string error;
@@ -416,9 +416,9 @@ bool Driver::Screens(Reply& r) {
     return true;
 }
 
-bool Driver::Goals(Reply& r) {
+bool Driver::Goals(const std::string& option, Reply& r) {
     std::string error;
-    return DriveGoals::Read(r.json, error) || r.Fail(error);
+    return DriveGoals::Read(option, r.json, error) || r.Fail(error);
 }
 
 namespace {

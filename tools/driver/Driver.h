@@ -69,7 +69,7 @@ class Driver {
     bool Ui(Reply& reply);
     bool Table(Reply& reply);
     bool Leagues(Reply& reply);
-    bool Goals(Reply& reply);
+    bool Goals(const std::string& option, Reply& reply);
     bool Streak(Reply& reply);
     bool Play(const DriveCommand& cmd, Reply& reply);
     /// One tap that moves the game on for the user, if the screen offers one.

@@ -5,7 +5,7 @@
 
 REFLECT(TavoLazyLoadingDefinitions) {
     using D = TavoLazyLoadingDefinitions;
-    r.Field("specialGoalsTutorialPopupPath", &D::specialGoalsTutorialPopupPath);
+    r.Field("specialGoalsTutorialControllerPrefab", &D::specialGoalsTutorialControllerPrefab);
     r.Field("gleamEffectPrefab", &D::gleamEffectPrefab);
     r.Field("gleamEffectAnimationClip", &D::gleamEffectAnimationClip);
     r.Field("dailyChallengerWinResultScreenPath", &D::dailyChallengerWinResultScreenPath);

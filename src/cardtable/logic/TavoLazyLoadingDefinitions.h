@@ -9,7 +9,7 @@ class Template;
 class TavoLazyLoadingDefinitions : public KivoLazyLoadingDefinitions {
     CORVANE_OBJECT(TavoLazyLoadingDefinitions, KivoLazyLoadingDefinitions)
   public:
-    Path specialGoalsTutorialPopupPath;
+    Path specialGoalsTutorialControllerPrefab;
     Shared<Template> gleamEffectPrefab;
     Shared<AnimationClip> gleamEffectAnimationClip;
     // TODO(online): onlineDefinitions (TavoOnlineLazyLoadingDefinitions), the online screens' own

@@ -21,6 +21,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "goals/achievements/TavoAchievementsManager.h"
+#include "goals/daily/TavoGoalsManager.h"
+#include "goals/screens/toggle/TavoGoalsScreenController.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
@@ -130,7 +132,8 @@ void TavoUIManager::DoFirstUpdate() {
 
 void TavoUIManager::HandleScreenResize() {
     KivoUIManager::HandleScreenResize();
-    // TODO(goals): the layer's goals screen gets the new layout
+    if (KivoGoalsController* goals = goalsScreenController(); goals && !IsViewDisplayed(goals))
+        goals->HandleScreenSizeChanged(currentLayout());
     if (TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable())
         TavoPlayerProfileManager::instance()->HandleScreenSizeChanged(currentLayout());
     if (TavoEmoteManager::IsEmotesSupported())
@@ -166,8 +169,7 @@ void TavoUIManager::ShowDealBasedToolbarButtons() {
 
 void TavoUIManager::ConfigureGoalToolbarButton() {
     if (!toolBar) return;
-    // TODO(goals): whether the layer's goals are visible to the user in this run
-    bool goalsVisible = false;
+    bool goalsVisible = TavoGoalsManager::AreGoalsVisibleToTheUserThisSession();
     toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, goalsVisible);
     toolBar->ShowToolbarButton(KivoToolbarButtons::Help, !goalsVisible);
 }
@@ -815,8 +817,7 @@ int32_t TavoUIManager::GetAmountShouldShowOnGoalsBadge() {
 }
 
 KivoGoalsController* TavoUIManager::goalsScreenController() const {
-    // TODO(goals): the goals controller when it is the layer's goals screen
-    return nullptr;
+    return dynamic_cast<TavoGoalsScreenController*>(goalController.get());
 }
 
 // ---- playfield banner space

@@ -8,7 +8,7 @@ class Image;
 class KivoLayout;
 
 /// A card of the goals screen's Special tab. The tab lists its cards by fixed priority, highest
-/// first, and drops a card once its expiration date has passed.
+/// first, and among equals the one that expires first.
 class TavoSpecialGoalsUICard : public Behaviour {
     CORVANE_OBJECT(TavoSpecialGoalsUICard, Behaviour)
   public:
@@ -26,4 +26,7 @@ class TavoSpecialGoalsUICard : public Behaviour {
     virtual void Populate() = 0;
     virtual void DoUpdate(KivoTimeVals) {}
     virtual void HandleScreenSizeChanged(const KivoLayout&) {}
+
+    /// Shows or hides the line under the card; the tab keeps it off under the last card.
+    void SetBelowCardDividerActive(bool active);
 };

@@ -137,6 +137,15 @@ RecyclingListCell* RecyclingList::GetCellView(RecyclingListCell* cellTemplate) {
     return cell;
 }
 
+bool RecyclingList::DetachCell(RecyclingListCell* cell) {
+    auto it = std::find_if(active_.begin(), active_.end(),
+                           [cell](const Ref<RecyclingListCell>& c) { return c.get() == cell; });
+    if (!cell || it == active_.end()) return false;
+    active_.erase(it);
+    cell->active = false;
+    return true;
+}
+
 void RecyclingList::Recycle(RecyclingListCell* cell) {
     if (!cell) return;
     onCellRecycled.Invoke(cell);

@@ -82,6 +82,9 @@ class RecyclingList : public Behaviour, public BeginDragHandler, public EndDragH
     void RefreshActiveCellViews();
     /// A cell made from `cellTemplate` (a recycled one when there is one), under the content.
     RecyclingListCell* GetCellView(RecyclingListCell* cellTemplate);
+    /// Takes a visible cell out of the list for good: it is no longer placed, recycled or reused,
+    /// and its index gets a new cell at the next refresh. The caller re-parents or destroys it.
+    bool DetachCell(RecyclingListCell* cell);
 
     /// Scrolls so that a data index sits at `scrollerOffset` (0..1 of the view) with its own
     /// `cellOffset` (0..1 of the cell) on that point; tweens when asked.

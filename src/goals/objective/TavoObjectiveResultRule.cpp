@@ -1,0 +1,5 @@
+#include "goals/objective/TavoObjectiveResultRule.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(TavoObjectiveResultRule) {}

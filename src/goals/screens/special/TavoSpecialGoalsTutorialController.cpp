@@ -1,0 +1,6 @@
+#include "goals/screens/special/TavoSpecialGoalsTutorialController.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(TavoSpecialGoalsTutorialElements) {}
+REFLECT(TavoSpecialGoalsTutorialController) {}
