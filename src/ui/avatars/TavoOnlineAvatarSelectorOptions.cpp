@@ -202,10 +202,10 @@ void TavoOnlineAvatarSelectorTileOptions::OnDestroyed() {
 }
 
 void TavoOnlineAvatarSelectorTileOptions::StartScrollToBadgedTile() {
-    if (activeScrollCoroutine_) StopRoutine(activeScrollCoroutine_);
-    activeScrollCoroutine_ = {};
+    if (activeScrollCoroutine) StopRoutine(activeScrollCoroutine);
+    activeScrollCoroutine = {};
     if (!node().activeInHierarchy()) return;
-    activeScrollCoroutine_ = StartRoutine(ScrollToBadgedTile(), "ScrollToBadgedTile");
+    activeScrollCoroutine = StartRoutine(ScrollToBadgedTile(), "ScrollToBadgedTile");
 }
 
 Task TavoOnlineAvatarSelectorTileOptions::ScrollToBadgedTile() {

@@ -88,7 +88,7 @@ class TavoOnlineAvatarSelectorTileOptions : public TavoOnlineAvatarSelectorOptio
     void ClearAllHatBadges();
     void MarkAllHatsAsSeen(const std::vector<Shared<TavoAvatarHat>>& hats);
     void CleanupResources();
-    bool IsScrollingToBadge() const { return IsRoutineRunning(activeScrollCoroutine_); }
+    bool IsScrollingToBadge() const { return IsRoutineRunning(activeScrollCoroutine); }
 
   protected:
     void SetupButtons() override {}
@@ -98,6 +98,6 @@ class TavoOnlineAvatarSelectorTileOptions : public TavoOnlineAvatarSelectorOptio
   private:
     void StartScrollToBadgedTile();
     Task ScrollToBadgedTile();
-    TaskHandle activeScrollCoroutine_;
+    TaskHandle activeScrollCoroutine;
     Shared<KivoTweenerBase> scrollTween_;
 };

@@ -92,8 +92,8 @@ KivoImagePickerHandler::State& KivoImagePickerHandler::state() {
 
 KivoIImagePickerLogic& KivoImagePickerHandler::imagePickerLogic() {
     State& s = state();
-    if (!s.imagePickerLogic) s.imagePickerLogic = std::make_unique<KivoAndroidImagePickerLogic>();
-    return *s.imagePickerLogic;
+    if (!s._imagePickerLogic) s._imagePickerLogic = std::make_unique<KivoAndroidImagePickerLogic>();
+    return *s._imagePickerLogic;
 }
 
 void KivoImagePickerHandler::PickImage(const std::string& title, OnImageLoadedCB onSuccess,

@@ -135,7 +135,7 @@ class KivoImagePickerHandler {
 
   private:
     struct State {
-        std::unique_ptr<KivoIImagePickerLogic> imagePickerLogic;
+        std::unique_ptr<KivoIImagePickerLogic> _imagePickerLogic;
         OnImageLoadedCB onImageLoadedCB;
         OnImagePickFailedCB onImageLoadFailedCB;
         uint32_t loadingID = 0;
