@@ -4,8 +4,10 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -37,6 +39,7 @@
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
 #include "util/assets/KivoAssetLoaders.h"
@@ -646,7 +649,12 @@ void CorvaneGameResultsElements::CancelRematchAnimation() {
 
 void CorvaneGameResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
-    // TODO(ui): the results-screen tray's position and visibility
+    if (node().activeInHierarchy())
+        if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
+            const bool show = ShouldCrossPromoTrayBeShown();
+            if (show) tray->UpdateTrayOpenedPosition(true);
+            tray->UpdateCrossPromoTrayVisibility(show);
+        }
     ForEachLayout([](CorvaneGameResultsElements& e) {
         if (CorvaneGameResultsElements::SupportsLeaguesPoints()) {
             if (e.pageTwoAllyTeamBox) e.pageTwoAllyTeamBox->SetLeaguesPointsAnimationEnd();
@@ -680,13 +688,22 @@ void CorvaneGameResultsController::ViewWillBeShown() {
 }
 
 void CorvaneGameResultsController::ViewWasShown() {
-    // TODO(events): the special-event banner; TODO(ui): attach and open the results-screen tray
+    // TODO(events): the special-event banner
+    if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
+        tray->AttachCrossPromoTray();
+        if (ShouldCrossPromoTrayBeShown()) {
+            tray->UpdateTrayOpenedPosition(true);
+            tray->OpenCrossPromoTray(true);
+        }
+    }
     // TODO(online): unless an online game is being played
     PlayPersistentGameResultsEmote(WINNERS_EMOTE);
     RecenterVerticallyInAvailableSpace();
 }
 
 void CorvaneGameResultsController::ViewWillBeDismissed() {
+    if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr)
+        tray->CloseCrossPromoTray(true);
     ClearAllPersistentGameResultsEmote(true);
     ForEachLayout([](CorvaneGameResultsElements& e) {
         e.SetNextButtonInteractable(false);
@@ -768,13 +785,20 @@ void CorvaneGameResultsController::ClearAllPersistentGameResultsEmote(bool cance
 }
 
 bool CorvaneGameResultsController::ShouldCrossPromoTrayBeShown() {
-    // TODO(ui): the results-screen cross-promotion tray; without one it is never shown
-    return false;
+    Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
+    if (!tray || !tray->IsResultScreenTrayReady()) return false;
+    const KivoLayout& layout = KivoUIManagerBase::currentLayout();
+    if (KivoLayout::IsMatch(layout.device, static_cast<int32_t>(LayoutDevices::Tablet))) return true;
+    if (layout.orientation != static_cast<int32_t>(LayoutOrientations::Portrait)) return false;
+    const float width = static_cast<float>(Camera::screenWidth());
+    return width > 0 && static_cast<float>(Camera::screenHeight()) / width >= GAME_RESULTS_TRAY_SMALL_PHONE_CUTOFF;
 }
 
 void CorvaneGameResultsController::RecenterVerticallyInAvailableSpace() {
-    // TODO(cardtable): the progression bar's height when it shows; TODO(ui): the results tray's height
-    const float bar = 0, tray = 0;
+    // TODO(cardtable): the progression bar's height when it shows
+    const float bar = 0;
+    Ref<KivoCrossPromoResultScreenTray> resultsTray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
+    const float tray = resultsTray && ShouldCrossPromoTrayBeShown() ? resultsTray->GetResultsTrayHeight(false) : 0;
     if (auto* rect = node().transformAs<RectTransform>()) {
         Vector2 size = rect->sizeDelta();
         size.y = -(bar + tray);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/CanvasGroup.h"
@@ -31,6 +33,7 @@
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
@@ -586,7 +589,11 @@ void CorvaneRoundResultsController::HandleScreenSizeChanged(const KivoLayout& cu
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
     CancelCurrentTweenSequence();
     if (!node().activeInHierarchy()) return;
-    // TODO(connected): the results-screen cross-promotion tray's position and visibility (ShouldCrossPromoTrayBeShown)
+    if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
+        const bool show = ShouldCrossPromoTrayBeShown();
+        if (show) tray->UpdateTrayOpenedPosition(true);
+        tray->UpdateCrossPromoTrayVisibility(show);
+    }
     ResumeRoundResultsScreen();
 }
 
@@ -717,9 +724,14 @@ void CorvaneRoundResultsController::UpdateAvatars() {
 }
 
 bool CorvaneRoundResultsController::ShouldCrossPromoTrayBeShown() {
-    // TODO(connected): the results-screen cross-promotion tray (resultsScreenCrossPromoTray, IsResultScreenTrayReady);
-    // without a tray it is never shown
-    return false;
+    // TODO(events): no tray beside a special-event banner; TODO(online): nor while an online game is played
+    Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
+    if (!tray || !tray->IsResultScreenTrayReady()) return false;
+    const KivoLayout& layout = KivoUIManagerBase::currentLayout();
+    if (KivoLayout::IsMatch(layout.device, static_cast<int32_t>(LayoutDevices::Tablet))) return true;
+    if (layout.orientation != static_cast<int32_t>(LayoutOrientations::Portrait)) return false;
+    const float width = static_cast<float>(Camera::screenWidth());
+    return width > 0 && static_cast<float>(Camera::screenHeight()) / width >= ROUND_RESULTS_TRAY_SMALL_PHONE_CUTOFF;
 }
 
 void CorvaneRoundResultsController::SetOnlineReadyTimerText(const std::string& text, bool isAlmostOutOfTime) {

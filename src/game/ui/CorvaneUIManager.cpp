@@ -6,6 +6,7 @@
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -556,7 +557,10 @@ bool CorvaneUIManager::ShowResultsMenu(bool isEndGameFlow, bool isShownAtLaunch)
     isShowingGameResultsController = true;
     ShowView(results);
     if (progressionBarController) progressionBarController->BringToFront();
-    // TODO(connected): the results screen's cross-promotion tray, or the error "The Cross Promo Tray is null"
+    if (resultsScreenCrossPromoTray)
+        resultsScreenCrossPromoTray->SetupCrossPromoTray(false, {});
+    else
+        KivoLogger::LogError("The Cross Promo Tray is null");
     return true;
 }
 
@@ -584,7 +588,7 @@ void CorvaneUIManager::DismissResultsMenu(bool animate, std::function<void()> di
     } else if (gameResultsController) {
         gameResultsController->Dismiss(animate);
     }
-    // TODO(connected): the results cross-promotion tray is detached
+    if (resultsScreenCrossPromoTray) resultsScreenCrossPromoTray->DetachCrossPromoTray();
     SetWidgetInteraction(true);
     if (toolBar)
         for (KivoToolbarButtons b : {KivoToolbarButtons::Settings, KivoToolbarButtons::MoreGames,

@@ -9,6 +9,8 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -165,8 +167,13 @@ void KivoUIManager::DoFirstUpdate() {
     if (_toastManager) _toastManager->DoFirstUpdate();
     if (KivoGoalsManager::IsGoalsEnabled())
         KivoGoalsManager::instance()->onNewGoalsReady.Subscribe({this, &KivoUIManager::UpdateGoalsButtonBadgeIfNeeded});
-    // TODO(connected): with the cross-promotion manager, the results-screen tray from resultsScreenCrossPromoTrayPath,
-    // set up closed with no content
+    if (KivoCrossPromoManager::instance())
+        if (Shared<Template> trayHost = LoadLazy(&KivoLazyLoadingDefinitions::resultsScreenCrossPromoTrayPath))
+            if (Node* n = InstantiateUnderRoot(trayHost)) {
+                resultsScreenCrossPromoTray =
+                    Ref<KivoCrossPromoResultScreenTray>(n->GetComponent<KivoCrossPromoResultScreenTray>());
+                if (resultsScreenCrossPromoTray) resultsScreenCrossPromoTray->SetupCrossPromoTray(false, {});
+            }
     if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoFirstUpdate();
     if (Ref<KivoAdManager> ads = KivoAdManager::instance())
         ads->RegisterOnAdParamsReadyCB({this, &KivoUIManager::TryToShowPlayfieldBannerAd});
