@@ -2,6 +2,7 @@
 
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuManager.h"
 #include "connected/gameservices/KivoSocialManager.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoPlayerPrefs.h"
@@ -160,7 +161,8 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->DoFirstUpdate();
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoFirstUpdate();
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->DoFirstUpdate();
-    // TODO(connected): the play-menu cross-promotion manager when it exists
+    if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
+        playMenuPromo->DoFirstUpdate();
     // The Android process killer has no counterpart on this platform.
     UpdateFabricKeyValues();
     IsCustomerServiceResponseWaiting({this, [](bool waiting) {

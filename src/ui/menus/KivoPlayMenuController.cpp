@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 
+#include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuManager.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -236,8 +237,9 @@ void KivoPlayMenuElements::UpdateSimpleMenuSprites() {
         KivoLogger::LogError("UpdateSimpleMenuSprites() - Play Menu doesn't have any visible buttons");
         return;
     }
-    // TODO(connected): a cross-promotion button active for this layout also stands above the buttons.
-    bool somethingAbove = KivoNativeAdsDisplay::displaying();
+    const bool crossPromoAbove = KivoCrossPromoPlayMenuManager::FeatureIsSupported() &&
+                                 KivoCrossPromoPlayMenuManager::instance()->IsCrossPromoButtonActive(_layoutType);
+    bool somethingAbove = crossPromoAbove || KivoNativeAdsDisplay::displaying();
     if (WidgetShowing()) {
         playMenuWidget->UpdateForTopButtonStatus(_layoutType, !somethingAbove);
         somethingAbove = true;
@@ -402,7 +404,9 @@ void KivoPlayMenuController::ViewWillBeShown() {
         if (e.playMenuWidget && e.buttonParent)
             e.playMenuWidget->TryShowForLayout(e._layoutType, e.buttonParent->transform());
         AttachPlayMenuHeaderIfNeeded(e);
-        // TODO(connected): with the cross-promotion play-menu feature, attach its button when it fits.
+        if (KivoCrossPromoPlayMenuManager::FeatureIsSupported() && e.buttonParent && e.CanFitCrossPromoButton())
+            KivoCrossPromoPlayMenuManager::instance()->AttachCrossPromoButtonIfNeeded(e._layoutType,
+                                                                                      e.buttonParent->node());
         if (simpleShown) e.UpdateSimpleMenuSprites();
     });
     if (shown) shown->HandleDailyChallengeButtonBadging();
@@ -419,7 +423,8 @@ void KivoPlayMenuController::ViewWillBeDismissed() {
     SetInteractionWithAllPlayMenuButtons(false);
     if (KivoNativeAdsDisplay::nativeAdWasClicked())
         ForEachLayout([](KivoPlayMenuElements& e) { e.HandleDismissingNativeAds(); });
-    // TODO(connected): the cross-promotion buttons of every layout are removed.
+    if (KivoCrossPromoPlayMenuManager::FeatureIsSupported())
+        KivoCrossPromoPlayMenuManager::instance()->DetachCrossPromoButton();
     if (KivoPlayMenuHeaderManager::FeatureIsSupported())
         KivoPlayMenuHeaderManager::instance()->DetachPlayMenuHeader(KivoPlayMenuHeaderManager::PLAY_MENU_HEADER);
 }
