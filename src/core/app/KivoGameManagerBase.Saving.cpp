@@ -3,6 +3,7 @@
 #include "analytics/sinks/KivoAppsFlyerManager.h"
 #include "analytics/sinks/KivoFirebaseAnalyticsManager.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuManager.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/loading/KivoLoadingCPXDataStoreAccess.h"
@@ -104,7 +105,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
         notifications->SaveMyData(writer);
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->SaveMyData(writer);
     // TODO(events): sponsorship manager when available;
-    // TODO(connected): cross-promotion play-menu manager
+    if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
+        playMenuPromo->SaveMyData(writer);
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
     // TODO(weekly): weekly events when available;
     // TODO(events): events hub and holiday events when available, then jigsaw, travel and travel-souvenir
@@ -211,7 +213,9 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
         notifications->LoadMyData(reader);
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->LoadMyData(reader);
-    // TODO(events): sponsorship manager when available; TODO(connected): cross-promotion play-menu manager;
+    // TODO(events): sponsorship manager when available;
+    if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
+        playMenuPromo->LoadMyData(reader);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
     // travel-souvenir and brain-training events; each when it exists, in this order
