@@ -84,9 +84,11 @@ class KivoSocialManager : public KivoSingletonManagerBehaviour<KivoSocialManager
     /// The saved progress text: id, U+001F, the percentage (invariant), U+001E, for each one above 0.
     std::string SerializeAchievements() const;
 
+    /// Reads the saved progress text into the map through the current platform, then forgets it.
+    void ProcessSavedAchievements();
+
   protected:
     void OnCreated() override;
-    void ProcessSavedAchievements();
     /// Sends the percentage when it is due; nothing without an achievement.
     void ReportAchievementProgress(const Shared<KivoPlatformAchievement>& achievement, double percent);
 

@@ -1,0 +1,134 @@
+// Platform game services: the game's manager stays away unless the settings switch it on; then
+// sign-in and achievement progress reach the local game-services client, by the rules of when a
+// percentage is due, and the saved progress reads back the same in any language.
+#include "../../ads/AdsTestSupport.h"
+
+#include <fstream>
+
+#include "connected/gameservices/KivoSocialManager.h"
+#include "connected/gameservices/KivoSocialPlatform.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "game/social/CorvaneSocialManager.h"
+#include "platform/DesktopGameServices.h"
+#include "util/core/KivoUtil.h"
+
+namespace {
+
+class GameServicesTest : public AdsTest {
+  protected:
+    void Settings(bool enabled, bool login) {
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(
+            Format(R"({{"saveCipherKey":"Cv4n3Kq9","gameServices":{{"enabled":{0}}},"adParams":{{{1}}}}})",
+                   enabled ? "true" : "false", login ? R"("GPGLoginEnabled":true)" : "")));
+        ads->DoFirstUpdate();
+        ads->InitializeAds(true, true);
+        Frame();
+    }
+    /// The manager as the game starts it, then the device's client installed as a port would.
+    CorvaneSocialManager* StartSwitchedOn(bool login = true) {
+        Settings(true, login);
+        auto* social = Node::Create("Social")->AddComponent<CorvaneSocialManager>();
+        social->LoadMyData(save);
+        social->DoFirstUpdate();
+        client = std::make_shared<DesktopGameServices>(KivoUtil::GetPersistentDataPath());
+        GameServices::SetActive(client);
+        social->setCurrentPlatform(std::make_shared<KivoEngineSocialPlatform>());
+        return social;
+    }
+    void SignIn(CorvaneSocialManager* social) {
+        bool answered = false;
+        social->AuthenticateUser(std::function<void(bool)>([&](bool ok) { answered = ok; }), false);
+        for (int i = 0; i < 10 && !answered; ++i) Frame();
+        ASSERT_TRUE(answered);
+        Frame();
+    }
+    double Reported(const std::string& id) const {
+        for (const auto& a : client->achievements())
+            if (a.id == id) return a.percentCompleted;
+        return -1;
+    }
+
+    KivoDictionaryStorage save;
+    std::shared_ptr<DesktopGameServices> client;
+};
+
+TEST_F(GameServicesTest, SwitchedOffTheManagerRemovesItselfAndNoSignInHappens) {
+    Settings(false, true);
+    Node::Create("Social")->AddComponent<CorvaneSocialManager>();
+    Frame();
+    EXPECT_FALSE(KivoSocialManager::instance());
+    EXPECT_FALSE(KivoSocialManager::IsSocialAchievementsEnabled());
+}
+
+TEST_F(GameServicesTest, AchievementsReachTheLocalClientOnceSignedIn) {
+    CorvaneSocialManager* social = StartSwitchedOn();
+    ASSERT_EQ(KivoSocialManager::achievementInstance().get(), social);
+    social->SetAchievementProgress("corvane.tricks", 5, 10);
+    EXPECT_EQ(Reported("corvane.tricks"), -1) << "nothing is sent before a sign-in";
+
+    SignIn(social);
+    EXPECT_TRUE(social->AreSocialFeaturesAvailable());
+    social->SetAchievementProgress("corvane.tricks", 5, 10);
+    EXPECT_EQ(Reported("corvane.tricks"), 50);
+    social->SetAchievementCompleted("corvane.tricks", 5, 10, false);
+    EXPECT_EQ(Reported("corvane.tricks"), 50) << "5 does not reach 10";
+    social->SetAchievementCompleted("corvane.tricks", 5, 10, true);
+    EXPECT_EQ(Reported("corvane.tricks"), 100) << "smaller is better";
+    EXPECT_EQ(Events("treasuredata", "Achievement earned").size(), 1u);
+    social->IncrementAchievementProgress("corvane.tricks", 10);
+    EXPECT_EQ(Events("treasuredata", "Achievement earned").size(), 1u) << "a complete one is not reported again";
+
+    // The client keeps what it was told in the data folder.
+    std::ifstream in(std::filesystem::path(KivoUtil::GetPersistentDataPath()) / DesktopGameServices::FILE_NAME);
+    std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_NE(text.find("\"corvane.tricks\""), std::string::npos);
+}
+
+TEST_F(GameServicesTest, SignInRules) {
+    CorvaneSocialManager* social = StartSwitchedOn(false);
+    std::optional<bool> answer;
+    social->SetSocialEnabled(true, [&](bool ok, std::optional<std::string> error) {
+        answer = ok;
+        EXPECT_FALSE(error);
+    });
+    EXPECT_EQ(answer, false) << "without the ad parameter the switch is off again at once";
+    EXPECT_FALSE(social->socialEnabled());
+
+    Destroy(&social->node());
+    Frame();
+    social = StartSwitchedOn(true);
+    social->AuthenticateUser(std::function<void(bool)>(), true);
+    Run(0.1f);
+    EXPECT_TRUE(social->isAuthenticated());
+    EXPECT_FALSE(social->IsInitialized()) << "a sign-in without a callback does not initialise";
+    social->SetAchievementProgress("a", 1, 2);
+    EXPECT_EQ(Reported("a"), -1);
+}
+
+TEST_F(GameServicesTest, SavedProgressIsInvariantAndMergesWithThePlatforms) {
+    save.SetString(KivoSocialManager::PREFS_ACTIVE_ACHIEVEMENTS,
+                   "a\x1F"
+                   "50.5\x1E"
+                   "b\x1F\x1E");
+    CorvaneSocialManager* social = StartSwitchedOn();
+    // The first update read the text with the dummy platform, which makes no achievements.
+    EXPECT_TRUE(social->achievements.empty());
+    social->pendingActiveAchievementsString = save.GetString(KivoSocialManager::PREFS_ACTIVE_ACHIEVEMENTS, "");
+    social->setCurrentPlatform(std::make_shared<KivoEngineSocialPlatform>());
+    social->ProcessSavedAchievements();
+    ASSERT_EQ(social->achievements.size(), 1u);
+    EXPECT_EQ(social->achievements.Get("a")->percentCompleted, 50.5);
+    EXPECT_EQ(social->SerializeAchievements(),
+              "a\x1F"
+              "50.5\x1E");
+
+    // The platform knows less: after the sign-in the local figure goes up to it.
+    client->Authenticate(nullptr);
+    client->ReportProgress("a", 20, nullptr);
+    Frame();
+    SignIn(social);
+    Run(0.1f);
+    EXPECT_EQ(Reported("a"), 50.5);
+}
+
+}  // namespace
