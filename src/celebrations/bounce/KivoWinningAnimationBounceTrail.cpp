@@ -86,13 +86,19 @@ void KivoWinningAnimationBounceTrailCamera::RemoveItem(const Node& sceneObject) 
     std::erase_if(activeItems, [&](const TrackedItem& item) { return item.sceneObject.get() == &sceneObject; });
 }
 
-void KivoWinningAnimationBounceTrailCamera::OnStart() {
+void KivoWinningAnimationBounceTrailCamera::MakeBuffer() {
+    if (accumulationBuffer) accumulationBuffer->Release();
+    accumulationBuffer = nullptr;
+    if (!Graphics::hasContext()) return;
     int w = std::max(1, Camera::screenWidth()), h = std::max(1, Camera::screenHeight());
-    if (Graphics::hasContext()) {
-        accumulationBuffer = RenderTarget::Create(w, h, 0, TextureFormat::RGBA32);
-        accumulationBuffer->name = "Bounce trail";
-        accumulationBuffer->Clear(true, true, Color{0, 0, 0, 0});
-    }
+    accumulationBuffer = RenderTarget::Create(w, h, 0, TextureFormat::RGBA32);
+    accumulationBuffer->name = "Bounce trail";
+    accumulationBuffer->Clear(true, true, Color{0, 0, 0, 0});
+    hasRendered = false;
+}
+
+void KivoWinningAnimationBounceTrailCamera::OnStart() {
+    MakeBuffer();
     lastTimeAccumulated = static_cast<float>(Time::time());
     Camera* main = Camera::main();
     if (ourCamera && main && main != ourCamera.get()) {
@@ -114,6 +120,10 @@ void KivoWinningAnimationBounceTrailCamera::OnDestroyed() {
 
 void KivoWinningAnimationBounceTrailCamera::OnBeforeRender(Camera& camera) {
     if (&camera != ourCamera.get()) return;
+    // A resized screen starts the trails afresh rather than stretching the old ones.
+    if (accumulationBuffer && (accumulationBuffer->width() != Camera::screenWidth() ||
+                               accumulationBuffer->height() != Camera::screenHeight()))
+        MakeBuffer();
     float now = static_cast<float>(Time::time());
     if (now - lastTimeAccumulated <= timeBetweenAccumulate) return;
     Stamp();

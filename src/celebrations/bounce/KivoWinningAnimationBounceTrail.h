@@ -54,6 +54,7 @@ class KivoWinningAnimationBounceTrailCamera : public Behaviour, public DrawSourc
     void OnDestroyed() override;
 
   private:
+    void MakeBuffer();
     void Stamp();
 };
 

@@ -1,0 +1,73 @@
+// The celebration collection through the driver: a collected tile plays its celebration over the
+// table, a tap in its first moments is ignored, a later one brings the list back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path DriverPath() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+std::vector<json> Drive(const fs::path& dir, const std::string& script) {
+    std::ofstream(dir / "script.txt") << script;
+    std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() + " --content '" CORVANE_SOURCE_DIR
+                      "/content' --baked '" CORVANE_SOURCE_DIR "/build/content' '" +
+                      (dir / "script.txt").string() + "' 2>/dev/null";
+    std::vector<json> answers;
+    std::string raw;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+    if (pipe) ::pclose(pipe);
+    std::istringstream lines(raw);
+    std::string line;
+    while (std::getline(lines, line)) answers.push_back(json::parse(line));
+    return answers;
+}
+
+bool ShowsText(const json& ui, const std::string& text) {
+    for (const json& t : ui["texts"])
+        if ((t.is_object() ? t.value("text", "") : t.get<std::string>()) == text) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(CollectionPreview, ATapEndsThePreviewOnlyAfterItsFirstMoments) {
+    fs::path dir = fs::temp_directory_path() / ("corvane-collection-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+    // The default window is a phone upright: the first collected tile of the list sits at the top left.
+    auto answers = Drive(dir,
+                         "wait 5\npages\nshow celebrationCollection collected\nwait 1\nui\n"
+                         "tap 140,130\nwait 0.1\ntap 270,480\nwait 0.3\nui\n"
+                         "tap 270,480\nwait 0.6\nui\nerrors\n");
+    fs::remove_all(dir);
+    std::vector<json> uis;
+    for (const json& a : answers) {
+        EXPECT_TRUE(a.value("ok", false)) << a.dump();
+        if (a.value("cmd", "") == "ui") uis.push_back(a);
+    }
+    ASSERT_EQ(uis.size(), 3u);
+    EXPECT_TRUE(ShowsText(uis[0], "Celebrations"));
+    EXPECT_FALSE(ShowsText(uis[1], "Celebrations")) << "the early tap left the preview playing";
+    EXPECT_TRUE(ShowsText(uis[2], "Celebrations")) << "the later tap brought the list back";
+    ASSERT_FALSE(answers.empty());
+    EXPECT_TRUE(answers.back()["errors"].empty()) << answers.back().dump();
+}
