@@ -37,6 +37,8 @@ class OnlineAvatarSelectorTest : public ScreensTest {
     }
     Selector* Open(const ScreenShape& shape, const TavoOnlineAvatarData* record, bool closable = true) {
         Shape(shape);
+        if (profileScreenViewable)
+            Node::Create("Profile")->AddComponent<TavoPlayerProfileManager>()->firebaseAppShowsPlayerProfile = true;
         auto* selector = Make<Selector>("ui/avatars/OnlineAvatarSelector");
         if (!selector) return nullptr;
         const KivoLayout supported{shape.layout.device, -1, -1, -1};
@@ -71,6 +73,7 @@ class OnlineAvatarSelectorTest : public ScreensTest {
     Shared<TavoOnlineAvatarDefinitions> catalogue;
     std::vector<Shared<TavoOnlineAvatarData>> done;
     int backs = 0;
+    bool profileScreenViewable = false;
 };
 
 TEST_F(OnlineAvatarSelectorTest, ARecordIsShownAndDoneHandsBackANewOne) {
@@ -183,27 +186,32 @@ TEST_F(OnlineAvatarSelectorTest, OptionRowsRefuseIndicesPastTheirButtonsAndHideS
 }
 
 TEST_F(OnlineAvatarSelectorTest, AnUnseenHatIsBadgedUntilTappedAndStaysFlaggedUntilMarkedSeen) {
-    KivoVisualCustomizationUnlockableRewards rewards;
-    KivoVisualCustomizationUnlockableRewards::SetGameInstance(&rewards);
-    auto hats = catalogue->GetHats(true);
-    ASSERT_GE(hats.size(), 2u);
-    rewards.UpdateRewardNeedsToBeSeenStatus(hats[1].get(), true);
-    const TavoOnlineAvatarData user = Record(1, 101, 201, 301, -1);
-    Selector* selector = Open(kScreenShapes[0], &user);
-    TavoOnlineAvatarSelectorTileOptions& grid = *Shown(selector).hatOptions;
-    const bool viewable = TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable();
-    if (viewable) {
-        ASSERT_EQ(grid.currentlyDisplayingHatBadges.count(hats[1]->UniqueId()), 1u);
-        grid.optionButtons[2]->button->Press();
-        EXPECT_FALSE(grid.currentlyDisplayingHatBadges[hats[1]->UniqueId()]->node().activeSelf());
-        EXPECT_TRUE(rewards.DoesDefinitionNeedToBeSeen(hats[1].get()));
+    for (bool viewable : {false, true}) {
+        SCOPED_TRACE(viewable ? "profile screen on" : "profile screen off");
+        profileScreenViewable = viewable;
+        KivoVisualCustomizationUnlockableRewards rewards;
+        KivoVisualCustomizationUnlockableRewards::SetGameInstance(&rewards);
+        auto hats = catalogue->GetHats(true);
+        ASSERT_GE(hats.size(), 2u);
+        rewards.UpdateRewardNeedsToBeSeenStatus(hats[1].get(), true);
+        const TavoOnlineAvatarData user = Record(1, 101, 201, 301, -1);
+        Selector* selector = Open(kScreenShapes[0], &user);
+        TavoOnlineAvatarSelectorTileOptions& grid = *Shown(selector).hatOptions;
+        if (viewable) {
+            ASSERT_EQ(grid.currentlyDisplayingHatBadges.count(hats[1]->UniqueId()), 1u);
+            EXPECT_TRUE(grid.currentlyDisplayingHatBadges[hats[1]->UniqueId()]->node().activeSelf());
+            grid.optionButtons[2]->button->Press();
+            EXPECT_FALSE(grid.currentlyDisplayingHatBadges[hats[1]->UniqueId()]->node().activeSelf());
+            EXPECT_TRUE(rewards.DoesDefinitionNeedToBeSeen(hats[1].get())) << "a tap only hides the badge";
+        } else {
+            EXPECT_TRUE(grid.currentlyDisplayingHatBadges.empty());
+            grid.optionButtons[2]->button->Press();
+        }
+        EXPECT_EQ(selector->currentSelectionData->hatIdx, 1);
         selector->MarkAllHatRewardsAsSeen();
-        EXPECT_FALSE(rewards.DoesDefinitionNeedToBeSeen(hats[1].get()));
-    } else {
-        EXPECT_TRUE(grid.currentlyDisplayingHatBadges.empty()) << "no badges while the profile screen is off";
+        EXPECT_EQ(rewards.DoesDefinitionNeedToBeSeen(hats[1].get()), !viewable);
+        KivoVisualCustomizationUnlockableRewards::SetGameInstance(nullptr);
     }
-    EXPECT_EQ(selector->currentSelectionData->hatIdx, viewable ? 1 : -1);
-    KivoVisualCustomizationUnlockableRewards::SetGameInstance(nullptr);
 }
 
 TEST_F(OnlineAvatarSelectorTest, EveryLayoutOpensWithRealParts) {
