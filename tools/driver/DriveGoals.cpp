@@ -10,10 +10,13 @@
 #include "goals/achievements/TavoAchievement.h"
 #include "goals/achievements/TavoAchievementsLibrary.h"
 #include "goals/daily/TavoGoalsManager.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/links/KivoLinkManager.h"
 
 namespace {
 constexpr const char* ACHIEVEMENTS_LIBRARY = "data/goals/achievements/AchievementsLibrary";
+constexpr const char* TABS_SCREEN = "Resources/goals/screens/toggle/GoalsTabsScreen.xml";
 
 /// The card-game goals manager of a game that offers lifetime achievements.
 class DriveAchievingGoalsManager : public TavoGoalsManager {
@@ -107,6 +110,9 @@ bool DriveGoals::OpenAchievements(std::string& error) {
         error = "the achievements did not turn on";
         return false;
     }
+    // From now on the goals screen is the card-game layer's, with its tabs.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        if (KivoLazyLoadingDefinitions* defs = ui->prefabDefs()) defs->goalsMainMenuPath.setAssetPath(TABS_SCREEN);
     return true;
 }
 

@@ -12,6 +12,7 @@ namespace DriveGoals {
 bool Read(const std::string& option, nlohmann::ordered_json& out, std::string& error);
 /// Turns on the lifetime achievements that this game keeps off, as a game whose goals manager
 /// offers them would: a card-game goals manager takes over the daily goals' saved state and the
-/// achievements of the shipped library load beside it. Does nothing when they are on already.
+/// achievements of the shipped library load beside it, and the goals screen becomes the tabbed one.
+/// Does nothing when they are on already.
 bool OpenAchievements(std::string& error);
 }  // namespace DriveGoals

@@ -11,7 +11,6 @@
 
 namespace {
 using Options = TavoGoalsScreenController::Options;
-constexpr const char* TABS_SCREEN = "goals/screens/toggle/GoalsTabsScreen";
 // A first start opens how to play; the goals screen comes over the game behind it.
 constexpr const char* kClosePages = "wait 5\npages";
 
@@ -44,11 +43,12 @@ TavoGoalsScreenController* OpenTabs(DriveShowContext& c, bool allClaimable = fal
         goals->OnGoalsTutorialWasShown();
         goals->OnGoalsAchievementsTutorialWasShown();
     }
-    if (ui->goalController) ui->DismissViewImmediately(ui->goalController.get());
-    auto* screen = ui->InstantiateMultiLayoutUI<TavoGoalsScreenController>(TABS_SCREEN);
-    if (!screen) return c.Fail("the tabbed goals screen does not load"), nullptr;
-    ui->goalController = Ref<KivoGoalsController>(screen);
+    // A plain goals screen opened earlier in this run would be shown again.
+    if (ui->goalController && !dynamic_cast<TavoGoalsScreenController*>(ui->goalController.get()))
+        ui->DismissViewImmediately(ui->goalController.get());
     ui->ShowGoalsUI();
+    auto* screen = dynamic_cast<TavoGoalsScreenController*>(ui->goalController.get());
+    if (!screen) return c.Fail("the goals screen is not the tabbed one"), nullptr;
     return screen;
 }
 }  // namespace
