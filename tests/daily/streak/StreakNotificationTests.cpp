@@ -10,6 +10,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "daily/streak/KivoDailyStreakNotificationData.h"
 #include "daily/streak/KivoStreakFreezeInventory.h"
+#include "daily/streak/TavoDailyStreakManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
@@ -334,4 +335,48 @@ TEST_F(StreakReminderTest, ANewDaysWinPutsTheShippedRemindersOnTheDevicesSchedul
     EXPECT_FALSE(firstIcon.empty());
     EXPECT_TRUE(files->Exists("Attachments/GoldBadgeWithNumber_badgeWithNumber.png"));
     EXPECT_EQ(streak->lastSavedGoldTextureInfo, "GoldBadgeWithNumber_4") << "tomorrow's number";
+}
+
+TEST_F(StreakReminderTest, ThePromptComesAtConfiguredStreaksOnceAndNeverOnNeighbouringDays) {
+    auto config = [](int32_t streak) {
+        auto c = DataAsset::Create<KivoStreakPopUpConfigData>();
+        c->streakCount = streak;
+        c->popupBodyText.setKeyText("Tavo.DAILY_STREAK_PROMPT_BODY_3");
+        return c;
+    };
+    streak->dailyStreakPopupConfig = {config(3), config(4)};
+    EXPECT_FALSE(streak->PassesStreakNotificationRules(3)) << "never won";
+
+    WinDaysAgo(2);
+    streak->LogDailyWinStreak(KivoDateTime::Now(), false, false);
+    ASSERT_EQ(streak->GetCurrentStreak(), 3);
+    EXPECT_TRUE(streak->AttemptToShowDailyStreakNotification());
+    EXPECT_EQ(streak->lastPopupStreakShown, 3);
+    EXPECT_EQ(streak->seenStreakPopUps, std::vector<int32_t>{3});
+    EXPECT_FALSE(streak->AttemptToShowDailyStreakNotification()) << "once per streak value";
+
+    // The next day at 4: the prompt for 3 came yesterday, so 4 waits; no game is won here either.
+    At(9, 10);
+    streak->LogDailyWinStreak(KivoDateTime::Now(), false, false);
+    EXPECT_FALSE(streak->PassesStreakNotificationRules(4));
+    EXPECT_FALSE(streak->AttemptToShowDailyStreakNotification());
+
+    // With the reminders' channel on there is nothing to ask.
+    streak->seenStreakPopUps.clear();
+    streak->lastPopupStreakShown = -1;
+    ASSERT_TRUE(streak->PassesStreakNotificationRules(4));
+    Permit();
+    EXPECT_FALSE(streak->AttemptToShowDailyStreakNotification());
+
+    EXPECT_EQ(KivoDailyStreakManager::GetStreakPopupName(7, false), "StreakPopup7Days");
+    EXPECT_EQ(KivoDailyStreakManager::GetStreakPopupName(7, true), "GenericNotificationReminder");
+}
+
+TEST_F(StreakReminderTest, TheCardGameStreakNamesWhatCountsUnderTheEndOfGameScreen) {
+    DestroyImmediate(&streak->node());
+    auto* tavo = Node::Create("TavoStreak")->AddComponent<TavoDailyStreakManager>();
+    EXPECT_EQ(tavo->dailyStreakEndResultText(), KivoLocalization::Get(LocKey::TavoKey("DAILY_STREAK_END_RESULT_GAME")));
+    tavo->firebaseDailySteakRoundActivationEnabled = true;
+    EXPECT_EQ(tavo->dailyStreakEndResultText(),
+              KivoLocalization::Get(LocKey::TavoKey("DAILY_STREAK_END_RESULT_ROUND")));
 }
