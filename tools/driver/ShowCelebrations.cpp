@@ -1,7 +1,14 @@
 // The celebration collection's screens, for `show` and the tour.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DriveCelebrations.h"
 #include "DriveShow.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "celebrations/collection/KivoWinningAnimationsDebugController.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -34,4 +41,51 @@ CORVANE_DRIVE_SHOW(celebrationUnlocked, "celebrations", "", "wait 5\npages", [](
     catalogue->unlockedWinningAnimations.Add("BounceTrail");
     ui->ShowWinAnimationCollectionPopup("BounceTrail");
     return ui->animationCollectionPopup || c.Fail("the popup did not open");
+});
+
+// Nothing in the game opens the debug screen: here it steps through the catalogue and plays the
+// named celebration over the table as `celebrate` does.
+CORVANE_DRIVE_SHOW(celebrationsDebug, "celebrations", "", "wait 5\npages", [](DriveShowContext& c) {
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    auto ui = KivoUIManager::instance();
+    if (!logic || !logic->winningAnimationsList || !ui) return c.Fail("the app has no table or UI manager");
+    auto* screen = ui->InstantiateMultiLayoutUI<KivoWinningAnimationsDebugController>(
+        std::string_view("celebrations/collection/WinningAnimationsDebug"));
+    if (!screen) return c.Fail("the debug screen did not load");
+    using Button = KivoWinningAnimationsDebugController::ButtonType;
+    auto names = std::make_shared<std::vector<std::string>>();
+    for (const auto& o : logic->winningAnimationsList->winningAnimationObjects)
+        if (o) names->push_back(o->name());
+    if (names->empty()) return c.Fail("the catalogue is empty");
+    auto index = std::make_shared<size_t>(0);
+    Ref<KivoWinningAnimationsDebugController> ref(screen);
+    auto show = [ref, names, index] {
+        if (!ref) return;
+        ref->SetAnimationName(names->at(*index));
+        ref->SetAnimationProgress(float(*index + 1) / float(names->size()));
+    };
+    screen->SetButtonAction(Button::Next, [names, index, show] {
+        *index = (*index + 1) % names->size();
+        show();
+    });
+    screen->SetButtonAction(Button::Previous, [names, index, show] {
+        *index = (*index + names->size() - 1) % names->size();
+        show();
+    });
+    screen->SetButtonAction(Button::PlayStop, [names, index] {
+        nlohmann::ordered_json out;
+        std::string error;
+        DriveCelebrations::Celebrate(names->at(*index), out, error);
+    });
+    screen->SetButtonAction(Button::Exit, [ref] {
+        // The screen's own dismiss hook does nothing: its opener takes it away.
+        if (auto ui = KivoUIManager::instance(); ui && ref)
+            ui->DismissView(ref.get(), {}, [ref] {
+                if (ref) Destroy(&ref->node());
+            });
+    });
+    show();
+    ui->ShowView(screen);
+    return true;
 });
