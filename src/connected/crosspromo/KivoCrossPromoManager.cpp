@@ -267,7 +267,12 @@ void KivoCrossPromoManager::TryPopulateAndSendHardcodedQNXLink(const std::string
     SendTrackerRequest(out);
 }
 
-bool KivoCrossPromoManager::IsSendableUrl(std::string_view url) { return IsHttpUrl(url); }
+bool KivoCrossPromoManager::IsSendableUrl(std::string_view url) {
+    if (!IsHttpUrl(url) || HostOf(url).empty()) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c == 0x7F) return false;
+    return true;
+}
 
 void KivoCrossPromoManager::SendTrackerRequest(const std::string& url) {
     if (!IsSendableUrl(url)) {
