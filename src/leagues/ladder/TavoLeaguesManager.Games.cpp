@@ -17,6 +17,7 @@
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 
@@ -112,6 +113,8 @@ void TavoLeaguesManager::OnLeaguesGameWon() {
 void TavoLeaguesManager::OnLeaguesGameLost() {
     if (IsDynamicDifficultyEnabled() && dynamicDifficultyManager) dynamicDifficultyManager->OnLeaguesGameLost();
     if (isSpecialOpponentCapabilityEnabled()) specialOpponentManager->OnLeaguesGameLost();
+    // Losses in a ruleset the user switched to lead to the suggestion to switch back.
+    if (isRulesetCapabilityEnabled()) rulesetManager->IncrementLossesInCurrentRuleset();
     int opponent = FirstRegularOpponentId(*this);
     if (opponent != -1) lastMatchResult.SetWinner(false, opponent);
 }
