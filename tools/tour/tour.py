@@ -51,12 +51,16 @@ def screens(build):
 
 
 def settings_for(gates, folder):
-    """A user settings file that opens the screen's gates (remoteConfig values), or None."""
+    """A user settings file that opens the screen's gates, or None. Gates are remoteConfig
+    values, except "_settings", an object laid over the settings' root."""
     if not gates:
         return None
+    gates = dict(gates)
+    root = dict(gates.pop("_settings", {}))
+    root["remoteConfig"] = {**root.get("remoteConfig", {}), **gates}
     fd, path = tempfile.mkstemp(suffix=".json", dir=folder)
     with os.fdopen(fd, "w", encoding="utf-8") as f:
-        json.dump({"remoteConfig": gates}, f)
+        json.dump(root, f)
     return path
 
 
