@@ -2,21 +2,28 @@
 
 #include <cmath>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/crosspromo/ui/KivoCrossPromoButton.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "daily/streak/KivoDailyStreakUITracker.h"
+#include "engine/base/Random.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -47,8 +54,19 @@ REFLECT(KivoResultsController) {
 
 void KivoResultsController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
     usingAlternatePrefabs = false;
-    // TODO(connected): swap in alternatePrefabsForCrossPromoTraySupport when the cross-promotion manager asks for
-    // the alternate screen and the results tray is ready; without that manager the normal layouts stay
+    if (UseAlternatePrefabs())
+        for (const Shared<Template>& alternate : alternatePrefabsForCrossPromoTraySupport) {
+            const KivoResultsElements* swap = TemplateElement(alternate);
+            if (!swap) continue;
+            for (Shared<Template>& prefab : layoutPrefabs) {
+                const KivoResultsElements* element = TemplateElement(prefab);
+                if (!element || element->layoutType().device != swap->layoutType().device ||
+                    element->layoutType().orientation != swap->layoutType().orientation)
+                    continue;
+                prefab = alternate;
+                usingAlternatePrefabs = true;
+            }
+        }
     KivoMultiLayoutUI::Init(currentLayout, supportedLayouts);
     ForEachLayout([this](KivoResultsElements& e) {
         e.InitElements();
@@ -56,9 +74,15 @@ void KivoResultsController::Init(const KivoLayout* currentLayout, const KivoLayo
         if (e.buttonTwo) e.buttonTwo->onClick.AddListener({this, &KivoResultsController::OnButtonTwoPressed});
     });
     if (background) backgroundColor = background->color();
-    // TODO(connected): show and initialise the promotion button where a layout's button reports ready
-    ForEachLayout([](KivoResultsElements& e) {
-        if (e.crossPromoButtonContainer) e.crossPromoButtonContainer->SetActive(false);
+    const bool promotionReady = AnyPromotionButtonReady();
+    ForEachLayout([promotionReady](KivoResultsElements& e) {
+        if (promotionReady && e.crossPromoButtonContainer && e.crossPromoButton) {
+            e.crossPromoButtonContainer->SetActive(true);
+            e.crossPromoButton->node().SetActive(true);
+            e.crossPromoButton->Init();
+        } else if (e.crossPromoButtonContainer) {
+            e.crossPromoButtonContainer->SetActive(false);
+        }
     });
     if (KivoResultsElements* current = currentlyDisplayedElement()) current->PlaceLeaderboardButton();
     timeLeftLabelString = KivoLocalization::Get(TIME_LEFT_PREFIX);
@@ -121,8 +145,13 @@ void KivoResultsController::ViewWillBeShown() {
         gm->AddFrameRateLimiterBlocker({this, &KivoResultsController::ResultsFrameRateBlocker});
         blockerRegistered_ = true;
     }
-    // TODO(connected): attach the UI manager's results tray and lift the contents by half its height where the
-    // layout supports it
+    if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray(); tray && tray->IsResultScreenTrayReady()) {
+        tray->AttachCrossPromoTray();
+        if (CurrentLayoutSupportsTray()) {
+            LiftContentsForTray(*tray);
+            tray->SetTrayOpenAnimTypeSelector(SelectResultsCrossPromoTrayOpenAnimType);
+        }
+    }
     const bool tablet = ui && ui->isTablet();
     ForEachLayout([tablet](KivoResultsElements& e) {
         e.SetNextDealButtonImage(tablet ? ButtonImages::GreenTab : ButtonImages::GreenPhone);
@@ -133,6 +162,11 @@ void KivoResultsController::ViewWasShown() {
     StopBackgroundFade();
     SetNextDealButtonFlashing(true);
     ForEachLayout([](KivoResultsElements& e) { e.StartRecordStars(); });
+    if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray();
+        tray && tray->IsResultScreenTrayReady() && CurrentLayoutSupportsTray()) {
+        tray->UpdateTrayOpenedPosition(false);
+        tray->OpenCrossPromoTray(false);
+    }
     const std::vector<Ref<Component>> contents = _modularContents;
     for (const Ref<Component>& content : contents)
         if (auto* modular = dynamic_cast<IModularContent*>(content.get())) modular->ContainerWasShown(*this);
@@ -141,8 +175,19 @@ void KivoResultsController::ViewWasShown() {
 void KivoResultsController::ViewWillBeDismissed() {
     if (background) StartBackgroundFade(background->color(), Color(0, 0, 0, 0));
     SetNextDealButtonFlashing(false);
-    // TODO(connected): record the promotion impressions, log "CongratsCrossPromotionShown" and reload the
-    // promotions when a layout's button was ready; detach the results tray
+    if (AnyPromotionButtonReady()) {
+        std::vector<Ref<KivoCrossPromoButton>> shown;
+        ForEachLayout([&shown](KivoResultsElements& e) {
+            if (e.node().activeInHierarchy() && e.crossPromoButton) shown.push_back(e.crossPromoButton);
+        });
+        for (const Ref<KivoCrossPromoButton>& button : shown)
+            if (button) button->ImpressionAction();
+        KivoAnalyticsManager::LogEvent(1, "CongratsCrossPromotionShown");
+        if (Ref<KivoCrossPromoManager> manager = KivoCrossPromoManager::instance())
+            for (const Ref<KivoCrossPromoButton>& button : shown)
+                if (button) manager->ReloadCrossPromoAd(button->crossPromoTag);
+    }
+    if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray()) tray->DetachCrossPromoTray();
     const std::vector<Ref<Component>> contents = _modularContents;
     for (const Ref<Component>& content : contents)
         if (auto* modular = dynamic_cast<IModularContent*>(content.get())) modular->ContainerWillBeDismissed(*this);
@@ -193,7 +238,15 @@ void KivoResultsController::StopBackgroundFade() {
 void KivoResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
     if (KivoResultsElements* current = currentlyDisplayedElement()) current->PlaceLeaderboardButton();
-    // TODO(connected): reposition the attached results tray and show it only where the layout supports it
+    if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray();
+        tray && tray->IsResultScreenTrayReady() && tray->trayIsAttached()) {
+        const bool supported = CurrentLayoutSupportsTray();
+        if (supported) {
+            tray->UpdateTrayOpenedPosition(false);
+            LiftContentsForTray(*tray);
+        }
+        tray->UpdateCrossPromoTrayVisibility(supported);
+    }
 }
 
 bool KivoResultsController::HandleBackButtonPressed() {
@@ -308,8 +361,59 @@ Vector2 KivoResultsController::GetResultsPromoImageSize(int32_t device) const {
     return size;
 }
 
-void KivoResultsController::SetCrossPromoTrayAutoScrolling(bool) {
-    // TODO(connected): forwards to the UI manager's results tray when it exists
+void KivoResultsController::SetCrossPromoTrayAutoScrolling(bool on) {
+    if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray()) tray->SetAutoScrolling(on);
+}
+
+void KivoResultsController::SetTrayOpenAnimTypeSelector(ResultsTrayOpenAnimTypeSelector selector) {
+    if (KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray())
+        tray->SetTrayOpenAnimTypeSelector(std::move(selector));
+}
+
+ResultsTrayOpenAnimType KivoResultsController::SelectResultsCrossPromoTrayOpenAnimType(
+    KivoCrossPromoTrayScrollingResultsElement&) {
+    Random random(static_cast<uint64_t>(Time::frameCount()));
+    return random.Range(0, 2) == 0 ? ResultsTrayOpenAnimType::Bounce : ResultsTrayOpenAnimType::Scroll;
+}
+
+KivoCrossPromoResultScreenTray* KivoResultsController::resultsScreenCrossPromoTray() const {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui ? ui->resultsScreenCrossPromoTray.get() : nullptr;
+}
+
+bool KivoResultsController::UseAlternatePrefabs() const {
+    Ref<KivoCrossPromoManager> manager = KivoCrossPromoManager::instance();
+    if (!manager || !manager->useAlternateResultScreenUIForCrossPromoTray ||
+        alternatePrefabsForCrossPromoTraySupport.empty())
+        return false;
+    KivoCrossPromoResultScreenTray* tray = resultsScreenCrossPromoTray();
+    if (!tray || !tray->IsResultScreenTrayReady()) return false;
+    return KivoUIManagerBase::currentLayout().device != static_cast<int32_t>(LayoutDevices::Phone) ||
+           KivoUtil::GetScreenAspectRatio() >= GAME_RESULTS_TRAY_SMALL_PHONE_CUTOFF;
+}
+
+bool KivoResultsController::CurrentLayoutSupportsTray() const {
+    const KivoLayout& layout = KivoUIManagerBase::currentLayout();
+    if (KivoLayout::IsMatch(layout.device, static_cast<int32_t>(LayoutDevices::Tablet))) return true;
+    if (layout.orientation != static_cast<int32_t>(LayoutOrientations::Portrait)) return usingAlternatePrefabs;
+    const float width = static_cast<float>(Camera::screenWidth());
+    return width > 0 && static_cast<float>(Camera::screenHeight()) / width >= GAME_RESULTS_TRAY_SMALL_PHONE_CUTOFF;
+}
+
+bool KivoResultsController::AnyPromotionButtonReady() {
+    bool ready = false;
+    ForEachLayout([&ready](KivoResultsElements& e) {
+        if (e.node().activeInHierarchy() && e.crossPromoButton && e.crossPromoButton->IsCrossPromoButtonReady())
+            ready = true;
+    });
+    return ready;
+}
+
+void KivoResultsController::LiftContentsForTray(KivoCrossPromoResultScreenTray& tray) {
+    KivoResultsElements* current = currentlyDisplayedElement();
+    if (!current || !current->contentsContainer) return;
+    const Vector2 at = current->contentsContainer->anchoredPosition();
+    current->contentsContainer->setAnchoredPosition({at.x, tray.GetResultsTrayHeight(true) / 2});
 }
 
 // ---------------------------------------------------------------- inserted content

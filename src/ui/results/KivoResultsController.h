@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "engine/base/Delegate.h"
 #include "ui/results/KivoResultsElements.h"
 #include "ui/views/KivoMultiLayoutUI.h"
@@ -47,6 +48,7 @@ class KivoResultsController : public KivoMultiLayoutUI<KivoResultsElements>, pub
     float approxSecondsToRefreshTime = std::numeric_limits<float>::max();
     std::vector<Shared<Template>> alternatePrefabsForCrossPromoTraySupport;
     bool usingAlternatePrefabs = false;
+    KivoCrossPromoResultScreenTray* resultsScreenCrossPromoTray() const;
     /// The inserted content components, each also an IModularContent.
     std::vector<Ref<Component>> _modularContents;
 
@@ -77,6 +79,10 @@ class KivoResultsController : public KivoMultiLayoutUI<KivoResultsElements>, pub
     /// The largest promotion image over the templates of that device.
     Vector2 GetResultsPromoImageSize(int32_t device) const;
     void SetCrossPromoTrayAutoScrolling(bool on);
+    void SetTrayOpenAnimTypeSelector(ResultsTrayOpenAnimTypeSelector selector);
+    /// Bounce or glide, evenly, drawn from the frame count.
+    static ResultsTrayOpenAnimType SelectResultsCrossPromoTrayOpenAnimType(
+        KivoCrossPromoTrayScrollingResultsElement& tray);
     bool ResultsFrameRateBlocker() { return true; }
 
     /// Inserts a feature's content into one section of every layout; a copy carrying a `T` that is
@@ -108,5 +114,10 @@ class KivoResultsController : public KivoMultiLayoutUI<KivoResultsElements>, pub
     void StartBackgroundFade(const Color& from, const Color& to);
     void StopBackgroundFade();
     void RemoveBlocker();
+    /// Whether the shown layout has room for the results tray.
+    bool CurrentLayoutSupportsTray() const;
+    bool UseAlternatePrefabs() const;
+    bool AnyPromotionButtonReady();
+    void LiftContentsForTray(KivoCrossPromoResultScreenTray& tray);
     bool blockerRegistered_ = false;
 };

@@ -1,4 +1,5 @@
 #include "ui/results/KivoResultsElements.h"
+#include "connected/crosspromo/ui/KivoCrossPromoButton.h"
 
 #include "daily/streak/KivoDailyStreakUITracker.h"
 #include "engine/render/Texture.h"
@@ -59,6 +60,7 @@ REFLECT(KivoResultsElements) {
     r.Field("textCountdownTimer", &E::textCountdownTimer);
     r.Field("puzzlePieceTimerContainer", &E::puzzlePieceTimerContainer);
     r.Field("crossPromoButtonContainer", &E::crossPromoButtonContainer);
+    r.Field("crossPromoButton", &E::crossPromoButton);
     r.Field("brainTrainingShouldRecenterHeaderGraphicContainer", &E::brainTrainingShouldRecenterHeaderGraphicContainer);
     r.Field("brainTrainingShouldSetHeightOfHeaderGraphicContainer",
             &E::brainTrainingShouldSetHeightOfHeaderGraphicContainer);
@@ -308,8 +310,7 @@ bool KivoResultsElements::IsJigsawResultsButtonFlashing() const {
 }
 
 Vector2 KivoResultsElements::GetCrossPromoResultsImageSize() const {
-    // TODO(connected): the promotion button's image size; a layout without the button has none
-    return {};
+    return crossPromoButton ? crossPromoButton->GetCrossPromoImageSize() : Vector2{};
 }
 
 void KivoResultsElements::OnDestroyed() {

@@ -9,6 +9,7 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
 
+class KivoCrossPromoButton;
 class Button;
 class Image;
 class KivoDailyStreakUITracker;
@@ -96,6 +97,7 @@ class KivoResultsElements : public KivoMultiLayoutElementBase {
     Ref<Label> textCountdownTimer;
     Ref<Node> puzzlePieceTimerContainer;
     Ref<Node> crossPromoButtonContainer;
+    Ref<KivoCrossPromoButton> crossPromoButton;
     bool brainTrainingShouldRecenterHeaderGraphicContainer = false;
     bool brainTrainingShouldSetHeightOfHeaderGraphicContainer = false;
     float brainTrainingHeaderGraphicContainerHeight = 1275;
