@@ -520,10 +520,12 @@ bool Driver::PlayOneStep() {
     // The leagues hub goes on by its Play button, once its end-of-game animations hand it back.
     if (!move.bidding && tapNode("play")) return true;
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
-    // box to tick, which would only flip and leave the view up, nor a help that opens over the view.
+    // box to tick, which would only flip and leave the view up, nor a help that opens over the view, nor the
+    // hub's ruleset pill, whose selection would cover Play.
     for (const ScreenItem* b : offered) {
         if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton" ||
-            b->node == "checkBox" || b->node == "info" || b->node == "help" || b->node == "titleButton")
+            b->node == "checkBox" || b->node == "info" || b->node == "help" || b->node == "titleButton" ||
+            b->node == "pill")
             continue;
         if (move.bidding) continue;
         return tapItem(*b);
