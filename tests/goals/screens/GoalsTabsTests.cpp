@@ -42,10 +42,10 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBadge.h"
-#include "util/links/KivoLinkManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
 #include "ui/widgets/toggles/KivoToggleGroup.h"
+#include "util/links/KivoLinkManager.h"
 
 namespace {
 class TabsDefinitions : public KivoLazyLoadingDefinitions {
