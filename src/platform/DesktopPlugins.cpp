@@ -286,7 +286,11 @@ struct PickerState {
     std::string outputFileName;
     int maxSize = 4096;
     bool hostListening = false;
+    // Without a file dialog the pick waits for a dropped file, but not for ever: its spinner blocks the app.
+    double dropDeadline = -1;
 };
+
+constexpr double DROP_WAIT_SECONDS = 120;
 
 PickerState& Picker() {
     static PickerState state;
@@ -295,6 +299,7 @@ PickerState& Picker() {
 
 void AnswerPicker(std::string method, std::string text) {
     Picker().waiting = false;
+    Picker().dropDeadline = -1;
     JavaBridge::SendMessage(std::string(ANSWER_OBJECT), std::move(method), std::move(text));
 }
 
@@ -405,6 +410,17 @@ void TakePickedImage(const std::string& chosen) {
     AnswerPicker("OnImagePickerSucceeded", files->PathOf(source) + ",-," + files->PathOf(previewName));
 }
 
+/// The desktop's file dialog for pictures, or nothing when none is installed.
+std::vector<std::string> FileDialogCommand(const std::string& title) {
+    if (DesktopDevice::HasProgram("zenity"))
+        return {"zenity", "--file-selection", "--title=" + title, "--file-filter=Images | *.png *.jpg *.jpeg"};
+    if (DesktopDevice::HasProgram("kdialog")) {
+        const char* home = std::getenv("HOME");
+        return {"kdialog", "--title", title, "--getopenfilename", home ? home : ".", "Images (*.png *.jpg *.jpeg)"};
+    }
+    return {};
+}
+
 void ShowImagePicker(const JavaArgs& a) {
     std::string title = Arg(a, 0).AsString();
     Picker().waiting = true;
@@ -414,11 +430,16 @@ void ShowImagePicker(const JavaArgs& a) {
         host->onFileDropped.AddUnique(Delegate<void(const std::string&)>::Unowned(&DesktopPlugins::OnFileDropped));
         Picker().hostListening = true;
     }
-    if (!DesktopDevice::HasProgram("zenity")) return;  // the next dropped file answers
-    std::thread([title] {
+    std::vector<std::string> dialog = FileDialogCommand(title);
+    if (dialog.empty()) {
+        // The next dropped file answers.
+        Picker().dropDeadline = Clock::current().RealtimeSeconds() + DROP_WAIT_SECONDS;
+        return;
+    }
+    Picker().dropDeadline = -1;
+    std::thread([dialog] {
         std::string chosen;
-        int status = DesktopDevice::RunForOutput(
-            {"zenity", "--file-selection", "--title=" + title, "--file-filter=Images | *.png *.jpg *.jpeg"}, chosen);
+        int status = DesktopDevice::RunForOutput(dialog, chosen);
         while (!chosen.empty() && (chosen.back() == '\n' || chosen.back() == '\r')) chosen.pop_back();
         MainThread::Post([status, chosen] {
             if (status == 0 && !chosen.empty()) return TakePickedImage(chosen);
@@ -488,6 +509,7 @@ Shared<JavaObject> MakeNotificationService() {
 }
 
 void TickNotifications() {
+    DesktopPlugins::EndStalePick();
     static double lastCheck = -1;
     double now = Clock::current().RealtimeSeconds();
     if (lastCheck >= 0 && now >= lastCheck && now - lastCheck < 1.0) return;
@@ -564,6 +586,14 @@ int DesktopPlugins::ShowDueNotifications() {
 }
 
 void DesktopPlugins::OnFileDropped(const std::string& path) { TakePickedImage(path); }
+
+bool DesktopPlugins::EndStalePick() {
+    PickerState& picker = Picker();
+    if (!picker.waiting || picker.dropDeadline < 0 || Clock::current().RealtimeSeconds() < picker.dropDeadline)
+        return false;
+    AnswerPicker("OnImagePickerFailed", "No photo was dropped on the window");
+    return true;
+}
 
 void DesktopPlugins::Install() {
     Picker() = PickerState();

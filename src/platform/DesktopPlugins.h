@@ -13,6 +13,8 @@ class DesktopPlugins {
     static void Install();
     /// A file dropped on the window: the photo picker's answer while it waits for one.
     static void OnFileDropped(const std::string& path);
+    /// Ends a pick that has waited too long for a dropped file (without a file dialog); true when it did.
+    static bool EndStalePick();
     /// The file in the data folder that keeps the scheduled notifications and their channels.
     static constexpr const char* NOTIFICATIONS_FILE = DesktopNotifications::FILE_NAME;
     /// Shows the scheduled notifications whose time has come (by the engine's clock) and moves

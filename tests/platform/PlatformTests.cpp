@@ -259,6 +259,27 @@ TEST_F(BridgeTest, ThePhotoPickerHandsOverCopiesInsideTheCacheFolder) {
     EXPECT_EQ(heard.back().second, "The picked photo is too large");
 }
 
+TEST_F(BridgeTest, WithoutAFileDialogAPickWaitsForADroppedFileOnlySoLong) {
+    if (DesktopDevice::HasProgram("zenity") || DesktopDevice::HasProgram("kdialog"))
+        GTEST_SKIP() << "a real file dialog would open";
+    auto clock = std::make_shared<ManualClock>(DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
+    Clock::Set(clock);
+    struct Owner : Lifetime {
+    } owner;
+    std::vector<std::string> heard;
+    JavaBridge::SetReceiver(
+        "GameManager", {&owner, [&](const std::string& m, const std::string& t) { heard.push_back(m + ":" + t); }});
+    JavaBridge::CallStatic("com.quenby.kivonativeandroidutils.KivoImagePicker", "Show", {"Pick", int32_t(64), "x"});
+    clock->AdvanceSeconds(100);
+    EXPECT_FALSE(DesktopPlugins::EndStalePick());
+    clock->AdvanceSeconds(30);
+    EXPECT_TRUE(DesktopPlugins::EndStalePick());
+    EXPECT_FALSE(DesktopPlugins::EndStalePick()) << "it ends once";
+    MainThread::RunPending();
+    EXPECT_EQ(heard, std::vector<std::string>{"OnImagePickerFailed:No photo was dropped on the window"});
+    Clock::Set(nullptr);
+}
+
 TEST_F(BridgeTest, ScheduledNotificationsAreKeptOnDiskAndShownOnceDue) {
     auto clock = std::make_shared<ManualClock>(DateTime(2026, 3, 1, 9, 0, 0, DateTimeKind::Utc));
     Clock::Set(clock);
