@@ -5,10 +5,9 @@
 
 #include "engine/base/EnumNames.h"
 #include "engine/base/Shared.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
 #include "util/assets/KivoAssetDefinitions.h"
-
-class Texture;
 
 enum class TesselCrossPromoEntryPoint : int32_t { Popup = 0, ResultsTray = 1 };
 ENUM_NAMES(TesselCrossPromoEntryPoint, Popup, ResultsTray)
