@@ -143,7 +143,7 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
     lastSerializedActiveGameData = CreateSerializedDataFromCurrentState();
     StartNewGameFromData(*lastSerializedActiveGameData, mode == GameMode::Online);
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->UpdateEmoteMenuIndicators(false);
-    // TODO(connected): tell the play menu's cross-promotion that a new game started.
+    // TODO(game): CorvaneCrossPromoPlayMenuManager::OnNewGameStarted, when the game's play-menu promotion exists.
 }
 
 void CorvaneGameLogic::DealNewLeaguesGame() {
