@@ -12,6 +12,7 @@
 #include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "connected/crosspromo/KivoCrossPromoSpotData.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoDateTime.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "util/core/KivoUtil.h"
 
@@ -227,6 +228,36 @@ TEST_F(CrossPromoManagerTest, EndpointPlaceholdersAndTheTrayBadge) {
     manager->currentTrayBadgeId = "b2";
     manager->lastUsedTrayBadgeId = "b2";
     EXPECT_FALSE(manager->ShouldBadgeCrossPromoTray()) << "the badge already cleared";
+}
+
+TEST_F(CrossPromoManagerTest, AResumeDownloadsAgainOnlyAfterItsPause) {
+    Start();
+    ASSERT_TRUE(Pump([&] { return manager->lastSuccessfulSync != DateTime::MinValue; }));
+    manager->clickActionLock = true;
+    manager->OnPause(true);
+    EXPECT_FALSE(manager->clickActionLock);
+    // A resume asks again only with a network: 12 hours after a success, or 10 minutes after an
+    // attempt that never succeeded.
+    const bool online = KivoUtil::IsInternetAvailable();
+    struct Step {
+        std::function<void()> arrange;
+        int requests;
+    } steps[] = {
+        {[&] { clock_->Advance(TimeSpan::FromHours(11)); }, 1},
+        {[&] { clock_->Advance(TimeSpan::FromHours(2)); }, online ? 2 : 1},
+        {[&] {
+             manager->lastSuccessfulSync = DateTime::MinValue;
+             manager->lastAttemptedSync = KivoDateTime::Now() - TimeSpan::FromMinutes(9);
+         },
+         online ? 2 : 1},
+        {[&] { manager->lastAttemptedSync = KivoDateTime::Now() - TimeSpan::FromMinutes(11); }, online ? 3 : 1},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i) {
+        steps[i].arrange();
+        manager->OnPause(false);
+        Pump([&] { return backend->Count("/cpx") >= steps[i].requests + 1; }, 0.3);
+        EXPECT_EQ(backend->Count("/cpx"), steps[i].requests) << "step " << i;
+    }
 }
 
 }  // namespace
