@@ -35,6 +35,7 @@
 #include "services/net/KivoNetworkingManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -438,6 +439,39 @@ TEST_F(CrossPromoPlacementsTest, AReadyButtonFollowsAReassignmentAndLetsGoWhenDe
     Step();
     EXPECT_LT(manager->CrossPromoAdReady.listenerCount(), listeners);
     manager->ReassignAllQnxAdTags();
+}
+
+TEST_F(CrossPromoPlacementsTest, EachToolbarOpeningTakesTheNextOrderOnceAndHidesPromotionsItDropped) {
+    manager->midSessionTrayVariationSupported = true;
+    manager->_cachedEndpointUrl = backend->Url("/cpx?promotionordering=1");
+    manager->toolbarCrossPromoTrayVariations = KivoCrossPromoManager::CrossPromoTrayVariationConfig(
+        std::vector<CrossPromoTrayPromotionOrdering>{{{3, 1}}, {{1, 2, 3}}});
+    Node* made = Instantiate(Template::Load("ui/menus/Toolbar"), &ui->node());
+    auto* toolbar = made->GetComponent<KivoToolbarController>();
+    const KivoLayout portrait(1, 1, -1, -1), phones(1, -1, -1, -1);
+    toolbar->Init(&portrait, &phones);
+    ASSERT_EQ(toolbar->instancedLayouts.size(), 2u) << "a phone holds both of its layouts";
+    toolbar->SetupCrossPromoTray(true);
+    ASSERT_TRUE(toolbar->IsCrossPromoTrayReady());
+
+    // Two layouts, one opening: the first order is taken, once.
+    toolbar->ToggleCrossPromoTray();
+    EXPECT_EQ(manager->toolbarCrossPromoTrayVariations.currentIndex, 1);
+    std::vector<int> ids;
+    for (const auto& p : manager->trayPromos) ids.push_back(p->id);
+    EXPECT_EQ(ids, (std::vector<int>{3, 1}));
+    EXPECT_TRUE(manager->ShouldTrayResetScrollPositionOnOpen(false));
+    Steps(0.4f);
+    // The tags that lost their promotion raised nothing; the opening hid their buttons.
+    auto* tray = dynamic_cast<KivoCrossPromoTrayScrolling*>(toolbar->currentlyDisplayedElement()->crossPromoTray.get());
+    ASSERT_NE(tray, nullptr);
+    EXPECT_EQ(ShownTitles(tray->crossPromoButtons), (std::vector<std::string>{"Harrow", "Quillfen"}));
+
+    toolbar->ForceAllCrossPromoTraysClosed();
+    Steps(0.4f);
+    EXPECT_FALSE(toolbar->IsCrossPromoTrayOpen());
+    toolbar->ToggleCrossPromoTray();
+    EXPECT_EQ(manager->toolbarCrossPromoTrayVariations.currentIndex, 2);
 }
 
 TEST_F(CrossPromoPlacementsTest, AReversedSlideGoesBackFromWhereItStoodAndAClosingTrayIsNotReopened) {
