@@ -2,7 +2,10 @@
 // badge, its presentation ending in the hub.
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsBadgeArchives.h"
 #include "leagues/seasons/TavoLeaguesSeasonsFTUEController.h"
@@ -13,7 +16,9 @@
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
+#include "leagues/ui/TavoLeaguesTravelAnimationBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "leagues/ui/badges/TavoLeaguesBadgeCollectionController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -210,19 +215,60 @@ void TavoLeaguesSeasonsManager::ShowSeasonsBadgeAwardedPopup(
     ui->ShowView(popup);
 }
 
-void TavoLeaguesSeasonsManager::OnSeasonsBadgeAwardedPopupCompleted(TavoLeaguesBadge*,
-                                                                    const Shared<TavoLeaguesSeasonsMonthArchive>&, int,
-                                                                    const Action& onAnimationCompletedHandler) {
-    // TODO(leagues): the flying badge (InitiateBadgeTransitionWithOriginBadge) into the badge collection popup
-    // (ShowSeasonsBadgeCollectionUI), then the collection's genie into the hub's season badge, once both exist;
-    // until then the hub is refreshed and its chain goes on
-    if (TavoLeaguesUIManager* leaguesUI = LeaguesUI()) {
-        if (IsHubShowing())
-            leaguesUI->RefreshHubUI(false, false);
-        else
-            leaguesUI->ShowLeaguesHubUI(false, false, false);
+void TavoLeaguesSeasonsManager::OnSeasonsBadgeAwardedPopupCompleted(
+    TavoLeaguesBadge* badge, const Shared<TavoLeaguesSeasonsMonthArchive>& lastEarnedMonth, int year,
+    const Action& onAnimationCompletedHandler) {
+    TavoLeaguesUIManager* leaguesUI = LeaguesUI();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    auto showHub = [] {
+        if (TavoLeaguesUIManager* l = LeaguesUI()) {
+            if (IsHubShowing())
+                l->RefreshHubUI(false, false);
+            else
+                l->ShowLeaguesHubUI(false, false, false);
+        }
+    };
+    TavoLeaguesBadgeCollectionController* collection =
+        leaguesUI && ui && lastEarnedMonth ? leaguesUI->leaguesSeasonBadgeCollectionPopup() : nullptr;
+    // Without the collection the badge has nowhere to fly: the hub is brought up to date and its chain goes on.
+    if (!collection) {
+        showHub();
+        DelegateExtensions::InvokeNullCheck(onAnimationCompletedHandler);
+        return;
     }
-    DelegateExtensions::InvokeNullCheck(onAnimationCompletedHandler);
+    if (!leaguesAnimatedLeaguesBadge) {
+        const TavoLeaguesLazyLoadingDefinitions* defs = TavoLeaguesUIManager::GetPrefabDefinitions();
+        Shared<Template> prefab = defs ? defs->GetLeaguesAnimatedLeaguesBadgePrefab() : nullptr;
+        Node* made = prefab ? Instantiate(prefab, &collection->node()) : nullptr;
+        leaguesAnimatedLeaguesBadge = Ref<TavoLeaguesTravelAnimationLeaguesBadge>(
+            made ? made->GetComponent<TavoLeaguesTravelAnimationLeaguesBadge>() : nullptr);
+    }
+    TavoLeaguesTravelAnimationLeaguesBadge* flying = leaguesAnimatedLeaguesBadge.get();
+    if (flying) flying->InitiateBadgeTransitionWithOriginBadge(badge, *lastEarnedMonth);
+    leaguesUI->ShowSeasonsBadgeCollectionUI(year, true);
+    if (flying) flying->ForceBadgeToTop();
+    Ref<TavoLeaguesBadgeCollectionController> shown = collection;
+    collection->SetupLeaguesBadgeTransitionAnimationForBadgeCollection(
+        year, static_cast<int>(lastEarnedMonth->month), flying, [this, shown, showHub, onAnimationCompletedHandler] {
+            // Landed: its month's tile shows the badge from now on.
+            if (leaguesAnimatedLeaguesBadge) leaguesAnimatedLeaguesBadge->SetBadgeActive(false);
+            Ref<KivoUIManager> u = KivoUIManager::instance();
+            TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+            TavoLeaguesUIManager* l = LeaguesUI();
+            TavoLeaguesHubController* hub = l ? l->leaguesHubController() : nullptr;
+            TavoLeaguesHubElements* hubLayout = hub ? hub->currentlyDisplayedElement() : nullptr;
+            RectTransform* target = hubLayout ? hubLayout->GetSeasonBadgeTransform() : nullptr;
+            TavoLeaguesAudioHooks* hooks = leagues ? leagues->GetAudioHooks() : nullptr;
+            if (!u || !shown) {
+                showHub();
+                DelegateExtensions::InvokeNullCheck(onAnimationCompletedHandler);
+                return;
+            }
+            u->DismissViewWithGenieEffect(
+                shown.get(), target,
+                [onAnimationCompletedHandler] { DelegateExtensions::InvokeNullCheck(onAnimationCompletedHandler); },
+                hooks ? &hooks->seasonsAnimationBadgeCollectionHides : nullptr, showHub);
+        });
 }
 
 void TavoLeaguesSeasonsManager::HandleScreenResize(const KivoLayout& layout) {

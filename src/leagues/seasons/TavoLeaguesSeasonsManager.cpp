@@ -136,7 +136,6 @@ void TavoLeaguesSeasonsManager::InitUI() {
     if (!defs || !defs->shouldInstantiateAtStartup) return;
     if (defs->GetSeasonsStartEndPrefab()) leaguesSeasonsStartEndController();
     if (defs->GetSeasonsSummaryTextAnimationPrefab()) leaguesSeasonsSummaryTextAnimationController();
-    // TODO(leagues): the flying badge too, once it can start from a badge (InitiateBadgeTransitionWithOriginBadge)
 }
 
 void TavoLeaguesSeasonsManager::LoadFirebaseRemoteCallback(bool) {
@@ -504,8 +503,10 @@ bool TavoLeaguesSeasonsManager::AttemptBadgeRestoreFromUrl(const std::map<std::s
                     "Skipping Seasons Badges Restore: Trying to add series when champions feature isn't available");
                 return false;
             }
-            // TODO(leagues): the number of champions tier definitions once the champions tiers exist
-            const int championsTiers = 0;
+            const int championsTiers =
+                leagues->leaguesConfiguration
+                    ? static_cast<int>(leagues->leaguesConfiguration->championsTierDefinitions().size())
+                    : 0;
             if (*tier < 1 || *tier > championsTiers) {
                 KivoLogger::LogErrorFormat(
                     "Skipping Seasons Badges Restore: Champions tier out of range {0} expecting less than {1}", *tier,

@@ -18,6 +18,7 @@ class TavoLeaguesBadge;
 class TavoLeaguesSeasonsMonthArchive;
 class TavoLeaguesSeasonsStartEndController;
 class TavoLeaguesSeasonsSummaryTextAnimationController;
+class TavoLeaguesTravelAnimationLeaguesBadge;
 
 /// What a season change did. All fields at their defaults: the first season has just begun.
 class TavoLeaguesSeasonsChangeResult {
@@ -67,6 +68,8 @@ class TavoLeaguesSeasonsManager : public KivoINotificationProvider {
     bool hasSeenFTUESeasonsPopup = false;
     bool needsToSeeSeasonsResetRemovalPopup = false;
     bool firebaseAppSupportsSeasons = false;
+    /// The badge that flies into the collection; the hub cancels and destroys it when it closes.
+    Ref<TavoLeaguesTravelAnimationLeaguesBadge> leaguesAnimatedLeaguesBadge;
     int firebaseTierRequirement = 0;
 
     TavoLeaguesSeasonsManager();

@@ -12,6 +12,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -123,11 +124,21 @@ void FillTierTile(const TavoLeaguesManager* leagues, const Ref<TavoLeaguesBadge>
         SetText(name, TierTitle(leagues ? leagues->GetLeagueTier(tier) : nullptr));
         return;
     }
-    // TODO(leagues): the champions tier at (tier - base tiers, clamped) names the tile and draws its badge
-    // through HandleChampionIcon, once champions tiers exist; until then the last base tier stands in
-    const int last = BaseTierCount(leagues) - 1;
-    if (badge) badge->SetUpLeagueBadgeIcon(leagues, last, series, true);
-    SetText(name, TierTitle(leagues ? leagues->GetLeagueTier(last) : nullptr));
+    if (!leagues || !leagues->leaguesConfiguration) {
+        SetText(name, std::string());
+        return;
+    }
+    const auto& champions = leagues->leaguesConfiguration->championsTierDefinitions();
+    if (champions.empty()) {
+        const int last = BaseTierCount(leagues) - 1;
+        if (badge) badge->SetUpLeagueBadgeIcon(leagues, last, series, true);
+        SetText(name, TierTitle(leagues->GetLeagueTier(last)));
+        return;
+    }
+    const int index = std::clamp(tier - BaseTierCount(leagues), 0, static_cast<int>(champions.size()) - 1);
+    const Shared<TavoChampionsTierDefinition>& champion = champions[static_cast<size_t>(index)];
+    SetText(name, champion ? champion->tierTitle.Get() : std::string());
+    if (badge) badge->HandleChampionIcon(champion.get(), series, series > 1, true);
 }
 
 /// A champions series of two or more is named under the tile, and the tier's title moves up to make room.

@@ -14,10 +14,12 @@
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
+#include "leagues/ui/TavoLeaguesTravelAnimationBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
@@ -372,7 +374,12 @@ void TavoLeaguesHubController::ViewWasShown() {
 
 void TavoLeaguesHubController::ViewWillBeDismissed() {
     ForEachLayout([](TavoLeaguesHubElements& e) { e.OnViewWillBeDismissed(); });
-    // TODO(leagues): the seasons manager's flying badge is cancelled and destroyed
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->seasonsManager)
+        if (Ref<TavoLeaguesTravelAnimationLeaguesBadge> flying = leagues->seasonsManager->leaguesAnimatedLeaguesBadge) {
+            flying->CancelTransitionAnimation();
+            Destroy(&flying->node());
+            leagues->seasonsManager->leaguesAnimatedLeaguesBadge = nullptr;
+        }
 }
 
 void TavoLeaguesHubController::ViewWasDismissed() {

@@ -7,6 +7,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -179,10 +181,19 @@ void TavoLeaguesGenericTravelAnimationBadge::SetBadgeToTravelToDestination(const
 
 Node* TavoLeaguesTravelAnimationLeaguesBadge::headAnimatedObject() const { return badge ? &badge->node() : nullptr; }
 
+void TavoLeaguesTravelAnimationLeaguesBadge::InitiateBadgeTransitionWithOriginBadge(
+    const TavoLeaguesBadge* originBadge, const TavoLeaguesSeasonsMonthArchive& month) {
+    if (!originBadge) return;
+    if (badge) badge->SetUpLeagueBadgeIconForMonth(&month);
+    InitiateBadgeTransitionWithOriginTransform(
+        const_cast<TavoLeaguesBadge*>(originBadge)->node().transformAs<RectTransform>());
+}
+
 void TavoLeaguesTravelAnimationLeaguesBadge::SetBadgeToTravelToDestinationBadge(const TavoLeaguesBadge* destination,
                                                                                 Action onComplete) {
     if (!destination) return;
-    // TODO(leagues): play the leagues hook seasonsAnimationTravelStarts (GetAudioHooks)
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (TavoLeaguesAudioHooks* hooks = leagues->GetAudioHooks()) hooks->seasonsAnimationTravelStarts.Play();
     auto* target = const_cast<TavoLeaguesBadge*>(destination)->node().transformAs<RectTransform>();
     SetBadgeToTravelToDestinationTransform(target, std::move(onComplete));
 }

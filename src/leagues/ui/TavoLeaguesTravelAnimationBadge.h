@@ -13,6 +13,7 @@ class KivoTweenSequenceController;
 class Node;
 class RectTransform;
 class TavoLeaguesBadge;
+class TavoLeaguesSeasonsMonthArchive;
 
 /// A copy of a badge that pops up over one place on screen and then flies to another.
 class TavoLeaguesTravelAnimationBadge : public Behaviour {
@@ -77,7 +78,8 @@ class TavoLeaguesTravelAnimationLeaguesBadge : public TavoLeaguesTravelAnimation
     Ref<TavoLeaguesBadge> badge;
 
     Node* headAnimatedObject() const override;
-    // TODO(leagues): InitiateBadgeTransitionWithOriginBadge (origin badge, month archive), once the
-    // season month archive and SetUpLeagueBadgeIconForMonth exist
+    /// Draws the month's season badge and pops it up over the origin badge; nothing without one.
+    void InitiateBadgeTransitionWithOriginBadge(const TavoLeaguesBadge* originBadge,
+                                                const TavoLeaguesSeasonsMonthArchive& month);
     void SetBadgeToTravelToDestinationBadge(const TavoLeaguesBadge* destination, Action onComplete);
 };

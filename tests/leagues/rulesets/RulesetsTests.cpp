@@ -120,8 +120,7 @@ TEST_F(RulesetsTest, AHigherTierUnlocksMarathonAsNewsAndThreeLossesSuggestSwitch
 
     r.OnSaveRuleset(false, Ruleset("marathon"));
     EXPECT_EQ(r.recentlyUnlockedRuleset, nullptr);  // choosing it ends its reminders
-    for (int i = 0; i < TavoLeaguesRulesetManager::COUNT_LOSSES_FOR_SWITCH_REMINDER; ++i)
-        r.IncrementLossesInCurrentRuleset();
+    for (int i = 0; i < TavoLeaguesRulesetManager::COUNT_LOSSES_FOR_SWITCH_REMINDER; ++i) ladder->OnLeaguesGameLost();
     int continued = 0;
     // Without a message box the user is not asked and the hub goes on.
     EXPECT_TRUE(r.AttemptToShowRulesetSwitchReminderPopup([&] { ++continued; }));

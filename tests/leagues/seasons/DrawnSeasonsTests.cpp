@@ -30,6 +30,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/leagues/CorvaneLeaguesManager.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/seasons/TavoLeaguesSeasonsFTUEController.h"
@@ -271,6 +272,25 @@ TEST_P(DrawnSeasonsTest, TheBadgePopupNamesTheTierAndHandsOverItsBadge) {
     ExpectErrors noSounds("audio hooks are not defined");
     e->HandleNextButtonClicked();
     EXPECT_EQ(done, 1);
+}
+
+TEST_P(DrawnSeasonsTest, AChampionsSeasonNamesItsChampionsTierAndSeries) {
+    const auto& config = *ladder->leaguesConfiguration;
+    ASSERT_FALSE(config.championsTierDefinitions().empty());
+    const int base = static_cast<int>(config.tierDefinitions().size());
+    TavoLeaguesSeasonsMonthArchive month = Month(base - 1, base + 1, 3200);
+    month.championsSeries = 2;
+    auto* summary = Make<TavoLeaguesSeasonsSummaryController>("leagues/seasons/SeasonsSummary");
+    ASSERT_TRUE(summary);
+    const KivoLayout supported = Supported();
+    summary->Init(&GetParam().layout, &supported);
+    summary->Init(MakeShared<TavoLeaguesSeasonsMonthArchive>(month), 2026, true, nullptr);
+    TavoLeaguesSeasonsSummaryElements* e = summary->currentlyDisplayedElement();
+    ASSERT_TRUE(e && e->tierReachedTierName && e->tierReachedSeriesName);
+    const std::string champion = config.championsTierDefinitions()[1]->tierTitle.Get();
+    EXPECT_NE(e->tierReachedTierName->text().find(champion), std::string::npos) << e->tierReachedTierName->text();
+    EXPECT_EQ(e->tierReachedSeriesName->text(), "Series 2");
+    EXPECT_TRUE(e->tierReachedSeriesName->node().activeSelf());
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, DrawnSeasonsTest, ::testing::ValuesIn(kShapes),
