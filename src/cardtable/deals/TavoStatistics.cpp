@@ -6,6 +6,8 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
+#include "social/profile/TavoPlayerProfileManager.h"
+#include "social/reportcard/TavoReportCardManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -200,7 +202,9 @@ std::string TavoStatistics::CalculatedPercentageRecord::ValueString() const {
 void TavoStatistics::LoadMyData(KivoIStorageReader& reader) {
     KivoStatistics::LoadMyData(reader);
     numRoundsEverWon = reader.GetInt(NUM_ROUNDS_EVER_WON_KEY, 0);
-    // TODO(social): when the player profile manager holds a report card manager, its OnLoadStatistics(*this)
+    if (Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+        profile && profile->reportCardManager)
+        profile->reportCardManager->OnLoadStatistics(*this);
 }
 
 void TavoStatistics::SaveMyData(KivoIStorageWriter& writer) {

@@ -17,6 +17,9 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "social/profile/TavoPlayerProfileManager.h"
+#include "social/reportcard/TavoReportCardHighlightsAnimationSequence.h"
+#include "social/reportcard/TavoReportCardManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -217,8 +220,16 @@ KivoDailyChallengeResults TavoGameLogic::GetGameWonDailyChallengeResults(const S
 
 std::vector<Shared<KivoIWinningSequence>> TavoGameLogic::GetFeaturesWinningSequences(
     const KivoDailyChallengeResults& dailyChallengeResults) {
-    // TODO(social): the report-card highlights sequence when the report card shows them in the game flow.
-    return KivoGameLogic::GetFeaturesWinningSequences(dailyChallengeResults);
+    std::vector<Shared<KivoIWinningSequence>> list = KivoGameLogic::GetFeaturesWinningSequences(dailyChallengeResults);
+    Shared<KivoDealBase> deal = currDealBase();
+    const bool complete = HasGameBeenWon() || HasDealBeenCompletedWithoutWin();
+    if (!complete || !deal || deal->type == KivoDealBase::Type::Daily) return list;
+    if (!TavoPlayerProfileManager::Static_IsReportCardSystemSupported()) return list;
+    TavoReportCardManager* reportCard = TavoPlayerProfileManager::instance()->reportCardManager.get();
+    if (!reportCard->isReportCardHighlightsShownInGameFlow()) return list;
+    auto stats = reportCard->CalculateStatisticsToShowOnReportCard();
+    if (!stats.empty()) list.push_back(MakeShared<TavoReportCardHighlightsAnimationSequence>(std::move(stats), false));
+    return list;
 }
 
 bool TavoGameLogic::CheckForEndGamePrompts() {

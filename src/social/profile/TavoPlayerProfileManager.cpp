@@ -12,13 +12,37 @@
 #include "social/profile/TavoPlayerProfileAudioHooks.h"
 #include "social/profile/TavoPlayerProfilePageController.h"
 #include "social/profile/TavoPlayerProfilesLazyLoadingDefinitions.h"
+#include "social/reportcard/TavoReportCardConfiguration.h"
+#include "social/reportcard/TavoReportCardManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
-REFLECT(TavoPlayerProfileManager) { r.OwnNode(false); }
+REFLECT(TavoPlayerProfileManager) {
+    r.OwnNode(false);
+    r.Field("reportCardConfiguration", &TavoPlayerProfileManager::reportCardConfiguration);
+}
+
+void TavoPlayerProfileManager::OnCreated() {
+    KivoSingletonManagerBehaviour<TavoPlayerProfileManager>::OnCreated();
+    reportCardManager = MakeReportCardManager(reportCardConfiguration);
+}
+
+Shared<TavoReportCardManager> TavoPlayerProfileManager::MakeReportCardManager(
+    const Shared<TavoReportCardConfiguration>&) {
+    return {};
+}
+
+void TavoPlayerProfileManager::DoFirstUpdate() {
+    if (reportCardManager) reportCardManager->DoFirstUpdate();
+}
+
+bool TavoPlayerProfileManager::Static_IsReportCardSystemSupported() {
+    Ref<TavoPlayerProfileManager> manager = instance();
+    return manager && manager->isReportCardCapabilityEnabled();
+}
 
 bool TavoPlayerProfileManager::Static_IsPlayerProfileSystemSupported() { return static_cast<bool>(instance()); }
 
@@ -108,7 +132,6 @@ bool TavoPlayerProfileManager::ShouldBadgePlayerProfile() {
 }
 
 void TavoPlayerProfileManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
-    (void)isFirstRun;
     KivoFirebaseRemoteConfig* remote = KivoFirebaseRemoteConfig::current();
     firebaseAppShowsPlayerProfile =
         remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_PLAYER_PROFILE, defaultInAppPlayerProfileValue())
@@ -117,4 +140,5 @@ void TavoPlayerProfileManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
         remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_SKIP_FIRST_LEVEL_UP_IF_GOALS_WILL_LEVEL,
                                                   defaultSkipFirstLevelUpIfGoalsWillLevelValue())
                : defaultSkipFirstLevelUpIfGoalsWillLevelValue();
+    if (reportCardManager) reportCardManager->LoadFirebaseRemoteCallback(isFirstRun);
 }

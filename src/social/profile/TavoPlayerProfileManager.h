@@ -11,6 +11,8 @@ class KivoLayout;
 class TavoPlayerProfileAudioHooks;
 class TavoPlayerProfilePageController;
 class TavoPlayerProfilesLazyLoadingDefinitions;
+class TavoReportCardConfiguration;
+class TavoReportCardManager;
 
 /// The player profile: whether its screen may be shown, the profile page and the customisations
 /// page, and the three flags behind the badge and nudge on the user's avatar button.
@@ -30,6 +32,9 @@ class TavoPlayerProfileManager : public KivoSingletonManagerBehaviour<TavoPlayer
     static constexpr const char* ENTRY_POINT_PARAMETER = "parameter_deprecated_entry_point";
 
     Ref<TavoPlayerProfilePageController> profilePageController;
+    /// Null while the report card is off; its factory decides at creation.
+    Shared<TavoReportCardManager> reportCardManager;
+    Shared<TavoReportCardConfiguration> reportCardConfiguration;
     bool playerProfileWasOpenedFromSettingsMenu = false;
     bool hasInteractedWithPlayerProfile = false;
     bool hasSeenPlayerProfileGameHighlights = false;
@@ -39,9 +44,12 @@ class TavoPlayerProfileManager : public KivoSingletonManagerBehaviour<TavoPlayer
 
     static bool Static_IsPlayerProfileSystemSupported();
     static bool Static_IsPlayerProfileScreenViewable();
+    static bool Static_IsReportCardSystemSupported();
+    bool isReportCardCapabilityEnabled() const { return static_cast<bool>(reportCardManager); }
 
+    void OnCreated() override;
     void DoUpdate(KivoTimeVals) override {}
-    void DoFirstUpdate() override {}
+    void DoFirstUpdate() override;
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
 
@@ -66,4 +74,9 @@ class TavoPlayerProfileManager : public KivoSingletonManagerBehaviour<TavoPlayer
     bool ShouldBadgePlayerProfile();
 
     void LoadFirebaseRemoteCallback(bool isFirstRun);
+
+  protected:
+    /// The report card is off in this game: nothing here makes one.
+    virtual Shared<TavoReportCardManager> MakeReportCardManager(
+        const Shared<TavoReportCardConfiguration>& configuration);
 };

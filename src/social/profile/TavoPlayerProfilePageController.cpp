@@ -20,6 +20,8 @@
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "social/profile/TavoPlayerProfileAudioHooks.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "social/reportcard/TavoReportCardManager.h"
+#include "social/reportcard/TavoReportCardStatisticView.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -193,9 +195,28 @@ void TavoPlayerProfilePageElements::Init(Action onDoneButtonClicked) {
     Rebind(editNameButton.get(), {this, &TavoPlayerProfilePageElements::OnEditNamePressed});
     ShowBeenPlayingSince();
     UpdatePlayerName();
-    // The report card's statistics list needs a report card manager, which this game never makes.
-    if (statisticsContainer) statisticsContainer->node().SetActive(false);
+    FillStatisticsList();
     if (progressionBarElements) progressionBarElements->InitForPlayerProfile(this);
+}
+
+void TavoPlayerProfilePageElements::FillStatisticsList() {
+    Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+    TavoReportCardManager* reportCard = profile ? profile->reportCardManager.get() : nullptr;
+    if (!reportCard) {
+        if (statisticsContainer) statisticsContainer->node().SetActive(false);
+        return;
+    }
+    if (!statisticsContainer || !statisticPrefab) return;
+    for (const Shared<TavoReportCardStatisticDefinition>& definition :
+         reportCard->GetAllAcceptableDefinitionsForPlayerProfile()) {
+        Node* card = Instantiate(statisticPrefab, &statisticsContainer->node());
+        auto* view = card ? card->GetComponent<TavoReportCardStatisticView>() : nullptr;
+        if (!view) continue;
+        card->SetActive(true);
+        view->Populate(*definition, false);
+        if (definition->HasRecentlyIncreasedWeeklyBestRecords()) view->PlayCardAnimation(view->animProfileGleam);
+    }
+    if (statisticsResetNotice) statisticsResetNotice->transform().SetAsLastSibling();
 }
 
 void TavoPlayerProfilePageElements::ShowBeenPlayingSince() {
@@ -299,8 +320,8 @@ void TavoPlayerProfilePageController::ReloadProgressionData() {
 }
 
 void TavoPlayerProfilePageController::ViewWillBeShown() {
-    // Increased report-card records are marked seen here once a report card manager exists; this
-    // game makes none.
+    Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+    if (profile && profile->reportCardManager) profile->reportCardManager->MarkAsSeenIncreasedRecords();
 }
 
 void TavoPlayerProfilePageController::ViewWillBeDismissed() {

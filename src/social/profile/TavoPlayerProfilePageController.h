@@ -95,6 +95,7 @@ class TavoPlayerProfilePageElements : public KivoMultiLayoutElementBase, public 
     void OnDonePressed();
     void OnEditNamePressed();
     void ShowBeenPlayingSince();
+    void FillStatisticsList();
 };
 
 /// The profile page; a new one is made at every opening and destroyed once dismissed.
