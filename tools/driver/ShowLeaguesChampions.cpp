@@ -13,7 +13,8 @@
 
 namespace {
 constexpr const char* kSeasonsOn = R"({"leagues_seasons_enabled": true, "leagues_seasons_tier_requirement": 0})";
-constexpr const char* kChampionsOn = R"({"leagues_champions_enabled": true})";
+constexpr const char* kChampionsOn =
+    R"({"leagues_champions_enabled": true, "_settings": {"leagues": {"championsTiers": true}}})";
 constexpr const char* kClosePages = "wait 5\npages";
 
 TavoLeaguesManager* Leagues(DriveShowContext& c) {
