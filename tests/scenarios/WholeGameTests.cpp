@@ -95,7 +95,8 @@ TEST_F(WholeGame, AGameIsPlayedToItsEndByTapsInBothOrientations) {
     for (const char* window : {"540x960", "960x540"}) {
         fs::remove_all(dir / "data");
         fs::create_directories(dir / "data");
-        // The seed is fixed: its first game takes twelve rounds, so sixteen hold it and the next one's start.
+        // The seed is fixed: its first game (a league game) takes fifteen rounds, so sixteen hold it and the next one's
+        // start.
         auto answers = Drive("wait 5\nplay 16\nerrors\n", std::string("--window ") + window);
         ASSERT_EQ(answers.size(), 3u) << window;
         ASSERT_TRUE(answers[1]["ok"].get<bool>()) << answers[1];
@@ -150,7 +151,9 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
 // Every round's end adds experience, the game's end adds more, each award is shown and taken off the
 // queue, so the title follows the level; all of it is there again after a restart.
 TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {
-    constexpr int kRounds = 13;  // enough for the fixed seed's first game to end
+    // A fresh install's first game is a league game; on the fixed seed it takes fifteen rounds, so
+    // sixteen hold it and the next game's first round.
+    constexpr int kRounds = 16;
     std::string script = "wait 5\npages\nwait 3\ntable\n";
     // Rounds that complete daily goals pay them on the goals screen, which takes a few seconds more.
     for (int i = 0; i < kRounds; ++i) script += "play 1\nwait 16\ntable\n";
