@@ -362,8 +362,12 @@ void CorvaneUIManager::ShowDealerToken() {
     const float moveDelay = params ? params->dealerTokenMoveDelay : 0;
     const float moveDuration = params ? params->dealerTokenMoveDuration : 0;
     const auto easing = params ? params->dealerTokenMoveEasing : KivoTweenerBase::TweenEasing::Linear;
-    // TODO(game): the start is the playfield parameter dealerChipStartingY for the screen's shape
     Vector3 start = token ? token->transform().localPosition() : Vector3::zero();
+    // The token rises from below the table, by how tall the screen is for its width.
+    CorvanePlayfield* playfield = logic->playfield();
+    CorvanePlayfieldPositionerBase* positioner = playfield ? playfield->CorvanePositioner() : nullptr;
+    if (positioner && positioner->playfieldParameters())
+        start = {0, positioner->playfieldParameters()->dealerChipStartingY().GetValue(positioner->cameraRect), 0};
     Vector3 target = token ? token->transform().position() : Vector3::zero();
     if (display) {
         target = display->transform().position();
