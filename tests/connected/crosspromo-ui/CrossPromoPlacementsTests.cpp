@@ -474,6 +474,27 @@ TEST_F(CrossPromoPlacementsTest, EachToolbarOpeningTakesTheNextOrderOnceAndHides
     EXPECT_EQ(manager->toolbarCrossPromoTrayVariations.currentIndex, 2);
 }
 
+TEST_F(CrossPromoPlacementsTest, TheSingleResultsButtonRotatesThroughTheResultsPromotions) {
+    // Without a results tray the results placement is one button that moves on after each impression.
+    manager->resultsScreenTrayEnabled = false;
+    manager->crossPromoAdTags.push_back("result");
+    manager->currentResultPromoIndex = 0;
+    std::vector<int> shown;
+    for (int i = 0; i < 4; ++i) {
+        if (i == 0)
+            manager->AssignQnxAdForTag("result");
+        else
+            manager->ReloadCrossPromoAd("result");
+        ASSERT_TRUE(manager->IsCrossPromoAdReady("result"));
+        shown.push_back(manager->qnxAssignedPromos.Get("result")->id);
+        manager->CrossPromoSpotImpression("result");
+    }
+    EXPECT_EQ(shown, (std::vector<int>{11, 12, 13, 11})) << "after the last one it starts again";
+    KivoDictionaryStorage restart;
+    manager->SaveMyData(restart);
+    EXPECT_EQ(restart.GetInt(KivoCrossPromoManager::PREFS_KEY_LAST_RESULTS_INDEX, -1), 1) << "kept across restarts";
+}
+
 TEST_F(CrossPromoPlacementsTest, AReversedSlideGoesBackFromWhereItStoodAndAClosingTrayIsNotReopened) {
     auto* tray = Make<KivoCrossPromoTrayScrolling>("connected/crosspromo/ToolbarTray");
     tray->Init({});
