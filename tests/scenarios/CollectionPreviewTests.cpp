@@ -26,8 +26,8 @@ fs::path DriverPath() {
 
 std::vector<json> Drive(const fs::path& dir, const std::string& script) {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() + " --content '" CORVANE_SOURCE_DIR
-                      "/content' --baked '" CORVANE_SOURCE_DIR "/build/content' '" +
+    std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
+                      " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR "/build/content' '" +
                       (dir / "script.txt").string() + "' 2>/dev/null";
     std::vector<json> answers;
     std::string raw;
