@@ -1,0 +1,147 @@
+// League games broken off by a crash or a quit, through the driver: the same game goes on with the same
+// players and standings, and a finished game's points reach the standings once.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path Driver() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+class LeagueRestart : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-league-restart-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // The answers of one run on the kept data folder, by the index of their script line.
+    std::map<int, json> Drive(const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
+                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                          "/build/content' --data-dir '" +
+                          (dir / "data").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
+        std::string raw;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+        if (pipe) ::pclose(pipe);
+        std::map<int, json> answers;
+        std::istringstream lines(raw);
+        std::string line;
+        while (std::getline(lines, line)) {
+            json answer = json::parse(line);
+            answers[answer["line"].get<int>()] = answer;
+        }
+        return answers;
+    }
+};
+
+std::map<int, int> PointsById(const json& leagues) {
+    std::map<int, int> points;
+    for (const json& row : leagues["standings"]) points[row["id"].get<int>()] = row["points"].get<int>();
+    return points;
+}
+
+}  // namespace
+
+// A crash during the first lesson and a quit after the lessons each come back to the same league game:
+// its players, its score and its round card for card, with nothing counted in the standings yet.
+TEST_F(LeagueRestart, ALeagueGameBrokenOffMidGameGoesOnWithItsPlayers) {
+    auto a = Drive(
+        "wait 5\npages\nwait 3\n"  // 1-3
+        "leagues\ntable\n"         // 4, 5: the first lesson is dealt
+        "crash\nwait 3\n"          // 6, 7
+        "leagues\ntable\n"         // 8, 9
+        "play 3\nwait 8\n"         // 10, 11: the three lessons are over
+        "leagues\n"                // 12
+        "restart\nwait 3\n"        // 13, 14
+        "leagues\nplay 1\n"        // 15, 16
+        "errors\n");               // 17
+    for (int line : {2, 4, 5, 8, 9, 10, 12, 15, 16}) ASSERT_TRUE(a[line]["ok"].get<bool>()) << a[line];
+
+    EXPECT_TRUE(a[4]["leagueGame"].get<bool>());
+    EXPECT_EQ(a[4]["startingDeal"], 1) << "a fresh install starts with the first lesson";
+    EXPECT_EQ(a[8]["seats"], a[4]["seats"]) << "the crash keeps the table's players";
+    EXPECT_EQ(a[8]["standings"], a[4]["standings"]);
+    EXPECT_TRUE(a[8]["leagueGame"].get<bool>());
+    EXPECT_EQ(a[9]["hands"], a[5]["hands"]) << "the same lesson, card for card";
+    EXPECT_EQ(a[9]["dealer"], a[5]["dealer"]);
+    EXPECT_EQ(a[9]["score"], a[5]["score"]);
+
+    EXPECT_EQ(a[12]["seats"], a[4]["seats"]);
+    EXPECT_EQ(a[12]["standings"], a[4]["standings"]) << "no points before the game is over";
+    EXPECT_EQ(a[15]["seats"], a[12]["seats"]) << "the quit keeps the game's players";
+    EXPECT_EQ(a[15]["standings"], a[12]["standings"]);
+    EXPECT_EQ(a[15]["gamesSinceDaily"], 0);
+    // The round after the restart adds to the lessons' score instead of starting a new game.
+    const json& next = a[16]["rounds"][0];
+    const json& lessons = a[10]["rounds"].back();
+    for (int team = 0; team < 2; ++team)
+        EXPECT_EQ(next["score"][team].get<int>() - next["points"][team].get<int>(), lessons["score"][team].get<int>());
+    EXPECT_EQ(a[17]["errors"], json::array());
+}
+
+// A crash on the last round's results of a league game: once the app is back, the game's points are in
+// the standings once, for the four players who sat at its table, and the next game is dealt.
+TEST_F(LeagueRestart, AGameEndedBeforeACrashIsCountedOnce) {
+    // The fixed seed's first league game takes fifteen rounds.
+    auto a = Drive(
+        "wait 5\npages\nwait 3\n"  // 1-3
+        "leagues\n"                // 4
+        "play 15\n"                // 5: the game's last round is scored
+        "crash\nwait 3\n"          // 6, 7
+        "play 1\nleagues\n"        // 8, 9: on through the results and the hub into the next game
+        "restart\nwait 3\n"        // 10, 11
+        "leagues\n"                // 12
+        "errors\n");               // 13
+    for (int line : {2, 4, 5, 8, 9, 12}) ASSERT_TRUE(a[line]["ok"].get<bool>()) << a[line];
+    const json& last = a[5]["rounds"].back();
+    ASSERT_GE(std::max(last["score"][0].get<int>(), last["score"][1].get<int>()), 10) << last;
+    const bool usersSideWon = last["score"][0].get<int>() > last["score"][1].get<int>();
+
+    const json& before = a[4];
+    const json& after = a[9];
+    EXPECT_EQ(after["gamesSinceDaily"], 1) << "one game counted";
+    auto was = PointsById(before), is = PointsById(after);
+    for (int s = 0; s < 4; ++s) {
+        const int id = before["seats"][s].get<int>();
+        const bool won = (s % 2 == 0) == usersSideWon;
+        if (!is.count(id)) {
+            EXPECT_TRUE(won) << "only a winner leaves the tier, seat " << s;
+            continue;
+        }
+        if (won)
+            EXPECT_EQ(is[id], was[id] + 24) << "seat " << s;
+        else
+            EXPECT_LE(is[id], was[id]) << "seat " << s;
+    }
+    const json& nextRound = a[8]["rounds"][0];
+    EXPECT_EQ(nextRound["score"], nextRound["points"]) << "the next game starts from nothing";
+    EXPECT_EQ(a[12]["standings"], after["standings"]) << "a restart counts nothing again";
+    EXPECT_EQ(a[12]["gamesSinceDaily"], 1);
+    EXPECT_EQ(a[13]["errors"], json::array());
+}
