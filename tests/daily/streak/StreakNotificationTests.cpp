@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 
 #include "support/Testing.h"
 
@@ -211,7 +212,7 @@ TEST_F(StreakReminderTest, MoreFreezesPlanMoreEveningsAndTextsCountTheFreezesLef
     const std::vector<KivoNotification> plan = streak->GetLocalNotificationsToSchedule();
     ASSERT_EQ(plan.size(), 8u);
     // The second evening finds one of seven freezes spent.
-    EXPECT_NE(plan[1].body.find("6 freezes left"), std::string::npos) << plan[1].body;
+    EXPECT_NE(plan[1].body.find("Freezes left: 6."), std::string::npos) << plan[1].body;
     EXPECT_EQ(plan[7].requestCode, int32_t(Codes::DailyStreak_Freezes_Empty));
     const KivoNotificationUserInfo& info = *plan[1].userInfo;
     EXPECT_EQ(std::get<std::string>(info.Get("KivoDailyStreakNotificationObjectName")), "Frozen");
@@ -379,4 +380,21 @@ TEST_F(StreakReminderTest, TheCardGameStreakNamesWhatCountsUnderTheEndOfGameScre
     tavo->firebaseDailySteakRoundActivationEnabled = true;
     EXPECT_EQ(tavo->dailyStreakEndResultText(),
               KivoLocalization::Get(LocKey::TavoKey("DAILY_STREAK_END_RESULT_ROUND")));
+}
+
+TEST_F(StreakReminderTest, TheShippedTextsNeverGiveTwoEveningsOfOnePlanTheSameRequestCode) {
+    streak->notificationData =
+        DataAsset::Load<KivoDailyStreakNotificationData>("daily/streak/notifications/StreakNotifications");
+    ASSERT_TRUE(streak->notificationData);
+    // Up to the largest capacity the remote values allow the six freeze texts, one a spent freeze.
+    for (int held = 0; held <= 6; ++held) {
+        SCOPED_TRACE(held);
+        streak->activityDates.clear();
+        WinDaysAgo(5);
+        SetFreezes(held);
+        std::set<int32_t> codes;
+        const std::vector<KivoNotification> plan = streak->GetLocalNotificationsToSchedule();
+        for (const KivoNotification& n : plan) EXPECT_TRUE(codes.insert(n.requestCode).second) << n.requestCode;
+        EXPECT_EQ(plan.size(), size_t(std::max(held + 1, 6)));
+    }
 }
