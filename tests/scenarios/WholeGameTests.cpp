@@ -148,6 +148,51 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
     }
 }
 
+// A quit just after the user's card is down, while the others are still playing to the trick: the start
+// brings back that trick with every card already played, and the round is counted once.
+TEST_F(WholeGame, AQuitMidTrickResumesTheTrick) {
+    auto before = Drive("wait 5\npages\nwait 10\ntable\n");
+    ASSERT_EQ(before.size(), 4u);
+    const json& dealt = before[3];
+    ASSERT_TRUE(dealt["ok"].get<bool>()) << dealt;
+    ASSERT_EQ(dealt["turn"], 0) << "the user leads the first trick";
+    const std::string card = dealt["playable"][0].get<std::string>();
+
+    // The deal is the same on a fresh install, so the card is played there without a restart between.
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    auto played = Drive("wait 5\npages\nwait 10\ntap " + card + "\nwait 0.6\ntable\n");
+    ASSERT_EQ(played.size(), 6u);
+    ASSERT_TRUE(played[3]["ok"].get<bool>()) << played[3];
+    const json& left = played[5];
+    ASSERT_TRUE(left["ok"].get<bool>()) << left;
+    ASSERT_EQ(left["hands"][0].size(), 4u) << "the user's card is on the table";
+
+    auto after = Drive("wait 0.5\ntable\nplay 1\nerrors\n");
+    ASSERT_EQ(after.size(), 4u);
+    ASSERT_TRUE(after[1]["ok"].get<bool>()) << after[1];
+    EXPECT_EQ(after[1]["hands"][0], left["hands"][0]) << "the user's card stays played";
+    for (int seat = 1; seat < 4; ++seat)
+        for (const json& held : after[1]["hands"][seat])
+            EXPECT_NE(std::find(left["hands"][seat].begin(), left["hands"][seat].end(), held),
+                      left["hands"][seat].end())
+                << "seat " << seat << " gets no played card back";
+    ASSERT_TRUE(after[2]["ok"].get<bool>()) << after[2];
+    // The round after the resumed one stands where it would have without the quit.
+    const json& next = after[2]["rounds"][0];
+    EXPECT_NE(next["hands"], dealt["hands"]) << "the resumed round was not dealt again";
+    EXPECT_EQ(after[3]["errors"], json::array());
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
+    auto unbroken = Drive("wait 5\npages\nwait 10\ntap " + card + "\nwait 0.6\nplay 2\n");
+    ASSERT_EQ(unbroken.size(), 6u);
+    ASSERT_TRUE(unbroken[5]["ok"].get<bool>()) << unbroken[5];
+    const json& rounds = unbroken[5]["rounds"];
+    auto same = std::find_if(rounds.begin(), rounds.end(), [&](const json& r) { return r["hands"] == next["hands"]; });
+    ASSERT_NE(same, rounds.end()) << rounds;
+    EXPECT_EQ((*same)["score"], next["score"]) << "the resumed round was scored once";
+}
+
 // Every round's end adds experience, the game's end adds more, each award is shown and taken off the
 // queue, so the title follows the level; all of it is there again after a restart.
 TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {
