@@ -13,6 +13,8 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "social/profile/TavoPlayerProfileManager.h"
+#include "social/reportcard/TavoReportCardManager.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -125,7 +127,27 @@ Shared<CorvaneStatistics> CorvaneStatistics::CreateStatisticsManager() {
     }
     records.push_back(
         MakeShared<DatedRollingValuesRecord>(ROLLING_TWO_WEEK_GAMES_COMPLETED_KEY, ROLLING_TWO_WEEK_DAYS));
+    AddReportCardRecords(records);
     return MakeShared<CorvaneStatistics>(records);
+}
+
+void CorvaneStatistics::AddReportCardRecords(std::vector<Shared<Record>>& records) {
+    Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+    if (!profile || !profile->reportCardManager) return;
+    // A report card lifetime is the sum of a base key's per-mode records, linked by the base key.
+    TavoReportCardStatisticDefinition::LinkedStats linked;
+    for (const Shared<Record>& record : records) {
+        auto cumulative = record.As<CumulativeRecord>();
+        if (!cumulative) continue;
+        for (const std::string& mode : GAME_MODES) {
+            const std::string suffix = Format(KEY_SUFFIX_FORMAT, "", Format(GAME_MODE_KEY_FORMAT, mode));
+            const std::string& key = cumulative->key;
+            if (key.size() > suffix.size() && key.compare(key.size() - suffix.size(), suffix.size(), suffix) == 0)
+                linked[key.substr(0, key.size() - suffix.size())].push_back(cumulative);
+        }
+    }
+    for (auto& record : profile->reportCardManager->GenerateAllRequiredStatistics(linked))
+        records.push_back(std::move(record));
 }
 
 // ---- keys

@@ -59,6 +59,8 @@ class CorvaneStatistics : public TavoStatistics {
     explicit CorvaneStatistics(const std::vector<Shared<Record>>& recordList);
 
     static Shared<CorvaneStatistics> CreateStatisticsManager();
+    /// The report card's records, when the profile keeps one.
+    static void AddReportCardRecords(std::vector<Shared<Record>>& records);
     /// "{0}", then one per deal type, then one per mode: a record's key puts its base key in for {0}.
     static std::vector<std::string> GetStatisticsPrefixes();
 

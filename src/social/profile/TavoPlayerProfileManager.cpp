@@ -7,6 +7,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/profile/TavoPlayerProfileAudioHooks.h"
@@ -31,8 +32,10 @@ void TavoPlayerProfileManager::OnCreated() {
 }
 
 Shared<TavoReportCardManager> TavoPlayerProfileManager::MakeReportCardManager(
-    const Shared<TavoReportCardConfiguration>&) {
-    return {};
+    const Shared<TavoReportCardConfiguration>& configuration) {
+    // Built only where the settings ask for it; its highlights have a remote switch on top.
+    if (!configuration || !PlatformSettings::current().root()["playerProfile"].GetBool("reportCard", false)) return {};
+    return MakeShared<TavoReportCardManager>(configuration);
 }
 
 void TavoPlayerProfileManager::DoFirstUpdate() {

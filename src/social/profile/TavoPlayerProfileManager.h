@@ -76,7 +76,7 @@ class TavoPlayerProfileManager : public KivoSingletonManagerBehaviour<TavoPlayer
     void LoadFirebaseRemoteCallback(bool isFirstRun);
 
   protected:
-    /// The report card is off in this game: nothing here makes one.
+    /// None unless the settings build the report card.
     virtual Shared<TavoReportCardManager> MakeReportCardManager(
         const Shared<TavoReportCardConfiguration>& configuration);
 };

@@ -57,6 +57,8 @@ class TavoReportCardHighlightsController : public KivoMultiLayoutUI<TavoReportCa
     void PopulateWithStatistics(const TavoReportCardHighlightsElement::Statistics& stats, Action onClickCallback);
     void DismissView();
 
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
     void ViewWillBeShown() override {}
     void ViewWasShown() override;
     void ViewWillBeDismissed() override;

@@ -268,7 +268,8 @@ bool TavoReportCardStatisticDefinition::HasComparisonAward(Timeframe timeframe) 
         other = GetRecordByTimeframe(Timeframe::CurrentStreak) ? Timeframe::CurrentStreak : Timeframe::ThisGame;
     std::optional<int> a = IntValueOf(GetRecordByTimeframe(timeframe).get());
     std::optional<int> b = IntValueOf(GetRecordByTimeframe(other).get());
-    return a && b && *a == *b;
+    // Nothing yet on either side is no record to match.
+    return a && b && *a == *b && *a > 0;
 }
 
 std::optional<std::string> TavoReportCardStatisticDefinition::GetComparisonAwardText() {

@@ -11,6 +11,7 @@
 #include "ui/widgets/skeleton/TavoSkeletonControllers.h"
 
 REFLECT(TavoReportCardStatisticView) {
+    r.OwnNode(false);
     using V = TavoReportCardStatisticView;
     r.Field("useStatDisplay", &V::useStatDisplay);
     r.Field("cardContents", &V::cardContents);

@@ -415,3 +415,10 @@ TEST_F(HighlightsTest, WithoutATemplateTheSequenceCompletesAtOnce) {
 REFLECT(StatsLogic) {}
 REFLECT(StatsGameManager) {}
 REFLECT(ReportCardProfileManager) {}
+
+namespace {
+TEST_F(ReportCardTest, TheShippedCardLoads) {
+    auto* view = Make<TavoReportCardStatisticView>("social/reportcard/ReportCard");
+    EXPECT_TRUE(view);
+}
+}  // namespace
