@@ -116,6 +116,8 @@ TEST_F(WholeGame, AQuitAtAnyStepResumesTheSameRound) {
     const Step steps[] = {
         {"a bid", "wait 5\npages\nwait 3\n", false},
         {"the results", "wait 5\npages\nplay 1\nwait 12\n", true},
+        // The third lesson's dealer is the user, who picks up and must discard.
+        {"the discard", "wait 5\npages\nwait 3\nplay 2\nwait 12\ntap \"Next round\"\nwait 10\n", false},
         // The first round completes a daily goal: its screen comes first and is closed.
         {"the next round", "wait 5\npages\nplay 1\nwait 12\ntap \"Done\"\nwait 6\ntap \"Next round\"\nwait 6\n", false},
     };
