@@ -80,3 +80,13 @@ CORVANE_DRIVE_SHOW_VARIANTS(streakPrompt, "daily", "", "", {"generic"}, [](Drive
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     return (ui && ui->IsShowingUI<KivoDailyStreakPromptController>()) || c.Fail("the reminders prompt did not open");
 });
+
+CORVANE_DRIVE_SHOW(streakNewFeature, "daily", "", "", [](DriveShowContext& c) {
+    Ref<KivoDailyStreakManager> streak = Streak(c);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!streak || !ui) return streak ? c.Fail("the app has no UI manager") : false;
+    streak->shouldShowDailyStreakNewFeaturePopup = true;
+    if (!ui->AttemptToShowDailyStreakNewFeaturePrompt()) return c.Fail("the new-feature prompt did not open");
+    c.frames(30);
+    return true;
+});

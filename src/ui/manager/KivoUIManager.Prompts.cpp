@@ -630,9 +630,28 @@ void KivoUIManager::DismissDailyStreakHubController() {
 }
 
 bool KivoUIManager::AttemptToShowDailyStreakNewFeaturePrompt() {
-    // TODO(daily): false unless the streak feature is available and shouldShowDailyStreakNewFeaturePopup is set;
-    // then the DAILY_STREAK_NEW_FEATURE box ("DailyStreakFirstPrompt"), the flag cleared, true
-    return false;
+    Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
+    if (!KivoDailyStreakManager::IsFeatureAvailable() || !streak->shouldShowDailyStreakNewFeaturePopup) return false;
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return false;
+    constexpr const char* POPUP = "DailyStreakFirstPrompt";
+    box->SetTitle(Text("DAILY_STREAK_NEW_FEATURE_TITLE"))
+        .SetImage("Message Box Images/streak_new_feature")
+        .SetButton1(Text("CLOSE"), POPUP, "Close", [] {}, BoxColor::Grey)
+        .SetMainText(Text("DAILY_STREAK_NEW_FEATURE_BODY"))
+        .SetButton2(
+            Text("PLAY"), POPUP, "Play",
+            [this, life = lifeToken()] {
+                if (!life->alive) return;
+                KivoGameLogic* logic = gameLogic();
+                if (!logic || logic->IsGameInProgress()) return;
+                logic->SetLastKnownEntryPoint(POPUP);
+                OnDailyStreakNewFeaturePromptPlayClicked();
+            },
+            BoxColor::Blue);
+    ShowMessageBox(box, POPUP);
+    streak->shouldShowDailyStreakNewFeaturePopup = false;
+    return true;
 }
 
 void KivoUIManager::OnDailyStreakNewFeaturePromptPlayClicked() {
