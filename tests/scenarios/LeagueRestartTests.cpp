@@ -145,3 +145,29 @@ TEST_F(LeagueRestart, AGameEndedBeforeACrashIsCountedOnce) {
     EXPECT_EQ(a[12]["gamesSinceDaily"], 1);
     EXPECT_EQ(a[13]["errors"], json::array());
 }
+
+// A league game forfeited from the play menu is over for good: the restart neither takes it up again
+// nor counts it a second time.
+TEST_F(LeagueRestart, AForfeitedLeagueGameStaysForfeitedAfterARestart) {
+    auto a = Drive(
+        "wait 5\npages\nwait 3\n"             // 1-3
+        "play 2\nwait 12\n"                   // 4, 5
+        "tap \"Next round\"\nwait 10\n"       // 6, 7: the third lesson waits on the user's discard
+        "table\nleagues\n"                    // 8, 9
+        "tap play\nwait 1.5\n"                // 10, 11
+        "tap \"Start a new game\"\nwait 2\n"  // 12, 13
+        "tap \"Forfeit\"\nwait 5\n"           // 14, 15
+        "leagues\n"                           // 16
+        "restart\nwait 3\n"                   // 17, 18
+        "leagues\ntable\nerrors\n");          // 19-21
+    for (int line : {2, 4, 6, 8, 9, 10, 12, 14, 16, 19, 20}) ASSERT_TRUE(a[line]["ok"].get<bool>()) << a[line];
+    ASSERT_EQ(a[8]["phase"], "Discard") << a[8];
+
+    EXPECT_FALSE(a[16]["pending"].get<bool>());
+    EXPECT_EQ(a[19]["standings"], a[16]["standings"]) << "the forfeit is counted once";
+    EXPECT_EQ(a[19]["gamesSinceDaily"], a[16]["gamesSinceDaily"]);
+    EXPECT_EQ(a[19]["leagueGame"], a[16]["leagueGame"]);
+    EXPECT_EQ(a[20]["score"], json::array({0, 0})) << "a new game, not the forfeited one";
+    EXPECT_NE(a[20]["hands"], a[8]["hands"]);
+    EXPECT_EQ(a[21]["errors"], json::array());
+}
