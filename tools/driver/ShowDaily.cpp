@@ -47,16 +47,18 @@ CORVANE_DRIVE_SHOW_VARIANTS(streakHub, "daily", "", "", {"opening"}, [](DriveSho
     return ui->dailyStreakHubController || c.Fail("the streak hub did not open");
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(streakEndGame, "daily", "", "", {"freeze"}, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(streakEndGame, "daily", "", "", ({"freeze", "firstFreeze"}), [](DriveShowContext& c) {
     Ref<KivoDailyStreakManager> streak = Streak(c);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!streak || !ui) return streak ? c.Fail("the app has no UI manager") : false;
-    // A freeze variant reaches the streak value that earns one, and shows the gift box opening.
-    const bool freeze = c.variant == "freeze";
+    // A freeze variant reaches the streak value that earns one and shows the freeze in flight; the
+    // first freeze ever ends on the message box that explains it.
+    const bool first = c.variant == "firstFreeze";
+    const bool freeze = c.variant == "freeze" || first;
     WinRun(*streak, freeze ? 6 : 3, true);
-    streak->seenFreezePrompt = true;
+    streak->seenFreezePrompt = !first;
     ui->ShowDailyStreakEndGameController({});
-    c.frames(freeze ? 60 * 4 + 40 : 60 * 3 + 30);
+    c.frames(first ? 60 * 6 : freeze ? 60 * 4 + 40 : 60 * 3 + 30);
     return ui->dailyStreakEndGameScreenController || c.Fail("the streak's end-of-game screen did not open");
 });
 
