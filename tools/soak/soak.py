@@ -1,12 +1,24 @@
 #!/usr/bin/env python3
-"""Runs the monkey (random taps, drags, turns, pauses and restarts) over several seeds, usually
-under the sanitizers: any failed command, logged error or sanitizer report fails the soak.
-Usage: soak.py BUILD_DIR [STEPS] [SEEDS]."""
+"""The soak, usually under the sanitizers. Two parts:
+  the monkey: random taps, drags, turns, pauses and restarts over several seeds, each seed's steps
+  run in chunks so that memory and node counts can be followed;
+  whole games: the driver plays games to their end, the date moving on between them so that
+  they span simulated months, with a restart from the data folder now and then.
+Any failed command, logged error, sanitizer report or leak of ours fails the soak, and so does
+memory or a node count that keeps growing over the whole games.
+Usage: soak.py BUILD_DIR [STEPS] [SEEDS] [--jobs N] [--games N] [--days DAYS_PER_GAME] [--content DIR]."""
+import argparse
 import json
 import os
 import re
 import subprocess
 import sys
+import tempfile
+import threading
+from concurrent.futures import ThreadPoolExecutor
+
+CHUNK = 500  # monkey steps between two samples
+RESTART_EVERY = 10  # games
 
 
 def own_leaks(stderr, exe):
@@ -22,35 +34,173 @@ def own_leaks(stderr, exe):
     return ours
 
 
-def main():
-    build = sys.argv[1] if len(sys.argv) > 1 else "build/asan"
-    steps = int(sys.argv[2]) if len(sys.argv) > 2 else 400
-    seeds = int(sys.argv[3]) if len(sys.argv) > 3 else 4
-    failed = 0
-    for seed in range(1, seeds + 1):
-        cmd = [os.path.join(build, "corvane-drive"), "--seed", str(seed)]
+class Driver:
+    """One driver process, spoken to a command at a time."""
+
+    def __init__(self, build, seed, data_dir, content=None):
+        self.exe = os.path.join(build, "corvane-drive")
+        extra = ["--content", content] if content else []
         env = dict(os.environ, LSAN_OPTIONS="exitcode=23:" + os.environ.get("LSAN_OPTIONS", ""))
-        r = subprocess.run(cmd, input=f"monkey {steps}\nerrors\n", capture_output=True, text=True,
-                           errors="replace", env=env)
-        answers = [json.loads(line) for line in r.stdout.splitlines() if line.startswith("{")]
-        errors = next((a.get("errors") for a in answers if a.get("cmd") == "errors"), None)
-        memory_error = "ERROR: AddressSanitizer" in r.stderr or "runtime error:" in r.stderr
-        leaks = own_leaks(r.stderr, cmd[0])
+        self.stderr = tempfile.TemporaryFile(mode="w+", errors="replace")
+        self.proc = subprocess.Popen([self.exe, "--seed", str(seed), "--data-dir", data_dir, *extra],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self.stderr,
+                                     text=True, errors="replace", bufsize=1, env=env)
+        self.failures = []
+
+    def ask(self, command):
+        """The command's answer; None when the driver has gone."""
+        try:
+            self.proc.stdin.write(command + "\n")
+            self.proc.stdin.flush()
+        except (BrokenPipeError, OSError):
+            self.failures.append(f"{command}: the driver has gone")
+            return None
+        for line in self.proc.stdout:
+            if line.startswith("{"):
+                answer = json.loads(line)
+                if not answer.get("ok"):
+                    self.failures.append(f"{answer.get('cmd')}: {answer.get('error')}")
+                return answer
+        self.failures.append(f"{command}: the driver has gone")
+        return None
+
+    def rss_mb(self):
+        try:
+            with open(f"/proc/{self.proc.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmRSS:"):
+                        return int(line.split()[1]) / 1024
+        except OSError:
+            pass
+        return None
+
+    def sample(self):
+        stats = self.ask("stats") or {}
+        return {"nodes": stats.get("nodes"), "rss": self.rss_mb()}
+
+    def finish(self):
+        """Quits as a user would; the problems found, the driver's own failures first."""
+        errors = self.ask("errors")
+        problems = list(self.failures)
+        logged = (errors or {}).get("errors") or []
+        for e in dict.fromkeys(logged):  # each once, in order, with its count
+            n = logged.count(e)
+            problems.append(f"logged{f' {n} times' if n > 1 else ''}: {e}")
+        try:
+            self.proc.stdin.close()
+        except OSError:
+            pass
+        code = self.proc.wait()
+        self.stderr.seek(0)
+        stderr = self.stderr.read()
+        self.stderr.close()
+        memory_error = "ERROR: AddressSanitizer" in stderr or "runtime error:" in stderr
+        leaks = own_leaks(stderr, self.exe)
         # 23 is LeakSanitizer's exit status: fine when every leak is the GL driver's.
-        status_ok = r.returncode == 0 or (r.returncode == 23 and not leaks)
-        ok = status_ok and not memory_error and all(a.get("ok") for a in answers) and not errors
-        print(f"seed {seed}: {'ok' if ok else 'FAILED'}")
-        if not ok:
-            failed += 1
-            for a in answers:
-                if not a.get("ok"):
-                    print(f"  {a.get('cmd')}: {a.get('error')}")
-            for e in errors or []:
-                print(f"  logged: {e}")
-            for leak in leaks[:3]:
-                print("  " + leak.strip().replace("\n", "\n  "))
-            if memory_error or not status_ok and not leaks:
-                print("  " + r.stderr.strip()[-4000:].replace("\n", "\n  "))
+        status_ok = code == 0 or (code == 23 and not leaks)
+        if not status_ok and not problems:
+            problems.append(f"exit status {code}")
+        problems += ["  " + leak.strip().replace("\n", "\n  ") for leak in leaks[:3]]
+        if memory_error or not status_ok and not leaks:
+            problems.append(stderr.strip()[-4000:])
+        return problems
+
+
+def run_monkey(build, seed, steps, content):
+    with tempfile.TemporaryDirectory(prefix="corvane-soak-") as data:
+        d = Driver(build, seed, data, content)
+        samples = [d.sample()]
+        done = 0
+        while done < steps and not d.failures:
+            n = min(CHUNK, steps - done)
+            d.ask(f"monkey {n}")
+            done += n
+            samples.append(d.sample())
+        return done, samples, d.finish()
+
+
+def levelled(values, slack):
+    """True when the second half of the samples stays within `slack` of the first half's top."""
+    values = [v for v in values if v is not None]
+    if len(values) < 6:
+        return True
+    half = len(values) // 2
+    return max(values[half:]) <= max(values[:half]) * (1 + slack) + 1
+
+
+def run_games(build, games, days, content):
+    """Plays `games` whole games; answers (games, rounds, samples, problems)."""
+    with tempfile.TemporaryDirectory(prefix="corvane-soak-games-") as data:
+        d = Driver(build, 1, data, content)
+        samples = [d.sample()]
+        finished = rounds = 0
+        last = None
+        while finished < games and not d.failures:
+            answer = d.ask("play 1")
+            if not answer or not answer.get("rounds"):
+                break
+            rounds += 1
+            score = answer["rounds"][-1]["score"]
+            # A new game starts its score from nothing: the one before has ended.
+            if last is not None and sum(score) < sum(last):
+                finished += 1
+                samples.append(d.sample())
+                print(f"  game {finished}: {rounds} rounds so far, nodes {samples[-1]['nodes']}, "
+                      f"memory MB {samples[-1]['rss'] or 0:.0f}", flush=True)
+                d.ask(f"clock {days * 86400:.0f}")
+                if finished % RESTART_EVERY == 0:
+                    d.ask("restart")
+            last = score
+        return finished, rounds, samples, d.finish()
+
+
+def figures(samples, key):
+    values = [s[key] for s in samples if s[key] is not None]
+    return f"{values[0]:.0f} -> {values[-1]:.0f} (top {max(values):.0f})" if values else "none"
+
+
+def main():
+    p = argparse.ArgumentParser()
+    p.add_argument("build", nargs="?", default="build/asan")
+    p.add_argument("steps", nargs="?", type=int, default=400)
+    p.add_argument("seeds", nargs="?", type=int, default=4)
+    p.add_argument("--jobs", type=int, default=1, help="seeds run side by side")
+    p.add_argument("--games", type=int, default=0, help="whole games to play after the monkey")
+    p.add_argument("--days", type=float, default=1.0, help="days the date moves on after each game")
+    p.add_argument("--content", help="another content folder for the driver")
+    args = p.parse_args()
+    failed = 0
+    lock = threading.Lock()
+    total = 0
+
+    def one(seed):
+        nonlocal failed, total
+        steps, samples, problems = run_monkey(args.build, seed, args.steps, args.content)
+        with lock:
+            total += steps
+            state = "ok" if not problems else "FAILED"
+            print(f"seed {seed}: {state}, {steps} steps, nodes {figures(samples, 'nodes')}, "
+                  f"memory MB {figures(samples, 'rss')}", flush=True)
+            for problem in problems:
+                print("  " + problem.replace("\n", "\n  "))
+            failed += bool(problems)
+
+    with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+        list(pool.map(one, range(1, args.seeds + 1)))
+    print(f"monkey: {total} steps over {args.seeds} seeds")
+
+    if args.games:
+        games, rounds, samples, problems = run_games(args.build, args.games, args.days, args.content)
+        if games < args.games and not problems:
+            problems.append(f"only {games} of {args.games} games finished")
+        for key, slack in (("nodes", 0.10), ("rss", 0.15)):
+            if not levelled([s[key] for s in samples], slack):
+                problems.append(f"{key} keep growing: {[s[key] for s in samples]}")
+        print(f"games: {'ok' if not problems else 'FAILED'}, {games} games, {rounds} rounds over "
+              f"{games * args.days:.0f} days, nodes {figures(samples, 'nodes')}, memory MB {figures(samples, 'rss')}")
+        for problem in problems:
+            print("  " + problem.replace("\n", "\n  "))
+        failed += bool(problems)
     return 1 if failed else 0
 
 
