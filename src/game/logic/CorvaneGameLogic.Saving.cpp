@@ -33,6 +33,7 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 void RefreshUndoAndDealButtons() {
@@ -85,6 +86,38 @@ void CorvaneGameLogic::LoadMyData(KivoIStorageReader& reader) {
 void CorvaneGameLogic::LoadStatistics(KivoIStorageReader& reader) {
     statistics = CorvaneStatistics::CreateStatisticsManager();
     statistics->LoadMyData(reader);
+}
+
+void CorvaneGameLogic::ShowResumedBidBubbles() {
+    auto* emotes = CorvaneEmoteManager::gameInstance();
+    CorvaneModelRound* r = round();
+    if (!emotes || !r) return;
+    auto text = [](uint32_t keyHash) {
+        return KivoLocalization::GetTranslatedValue(static_cast<LocKey::Game>(static_cast<int32_t>(keyHash)));
+    };
+    int bidsLeft = 0;
+    for (int i = 0; i < 4; ++i)
+        if (auto player = GetModelForPlayerIndex(i))
+            bidsLeft += (player->corvaneBid.bidOne != -1) + (player->corvaneBid.bidTwo != -1);
+    // Counting down from the bids made, the last seats to have bid twice show their second bid.
+    for (int i = 0; i < 4; ++i, --bidsLeft) {
+        auto player = GetModelForPlayerIndex(i);
+        if (!player) continue;
+        const bool roundTwo = bidsLeft > 3;
+        const int bid = roundTwo ? player->corvaneBid.bidTwo : player->corvaneBid.bidOne;
+        if (bid == -1) continue;
+        if (bid == 0) {
+            emotes->MakeBidBubbleTextRequest(i, text(0x1d79ac0a), false, 0);
+        } else if (roundTwo) {
+            emotes->MakeBidBubbleTextRequest(
+                i, Format(text(0x086b7d85), FormatSuitToTMPLabel(r->currentTrumpSuit, true)), true, 0);
+        } else {
+            auto up = r->GetUpcard();
+            const int suit = up ? static_cast<int>(up->suit) : 0;
+            emotes->MakeBidBubbleTextRequest(i, Format(text(0xb3d66744), FormatSuitToTMPLabel(suit, true)), true, 0);
+        }
+    }
+    emotes->ImmediatelyShowAllScheduledBids();
 }
 
 Shared<CorvaneGameSerializedData> CorvaneGameLogic::CreateSerializedDataFromCurrentState() {
@@ -195,9 +228,8 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
         }
         const int dealer = r->GetDealerIndex();
         for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, i == dealer);
-        // TODO(social): each seat's bid bubble (pass 0x1d79ac0a, round-two suit 0x086b7d85, order-up
-        // 0xb3d66744) once the emote manager can show a bubble without its entrance
         bool bidding = model->IsBiddingPhase();
+        if (bidding) ShowResumedBidBubbles();
         if (bidding) {
             if (auto* huds = CorvanePlayerHUDController::gameInstance())
                 if (CorvanePlayerHUD* hud = huds->GetActiveHUDByIndex(dealer)) hud->PlayDealerHighlightAnimation();

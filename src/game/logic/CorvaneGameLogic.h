@@ -331,6 +331,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     static int GetPlayerSeatPreDeal(int index, int dealer);
     static int Mod(int value, int modulus);
     Shared<CorvaneModelPlayer> GetModelForPlayerIndex(int index) const;
+    /// A round resumed during bidding shows every seat's bid so far in its bubble.
+    void ShowResumedBidBubbles();
     int GetTrickIndex() const;
     int GetLeadingPlayerIndex() const;
     int GetNumTricksTakenByPlayer(const CorvanePlayer* player) const;
