@@ -13,6 +13,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Reflect.h"
 #include "goals/achievements/TavoAchievementsManager.h"
+#include "goals/daily/TavoGoalsManager.h"
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -248,7 +249,13 @@ void TavoGameLogic::SuspendLeaguesGame() {
     if (!leagues->IsLeaguesGameActive()) return;
     if (Shared<TavoSuspendedGame::TavoISuspendedGameData> data = GetSerializationData())
         leagues->SuspendCurrentLeaguesGame(data);
-    // TODO(goals): with goals enabled, tell a TavoGoalsManager OnLeaguesGameSuspended (or log "GoalsManager
-    // should inherit from TavoGoalsManager in games that use Tavo features." for another class)
+    if (KivoGoalsManager::IsGoalsEnabled()) {
+        if (auto tavoGoals = KivoGoalsManager::instance().As<TavoGoalsManager>()) {
+            tavoGoals->OnLeaguesGameSuspended();
+        } else if (KivoGoalsManager::instance()) {
+            // This game runs the plain daily goals on purpose: a warning, not an error at every suspension.
+            Log::Warning("GoalsManager should inherit from TavoGoalsManager in games that use Tavo features.");
+        }
+    }
     CleanupGameToEmptyState();
 }
