@@ -36,13 +36,16 @@ def counters(found):
     goals = next((a for a in found if a.get("cmd") == "goals" and a.get("ok")), {})
     leagues = next((a for a in found if a.get("cmd") == "leagues" and a.get("ok")), {})
     table = next((a for a in found if a.get("cmd") == "table" and a.get("ok")), {})
-    return {
-        "experience": table.get("level", 0) * 1_000_000 + table.get("exp", 0),
-        "goalsXp": goals.get("xp", 0),
-        "goalsWon": goals.get("won", 0),
-        "leagueGames": leagues.get("startingDeal", 0),
-        "tier": leagues.get("tier", 0),
-    }
+    found_counters = {}
+    if table:
+        found_counters["experience"] = table.get("level", 0) * 1_000_000 + table.get("exp", 0)
+    if goals:
+        found_counters["goalsXp"] = goals.get("xp", 0)
+        found_counters["goalsWon"] = goals.get("won", 0)
+    if leagues:
+        found_counters["leagueGames"] = leagues.get("startingDeal", 0)
+        found_counters["tier"] = leagues.get("tier", 0)
+    return found_counters
 
 
 def main():
@@ -57,7 +60,7 @@ def main():
     where = ["--content", os.path.join(root, "content"), "--baked", os.path.join(root, "build", "content")]
     rng = random.Random(args.seed)
     data = tempfile.mkdtemp(prefix="corvane-kill-")
-    best = None
+    best = {}
     failures = 0
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null",
                LSAN_OPTIONS="exitcode=0", ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "intercept_tls_get_addr=0"))
@@ -76,7 +79,8 @@ def main():
             found = answers(check.stdout)
             errors = next((a.get("errors") for a in found if a.get("cmd") == "errors"), None)
             now = counters(found)
-            lost = [k for k in now if best and now[k] < best[k]]
+            # A counter a command could not answer (no table yet) is not compared.
+            lost = [k for k in now if k in best and now[k] < best[k]]
             # Status 1 is a command that could not answer (no table yet while a help shows); more is a crash.
             bad = check.returncode not in (0, 1) or errors is None or errors or lost
             if bad:
@@ -88,7 +92,8 @@ def main():
                     print(f"  {k} went back from {best[k]} to {now[k]}")
                 if errors is None:
                     print("  " + check.stderr.strip()[-2000:].replace("\n", "\n  "))
-            best = {k: max(now[k], (best or now)[k]) for k in now}
+            for k, v in now.items():
+                best[k] = max(v, best.get(k, v))
             if kill % 20 == 0 or bad:
                 print(f"kill {kill}: {now}", flush=True)
     finally:
