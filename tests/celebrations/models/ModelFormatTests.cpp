@@ -7,6 +7,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "celebrations/models/KivoWinningAnimationModel3DParser.h"
+#include "engine/base/Culture.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
@@ -51,9 +52,11 @@ class ModelFormatTest : public ::testing::Test {
 TEST_F(ModelFormatTest, LinesBecomeCardPosesWithUpAndDepthSwapped) {
     const char* saved = std::setlocale(LC_NUMERIC, nullptr);
     std::string savedLocale = saved ? saved : "C";
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");  // a decimal comma never changes the reading
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");     // a decimal comma never changes the reading
+    Culture::SetCurrent(*Culture::Find("de-DE"));  // and the game's own culture
     auto d = Parse("1s 0 0 0 0 0 0 1 1 1\r\n  10h 1.5 2 3 0 0 0 1 2 3\r13c 0 0 0 1.5707963 0 0 1 1 1 extra");
     std::setlocale(LC_NUMERIC, savedLocale.c_str());
+    Culture::SetCurrent(Culture::Invariant());
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].card.get(), Model(Rank::Ace, Suit::Spades));
     EXPECT_EQ(d[0].name, "1s");

@@ -12,6 +12,7 @@
 #include "celebrations/svg/KivoWinningAnimationSVG.h"
 #include "celebrations/svg/KivoWinningAnimationSVGParser.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/base/Culture.h"
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/Xml.h"
@@ -143,6 +144,7 @@ TEST_F(SvgTest, ImagePlacementInBothReadings) {
     const char* saved = std::setlocale(LC_NUMERIC, nullptr);
     std::string savedLocale = saved ? saved : "C";
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    Culture::SetCurrent(*Culture::Find("de-DE"));  // and the game's own culture
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.attrs) + (c.legacy ? " legacy" : ""));
         auto d = Parse(Drawing(Img(c.attrs)), c.legacy);
@@ -151,6 +153,7 @@ TEST_F(SvgTest, ImagePlacementInBothReadings) {
         ExpectNear(d[0].scale, c.scale);
     }
     std::setlocale(LC_NUMERIC, savedLocale.c_str());
+    Culture::SetCurrent(Culture::Invariant());
 }
 
 TEST_F(SvgTest, RotationsTurnTheCardClockwiseAboutTheirPoint) {
@@ -296,6 +299,16 @@ TEST_F(SvgTest, TheLayoutFollowsTheCardSizeAtInitialize) {
     ExpectNear(animation->cardDestinations.at(0).scale, {1, 1, 1});
     animation->Initialize({}, deck, PLAYFIELD, SCREEN, {0, 0, 86, 128});
     ExpectNear(animation->cardDestinations.at(0).scale, {0.5f, 0.5f, 1});
+
+    // The travelling cards too, though the curve was read at the deal.
+    auto path = MakeShared<KivoWinningAnimationSVGPath>(deck, PLAYFIELD, SCREEN, SVG_CARD, ReadContent("Infinity"),
+                                                        1.0f, false);
+    path->Initialize({}, deck, PLAYFIELD, SCREEN, SVG_CARD);
+    Vector3 dealt = path->cardScale;
+    path->Initialize({}, deck, PLAYFIELD, SCREEN, {0, 0, 86, 128});
+    ExpectNear(path->cardScale, {dealt.x / 2, dealt.y / 2, dealt.z});
+    ASSERT_FALSE(path->cardDestinations.empty());
+    ExpectNear(path->cardDestinations.back().scale, path->cardScale);
 }
 
 TEST_F(SvgTest, PathCardsTravelTheCurveAndFadeOut) {
