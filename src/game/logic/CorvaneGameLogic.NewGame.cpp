@@ -6,6 +6,7 @@
 #include "core/timers/KivoTimerBase.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
+#include "game/crosspromo/CorvaneCrossPromoPlayMenuManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneDealDataAsset.h"
@@ -143,7 +144,8 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
     lastSerializedActiveGameData = CreateSerializedDataFromCurrentState();
     StartNewGameFromData(*lastSerializedActiveGameData, mode == GameMode::Online);
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->UpdateEmoteMenuIndicators(false);
-    // TODO(game): CorvaneCrossPromoPlayMenuManager::OnNewGameStarted, when the game's play-menu promotion exists.
+    if (CorvaneCrossPromoPlayMenuManager* playMenuPromo = CorvaneCrossPromoPlayMenuManager::gameInstance())
+        playMenuPromo->OnNewGameStarted();
 }
 
 void CorvaneGameLogic::DealNewLeaguesGame() {

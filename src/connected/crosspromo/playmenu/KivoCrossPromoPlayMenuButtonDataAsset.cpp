@@ -21,6 +21,7 @@ REFLECT(KivoCrossPromoPlayMenuButtonDataAsset) {
 
 REFLECT(TavoCrossPromoPlayMenuButtonDataAsset) {
     using A = TavoCrossPromoPlayMenuButtonDataAsset;
+    r.Field("isPremiumPromo", &A::isPremiumPromo);
     r.Field("avatars", &A::avatars);
     r.Field("backgroundColor", &A::backgroundColor);
     r.Field("buttonColor", &A::buttonColor);

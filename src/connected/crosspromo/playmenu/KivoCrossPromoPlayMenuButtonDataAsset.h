@@ -42,6 +42,8 @@ class KivoCrossPromoPlayMenuButtonDataAsset : public DataAsset {
 class TavoCrossPromoPlayMenuButtonDataAsset : public KivoCrossPromoPlayMenuButtonDataAsset {
     CORVANE_OBJECT(TavoCrossPromoPlayMenuButtonDataAsset, KivoCrossPromoPlayMenuButtonDataAsset)
   public:
+    /// The featured promotion, which the game brings round on a rotation of its own.
+    bool isPremiumPromo = false;
     std::vector<TavoCrossPromoButtonAvatarConfig> avatars;
     Color backgroundColor = Color(0, 0, 0, 0);
     Color buttonColor = Color(0, 0, 0, 0);
