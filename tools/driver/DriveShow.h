@@ -25,6 +25,10 @@ struct DriveShowContext {
     std::string error;
     /// Runs that many frames of the app, for openers that wait on a step of the game.
     std::function<void(int)> frames;
+    /// Answers what the app asks for as `play` does, by one real tap at most (a bid, a card, the
+    /// next button between rounds); false when nothing was tapped. For openers that play on to a
+    /// moment of the game.
+    std::function<bool()> playStep;
 
     bool Fail(std::string why) {
         error = std::move(why);

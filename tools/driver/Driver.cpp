@@ -388,6 +388,7 @@ bool Driver::Show(const DriveCommand& c, Reply& r) {
     DriveShowContext context;
     context.variant = c.args.size() > 1 ? c.args[1] : std::string();
     context.frames = [this](int count) { Frames(count); };
+    context.playStep = [this] { return PlayOneStep(); };
     bool ok = false;
     try {
         ok = entry->open(context);

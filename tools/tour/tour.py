@@ -12,6 +12,7 @@ import concurrent.futures
 import html
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -20,12 +21,14 @@ SIZES = [("phone", "540x960", False), ("landscape", "960x540", False), ("tablet"
 OUT = os.path.join("build", "tour")
 
 
-def drive(build, size, tablet, script, settings=None):
-    cmd = [os.path.join(build, "corvane-drive"), "--window", size] + (["--tablet"] if tablet else [])
+def drive(build, size, tablet, script, settings=None, args=(), env=None):
+    cmd = [os.path.join(build, "corvane-drive"), "--window", size, "--content", os.path.abspath("content"),
+           "--baked", os.path.abspath(os.path.join("build", "content"))] + (["--tablet"] if tablet else []) + list(args)
     if settings:
         cmd += ["--settings", settings]
     try:
-        r = subprocess.run(cmd, input=script, capture_output=True, text=True, errors="replace", timeout=300)
+        r = subprocess.run(cmd, input=script, capture_output=True, text=True, errors="replace", timeout=300,
+                           env={**os.environ, **env} if env else None)
     except subprocess.TimeoutExpired:
         return [], "the driver did not finish in 300 s", 1
     answers = [json.loads(line) for line in r.stdout.splitlines() if line.startswith("{")]
@@ -52,10 +55,11 @@ def screens(build):
 
 def settings_for(gates, folder):
     """A user settings file that opens the screen's gates, or None. Gates are remoteConfig
-    values, except "_settings", an object laid over the settings' root."""
+    values, except "_settings", an object laid over the settings' root, and "_args" and "_env",
+    options of the driver's own (such as --ask-consent) and its environment (such as a locale)."""
+    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env")}
     if not gates:
         return None
-    gates = dict(gates)
     root = dict(gates.pop("_settings", {}))
     root["remoteConfig"] = {**root.get("remoteConfig", {}), **gates}
     fd, path = tempfile.mkstemp(suffix=".json", dir=folder)
@@ -72,7 +76,9 @@ def take(build, screen, variant, size_entry, folder):
         os.remove(png)
     show = f"show {screen['name']}" + (f" {variant}" if variant else "")
     script = (screen.get("script") or "") + f"\nwait 1\n{show}\nwait 2\nshot {png}\nerrors\n"
-    answers, stderr, status = drive(build, size, tablet, script, settings_for(screen.get("gates"), folder))
+    gates = screen.get("gates") or {}
+    answers, stderr, status = drive(build, size, tablet, script, settings_for(gates, folder), gates.get("_args", []),
+                                    gates.get("_env"))
     return label, name, png if os.path.exists(png) else None, problems(answers, stderr, status)
 
 
@@ -129,7 +135,9 @@ def main():
     results = []
     with tempfile.TemporaryDirectory() as folder, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for label, size, png, bad in pool.map(lambda w: take(args.build, w[0], w[1], w[2], folder), work):
+        # A copy of the driver, so that a rebuild during the tour neither stops nor mixes it.
+        shutil.copy2(os.path.join(args.build, "corvane-drive"), folder)
+        for label, size, png, bad in pool.map(lambda w: take(folder, w[0], w[1], w[2], folder), work):
             results.append((label, size, png, bad))
             print(f"{label:32} {size:10} {'ok' if png and not bad else 'PROBLEM'}")
             for b in bad:

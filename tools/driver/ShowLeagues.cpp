@@ -1,0 +1,120 @@
+// The leagues' popups around the hub (promotion, the leagues help, the invitation and its end),
+// the seasons' notices and the month's special opponent, for `show` and the tour.
+#include "DriveShow.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
+#include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+constexpr const char* kClosePages = "wait 5\npages";
+constexpr const char* kSeasonsOn = R"({"leagues_seasons_enabled": true, "leagues_seasons_tier_requirement": 0})";
+constexpr const char* kOpponentOn = R"({"leagues_special_opponent_enabled": true})";
+
+TavoLeaguesUIManager* LeaguesUi(DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->uiManager) return c.Fail("the app has no leagues"), nullptr;
+    return leagues->uiManager.get();
+}
+
+TavoLeaguesSeasonsManager* Seasons(DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->seasonsManager) return c.Fail("the leagues have no seasons"), nullptr;
+    return leagues->seasonsManager.get();
+}
+
+TavoSpecialOpponentManager* Opponent(DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->specialOpponentManager) return c.Fail("the leagues have no special opponent"), nullptr;
+    return leagues->specialOpponentManager.get();
+}
+
+/// Runs `open`, lets its tween in play, and answers whether a new view came on top.
+template <class Open>
+bool OnTop(DriveShowContext& c, Open open, const char* what) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    const KivoIPresentableUIView* before = ui->GetTopDisplayedView();
+    open();
+    c.frames(40);
+    const KivoIPresentableUIView* after = ui->GetTopDisplayedView();
+    return (after && after != before) || c.Fail(std::string(what) + " did not open");
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(leaguesPromoted, "leagues", "", kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesUIManager* ui = LeaguesUi(c);
+    return ui && OnTop(
+                     c, [ui] { ui->ShowLeaguesPromotedPopup({}); }, "the promotion popup");
+});
+
+CORVANE_DRIVE_SHOW(leaguesInfo, "leagues", "", kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesUIManager* ui = LeaguesUi(c);
+    return ui && OnTop(
+                     c, [ui] { ui->ShowLeaguesInfoPopup(); }, "the leagues help");
+});
+
+CORVANE_DRIVE_SHOW(leagueMode, "leagues", "", kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesUIManager* ui = LeaguesUi(c);
+    return ui && OnTop(
+                     c, [ui] { ui->ShowLeagueModePopup({}); }, "the invitation to the leagues");
+});
+
+CORVANE_DRIVE_SHOW(leagueModeDone, "leagues", "", kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesUIManager* ui = LeaguesUi(c);
+    return ui && OnTop(
+                     c, [ui] { ui->ShowLeagueModeDonePopup({}); }, "the end of the leagues' invitation");
+});
+
+CORVANE_DRIVE_SHOW(seasonsIntro, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    return seasons && OnTop(
+                          c, [seasons] { seasons->ShowSeasonsFTUEPopup({}); }, "the seasons' introduction");
+});
+
+CORVANE_DRIVE_SHOW(seasonsRemoved, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    return seasons && OnTop(
+                          c, [seasons] { seasons->ShowSeasonsRemovedPopup({}); }, "the seasons' removal");
+});
+
+CORVANE_DRIVE_SHOW(seasonsTierRebalance, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    return seasons && OnTop(
+                          c, [seasons] { seasons->ShowSeasonsTierRebalancePopup({}); }, "the tier rebalance");
+});
+
+CORVANE_DRIVE_SHOW(opponentAppears, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
+    TavoSpecialOpponentManager* opponent = Opponent(c);
+    if (!opponent) return false;
+    TavoSpecialOpponentManager::DefinitionList met = opponent->GetAllPreviouslyAvailableSpecialOpponents();
+    if (met.empty()) return c.Fail("no special opponent has appeared yet");
+    return OnTop(
+        c, [&] { opponent->ShowNewSpecialOpponentPopup(met.back(), {}, "NewSpecialOpponent"); },
+        "the new opponent's popup");
+});
+
+CORVANE_DRIVE_SHOW(opponentOptOut, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
+    TavoSpecialOpponentManager* opponent = Opponent(c);
+    if (!opponent) return false;
+    // A fresh player is not yet matched with the opponent: the skip is offered for the month's
+    // latest one, with no progress against it.
+    TavoSpecialOpponentManager::DefinitionList met = opponent->GetAllPreviouslyAvailableSpecialOpponents();
+    if (met.empty()) return c.Fail("no special opponent has appeared yet");
+    Shared<TavoSpecialOpponentProgressArchive> archive =
+        opponent->GetSpecialOpponentProgressArchiveById(met.back()->uniqueId());
+    if (!archive) archive = MakeShared<TavoSpecialOpponentProgressArchive>(met.back()->uniqueId(), met.back(), nullptr);
+    return OnTop(
+        c, [&] { opponent->ShowSpecialOpponentOptOutPopup(archive, {}, {}); }, "the opponent's skip popup");
+});
+
+CORVANE_DRIVE_SHOW(opponentBoostEarned, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
+    TavoSpecialOpponentManager* opponent = Opponent(c);
+    return opponent && OnTop(
+                           c, [opponent] { opponent->ShowSpecialOpponentXPBoostRewarded({}, std::nullopt); },
+                           "the boost earned popup");
+});

@@ -1,0 +1,141 @@
+// The menus, pickers, popups, message boxes and toasts around the table, for `show` and the tour.
+// Each opens the way the game's own button or prompt does.
+#include "DriveShow.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "cardtable/ui/TavoUIManager.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/avatars/CorvaneAvatarManager.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "social/profile/TavoPlayerProfileManager.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+constexpr const char* kClosePages = "wait 5\npages";
+
+CorvaneUIManager* Ui(DriveShowContext& c) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui) c.Fail("the app has no game UI manager");
+    return ui;
+}
+
+CorvaneAvatarManager* Avatars() {
+    Ref<TavoGameManager> game = KivoGameManagerBase::instance().As<TavoGameManager>();
+    return game ? game->GetSubManager<CorvaneAvatarManager>() : nullptr;
+}
+
+/// Opens through `open`, then answers whether a new view came on top.
+template <class Open>
+bool Pushed(DriveShowContext& c, CorvaneUIManager& ui, Open open, const char* what) {
+    const KivoIPresentableUIView* before = ui.GetTopDisplayedView();
+    open();
+    c.frames(20);
+    const KivoIPresentableUIView* after = ui.GetTopDisplayedView();
+    return (after && after != before) || c.Fail(std::string(what) + " did not open");
+}
+
+#define CORVANE_SHOW_VIEW(NAME, AREA, WHAT, ...)                              \
+    CORVANE_DRIVE_SHOW(NAME, AREA, "", kClosePages, [](DriveShowContext& c) { \
+        CorvaneUIManager* ui = Ui(c);                                         \
+        return ui && Pushed(                                                  \
+                         c, *ui, [ui] { __VA_ARGS__; }, WHAT);                \
+    })
+}  // namespace
+
+// The header's and toolbar's own menus.
+CORVANE_SHOW_VIEW(playMenu, "core", "the play menu", ui->ShowPlayMenu());
+CORVANE_SHOW_VIEW(settingsLegal, "core", "the legal settings", ui->ShowLegalSettings());
+CORVANE_SHOW_VIEW(settingsDataRights, "core", "the data settings", ui->ShowUserDataRightsSettings());
+CORVANE_SHOW_VIEW(dealForfeit, "core", "the forfeit prompt", ui->ShowDealForfeitPopup({}, false));
+CORVANE_SHOW_VIEW(welcomeBack, "core", "the welcome-back popup", ui->ShowWelcomeBackPopup());
+CORVANE_SHOW_VIEW(emoteStyle, "social", "the emote style popup", ui->ShowEmojiStylePopup());
+
+// The toolbar's Help, once the deal has handed the user the table.
+CORVANE_DRIVE_SHOW(help, "core", "", "wait 5\npages\nwait 12", [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    return ui && Pushed(
+                     c, *ui, [ui] { ui->OnHelpButtonPressed(); }, "the help");
+});
+
+// Message boxes.
+CORVANE_SHOW_VIEW(networkNotAvailable, "core", "the offline message", ui->ShowNetworkNotAvailableMessageBox());
+CORVANE_SHOW_VIEW(networkError, "core", "the network error message", ui->ShowGenericNetworkErrorMessageBox({}));
+CORVANE_SHOW_VIEW(customisationReset, "customise", "the customisation reset message",
+                  ui->ShowCustomizationOptionsReset(CorvaneGameManager::CUSTOMIZATION_TYPE_CARD_BACK));
+CORVANE_SHOW_VIEW(orientationLockRemoved, "core", "the orientation message",
+                  ui->ShowOrientationLockSettingRemovedPopup());
+CORVANE_SHOW_VIEW(dontKeepActivities, "core", "the developer-option prompt",
+                  ui->ShowDisableDontKeepActivitiesPrompt({}));
+
+// Progression.
+CORVANE_SHOW_VIEW(levelUp, "progression", "the level-up popup", ui->ShowLevelUpDialog(2, ""));
+CORVANE_SHOW_VIEW(genderPicker, "progression", "the gender picker", ui->ShowGenderPickerDialog());
+CORVANE_SHOW_VIEW(goalsTutorial, "goals", "the goals tutorial", ui->ShowGoalsTutorialPopup());
+CORVANE_SHOW_VIEW(achievementsTutorial, "goals", "the achievements tutorial", ui->ShowGoalsAchievementsTutorialPopup());
+
+// The player and their looks.
+CORVANE_SHOW_VIEW(nickname, "social", "the nickname popup", ui->ShowNicknameUpdate());
+CORVANE_SHOW_VIEW(emotePicker, "social", "the emote picker", ui->ShowEmotePickerMenu("Settings", {}));
+
+CORVANE_DRIVE_SHOW(progression, "progression", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    ui->ShowProgressionUI(true);
+    c.frames(30);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW_VARIANTS(customisePicker, "customise", "", kClosePages, ({"faces", "backs"}),
+                            [](DriveShowContext& c) {
+                                CorvaneUIManager* ui = Ui(c);
+                                if (!ui) return false;
+                                const int type = c.variant == "faces" ? CorvaneGameManager::CUSTOMIZATION_TYPE_CARD_FACE
+                                                 : c.variant == "backs"
+                                                     ? CorvaneGameManager::CUSTOMIZATION_TYPE_CARD_BACK
+                                                     : CorvaneGameManager::CUSTOMIZATION_TYPE_BACKGROUNDS;
+                                return ui->ShowThemesPickerMenu(CorvaneGameManager::CUSTOMIZATION_PAGE_BASIC, type, {},
+                                                                {}, {}) != nullptr ||
+                                       c.Fail("the customise picker did not open");
+                            });
+
+CORVANE_DRIVE_SHOW_VARIANTS(avatarSelector, "social", "", kClosePages, ({"partner"}), [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    CorvaneAvatarManager* avatars = Avatars();
+    if (!ui || !avatars) return ui ? c.Fail("the app has no avatar manager") : false;
+    return Pushed(
+        c, *ui, [&] { avatars->ShowAvatarSelectorView(c.variant == "partner", {}, {}); }, "the avatar selector");
+});
+
+CORVANE_DRIVE_SHOW(teamAvatarPicker, "social", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    CorvaneAvatarManager* avatars = Avatars();
+    if (!ui || !avatars) return ui ? c.Fail("the app has no avatar manager") : false;
+    return avatars->ShowTeamAvatarPickerView(true, {}) != nullptr || c.Fail("the team avatar picker did not open");
+});
+
+CORVANE_DRIVE_SHOW(profile, "social", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    Ref<TavoPlayerProfileManager> profiles = TavoPlayerProfileManager::instance();
+    if (!ui || !profiles) return ui ? c.Fail("the app has no player profiles") : false;
+    return Pushed(
+        c, *ui, [&] { profiles->ShowPlayerProfilePage("LeaguesHub", {}, false, false); }, "the profile page");
+});
+
+// Toasts slide in over the table and leave by themselves; the picture is taken while one stands.
+CORVANE_DRIVE_SHOW(dealNumberToast, "core", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    ui->ShowDealNumberToast(1234);
+    c.frames(30);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(newGoalsToast, "goals", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    if (!goals) return c.Fail("the app has no goals manager");
+    goals->ShowNewGoalsToast({});
+    c.frames(30);
+    return true;
+});

@@ -1,0 +1,69 @@
+// The consent asked at a first launch and the data-rights flows of Settings › Data, for `show`
+// and the tour. The flows talk to the in-process data-rights service, as they do in the game.
+#include "DriveScreen.h"
+#include "DriveShow.h"
+#include "services/datarights/KivoUserDataRightsManager.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+// The consent comes before the game, on a launch that asks for it, under the regime of the
+// locale's country.
+constexpr const char* kConsentUnitedStates = R"({"_args": ["--ask-consent"], "_env": {"LC_ALL": "en_US.UTF-8"}})";
+constexpr const char* kConsentEurope = R"({"_args": ["--ask-consent"], "_env": {"LC_ALL": "de_DE.UTF-8"}})";
+constexpr const char* kConsentElsewhere = R"({"_args": ["--ask-consent"], "_env": {"LC_ALL": "en_IN.UTF-8"}})";
+
+Ref<KivoUserDataRightsManager> DataRights(DriveShowContext& c) {
+    Ref<KivoUserDataRightsManager> rights = KivoUserDataRightsManager::instance();
+    if (!rights) c.Fail("the app has no data-rights manager");
+    return rights;
+}
+
+/// Starts a flow and lets its service call answer; true once a new view is on top.
+template <class Start>
+bool Flow(DriveShowContext& c, Start start, const char* what) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    const KivoIPresentableUIView* before = ui->GetTopDisplayedView();
+    start();
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+        const KivoIPresentableUIView* top = ui->GetTopDisplayedView();
+        if (top && top != before && !ui->IsViewAnimating()) return true;
+        c.frames(1);
+    }
+    return c.Fail(std::string(what) + " did not open");
+}
+
+bool ConsentShown(DriveShowContext& c) {
+    for (const std::string& view : ReadScreen(4096, 4096).views)
+        if (view.find("Consent") != std::string::npos) return true;
+    return c.Fail("no consent popup is shown");
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(consent, "privacy", kConsentUnitedStates, "wait 2", ConsentShown);
+CORVANE_DRIVE_SHOW(consentEurope, "privacy", kConsentEurope, "wait 2", ConsentShown);
+CORVANE_DRIVE_SHOW(consentElsewhere, "privacy", kConsentElsewhere, "wait 2", ConsentShown);
+
+CORVANE_DRIVE_SHOW(dataRightsCalifornia, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
+    Ref<KivoUserDataRightsManager> rights = DataRights(c);
+    return rights && Flow(
+                         c, [&] { rights->ShowCaliforniaRightsPopup(); }, "the California rights popup");
+});
+
+CORVANE_DRIVE_SHOW(dataRightsCopy, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
+    Ref<KivoUserDataRightsManager> rights = DataRights(c);
+    return rights && Flow(
+                         c, [&] { rights->StartPortabilityRequestFlow(); }, "the request for a copy");
+});
+
+CORVANE_DRIVE_SHOW(dataRightsDelete, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
+    Ref<KivoUserDataRightsManager> rights = DataRights(c);
+    return rights && Flow(
+                         c, [&] { rights->StartDeleteMyDataFlow(); }, "the deletion of the user's data");
+});
+
+CORVANE_DRIVE_SHOW(dataRightsRevoke, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
+    Ref<KivoUserDataRightsManager> rights = DataRights(c);
+    return rights && Flow(
+                         c, [&] { rights->StartRevocationFlow(); }, "the withdrawal of consent");
+});

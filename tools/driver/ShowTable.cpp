@@ -1,0 +1,124 @@
+// The table at its moments (the bid, the dealer's discard, going alone, a trick under way, the
+// round's and the game's results, the score in mid-game), for `show` and the tour. Each opener
+// plays on from a fresh start by real taps, as `play` does, until the game reaches its moment.
+#include <functional>
+
+#include "DriveShow.h"
+#include "DriveTable.h"
+#include "game/results/CorvaneGameResultsController.h"
+#include "game/ui/CorvaneUIManager.h"
+
+namespace {
+// A first start opens how to play; the game deals once it is closed.
+constexpr const char* kClosePages = "wait 5\npages";
+constexpr int kFramesPerSecond = 60;
+// A user's pace, as `play` keeps it.
+constexpr int kTapEvery = 12;
+
+CorvaneUIManager* Ui(DriveShowContext& c) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui) c.Fail("the app has no game UI manager");
+    return ui;
+}
+
+/// Plays on until `reached` holds, looking before every tap so that the moment is not answered.
+bool PlayUntil(DriveShowContext& c, const std::function<bool()>& reached, int seconds, const char* what) {
+    for (int frame = 0; frame < seconds * kFramesPerSecond; ++frame) {
+        if (reached()) return true;
+        if (frame % kTapEvery == kTapEvery - 1) c.playStep();
+        c.frames(1);
+    }
+    return reached() || c.Fail(std::string("the game did not reach ") + what);
+}
+
+nlohmann::ordered_json Table() {
+    nlohmann::ordered_json t;
+    std::string error;
+    if (!DriveTable::Read(t, error)) return {};
+    return t;
+}
+
+/// The user's turn in a trick that others have already played into.
+bool UserFollowsInTrick() {
+    const nlohmann::ordered_json t = Table();
+    if (t.empty() || t["phase"] != "TrickTaking" || t["turn"] != 0) return false;
+    const auto& hands = t["hands"];
+    for (size_t seat = 1; seat < hands.size(); ++seat)
+        if (hands[seat].size() < hands[0].size()) return true;
+    return false;
+}
+
+bool Scored() {
+    const nlohmann::ordered_json t = Table();
+    return !t.empty() && t["score"].is_array() && t["score"].size() == 2 &&
+           t["score"][0].get<int>() + t["score"][1].get<int>() > 0;
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(tableBidding, "table", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    // The first deal bids for the user; the second asks.
+    return PlayUntil(
+        c, [ui] { return static_cast<bool>(ui->biddingController); }, 120, "the user's bid");
+});
+
+CORVANE_DRIVE_SHOW(tableGoingAlone, "table", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    // Only a strong hand is offered it, which the sample deals do not hold: the offer comes over the
+    // user's bid instead of the bid's own view.
+    if (!PlayUntil(
+            c, [ui] { return static_cast<bool>(ui->biddingController); }, 120, "the user's bid"))
+        return false;
+    ui->DismissBiddingPhaseView();
+    ui->ShowGoingAloneView({}, {});
+    return static_cast<bool>(ui->goingAloneController) || c.Fail("the offer to go alone did not open");
+});
+
+CORVANE_DRIVE_SHOW(tableDiscard, "table", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    return PlayUntil(
+        c, [ui] { return static_cast<bool>(ui->altDiscardController); }, 300, "the dealer's discard");
+});
+
+CORVANE_DRIVE_SHOW(tableTrick, "table", "", kClosePages, [](DriveShowContext& c) {
+    return PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user");
+});
+
+CORVANE_DRIVE_SHOW(roundResults, "table", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    if (!PlayUntil(
+            c, [ui] { return ui->IsRoundResultsShowing(); }, 120, "the round's results"))
+        return false;
+    // The totals count up before the picture.
+    c.frames(3 * kFramesPerSecond);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW_VARIANTS(gameResults, "table", "", kClosePages, {"scores"}, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    if (!PlayUntil(
+            c, [ui] { return ui->IsGameResultsShowing(); }, 900, "the game's results"))
+        return false;
+    c.frames(3 * kFramesPerSecond);
+    if (c.variant == "scores") {
+        if (!ui->gameResultsController) return c.Fail("the game's results have no controller");
+        ui->gameResultsController->OnPageButtonDown(false);
+        c.frames(kFramesPerSecond);
+    }
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(midGameScore, "table", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    if (!PlayUntil(
+            c, [] { return Scored() && UserFollowsInTrick(); }, 300, "a scored round"))
+        return false;
+    ui->OnMidGameScoreButtonPressed();
+    return true;
+});
