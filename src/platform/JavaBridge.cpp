@@ -1,4 +1,5 @@
 #include "platform/JavaBridge.h"
+#include <set>
 
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
@@ -10,6 +11,8 @@ namespace {
 struct BridgeState {
     std::map<std::string, Shared<JavaClass>, std::less<>> classes;
     std::map<std::string, JavaBridge::Receiver, std::less<>> receivers;
+    /// Every name that has had a receiver: a reply may land after its receiver left (a restart).
+    std::set<std::string, std::less<>> known;
 };
 
 BridgeState& State() {
@@ -123,6 +126,7 @@ Shared<JavaObject> JavaBridge::New(std::string_view className, const JavaArgs& a
 Shared<JavaObject> JavaBridge::currentActivity() { return GetStatic(PLAYER_CLASS, "currentActivity").AsObject(); }
 
 void JavaBridge::SetReceiver(std::string_view objectName, Receiver receiver) {
+    State().known.emplace(objectName);
     State().receivers[std::string(objectName)] = std::move(receiver);
 }
 
@@ -136,7 +140,10 @@ void JavaBridge::SendMessage(std::string objectName, std::string method, std::st
         auto& receivers = State().receivers;
         auto it = receivers.find(objectName);
         if (it == receivers.end() || !it->second) {
-            Log::Error(Format("A plug-in message to {0}.{1} found no receiver", objectName, method));
+            if (State().known.contains(objectName))
+                Log::Info(Format("A plug-in message to {0}.{1} came after its receiver left", objectName, method));
+            else
+                Log::Error(Format("A plug-in message to {0}.{1} found no receiver", objectName, method));
             return;
         }
         // A copy: the receiver may replace itself while it runs.
@@ -149,4 +156,5 @@ void JavaBridge::Reset() {
     auto& s = State();
     s.classes.clear();
     s.receivers.clear();
+    s.known.clear();
 }

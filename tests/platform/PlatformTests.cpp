@@ -198,6 +198,12 @@ TEST_F(BridgeTest, PluginAnswersArriveOnTheMainThreadInALaterFrame) {
     MainThread::RunPending();
     EXPECT_EQ(heard, std::vector<std::string>{"OnImagePickerFailed:denied"});
 
+    // A reply that lands after its receiver left (the app restarted meanwhile) is dropped quietly.
+    JavaBridge::SendMessage("GameManager", "OnImagePickerFailed", "late");
+    JavaBridge::RemoveReceiver("GameManager");
+    MainThread::RunPending();
+    EXPECT_EQ(heard.size(), 1u);
+
     ExpectError("found no receiver");
     JavaBridge::SendMessage("Nobody", "Anything", "");
     MainThread::RunPending();
