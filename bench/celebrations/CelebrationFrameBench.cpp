@@ -1,8 +1,12 @@
 // The CPU cost of one frame of each card celebration (timers, tweens and the celebration's own
-// step) over a whole run at 60 frames a second, on a deck of 52 cards.
+// step) over a whole run at 60 frames a second, on a deck of 52 cards: the mean, and the worst
+// single frame in this thread's CPU time (a busy machine's preemption is no cost of ours), since
+// one slow frame is a visible hitch however cheap the rest are.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 
 #include "cardtable/deals/KivoDeck.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
@@ -21,6 +25,12 @@
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
+
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 using Asset = KivoWinningAnimationObject;
 
@@ -49,7 +59,7 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
     if (*clip) asset->animationToPlay = Resources::Load<AnimationClip>(clip);
     asset->cardLayerName = "Card3D";
 
-    double now = 0, frames = 0, seconds = 0;
+    double now = 0, frames = 0, seconds = 0, worst = 0;
     for (auto _ : state) {
         auto animation = asset->GetWinningAnimation(deck, playfield, screen, card);
         animation->Initialize({}, deck, playfield, screen, card);
@@ -57,6 +67,7 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
         auto started = std::chrono::steady_clock::now();
         animation->StartSequence(Delegate<void()>::Unowned([&done] { done = true; }));
         for (int i = 0; i < 60 * 12 && !done; ++i) {
+            double frameStarted = ThreadSeconds();
             now += 1.0 / 60;
             Time::BeginFrame(1.0 / 60, now);
             KivoTimeVals vals(1.0f / 60, 1.0f / 60);
@@ -68,11 +79,13 @@ void CelebrationFrame(benchmark::State& state, Asset::AnimType type, Asset::Hard
             if (auto* rigged = dynamic_cast<KivoWinningAnimationRigged3DModel*>(animation.get()))
                 if (rigged->controller && rigged->controller->meshRenderer) rigged->controller->meshRenderer->Skin();
             ++frames;
+            worst = std::max(worst, ThreadSeconds() - frameStarted);
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         SceneManager::instance().EndOfFrame();
     }
     state.counters["us_per_frame"] = frames > 0 ? seconds / frames * 1e6 : 0;
+    state.counters["worst_us_frame"] = worst * 1e6;
     StaticReset::RunAll();
 }
 
