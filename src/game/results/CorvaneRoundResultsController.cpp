@@ -108,6 +108,7 @@ REFLECT(CorvaneRoundResultsElement) {
     r.Field("opponentTeamScoreResult", &E::opponentTeamScoreResult).Required();
     r.Field("winConditionDescription", &E::winConditionDescription);
     r.Field("scoreRecapDescription", &E::scoreRecapDescription);
+    r.Field("scoreRecapBackground", &E::scoreRecapBackground);
     r.Field("celebrationText", &E::celebrationText);
     r.Field("celebrationTextEcho", &E::celebrationTextEcho);
     r.Field("celebrationMedal", &E::celebrationMedal);
@@ -281,6 +282,15 @@ std::string CorvaneRoundResultsElement::GetRecapDescription(int tricksTaken, int
     return KivoLocalization::Get(allyTeamWon ? RECAP_ALLY_MADE : RECAP_OPPONENTS_MADE, makers, tricksTaken);
 }
 
+void CorvaneRoundResultsElement::SetRecap(const std::string& text) {
+    // The tutorial deals have no recap: no empty panel stands in for it.
+    if (scoreRecapDescription) {
+        scoreRecapDescription->setText(text);
+        scoreRecapDescription->node().SetActive(!text.empty());
+    }
+    if (scoreRecapBackground) scoreRecapBackground->node().SetActive(!text.empty());
+}
+
 void CorvaneRoundResultsElement::PerformRoundResultsTweenSequence(
     const CorvaneRoundResultsAnimationParameters& animParams, std::function<void(bool, bool)> onCompleted) {
     CancelSequence();
@@ -308,10 +318,8 @@ void CorvaneRoundResultsElement::PerformRoundResultsTweenSequence(
     opponentTeamScoreResult->Init(opponent->teamType(), o, opponentStart, corvane_results::Players(opponent));
 
     SetWinConditionDescription(logic->IsLeaguesTutorialDeal(1), allyWon, gameCompleted);
-    if (scoreRecapDescription)
-        scoreRecapDescription->setText(GetRecapDescription(winner->combinedTricksTaken(), winner->roundScore(),
-                                                           winner->goingAlone(), winnerType, winner, allyWonRound,
-                                                           gameCompleted));
+    SetRecap(GetRecapDescription(winner->combinedTricksTaken(), winner->roundScore(), winner->goingAlone(), winnerType,
+                                 winner, allyWonRound, gameCompleted));
 
     tweenSequence = MakeShared<KivoTweenSequenceController>();
     PlaySequenceSound(&CorvaneAudioHooks::roundResultsWindowAppear);
@@ -509,9 +517,8 @@ void CorvaneRoundResultsElement::ResumeRoundResultsScreen() {
                                   corvane_results::Players(opponent));
 
     SetWinConditionDescription(logic->IsLeaguesTutorialDeal(1), allyWon, gameWon);
-    if (scoreRecapDescription)
-        scoreRecapDescription->setText(GetRecapDescription(won.tricks, won.score, winner->goingAlone(), won.type,
-                                                           winner, winner->isHumanTeam(), gameWon));
+    SetRecap(GetRecapDescription(won.tricks, won.score, winner->goingAlone(), won.type, winner, winner->isHumanTeam(),
+                                 gameWon));
 
     const int count = won.tricks;
     for (int i = 0; i < count; ++i) {

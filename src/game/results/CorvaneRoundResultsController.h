@@ -55,6 +55,8 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     Ref<CorvaneTeamScoreResultContainer> opponentTeamScoreResult;
     Ref<Label> winConditionDescription;
     Ref<Label> scoreRecapDescription;
+    /// The panel behind the recap; hidden with it when a round has nothing to recap.
+    Ref<Image> scoreRecapBackground;
     Ref<Label> celebrationText;
     Ref<Label> celebrationTextEcho;
     Ref<Image> celebrationMedal;
@@ -89,6 +91,7 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     static std::string GetRecapDescription(int tricksTaken, int roundScore, bool goingAlone, TeamType teamType,
                                            CorvaneTeam* teamWon, bool allyTeamWon, bool gameCompleted);
     void SetWinConditionDescription(bool isFTUE, bool isAllyWon, bool isEndGame);
+    void SetRecap(const std::string& text);
 
   private:
     Celebration PrepareRoundResultsCelebrationAnimation(CorvaneTeam* ally, CorvaneTeam* opponent, CorvaneTeam* winner,
