@@ -12,6 +12,8 @@
 #include "core/time/KivoEventPeriod.h"
 #include "engine/base/Format.h"
 #include "engine/ui/controls/Toggle.h"
+#include "ui/customise/KivoCustomizePreview.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/localization/KivoLocalization.h"
@@ -182,8 +184,17 @@ void KivoThemeEvents::ShowThemeEventMessageboxForEventPeriod(const KivoEventPeri
 
 void KivoThemeEvents::MessageboxPreviewThemeFromSpec(const KivoThemeEventSpecification& spec) {
     if (!themeEventSpecsDict.contains(spec.title)) return;
-    // TODO(ui): the UI manager's customisation previewer in its holiday-theme mode with the background id, the
-    // current card face and the card-back id; "IAMSet" on set, the reminder box on cancel
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui) {
+        Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+        const int32_t face = logic && logic->CurrentCardFace() ? logic->CurrentCardFace()->UniqueId() : 0;
+        const std::string name = spec.messageBoxShowEventName;
+        ui->ShowCustomizePreviewer(
+            static_cast<int32_t>(KivoCustomizePreviewController::PreviewType::HolidayTheme),
+            spec.backgroundCustomizationId, face, spec.cardBackCustomizationId, {},
+            [name] { LogThemeEvent("IAMSet", name); }, [this] { ShowCustomizationReminderMessagebox(); });
+    }
     LogThemeEvent("IAMPreview", spec.messageBoxShowEventName);
 }
 

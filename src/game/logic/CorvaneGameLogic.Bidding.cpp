@@ -195,7 +195,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
                     auto* decal = table->backgroundDecal();
                     decal->PlayDecalMovingTween(static_cast<KivoCard::Suit>(trump));
                     backgroundDecalLayer = decal->node().layer();
-                    // TODO(ui): the decal goes onto the UI manager's drawing layer while it is lifted
+                    if (auto* ui = CorvaneUIManager::gameInstance()) decal->node().setLayer(ui->node().layer());
                 }
                 float combine = gameplayTimingParameters ? gameplayTimingParameters->delayBeforeBidCombining : 1.0f;
                 bidCombineTimer = StartTableTimer(

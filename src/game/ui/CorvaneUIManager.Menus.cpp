@@ -1,4 +1,7 @@
 #include "game/ui/CorvaneUIManager.h"
+
+#include <algorithm>
+
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
@@ -34,6 +37,7 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
+#include "util/ui/ScrollRectExtensions.h"
 
 namespace {
 constexpr auto YOUR_SCORE = LocKey::GameKey("YOUR_SCORE");
@@ -354,7 +358,7 @@ void CorvaneUIManager::ShowSettingsMenu() {
         gm->IsCustomerServiceResponseWaiting({this, [this](bool waiting) {
                                                   if (!waiting) return;
                                                   UpdateSettingsMenuBadging(true);
-                                                  // TODO(ui): scroll the settings list to "Information"
+                                                  ScrollSettingsMenuToEntry("Information");
                                               }});
     StopPlayButtonGlow();
     if (gm) gm->PauseGameplayTimer();
@@ -376,5 +380,21 @@ void CorvaneUIManager::UpdateSettingsMenuBadging(bool argShouldShowBadging) {
 }
 
 void CorvaneUIManager::ResetHUDHeaderValues() {
-    // TODO(ui): the header shows score "0", moves "0" and the time text of 0 seconds
+    if (!inGameHeader) return;
+    inGameHeader->SetScoreText("0");
+    inGameHeader->SetMovesText("0");
+    inGameHeader->SetTimeText(KivoLocalization::ToTimeString(0));
+}
+
+void CorvaneUIManager::ScrollSettingsMenuToEntry(std::string_view id) {
+    if (!settingsMenu) return;
+    // One row per layout carries the id; each layout's list brings its own first one into view.
+    std::vector<const KivoListViewElements*> scrolled;
+    for (KivoListViewEntryBase* row : settingsMenu->GetAllListViewEntriesForID(id)) {
+        auto* layout = row->node().GetComponentInParent<KivoListViewElements>(true);
+        auto* rect = row->node().transformAs<RectTransform>();
+        if (!layout || !layout->scrollRect || !rect || std::ranges::find(scrolled, layout) != scrolled.end()) continue;
+        scrolled.push_back(layout);
+        ScrollRectExtensions::AutoPositionToItem(*layout->scrollRect, *rect);
+    }
 }

@@ -223,6 +223,7 @@ class CorvaneUIManager : public TavoUIManager {
     void HandlePushedView(KivoIPresentableUIView* view, bool forceInstantDim) override;
 
   private:
+    void ScrollSettingsMenuToEntry(std::string_view id);
     /// The content path of one of the game's lazily made views; empty when unset.
     std::string ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const;
     KivoFTUEHelpController* ShowHowToPlayPages(const std::string& path, int startPageNumber, bool keepOpenUntilEnd);

@@ -11,6 +11,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/extensions/ListExtensions.h"
 
 namespace {
@@ -163,7 +164,10 @@ void TavoLeaguesManager::RestoreChampionsTier(int tier) {
     if (!championsManager->IsPromotingUsingPointsThreshold())
         championsManager->PopulateGeneralAndChallengerBots(sortedParticipantsInTier);
     if (!startGame) return;
-    // TODO(ui): dismiss every view at once and hide the progression bar
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissAllViewsImmediately();
+        ui->HideProgressionUI();
+    }
     willDisableNextAdDueToRestore = true;
     _willDisableDealIntroAnimationDueToRestore = true;
     StartGame();

@@ -20,6 +20,7 @@
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/ListExtensions.h"
 
@@ -323,7 +324,10 @@ void TavoLeaguesManager::AttemptLeagueRestoreToTier(int tier) {
     RefreshIsPromoting();
     autoShowLeaguesInfoPopup = false;
     if (!startGame) return;
-    // TODO(ui): dismiss every view at once and hide the progression bar
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissAllViewsImmediately();
+        ui->HideProgressionUI();
+    }
     willDisableNextAdDueToRestore = true;
     _willDisableDealIntroAnimationDueToRestore = true;
     StartGame();

@@ -485,5 +485,5 @@ REFLECT(KivoUIManager) {
         if (m._useQuickVictoryAnimation && m._quickVictoryCardAnimationDelay > 1)
             problems.push_back("_quickVictoryCardAnimationDelay must be at most 1 s with the quick banner");
     });
-    // TODO(ui): the play menu and the other screens' fields once their classes exist
+    // TODO(celebrations): the daily-challenge victory banner's field, once its class exists
 }

@@ -15,6 +15,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(KivoUIGenieEffect) {
@@ -32,6 +33,17 @@ constexpr int kMaxChainDepth = 30;
 constexpr const char* kGenieShader = "ui/tweens/Genie";
 
 RectTransform* AsRect(Transform* t) { return dynamic_cast<RectTransform*>(t); }
+
+// An overlay canvas is drawn in screen pixels and seen by no camera; any other UI is seen by the
+// UI manager's camera.
+Camera* TargetCamera(const RectTransform& target) {
+    Canvas* canvas = target.canvas();
+    if (canvas) canvas = canvas->rootCanvas();
+    if (!canvas || canvas->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) return nullptr;
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    if (ui && ui->uiCamera) return ui->uiCamera.get();
+    return canvas->worldCamera.get();
+}
 }  // namespace
 
 int KivoUIGenieEffect::shaderProperty_ShapeWarpFactor() {
@@ -101,15 +113,34 @@ Vector4 KivoUIGenieEffect::ScreenRect(const RectTransform& rect, const Camera* c
 
 bool KivoUIGenieEffect::RenderUIViewToTexture(RectTransform& view, Ref<Camera>& uiCamera,
                                               Ref<Transform>& canvasTransform) {
-    // TODO(ui): walk the UI manager's canvas pairs (root first) for the one whose canvas holds the view
-    Canvas* canvas = view.GetComponentInParent<Canvas>(true);
-    if (canvas) canvas = canvas->rootCanvas();
-    if (!canvas) {
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    KivoCanvasPair pair;
+    bool found = false;
+    if (ui) {
+        for (const KivoCanvasPair& candidate : ui->GetAllCanvases()) {
+            if (!candidate.canvas) continue;
+            const Transform* ct = &candidate.canvas->node().transform();
+            for (const Transform* t = &view; t; t = t->parent())
+                if (t == ct) found = true;
+            if (found) {
+                pair = candidate;
+                break;
+            }
+        }
+    }
+    if (!found && ui) {
         KivoLogger::LogError(
             "KivoUIGenieEffect - Unable to find CanvasPair for given view! Defaulting to root; effect will likely be "
             "invisible!");
-        return false;
+        if (ui) pair = ui->GetUIRootCanvas();
     }
+    Canvas* canvas = pair.canvas.get();
+    // Without a manager, the view's own root canvas is the best guess.
+    if (!canvas) {
+        canvas = view.GetComponentInParent<Canvas>(true);
+        if (canvas) canvas = canvas->rootCanvas();
+    }
+    if (!canvas) return false;
     canvasTransform = Ref<Transform>(&canvas->node().transform());
     uiCamera = canvas->worldCamera;
     Camera* source = uiCamera.get();
@@ -163,8 +194,7 @@ bool KivoUIGenieEffect::RenderUIViewToTexture(RectTransform& view, Ref<Camera>& 
     canvas->setRenderMode(CanvasRenderMode::ScreenSpaceCamera);
     canvas->worldCamera = Ref<Camera>(camera);
 
-    // TODO(ui): the canvas pair's own scaler and its ForceUpdate, once the UI manager has them
-    auto* scaler = canvas->node().GetComponent<CanvasScaler>();
+    CanvasScaler* scaler = pair.scaler ? pair.scaler.get() : canvas->node().GetComponent<CanvasScaler>();
     Vector2 oldReference;
     ScreenMatchMode oldMatch = ScreenMatchMode::MatchWidthOrHeight;
     if (scaler) {
@@ -262,10 +292,10 @@ Shared<KivoGenericTweener> KivoUIGenieEffect::PlayEffectAnimation(Ref<RectTransf
         }),
         duration, 0, animationEasing, nullptr, KivoTweenerBase::PlayStyle::Once);
     tweener->onTweenBegan.Add({this, [this, targetRect] {
-                                   // TODO(ui): measure with the UI manager's uiCamera
-                                   if (targetRect && runtimeMaterial_)
-                                       runtimeMaterial_->SetVector("_EndRect",
-                                                                   ScreenRect(*targetRect, uiCamera_.get(), false));
+                                   if (targetRect && runtimeMaterial_) {
+                                       Camera* camera = TargetCamera(*targetRect);
+                                       runtimeMaterial_->SetVector("_EndRect", ScreenRect(*targetRect, camera, false));
+                                   }
                                    if (rawImage) rawImage->setEnabled(true);
                                }});
     tweener->onTweenCompleted.Add({this, [this, completion] {

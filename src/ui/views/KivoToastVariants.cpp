@@ -9,12 +9,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/tweens/KivoFloatTweeners.h"
+#include "ui/tweens/KivoMotionTweeners.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 
 REFLECT(KivoGoalColors) {
@@ -189,9 +193,47 @@ void KivoNewGoalToastElement::Bounce(Transform& target, std::function<void()> th
 
 void KivoNewGoalToastElement::Fly() {
     if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->newGoalsFlyUp);
-    // TODO(ui): fly the toast along a curve into the goals button's check mark (header settings button or
-    // toolbar Goals button), fading it, bounce that check mark, then badge the button
-    BadgeAndEnd();
+    Transform* checkMark = GoalButtonCheckMark();
+    Transform* target = GetPresentationTarget();
+    if (!shouldContinueAnimating() || !checkMark || !target) {
+        // Nowhere to fly to: the button still hears of the new goals.
+        BadgeAndEnd();
+        return;
+    }
+    using Easing = KivoTweenerBase::TweenEasing;
+    const Vector3 start = target->position();
+    const Vector3 end = checkMark->position();
+    // The path bows toward the button's side of the screen.
+    const Vector2 bend = isGoalButtonInHeader ? Vector2(0.25f, 0.75f) : Vector2(0.75f, 0.25f);
+    const Vector3 control(start.x + (end.x - start.x) * bend.x, start.y + (end.y - start.y) * bend.y,
+                          start.z + (end.z - start.z));
+    Ref<Transform> checkRef(checkMark);
+    Track(KivoBezierCurvePositionTweener::GetPooledTween(
+        start, control, end, Ref<Transform>(target), true, GO_TO_GOALBUTTON_ANIMATION_DURATION, POST_BOUNCE_DELAY,
+        Easing::QuadOut, KivoTweenerBase::OnTweenCompletedCallback(this, [this, checkRef] {
+            if (!shouldContinueAnimating() || !checkRef) return CleanUpAnimations();
+            Bounce(*checkRef, [this] { BadgeAndEnd(); });
+        })));
+    if (auto* group = target->node().GetComponent<CanvasGroup>())
+        Track(KivoCanvasGroupAlphaTweener::GetPooledTween(1, 0, Ref<CanvasGroup>(group), FADE_DURATION, FADE_DELAY));
+}
+
+Transform* KivoNewGoalToastElement::GoalButtonCheckMark() const {
+    auto ui = KivoUIManager::instance();
+    if (!ui) return nullptr;
+    Transform* button = nullptr;
+    size_t child = 0;
+    if (isGoalButtonInHeader) {
+        Button* settings = ui->inGameHeader ? ui->inGameHeader->GetSettingsButton() : nullptr;
+        button = settings ? &settings->node().transform() : nullptr;
+        child = 1;
+    } else {
+        KivoTMPButton* goals = ui->toolBar ? ui->toolBar->GetToolbarButton(KivoToolbarButtons::Goals) : nullptr;
+        button = goals ? &goals->node().transform() : nullptr;
+    }
+    if (!button) return nullptr;
+    const std::vector<Node*> children = button->node().children();
+    return children.size() > child ? &children[child]->transform() : nullptr;
 }
 
 void KivoNewGoalToastElement::BadgeAndEnd() {

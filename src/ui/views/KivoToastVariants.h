@@ -89,6 +89,8 @@ class KivoNewGoalToastElement : public KivoToastElement {
     void Bounce(Transform& target, std::function<void()> then);
     void Fly();
     void BadgeAndEnd();
+    /// The check mark of the button the goals live behind, or none.
+    Transform* GoalButtonCheckMark() const;
     void Track(const Shared<KivoTweenerBase>& tweener);
 
     bool setOriginalPositions = false;

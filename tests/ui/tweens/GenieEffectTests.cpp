@@ -9,7 +9,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "support/Testing.h"
 #include "ui/tweens/KivoUIGenieEffect.h"
+#include "ui/views/KivoUIManagerBase.h"
 
 namespace {
 
@@ -71,6 +73,35 @@ TEST_F(GenieTest, RendersTheViewAndTweensTheShaderFactorsIntoTheTarget) {
     Tick(0.3f);
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(genie->renderedUITexture());
+}
+
+// The picture is taken through the manager's canvas pair that holds the view; a view that none
+// holds is reported and falls back to the root pair.
+TEST_F(GenieTest, FindsTheCanvasPairThatHoldsTheView) {
+    auto* ui = &RectTransform::StaticType();
+    Node* rootCanvas = Node::Create("root", nullptr, ui);
+    auto* rootPair = rootCanvas->AddComponent<Canvas>();
+    Node* tableCanvas = Node::Create("table", nullptr, ui);
+    auto* tablePair = tableCanvas->AddComponent<Canvas>();
+    Node* loose = Node::Create("loose", nullptr, ui);
+    loose->AddComponent<Canvas>();
+    auto* manager = Node::Create("UIManager")->AddComponent<KivoUIManagerBase>();
+    manager->uiRootCanvas.canvas = Ref<Canvas>(rootPair);
+    manager->secondaryCanvases.push_back(KivoCanvasPair{});
+    manager->secondaryCanvases.back().canvas = Ref<Canvas>(tablePair);
+
+    auto effectOn = [&](Node* canvas) {
+        Node* panel = Node::Create("panel", canvas, ui);
+        Rect(panel)->setSizeDelta(Vector2(40, 20));
+        panel->AddComponent<Image>();
+        Node* effectNode = Node::Create("genie", canvas, ui);
+        effectNode->AddComponent<RawImage>();
+        return effectNode->AddComponent<KivoUIGenieEffect>()->SetupEffect(*Rect(panel), true);
+    };
+    EXPECT_EQ(effectOn(tableCanvas).get(), &tableCanvas->transform());
+    EXPECT_EQ(effectOn(rootCanvas).get(), &rootCanvas->transform());
+    ExpectErrors unknown("Unable to find CanvasPair for given view");
+    EXPECT_EQ(effectOn(loose).get(), &rootCanvas->transform());
 }
 
 }  // namespace

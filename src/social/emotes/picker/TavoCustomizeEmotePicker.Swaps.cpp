@@ -14,6 +14,7 @@
 #include "social/emotes/picker/TavoCustomizeEmotePicker.h"
 #include "social/emotes/picker/TavoCustomizeItem.h"
 #include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/ui/ScrollRectExtensions.h"
@@ -223,7 +224,9 @@ TavoCustomizeItem* TavoCustomizeEmotePickerElements::CreateAnimationCopyOfItem(T
         rect->setLocalScale({1, 1, 1});
         rect->setPosition(tile->transform().position());
     }
-    // TODO(ui): on tablets the copy takes the local scale of the source tile's parent once the layout reports it
+    // The tablet grid is scaled as a whole; a copy lifted out of it keeps that size.
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance(); rect && ui && ui->isTablet())
+        if (Transform* parent = tile->transform().parent()) rect->setLocalScale(parent->localScale());
     copy->SetEmoteHeaderNumberVisibility(false);
     return copy;
 }

@@ -1,0 +1,25 @@
+// The interface's own effects, caught part way, for `show` and the tour.
+#include "DriveShow.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoListViewController.h"
+
+// The settings list shrinking into the header's settings button, part way (variant "late":
+// near its end).
+CORVANE_DRIVE_SHOW_VARIANTS(genieEffect, "core", "", "", ({"late"}), [](DriveShowContext& c) {
+    auto ui = KivoUIManager::instance().As<CorvaneUIManager>();
+    if (!ui) return c.Fail("the app has no UI manager");
+    ui->ShowSettingsMenu();
+    if (c.frames) c.frames(40);
+    if (!ui->settingsMenu) return c.Fail("the settings list did not open");
+    Button* button = ui->inGameHeader ? ui->inGameHeader->GetSettingsButton() : nullptr;
+    auto* target = button ? button->node().transformAs<RectTransform>() : nullptr;
+    if (!target) return c.Fail("the header has no settings button");
+    ui->DismissViewWithGenieEffect(ui->settingsMenu.get(), target, {});
+    // A `shot` right after `show` then falls inside the shrink.
+    if (c.frames) c.frames(c.variant == "late" ? 18 : 8);
+    return true;
+});
