@@ -15,9 +15,9 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
-#include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 

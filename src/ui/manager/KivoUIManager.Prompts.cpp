@@ -637,7 +637,8 @@ bool KivoUIManager::AttemptToShowDailyStreakNewFeaturePrompt() {
     constexpr const char* POPUP = "DailyStreakFirstPrompt";
     box->SetTitle(Text("DAILY_STREAK_NEW_FEATURE_TITLE"))
         .SetImage("Message Box Images/streak_new_feature")
-        .SetButton1(Text("CLOSE"), POPUP, "Close", [] {}, BoxColor::Grey)
+        .SetButton1(
+            Text("CLOSE"), POPUP, "Close", [] {}, BoxColor::Grey)
         .SetMainText(Text("DAILY_STREAK_NEW_FEATURE_BODY"))
         .SetButton2(
             Text("PLAY"), POPUP, "Play",
