@@ -11,7 +11,7 @@ namespace {
 struct BridgeState {
     std::map<std::string, Shared<JavaClass>, std::less<>> classes;
     std::map<std::string, JavaBridge::Receiver, std::less<>> receivers;
-    /// Every name that has had a receiver: a reply may land after its receiver left (a restart).
+    /// Every name that has had a receiver in this process: a reply may land after its receiver left.
     std::set<std::string, std::less<>> known;
 };
 
@@ -156,5 +156,5 @@ void JavaBridge::Reset() {
     auto& s = State();
     s.classes.clear();
     s.receivers.clear();
-    s.known.clear();
+    // The names stay: a reply asked for before a restart may still be queued.
 }

@@ -203,6 +203,11 @@ TEST_F(BridgeTest, PluginAnswersArriveOnTheMainThreadInALaterFrame) {
     JavaBridge::RemoveReceiver("GameManager");
     MainThread::RunPending();
     EXPECT_EQ(heard.size(), 1u);
+    // Also when the app was started again in between.
+    JavaBridge::SendMessage("GameManager", "OnImagePickerFailed", "later");
+    JavaBridge::Reset();
+    MainThread::RunPending();
+    EXPECT_EQ(heard.size(), 1u);
 
     ExpectError("found no receiver");
     JavaBridge::SendMessage("Nobody", "Anything", "");
