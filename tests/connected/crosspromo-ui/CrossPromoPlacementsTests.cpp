@@ -5,9 +5,11 @@
 #include "../../ads/AdsTestSupport.h"
 #include "../../services/net/ServicesTestSupport.h"
 
+#include <chrono>
 #include <fstream>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "connected/crosspromo/KivoCrossPromoSpotData.h"
@@ -275,7 +277,13 @@ TEST_F(CrossPromoPlacementsTest, TheToolbarTrayShowsThePromotionsAndReportsItsOp
     Steps(1.2f);
     ASSERT_TRUE(tray->hasAutoScrolled);
     ASSERT_TRUE(Pump([&] { return backend->Count("/imp/") > 0; }));
-    const int seen = backend->Count("/imp/");
+    // Each impression is its own request over a real socket: let the rest of this opening land first.
+    int seen = -1;
+    for (int i = 0; i < 20 && seen != backend->Count("/imp/"); ++i) {
+        seen = backend->Count("/imp/");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        Steps(0.1f);
+    }
     tray->TriggerImpressionsOnVisibleButtons();
     Steps(0.2f);
     EXPECT_EQ(backend->Count("/imp/"), seen) << "at most one impression per button and opening";
