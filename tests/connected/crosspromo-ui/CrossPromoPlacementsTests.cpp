@@ -267,8 +267,8 @@ TEST_F(CrossPromoPlacementsTest, TheToolbarTrayShowsThePromotionsAndReportsItsOp
         ShownTitles(tray->crossPromoButtons),
         (std::vector<std::string>{"Quillfen", "Larkspur", "Harrow", "Brindle", "Ostrava", "Calloway", "Wrenfield"}));
     EXPECT_EQ(tray->pips.size(), 2u);
-    ASSERT_TRUE(Pump([&] { return backend->Count("/order/tray") == 1; }));
-    EXPECT_EQ(backend->Count("/open"), 1);
+    // The opening and the order are separate requests and may land in either order.
+    ASSERT_TRUE(Pump([&] { return backend->Count("/order/tray") == 1 && backend->Count("/open") == 1; }));
     EXPECT_EQ(backend->Matching("/order/tray"), (std::vector<std::string>{"/order/tray?promotionIds=1,2,3,4,5,6,7"}));
     EXPECT_EQ(Events("treasuredata", "CP_Tray_Impression").size(), 1u);
     Keep("crosspromo_toolbar_tray.png");

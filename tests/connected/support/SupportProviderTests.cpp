@@ -2,6 +2,7 @@
 // provider hears them, the shipped help pages it opens, and the mail the e-mail support writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -190,10 +191,10 @@ TEST_F(SupportTest, FaqPagesAreTheShippedHelpPagesAndASessionIsViewed) {
     std::vector<std::string> opened = opener.Opened(4);
     ASSERT_EQ(opened.size(), 4u);
     const std::string pages = "file://" + std::filesystem::absolute(SourcePath("content/pages/support")).string();
-    EXPECT_EQ(opened[0], pages + "/rules.html");
-    EXPECT_EQ(opened[1], pages + "/terms.html");
-    EXPECT_EQ(opened[2], pages + "/tips.html");
-    EXPECT_EQ(opened[3], pages + "/index.html");
+    // Each page opens in its own opener process, so they may log in any order.
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{pages + "/index.html", pages + "/rules.html", pages + "/terms.html",
+                                                pages + "/tips.html"}));
     EXPECT_EQ(viewed, 4);
     EXPECT_FALSE(provider->hasStartedConversation);
 }
