@@ -188,3 +188,5 @@ void AudioSource::OnDisabled() {
 }
 
 void AudioSource::OnDestroyed() { AudioMixer::Unregister(this); }
+
+AudioSource::~AudioSource() { AudioMixer::Unregister(this); }

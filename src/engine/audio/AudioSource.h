@@ -68,6 +68,8 @@ class AudioSource : public Behaviour {
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;
+    // A source freed without its destroy hook (a scene torn down at once) must not stay in the mixer.
+    ~AudioSource() override;
 
   private:
     enum class State : uint8_t { Stopped, Scheduled, Playing, Paused };
