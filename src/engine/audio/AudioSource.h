@@ -64,12 +64,13 @@ class AudioSource : public Behaviour {
     uint32_t deviceSource = 0;
     std::vector<uint32_t> deviceOneShots;
 
+    // A source freed without its destroy hook (a scene torn down at once) must not stay in the mixer.
+    ~AudioSource() override;
+
   protected:
     void OnEnabled() override;
     void OnDisabled() override;
     void OnDestroyed() override;
-    // A source freed without its destroy hook (a scene torn down at once) must not stay in the mixer.
-    ~AudioSource() override;
 
   private:
     enum class State : uint8_t { Stopped, Scheduled, Playing, Paused };
