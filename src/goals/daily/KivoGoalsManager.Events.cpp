@@ -12,6 +12,7 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoToastManager.h"
 #include "ui/views/KivoToastVariants.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
@@ -264,9 +265,11 @@ void KivoGoalsManager::ShowNewGoalsToast(std::function<void()> onDismissed) {
     auto showing = [life, this] {
         if (life->alive) _isNewGoalsToastQueued = false;
     };
-    // TODO(ui): no tap action when the NewGoals toast template is the dedicated new-goal toast view
+    // The dedicated goal toast view has no tap action of its own.
+    KivoToastConfig::Action onTap;
+    if (!ui->UsesNewGoalToastView()) onTap = tapped;
     auto config = std::make_shared<KivoToastConfig>(KivoLocalization::Get(NEW_GOALS_TOAST_TEXT), ToastImages::None,
-                                                    GOAL_TOAST_SECONDS, tapped, dismissed, true, showing);
+                                                    GOAL_TOAST_SECONDS, onTap, dismissed, true, showing);
     config->canBeDismissedEarly = false;
     toasts->EnqueueToast(KivoToastManager::ToastType::NewGoals, config);
 }
@@ -315,7 +318,11 @@ void KivoGoalsManager::DealGameForGoal(KivoGoal* goal) {
     if (!goal || !logic) return;
     std::vector<KivoDealDescription> descriptions = goal->GetRequiredDealDescriptions();
     logic->SetLastKnownEntryPoint("Goal");
-    // TODO(ui): a goal needing no deal over a deal-preference screen lets that screen deal its own default game
+    if (descriptions.empty())
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+            if (KivoIDealPreferenceUI* screen = ui->GetTopmostDealPreferenceUI();
+                screen && screen->DealDefaultGameForScreen())
+                return;
     _isCurrDealFromGoals = true;
     wasDealStartedFromGoals = true;
     logic->DealGameForDealDescription(KivoDealDescription::GetCombinedDealDescription(descriptions));

@@ -68,12 +68,16 @@ int32_t KivoUIManager::GetAmountShouldShowOnGoalsBadge() {
     return goals && (goals->hasOldGoals() || !goals->hasEverShownGoalsTutorial()) ? 1 : 0;
 }
 
-bool KivoUIManager::IsNewGoalsToastQueued() {
+bool KivoUIManager::UsesNewGoalToastView() const {
     if (!_toastManager) return false;
     const auto slot = static_cast<size_t>(ToastType::NewGoals);
     const std::vector<Shared<Template>>& prefabs = _toastManager->toastPrefabs;
     if (slot >= prefabs.size() || !prefabs[slot] || prefabs[slot]->empty()) return false;
-    if (!prefabs[slot]->root().GetComponent<KivoNewGoalToastController>()) return false;
+    return prefabs[slot]->root().GetComponent<KivoNewGoalToastController>() != nullptr;
+}
+
+bool KivoUIManager::IsNewGoalsToastQueued() {
+    if (!UsesNewGoalToastView()) return false;
     Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
     return goals && goals->isNewGoalsToastQueued();
 }

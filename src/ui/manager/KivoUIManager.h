@@ -473,6 +473,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     bool IsToastOfTypeInToastQueue(ToastType type) const;
     void ShowDealNumberToast(int32_t dealNumber);
     bool IsNewGoalsToastQueued();
+    /// Whether the new-goals toast is the dedicated goal toast view rather than the plain toast.
+    bool UsesNewGoalToastView() const;
     void UpdateGoalsButtonBadgeIfNeeded();
 
     // ---- victory, progression, level up, goals

@@ -95,10 +95,12 @@ class KivoIHandednessChangedHandler {
     virtual void HandleHandednessChanged(KivoHandedness handedness) = 0;
 };
 
+/// A screen that can deal its own default game, for a goal that asks for no particular deal.
 class KivoIDealPreferenceUI {
   public:
     virtual ~KivoIDealPreferenceUI() = default;
-    virtual void DealDefaultGameForScreen() = 0;
+    /// True when it dealt one.
+    virtual bool DealDefaultGameForScreen() = 0;
 };
 
 /// A view with several layout variants.
