@@ -11,6 +11,7 @@
 
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
@@ -89,6 +90,7 @@ enum class CorvaneCelebrationTeamMoment { PlayerOrPartnerSave = 0, PlayerWin = 1
 /// and none acts on a later deal.
 class CorvaneGameLogic : public TavoGameLogic,
                          public CorvaneIModelController,
+                         public TavoIGameLogic,
                          public TavoILeaguesGameLogic,
                          public TavoILeaguesSuspendGameLogic {
     CORVANE_OBJECT(CorvaneGameLogic, TavoGameLogic)
@@ -564,7 +566,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     Shared<KivoDealBase> GetCurrentDealBase() const;
     const std::array<Shared<CorvanePlayer>, 4>& GetCurrentDealPlayers() const { return players; }
 
-    bool IsGameCompleted() const;
+    bool IsGameCompleted() const override;
     void CheckForGameForfeit();
     void OnGameForfeited();
     RoundCompleteType GetAllyTeamRoundCompleteType() const;
