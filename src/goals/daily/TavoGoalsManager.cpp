@@ -2,6 +2,7 @@
 
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
 #include "connected/gameservices/KivoSocialAchievementManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -106,9 +107,9 @@ void TavoGoalsManager::GameLost(bool isReplayingSameDeal) {
 
 void TavoGoalsManager::GameWon() {
     UpdateGoalRoundsCompletedCounter();
-    // TODO(cardtable): the game logic's IsGameCompleted; until it is asked, every won round is handled
-    // as the round that ends the game.
-    bool gameCompleted = true;
+    // A game logic that keeps no score across rounds ends its game with every won deal.
+    const auto* logic = dynamic_cast<const TavoIGameLogic*>(CurrentGameLogic());
+    bool gameCompleted = !logic || logic->IsGameCompleted();
     if (usesOnRoundGoalCompletion() || gameCompleted) {
         KivoGoalsManager::GameWon();
         if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameWon();
