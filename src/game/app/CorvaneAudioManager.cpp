@@ -43,3 +43,7 @@ void CorvaneAudioManager::PlayCardFlingSound() {
     const KivoAudioHook& hook = ListExtensions::SelectRandom(audioHooks->flingCardSounds);
     PlayAudioHook(const_cast<KivoAudioHook*>(&hook), nullptr, 0, 1, 1.0f);
 }
+
+void CorvaneAudioManager::PlayCardDropSound() {
+    if (audioHooks) PlayAudioHook(&audioHooks->dropCardSound);
+}

@@ -16,6 +16,8 @@ class CorvaneAudioManager : public KivoAudioManager {
     const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override;
     /// One of the fling sounds, at random.
     void PlayCardFlingSound();
+    /// The sound of a dragged group of cards let go on its stack.
+    void PlayCardDropSound();
 
   protected:
     void OnCreated() override;

@@ -4,11 +4,13 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "cardtable/effects/KivoSuitParticleSystem.h"
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "game/app/CorvaneAudioManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -250,8 +252,13 @@ void CorvaneGameLogic::ReparentCardToDeck(KivoCard* card) {
 }
 
 void CorvaneGameLogic::PlayCardMoveSound() {
-    // TODO(cardtable): the touch input's dragging of a card group plays the drop sound instead
-    if (auto audio = CorvaneAudioManager::gameInstance()) audio->PlayCardFlingSound();
+    Ref<CorvaneAudioManager> audio = CorvaneAudioManager::gameInstance();
+    if (!audio) return;
+    Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance();
+    if (input && input->IsDraggingCardGroup())
+        audio->PlayCardDropSound();
+    else
+        audio->PlayCardFlingSound();
 }
 
 void CorvaneGameLogic::PlayDiscardGlowAnim(KivoCard* card, KivoCardStack*, KivoCardStack*, Completion completion) {
