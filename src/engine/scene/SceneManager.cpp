@@ -79,6 +79,16 @@ BeforeFirstLoad& beforeFirstLoad() {
     return b;
 }
 
+void DestroyRoots(Scene& scene) {
+    // Hooks may make new roots in the scene as it goes; they go too, for a few rounds, so that a
+    // hook that always makes one cannot hold the teardown.
+    for (int round = 0; round < 4; ++round) {
+        std::vector<Node*> roots = scene.rootNodes();
+        if (roots.empty()) return;
+        for (Node* n : roots) DestroyImmediate(n);
+    }
+}
+
 struct DelayedDestroy {
     Ref<Object> target;
     double due;
@@ -104,6 +114,9 @@ struct SceneManager::State {
     std::vector<Shared<SceneOperation>> operations;
 
     TaskScheduler scheduler;
+
+    /// Runs the hooks of destroyed objects and takes them out of the tree, into the graveyard.
+    void RetireQueued();
 };
 
 SceneManager& SceneManager::instance() {
@@ -247,12 +260,15 @@ Scene* SceneManager::LoadScene(std::string_view path, LoadSceneMode mode) {
 void SceneManager::UnloadNow(Scene& scene, bool evenLast) {
     auto it = std::find_if(s_->scenes.begin(), s_->scenes.end(), [&](auto& p) { return p.get() == &scene; });
     if (it == s_->scenes.end()) return;
-    for (Node* n : scene.rootNodes()) DestroyImmediate(n);
+    DestroyRoots(scene);
     scene.loaded_ = false;
     std::unique_ptr<Scene> owned = std::move(*it);
     s_->scenes.erase(std::find_if(s_->scenes.begin(), s_->scenes.end(), [](auto& p) { return !p; }));
-    if (s_->active == &scene) s_->active = s_->scenes.empty() ? nullptr : s_->scenes.front().get();
+    // With no other scene left, the listeners still see this one as active: a node they make lands
+    // in it and goes with it, where a missing scene would be dereferenced.
+    if (s_->active == &scene && !s_->scenes.empty()) s_->active = s_->scenes.front().get();
     sceneUnloaded(scene);
+    if (s_->active == &scene) s_->active = s_->scenes.empty() ? nullptr : s_->scenes.front().get();
     s_->deadScenes.push_back(std::move(owned));
     if (!s_->active && !evenLast) CreateScene("Untitled");
     if (!s_->active && !s_->scenes.empty()) s_->active = s_->scenes.front().get();
@@ -405,23 +421,26 @@ void SceneManager::EndOfFrame() {
                 s_->delayed.push_back(d);
         }
     }
+    s_->RetireQueued();
+    FreeGraveyard();
+}
+
+void SceneManager::State::RetireQueued() {
     // Hooks of destroyed objects may destroy more; run until none is left.
-    while (!s_->destroyQueue.empty()) {
-        auto batch = std::move(s_->destroyQueue);
-        s_->destroyQueue.clear();
+    while (!destroyQueue.empty()) {
+        auto batch = std::move(destroyQueue);
+        destroyQueue.clear();
         for (Object* o : batch) {
             if (auto* n = dynamic_cast<Node*>(o)) {
                 NodeAccess::RetireSubtree(*n);
-                if (auto owned = NodeAccess::Detach(*n)) s_->graveyard.push_back(std::move(owned));
+                if (auto owned = NodeAccess::Detach(*n)) graveyard.push_back(std::move(owned));
             } else if (auto* c = dynamic_cast<Component*>(o)) {
                 if (auto* b = dynamic_cast<Behaviour*>(c)) BehaviourAccess::Retire(*b);
                 if (c->node_ && c->node().isAlive())
-                    if (auto owned = NodeAccess::DetachComponent(c->node(), *c))
-                        s_->graveyard.push_back(std::move(owned));
+                    if (auto owned = NodeAccess::DetachComponent(c->node(), *c)) graveyard.push_back(std::move(owned));
             }
         }
     }
-    FreeGraveyard();
 }
 
 void SceneManager::FreeGraveyard() {
@@ -479,23 +498,36 @@ size_t SceneManager::nodeCount() const {
 size_t SceneManager::activeBehaviourCount() const { return s_->liveBehaviours; }
 
 void SceneManager::Reset() {
-    std::vector<Scene*> all;
-    for (auto& s : s_->scenes) all.push_back(s.get());
-    for (Scene* s : all) UnloadNow(*s, true);
-    if (s_->persistent) {
-        for (Node* n : s_->persistent->rootNodes()) DestroyImmediate(n);
-        s_->deadScenes.push_back(std::move(s_->persistent));
+    // What was destroyed before the reset (even before any frame ran) has its hooks first.
+    s_->RetireQueued();
+    // Hooks that run as the scenes go may make nodes, scenes or a kept scene; those go in a next round.
+    for (int round = 0; round < 4 && (!s_->scenes.empty() || s_->persistent); ++round) {
+        std::vector<Scene*> all;
+        for (auto& s : s_->scenes) all.push_back(s.get());
+        for (Scene* s : all) UnloadNow(*s, true);
+        if (s_->persistent) {
+            std::unique_ptr<Scene> kept = std::move(s_->persistent);
+            s_->active = kept.get();  // so that a node made by its hooks lands in it
+            DestroyRoots(*kept);
+            kept->loaded_ = false;
+            s_->active = nullptr;
+            s_->deadScenes.push_back(std::move(kept));
+        }
+        s_->RetireQueued();
     }
+    for (auto& s : s_->scenes) s_->deadScenes.push_back(std::move(s));
+    s_->scenes.clear();
+    if (s_->persistent) s_->deadScenes.push_back(std::move(s_->persistent));
     s_->destroyQueue.clear();
     s_->delayed.clear();
     s_->operations.clear();
     s_->toStart.clear();
     s_->scheduler.StopAll();
+    // Freed while the update list still stands, since a behaviour leaves it as it is freed.
     FreeGraveyard();
     s_->behaviours.clear();
     s_->holes = 0;
     s_->liveBehaviours = 0;
-    s_->scenes.clear();
     s_->active = nullptr;
     Scene& fresh = CreateScene("Untitled");
     s_->active = &fresh;

@@ -173,3 +173,51 @@ TEST_F(LifetimeTest, RoutinesStopWhenDisabledOrDestroyed) {
     Frame();
     EXPECT_EQ(frames, 4);
 }
+
+namespace {
+enum class Where { Root, Child, Kept };
+enum class How { Deferred, Immediate };
+enum class What { Node, Component };
+struct EarlyDestroyCase {
+    Where where;
+    How how;
+    What what;
+};
+}  // namespace
+
+// A view that leaves the scene from its own creation hook, with the scene then reset before any
+// frame has freed it: the reset must neither touch freed memory nor skip or repeat the hooks.
+TEST_F(LifetimeTest, DestroyedFromItsCreationHookThenResetBeforeAFrame) {
+    for (Where where : {Where::Root, Where::Child, Where::Kept})
+        for (How how : {How::Deferred, How::Immediate})
+            for (What what : {What::Node, What::Component}) {
+                SCOPED_TRACE(testing::Message()
+                             << "where " << int(where) << " how " << int(how) << " what " << int(what));
+                SceneManager::instance().Reset();
+                HookLog().clear();
+                Node* parent = where == Where::Child ? Node::Create("parent") : nullptr;
+                Node* n = Node::Create("early", parent);
+                if (where == Where::Kept) SceneManager::instance().DontDestroyOnLoad(*n);
+                Recorder* sibling = MakeRecorder("sibling", parent);
+                if (where == Where::Kept) SceneManager::instance().DontDestroyOnLoad(sibling->node());
+                n->SetActive(false);
+                auto* r = n->AddComponent<Recorder>();
+                r->onHook = [how, what](Recorder& self, const std::string& hook) {
+                    if (hook != "OnCreated") return;
+                    Object* target = what == What::Node ? static_cast<Object*>(&self.node()) : &self;
+                    how == How::Deferred ? Destroy(target) : DestroyImmediate(target);
+                };
+                n->SetActive(true);
+                Ref<Recorder> ref(r);
+                EXPECT_FALSE(ref);
+                EXPECT_EQ(r->node().name(), "early") << "still readable in this frame";
+                sibling->onHook = [](Recorder&, const std::string& hook) {
+                    if (hook == "OnDestroyed") Node::Create("made while resetting");
+                };
+                SceneManager::instance().Reset();
+                EXPECT_EQ(std::count(HookLog().begin(), HookLog().end(), "early.OnDestroyed"), 1);
+                EXPECT_EQ(std::count(HookLog().begin(), HookLog().end(), "sibling.OnDestroyed"), 1);
+                EXPECT_EQ(SceneManager::instance().nodeCount(), 0u) << "a reset starts from nothing";
+                Frame();
+            }
+}
