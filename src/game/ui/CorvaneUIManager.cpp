@@ -3,9 +3,11 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/cards/KivoCardStackBackground.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
+#include "celebrations/banners/KivoQuickVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -76,6 +78,9 @@ REFLECT(CorvaneUIManager) {
     r.Field("trumpDeclareTextTab", &M::trumpDeclareTextTab);
     r.Field("hintBanner", &M::hintBanner);
     r.Field("corvaneCardSlamTextAnimation", &M::corvaneCardSlamTextAnimation);
+    r.Field("corvaneRoundLastPlaceAnimation", &M::corvaneRoundLastPlaceAnimation);
+    r.Field("corvaneRoundLastPlaceExperienceAnimation", &M::corvaneRoundLastPlaceExperienceAnimation);
+    r.Field("corvaneBrokenAnimation", &M::corvaneBrokenAnimation);
     r.Field("hintLabelParent", &M::hintLabelParent);
     r.Field("hintTextSpriteAsset", &M::hintTextSpriteAsset);
     r.Field("corvanePlayButtonSprite", &M::corvanePlayButtonSprite);
@@ -205,7 +210,10 @@ void CorvaneUIManager::DoFirstUpdate() {
     if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (experienceVictoryAnimation) experienceVictoryAnimation->Init(&currentLayout(), &supportedLayouts());
     if (corvaneCardSlamTextAnimation) corvaneCardSlamTextAnimation->Init(&currentLayout(), &supportedLayouts());
-    // TODO(ui): the round-last-place and "broken" banners initialised, once their views exist
+    if (corvaneRoundLastPlaceAnimation) corvaneRoundLastPlaceAnimation->Init(&currentLayout(), &supportedLayouts());
+    if (corvaneRoundLastPlaceExperienceAnimation)
+        corvaneRoundLastPlaceExperienceAnimation->Init(&currentLayout(), &supportedLayouts());
+    if (corvaneBrokenAnimation) corvaneBrokenAnimation->Init(&currentLayout(), &supportedLayouts());
     HandleScreenResize();
     if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance(); manager && toolBar)
         if (KivoUserSettings* settings = manager->baseSettings())
@@ -242,6 +250,10 @@ void CorvaneUIManager::HandleScreenResize() {
     if (youWinVictoryAnimation) youWinVictoryAnimation->HandleScreenSizeChanged(layout);
     if (quickYouWinVictoryAnimation) quickYouWinVictoryAnimation->HandleScreenSizeChanged(layout);
     if (experienceVictoryAnimation) experienceVictoryAnimation->HandleScreenSizeChanged(layout);
+    if (corvaneRoundLastPlaceAnimation) corvaneRoundLastPlaceAnimation->HandleScreenSizeChanged(layout);
+    if (corvaneRoundLastPlaceExperienceAnimation)
+        corvaneRoundLastPlaceExperienceAnimation->HandleScreenSizeChanged(layout);
+    if (corvaneBrokenAnimation) corvaneBrokenAnimation->HandleScreenSizeChanged(layout);
 }
 
 void CorvaneUIManager::HandleHandednessChanged(KivoHandedness handedness) {
@@ -617,6 +629,40 @@ void CorvaneUIManager::UpdateRoundResultsAvatars() {
 bool CorvaneUIManager::ShouldUseQuickVictoryAnimation() {
     CorvaneGameLogic* logic = gameLogic();
     return useQuickVictoryAnimation() && logic && logic->IsGameCompleted();
+}
+
+namespace {
+// The user's side lost the round or the game: the banners of last place stand in for the winners'.
+bool LastPlace(CorvaneUIManager& ui) {
+    CorvaneGameLogic* logic = ui.gameLogic();
+    return logic && logic->ShouldShowLastPlaceAnimation();
+}
+}  // namespace
+
+Shared<KivoIWinningSequence> CorvaneUIManager::CreateVictorySequence(const std::string& headerText,
+                                                                     const std::string& subheaderText,
+                                                                     bool gotNewRecord,
+                                                                     const std::string& animationCollectionName,
+                                                                     float animationCollectionDelay) {
+    if (ShouldUseQuickVictoryAnimation())
+        if (Shared<KivoQuickVictoryAnimationSequence> quick = CreateQuickVictorySequence(
+                headerText, subheaderText, gotNewRecord, animationCollectionName, animationCollectionDelay))
+            return quick;
+    Ref<KivoVictoryAnimation> banner = youWinVictoryAnimation;
+    if (corvaneRoundLastPlaceAnimation && LastPlace(*this)) banner = corvaneRoundLastPlaceAnimation;
+    return MakeShared<KivoVictoryAnimationSequence>(banner, headerText, subheaderText, gotNewRecord,
+                                                    youWinLargerFontSize, youWinSmallerFontSize);
+}
+
+Shared<KivoVictoryExperienceAnimationSequence> CorvaneUIManager::CreateExperienceVictorySequence(
+    uint32_t experienceEarned, int32_t clipType, bool shouldHideProgressionUIAtEnd,
+    const KivoGameWonExpResult* result) {
+    Ref<KivoVictoryExperienceAnimation> banner = experienceVictoryAnimation;
+    if (corvaneRoundLastPlaceExperienceAnimation && LastPlace(*this)) banner = corvaneRoundLastPlaceExperienceAnimation;
+    return MakeShared<KivoVictoryExperienceAnimationSequence>(
+        banner, progressionBarController, experienceEarned,
+        static_cast<KivoVictoryExperienceAnimation::ClipType>(clipType), shouldHideProgressionUIAtEnd,
+        youWinStandardFontSize, result ? MakeShared<KivoGameWonExpResult>(*result) : nullptr);
 }
 
 // ---- hint banner and positions

@@ -20,6 +20,7 @@ class KivoFTUEHelpController;
 class KivoHintsBannerController;
 class KivoVictoryAnimation;
 class KivoVictoryAnimationSequence;
+class KivoVictoryExperienceAnimation;
 class CorvaneGameLogic;
 class CorvaneLazyLoadingDefinitions;
 class CorvaneBiddingAnimationParameters;
@@ -76,6 +77,11 @@ class CorvaneUIManager : public TavoUIManager {
     Ref<KivoHintsBannerController> hintBanner;
     /// The banner that names a moment of the round, such as a player going alone.
     Ref<KivoVictoryAnimation> corvaneCardSlamTextAnimation;
+    /// The banner and the experience view of a round or game the user's side lost.
+    Ref<KivoVictoryAnimation> corvaneRoundLastPlaceAnimation;
+    Ref<KivoVictoryExperienceAnimation> corvaneRoundLastPlaceExperienceAnimation;
+    /// The banner of a broken march; the table keeps it ready but no moment of this game raises it.
+    Ref<KivoVictoryAnimation> corvaneBrokenAnimation;
     Ref<CanvasGroup> hintLabelParent;
     Shared<SpriteSheet> hintTextSpriteAsset;
     Shared<Sprite> corvanePlayButtonSprite;
@@ -156,6 +162,12 @@ class CorvaneUIManager : public TavoUIManager {
 
     // ---- victory sequences
     bool ShouldUseQuickVictoryAnimation() override;
+    Shared<KivoIWinningSequence> CreateVictorySequence(const std::string& headerText, const std::string& subheaderText,
+                                                       bool gotNewRecord, const std::string& animationCollectionName,
+                                                       float animationCollectionDelay) override;
+    Shared<KivoVictoryExperienceAnimationSequence> CreateExperienceVictorySequence(
+        uint32_t experienceEarned, int32_t clipType, bool shouldHideProgressionUIAtEnd,
+        const KivoGameWonExpResult* result) override;
     void OnDailyStreakNewFeaturePromptPlayClicked() override;
 
     // ---- hint banner and positions
