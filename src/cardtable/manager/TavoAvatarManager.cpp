@@ -140,3 +140,11 @@ void TavoAvatarManager::UnloadCachedOnlineAvatars() {
     for (auto& [index, entry] : onlineAvatars) entry.renderer->Cleanup();
     onlineAvatars.clear();
 }
+
+TavoOnlineAvatarSelectorController* TavoAvatarManager::GetOrCreateAvatarSelectorController(
+    TavoOnlineAvatarSelectorController* existingSelector) {
+    if (existingSelector) return existingSelector;
+    // TODO(online): a new TavoOnlineAvatarSelectorController from the online section of the layer's lazy-loading
+    // definitions (onlineAvatarSelectorControllerPrefab), instantiated as a multi-layout view and not shown
+    return nullptr;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoISaveable.h"
 #include "engine/base/Lifetime.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 
 class KivoAvatarDefinition;
@@ -13,6 +15,7 @@ class Sprite;
 class TavoOnlineAvatarData;
 class TavoOnlineAvatarDefinitions;
 class TavoOnlineAvatarRenderer;
+class TavoOnlineAvatarSelectorController;
 
 /// What the card-game layer asks of the game's avatars: the user's choice and name, and the
 /// picture of every seat.
@@ -57,6 +60,8 @@ class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public Kiv
     Shared<TavoOnlineAvatarData> usersOnlineAvatarData;
     /// Keyed by seat (0 to 3), 0 for the user, the negated participant id for podium bots.
     std::map<int, CachedOnlineAvatar> onlineAvatars;
+    /// The builder the profile's customisations embed; written by that page.
+    Ref<TavoOnlineAvatarSelectorController> selector;
 
     TavoAvatarManager();
     ~TavoAvatarManager() override;
@@ -67,6 +72,14 @@ class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public Kiv
     virtual Shared<TavoOnlineAvatarData> GetUsersOnlineAvatarData() { return usersOnlineAvatarData; }
     /// None when the game has no built avatars.
     virtual TavoOnlineAvatarDefinitions* GetOnlineAvatarDefinitions() { return nullptr; }
+    /// Opens the avatar builder on the user's built avatar.
+    virtual void ShowOnlineAvatarSelectorView(std::function<void()> onNewAvatarSelected,
+                                              std::function<void()> onSelectorDismissed,
+                                              TavoOnlineAvatarSelectorController* existingSelector,
+                                              bool showCloseButton) = 0;
+    /// The given builder, else a new one made from the online screens' templates (not shown).
+    TavoOnlineAvatarSelectorController* GetOrCreateAvatarSelectorController(
+        TavoOnlineAvatarSelectorController* existingSelector);
 
     /// The record's picture for that player index, drawn only when its parts changed. Without a
     /// base picture: null, or a transparent 1x1 sprite when `returnEmptyOnError`.

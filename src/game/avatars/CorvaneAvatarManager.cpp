@@ -1,10 +1,13 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/Format.h"
 #include "engine/base/StringUtil.h"
 #include "engine/scene/Node.h"
 #include "game/app/CorvaneCustomizationOptions.h"
@@ -21,9 +24,11 @@
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "ui/avatars/KivoAvatarSelectorController.h"
 #include "ui/avatars/KivoAvatarSelectorControllerV2.h"
+#include "ui/avatars/TavoOnlineAvatarSelector.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/assets/KivoAssetDefinitions.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -52,7 +57,7 @@ void CorvaneAvatarManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetInt(PARTNERS_CURR_AVATAR_ID_KEY, partnersCurrAvatarId);
     writer.SetBool(NEEDS_TO_SEE_AVATAR_POPUP_KEY, needsToSeeAvatarPopup);
     writer.SetBool(NEEDS_TO_SELECT_AVATAR_KEY, needsToSelectOnlineAvatar);
-    // TODO(online): "UsersOnlineAvatar", the online avatar data's text form, when the data exists
+    if (usersOnlineAvatarData) writer.SetString(USERS_ONLINE_AVATAR_KEY, usersOnlineAvatarData->ToString());
 }
 
 void CorvaneAvatarManager::LoadMyData(KivoIStorageReader& reader) {
@@ -61,7 +66,14 @@ void CorvaneAvatarManager::LoadMyData(KivoIStorageReader& reader) {
     partnersCurrAvatarId = reader.GetInt(PARTNERS_CURR_AVATAR_ID_KEY, partnersDefaultAvatarId);
     needsToSeeAvatarPopup = reader.GetBool(NEEDS_TO_SEE_AVATAR_POPUP_KEY, true);
     needsToSelectOnlineAvatar = reader.GetBool(NEEDS_TO_SELECT_AVATAR_KEY, true);
-    // TODO(online): "UsersOnlineAvatar" parsed against the online avatar definitions, kept only when valid
+    // A stored avatar naming parts the catalogue no longer has is dropped for an unset one.
+    usersOnlineAvatarData = MakeShared<TavoOnlineAvatarData>();
+    const std::string stored = reader.GetString(USERS_ONLINE_AVATAR_KEY, "");
+    TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions();
+    if (!stored.empty() && catalogue)
+        if (Shared<TavoOnlineAvatarData> data = TavoOnlineAvatarData::AvatarDataFromString(stored, catalogue);
+            data && data->IsValid(*catalogue))
+            usersOnlineAvatarData = data;
 }
 
 // ---- choices
@@ -241,8 +253,99 @@ CorvaneTeamAvatarPickerController* CorvaneAvatarManager::ShowTeamAvatarPickerVie
 }
 
 std::vector<Shared<KivoAvatarDefinition>> CorvaneAvatarManager::GetOfflineAvatarDefinitions() {
-    // TODO(game): CorvaneCustomizationOptions.GetAvatars(false) once the game's customisation options exist
-    return {};
+    CorvaneCustomizationOptions* options = CorvaneCustomizationOptions::InPlay();
+    return options ? options->GetAvatars(false) : std::vector<Shared<KivoAvatarDefinition>>();
+}
+
+TavoOnlineAvatarDefinitions* CorvaneAvatarManager::GetOnlineAvatarDefinitions() {
+    CorvaneCustomizationOptions* options = CorvaneCustomizationOptions::InPlay();
+    return options ? options->GetOnlineAvatarDefinitions().get() : nullptr;
+}
+
+// ---- the built avatar
+
+void CorvaneAvatarManager::SetUsersOnlineAvatarData(const Shared<TavoOnlineAvatarData>& data) {
+    if (!data || (usersOnlineAvatarData && usersOnlineAvatarData->DoIdsMatch(data.get()))) return;
+    usersOnlineAvatarData = data;
+    if (CorvanePlayer* user = GetHumanPlayer()) RefreshAvatarForPlayer(*user);
+    RefreshRoundResultsAvatars();
+}
+
+Shared<TavoOnlineAvatarData> CorvaneAvatarManager::GenerateOnlineBlankAvatarData() {
+    auto data = MakeShared<TavoOnlineAvatarData>();
+    data->baseId = 0;
+    data->hairstyleId = 0;
+    data->hairColorId = 0;
+    data->overlayId = 0;
+    data->hatId = TavoOnlineAvatarData::UNSET_COMPONENT_ID;
+    return data;
+}
+
+void CorvaneAvatarManager::SendAvatarSelectorPopupShownEvent() {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "AvatarSelectorPopupShown");
+}
+
+void CorvaneAvatarManager::SendAvatarSelectorPopupClosedEvent() {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "AvatarSelectionPopupClosed");
+}
+
+void CorvaneAvatarManager::SendAvatarPopupClickedEvent(const std::string& option) {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "AvatarSelectionPopupClicked", "popup_option",
+                                   Format("parameter_{0}", option));
+}
+
+void CorvaneAvatarManager::ShowOnlineAvatarSelectorView(std::function<void()> onNewAvatarSelected,
+                                                        std::function<void()> onSelectorDismissed,
+                                                        TavoOnlineAvatarSelectorController* existingSelector,
+                                                        bool showCloseButton) {
+    SendAvatarSelectorPopupShownEvent();
+    TavoOnlineAvatarSelectorController* selector = GetOrCreateAvatarSelectorController(existingSelector);
+    if (!selector) {
+        // Nothing opens, and the caller hears the builder closed at once.
+        DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+        return;
+    }
+    TavoOnlineAvatarDefinitions* catalogue = GetOnlineAvatarDefinitions();
+    Ref<TavoOnlineAvatarSelectorController> held(selector);
+    // Owned by this manager, so that a builder left open after it is gone does nothing.
+    Delegate<void()> back{this, [this, held, onSelectorDismissed] {
+                              SendAvatarSelectorPopupClosedEvent();
+                              if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && held)
+                                  ui->DismissView(held.get());
+                              DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+                          }};
+    Delegate<void(Shared<TavoOnlineAvatarData>)> done{
+        this, [this, held, onNewAvatarSelected, onSelectorDismissed](Shared<TavoOnlineAvatarData> data) {
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && held) ui->DismissView(held.get());
+            needsToSelectOnlineAvatar = false;
+            SetUsersOnlineAvatarData(data);
+            if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+                leagues->PlayAudio(TavoLeaguesAudioType::NextButtonPressed);
+            SendAvatarPopupClickedEvent("AvatarPopupClicked");
+            DelegateExtensions::InvokeNullCheck(onNewAvatarSelected);
+            DelegateExtensions::InvokeNullCheck(onSelectorDismissed);
+        }};
+    selector->SetOnBackButtonPressed([back] { back(); });
+    selector->SetOnDoneButtonPressed([done](Shared<TavoOnlineAvatarData> data) { done(std::move(data)); });
+    selector->LoadWithAvatarDefinitions(catalogue);
+    selector->SetSelections(usersOnlineAvatarData.get(), catalogue);
+    selector->SetCloseButtonVisible(showCloseButton);
+    if (selector != existingSelector)
+        if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowView(selector);
+}
+
+bool CorvaneAvatarManager::NeedsToCreateOnlineAvatarAfterFTUE(std::function<void()> onCompleted) {
+    if (!needsToSelectOnlineAvatar) {
+        DelegateExtensions::InvokeNullCheck(onCompleted);
+        return false;
+    }
+    ShowOnlineAvatarSelectorView(
+        {}, [this] { StartOnlineGame("MPFTUE"); }, nullptr, false);
+    return true;
+}
+
+void CorvaneAvatarManager::StartOnlineGame(const std::string&) {
+    // TODO(online): TavoOnlineGameManager::OnPlayerInitiatesOnlineGameThroughUI(location)
 }
 
 Shared<KivoAvatarDefinition> CorvaneAvatarManager::GetOfflineAvatarDefinition() {

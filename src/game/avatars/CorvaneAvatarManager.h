@@ -11,10 +11,12 @@ class CorvanePlayer;
 class CorvaneBotDefinition;
 class CorvaneTeamAvatarPickerController;
 class KivoMessageBoxController;
+class TavoOnlineAvatarData;
+class TavoOnlineAvatarSelectorController;
 
-/// Which picture every seat shows, and the user's choices for relaxed games: the user's own
-/// avatar, the partner's, and the user's nickname.
-class CorvaneAvatarManager : public TavoAvatarManager {
+/// Which picture every seat shows, and the user's choices: the user's own avatar and the
+/// partner's for relaxed games, the user's nickname, and the user's built avatar.
+class CorvaneAvatarManager : public TavoAvatarManager, public TavoIAvatarManagerOnline {
   public:
     static constexpr const char* USERS_CURR_AVATAR_ID_KEY = "UsersCurrAvatarID";
     static constexpr const char* USERS_CURRENT_NAME_KEY = "UsersCurrentName";
@@ -57,6 +59,15 @@ class CorvaneAvatarManager : public TavoAvatarManager {
     std::vector<Shared<KivoAvatarDefinition>> GetOfflineAvatarDefinitions() override;
     Shared<KivoAvatarDefinition> GetOfflineAvatarDefinition() override;
     void SetUsersCurrAvatarId(int id) override;
+    TavoOnlineAvatarDefinitions* GetOnlineAvatarDefinitions() override;
+    /// The builder on the user's built avatar; Done stores the new avatar. A given builder (one
+    /// embedded in another screen) is loaded and bound in place; a new one is shown as a popup.
+    void ShowOnlineAvatarSelectorView(std::function<void()> onNewAvatarSelected,
+                                      std::function<void()> onSelectorDismissed,
+                                      TavoOnlineAvatarSelectorController* existingSelector,
+                                      bool showCloseButton) override;
+    /// The same parts as now change nothing; others replace the user's built avatar.
+    void SetUsersOnlineAvatarData(const Shared<TavoOnlineAvatarData>& data) override;
 
     // ---- the game's
 
@@ -83,6 +94,17 @@ class CorvaneAvatarManager : public TavoAvatarManager {
     Shared<Sprite> GetRelaxedAvatarForUniqueId(int id);
     /// The league participant's name at the seat; empty outside league games.
     std::string GetAvatarNameWithPlayerIndex(int seat) const;
+
+    Shared<TavoOnlineAvatarData> GetAppUsersAvatarDataForOnline() const { return usersOnlineAvatarData; }
+    /// Until the user has built an avatar, opens the builder without a way out; otherwise runs
+    /// `onCompleted` at once. Answers whether the builder was needed.
+    bool NeedsToCreateOnlineAvatarAfterFTUE(std::function<void()> onCompleted);
+    void StartOnlineGame(const std::string& location);
+    /// Every part the first of its list, no hat.
+    static Shared<TavoOnlineAvatarData> GenerateOnlineBlankAvatarData();
+    void SendAvatarSelectorPopupShownEvent();
+    void SendAvatarSelectorPopupClosedEvent();
+    void SendAvatarPopupClickedEvent(const std::string& option);
 
     CorvanePlayer* GetHumanPlayer() const;
     CorvanePlayer* GetHumansPartner() const;

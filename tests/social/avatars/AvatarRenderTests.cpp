@@ -63,6 +63,8 @@ class Avatars : public TavoAvatarManager, public TavoIAvatarManagerOnline {
     Shared<KivoAvatarDefinition> GetOfflineAvatarDefinition() override { return {}; }
     void SetUsersCurrAvatarId(int) override {}
     TavoOnlineAvatarDefinitions* GetOnlineAvatarDefinitions() override { return catalogue.get(); }
+    void ShowOnlineAvatarSelectorView(std::function<void()>, std::function<void()>, TavoOnlineAvatarSelectorController*,
+                                      bool) override {}
     void SetUsersOnlineAvatarData(const Shared<TavoOnlineAvatarData>& data) override { handedOver.push_back(data); }
 };
 
