@@ -130,7 +130,7 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     static constexpr std::string_view LAST_CARD_BACK_CHOICE = "KivoGameLogic.LastCardBackID";
     static constexpr float WINNING_ANIM_COLLECT_OVERLAP_TIME = 2.0f;
     static constexpr float WINNING_ANIM_COLLECT_TOTAL_LENGTH = 3.0f;
-    /// The restore-link salt comes from the settings (`winningAnimPacksRestoreSalt`), never the code.
+    /// The restore-link salt comes from the settings (`salts.winningAnimPacksRestore`), never the code.
     static std::string WINNING_ANIM_PACKS_RESTORE_MD5_SALT();
     static constexpr std::string_view NUM_PROMPTS_TO_USER = "NUM_HOLD_UNDO_PROMPTS";
     static constexpr float AUTOCOMPLETE_INTERVAL_TIME = 0.15f;

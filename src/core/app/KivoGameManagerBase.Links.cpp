@@ -1,6 +1,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/abtests/KivoABTestManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "core/logging/KivoLogger.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
@@ -69,8 +70,14 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         // TODO(weekly): when the puzzle manager exists: at once after the first update, else kept pending
     }
     if (RestorePair p = ReadPair(launchUrl, "lrst", "lrsth"); p.valid()) {
-        // TODO(cardtable): when the game logic collects winning animations: restore at once after the first
-        // update, else kept pending
+        if (KivoGameLogic* logic = gameLogicBase(); logic && logic->IsCollectingWinningAnimations()) {
+            if (_isInitialized) {
+                logic->AttemptWinningAnimPackRestoreFromUrl(p.code, p.hash);
+            } else {
+                pendingWinningAnimPackRestoreCode = p.code;
+                pendingWinningAnimPackRestoreHash = p.hash;
+            }
+        }
     }
     if (RestorePair p = ReadPair(launchUrl, "mrst", "mrsth"); p.valid()) {
         if (_isInitialized) {
@@ -109,7 +116,14 @@ void KivoGameManagerBase::AttemptPendingRestore() {
         pendingProgressionRestoreCode.clear();
         pendingProgressionRestoreHash.clear();
     }
-    // TODO(weekly), TODO(cardtable): the puzzle and winning-animation restores
+    // TODO(weekly): the puzzle restore
+    if (!pendingWinningAnimPackRestoreCode.empty() && !pendingWinningAnimPackRestoreHash.empty())
+        if (KivoGameLogic* logic = gameLogicBase(); logic && logic->IsCollectingWinningAnimations()) {
+            logic->AttemptWinningAnimPackRestoreFromUrl(pendingWinningAnimPackRestoreCode,
+                                                        pendingWinningAnimPackRestoreHash);
+            pendingWinningAnimPackRestoreCode.clear();
+            pendingWinningAnimPackRestoreHash.clear();
+        }
     if (!pendingMultiRestoreCode.empty() && !pendingMultiRestoreHash.empty())
         AttemptMultiRestoreFromUrl(pendingMultiRestoreCode, pendingMultiRestoreHash);
     // TODO(weekly): the badge-collection restore

@@ -34,6 +34,7 @@ class EndLogic : public KivoGameLogic {
     bool logStatistics = true;
     bool afterGamePromptShows = true;
     bool nicknamePrompt = false;
+    bool collectsCelebrations = false;
     Calls calls;
 
     std::vector<KivoCard::Suit> supportedSuits() const override { return {KivoCard::Suit::Spades}; }
@@ -74,6 +75,7 @@ class EndLogic : public KivoGameLogic {
     void OnReplayCompleteNewDeal() override {}
 
     bool ShouldLogStatisticsOnGameWon() override { return logStatistics; }
+    bool IsCollectingWinningAnimations() override { return collectsCelebrations; }
     void ReportGameWonAnalytics(const Shared<KivoDealBase>& d, const Shared<KivoGameWonResult>& r,
                                 const KivoDailyChallengeResults& dc) override {
         calls.push_back("ReportGameWonAnalytics");

@@ -15,6 +15,7 @@
 #include "cardtable/logic/TavoGameLogicState.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Digest.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
@@ -188,6 +189,61 @@ TEST_F(GameEndTest, PackRestoreNeedsAConfiguredSaltAndAMatchingHash) {
     EXPECT_TRUE(logic->winningAnimations->HasWinningAnimationBeenCollected("B"));
     EXPECT_FALSE(logic->winningAnimations->HasWinningAnimationBeenCollected("C"));
     EXPECT_TRUE(logic->winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt);
+}
+
+}  // namespace
+
+/// A game manager over the end-of-game table, for the launch links it hands on.
+class LinkGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(LinkGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+REFLECT(LinkGameManager) {}
+
+namespace {
+
+TEST_F(GameEndTest, APackRestoreLinkWaitsForTheFirstUpdateAndNeedsALogicThatCollects) {
+    const std::string salt = "0a1b2c3d4e5f60";
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(
+        R"({"saveCipherKey":"Cv4n3Kq9","salts":{"winningAnimPacksRestore":"0a1b2c3d4e5f60"}})"));
+    auto list = DataAsset::Create<KivoWinningAnimationsList>();
+    for (const char* name : {"A", "B"}) {
+        auto entry = DataAsset::Create<KivoWinningAnimationObject>();
+        entry->setName(name);
+        list->winningAnimationObjects.push_back(entry);
+        list->winningAnimationPacks.push_back({name, {entry}});
+    }
+    logic->winningAnimationsList = list;
+    logic->CreateWinningAnimations();
+    auto* manager = Node::Create("GameManager")->AddComponent<LinkGameManager>();
+    manager->logic = logic;
+    const std::string link = "corvane://launch?lrst=1&lrsth=" + Md5Hex("1" + salt);
+
+    // A game that keeps no collection ignores the link.
+    manager->LaunchUrl(link);
+    EXPECT_TRUE(manager->pendingWinningAnimPackRestoreCode.empty());
+
+    logic->collectsCelebrations = true;
+    manager->LaunchUrl(link);
+    EXPECT_EQ(manager->pendingWinningAnimPackRestoreCode, "1");
+    EXPECT_FALSE(logic->winningAnimations->HasWinningAnimationBeenCollected("A"));
+    manager->_isInitialized = true;
+    manager->AttemptPendingRestore();
+    EXPECT_TRUE(logic->winningAnimations->HasWinningAnimationBeenCollected("A"));
+    EXPECT_FALSE(logic->winningAnimations->HasWinningAnimationBeenCollected("B"));
+    EXPECT_TRUE(manager->pendingWinningAnimPackRestoreCode.empty());
+
+    // Once the app has started a link applies at once.
+    manager->LaunchUrl("corvane://launch?lrst=2&lrsth=" + Md5Hex("2" + salt));
+    EXPECT_TRUE(logic->winningAnimations->HasWinningAnimationBeenCollected("B"));
 }
 
 TEST_F(GameEndTest, AWinQueuesThePreparedCelebrationOnceAndForgetsIt) {
