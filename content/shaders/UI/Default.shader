@@ -25,5 +25,7 @@ void main() {
 }
 @fragment
 void main() {
-    out_Color = texture(_MainTex, v_uv) * v_color;
+    vec4 color = texture(_MainTex, v_uv) * v_color;
+    if (color.a < corvane_AlphaClip) discard;
+    out_Color = color;
 }

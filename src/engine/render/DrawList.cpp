@@ -253,6 +253,9 @@ void ApplyClip(const DrawState& s, const Matrix4x4& toClip, const Rect& viewport
     glScissor(ix0, iy0, std::max(0, ix1 - ix0), std::max(0, iy1 - iy0));
 }
 
+// A stencil shape leaves out its picture's clear pixels, keeping the soft edge's faint ones.
+constexpr float kStencilAlphaClip = 0.01f;
+
 // Meshes this small are cheaper to move on the CPU than to draw alone.
 constexpr int kMaxInlinedMeshVertices = 512;
 
@@ -385,6 +388,8 @@ void Batcher::Execute(const DrawList& listIn, const Matrix4x4& viewProjection, c
         Shader* shader = material ? material->shader().get() : GpuProgram::ErrorShader();
         const Matrix4x4& model =
             b.meshRun ? b.meshRun->localToWorld : (b.group->hasMatrix ? b.group->toWorld : identity);
+        const bool writesStencil = b.state.stencilOp == StencilOp::Push || b.state.stencilOp == StencilOp::Pop;
+        GpuProgram::SetAlphaClip(writesStencil ? kStencilAlphaClip : 0.0f);
         if (!GpuProgram::Use(*shader, b.state.pass, material, b.state.texture, viewProjection, model,
                              b.state.colorWrite))
             continue;
@@ -415,4 +420,5 @@ void Batcher::Execute(const DrawList& listIn, const Matrix4x4& viewProjection, c
     glDisable(GL_STENCIL_TEST);
     glStencilMask(0xFF);
     glBindVertexArray(0);
+    GpuProgram::SetAlphaClip(0);
 }

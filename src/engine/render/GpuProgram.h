@@ -21,6 +21,9 @@ void ReleaseAll(Shader& shader);
 /// The viewport's size, for `corvane_ScreenParams`.
 void SetScreenParams(int width, int height);
 void SetTime(float seconds);
+/// Fragments with less alpha are dropped by shaders that read `corvane_AlphaClip`; set while a
+/// graphic writes the stencil, so that a mask takes the shape of its picture, not of its quad.
+void SetAlphaClip(float alpha);
 /// Fallback shader for a material whose shader is missing or broken ("Hidden/Error").
 Shader* ErrorShader();
 /// "UI/Default", used by runs without a material.

@@ -452,7 +452,8 @@ const char* kPrelude =
     "uniform mat4 corvane_MatrixVP;\n"
     "uniform mat4 corvane_ObjectToWorld;\n"
     "uniform vec4 corvane_Time;\n"
-    "uniform vec4 corvane_ScreenParams;\n";
+    "uniform vec4 corvane_ScreenParams;\n"
+    "uniform float corvane_AlphaClip;\n";
 const char* kVertexPrelude =
     "#define CORVANE_VERTEX 1\n"
     "layout(location = 0) in vec3 in_Position;\n"
@@ -476,6 +477,7 @@ struct GlStateCache {
     int colorWrite = -1;
     int screenW = 1, screenH = 1;
     float time = 0;
+    float alphaClip = 0;
 } g_state;
 
 GLenum GlFactor(BlendFactor f) {
@@ -604,6 +606,7 @@ bool GpuProgram::Compile(Shader& shader, ShaderPass& pass) {
     pass.locObjectToWorld = glGetUniformLocation(prog, "corvane_ObjectToWorld");
     pass.locTime = glGetUniformLocation(prog, "corvane_Time");
     pass.locScreen = glGetUniformLocation(prog, "corvane_ScreenParams");
+    pass.locAlphaClip = glGetUniformLocation(prog, "corvane_AlphaClip");
     return true;
 }
 
@@ -617,13 +620,15 @@ void GpuProgram::ReleaseAll(Shader& shader) {
 }
 
 void GpuProgram::InvalidateState() {
-    g_state = GlStateCache{0, -1, {}, -1, -1, -1, -1, -1, g_state.screenW, g_state.screenH, g_state.time};
+    g_state =
+        GlStateCache{0, -1, {}, -1, -1, -1, -1, -1, g_state.screenW, g_state.screenH, g_state.time, g_state.alphaClip};
 }
 void GpuProgram::SetScreenParams(int width, int height) {
     g_state.screenW = std::max(1, width);
     g_state.screenH = std::max(1, height);
 }
 void GpuProgram::SetTime(float seconds) { g_state.time = seconds; }
+void GpuProgram::SetAlphaClip(float alpha) { g_state.alphaClip = alpha; }
 
 Shader* GpuProgram::ErrorShader() {
     if (!g_error) {
@@ -714,6 +719,7 @@ bool GpuProgram::Use(Shader& shaderIn, int passIndex, const Material* material, 
     if (pass->locScreen >= 0)
         glUniform4f(pass->locScreen, float(g_state.screenW), float(g_state.screenH),
                     1.0f + 1.0f / float(g_state.screenW), 1.0f + 1.0f / float(g_state.screenH));
+    if (pass->locAlphaClip >= 0) glUniform1f(pass->locAlphaClip, g_state.alphaClip);
 
     static const int kMainTex = Shader::PropertyToID("_MainTex");
     static const std::string kTexel = "_TexelSize";

@@ -88,7 +88,7 @@ struct ShaderPass {
         int unit;  // texture unit for samplers, -1 otherwise
     };
     std::vector<Uniform> uniforms;
-    int locMatrixVP = -1, locObjectToWorld = -1, locTime = -1, locScreen = -1;
+    int locMatrixVP = -1, locObjectToWorld = -1, locTime = -1, locScreen = -1, locAlphaClip = -1;
 };
 
 /// A GLSL ES 3.00 program in a content file (`content/shaders/<Name>.shader`, see the README in

@@ -195,4 +195,36 @@ TEST_F(DrawingTest, StencilMaskFillsAndTextEffects) {
     EXPECT_GT(shot->GetPixel32(int(pieCentre.x) + 30, int(pieCentre.y) + 10).r, 180);  // upper right: filled
     EXPECT_LT(shot->GetPixel32(int(pieCentre.x) - 30, int(pieCentre.y) + 10).r, 40);  // upper left: the missing quarter
 }
+// A mask whose picture is a disc clips its children to the disc, not to its square: the corners of
+// the square stay as they were, drawn or not.
+TEST_F(DrawingTest, AStencilMaskTakesTheShapeOfItsPicture) {
+    auto disc = Texture::Create(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            const float dx = x + 0.5f - 16, dy = y + 0.5f - 16;
+            disc->SetPixel(x, y, Color32(255, 255, 255, dx * dx + dy * dy < 15 * 15 ? 255 : 0));
+        }
+    for (bool shown : {false, true}) {
+        SCOPED_TRACE(shown ? "mask drawn" : "mask hidden");
+        RectTransform* frame = Box("Frame", nullptr, {120, 120}, {0, 0});
+        auto* image = frame->node().AddComponent<Image>();
+        image->setSprite(Sprite::Create(disc));
+        image->setColor(Color(0.18f, 0.49f, 0.88f));
+        frame->node().AddComponent<Mask>()->showMaskGraphic = shown;
+        Box("Inside", &frame->node(), {200, 200}, {0, 0})
+            ->node()
+            .AddComponent<Image>()
+            ->setColor(Color(0.85f, 0.28f, 0.23f));
+        auto shot = Draw();
+        ASSERT_TRUE(shot);
+        EXPECT_GT(shot->GetPixel32(200, 150).r, 180);  // the disc's middle shows the child
+        for (Vector2Int corner : {Vector2Int(200 - 55, 150 - 55), Vector2Int(200 + 55, 150 + 55)}) {
+            const Color32 c = shot->GetPixel32(corner.x, corner.y);
+            EXPECT_LT(c.r, 40) << "a corner of the square took the child at " << corner.x << "," << corner.y;
+            EXPECT_LT(c.b, 40) << "a clear corner of the mask's picture drew";
+        }
+        Destroy(&frame->node());
+        SceneManager::instance().EndOfFrame();
+    }
+}
 }  // namespace
