@@ -1,4 +1,5 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/seats/CorvanePlayerBubble.h"
 
 #include <algorithm>
 
@@ -118,6 +119,7 @@ REFLECT(CorvaneTeamScoreBox) {
     r.Field("onlineCheckmarks", &B::onlineCheckmarks);
     r.Field("bidMetStateTextDividerHeight", &B::bidMetStateTextDividerHeight);
     r.Field("explosionAnimator", &B::explosionAnimator);
+    r.Field("teamEmoteBubble", &B::teamEmoteBubble);
     r.Field("tooltipButton", &B::tooltipButton);
     r.Field("tooltipView", &B::tooltipView);
     r.Field("tooltipBounds", &B::tooltipBounds);

@@ -32,6 +32,7 @@ class KivoBackgroundDimmer;
 class KivoRectTransformSynchronizer;
 class KivoGenericTweener;
 class KivoOutlineEffect;
+class CorvanePlayerBubble;
 class KivoTweenSequenceController;
 class CorvaneScoreBoxAnimationParameters;
 class CorvaneTooltipView;
@@ -103,6 +104,8 @@ class CorvaneTeamScoreBox : public Behaviour {
     std::vector<Ref<Node>> onlineCheckmarks;
     float bidMetStateTextDividerHeight = 0.6f;
     Ref<Animator> explosionAnimator;
+    /// The partnership's own bubble, for the emotes of the results screens.
+    Ref<CorvanePlayerBubble> teamEmoteBubble;
     Ref<Button> tooltipButton;
     Ref<CorvaneTooltipView> tooltipView;
     Ref<RectTransform> tooltipBounds;
