@@ -13,6 +13,7 @@
 #include "social/profile/TavoPlayerProfileAudioHooks.h"
 #include "social/profile/TavoPlayerProfilePageController.h"
 #include "social/profile/TavoPlayerProfilesLazyLoadingDefinitions.h"
+#include "social/profile/customizations/TavoPlayerProfileCustomizationsPageController.h"
 #include "social/reportcard/TavoReportCardConfiguration.h"
 #include "social/reportcard/TavoReportCardManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -84,6 +85,24 @@ void TavoPlayerProfileManager::ShowPlayerProfilePage(const std::string& location
     if (!showingFromCustomizationsClose) PlayHook(&TavoPlayerProfileAudioHooks::playerProfileOpen);
     ui->ShowView(page);
     hasInteractedWithPlayerProfile = true;
+}
+
+TavoPlayerProfileCustomizationsPageController* TavoPlayerProfileManager::ShowCustomizationOptionsPage(
+    CustomizationsTab startingTab, bool fromProfileScreen) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const TavoPlayerProfilesLazyLoadingDefinitions* defs = GetPrefabDefinitions();
+    if (!ui || !defs || !defs->customizationsPageController) return nullptr;
+    auto* page =
+        ui->InstantiateMultiLayoutUI<TavoPlayerProfileCustomizationsPageController>(defs->customizationsPageController);
+    if (!page) return nullptr;
+    playerProfileCustomizationsPageController = Ref<TavoPlayerProfileCustomizationsPageController>(page);
+    page->viewShownFromProfileScreen = fromProfileScreen;
+    page->startingTabOption = startingTab;
+    page->InitTogglesAndPages();
+    ui->ShowView(page);
+    if (profilePageController) ui->DismissView(profilePageController.get());
+    PlayHook(&TavoPlayerProfileAudioHooks::playerProfileCustomizationsPageOpen);
+    return page;
 }
 
 void TavoPlayerProfileManager::ReloadProgressionData() {

@@ -5,10 +5,12 @@
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Ref.h"
+#include "social/profile/customizations/TavoPlayerProfileCustomizationsToggleMenuView.h"
 
 struct KivoAudioHook;
 class KivoLayout;
 class TavoPlayerProfileAudioHooks;
+class TavoPlayerProfileCustomizationsPageController;
 class TavoPlayerProfilePageController;
 class TavoPlayerProfilesLazyLoadingDefinitions;
 class TavoReportCardConfiguration;
@@ -31,7 +33,10 @@ class TavoPlayerProfileManager : public KivoSingletonManagerBehaviour<TavoPlayer
     static constexpr const char* PROFILE_PAGE_SHOWN_EVENT = "ProfilePageShown";
     static constexpr const char* ENTRY_POINT_PARAMETER = "parameter_deprecated_entry_point";
 
+    using CustomizationsTab = TavoPlayerProfileCustomizationsToggleMenuView::Options;
+
     Ref<TavoPlayerProfilePageController> profilePageController;
+    Ref<TavoPlayerProfileCustomizationsPageController> playerProfileCustomizationsPageController;
     /// Null while the report card is off; its factory decides at creation.
     Shared<TavoReportCardManager> reportCardManager;
     Shared<TavoReportCardConfiguration> reportCardConfiguration;
@@ -61,6 +66,14 @@ class TavoPlayerProfileManager : public KivoSingletonManagerBehaviour<TavoPlayer
     /// `location` names where the user came from; empty when returning from the customisations.
     void ShowPlayerProfilePage(const std::string& location, Action doneAction, bool showingFromCustomizationsClose,
                                bool openedFromSettingsMenu);
+    /// Opens the customisations at a tab (`None`: the badges choose); an open profile page gives way,
+    /// and comes back on closing when `fromProfileScreen`.
+    TavoPlayerProfileCustomizationsPageController* ShowCustomizationOptionsPage(CustomizationsTab startingTab,
+                                                                                bool fromProfileScreen);
+    TavoPlayerProfileCustomizationsPageController* ShowCustomizationsPageFromSpecificTab(
+        CustomizationsTab startingTab) {
+        return ShowCustomizationOptionsPage(startingTab, false);
+    }
     void ReloadProgressionData();
     void HandleScreenSizeChanged(const KivoLayout& layout);
 

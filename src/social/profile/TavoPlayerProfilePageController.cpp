@@ -124,9 +124,10 @@ void TavoPlayerProfileProgressionBarElements::InitForPlayerProfile(KivoIProgress
 
 void TavoPlayerProfileProgressionBarElements::OnAvatarButtonOpensCustomizations() {
     HideTitlesView(false);
-    if (Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance())
-        profile->needsToSeeCustomizationsFromPlayerProfile = false;
-    // TODO(social): ShowCustomizationOptionsPage(Options::None, true) once the customisations page exists
+    Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+    if (!profile) return;
+    profile->needsToSeeCustomizationsFromPlayerProfile = false;
+    profile->ShowCustomizationOptionsPage(TavoPlayerProfileManager::CustomizationsTab::None, true);
 }
 
 bool TavoPlayerProfileProgressionBarElements::IsAbleToShowBadge() {

@@ -23,6 +23,7 @@
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/picker/TavoCustomizeItem.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "social/profile/customizations/TavoPlayerProfileCustomizationsPageController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -376,8 +377,11 @@ void TavoCustomizeEmotePickerController::HandleScreenSizeChanged(const KivoLayou
         shown->CancelAllAnimations();
         pendingEquippedEmotes = shown->ExportPendingEquippedEmotes();
     }
-    // TODO(social): when embedded, only while the profile page's tab menu has the emotes tab selected
-    if (!parentElement) {
+    auto* page = dynamic_cast<TavoPlayerProfileCustomizationsPageElements*>(parentElement.get());
+    const bool emotesTabShown =
+        page && page->toggleMenuView &&
+        page->toggleMenuView->lastSelectedTabOption == TavoPlayerProfileCustomizationsToggleMenuView::Options::Emotes;
+    if (!parentElement || emotesTabShown) {
         ReloadContentForType();
         if (TavoCustomizeEmotePickerElements* shown = displayedEmoteElements()) shown->ResetScreenForRefresh();
     }

@@ -54,6 +54,8 @@ void TavoCustomizeItem::LoadViewForData(const Shared<KivoResourceDefinition>& op
 }
 
 Shared<Texture> TavoCustomizeItem::LoadOptionTexture(KivoResourceDefinition& option, const std::string& name) {
+    // Portraits come from the avatar bundles of the user's art style.
+    if (auto* avatar = dynamic_cast<KivoAvatarDefinition*>(&option)) return avatar->GetAvatarAsset();
     if (!dynamic_cast<TavoEmoteDefinition*>(&option)) return KivoCustomizeItem::LoadOptionTexture(option, name);
     Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance();
     Shared<Sprite> sprite = bundles

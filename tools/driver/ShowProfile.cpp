@@ -1,0 +1,28 @@
+// The profile's customisations, for `show` and the tour.
+#include "DriveShow.h"
+#include "social/profile/TavoPlayerProfileManager.h"
+#include "social/profile/customizations/TavoPlayerProfileCustomizationsPageController.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+constexpr const char* kProfileGates = R"({"player_profile_screen_viewable": true})";
+}  // namespace
+
+// The tab the badges choose, the emotes tab, and the page reached from the profile page's avatar.
+CORVANE_DRIVE_SHOW_VARIANTS(profileCustomizations, "social", kProfileGates, "wait 5\npages",
+                            ({"emotes", "fromProfile"}), [](DriveShowContext& c) {
+                                Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+                                if (!profile) return c.Fail("the app has no player profiles");
+                                using Tab = TavoPlayerProfileManager::CustomizationsTab;
+                                if (c.variant == "fromProfile") {
+                                    profile->ShowPlayerProfilePage("XP_Bar_Main_Menu", {}, false, false);
+                                    c.frames(30);
+                                    if (!profile->ShowCustomizationOptionsPage(Tab::None, true))
+                                        return c.Fail("the customisations did not open");
+                                } else if (!profile->ShowCustomizationOptionsPage(
+                                               c.variant == "emotes" ? Tab::Emotes : Tab::None, false)) {
+                                    return c.Fail("the customisations did not open");
+                                }
+                                c.frames(40);
+                                return true;
+                            });
