@@ -5,6 +5,8 @@
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "connected/dlc/KivoDynamicContentManager.h"
+#include "connected/dlc/KivoIDownloadableDefinition.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/render/Sprite.h"
@@ -19,6 +21,8 @@
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/assets/KivoAsset.h"
 #include "util/assets/KivoAssetLoaders.h"
+#include "util/localization/KivoLocalization.h"
+#include "util/localization/LocKey.h"
 
 REFLECT_STRUCT(KivoCustomizationLayoutParams) {
     r.Field("editorName", &KivoCustomizationLayoutParams::editorName);
@@ -75,6 +79,11 @@ REFLECT(KivoCustomizeRowItem) {
 }
 
 namespace {
+// The download overlay's three states.
+constexpr auto TAP_TO_VIEW = LocKey::Kivo(static_cast<int32_t>(0xEFAC4A55u));
+constexpr auto DOWNLOADING = LocKey::Kivo(static_cast<int32_t>(0x35721E6Bu));
+constexpr auto TAP_TO_DOWNLOAD = LocKey::Kivo(static_cast<int32_t>(0x54842B2Au));
+
 void Show(const Ref<Node>& n, bool on) {
     if (n) n->SetActive(on);
 }
@@ -109,8 +118,12 @@ void KivoCustomizeItem::LoadViewForData(const Shared<KivoResourceDefinition>& op
                                    std::to_string(option->fullProgressAmount));
     Show(lockedIcon, option->IsLocked);
     Show(dropShadow, rowSelect);
-    // TODO(cardtable): downloadable options (their progress subscription and download overlay) once the
-    // dynamic-content definitions exist; every option is treated as present meanwhile.
+    dlcModel = option.As<KivoIDownloadableDefinition>();
+    if (dlcModel) {
+        if (dlcModel->needsMainAssetDownload())
+            dlcModel->onDownloadProgress().Subscribe({this, &KivoCustomizeItem::HandleDownloadProgressUpdate});
+        UpdateUiForDownloadState(dlcModel.get());
+    }
 
     loadedImageAsset = LoadOptionTexture(*option, previewAsset);
     if (!loadedImageAsset) {
@@ -151,6 +164,10 @@ Shared<Texture> KivoCustomizeItem::LoadOptionTexture(KivoResourceDefinition& opt
 }
 
 void KivoCustomizeItem::ResetView() {
+    // A pooled tile may come back for another option or as the add-photo tile: the last option's
+    // download must neither reach it nor start from its tap.
+    if (dlcModel) dlcModel->onDownloadProgress().Unsubscribe({this, &KivoCustomizeItem::HandleDownloadProgressUpdate});
+    dlcModel.reset();
     UnloadAssets();
     if (targetImage) {
         targetImage->setUvRect(Rect(0, 0, 1, 1));
@@ -166,19 +183,62 @@ void KivoCustomizeItem::ResetView() {
     ShowComp(progressCountImage, false);
     ShowComp(progressCountText, false);
     Show(dropShadow, false);
-    // A pooled tile may come back as the add-photo tile: it must not keep the last option's lock.
     Show(lockedIcon, false);
 }
 
 bool KivoCustomizeItem::IsLockShown() const { return lockedIcon && lockedIcon->activeSelf(); }
 
 void KivoCustomizeItem::OnPointerClick() {
+    if (dlcModel && dlcModel->needsMainAssetDownload()) {
+        if (dlcModel->isDownloading()) return;
+        Show(parentDownloadingOverlay, true);
+        if (sliderDownloadProgress) sliderDownloadProgress->setValue(0);
+        if (Ref<KivoDynamicContentManager> dlc = KivoDynamicContentManager::instance()) dlc->StartDownload(dlcModel);
+        UpdateUiForDownloadState(dlcModel.get());
+        return;
+    }
     if (!itemClicked) return;
     try {
         itemClicked(this);
     } catch (const std::exception& e) {
         KivoLogger::LogErrorFormat("KivoCustomizeItem - item click failed: {0}", e.what());
     }
+}
+
+void KivoCustomizeItem::UpdateUiForDownloadState(KivoIDownloadableDefinition* dlc) {
+    Show(downloadIcon, false);
+    const bool needsAsset = dlc && dlc->needsMainAssetDownload();
+    const bool tapToView = dlc && dlc->shouldShowTapToView();
+    if (!needsAsset && !tapToView) {
+        Show(parentDownloadingOverlay, false);
+        return;
+    }
+    Show(parentDownloadingOverlay, true);
+    LocKey::Kivo status = TAP_TO_VIEW;
+    bool progress = false;
+    if (!tapToView && dlc->isDownloading()) {
+        status = DOWNLOADING;
+        progress = true;
+    } else if (!tapToView) {
+        status = TAP_TO_DOWNLOAD;
+        Show(downloadIcon, true);
+    }
+    ShowComp(sliderDownloadProgress, progress);
+    if (lblDownloadStatus) lblDownloadStatus->setText(KivoLocalization::Get(status));
+}
+
+void KivoCustomizeItem::HandleDownloadProgressUpdate(float fraction) {
+    if (fraction < 0.99f) {
+        if (sliderDownloadProgress) sliderDownloadProgress->setValue(fraction);
+        return;
+    }
+    if (dlcModel && dlcModel->needsMainAssetDownload()) {
+        UpdateUiForDownloadState(dlcModel.get());
+        return;
+    }
+    if (lblDownloadStatus) lblDownloadStatus->setText(KivoLocalization::Get(TAP_TO_VIEW));
+    Show(downloadIcon, false);
+    ShowComp(sliderDownloadProgress, false);
 }
 
 void KivoCustomizeItem::UnloadAssets() {
@@ -211,6 +271,8 @@ Transform* KivoCustomizeItem::GetTargetImageSceneObjectTransform() const {
 
 void KivoCustomizeItem::OnDestroyed() {
     itemClicked = nullptr;
+    if (dlcModel) dlcModel->onDownloadProgress().Unsubscribe({this, &KivoCustomizeItem::HandleDownloadProgressUpdate});
+    dlcModel.reset();
     UnloadAssets();
 }
 

@@ -21,6 +21,7 @@ class Transform;
 class Button;
 class KivoTMPButton;
 class KivoResourceDefinition;
+class KivoIDownloadableDefinition;
 
 /// What one tab of the picker looks like; one per kind of option.
 struct KivoCustomizationLayoutParams {
@@ -72,6 +73,8 @@ class KivoCustomizeItem : public Behaviour {
     Shared<Texture> customIconAsset;
 
     ItemClicked itemClicked;
+    /// The option as a downloadable one, or none.
+    Shared<KivoIDownloadableDefinition> dlcModel;
     bool IsLastItemInRow = false;
 
     KivoResourceDefinition* Model() const { return _model.get(); }
@@ -85,6 +88,9 @@ class KivoCustomizeItem : public Behaviour {
     /// The option's picture of that name; subclasses whose options live elsewhere override it.
     virtual Shared<Texture> LoadOptionTexture(KivoResourceDefinition& option, const std::string& name);
     void OnPointerClick();
+    /// Shows the download overlay as the option's download stands.
+    void UpdateUiForDownloadState(KivoIDownloadableDefinition* dlc);
+    void HandleDownloadProgressUpdate(float fraction);
     void UnloadAssets();
     void ReplaceImageTexture(const Shared<Texture>& texture, bool alsoResetUvs);
     void SetRaycastTargetingEnabled(bool enabled);

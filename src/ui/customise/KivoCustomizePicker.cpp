@@ -8,6 +8,7 @@
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "connected/dlc/KivoIDownloadableDefinition.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -854,7 +855,9 @@ void KivoCustomizePickerController::HandleScreenSizeChanged(const KivoLayout& cu
 
 void KivoCustomizePickerController::ViewWasDismissed() {
     ForEachLayout([](KivoCustomizePickerElements& layout) { layout.ReturnAllViewsToPool(); });
-    // TODO(cardtable): downloadable backgrounds are marked as viewed once the dynamic-content definitions exist
+    if (customizationOptions)
+        for (const Shared<KivoBackgroundDefinition>& bg : customizationOptions->runTimeBackgrounds)
+            if (auto* downloadable = dynamic_cast<KivoIDownloadableDefinition*>(bg.get())) downloadable->MarkAsViewed();
     onCustomizationPageWillDisplay.RemoveAll();
     Destroy(&node());
 }
