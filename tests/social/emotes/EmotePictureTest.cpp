@@ -1,14 +1,16 @@
 // The emote menu drawn for real over the felt, open on its first page, with the reply bubble: the
 // pictures are kept in build/pictures (emote_menu_portrait.png, emote_menu_landscape.png,
-// emote_menu_tablet.png).
+// emote_menu_tablet.png). Beside them, sheets of every emote and avatar in both styles.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
@@ -27,6 +29,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -130,6 +133,77 @@ TEST_F(EmotePicture, TheMenuOpenOverTheUsersSeat) {
         EngineLoop::instance().RequestRedraw();
         EngineLoop::instance().Tick(1.0 / 60);
         EXPECT_TRUE(Graphics::Screenshot(SourcePath("build/pictures").string() + "/" + name + ".png")) << name;
+        SceneManager::instance().Reset();
+        EngineLoop::instance().Tick(1.0 / 60);
+    }
+}
+
+// Every picture of a kind in the modern style on the left and the classic one on the right, by file
+// name: both styles have the same pictures, and each loads.
+TEST_F(EmotePicture, SheetsOfEveryEmoteAndAvatarInBothStyles) {
+    namespace fs = std::filesystem;
+    std::filesystem::create_directories(SourcePath("build/pictures"));
+    const fs::path bundles = SourcePath("content/AssetBundles/Android");
+    struct Sheet {
+        const char* name;
+        const char* kind;  // the bundle's name without its style
+        int columns;
+        float cell;
+    };
+    for (const Sheet& sheet :
+         {Sheet{"emote_sheet", "emotes", 8, 110}, Sheet{"avatar_sheet_relaxed", "avatars_relaxed", 8, 90},
+          Sheet{"avatar_sheet_leagues", "avatars_leagues", 9, 78}}) {
+        SCOPED_TRACE(sheet.name);
+        std::vector<std::string> names[2];
+        const char* styles[2] = {"modern", "classic"};
+        for (int s = 0; s < 2; ++s) {
+            for (const auto& entry : fs::directory_iterator(bundles / (std::string(sheet.kind) + "_" + styles[s])))
+                if (entry.path().extension() == ".svg") names[s].push_back(entry.path().stem().string());
+            std::sort(names[s].begin(), names[s].end());
+        }
+        EXPECT_EQ(names[0], names[1]) << "both styles draw the same pictures";
+        ASSERT_FALSE(names[0].empty());
+        const int rows = int((names[0].size() + size_t(sheet.columns) - 1) / size_t(sheet.columns));
+        const float half = sheet.cell * float(sheet.columns) + 40;
+        const int w = int(2 * half), h = int(sheet.cell * float(rows) + 120);
+        SharedHost()->SetSize(w, h);
+        Camera::SetScreenSize(w, h);
+        Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        auto place = [](Node* n, Vector2 topLeft, Vector2 size) {
+            auto* rt = n->transformAs<RectTransform>();
+            rt->setAnchors({0, 1}, {0, 1});
+            rt->setPivot({0, 1});
+            rt->setSizeDelta(size);
+            rt->setAnchoredPosition({topLeft.x, -topLeft.y});
+        };
+        Node* felt = Node::Create("Felt", canvas, &RectTransform::StaticType());
+        felt->AddComponent<Image>()->setSprite(Resources::Load<Sprite>("art/kit/felt"));
+        place(felt, {0, 0}, {float(w), float(h)});
+        for (int s = 0; s < 2; ++s) {
+            const float left = float(s) * half + 20;
+            Node* title = Node::Create(std::string("Title") + styles[s], canvas, &RectTransform::StaticType());
+            auto* label = title->AddComponent<Label>();
+            label->setFontSize(44);
+            label->setText(s == 0 ? "Modern" : "Classic");
+            place(title, {left, 20}, {half - 40, 70});
+            for (size_t i = 0; i < names[s].size(); ++i) {
+                const std::string path =
+                    std::string("AssetBundles/Android/") + sheet.kind + "_" + styles[s] + "/" + names[s][i];
+                Shared<Sprite> sprite = Resources::Load<Sprite>(path);
+                EXPECT_TRUE(sprite) << path;
+                Node* cell = Node::Create(names[s][i], canvas, &RectTransform::StaticType());
+                auto* image = cell->AddComponent<Image>();
+                image->setSprite(sprite);
+                image->setPreserveAspect(true);
+                const float x = left + float(i % size_t(sheet.columns)) * sheet.cell;
+                const float y = 100 + float(i / size_t(sheet.columns)) * sheet.cell;
+                place(cell, {x + 4, y + 4}, {sheet.cell - 8, sheet.cell - 8});
+            }
+        }
+        EngineLoop::instance().RequestRedraw();
+        EngineLoop::instance().Tick(1.0 / 60);
+        EXPECT_TRUE(Graphics::Screenshot(SourcePath("build/pictures").string() + "/" + sheet.name + ".png"));
         SceneManager::instance().Reset();
         EngineLoop::instance().Tick(1.0 / 60);
     }
