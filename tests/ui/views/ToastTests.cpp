@@ -179,3 +179,42 @@ TEST(GoalProgressToastTest, NumberIsClampedAndColoured) {
     EXPECT_FALSE(config.Equals(KivoToastConfig("Goal done", ToastImages::None, 1.0f)));
     SceneManager::instance().Reset();
 }
+
+// A turn while the toast slides in, while it shows or while it slides out: it still shows its text,
+// takes a tap, and leaves once with its callback.
+TEST_F(ToastTest, ATurnAtAnyMomentLeavesTheToastWhole) {
+    enum Moment { SlidingIn, Showing, SlidingOut };
+    for (Moment moment : {SlidingIn, Showing, SlidingOut}) {
+        SCOPED_TRACE(moment == SlidingIn ? "sliding in" : moment == Showing ? "showing" : "sliding out");
+        Camera::SetScreenSize(720, 1280);
+        ui->CheckCurrentLayout();
+        toasts->HandleScreenSizeChanged();
+        int tapped = 0, dismissed = 0;
+        auto config = Config("Deal 7", 2.0f);
+        config->tappedCB = [&] { ++tapped; };
+        config->dismissedCB = [&] { ++dismissed; };
+        ASSERT_TRUE(toasts->EnqueueToast(Type::DealInfo, config));
+        Tick(moment == SlidingIn ? 0.05f : 0.5f);
+        if (moment == SlidingIn) ASSERT_TRUE(toasts->isToastTweeningIn());
+        if (moment == SlidingOut) {
+            toasts->DismissCurrentToast(true);
+            Tick(0.05f);
+            ASSERT_TRUE(toasts->isToastTweeningOut());
+        }
+        Camera::SetScreenSize(1280, 720);
+        ui->CheckCurrentLayout();
+        toasts->HandleScreenSizeChanged();
+        if (moment != SlidingOut) {
+            Tick(0.3f);
+            KivoToastController* shown = toasts->currentToastInstance();
+            ASSERT_NE(shown, nullptr);
+            EXPECT_EQ(Shown(), "Deal 7");
+            shown->currentlyDisplayedElement()->clickableArea->onClick.Invoke();
+            EXPECT_EQ(tapped, 1);
+        }
+        Tick(4.0f);
+        EXPECT_EQ(dismissed, 1);
+        EXPECT_EQ(toasts->currentToastInstance(), nullptr);
+        EXPECT_FALSE(toasts->isToastTweeningIn() || toasts->isToastTweeningOut());
+    }
+}
