@@ -18,6 +18,9 @@ constexpr Spec kSpecs[] = {
     {"hold", 2, 2, "hold TARGET SECONDS"},
     {"drag", 2, 2, "drag TARGET TARGET"},
     {"type", 1, 1, "type TEXT"},
+    {"wheel", 2, 2, "wheel TARGET STEPS"},
+    {"drop", 1, 1, "drop FILE"},
+    {"key", 1, 2, "key NAME [TIMES]"},
     {"back", 0, 0, "back"},
     {"ui", 0, 0, "ui"},
     {"table", 0, 0, "table"},
@@ -95,7 +98,7 @@ DriveParse ParseDriveLine(std::string_view text, int line) {
                 out.error = "a quoted text is not closed";
                 return out;
             }
-        } else if (cmd.name == "type") {
+        } else if (cmd.name == "type" || cmd.name == "drop") {
             // Everything to the end of the line, inner spaces kept.
             size_t end = text.size();
             while (end > i && IsSpace(text[end - 1])) --end;

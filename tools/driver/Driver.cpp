@@ -18,6 +18,7 @@
 #include "core/app/KivoApp.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
@@ -33,6 +34,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopDevice.h"
+#include "platform/DesktopPlugins.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
 
 struct Driver::Reply {
@@ -207,6 +209,9 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "hold") return Hold(c, r);
     if (n == "drag") return Drag(c, r);
     if (n == "type") return Type(c, r);
+    if (n == "wheel") return Wheel(c, r);
+    if (n == "drop") return Drop(c, r);
+    if (n == "key") return Key(c, r);
     if (n == "back") return Back(r);
     if (n == "ui") return Ui(r);
     if (n == "table") return Table(r);
@@ -356,6 +361,41 @@ bool Driver::Drag(const DriveCommand& c, Reply& r) {
 bool Driver::Type(const DriveCommand& c, Reply& r) {
     Input::FeedText(c.args[0]);
     Step();
+    return true;
+}
+
+bool Driver::Wheel(const DriveCommand& c, Reply& r) {
+    float x, y;
+    std::string error;
+    if (!Locate(c.args[0], c.quoted[0], x, y, error)) return r.Fail(error);
+    std::optional<double> steps = ParseDriveNumber(c.args[1]);
+    if (!steps) return r.Fail("usage: wheel TARGET STEPS");
+    r.json["at"] = {x, host_->height() - y};
+    Input::FeedMouseMove({x, y});
+    Input::FeedWheel({0, static_cast<float>(*steps)});
+    Step();
+    return true;
+}
+
+// A file dropped on the window, as the desktop's photo picker takes one.
+bool Driver::Drop(const DriveCommand& c, Reply& r) {
+    DesktopPlugins::OnFileDropped(c.args[0]);
+    Step();
+    return true;
+}
+
+// A key of the keyboard pressed and released, as often as asked.
+bool Driver::Key(const DriveCommand& c, Reply& r) {
+    std::optional<KeyCode> key = EnumParse<KeyCode>(c.args[0]);
+    if (!key || *key == KeyCode::None) return r.Fail("no key named '" + c.args[0] + "'");
+    std::optional<double> times = c.args.size() > 1 ? ParseDriveNumber(c.args[1]) : 1.0;
+    if (!times || *times < 1 || *times > 1000) return r.Fail("usage: key NAME [TIMES]");
+    for (int i = 0; i < static_cast<int>(*times); ++i) {
+        Input::FeedKey(*key, true);
+        Step();
+        Input::FeedKey(*key, false);
+        Step();
+    }
     return true;
 }
 

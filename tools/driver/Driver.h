@@ -65,6 +65,9 @@ class Driver {
     bool Hold(const DriveCommand& cmd, Reply& reply);
     bool Drag(const DriveCommand& cmd, Reply& reply);
     bool Type(const DriveCommand& cmd, Reply& reply);
+    bool Wheel(const DriveCommand& cmd, Reply& reply);
+    bool Drop(const DriveCommand& cmd, Reply& reply);
+    bool Key(const DriveCommand& cmd, Reply& reply);
     bool Back(Reply& reply);
     bool Ui(Reply& reply);
     bool Table(Reply& reply);
