@@ -2,9 +2,16 @@
 #include "DriveShow.h"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "platform/DesktopPlugins.h"
+
+#include "connected/dlc/KivoDynamicContentBackgroundDefinition.h"
+#include "connected/dlc/KivoDynamicContentManager.h"
+#include "engine/base/Format.h"
+#include "util/core/KivoUtil.h"
+#include "util/web/KivoWebImageCache.h"
 
 #include "engine/host/Application.h"
 #include "engine/render/Texture.h"
@@ -43,7 +50,72 @@ bool SamplePick(DriveShowContext& c, KivoImagePickerResults& picked) {
     picked.previewTexture = Texture::Load(preview);
     return picked.previewTexture || c.Fail("the copied photo cannot be read");
 }
+constexpr int kSampleBackgroundId = 9001;
+constexpr const char* kSampleThumbUrl = "https://sample.invalid/dlc/harbour_thumb.png";
+constexpr const char* kSampleFullUrl = "https://sample.invalid/dlc/harbour.png";
+
+/// Puts a baked picture into the downloadable-content cache as if it had been fetched from `url`.
+bool CacheSample(DriveShowContext& c, KivoWebImageCache& cache, const char* art, const std::string& url) {
+    std::optional<std::string> picture = Resources::FindFileWithExtension(art, ".png");
+    if (!picture) return c.Fail(std::string("not baked: ") + art);
+    const std::string name = KivoWebImageCache::FileNameForUrl(url);
+    std::filesystem::copy_file(*picture, std::filesystem::path(cache.cacheDirectoryFilepath) / name,
+                               std::filesystem::copy_options::overwrite_existing);
+    if (!cache.completedDownloads.Contains(name)) cache.completedDownloads.Add(name);
+    return true;
+}
+
+/// The shipped game asks no content server, so a sample manifest of one background stands in, as if it
+/// had arrived at an earlier start; with `downloaded` its full picture is in the cache too.
+Shared<KivoDynamicContentBackgroundDefinition> LoadSampleManifest(DriveShowContext& c, bool downloaded) {
+    Ref<KivoDynamicContentManager> manager = KivoDynamicContentManager::instance();
+    if (!manager || !manager->dlcImageCache) {
+        c.Fail("the app has no downloadable-content manager");
+        return {};
+    }
+    KivoWebImageCache& cache = *manager->dlcImageCache;
+    if (!CacheSample(c, cache, "art/ui/customise/sample_table_thumb", kSampleThumbUrl)) return {};
+    if (downloaded && !CacheSample(c, cache, "art/ui/customise/sample_table", kSampleFullUrl)) return {};
+    std::ofstream(manager->localManifestPath, std::ios::binary)
+        << Format(R"({{"promotions":[],"backgrounds":[{{"name":"Harbour","uniqueId":{0},"thumbnailImage":"{1}",)"
+                  R"("isActive":true,"displayOrder":-1,"mainAsset":{{"asset1x":"{2}"}},"scaleMode":"Crop",)"
+                  R"("rotationMode":"DontRotate","portraitCropMode":"Center",)"
+                  R"("cropPortrait":{{"xOffset":0,"yOffset":0,"xScale":1,"yScale":1}},"landscapeCropMode":"Center",)"
+                  R"("cropLandscape":{{"xOffset":0,"yOffset":0,"xScale":1,"yScale":1}}}}]}})",
+                  kSampleBackgroundId, kSampleThumbUrl, kSampleFullUrl);
+    manager->lastManifestMd5 = KivoUtil::CalcMD5FromFile(manager->localManifestPath);
+    manager->downloadedBgIds.clear();
+    if (downloaded) manager->downloadedBgIds.push_back(kSampleBackgroundId);
+    if (!manager->LoadLocalManifest() || manager->dynamicBackgrounds.empty()) {
+        c.Fail("the sample manifest was not read");
+        return {};
+    }
+    c.frames(2);
+    Shared<KivoDynamicContentBackgroundDefinition> bg = manager->dynamicBackgrounds.front();
+    // As a finished download leaves it; the game does not tick the manager that would follow it.
+    if (downloaded) {
+        bg->hasDownloader = false;
+        bg->downloader = {};
+        bg->_shouldShowTapToView = true;
+    }
+    return bg;
+}
 }  // namespace
+
+// A background from the content server in the picker: offered for download, or (variant "downloaded")
+// fetched and waiting to be viewed. It sits first in the backgrounds, after the add-photo tile.
+CORVANE_DRIVE_SHOW_VARIANTS(downloadedBackground, "customise", "", "wait 5\npages", {"downloaded"},
+                            [](DriveShowContext& c) {
+                                auto ui = KivoUIManager::instance();
+                                if (!ui) return c.Fail("the app has no UI manager");
+                                if (!LoadSampleManifest(c, c.variant == "downloaded")) return false;
+                                KivoCustomizePickerController* picker = ui->ShowThemesPickerMenu(
+                                    0, static_cast<int32_t>(KivoCustomizePicker::CustomizationType::Backgrounds), {},
+                                    {}, {});
+                                if (!picker) return c.Fail("the customise picker did not open");
+                                c.frames(30);
+                                return true;
+                            });
 
 // The variant "picked" goes the user's way: the backgrounds' add-photo tile, the device's picker
 // answered by a photo dropped on the window, then the preview.
