@@ -66,8 +66,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "corvane: %s (see corvane --help)\n", e.what());
         return 2;
     }
-    o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes");
-    o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art");
+    o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes", "share/corvane/content");
+    o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art", "share/corvane/baked");
     if (o.dataDir.empty()) o.dataDir = Files::DefaultRoot();
 
     int sink = Log::AddSink([](const LogEntry& e) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 namespace LaunchOptions {
@@ -15,12 +16,19 @@ bool ParseWindowSize(const std::string& text, int& width, int& height) {
     return true;
 }
 
-std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker) {
+std::string FindFolder(const std::string& given, const char* exe, const std::string& relative, const char* marker,
+                       const char* installed) {
     if (!given.empty()) return given;
+    namespace fs = std::filesystem;
     std::error_code ec;
-    auto dir = std::filesystem::weakly_canonical(std::filesystem::path(exe), ec).parent_path();
+    fs::path file = exe && std::string_view(exe).find('/') != std::string_view::npos
+                        ? fs::weakly_canonical(fs::path(exe), ec)
+                        : fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return relative;
+    auto dir = file.parent_path();
     for (int up = 0; up < 4 && !dir.empty(); ++up, dir = dir.parent_path()) {
-        if (std::filesystem::is_directory(dir / relative / marker, ec)) return (dir / relative).string();
+        if (fs::is_directory(dir / relative / marker, ec)) return (dir / relative).string();
+        if (installed && fs::is_directory(dir / installed / marker, ec)) return (dir / installed).string();
     }
     return relative;
 }
