@@ -1,9 +1,11 @@
 #include "DriveLeagues.h"
 
 #include "engine/base/Culture.h"
+#include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 
 bool DriveLeagues::Read(nlohmann::ordered_json& out, std::string& error) {
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
@@ -20,6 +22,13 @@ bool DriveLeagues::Read(nlohmann::ordered_json& out, std::string& error) {
     out["totalTierPoints"] = ladder->GetPlayersTotalTierPoints();
     out["leagueGame"] = ladder->IsLeaguesGameActive();
     out["pending"] = ladder->pendingLeaguesGameResults;
+    out["suspended"] = ladder->GetSuspendedLeaguesGameData() != nullptr;
+    out["rematchTicket"] = ladder->rematchManager && ladder->rematchManager->hasFreeRematchTicket;
+    out["rematchGame"] = TavoLeaguesRematchManager::StaticIsCurrentMatchARematch();
+    out["botLevel"] = ladder->GetCurrentBotDifficultyLevel({});
+    const auto& difficulty = ladder->dynamicDifficultyManager;
+    out["lossStreak"] = difficulty ? difficulty->consecutiveLosses : 0;
+    out["easedBots"] = difficulty && difficulty->isDynamicDifficultyLossActive;
     out["startingDeal"] = ladder->nextLeaguesStartingDealsIndex;
     out["gamesSinceDaily"] = ladder->numGamesPlayedSinceLastDailyBotProgression;
     out["lastDaily"] = ladder->lastDailyBotProgressDateTime == DateTime::MinValue

@@ -1,0 +1,286 @@
+// The league ladder through the driver, a command at a time: a rematch after a loss, the days that move
+// the computer players on, the opponents eased after losses and a climb through the tiers, each taken up
+// again after a quit or a crash at its steps.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path Driver() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+// One driver on a data folder, answering each command as it is sent, so that a test can choose its next
+// step by what the game shows.
+class Session {
+  public:
+    Session(const fs::path& data, std::vector<std::string> options = {}) {
+        int in[2], out[2];
+        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
+        std::vector<std::string> args{Driver().string(),
+                                      "--content",
+                                      CORVANE_SOURCE_DIR "/content",
+                                      "--baked",
+                                      CORVANE_SOURCE_DIR "/build/content",
+                                      "--data-dir",
+                                      data.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            ::dup2(in[0], 0);
+            ::dup2(out[1], 1);
+            if (FILE* null = std::fopen("/dev/null", "w")) ::dup2(::fileno(null), 2);
+            ::close(in[1]);
+            ::close(out[0]);
+            ::setenv("LSAN_OPTIONS", "exitcode=0", 1);
+            std::vector<char*> argv;
+            for (auto& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        ::close(in[0]);
+        ::close(out[1]);
+        commands_ = ::fdopen(in[1], "w");
+        answers_ = ::fdopen(out[0], "r");
+    }
+    ~Session() {
+        if (commands_) std::fclose(commands_);
+        std::string rest;
+        if (answers_) {
+            std::array<char, 1 << 16> buf{};
+            while (std::fgets(buf.data(), int(buf.size()), answers_)) rest += buf.data();
+            std::fclose(answers_);
+        }
+        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The answer to one command; a driver that has gone answers a failure.
+    json operator()(const std::string& command) {
+        if (!commands_ || !answers_) return {{"ok", false}, {"error", "no driver"}};
+        std::fputs((command + "\n").c_str(), commands_);
+        std::fflush(commands_);
+        std::string line;
+        std::array<char, 1 << 16> buf{};
+        while (std::fgets(buf.data(), int(buf.size()), answers_)) {
+            line += buf.data();
+            if (!line.empty() && line.back() == '\n') {
+                if (line != "\n") break;
+                line.clear();
+            }
+        }
+        if (line.empty()) return {{"ok", false}, {"error", "the driver ended at: " + command}};
+        return json::parse(line);
+    }
+
+  private:
+    pid_t pid_ = -1;
+    FILE* commands_ = nullptr;
+    FILE* answers_ = nullptr;
+};
+
+bool HasButton(const json& ui, const std::string& node) {
+    for (const json& b : ui["buttons"])
+        if (b["node"] == node && b["interactable"].get<bool>()) return true;
+    return false;
+}
+
+bool HasView(const json& ui, const std::string& view) {
+    for (const json& v : ui["views"])
+        if (v == view) return true;
+    return false;
+}
+
+// Plays on round by round until a side reaches the target; the game's last round, or null.
+json PlayToTheGamesEnd(Session& drive) {
+    for (int round = 0; round < 40; ++round) {
+        json played = drive("play 1");
+        if (!played["ok"].get<bool>() || played["rounds"].empty()) {
+            ADD_FAILURE() << played;
+            return nullptr;
+        }
+        const json& last = played["rounds"].back();
+        if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= 10) return last;
+    }
+    ADD_FAILURE() << "no game ended in forty rounds";
+    return nullptr;
+}
+
+// From the last round's results on to the game's results, as a user taps; their `ui`, or null.
+json OnToTheGameResults(Session& drive, bool required = true) {
+    for (int step = 0; step < 40; ++step) {
+        drive("wait 1");
+        json ui = drive("ui");
+        if (HasView(ui, "CorvaneGameResultsElements") &&
+            (HasButton(ui, "rematch") || HasButton(ui, "next") || HasButton(ui, "back")))
+            return ui;
+        if (HasView(ui, "CorvaneRoundResultsElement") && HasButton(ui, "nextButton"))
+            drive("tap nextButton");
+        else if (HasButton(ui, "done"))
+            drive("tap done");
+        else if (HasButton(ui, "button1"))
+            drive("tap button1");
+    }
+    if (required) ADD_FAILURE() << "the game's results did not come";
+    return nullptr;
+}
+
+// A copy of the data folder as the app left it on going to the background: what a crash just after
+// this step would leave behind.
+void Snapshot(Session& drive, const fs::path& data, const fs::path& copy) {
+    ASSERT_TRUE(drive("pause")["ok"].get<bool>());
+    fs::remove_all(copy);
+    fs::copy(data, copy, fs::copy_options::recursive);
+    ASSERT_TRUE(drive("resume")["ok"].get<bool>());
+}
+
+// Puts a copy back in the data folder's place. The save names its newest file by its full path, so a copy
+// is only ever run where it was taken.
+void Restore(const fs::path& copy, const fs::path& data) {
+    fs::remove_all(data);
+    fs::copy(copy, data, fs::copy_options::recursive);
+}
+
+std::map<int, int> PointsById(const json& leagues) {
+    std::map<int, int> points;
+    for (const json& row : leagues["standings"]) points[row["id"].get<int>()] = row["points"].get<int>();
+    return points;
+}
+
+class LeagueLadder : public ::testing::Test {
+  protected:
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-league-ladder-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+}  // namespace
+
+// A league game lost with points to lose offers a rematch instead of the way on. Taking it drops the lost
+// game's result and deals the rematch, which a restart keeps as the rematch; a restart on the offer instead
+// counts the loss once and offers nothing. A rematch lost in its turn is never offered one.
+TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
+    const fs::path offered = dir / "offered", dealt = dir / "dealt";
+    json before, offer;
+    {
+        // The fixed seed wins its first game and loses its second: the loss costs points.
+        Session drive(dir / "data", {"--seed", "5"});
+        json first = drive("wait 5");
+        ASSERT_TRUE(first["ok"].get<bool>()) << first;
+        json pages = drive("pages");
+        ASSERT_TRUE(pages["ok"].get<bool>()) << pages;
+        json results;
+        for (int game = 0; game < 4 && offer.is_null(); ++game) {
+            json last = PlayToTheGamesEnd(drive);
+            ASSERT_FALSE(last.is_null());
+            before = drive("leagues");
+            results = OnToTheGameResults(drive);
+            ASSERT_FALSE(results.is_null());
+            const bool lost = last["score"][1].get<int>() > last["score"][0].get<int>();
+            EXPECT_EQ(HasButton(results, "rematch"), lost && before["points"].get<int>() > 0)
+                << "game " << game << ": " << last["score"] << ", " << before["points"] << " points";
+            if (HasButton(results, "rematch")) {
+                offer = results;
+                break;
+            }
+            ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "on to the next game";
+        }
+        ASSERT_FALSE(offer.is_null()) << "no lost game cost points in four games";
+        EXPECT_TRUE(before["pending"].get<bool>());
+        EXPECT_FALSE(before["rematchGame"].get<bool>());
+        Snapshot(drive, dir / "data", offered);
+
+        // The rematch is paid for with a rewarded video, watched to its reward.
+        ASSERT_TRUE(drive("tap rematch")["ok"].get<bool>());
+        bool collected = false;
+        for (int i = 0; i < 30 && !collected; ++i) {
+            drive("wait 1");
+            collected = HasButton(drive("ui"), "collect") && drive("tap collect")["ok"].get<bool>();
+        }
+        ASSERT_TRUE(collected) << "the video's reward";
+        json table;
+        for (int i = 0; i < 30; ++i) {
+            drive("wait 1");
+            table = drive("table");
+            if (drive("leagues")["leagueGame"].get<bool>() && table["score"] == json::array({0, 0})) break;
+        }
+        json rematch = drive("leagues");
+        EXPECT_TRUE(rematch["leagueGame"].get<bool>()) << rematch;
+        EXPECT_TRUE(rematch["rematchGame"].get<bool>());
+        EXPECT_FALSE(rematch["pending"].get<bool>()) << "the lost game is dropped";
+        EXPECT_FALSE(rematch["rematchTicket"].get<bool>()) << "the rematch's deal took the ticket";
+        EXPECT_EQ(rematch["points"], before["points"]) << "the lost game cost nothing";
+        EXPECT_EQ(PointsById(rematch), PointsById(before));
+        EXPECT_EQ(table["score"], json::array({0, 0}));
+        Snapshot(drive, dir / "data", dealt);
+
+        // The rematch is a league game like any other: played out, it counts, and is never rematched.
+        json last = PlayToTheGamesEnd(drive);
+        ASSERT_FALSE(last.is_null());
+        json end = OnToTheGameResults(drive);
+        ASSERT_FALSE(end.is_null());
+        EXPECT_FALSE(HasButton(end, "rematch"));
+        ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+        json after = drive("leagues");
+        const bool won = last["score"][0].get<int>() > last["score"][1].get<int>();
+        EXPECT_EQ(after["points"].get<int>(), std::max(0, before["points"].get<int>() + (won ? 24 : -8)));
+        EXPECT_FALSE(after["rematchGame"].get<bool>()) << "the game after the rematch is a plain one";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+    {
+        // Back on the offer: the loss is counted once, with nothing left to win back.
+        Restore(offered, dir / "data");
+        Session drive(dir / "data");
+        drive("wait 3");
+        json ui = OnToTheGameResults(drive, false);
+        if (!ui.is_null()) EXPECT_FALSE(HasButton(ui, "rematch"));
+        json leagues = drive("leagues");
+        EXPECT_FALSE(leagues["pending"].get<bool>());
+        EXPECT_EQ(leagues["points"].get<int>(), std::max(0, before["points"].get<int>() - 8));
+        ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+        EXPECT_FALSE(drive("leagues")["rematchGame"].get<bool>());
+        EXPECT_EQ(drive("restart")["ok"], true);
+        drive("wait 3");
+        EXPECT_EQ(drive("leagues")["points"], leagues["points"]) << "counted once";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+    {
+        // Back in the rematch: the same game, still the rematch, the lost one still dropped.
+        Restore(dealt, dir / "data");
+        Session drive(dir / "data");
+        drive("wait 3");
+        json leagues = drive("leagues");
+        EXPECT_TRUE(leagues["leagueGame"].get<bool>());
+        EXPECT_TRUE(leagues["rematchGame"].get<bool>());
+        EXPECT_FALSE(leagues["pending"].get<bool>());
+        EXPECT_EQ(leagues["points"], before["points"]);
+        ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+}
