@@ -13,6 +13,7 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "social/reportcard/TavoReportCardManager.h"
 #include "ui/menus/KivoListViewEntryModels.h"
@@ -488,8 +489,10 @@ void CorvaneStatistics::AddStatisticsMenuSection(std::vector<Shared<KivoListView
         };
     };
     if (withTierPoints) {
-        // TODO(leagues): the leagues manager's humanPlayerTotalTierPoints, formatted N0
-        addRow("TOTAL_TIER_POINTS", 0x985543f1u, [] { return N0(0); });
+        addRow("TOTAL_TIER_POINTS", 0x985543f1u, [] {
+            TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+            return N0(leagues ? leagues->humanPlayerTotalTierPoints : 0);
+        });
     }
     addRow("GAMES_WON", 0x23b50ea2u, [this, won = key(GAMES_WON_KEY), lost = key(GAMES_LOST_KEY)] {
         const int wins = RecordValue(won);
@@ -514,8 +517,7 @@ void CorvaneStatistics::AddStatisticsMenuSection(std::vector<Shared<KivoListView
 std::vector<Shared<KivoListViewEntryModelBase>> CorvaneStatistics::GetEntriesForStatisticsMenu() {
     std::vector<Shared<KivoListViewEntryModelBase>> rows;
     // TODO(liveops): one history header and link per dynamic event manager; none is registered in this game
-    // TODO(leagues): TavoLeaguesManager.IsLeaguesEnabled; leagues are off without the manager
-    const bool leaguesEnabled = false;
+    const bool leaguesEnabled = TavoLeaguesManager::IsLeaguesEnabled();
     // TODO(online): TavoOnlineGameManager.IsOnlineEnabled; online play is off without the manager
     const bool onlineEnabled = false;
     for (const std::string& mode : GAME_MODES) {
