@@ -35,6 +35,7 @@
 #include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rematch/CorvaneLeaguesRematchManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -57,7 +58,10 @@ CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
 // ---- a round from deal to play
 
 void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
-    // TODO(leagues): clear the rematch manager's needsToEmoteInDealForRematch for a deal that is not a leagues deal
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (auto rematch = leagues->rematchManager.As<CorvaneLeaguesRematchManager>())
+            if (auto* corvaneDeal = dynamic_cast<CorvaneDeal*>(deal.get()); corvaneDeal && !corvaneDeal->isLeaguesDeal)
+                rematch->needsToEmoteInDealForRematch = false;
     CancelViewBlockedCallbacks();
     if (auto ui = KivoUIManager::instance()) ui->SetToolbarShowing(true);
     CancelBiddingPhase();

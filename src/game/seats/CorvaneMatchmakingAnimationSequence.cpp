@@ -11,6 +11,7 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/rematch/CorvaneLeaguesRematchManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteRequest.h"
@@ -209,7 +210,9 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
     }
     AddTweener(flight);
 
-    // TODO(leagues): the rematch manager, remembered to clear its needsToEmoteInDealForRematch
+    Shared<CorvaneLeaguesRematchManager> rematch;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        rematch = leagues->rematchManager.As<CorvaneLeaguesRematchManager>();
     if (playerHUDTransforms[0])
         if (auto* hud = playerHUDTransforms[0]->node().GetComponent<CorvanePlayerHUD>())
             allyHUDDefaultColor = hud->GetBackgroundColor();
@@ -242,11 +245,11 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
         // The timer outlives a cancelled sequence, so it holds only the user's display handle.
         Ref<RectTransform> user = playerHUDTransforms[0];
         timers->StartCountdownTimer(
-            La, KivoTimerBase::OnTimerCompleteCallback::Unowned([user](KivoTimerBase&) {
+            La, KivoTimerBase::OnTimerCompleteCallback::Unowned([user, rematch](KivoTimerBase&) {
                 Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
                 if (user && TavoEmoteManager::IsEmotesEnabled() && emotes && !emotes->hasOpenedEmoteMenu)
                     if (auto* hud = user->node().GetComponent<CorvanePlayerHUD>()) hud->PlayGameStartAnimation();
-                // TODO(leagues): the rematch manager's needsToEmoteInDealForRematch cleared
+                if (rematch) rematch->needsToEmoteInDealForRematch = false;
             }));
     }
 

@@ -29,3 +29,8 @@ bool CorvaneLeaguesRematchManager::IsCompletedGameEligibleForRematch() const {
     TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
     return ladder && ladder->GetPointsForGameResultPlacement(1) < 0;
 }
+
+void CorvaneLeaguesRematchManager::TriggerRematch(std::function<void()> completion) {
+    TavoLeaguesRematchManager::TriggerRematch(std::move(completion));
+    needsToEmoteInDealForRematch = true;
+}
