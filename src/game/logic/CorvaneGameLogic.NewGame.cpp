@@ -30,6 +30,7 @@
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -505,15 +506,27 @@ void CorvaneGameLogic::ShowHardModeDonePopup(Completion onDismissed) {
 }
 
 bool CorvaneGameLogic::ShouldShowLeaguesModePopup() {
-    // TODO(leagues): pending, leagues enabled, the user not marked as an existing user, and more than 4
-    // games won in "normal" and "hard". Without the leagues it is never due.
-    return false;
+    if (!needsToSeeLeaguesModePopup || !TavoLeaguesManager::IsLeaguesEnabled()) return false;
+    // Someone who played before the leagues existed is never invited.
+    if (auto* gm = CorvaneGameManager::AsGM(); gm && gm->isExistingUser) {
+        needsToSeeLeaguesModePopup = false;
+        return false;
+    }
+    return GamesWon(*this, {"normal", "hard"}) > MINIMUM_GAMES_WON_FOR_LEAGUES_MODE_POPUP - 1;
 }
 
 void CorvaneGameLogic::ShowLeaguesModePopup(bool isDebugCall) {
-    // TODO(leagues): the leagues UI's league-mode popup, whose refusal runs DealNewGame.
+    TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+    TavoLeaguesUIManager* ui = leagues ? leagues->uiManager.get() : nullptr;
     if (!isDebugCall) needsToSeeLeaguesModePopup = false;
-    DealNewGame();
+    if (!ui) {
+        DealNewGame();
+        return;
+    }
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->HideAll();
+    ui->ShowLeagueModePopup([life = lifeToken(), this] {
+        if (life->alive) DealNewGame();
+    });
 }
 
 bool CorvaneGameLogic::IsLeaguesDeal() const {
