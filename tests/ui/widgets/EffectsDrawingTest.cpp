@@ -1,22 +1,26 @@
-// The outline and flash effects drawn for real through the offscreen GL context.
+// The outline, flash and spotlight effects drawn for real through the offscreen GL context.
 #include <cmath>
 #include <cstdlib>
 
 #include "GpuTestKit.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/Spotlight.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
 
@@ -141,5 +145,31 @@ TEST_F(OutlineDrawingTest, FlashBrightensThePictureAtItsPeakAndRestsAfter) {
     EXPECT_GT(peak.r, before.r + 150);
     tweens->DoUpdate(KivoTimeVals(0.5f, 0.5f));
     EXPECT_NEAR(Draw("flash-after")->GetPixel32(200, 150).r, before.r, 2);
+}
+// The shipped spotlight darkens the screen around its opening as it scales in, keeps the opening
+// clear, and lifts again when dismissed.
+TEST_F(OutlineDrawingTest, TheSpotlightShadesAllButItsOpening) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* page = Node::Create("Page", root, &RectTransform::StaticType());
+    page->transformAs<RectTransform>()->setSizeDelta({400, 300});
+    page->AddComponent<Image>()->setColor(Color(0.98f, 0.96f, 0.92f));
+    Node* made = Instantiate(Template::Load("ui/widgets/Spotlight"), root);
+    ASSERT_NE(made, nullptr);
+    auto* spotlight = made->GetComponent<Spotlight>();
+    ASSERT_NE(spotlight, nullptr);
+    spotlight->TargetObject->setSizeDelta({120, 80});
+    spotlight->TargetObject->setAnchoredPosition({-60, 20});
+    spotlight->Show();
+    for (int i = 0; i < 40; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    auto shown = Draw("spotlight");
+    const Vector2Int opening(200 - 60, 150 + 20);
+    EXPECT_GT(shown->GetPixel32(opening.x, opening.y).r, 230) << "the opening stays clear";
+    for (Vector2Int shaded : {Vector2Int(20, 20), Vector2Int(380, 280), Vector2Int(opening.x + 90, opening.y)})
+        EXPECT_LT(shown->GetPixel32(shaded.x, shaded.y).r, 90) << shaded.x << "," << shaded.y;
+    spotlight->Dismiss();
+    for (int i = 0; i < 30; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    EXPECT_FALSE(made->activeSelf());
+    EXPECT_GT(Draw("spotlight-gone")->GetPixel32(20, 20).r, 230);
 }
 }  // namespace
