@@ -25,6 +25,7 @@
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -35,6 +36,8 @@
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -118,7 +121,7 @@ REFLECT_STRUCT(CorvaneGameResultsRematchAnimationParams) {
 REFLECT(CorvaneGameResultsElements) {
     using E = CorvaneGameResultsElements;
     r.OwnNode(false);
-    r.Field("headerLabel", &E::headerLabel);
+    r.Field("headerView", &E::headerView).Required();
     r.Field("backButton", &E::backButton);
     r.Field("nextButton", &E::nextButton);
     r.Field("rematchButton", &E::rematchButton);
@@ -147,8 +150,6 @@ REFLECT(CorvaneGameResultsElements) {
     r.Op("OnNextButtonPressed", &E::OnNextButtonPressed);
     r.Op("OnRematchButtonPressed", &E::OnRematchButtonPressed);
     r.Op("CloseGameResultsScreen", &E::CloseGameResultsScreen);
-    r.Op("OnPageOne", &E::OnPageOne);
-    r.Op("OnPageTwo", &E::OnPageTwo);
 }
 
 REFLECT(CorvaneGameResultsController) {
@@ -219,7 +220,8 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     CorvaneTeam* ally = logic ? logic->GetAllyTeam() : nullptr;
     CorvaneTeam* opponent = logic ? logic->GetOpponentTeam() : nullptr;
     allyTeamWon = !ally || !opponent || ally->totalScore() >= opponent->totalScore();
-    // TODO(cardtable): the results header, populated with the controller's OnPageButtonDown as its arrow action
+    if (headerView && controller)
+        headerView->Populate({controller.get(), &CorvaneGameResultsController::OnPageButtonDown});
     if (nextButton) {
         nextButton->onClick.RemoveAllListeners();
         nextButton->onClick.AddListener({this, &CorvaneGameResultsElements::OnNextButtonPressed});
@@ -310,14 +312,14 @@ std::string CorvaneGameResultsElements::GetLeaguesPointsText(bool isFirstPlace) 
 }
 
 void CorvaneGameResultsElements::SetHeaderLabel(bool pageOneActive) {
-    if (!headerLabel) return;
+    if (!headerView) return;
     if (pageOneActive) {
         CorvaneGameLogic* logic = corvane_results::GameLogic();
         const int round = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 1;
-        headerLabel->setText(KivoLocalization::Get(HEADER_PAGE_ONE, round));
+        headerView->SetHeaderLabel(KivoLocalization::Get(HEADER_PAGE_ONE, round));
     } else {
         // TODO(leagues): 0x722c85a6 with the special opponent's name after a win against it
-        headerLabel->setText(KivoLocalization::Get(allyTeamWon ? HEADER_WON : HEADER_LOST));
+        headerView->SetHeaderLabel(KivoLocalization::Get(allyTeamWon ? HEADER_WON : HEADER_LOST));
     }
 }
 
@@ -334,6 +336,7 @@ void CorvaneGameResultsElements::OnArrowButtonDown(bool isLeft) {
         if (pageTwoOpponentTeamBox) pageTwoOpponentTeamBox->SetLeaguesPointsAnimationEnd();
     }
     ShowPage(isLeft);
+    if (headerView) headerView->SetArrowButtonInteraction(isLeft);
     StopAllAnimations(false);
 }
 
@@ -506,13 +509,12 @@ void CorvaneGameResultsElements::OnRematchButtonPressed() {
 
 void CorvaneGameResultsElements::CloseGameResultsScreen() {
     if (isPlayingRematchAnimations) return;
-    if (CorvaneUIManager* ui = UI()) ui->DismissResultsMenu(true, {});
-    // TODO(cardtable): hide the progression bar
+    if (CorvaneUIManager* ui = UI()) {
+        ui->DismissResultsMenu(true, {});
+        ui->HideProgressionUI();
+        ui->ShowHUD(true);
+    }
 }
-
-void CorvaneGameResultsElements::OnPageOne() { OnArrowButtonDown(true); }
-
-void CorvaneGameResultsElements::OnPageTwo() { OnArrowButtonDown(false); }
 
 void CorvaneGameResultsElements::PlayRematchAnimations(bool runOnThisElement) {
     if (isPlayingRematchAnimations) return;
@@ -536,7 +538,8 @@ void CorvaneGameResultsElements::RunRematchSequences() {
     const Color clear(color.r, color.g, color.b, 0);
     const Vector3 trophyScale =
         pageTwoTrophyImage ? pageTwoTrophyImage->node().transform().localScale() : Vector3(1, 1, 1);
-    const Vector3 headerScale = headerLabel ? headerLabel->node().transform().localScale() : Vector3(1, 1, 1);
+    const Ref<Node> headerContent(headerView ? headerView->GetActiveContent() : nullptr);
+    const Vector3 headerScale = headerContent ? headerContent->transform().localScale() : Vector3(1, 1, 1);
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
     TavoLeaguesAudioHooks* hooks = leagues ? leagues->GetAudioHooks() : nullptr;
     auto play = [hooks](KivoAudioHook TavoLeaguesAudioHooks::*hook) {
@@ -572,24 +575,24 @@ void CorvaneGameResultsElements::RunRematchSequences() {
     const RematchAnimationParams& p = rematchAnimationParams;
     step(
         p.scaleOutOldJackParams, [play] { play(&TavoLeaguesAudioHooks::rematchAnimationSequenceStart); },
-        [this, setTrophy, color, clear, trophyScale, headerScale](float t) {
+        [setTrophy, color, clear, trophyScale, headerContent, headerScale](float t) {
             setTrophy(Color::Lerp(color, clear, t), trophyScale * (1 - t));
-            if (headerLabel) headerLabel->node().transform().setLocalScale(headerScale * (1 - t));
+            if (headerContent) headerContent->transform().setLocalScale(headerScale * (1 - t));
         });
     step(
         p.scaleInNewJackParams,
-        [this] {
+        [this, headerContent] {
             if (pageTwoTrophyImage && loadedRematchImage)
                 pageTwoTrophyImage->setSprite(Sprite::Create(
                     loadedRematchImage,
                     Rect(0, 0, float(loadedRematchImage->width()), float(loadedRematchImage->height()))));
-            if (headerLabel) {
-                headerLabel->node().SetActive(true);
-                headerLabel->setText(KivoLocalization::Get(REMATCH_TITLE));
-            }
+            if (headerContent) headerContent->transform().setLocalScale(Vector3(1, 1, 1));
+            if (Label* title = headerView ? headerView->ForceActivateDefaultHeaderLabel() : nullptr)
+                title->setText(KivoLocalization::Get(REMATCH_TITLE));
         },
         [this, setTrophy, color, clear, trophyScale, headerScale](float t) {
-            if (headerLabel) headerLabel->node().transform().setLocalScale(headerScale * t);
+            if (headerView && headerView->headerLabel)
+                headerView->headerLabel->node().transform().setLocalScale(headerScale * t);
             const Color ramp = Color::Lerp(clear, color, t);
             setTrophy(ramp, trophyScale * t);
             if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(true);
@@ -616,7 +619,8 @@ void CorvaneGameResultsElements::RunRematchSequences() {
     step(
         p.changeTitleParams,
         [this] {
-            if (headerLabel) headerLabel->setText(KivoLocalization::Get(REMATCH_TITLE));
+            if (headerView && headerView->headerLabel)
+                headerView->headerLabel->setText(KivoLocalization::Get(REMATCH_TITLE));
         },
         nullptr);
     // TODO(social): the opponents' persistent emote is cleared, then they play REMATCH_MAD_EMOTE as one
@@ -795,8 +799,11 @@ bool CorvaneGameResultsController::ShouldCrossPromoTrayBeShown() {
 }
 
 void CorvaneGameResultsController::RecenterVerticallyInAvailableSpace() {
-    // TODO(cardtable): the progression bar's height when it shows
-    const float bar = 0;
+    Ref<KivoProgressionController> progressionBar = UI() ? UI()->progressionBarController : nullptr;
+    KivoProgressionElements* barElement = progressionBar ? progressionBar->currentElement() : nullptr;
+    const float bar = KivoProgressionManager::instance() && progressionBar && progressionBar->visible() && barElement
+                          ? barElement->GetHeight()
+                          : 0;
     Ref<KivoCrossPromoResultScreenTray> resultsTray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
     const float tray = resultsTray && ShouldCrossPromoTrayBeShown() ? resultsTray->GetResultsTrayHeight(false) : 0;
     if (auto* rect = node().transformAs<RectTransform>()) {

@@ -10,6 +10,7 @@
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 
+class TavoResultsHeaderView;
 class TavoSpecialOpponentDefinition;
 class TavoSpecialOpponentProgressionContentView;
 class CanvasGroup;
@@ -52,8 +53,7 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     using RematchAnimationParams = CorvaneGameResultsRematchAnimationParams;
 
     Ref<CorvaneGameResultsController> controller;
-    // TODO(cardtable): headerView, the results header with its page arrows, once it exists
-    Ref<Label> headerLabel;
+    Ref<TavoResultsHeaderView> headerView;
     Ref<KivoTMPButton> backButton;
     Ref<KivoTMPButton> nextButton;
     Ref<KivoTMPButton> rematchButton;
@@ -117,10 +117,6 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     void PlayRematchAnimations(bool runOnThisElement);
     void CancelRematchAnimation();
     void RunRematchSequences();
-
-    /// The layout's own page arrows, while the results header is missing.
-    void OnPageOne();
-    void OnPageTwo();
 
     static std::string GetLeaguesPointsText(bool isFirstPlace);
     static bool SupportsLeaguesPoints();

@@ -1,5 +1,6 @@
 #include "game/results/CorvaneMidGameScoreController.h"
 
+#include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -12,6 +13,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
@@ -19,6 +21,7 @@
 
 namespace {
 constexpr auto SCORING_MESSAGE = LocKey::Game(static_cast<int32_t>(0xe23e5744u));
+constexpr auto SCORE_TITLE = LocKey::Game(static_cast<int32_t>(0xad7b929bu));
 
 void ShowPlayers(CorvaneTeamScoreBox* box, CorvaneTeam* team) {
     if (!box || !team) return;
@@ -37,6 +40,7 @@ void TakePosition(CorvaneTeamScoreBox* box, const Ref<RectTransform>& position) 
 REFLECT(CorvaneMidGameScoreElement) {
     using E = CorvaneMidGameScoreElement;
     r.OwnNode(false);
+    r.Field("headerView", &E::headerView).Required();
     r.Field("closeButton", &E::closeButton);
     r.Field("scoringMessage", &E::scoringMessage);
     r.Field("allyTeam", &E::allyTeam).Required();
@@ -76,7 +80,12 @@ void CorvaneMidGameScoreElement::SetButtonCloseCallback(std::function<void()> ac
 }
 
 void CorvaneMidGameScoreElement::SetTeamData(CorvaneTeam* allyTeamData, CorvaneTeam* opponentTeamData, bool hideScore) {
-    // TODO(cardtable): the results header, populated without an arrow action, titled with game key 0xad7b929b
+    if (headerView) {
+        headerView->Populate({});
+        headerView->SetHeaderLabel(KivoLocalization::Get(SCORE_TITLE));
+        // One page: the header's page arrows have nothing to turn.
+        if (headerView->leftArrowButton) headerView->leftArrowButton->node().SetActive(false);
+    }
     ShowPlayers(allyTeam.get(), allyTeamData);
     ShowPlayers(opponentTeam.get(), opponentTeamData);
     if (opponentTeam && opponentTeam->leftAvatarSpecialOpponentOutlineComponent) {

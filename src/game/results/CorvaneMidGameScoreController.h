@@ -13,12 +13,13 @@ class KivoBackgroundDimmer;
 class KivoTMPButton;
 class CorvaneTeam;
 class CorvaneTeamScoreBox;
+class TavoResultsHeaderView;
 
 /// One layout of the mid-game score popup.
 class CorvaneMidGameScoreElement : public KivoMultiLayoutElementBase {
     CORVANE_OBJECT(CorvaneMidGameScoreElement, KivoMultiLayoutElementBase)
   public:
-    // TODO(cardtable): headerView, the results header, once it exists; the layout shows its own title
+    Ref<TavoResultsHeaderView> headerView;
     Ref<KivoTMPButton> closeButton;
     Ref<Label> scoringMessage;
     Ref<CorvaneTeamScoreBox> allyTeam;

@@ -46,6 +46,7 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "platform/DesktopPlugins.h"
+#include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
@@ -396,7 +397,7 @@ TEST_F(RoundResultsTest, TheRematchSequencePlaysItsStepsOnceWithTheButtonsShut) 
     EXPECT_FALSE(e->backButton->interactable());
     for (int i = 0; i < 50; ++i) Step();  // past the first two steps
     EXPECT_NE(e->pageTwoTrophyImage->sprite(), before) << "the trophy became the jack";
-    EXPECT_EQ(e->headerLabel->text(), "Rematch!");
+    EXPECT_EQ(e->headerView->headerLabel->text(), "Rematch!");
     EXPECT_TRUE(e->isPlayingRematchAnimations);
     e->OnNextButtonPressed();  // ignored while it plays
     EXPECT_TRUE(e->isPlayingRematchAnimations);
