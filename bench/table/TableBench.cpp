@@ -1,89 +1,40 @@
-// The dealt table: draw calls and CPU time of a drawn frame while the game waits for the user's
-// bid (at most 40 draw calls and 1 ms), and a whole game played by the driver (at most 5 s).
+// The dealt table of a first start, while the game waits on the user: CPU time and draw
+// calls of a drawn frame (at most 1 ms median, 4 ms at the 99th percentile, 40 draw calls) and a
+// save (at most 10 ms without the sync); and a whole game played by the driver (at most 5 s).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/app/KivoApp.h"
-#include "engine/base/Clock.h"
-#include "engine/base/Random.h"
-#include "engine/base/StaticReset.h"
-#include "engine/host/EngineLoop.h"
-#include "engine/host/Files.h"
-#include "engine/host/Host.h"
-#include "engine/input/Input.h"
-#include "engine/input/PointerDispatcher.h"
+#include "../support/BenchApp.h"
+#include "../support/BenchChild.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/render/Graphics.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60;
+using bench::kFrame;
 
-/// The app started headless on a virtual clock in a fresh data folder, as the driver starts it.
+/// The app at the table of a first start: how to play closed, the user awaited.
 struct Table {
-    fs::path data;
-    std::unique_ptr<Files> files;
-    Host host;
-    std::shared_ptr<ManualClock> clock;
-    bool started = false;
+    bench::Folder data;  // outlives the app, which saves into it as it quits
+    bench::App app;
+    std::shared_ptr<ManualClock>& clock = app.clock;
 
+    explicit Table(const fs::path& parent = fs::temp_directory_path()) : data("table", parent) {}
     bool Open(std::string& error) {
-        data = fs::temp_directory_path() / ("corvane-bench-table-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        fs::create_directories(data);
-        clock = std::make_shared<ManualClock>(DateTime(2026, 1, 31, 12, 0, 0, DateTimeKind::Utc));
-        Clock::Set(clock);
-        Random::SetShared(1);
-        files = std::make_unique<Files>(data.string());
-        Files::SetCurrent(files.get());
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        if (!host.Start(o)) {
-            error = "no GL ES 3 context";
-            return false;
-        }
-        Resources::SetRoots({CORVANE_SOURCE_DIR "/content", CORVANE_SOURCE_DIR "/build/content"});
-        error = KivoApp::Start({});
-        if (!error.empty()) return false;
-        started = true;
-        // Dealt, the upcard shown, the user's first bid awaited.
-        Frames(8 * 60);
-        return true;
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            clock->AdvanceSeconds(kFrame);
-            host.PumpEvents();
-            EngineLoop::instance().Tick(kFrame);
-        }
-    }
-    ~Table() {
-        if (started) {
-            EngineLoop::instance().Quit();
-            SceneManager::instance().Reset();
-            Resources::ClearCache();
-        }
-        host.Shutdown();
-        Input::Reset();
-        PointerDispatcher::Reset();
-        StaticReset::RunAll();
-        Files::SetCurrent(nullptr);
-        files.reset();
-        Clock::Set(nullptr);
-        fs::remove_all(data);
+        return app.Open(data.path, true, true, error) && bench::ReachTheUsersTurn(app, error);
     }
 };
 
@@ -96,30 +47,66 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
         state.SkipWithError(error.c_str());
         return;
     }
+    // CORVANE_BENCH_SHOT=FILE.png pictures the table that is timed.
+    if (const char* shot = std::getenv("CORVANE_BENCH_SHOT"); shot && !rebuildAll) {
+        Graphics::RenderFrame(table.app.host.width(), table.app.host.height());
+        Graphics::Screenshot(shot);
+    }
     auto& loop = EngineLoop::instance();
     loop.alwaysDraw = true;
-    std::vector<double> cpu;
-    double glMs = 0;
+    std::vector<double> cpu, gl;
     for (auto _ : state) {
         if (rebuildAll)
             for (Canvas* c : Canvas::AllCanvases()) c->SetDirty();
         table.clock->AdvanceSeconds(kFrame);
         loop.Tick(kFrame);
         cpu.push_back(loop.lastFrameMs());
-        glMs += Graphics::glMillisecondsLastFrame();
+        gl.push_back(Graphics::glMillisecondsLastFrame());
     }
     loop.alwaysDraw = false;
+    if (!bench::UserAwaited()) state.SkipWithError("the table stopped waiting on the user");
+    double glSum = 0;
+    for (double v : gl) glSum += v;
     std::sort(cpu.begin(), cpu.end());
-    double sum = 0;
-    for (double v : cpu) sum += v;
-    state.counters["cpuMsMedian"] = cpu.empty() ? 0 : cpu[cpu.size() / 2];
-    state.counters["cpuMsMean"] = cpu.empty() ? 0 : sum / double(cpu.size());
-    state.counters["glMsMean"] = cpu.empty() ? 0 : glMs / double(cpu.size());
+    auto at = [&](double q) { return cpu.empty() ? 0 : cpu[std::min(cpu.size() - 1, size_t(q * double(cpu.size())))]; };
+    state.counters["cpuMsMedian"] = at(0.5);
+    state.counters["cpuMsP99"] = at(0.99);
+    state.counters["glMsMean"] = gl.empty() ? 0 : glSum / double(gl.size());
     state.counters["drawCalls"] = Graphics::drawCalls();
 }
 
-void TableFrameWhileTheBidIsAwaited(benchmark::State& state) { DrawnFrames(state, false); }
+void TableFrameWhileTheUserIsAwaited(benchmark::State& state) { DrawnFrames(state, false); }
 void TableFrameWithEveryCanvasRebuilt(benchmark::State& state) { DrawnFrames(state, true); }
+
+/// The game's own save at the table (every manager's data, the text, its cipher and the atomic
+/// file chain), with the data folder in memory when the machine has one, so that the sync to disk
+/// costs nothing and the figure is the save's own work.
+void SaveAtTheTable(benchmark::State& state) {
+    const fs::path shm = "/dev/shm";
+    const bool inMemory = fs::is_directory(shm);
+    Table table(inMemory ? shm : fs::temp_directory_path());
+    std::string error;
+    if (!table.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto manager = KivoGameManagerBase::instance();
+    if (!manager) {
+        state.SkipWithError("no game manager");
+        return;
+    }
+    const fs::path file = table.data.path / "KivoPlayerPrefsA.txt";
+    std::vector<double> ms;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        manager->SavePreferences(true);
+        ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["msMedian"] = ms.empty() ? 0 : ms[ms.size() / 2];
+    state.counters["bytes"] = fs::exists(file) ? double(fs::file_size(file)) : 0;
+    state.counters["inMemory"] = inMemory;
+}
 
 /// The running score after the round a `play` answer tells, or false when it tells none.
 bool ScoreOf(const std::string& answer, int& us, int& them) {
@@ -128,60 +115,56 @@ bool ScoreOf(const std::string& answer, int& us, int& them) {
 }
 
 /// A whole game to ten points, played by real taps in the driver on its virtual clock: from the
-/// driver's start to the answer of the round that ends the game.
+/// driver's start to the answer of the round that ends the game. The driver is stopped at that
+/// answer, so its CPU time is the game's.
 void WholeGameInTheDriver(benchmark::State& state) {
     const fs::path drive = fs::path(CORVANE_SOURCE_DIR) / "build/release/corvane-drive";
     if (!fs::exists(drive)) {
         state.SkipWithError("build corvane-drive in the release preset");
         return;
     }
-    const fs::path script = fs::temp_directory_path() / ("corvane-bench-game-" + std::to_string(::getpid()));
-    {
-        std::FILE* f = std::fopen(script.c_str(), "w");
-        if (!f) {
-            state.SkipWithError("cannot write the script");
-            return;
-        }
-        for (int i = 0; i < 40; ++i) std::fputs("play 1\n", f);  // more rounds than any game lasts
-        std::fclose(f);
-    }
-    const std::string cmd = drive.string() + " --seed 1 '" + script.string() + "' 2>/dev/null";
-    double seconds = 0;
+    std::string script;
+    for (int i = 0; i < 40; ++i) script += "play 1\n";  // more rounds than any game lasts
+    double seconds = 0, cpuSeconds = 0, peakMB = 0;
     int runs = 0, rounds = 0;
     for (auto _ : state) {
+        bench::Child driver({drive.string(), "--seed", "1"});
+        if (!driver.Started()) {
+            state.SkipWithError("the driver did not start");
+            break;
+        }
+        driver.Write(script);
         auto start = std::chrono::steady_clock::now();
-        std::FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::string line;
-        std::array<char, 65536> buf{};
         bool ended = false;
         rounds = 0;
-        while (!ended && pipe && std::fgets(buf.data(), buf.size(), pipe)) {
-            line += buf.data();
-            if (line.empty() || line.back() != '\n') continue;
+        std::string line;
+        while (!ended && driver.ReadLine(line)) {
             int us = 0, them = 0;
             if (line.rfind("{\"ok\":true,\"cmd\":\"play\"", 0) == 0 && ScoreOf(line, us, them)) {
                 ++rounds;
                 ended = us >= 10 || them >= 10;
             }
-            line.clear();
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++runs;
-        // Closing the pipe ends the driver at its next answer.
-        if (pipe) ::pclose(pipe);
+        auto usage = driver.Kill();
+        cpuSeconds += usage.cpuSeconds;
+        peakMB = std::max(peakMB, usage.peakMB);
         if (!ended) {
             state.SkipWithError("the driver did not play a game to its end");
             break;
         }
     }
-    fs::remove(script);
     state.counters["wallSecondsPerGame"] = runs ? seconds / runs : 0;
+    state.counters["cpuSecondsPerGame"] = runs ? cpuSeconds / runs : 0;
     state.counters["rounds"] = rounds;
+    state.counters["peakMB"] = peakMB;
 }
 
 }  // namespace
 
-BENCHMARK(TableFrameWhileTheBidIsAwaited)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableFrameWhileTheUserIsAwaited)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableFrameWithEveryCanvasRebuilt)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveAtTheTable)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeGameInTheDriver)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();
