@@ -288,6 +288,21 @@ void AudioMixer::DeviceReleaseBuffer(uint32_t buffer) {
     if (!buffer) return;
     M().buffers.erase(buffer);
     if (!On()) return;
+    // The device refuses to delete a buffer that a voice still holds, even a stopped one, and the
+    // buffer would then stay for the rest of the run.
+    auto letGo = [buffer](ALuint voice) {
+        ALint held = 0;
+        alGetSourcei(voice, AL_BUFFER, &held);
+        if (static_cast<uint32_t>(held) != buffer) return;
+        alSourceStop(voice);
+        alSourcei(voice, AL_BUFFER, 0);
+    };
+    for (AudioSource* s : M().sources) {
+        if (s->deviceSource) letGo(s->deviceSource);
+        for (uint32_t v : s->deviceOneShots) letGo(v);
+    }
     ALuint b = buffer;
+    alGetError();  // an earlier call's error is not this one's
     alDeleteBuffers(1, &b);
+    if (alGetError() != AL_NO_ERROR) Log::Warning("A sound buffer could not be freed");
 }

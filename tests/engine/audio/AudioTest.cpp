@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <AL/al.h>
+
 #include <fstream>
 
 #include "engine/audio/AudioClip.h"
@@ -182,4 +184,33 @@ TEST_F(AudioFixture, FileClipsUnloadAndReloadOnPlay) {
     EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
     EXPECT_EQ(clip->samples(), 500);
     EXPECT_FALSE(Tone(0.1f)->UnloadAudioData()) << "a clip made from samples has nowhere to reload from";
+}
+
+// A clip dropped while a source's voice still holds its buffer (the source moved on to another
+// clip, or stopped) must still give the buffer back to the device, or every clip loaded anew
+// leaves one behind for the rest of the run.
+TEST_F(AudioFixture, AFreedClipGivesBackItsBufferEvenWhileAVoiceHeldIt) {
+    if (!AudioMixer::Open()) GTEST_SKIP() << "no sound device, not even the null one";
+    AudioSource* s = MakeSource();
+    AudioSource* other = MakeSource();
+    std::vector<ALuint> freed;
+    for (int i = 0; i < 3; ++i) {
+        Shared<AudioClip> clip = Tone(0.2f);
+        s->clip = clip;
+        other->clip = clip;
+        s->Play();
+        other->PlayOneShot(clip);
+        other->Play();
+        if (i == 1) s->Stop();
+        freed.push_back(clip->deviceBuffer);
+        ASSERT_TRUE(alIsBuffer(freed.back()));
+        s->clip = Tone(0.1f);
+        other->clip.reset();
+        AudioMixer::Update(0.5);  // the one-shot ends and lets go of its clip
+        clip.reset();
+        EXPECT_FALSE(alIsBuffer(freed.back())) << "round " << i;
+    }
+    s->Play();
+    EXPECT_TRUE(s->isPlaying()) << "the source plays its next clip";
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
