@@ -1,0 +1,142 @@
+// The user's own photo as the table background, the way a player goes: the add-photo tile, a file
+// dropped on the window, the photo moved with the mouse and zoomed with the wheel, accepted. Files
+// that are not pictures, damaged or far too large then fail without touching the photo in use, and
+// the user's own files are never changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <zlib.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path DriverPath() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+std::string Chunk(const char* type, const std::string& data) {
+    auto be = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    std::string body = std::string(type, 4) + data;
+    return be(uint32_t(data.size())) + body +
+           be(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()))));
+}
+
+/// A valid PNG header that claims a picture of 40000 by 40000 pixels.
+std::string HugePng() {
+    std::string ihdr = Chunk("IHDR", std::string("\x00\x00\x9c\x40\x00\x00\x9c\x40\x08\x06\x00\x00\x00", 13));
+    return std::string("\x89PNG\r\n\x1a\n", 8) + ihdr + Chunk("IEND", "");
+}
+
+class PhotoWalk : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-photo-walk-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "data");
+        fs::create_directories(dir / "mine");
+        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<json> Drive(const std::string& script) {
+        WriteFile(dir / "script.txt", script);
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
+                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                          "/build/content' --data-dir '" +
+                          (dir / "data").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
+        std::string raw;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+        if (pipe) ::pclose(pipe);
+        std::vector<json> answers;
+        std::istringstream lines(raw);
+        std::string line;
+        while (std::getline(lines, line)) answers.push_back(json::parse(line));
+        return answers;
+    }
+    static std::vector<std::string> Views(const json& ui) { return ui["views"].get<std::vector<std::string>>(); }
+    static bool Has(const std::vector<std::string>& views, const std::string& name) {
+        return std::find(views.begin(), views.end(), name) != views.end();
+    }
+    /// The four pictures of a custom background, by name.
+    std::vector<std::string> Backgrounds() const {
+        std::vector<std::string> out;
+        for (const char* name : {"CustomBackground_por.jpg", "CustomBackground_ls.jpg",
+                                 "CustomBackground_por_thumb.jpg", "CustomBackground_ls_thumb.jpg"})
+            out.push_back(ReadFile(dir / "data" / name));
+        return out;
+    }
+    fs::path dir;
+};
+
+// From the open settings, drops FILE on the window after a tap on the backgrounds' add-photo tile.
+std::string DropOnTheAddPhotoTile(const fs::path& file) {
+    return "tap \"Table background\"\nwait 2\ntap CustomizeView_1\nwait 2\ndrop " + file.string() + "\nwait 3\nui\n";
+}
+
+TEST_F(PhotoWalk, AFramedPhotoBecomesTheBackgroundAndBadFilesLeaveIt) {
+    const fs::path photo = dir / "mine" / "holiday.png";
+    fs::copy_file(CORVANE_SOURCE_DIR "/build/content/art/ui/customise/sample_photo.png", photo);
+    const fs::path notes = dir / "mine" / "notes.png", damaged = dir / "mine" / "damaged.png",
+                   huge = dir / "mine" / "huge.png";
+    WriteFile(notes, "a shopping list, not a picture");
+    WriteFile(damaged, ReadFile(CORVANE_SOURCE_DIR "/build/content/art/ui/customise/sample_table.png").substr(0, 3000));
+    WriteFile(huge, HugePng());
+    std::vector<std::string> originals;
+    for (const fs::path& f : {photo, notes, damaged, huge}) originals.push_back(ReadFile(f));
+
+    auto first = Drive("wait 5\npages\nwait 8\ntap settings\nwait 2\n" + DropOnTheAddPhotoTile(photo) +
+                       "tap portrait\nwait 2\ndrag 270,480 170,380\nwheel 270,480 3\nwait 1\ntap \"Done\"\nwait 2\n"
+                       "tap \"Accept\"\nwait 4\nerrors\n");
+    for (const json& a : first) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    auto ui = std::find_if(first.begin(), first.end(), [](const json& a) { return a["cmd"] == "ui"; });
+    ASSERT_NE(ui, first.end());
+    EXPECT_TRUE(Has(Views(*ui), "KivoCustomImagePreviewController")) << "the photo reached the preview";
+    EXPECT_TRUE(first.back()["errors"].empty()) << first.back().dump();
+    const std::vector<std::string> framed = Backgrounds();
+    for (const std::string& picture : framed) EXPECT_FALSE(picture.empty());
+
+    // A start-up prompt that may come at the second start is closed first.
+    Drive("wait 8\ntap \"Close\"\n");
+    // Each bad file fails before any preview; the background in use stays as it was.
+    std::string script = "wait 8\ntap settings\nwait 2\n";
+    for (const fs::path& bad : {notes, damaged, huge}) script += DropOnTheAddPhotoTile(bad) + "tap \"Done\"\nwait 1\n";
+    auto second = Drive(script + "errors\n");
+    int checked = 0;
+    for (const json& a : second) {
+        EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+        if (a["cmd"] == "ui") {
+            EXPECT_FALSE(Has(Views(a), "KivoCustomImagePreviewController")) << a["line"];
+            EXPECT_TRUE(Has(Views(a), "KivoCustomizePickerController")) << "the picker stays open";
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3);
+    // Only the damaged picture gets as far as decoding.
+    EXPECT_EQ(second.back()["errors"].size(), 1u) << second.back().dump();
+    EXPECT_EQ(Backgrounds(), framed);
+    std::vector<std::string> after;
+    for (const fs::path& f : {photo, notes, damaged, huge}) after.push_back(ReadFile(f));
+    EXPECT_EQ(after, originals) << "the user's own files are never changed";
+}
+}  // namespace
