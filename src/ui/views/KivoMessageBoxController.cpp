@@ -206,6 +206,29 @@ void KivoMessageBoxElements::SetImage(const Shared<Texture>& texture) {
     if (!texture || !mainImage) return;
     SetActive(mainImage, true);
     mainImage->setTexture(texture);
+    FitImage();
+}
+
+void KivoMessageBoxElements::FitImage() {
+    if (!mainImage) return;
+    auto* element = mainImage->GetComponent<LayoutElement>();
+    auto* rect = mainImage->rectTransform();
+    if (!element || !rect) return;
+    if (imageBox_.x <= 0 || imageBox_.y <= 0) imageBox_ = {element->minWidth(), element->minHeight()};
+    Vector2 size = imageBox_;
+    const Shared<Texture>& texture = mainImage->texture();
+    if (texture && texture->width() > 0 && texture->height() > 0 && size.x > 0 && size.y > 0) {
+        const float aspect = float(texture->width()) / float(texture->height());
+        if (size.x / size.y > aspect)
+            size.x = size.y * aspect;
+        else
+            size.y = size.x / aspect;
+    }
+    element->setMinWidth(size.x);
+    element->setMinHeight(size.y);
+    element->setPreferredWidth(size.x);
+    element->setPreferredHeight(size.y);
+    rect->setSizeDelta(size);
 }
 
 void KivoMessageBoxElements::SetImageMaterial(const Shared<Material>& material) {
@@ -220,12 +243,15 @@ void KivoMessageBoxElements::ChangeImageSize(bool isRectangleImage, float portra
     auto* element = mainImage->GetComponent<LayoutElement>();
     auto* rect = mainImage->rectTransform();
     if (!element || !rect) return;
-    const float w = element->minWidth();
+    // The box as last set, not the width a fitted picture left behind.
+    const float w = imageBox_.x > 0 ? imageBox_.x : element->minWidth();
     const float width = w * m * (isRectangleImage ? 2.0f : 1.0f);
     const float height = w * m;
+    imageBox_ = {width, height};
     element->setMinWidth(width);
     element->setMinHeight(height);
     rect->setSizeDelta({width, height});
+    if (mainImage->texture()) FitImage();
 }
 
 void KivoMessageBoxElements::SetCheckBox(std::string_view labelText, bool isChecked) {

@@ -145,8 +145,12 @@ class KivoMessageBoxElements : public Behaviour, public KivoIMultiLayoutElement,
     void SetButton(KivoTMPButton* button, std::string_view label, void (KivoMessageBoxElements::*handler)(),
                    const KivoMessageBoxButtonStyle* style);
     void DismissOwner();
+    /// Sizes the picture to its own shape inside the image box, so that it is never squeezed.
+    void FitImage();
 
     float authoredFontSize_ = 0;
+    /// The box the picture fits into: as authored, or as the last size change asked; unset until needed.
+    Vector2 imageBox_;
     Shared<KivoTimerBase> layoutTimer_;
 };
 

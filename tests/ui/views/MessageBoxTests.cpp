@@ -147,6 +147,37 @@ TEST_F(MessageBoxTest, ImageSizeFollowsEachLayoutsOrientation) {
     }
 }
 
+// A picture keeps its own shape inside the box: a wide one loses height, a tall one width, and a
+// later change of the box fits it again rather than stretching it.
+TEST_F(MessageBoxTest, PicturesKeepTheirShapeInsideTheBox) {
+    struct Case {
+        int w, h;
+        Vector2 fitted;  // in a 420 by 420 box
+    } cases[] = {{200, 100, {420, 210}}, {100, 400, {105, 420}}, {64, 64, {420, 420}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        box = manager->InstantiateMultiLayoutUI<KivoMessageBoxController>("ui/views/MessageBox");
+        ASSERT_NE(box, nullptr);
+        for (KivoMessageBoxElements* e : Layouts()) {
+            auto* element = e->mainImage->GetComponent<LayoutElement>();
+            element->setMinWidth(420);
+            element->setMinHeight(420);
+        }
+        box->SetImage(Texture::Create(c.w, c.h));
+        for (KivoMessageBoxElements* e : Layouts()) {
+            EXPECT_EQ(e->mainImage->rectTransform()->sizeDelta(), c.fitted);
+            EXPECT_EQ(e->mainImage->GetComponent<LayoutElement>()->preferredHeight(), c.fitted.y);
+        }
+    }
+    // The wide box of a rectangle picture holds a square one at its full height.
+    box->ChangeImageSize(true, 1.0f, 1.0f);
+    for (KivoMessageBoxElements* e : Layouts())
+        EXPECT_EQ(e->mainImage->rectTransform()->sizeDelta(), Vector2(420, 420));
+    box->SetImage(Texture::Create(200, 100));
+    for (KivoMessageBoxElements* e : Layouts())
+        EXPECT_EQ(e->mainImage->rectTransform()->sizeDelta(), Vector2(840, 420));
+}
+
 TEST_F(MessageBoxTest, CheckBoxAndInputFieldAreMirrored) {
     box->SetCheckBox("Don't ask again", false);
     std::vector<std::string> typed;
