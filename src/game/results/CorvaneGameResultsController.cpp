@@ -23,6 +23,7 @@
 #include "game/logic/CorvaneScore.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneResultsSupport.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -69,6 +70,24 @@ constexpr auto HEADER_PAGE_ONE = GameKey(0x43e70e47u);
 constexpr auto PAGE_ONE_MESSAGE = GameKey(0xe01cb4a5u);
 
 constexpr int WINNERS_EMOTE = 1010;
+
+// An emote that stays in a score box's bubble until it is cleared.
+Shared<TavoEmoteRequest> PersistentScoreBoxEmote(int emoteId) {
+    Shared<CorvaneEmoteRequest> request = CorvaneEmoteRequest::GetDefaultRequest(emoteId);
+    request->WithPersistent().SetIsScoreBoxEmote();
+    return request;
+}
+
+// The bubbles of the winners' boxes on both pages.
+std::vector<CorvanePlayerBubble*> WinnersBubbles(CorvaneGameResultsElements& e) {
+    std::vector<CorvanePlayerBubble*> bubbles;
+    for (CorvaneTeamScoreBox* box :
+         e.allyTeamWon
+             ? std::vector<CorvaneTeamScoreBox*>{e.pageOneAllyTeamBox.get(), e.pageTwoAllyTeamBox.get()}
+             : std::vector<CorvaneTeamScoreBox*>{e.pageOneOpponentTeamBox.get(), e.pageTwoOpponentTeamBox.get()})
+        if (box && box->teamEmoteBubble) bubbles.push_back(box->teamEmoteBubble.get());
+    return bubbles;
+}
 
 CorvaneUIManager* UI() { return CorvaneUIManager::gameInstance(); }
 
@@ -522,7 +541,7 @@ void CorvaneGameResultsElements::PlayRematchAnimations(bool runOnThisElement) {
     SetNextButtonInteractable(false);
     CorvaneTeamScoreBox* opponents = pageTwoOpponentTeamBox.get();
     if (opponents && opponents->gleamEffectImage) opponents->gleamEffectImage->node().SetActive(false);
-    // TODO(social): the opponents' page-two persistent emote is cleared at once
+    if (opponents && opponents->teamEmoteBubble) opponents->teamEmoteBubble->ClearPersistentEmote(false, true);
     if (isPageOneActive()) ShowPage(false);
     if (!runOnThisElement) return;
     isPlayingRematchAnimations = true;
@@ -623,12 +642,24 @@ void CorvaneGameResultsElements::RunRematchSequences() {
                 headerView->headerLabel->setText(KivoLocalization::Get(REMATCH_TITLE));
         },
         nullptr);
-    // TODO(social): the opponents' persistent emote is cleared, then they play REMATCH_MAD_EMOTE as one
-    step(p.hideOpponentEmoteParams, nullptr, nullptr);
-    step(p.showOpponentMadEmoteParams, nullptr, nullptr);
+    auto opponentsBubble = [this]() -> CorvanePlayerBubble* {
+        return pageTwoOpponentTeamBox ? pageTwoOpponentTeamBox->teamEmoteBubble.get() : nullptr;
+    };
+    step(
+        p.hideOpponentEmoteParams,
+        [opponentsBubble] {
+            if (CorvanePlayerBubble* bubble = opponentsBubble()) bubble->ClearPersistentEmote(true, false);
+        },
+        nullptr);
+    step(
+        p.showOpponentMadEmoteParams,
+        [opponentsBubble] {
+            if (CorvanePlayerBubble* bubble = opponentsBubble())
+                bubble->TryPlayEmote(PersistentScoreBoxEmote(REMATCH_MAD_EMOTE));
+        },
+        nullptr);
     step(
         p.hideCloseButtonParams, [play] { play(&TavoLeaguesAudioHooks::rematchNextButtonFadeAway); }, nullptr);
-    (void)REMATCH_MAD_EMOTE;
     // The last tween only waits for the others, then the rematch game starts.
     auto end = MakeShared<KivoGenericTweener>(
         offset, KivoTweenerBase::OnTweenCompletedCallback{this, [this] { CancelRematchAnimation(); }});
@@ -779,13 +810,18 @@ void CorvaneGameResultsController::DoEventBannerAnimationIfNeeded(std::function<
 }
 
 void CorvaneGameResultsController::PlayPersistentGameResultsEmote(int emoteID) {
-    (void)emoteID;
-    // TODO(game): the winners' page-one and page-two bubbles play the persistent score-box emote
+    ForEachLayout([emoteID](CorvaneGameResultsElements& e) {
+        for (CorvanePlayerBubble* bubble : WinnersBubbles(e)) {
+            bubble->ClearPersistentEmote(false, true);
+            bubble->TryPlayEmote(PersistentScoreBoxEmote(emoteID));
+        }
+    });
 }
 
 void CorvaneGameResultsController::ClearAllPersistentGameResultsEmote(bool cancelImmediately) {
-    (void)cancelImmediately;
-    // TODO(game): clear the winners' persistent score-box emotes
+    ForEachLayout([cancelImmediately](CorvaneGameResultsElements& e) {
+        for (CorvanePlayerBubble* bubble : WinnersBubbles(e)) bubble->ClearPersistentEmote(false, cancelImmediately);
+    });
 }
 
 bool CorvaneGameResultsController::ShouldCrossPromoTrayBeShown() {

@@ -44,8 +44,10 @@
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "platform/DesktopPlugins.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -404,6 +406,56 @@ TEST_F(RoundResultsTest, TheRematchSequencePlaysItsStepsOnceWithTheButtonsShut) 
     for (int i = 0; i < 160; ++i) Step();
     EXPECT_FALSE(e->isPlayingRematchAnimations) << "the sequence ended";
     EXPECT_TRUE(e->rematchAnimationSequenceTweens.empty());
+    Destroy(root);
+    SceneManager::instance().EndOfFrame();
+}
+
+// The winners' boxes on both pages hold the cheering emote for as long as the screen shows, the losers'
+// none; a rematch swaps the opponents' for the cross one, and leaving the screen clears them.
+TEST_F(RoundResultsTest, TheWinnersBoxesKeepTheirEmoteUntilTheScreenGoes) {
+    PlayRound(1234);
+    logic->GetAllyTeam()->SetTotalScore(6);
+    logic->GetOpponentTeam()->SetTotalScore(10);
+    Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
+    auto* emotes = Node::Create("Emotes")->AddComponent<CorvaneEmoteManager>();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* view =
+        Instantiate(Template::Load("game/results/GameResults"), root)->GetComponent<CorvaneGameResultsController>();
+    ASSERT_NE(view, nullptr);
+    const KivoLayout phone{1, -1, -1, -1};
+    view->Init(&portrait, &phone);
+    view->SetDisplayContext(true);
+    view->ViewWillBeShown();
+    view->ViewWasShown();
+    CorvaneGameResultsElements* e = view->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    auto bubble = [](CorvaneTeamScoreBox* box) {
+        return box && box->teamEmoteBubble ? box->teamEmoteBubble.get() : nullptr;
+    };
+    for (CorvaneTeamScoreBox* box : {e->pageOneAllyTeamBox.get(), e->pageOneOpponentTeamBox.get(),
+                                     e->pageTwoAllyTeamBox.get(), e->pageTwoOpponentTeamBox.get()})
+        ASSERT_NE(bubble(box), nullptr);
+    for (int i = 0; i < 600; ++i) Step();  // half a minute: longer than any timed emote
+    const Shared<Sprite> cheering = emotes->GetEmoteSprite(1010);
+    ASSERT_TRUE(cheering);
+    for (CorvaneTeamScoreBox* box : {e->pageOneOpponentTeamBox.get(), e->pageTwoOpponentTeamBox.get()}) {
+        EXPECT_TRUE(bubble(box)->IsShowingPersistentEmote());
+        EXPECT_EQ(bubble(box)->emoteImage->sprite(), cheering);
+    }
+    for (CorvaneTeamScoreBox* box : {e->pageOneAllyTeamBox.get(), e->pageTwoAllyTeamBox.get()})
+        EXPECT_FALSE(bubble(box)->shouldBeShowing) << "the losers show nothing";
+
+    CorvanePlayerBubble* opponents = bubble(e->pageTwoOpponentTeamBox.get());
+    view->PlayRematchAnimations();
+    EXPECT_FALSE(opponents->IsShowingPersistentEmote()) << "the rematch clears the cheer at once";
+    for (int i = 0; i < 220; ++i) Step();
+    EXPECT_FALSE(e->isPlayingRematchAnimations);
+    EXPECT_TRUE(opponents->IsShowingPersistentEmote());
+    EXPECT_EQ(opponents->emoteImage->sprite(), emotes->GetEmoteSprite(1016));
+
+    view->ViewWillBeDismissed();
+    EXPECT_FALSE(bubble(e->pageOneOpponentTeamBox.get())->IsShowingPersistentEmote());
+    EXPECT_FALSE(opponents->IsShowingPersistentEmote());
     Destroy(root);
     SceneManager::instance().EndOfFrame();
 }
