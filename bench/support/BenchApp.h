@@ -70,14 +70,15 @@ struct App {
     /// The driver's start of time, so that figures do not move with the calendar.
     static DateTime DefaultStart() { return DateTime(2026, 1, 31, 12, 0, 0, DateTimeKind::Utc); }
 
+    /// Without `consented` a fresh folder starts as a first launch does, with the consent popup.
     bool Open(const fs::path& data, bool headless, bool virtualClock, std::string& error,
-              DateTime start = DefaultStart()) {
+              DateTime start = DefaultStart(), bool consented = true) {
         if (virtualClock) {
             clock = std::make_shared<ManualClock>(start);
             Clock::Set(clock);
             Random::SetShared(1);
         }
-        if (!RecordConsent(data)) {
+        if (consented && !RecordConsent(data)) {
             error = "the consent could not be recorded";
             return false;
         }
@@ -164,7 +165,7 @@ inline bool ReachTheUsersTurn(App& app, std::string& error) {
             continue;
         }
         if (UserAwaited()) {
-            // The bid view's entrance settles.
+            // What the user is offered settles.
             app.Frames(60);
             return true;
         }

@@ -1,0 +1,254 @@
+// The game as a player starts it, in a window of its own under Xvfb with software GL (where a bare
+// GL window takes about 0.23 s and 100 MB): the first picture (at most 0.35 s), a saved game's
+// table taking input (1.5 s), the CPU it uses idle at the table (1 % of a core) and its peak
+// memory (200 MB). Each start is a new process; this program runs itself for the starts that are
+// timed from inside.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../support/BenchApp.h"
+#include "../support/BenchChild.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+double MonotonicSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string g_self;
+
+/// An X server of our own for the windows, or none (then the windows are offscreen).
+struct Display {
+    std::unique_ptr<bench::Child> server;
+    std::vector<std::string> env;
+    bool xvfb = false;
+
+    Display() {
+        if (!fs::exists("/usr/bin/Xvfb")) {
+            env = {"SDL_VIDEODRIVER=offscreen"};
+            return;
+        }
+        // Xvfb picks a free display and prints its number on the descriptor given.
+        server = std::make_unique<bench::Child>(std::vector<std::string>{"/usr/bin/Xvfb", "-displayfd", "1", "-screen",
+                                                                         "0", "1280x1024x24", "-nolisten", "tcp"});
+        std::string number;
+        if (server->Started() && server->ReadLine(number, 10) && !number.empty()) {
+            env = {"DISPLAY=:" + number, "SDL_VIDEODRIVER=x11"};
+            xvfb = true;
+        } else {
+            server.reset();
+            env = {"SDL_VIDEODRIVER=offscreen"};
+        }
+    }
+    static Display& shared() {
+        static Display d;
+        return d;
+    }
+};
+
+/// A data folder holding a game in progress with the user to move: a first start closes how to
+/// play and quits at the user's first turn. Made once, then copied for each start.
+const fs::path& SavedTable(std::string& error) {
+    static bench::Folder folder("saved-table");
+    static bool made = false, tried = false;
+    if (!tried) {
+        tried = true;
+        bench::Child prepare({g_self, "--child", "prepare", folder.path.string()}, {"SDL_VIDEODRIVER=offscreen"});
+        std::string line;
+        made = prepare.ReadLine(line, 300) && line == "ready";
+        prepare.Wait();
+    }
+    if (!made) error = "no saved table could be made";
+    return folder.path;
+}
+
+void CopyFolder(const fs::path& from, const fs::path& to) {
+    fs::remove_all(to);
+    fs::copy(from, to, fs::copy_options::recursive);
+    fs::remove(to / ".lock");
+}
+
+/// One timed start of this program as the app: the seconds from before it was started to the
+/// moment its answer names, and the seconds to its first picture.
+struct Start {
+    double seconds = -1, firstPicture = -1;
+};
+
+Start TimedStart(const std::string& mode, const fs::path& data) {
+    auto& display = Display::shared();
+    std::vector<std::string> env = display.env;
+    const double t0 = MonotonicSeconds();
+    bench::Child child({g_self, "--child", mode, data.string()}, env);
+    std::string line;
+    Start s;
+    double picture = 0, moment = 0;
+    if (child.ReadLine(line, 120) && std::sscanf(line.c_str(), "%lf %lf", &picture, &moment) == 2) {
+        s.firstPicture = picture - t0;
+        s.seconds = moment - t0;
+    }
+    child.Kill();
+    return s;
+}
+
+void Report(benchmark::State& state, const std::vector<double>& values, const char* name) {
+    std::vector<double> v = values;
+    std::sort(v.begin(), v.end());
+    state.counters[name] = v.empty() ? 0 : v[v.size() / 2];
+}
+
+/// A first launch on a fresh install (consent not yet given), to its first picture.
+void FirstPicture(benchmark::State& state) {
+    std::vector<double> seconds;
+    for (auto _ : state) {
+        bench::Folder data("first-picture");
+        Start s = TimedStart("first-picture", data.path);
+        if (s.seconds < 0) {
+            state.SkipWithError("the app showed no picture");
+            return;
+        }
+        seconds.push_back(s.seconds);
+    }
+    Report(state, seconds, "seconds");
+    state.counters["xvfb"] = Display::shared().xvfb;
+}
+
+/// A launch on a game in progress, to the first frame in which the resumed table waits on the
+/// user (and to its first picture).
+void ResumedTableTakesInput(benchmark::State& state) {
+    std::string error;
+    const fs::path& saved = SavedTable(error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> seconds, pictures;
+    for (auto _ : state) {
+        bench::Folder data("resume");
+        CopyFolder(saved, data.path);
+        Start s = TimedStart("resume", data.path);
+        if (s.seconds < 0) {
+            state.SkipWithError("the resumed table never waited on the user");
+            return;
+        }
+        seconds.push_back(s.seconds);
+        pictures.push_back(s.firstPicture);
+    }
+    Report(state, seconds, "seconds");
+    Report(state, pictures, "firstPictureSeconds");
+    state.counters["xvfb"] = Display::shared().xvfb;
+}
+
+/// The game itself on a game in progress: once the table has settled, the share of a core it uses
+/// while nothing happens, and its largest resident size.
+void IdleAtTheTable(benchmark::State& state) {
+    const fs::path game = fs::path(CORVANE_SOURCE_DIR) / "build/release/corvane";
+    if (!fs::exists(game)) {
+        state.SkipWithError("build corvane in the release preset");
+        return;
+    }
+    std::string error;
+    const fs::path& saved = SavedTable(error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    std::vector<double> share, peak;
+    for (auto _ : state) {
+        bench::Folder data("idle");
+        CopyFolder(saved, data.path);
+        auto env = Display::shared().env;
+        env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"});
+        bench::Child run({game.string(), "--data-dir", data.path.string()}, env);
+        std::this_thread::sleep_for(std::chrono::seconds(6));
+        const double c0 = run.CpuSecondsSoFar(), w0 = MonotonicSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double c1 = run.CpuSecondsSoFar(), w1 = MonotonicSeconds();
+        peak.push_back(run.PeakMBSoFar());
+        auto usage = run.Kill();
+        if (usage.cpuSeconds <= 0) {
+            state.SkipWithError("the game did not run");
+            return;
+        }
+        share.push_back(100 * (c1 - c0) / (w1 - w0));
+    }
+    Report(state, share, "percentOfACore");
+    Report(state, peak, "peakMB");
+    state.counters["xvfb"] = Display::shared().xvfb;
+}
+
+// ---- the starts, run as children of the benchmark
+
+/// Runs the app as the game's own loop does (pumps, ticks on the device's clock, presents drawn
+/// frames, paces) until `done`, then answers the moments of its first picture and of `done`.
+template <class Done>
+int RunUntil(const fs::path& data, bool consented, Done done) {
+    bench::App app;
+    std::string error;
+    if (!app.Open(data, false, false, error, bench::App::DefaultStart(), consented)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    auto& loop = EngineLoop::instance();
+    double last = app.host.realtime(), picture = -1;
+    for (double until = last + 60; app.host.PumpEvents() && app.host.realtime() < until;) {
+        double now = app.host.realtime();
+        bool drawn = loop.Tick(now - last);
+        last = now;
+        if (drawn) {
+            app.host.Present();
+            if (picture < 0) picture = MonotonicSeconds();
+        }
+        if (picture >= 0 && done()) {
+            std::printf("%.6f %.6f\n", picture, MonotonicSeconds());
+            std::fflush(stdout);
+            // The parent ends this process; nothing of a teardown is timed.
+            std::_Exit(0);
+        }
+        app.host.WaitForNextFrame();
+    }
+    return 1;
+}
+
+int RunChild(const std::string& mode, const fs::path& data) {
+    if (mode == "prepare") {
+        std::string error;
+        {
+            bench::App app;
+            if (!app.Open(data, true, true, error, SystemClock().UtcNow()) || !bench::ReachTheUsersTurn(app, error)) {
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return 1;
+            }
+        }  // quits, and so saves the game in progress
+        std::printf("ready\n");
+        return 0;
+    }
+    if (mode == "first-picture") return RunUntil(data, false, [] { return true; });
+    if (mode == "resume") return RunUntil(data, true, [] { return bench::UserAwaited(); });
+    return 2;
+}
+
+}  // namespace
+
+BENCHMARK(FirstPicture)->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(ResumedTableTakesInput)->Iterations(5)->Unit(benchmark::kSecond);
+BENCHMARK(IdleAtTheTable)->Iterations(1)->Unit(benchmark::kSecond);
+
+int main(int argc, char** argv) {
+    g_self = fs::read_symlink("/proc/self/exe").string();
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0) return RunChild(argv[2], argv[3]);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
