@@ -1,6 +1,7 @@
 // The profile's customisations, for `show` and the tour.
 #include "DriveShow.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "social/profile/TavoProgressionBarController.h"
 #include "social/profile/customizations/TavoPlayerProfileCustomizationsPageController.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -26,3 +27,16 @@ CORVANE_DRIVE_SHOW_VARIANTS(profileCustomizations, "social", kProfileGates, "wai
                                 c.frames(40);
                                 return true;
                             });
+
+// The experience bar with the user's avatar, which the app uses while the profile can be opened.
+CORVANE_DRIVE_SHOW(progressionWithProfile, "social", kProfileGates, "wait 5\npages", [](DriveShowContext& c) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    // The bar cached at start-up is the plain one; once hidden it is made again as the profile's.
+    ui->HideProgressionUI();
+    c.frames(30);
+    ui->ShowProgressionUI(true);
+    c.frames(30);
+    auto* bar = dynamic_cast<TavoProgressionBarController*>(ui->progressionBarController.get());
+    return (bar && bar->GetAvatarImage()) || c.Fail("the bar with the avatar is not the one shown");
+});

@@ -26,6 +26,9 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteManager.h"
@@ -33,10 +36,12 @@
 #include "social/emotes/picker/TavoCustomizeEmotePicker.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "social/profile/TavoPlayerProfilePageController.h"
+#include "social/profile/TavoPlayerProfilesLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/progression/KivoProgressionController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoPresentation.h"
@@ -61,6 +66,13 @@ REFLECT(TavoUIManager) {
 namespace {
 using DealType = KivoDealBase::Type;
 using ButtonColor = KivoMessageBoxController::ButtonColor;
+
+// The leagues' screens, while the leagues are on.
+TavoLeaguesUIManager* LeaguesUI() {
+    if (!TavoLeaguesManager::IsLeaguesEnabled()) return nullptr;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    return leagues ? leagues->uiManager.get() : nullptr;
+}
 
 constexpr LocKey::Kivo Key(uint32_t value) { return LocKey::Kivo(static_cast<int32_t>(value)); }
 constexpr LocKey::Kivo FORFEIT_TITLE_FORMAT = Key(0x695901e0);
@@ -395,7 +407,11 @@ bool TavoUIManager::ShouldBadgePlayMenu() {
 
 void TavoUIManager::RefreshPlayMenuBadges() {
     if (ShouldBadgePlayMenu() && toolBar) toolBar->AttachBadgeToPlayButton();
-    // TODO(leagues): the showing leagues hub's next-game view refreshes its badges
+    if (TavoLeaguesUIManager* leaguesUI = LeaguesUI(); leaguesUI && leaguesUI->IsLeaguesHubShowing())
+        if (TavoLeaguesHubController* hub = leaguesUI->existingLeaguesHubController())
+            hub->ForEachLayout([](TavoLeaguesHubElements& e) {
+                if (TavoLeaguesHubNextGameView* next = e.GetLeaguesHubNextGameView()) next->RefreshBadges();
+            });
 }
 
 void TavoUIManager::OnPlayMenuNewGamePressed() {
@@ -408,7 +424,21 @@ void TavoUIManager::OnPlayMenuLeaguesPressed() {
     DismissPlayMenu();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "LeaguesBarClick");
     contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuLeagues;
-    // TODO(leagues): with a suspended leagues game saved and the hub showing, the forfeit dialog first
+    TavoLeaguesUIManager* leaguesUI = LeaguesUI();
+    TavoLeaguesManager* leagues = leaguesUI ? TavoLeaguesManager::Instance() : nullptr;
+    if (leagues && leagues->GetSuspendedLeaguesGameData() && leaguesUI->IsLeaguesHubShowing()) {
+        ShowForfeitConfirmationDialog(
+            [](bool forfeit) {
+                if (!forfeit) return;
+                TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
+                if (!ladder) return;
+                ladder->CallForfeitLeaguesGame();
+                if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->DimissLeaguesHubUI(false);
+                ladder->StartGame();
+            },
+            nullptr);
+        return;
+    }
     AttemptForfeitWarningBeforeAction([] {
         if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->OpenLeaguesFromPlayMenu();
     });
@@ -416,7 +446,8 @@ void TavoUIManager::OnPlayMenuLeaguesPressed() {
 
 void TavoUIManager::OnPlayMenuOnlinePressed(const std::string& location) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
-    // TODO(events): suspend a tournament game; TODO(leagues): dismiss the leagues hub
+    // TODO(events): suspend a tournament game
+    if (TavoLeaguesUIManager* leaguesUI = LeaguesUI()) leaguesUI->DimissLeaguesHubUI(false);
     DismissPlayMenu();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerGameClick");
     if (OnlinePlayEnabled()) {
@@ -732,9 +763,8 @@ void TavoUIManager::OnDailyChallengerCloseButtonPressed() {
     DismissDailyChallengesUI();
     KivoGameLogic* logic = gameLogic();
     if (logic && logic->gameState() != KivoGameLogic::State::Dealing) ShowDailyChallengeToast();
-    if (logic && !logic->IsGameInProgress()) {
-        // TODO(leagues): the leagues hub is shown
-    }
+    if (logic && !logic->IsGameInProgress() && LeaguesUI())
+        TavoLeaguesManager::Instance()->ShowLeaguesHubUI(false, true, false);
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DCCalendarClose");
 }
 
@@ -771,19 +801,32 @@ void TavoUIManager::OnDailyChallengerFeatureRevealNotNowPressed() {
 // ---- progression bar, goals badge
 
 std::string TavoUIManager::GetProgressionBarPrefabPath() {
-    // TODO(social): the profile's progression bar when the player-profile screen is viewable
-    return {};
+    if (!TavoPlayerProfileManager::Static_IsPlayerProfileScreenViewable()) return {};
+    const TavoPlayerProfilesLazyLoadingDefinitions* defs = TavoPlayerProfileManager::GetPrefabDefinitions();
+    return defs ? KivoStringBackedAsset::ResourcesPathOf(defs->progressionBarWithProfilePrefab.assetPath())
+                : std::string();
 }
 
 Shared<Template> TavoUIManager::GetProgressionBarPrefab() {
-    Shared<Template> bar = KivoUIManager::GetProgressionBarPrefab();
+    Shared<Template> bar;
+    // The bar with the avatar leads to the profile; a bar that fails to load leaves the framework's.
+    if (const std::string path = GetProgressionBarPrefabPath(); !path.empty()) bar = Template::Load(path);
+    if (!bar || bar->empty()) bar = KivoUIManager::GetProgressionBarPrefab();
     getProgressionBarPrefabPath_LastCachedPrefabPath = bar;
     return bar;
 }
 
 void TavoUIManager::ShowProgressionUI(bool withInteraction, Action onShown) {
-    // TODO(goals): a cached, inactive bar built from another asset than the current one is dropped and
-    // cached again (the progression controller)
+    // The bar may have been cached before the profile's switch arrived: a hidden bar of the other kind
+    // is made again from the asset that holds now.
+    if (progressionBarController && !progressionBarController->visible()) {
+        Shared<Template> built = getProgressionBarPrefabPath_LastCachedPrefabPath;
+        if (GetProgressionBarPrefab() != built) {
+            Destroy(&progressionBarController->node());
+            progressionBarController = nullptr;
+            PrecacheProgressionUI();
+        }
+    }
     KivoUIManager::ShowProgressionUI(withInteraction, std::move(onShown));
 }
 
