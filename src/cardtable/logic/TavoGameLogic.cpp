@@ -15,6 +15,7 @@
 #include "goals/achievements/TavoAchievementsManager.h"
 #include "goals/daily/TavoGoalsManager.h"
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
+#include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -234,7 +235,10 @@ std::vector<Shared<KivoIWinningSequence>> TavoGameLogic::GetFeaturesWinningSeque
 }
 
 bool TavoGameLogic::CheckForEndGamePrompts() {
-    // TODO(leagues): a league game whose hub opens soon acts first.
+    if (TavoLeaguesManager::IsLeaguesEnabled())
+        if (auto* leaguesLogic = dynamic_cast<TavoILeaguesGameLogic*>(this);
+            leaguesLogic && leaguesLogic->IsLeaguesDeal())
+            if (TavoLeaguesManager::Instance()->OnLeaguesHubWillOpenSoon(nullptr)) return true;
     return KivoGameLogic::CheckForEndGamePrompts();
 }
 
