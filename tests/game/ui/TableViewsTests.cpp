@@ -36,6 +36,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneBiddingController.h"
@@ -449,6 +450,43 @@ TEST_F(TooltipTest, ClosedByTheStackItForgetsItselfAndItsTimerSoItReopensForAFul
     EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), a);
     Tick(2.5f);
     EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+}
+
+// The shipped tooltip turned as it comes in, while it shows and as it goes: it still closes on a second
+// tap of its source and leaves no view or timer behind.
+TEST_F(TooltipTest, ATurnAtAnyMomentOfItsShowingStillLetsTheSourceCloseIt) {
+    Node* source = Node::Create("Source", &ui->node(), &RectTransform::StaticType());
+    auto* button = source->AddComponent<Button>();
+    enum Moment { Pushed, HalfWayIn, Shown, Leaving };
+    for (Moment moment : {Pushed, HalfWayIn, Shown, Leaving}) {
+        SCOPED_TRACE(int(moment));
+        Camera::SetScreenSize(720, 1280);
+        ui->DoUpdate({});
+        Node* made = Instantiate(Template::Load("game/ui/Tooltip"), &ui->node());
+        ASSERT_NE(made, nullptr);
+        auto* tooltip = made->GetComponent<CorvaneTooltipView>();
+        ASSERT_NE(tooltip, nullptr);
+        tooltip->Init(Bounds(), nullptr, button, "Points", "Take three tricks to score.", false, false);
+        if (moment == HalfWayIn) Tick(0.1f);
+        if (moment == Shown || moment == Leaving) Tick(0.6f);
+        if (moment == Leaving) {
+            tooltip->Init(Bounds(), nullptr, button, "Points", "Take three tricks to score.", false, false);
+            Tick(0.05f);
+        }
+        Camera::SetScreenSize(1280, 720);
+        ui->DoUpdate({});
+        Tick(0.6f);
+        if (moment != Leaving) {
+            EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), tooltip);
+            EXPECT_TRUE(ui->IsViewDisplayed(tooltip));
+            tooltip->Init(Bounds(), nullptr, button, "Points", "Take three tricks to score.", false, false);
+            Tick(0.6f);
+        }
+        EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipView(), nullptr);
+        EXPECT_EQ(CorvaneTooltipView::currentActiveTooltipTimer(), nullptr);
+        EXPECT_FALSE(ui->IsViewDisplayed());
+        EXPECT_FALSE(ui->IsViewAnimating());
+    }
 }
 }  // namespace
 
