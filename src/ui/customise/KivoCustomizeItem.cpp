@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/layout/AspectRatioFitter.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/assets/KivoAsset.h"
 #include "util/assets/KivoAssetLoaders.h"
@@ -53,6 +54,7 @@ REFLECT(KivoCustomizeItem) {
     r.Field("lockedIcon", &KivoCustomizeItem::lockedIcon);
     r.Field("customView", &KivoCustomizeItem::customView);
     r.Field("customViewAddIcon", &KivoCustomizeItem::customViewAddIcon);
+    r.Field("customViewAddIconRatio", &KivoCustomizeItem::customViewAddIconRatio);
     r.Field("customViewBG", &KivoCustomizeItem::customViewBG);
     r.Field("customViewBGSquare", &KivoCustomizeItem::customViewBGSquare);
     r.Field("customViewBGRounded", &KivoCustomizeItem::customViewBGRounded);
@@ -153,6 +155,9 @@ void KivoCustomizeItem::LoadCreateCustomButton(const KivoCustomizationLayoutPara
     }
     if (customIconAsset && customViewAddIcon) {
         customViewAddIcon->setTexture(customIconAsset);
+        if (customViewAddIconRatio && customIconAsset->height() > 0)
+            customViewAddIconRatio->setAspectRatio(static_cast<float>(customIconAsset->width()) /
+                                                   static_cast<float>(customIconAsset->height()));
         ShowComp(customViewAddIcon, true);
     } else {
         ShowComp(customViewAddIcon, false);

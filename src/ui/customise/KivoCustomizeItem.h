@@ -9,6 +9,7 @@
 #include "engine/scene/Reflect.h"
 #include "util/localization/LocString.h"
 
+class AspectRatioFitter;
 class Image;
 class Label;
 class Node;
@@ -61,6 +62,7 @@ class KivoCustomizeItem : public Behaviour {
     Ref<Node> lockedIcon;
     Ref<Node> customView;
     Ref<RawImage> customViewAddIcon;
+    Ref<AspectRatioFitter> customViewAddIconRatio;
     Ref<Image> customViewBG;
     Shared<Sprite> customViewBGSquare;
     Shared<Sprite> customViewBGRounded;

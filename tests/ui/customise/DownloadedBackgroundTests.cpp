@@ -251,6 +251,10 @@ TEST_F(DownloadedBackgroundTest, ASignedManifestBringsABackgroundThatIsDownloade
         EXPECT_FALSE(Shown(&tile->sliderDownloadProgress->node()));
         EXPECT_EQ(Status(*tile), "Tap to download");
         EXPECT_NE(tile->targetImage->texture(), Texture::White()) << "its thumbnail shows";
+        EXPECT_FALSE(Shown(tile->darkModeIcon.get()));
+        for (const auto& other : picker->currentlyDisplayedElement()->activeViews)
+            if (other->Model() && other->Model()->UniqueId() == 9)
+                EXPECT_TRUE(Shown(other->darkModeIcon.get())) << "the dark table's background carries the moon";
         Draw(std::string("customise_dlc_offered_") + shape.name);
     }
     KivoCustomizePickerController* picker = OpenPicker(kShapes[0]);
