@@ -3,7 +3,7 @@
 // the wording picker, and the banners mid-clip. Pictures are kept with CORVANE_KEEP_SHOTS=dir.
 #include <gtest/gtest.h>
 
-#include "support/Testing.h"
+#include "support/DrawnScreenFixture.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -41,84 +41,13 @@
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
-struct ScreenShape {
-    const char* name;
-    int width, height;
-    KivoLayout layout;
-};
-const ScreenShape kShapes[] = {
-    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
-    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
-    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
-};
-
-class DrawnProgressionTest : public ::testing::TestWithParam<ScreenShape> {
+class DrawnProgressionTest : public DrawnScreenFixture {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
-    void SetUp() override {
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        const ScreenShape& shape = GetParam();
-        SharedHost()->SetSize(shape.width, shape.height);
-        Camera::SetScreenSize(shape.width, shape.height);
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
-        canvas->AddComponent<Canvas>();
-        auto* scaler = canvas->AddComponent<CanvasScaler>();
-        scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {2048, 2732};
-        scaler->screenMatchMode = ScreenMatchMode::Expand;
-        auto* felt = Node::Create("felt", canvas, &RectTransform::StaticType())->AddComponent<Image>();
-        felt->setSprite(Resources::Load<Sprite>("art/kit/felt"));
-        felt->node().transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
-        felt->node().transformAs<RectTransform>()->setSizeDelta({0, 0});
-    }
-    void TearDown() override {
-        SceneManager::instance().Reset();
-        EngineLoop::instance().Tick(1.0 / 60);
-    }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60) {
-            const KivoTimeVals dt{1.0f / 60, 1.0f / 60};
-            if (bar) bar->DoUpdate(dt);
-            tweens->DoUpdate(dt);
-            timers->DoUpdate(dt);
-            EngineLoop::instance().Tick(1.0 / 60);
-        }
-    }
-    void Shot(const std::string& what) {
-        EngineLoop::instance().RequestRedraw();
-        EngineLoop::instance().Tick(1.0 / 60);
-        TempFolder dir;
-        EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
-        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
-            Graphics::Screenshot((std::filesystem::path(keep) / (what + "_" + GetParam().name + ".png")).string());
-    }
-    template <class T>
-    T* Make(const char* path, Node* parent = nullptr) {
-        Node* n = Instantiate(Template::Load(path), parent ? parent : canvas);
-        EXPECT_TRUE(n) << path;
-        T* view = n ? n->GetComponent<T>() : nullptr;
-        EXPECT_TRUE(view) << path;
-        return view;
+    void Step(const KivoTimeVals& dt) override {
+        if (bar) bar->DoUpdate(dt);
+        DrawnScreenFixture::Step(dt);
     }
 
-    KivoTweenManager* tweens = nullptr;
-    KivoTimerManager* timers = nullptr;
-    Node* canvas = nullptr;
     KivoProgressionController* bar = nullptr;
 };
 }  // namespace
@@ -126,7 +55,7 @@ class DrawnProgressionTest : public ::testing::TestWithParam<ScreenShape> {
 TEST_P(DrawnProgressionTest, BarAtRestThenMidAward) {
     bar = Make<KivoProgressionController>("ui/progression/ProgressionBar");
     ASSERT_TRUE(bar);
-    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    const KivoLayout supported = Supported();
     bar->Init(&GetParam().layout, &supported);
     bar->ShowProgressionUI(GetParam().layout, true);
     Run(0.6f);
@@ -155,7 +84,7 @@ TEST_P(DrawnProgressionTest, TitlesListOpenUnderTheBar) {
     manager->newTitleIDs = {3};
     bar = Make<KivoProgressionController>("ui/progression/ProgressionBar");
     ASSERT_TRUE(bar);
-    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    const KivoLayout supported = Supported();
     bar->Init(&GetParam().layout, &supported);
     bar->ShowProgressionUI(GetParam().layout, true);
     Run(0.5f);
@@ -178,7 +107,7 @@ TEST_P(DrawnProgressionTest, TitlesListOpenUnderTheBar) {
 TEST_P(DrawnProgressionTest, LevelUpPopupAndWordingPicker) {
     auto* popup = Make<KivoLevelUpController>("ui/progression/LevelUp");
     ASSERT_TRUE(popup);
-    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    const KivoLayout supported = Supported();
     popup->Init(&GetParam().layout, &supported);
     popup->SetData(12, "New title: Table Captain", {});
     popup->ForEachLayout([](KivoLevelUpElements& e) {
@@ -220,7 +149,7 @@ TEST_P(DrawnProgressionTest, BannersMidClip) {
     }
     auto* quick = Make<KivoQuickVictoryAnimation>("celebrations/banners/QuickVictoryBanner");
     ASSERT_TRUE(quick);
-    const KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+    const KivoLayout supported = Supported();
     quick->Init(&GetParam().layout, &supported);
     quick->HandleScreenSizeChanged(GetParam().layout);
     quick->SetHeaderText("Game won!", KivoVictoryAnimation::VictoryColor::Blue, 150, 100);

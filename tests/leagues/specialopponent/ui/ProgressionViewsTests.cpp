@@ -48,35 +48,13 @@
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionBarPresentView.h"
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionBarView.h"
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
-#include "support/Testing.h"
+#include "support/DrawnScreenFixture.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
 
 namespace {
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
-struct ScreenShape {
-    const char* name;
-    int width, height;
-    KivoLayout layout;
-};
-const ScreenShape kShapes[] = {
-    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
-    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
-    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
-};
 
 // Without a special-opponent manager there is no sound table: every sound asks and logs.
 constexpr const char* kNoSounds = "Special Opponent | audio hooks are not defined.";
@@ -126,71 +104,25 @@ Shared<TavoSpecialOpponentProgressArchive> Archive(std::vector<Reward> rewards, 
 
 REFLECT(TestOpponentRow) {}
 
-class SpecialOpponentViewsTest : public ::testing::TestWithParam<ScreenShape> {
+class SpecialOpponentViewsTest : public DrawnScreenFixture {
   protected:
-    KivoTweenManager* tweens = nullptr;
-    KivoTimerManager* timers = nullptr;
-    Node* canvas = nullptr;
     std::shared_ptr<ManualClock> clock;
 
-    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
-    void SetUp() override {
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        const ScreenShape& shape = GetParam();
-        SharedHost()->SetSize(shape.width, shape.height);
-        Camera::SetScreenSize(shape.width, shape.height);
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    void MakeManagers() override {
         // The opponent's dates run on the trusted server clock: mid-March, a day after it arrived.
         clock = std::make_shared<ManualClock>();
         clock->SetUtcNow(DateTime(2025, 3, 16, 10, 0, 0));
         Clock::Set(clock);
         Node::Create("Time")->AddComponent<KivoServerTimeManager>()->setLastRequestSucceeded(true);
-        canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
-        canvas->AddComponent<Canvas>();
-        auto* scaler = canvas->AddComponent<CanvasScaler>();
-        scaler->uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
-        scaler->referenceResolution = {2048, 2732};
-        scaler->screenMatchMode = ScreenMatchMode::Expand;
-        auto* felt = Node::Create("felt", canvas, &RectTransform::StaticType())->AddComponent<Image>();
-        felt->setSprite(Resources::Load<Sprite>("art/kit/felt"));
-        felt->node().transformAs<RectTransform>()->setAnchors({0, 0}, {1, 1});
-        felt->node().transformAs<RectTransform>()->setSizeDelta({0, 0});
     }
     void TearDown() override {
         Clock::Set(nullptr);
-        SceneManager::instance().Reset();
-        EngineLoop::instance().Tick(1.0 / 60);
-    }
-    void Run(float seconds) {
-        for (float t = 0; t < seconds; t += 1.0f / 60) {
-            const KivoTimeVals dt{1.0f / 60, 1.0f / 60};
-            tweens->DoUpdate(dt);
-            timers->DoUpdate(dt);
-            EngineLoop::instance().Tick(1.0 / 60);
-        }
-    }
-    void Shot(const std::string& what) {
-        EngineLoop::instance().RequestRedraw();
-        EngineLoop::instance().Tick(1.0 / 60);
-        TempFolder dir;
-        EXPECT_TRUE(Graphics::Screenshot((dir / "frame.png").string()));
-        if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
-            Graphics::Screenshot((std::filesystem::path(keep) / (what + "_" + GetParam().name + ".png")).string());
-    }
-    template <class T>
-    T* Make(const char* path) {
-        Node* n = Instantiate(Template::Load(path), canvas);
-        EXPECT_TRUE(n) << path;
-        T* view = n ? n->GetComponent<T>() : nullptr;
-        EXPECT_TRUE(view) << path;
-        return view;
+        DrawnScreenFixture::TearDown();
     }
     template <class T>
     T* MakePopup(const char* path) {
         T* popup = Make<T>(path);
-        KivoLayout supported{GetParam().layout.device, -1, -1, -1};
+        KivoLayout supported = Supported();
         if (popup) popup->Init(&GetParam().layout, &supported);
         return popup;
     }
