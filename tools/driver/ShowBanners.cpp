@@ -11,7 +11,6 @@
 #include "util/localization/KivoLocalization.h"
 
 namespace {
-constexpr int kFramesPerSecond = 60;
 // The texts the table gives these banners: the game's end, a round's end, a broken march.
 constexpr auto kVictoryText = static_cast<LocKey::Kivo>(0xcc06675a);
 constexpr auto kRoundCompleteText = static_cast<LocKey::Game>(0x3e1cb3f1);
@@ -58,8 +57,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(tableBanner, "table", "", "wait 5\npages",
                                     Shown() = MakeShared<KivoVictoryAnimationSequence>(
                                         banner, header, "", false, ui->youWinLargerFontSize, ui->youWinSmallerFontSize);
                                 }
+                                // It comes in over a fifth of a second and holds its text for two more.
                                 Shown()->StartSequence({});
-                                // The banner has come in and holds its text.
-                                c.frames(kFramesPerSecond);
                                 return true;
                             });
