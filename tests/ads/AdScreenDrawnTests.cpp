@@ -21,20 +21,9 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "platform/DesktopAdControl.h"
+#include "support/SharedHost.h"
 
 namespace {
-
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
 
 class AdScreenDrawnTest : public ::testing::Test {
   protected:

@@ -11,7 +11,6 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
-#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
@@ -24,22 +23,10 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
-
-/// One offscreen GL context for the whole test program, made at first use and kept to the end.
-inline Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
 
 struct ScreenShape {
     const char* name;

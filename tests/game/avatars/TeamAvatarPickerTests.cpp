@@ -27,22 +27,11 @@
 #include "engine/ui/RectTransform.h"
 #include "game/avatars/CorvaneTeamAvatarPickerController.h"
 #include "platform/DesktopPlugins.h"
+#include "support/SharedHost.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
-
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
 
 class TeamAvatarPickerTest : public ::testing::Test {
   protected:

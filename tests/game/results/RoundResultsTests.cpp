@@ -48,23 +48,12 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "support/SharedHost.h"
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
 class RoundResultsTest : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -21,22 +21,11 @@
 #include "game/logic/CorvaneDeal.h"
 #include "game/stats/CorvaneStatistics.h"
 #include "platform/DesktopPlugins.h"
+#include "support/SharedHost.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 
 namespace {
-
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
 
 class MenuPictureTest : public CoreTest {
   protected:

@@ -38,22 +38,11 @@
 #include "social/emotes/TavoEmoteMenu.h"
 #include "social/emotes/TavoEmoteUIManager.h"
 #include "social/emotes/TavoReplyBubbleController.h"
+#include "support/SharedHost.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
 
 namespace {
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
 class PictureEmoteManager : public TavoEmoteManager {
     CORVANE_OBJECT(PictureEmoteManager, TavoEmoteManager)
   public:

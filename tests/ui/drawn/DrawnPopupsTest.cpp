@@ -26,6 +26,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "support/SharedHost.h"
 #include "ui/menus/hud/KivoCountdownView.h"
 #include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/menus/hud/KivoReplayController.h"
@@ -52,18 +53,6 @@
 #include "ui/widgets/popups/TavoTooltipView.h"
 
 namespace {
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
 struct Size {
     const char* name;
     int width, height;

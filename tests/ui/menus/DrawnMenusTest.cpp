@@ -32,6 +32,7 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutGroup.h"
+#include "support/SharedHost.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoHeaderFTUEOverlayController.h"
 #include "ui/menus/KivoListViewController.h"
@@ -48,18 +49,6 @@
 
 namespace {
 using Models = KivoListViewController::Models;
-
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
 
 class DrawnMenusTest : public ::testing::Test {
   protected:

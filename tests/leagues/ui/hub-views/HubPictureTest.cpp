@@ -35,21 +35,10 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "support/SharedHost.h"
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
-Host* SharedHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
 class HubPicture : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
