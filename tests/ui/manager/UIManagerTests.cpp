@@ -24,6 +24,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -40,6 +41,7 @@
 #include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoSafeAreaComponents.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/views/KivoToastVariants.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoToggleableContainers.h"
 #include "util/links/KivoLinkManager.h"
@@ -702,4 +704,27 @@ TEST_F(UIManagerTest, SettingsSubMenusOpenFromTheirTemplatesAndReplayControlsJoi
     Tick(0.1f);
     EXPECT_FALSE(alive);
     EXPECT_FALSE(ui->replayController);
+}
+
+// The new-goals toast opens the goals when tapped, unless the slot holds the dedicated goal toast
+// view, which has no tap action of its own.
+TEST_F(UIManagerTest, OnlyThePlainNewGoalsToastTakesATap) {
+    auto* goals = Node::Create("Goals")->AddComponent<KivoGoalsManager>();
+    const size_t slot = static_cast<size_t>(Type::NewGoals);
+    auto dedicated = Node::CreateDetached("NewGoalToast", &RectTransform::StaticType());
+    dedicated->AddComponent<KivoNewGoalToastController>();
+    for (bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "plain toast" : "goal toast view");
+        toasts->toastPrefabs[slot] =
+            plain ? Template::Load("ui/views/Toast") : MakeShared<Template>(std::move(dedicated), "NewGoalToast");
+        EXPECT_EQ(ui->UsesNewGoalToastView(), !plain);
+        goals->ShowNewGoalsToast({});
+        Tick(0.1f);
+        const KivoToastManager::ToastDisplayInfo* shown = toasts->currentToastInfo();
+        ASSERT_TRUE(shown && shown->config);
+        EXPECT_EQ(shown->type, Type::NewGoals);
+        EXPECT_EQ(bool(shown->config->tappedCB), plain);
+        toasts->DismissCurrentToast(true);
+        Tick(1.0f);
+    }
 }
