@@ -3,7 +3,7 @@
 // and the prompt's two versions.
 #include <gtest/gtest.h>
 
-#include "support/Testing.h"
+#include "StreakScreenFixture.h"
 
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
@@ -34,31 +34,8 @@ namespace {
 
 constexpr int THURSDAY = 4;
 
-class StreakScreensTest : public ::testing::Test {
+class StreakScreensTest : public StreakScreenFixture {
   protected:
-    void SetUp() override {
-        StaticReset::RunAll();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        Camera::SetScreenSize(540, 960);
-        clock = std::make_shared<ManualClock>();
-        Clock::Set(clock);
-        // Thursday 31 December 2026, mid-morning.
-        clock->SetUtcNow(DateTime(2026, 12, 31, 10, 0, 0));
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        manager = Node::Create("Streak")->AddComponent<KivoDailyStreakManager>();
-        manager->streakFreezeInventory = DataAsset::Create<KivoStreakFreezeInventory>();
-        manager->ActivateRemoteConfigValues();
-        root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        Clock::Set(nullptr);
-        SceneManager::instance().Reset();
-        StaticReset::RunAll();
-    }
     /// A run of `days` days that ends with today's first win, its rewards given.
     void WinRunEndingToday(int days) {
         const DateTime now = clock->UtcNow();
@@ -79,21 +56,9 @@ class StreakScreensTest : public ::testing::Test {
         screen->ViewWillBeShown();
         return screen;
     }
-    void Tick(float seconds, float step = 1.0f / 60) {
-        for (float t = 0; t < seconds - 1e-4f; t += step) {
-            const KivoTimeVals vals(step, step);
-            timers->DoUpdate(vals);
-            tweens->DoUpdate(vals);
-        }
-    }
     KivoDailyStreakEndGameElements* Shown() const { return screen->currentlyDisplayedElement(); }
     KivoDailyStreakCalendarDay& Today() const { return *Shown()->dailyStreakCalendar->streakDays()[THURSDAY]; }
 
-    std::shared_ptr<ManualClock> clock;
-    KivoTweenManager* tweens = nullptr;
-    KivoTimerManager* timers = nullptr;
-    KivoDailyStreakManager* manager = nullptr;
-    Node* root = nullptr;
     KivoDailyStreakEndGameController* screen = nullptr;
     int done = 0;
 };

@@ -2,7 +2,7 @@
 // text, and the start-up freeze flight with its cancellation.
 #include <gtest/gtest.h>
 
-#include "support/Testing.h"
+#include "StreakScreenFixture.h"
 
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
@@ -31,31 +31,8 @@ using Entry = KivoDailyStreakManager::DailyStreakHubEntryPoint;
 
 std::string Tavo(std::string_view key) { return KivoLocalization::Get(LocKey::TavoKey(key)); }
 
-class StreakHubTest : public ::testing::Test {
+class StreakHubTest : public StreakScreenFixture {
   protected:
-    void SetUp() override {
-        StaticReset::RunAll();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        Camera::SetScreenSize(540, 960);
-        clock = std::make_shared<ManualClock>();
-        Clock::Set(clock);
-        // Thursday 31 December 2026, mid-morning.
-        clock->SetUtcNow(DateTime(2026, 12, 31, 10, 0, 0));
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        manager = Node::Create("Streak")->AddComponent<KivoDailyStreakManager>();
-        manager->streakFreezeInventory = DataAsset::Create<KivoStreakFreezeInventory>();
-        manager->ActivateRemoteConfigValues();
-        root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-    }
-    void TearDown() override {
-        Clock::Set(nullptr);
-        SceneManager::instance().Reset();
-        StaticReset::RunAll();
-    }
     /// Wins on each day before today, back from `daysAgo` to `lastDaysAgo`, as the days come.
     void WinDaysAgo(int daysAgo, int lastDaysAgo = 1) {
         const DateTime today = clock->UtcNow();
@@ -76,13 +53,6 @@ class StreakHubTest : public ::testing::Test {
         hub->ViewWasShown();
         return hub;
     }
-    void Tick(float seconds, float step = 1.0f / 60) {
-        for (float t = 0; t < seconds - 1e-4f; t += step) {
-            const KivoTimeVals vals(step, step);
-            timers->DoUpdate(vals);
-            tweens->DoUpdate(vals);
-        }
-    }
     KivoDailyStreakHubElements* Shown() const { return hub->currentlyDisplayedElement(); }
     std::vector<StreakDayState> Week() const {
         std::vector<StreakDayState> states;
@@ -90,11 +60,6 @@ class StreakHubTest : public ::testing::Test {
         return states;
     }
 
-    std::shared_ptr<ManualClock> clock;
-    KivoTweenManager* tweens = nullptr;
-    KivoTimerManager* timers = nullptr;
-    KivoDailyStreakManager* manager = nullptr;
-    Node* root = nullptr;
     KivoDailyStreakHubController* hub = nullptr;
     int dismissed = 0;
 };
