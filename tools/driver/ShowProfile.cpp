@@ -40,3 +40,14 @@ CORVANE_DRIVE_SHOW(progressionWithProfile, "social", kProfileGates, "wait 5\npag
     auto* bar = dynamic_cast<TavoProgressionBarController*>(ui->progressionBarController.get());
     return (bar && bar->GetAvatarImage()) || c.Fail("the bar with the avatar is not the one shown");
 });
+
+// The profile page with the report card on: one card a statistic under the experience bar.
+CORVANE_DRIVE_SHOW(profileWithReportCard, "social",
+                   R"({"player_profile_screen_viewable": true, "_settings": {"playerProfile": {"reportCard": true}}})",
+                   "wait 5\npages", [](DriveShowContext& c) {
+                       Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance();
+                       if (!profile || !profile->reportCardManager) return c.Fail("the report card is off");
+                       profile->ShowPlayerProfilePage("XP_Bar_Main_Menu", {}, false, false);
+                       c.frames(40);
+                       return static_cast<bool>(profile->profilePageController) || c.Fail("the profile did not open");
+                   });

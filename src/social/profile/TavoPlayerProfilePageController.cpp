@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -208,9 +209,13 @@ void TavoPlayerProfilePageElements::FillStatisticsList() {
         return;
     }
     if (!statisticsContainer || !statisticPrefab) return;
+    statisticsContainer->node().SetActive(true);
+    // A scrolling container holds its cards in its content.
+    Node* parent = &statisticsContainer->node();
+    if (auto* scroll = parent->GetComponent<ScrollView>(); scroll && scroll->content) parent = &scroll->content->node();
     for (const Shared<TavoReportCardStatisticDefinition>& definition :
          reportCard->GetAllAcceptableDefinitionsForPlayerProfile()) {
-        Node* card = Instantiate(statisticPrefab, &statisticsContainer->node());
+        Node* card = Instantiate(statisticPrefab, parent);
         auto* view = card ? card->GetComponent<TavoReportCardStatisticView>() : nullptr;
         if (!view) continue;
         card->SetActive(true);

@@ -12,6 +12,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/controls/Button.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "social/profile/TavoPlayerProfilePageController.h"
 #include "social/reportcard/TavoReportCardConfiguration.h"
 #include "social/reportcard/TavoReportCardHighlightsAnimationSequence.h"
 #include "social/reportcard/TavoReportCardHighlightsController.h"
@@ -420,5 +421,42 @@ namespace {
 TEST_F(ReportCardTest, TheShippedCardLoads) {
     auto* view = Make<TavoReportCardStatisticView>("social/reportcard/ReportCard");
     EXPECT_TRUE(view);
+}
+}  // namespace
+
+namespace {
+// Every layout of the profile page lists one card a statistic, in the profile's order, in its
+// scrolling list, with the reset notice after them.
+TEST_F(ReportCardTest, TheProfilePageListsOneCardAStatisticInEveryLayout) {
+    auto a = MakeDefinition("A", {T::Lifetime}), b = MakeDefinition("B", {T::Lifetime});
+    a->titleText = LocString(LocKey::TavoKey("REPORT_CARD_GAMES_WON"));
+    b->titleText = a->titleText;
+    a->profilePagePriority = 2, b->profilePagePriority = 1;
+    for (const ScreenShape& shape : kScreenShapes) {
+        SCOPED_TRACE(shape.name);
+        // The game manager's class-wide state starts again with each app.
+        if (&shape != &kScreenShapes[0]) {
+            TearDown();
+            SetUp();
+        }
+        Shape(shape);
+        Install({a, b});
+        auto* page = Make<TavoPlayerProfilePageController>("social/profile/ProfilePage");
+        ASSERT_TRUE(page);
+        const KivoLayout supported{shape.layout.device, -1, -1, -1};
+        page->Init(&shape.layout, &supported);
+        page->Init(Delegate<void()>::Unowned([] {}));
+        TavoPlayerProfilePageElements& layout = *page->currentlyDisplayedElement();
+        ASSERT_TRUE(layout.statisticsContainer && layout.statisticsResetNotice);
+        EXPECT_TRUE(layout.statisticsContainer->node().activeInHierarchy());
+        Node* cards = layout.statisticsResetNotice->parent();
+        std::vector<std::string> titles;
+        cards->ForEachChild([&](Node& child) {
+            if (auto* view = child.GetComponent<TavoReportCardStatisticView>())
+                titles.push_back(view->titleLabel->text());
+        });
+        EXPECT_EQ(titles, (std::vector<std::string>{"Games won", "Games won"}));
+        EXPECT_EQ(cards->children().back(), layout.statisticsResetNotice.get());
+    }
 }
 }  // namespace
