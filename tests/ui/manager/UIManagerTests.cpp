@@ -728,3 +728,57 @@ TEST_F(UIManagerTest, OnlyThePlainNewGoalsToastTakesATap) {
         Tick(1.0f);
     }
 }
+
+// The toolbar turned while it slides away, while hidden, while it slides back and while shown: a
+// hidden bar stays out of sight and a shown one stands at its landscape offset, its buttons live.
+TEST_F(UIManagerTest, TheToolbarTurnedAtAnyMomentOfItsSlideEndsOnOrOffTheScreen) {
+    ui->defs->defaultToolbarPath.setAssetPath("Assets/Resources/ui/menus/Toolbar.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->toolBar);
+    KivoToolbarController& bar = *ui->toolBar;
+    RectTransform* canvas = ui->node().transformAs<RectTransform>();
+    auto barTop = [&] {
+        RectTransform* container = bar.currentlyDisplayedElement()->toolbarContainerRect.get();
+        return container->GetWorldCorners()[1].y - canvas->GetWorldCorners()[0].y;
+    };
+    auto barBottom = [&] {
+        RectTransform* container = bar.currentlyDisplayedElement()->toolbarContainerRect.get();
+        return container->GetWorldCorners()[0].y - canvas->GetWorldCorners()[0].y;
+    };
+    enum Moment { SlidingAway, Hidden, SlidingBack, Shown };
+    for (Moment moment : {SlidingAway, Hidden, SlidingBack, Shown}) {
+        SCOPED_TRACE(int(moment));
+        Camera::SetScreenSize(720, 1280);
+        Tick(0.1f);
+        ui->SetToolbarShowing(true);
+        Tick(1.0f);
+        ASSERT_TRUE(bar.IsToolbarShowing());
+        if (moment != Shown) ui->SetToolbarShowing(false);
+        Tick(moment == SlidingAway ? 0.1f : 1.0f);
+        if (moment == SlidingBack) {
+            ui->SetToolbarShowing(true);
+            Tick(0.1f);
+        }
+        Camera::SetScreenSize(1280, 720);
+        Tick(1.5f);
+        const bool showing = moment == SlidingBack || moment == Shown;
+        EXPECT_EQ(bar.IsToolbarShowing(), showing);
+        EXPECT_EQ(bar.currentlyDisplayedElement()->layoutType().orientation, 2);
+        if (showing) {
+            EXPECT_NEAR(barBottom(), bar.GetOffsetForOrientation(LayoutOrientations::Landscape), 1.0f);
+            bool pressed = false;
+            bar.SetToolbarButtonCallback(KivoToolbarButtons::Help, Delegate<void()>::Unowned([&] { pressed = true; }));
+            bar.SetInteractionWithToolbarButton(KivoToolbarButtons::Help, true);
+            bar.currentlyDisplayedElement()->helpButton->Press();
+            EXPECT_TRUE(pressed);
+        } else {
+            // Out of sight: below the screen's edge, or put away altogether.
+            const bool away = !bar.currentlyDisplayedElement()->toolbarContainerRect->node().activeInHierarchy();
+            EXPECT_TRUE(away || barTop() <= 0.5f) << "the hidden bar shows " << barTop() << " units";
+            ui->SetToolbarShowing(true);
+            Tick(1.0f);
+            EXPECT_NEAR(barBottom(), bar.GetOffsetForOrientation(LayoutOrientations::Landscape), 1.0f)
+                << "brought back, it stands where it should";
+        }
+    }
+}
