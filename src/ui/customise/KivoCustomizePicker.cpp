@@ -306,10 +306,10 @@ void KivoCustomizePickerElements::LoadContentForType(CustomizationType type, con
             });
     }
 
-    if (type == CustomizationType::CardFace || type == CustomizationType::CardBack) {
-        // TODO(cardtable): KivoCardLayoutDefinition.matchWidthHeight = the cell size in screen pixels, so card
-        // art is prepared at the cell's size, once the card loader reads it.
-    }
+    // Card pictures are then picked at the size they are shown in a cell.
+    if (type == CustomizationType::CardFace || type == CustomizationType::CardBack)
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+            KivoCardLayoutDefinition::matchWidthHeight = ui->UIToScreenSpace(params.gridCellSize);
     if (optionsLayout) {
         optionsLayout->setCellSize(params.gridCellSize);
         optionsLayout->setSpacing(params.gridCellSpacing);

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -44,8 +45,10 @@ void KivoCustomizePreviewElements::LoadPreviewForChoices(const Shared<KivoBackgr
     bgPreview = background;
     UpdateBackground();
     if (cardFace) {
-        // TODO(cardtable): KivoCardLayoutDefinition.matchWidthHeight = the first card image's size in screen
-        // pixels, once the card loader reads it.
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        if (ui && !cardFaceImages.empty() && cardFaceImages[0])
+            if (auto* rect = cardFaceImages[0]->node().transformAs<RectTransform>())
+                KivoCardLayoutDefinition::matchWidthHeight = ui->UIToScreenSpace(rect->size());
         cardFacePreview = cardFace;
         const std::vector<std::string> names =
             cardFace->GetCustomizationUIAssetNames(static_cast<int>(_layoutType.orientation));
