@@ -1,5 +1,7 @@
 #include "leagues/ui/TavoLeaguesHubController.h"
 
+#include "cardtable/manager/TavoAvatarManager.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
@@ -25,6 +27,7 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardListView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubPlayerTierView.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -165,7 +168,14 @@ void TavoLeaguesHubElements::SetAllButtonsInteractable(bool interactable) {
 }
 
 void TavoLeaguesHubElements::HandleCloseButtonClicked(bool userPressedCloseButton) {
-    // TODO(social): unload the leagues avatar assets and update all avatars
+    // The participants' pictures go; the table's seats take theirs again.
+    TavoGameManager* game = TavoGameManager::tavoInstance();
+    auto* avatars = game ? game->GetSubManager<TavoAvatarManager>() : nullptr;
+    Ref<TavoAssetBundleAssetManager> assets = TavoAssetBundleAssetManager::instance();
+    if (TavoGameManager::tavoGameLogic() && avatars && assets) {
+        assets->UnloadAllLeaguesAvatarAssets();
+        avatars->UpdateAllAvatars();
+    }
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
         leagues->RefreshPointsAndRanks();
         leagues->RefreshIsPromoting();
