@@ -5,8 +5,10 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "game/app/CorvaneCustomizationOptions.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -14,6 +16,7 @@
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "platform/DesktopPlugins.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
 
 namespace {
 
@@ -116,6 +119,68 @@ TEST_F(SeatAvatarTest, OpponentsShowTheirBotsAvatarAndSeatsWithoutOneKeepTheirs)
     static_cast<CorvaneBotRules&>(*logic->players[3]->bot).uniqueId = 999;
     manager.RefreshAvatarForPlayer(*logic->players[3]);
     EXPECT_EQ(logic->players[3]->avatar(), Bot(103));
+}
+
+}  // namespace
+
+namespace {
+
+class BuiltAvatarTest : public SeatAvatarTest {
+  protected:
+    void SetUp() override {
+        SeatAvatarTest::SetUp();
+        logic->playCustomizationOptions = DataAsset::Load<CorvaneCustomizationOptions>("data/cards/CardCatalogue");
+        ASSERT_TRUE(manager.GetOnlineAvatarDefinitions());
+    }
+    static Shared<TavoOnlineAvatarData> Avatar(int base, int hair, int colour, int overlay, int hat) {
+        auto data = MakeShared<TavoOnlineAvatarData>();
+        data->baseId = base, data->hairstyleId = hair, data->hairColorId = colour, data->overlayId = overlay;
+        data->hatId = hat;
+        return data;
+    }
+    static std::vector<int> Ids(const TavoOnlineAvatarData& d) {
+        return {d.baseId, d.hairstyleId, d.hairColorId, d.overlayId, d.hatId};
+    }
+};
+
+TEST_F(BuiltAvatarTest, TheBuiltAvatarIsSavedAndOnlyOneWhosePartsExistComesBack) {
+    KivoDictionaryStorage empty;
+    manager.LoadMyData(empty);
+    ASSERT_TRUE(manager.GetUsersOnlineAvatarData());
+    EXPECT_EQ(Ids(*manager.GetUsersOnlineAvatarData()), (std::vector<int>{-1, -1, -1, -1, -1}));
+
+    manager.SetUsersOnlineAvatarData(Avatar(3, 104, 206, 303, 2001));
+    KivoDictionaryStorage store;
+    manager.SaveMyData(store);
+    M loaded;
+    loaded.LoadMyData(store);
+    EXPECT_EQ(Ids(*loaded.GetUsersOnlineAvatarData()), (std::vector<int>{3, 104, 206, 303, 2001}));
+
+    for (const auto& broken : {Avatar(9999, 104, 206, 303, -1)->ToString(), std::string("not an avatar")}) {
+        store.SetString(M::USERS_ONLINE_AVATAR_KEY, broken);
+        M dropped;
+        dropped.LoadMyData(store);
+        EXPECT_EQ(Ids(*dropped.GetUsersOnlineAvatarData()), (std::vector<int>{-1, -1, -1, -1, -1})) << broken;
+    }
+}
+
+TEST_F(BuiltAvatarTest, TheSamePartsChangeNothingAndWithoutABuilderTheCallerHearsItClosed) {
+    auto first = Avatar(3, 104, 206, 303, -1);
+    manager.SetUsersOnlineAvatarData(first);
+    manager.SetUsersOnlineAvatarData(Avatar(3, 104, 206, 303, -1));
+    EXPECT_EQ(manager.GetUsersOnlineAvatarData(), first);
+
+    // The builder's template comes with online play, which this game lacks.
+    int dismissed = 0;
+    manager.ShowOnlineAvatarSelectorView(
+        {}, [&] { ++dismissed; }, nullptr, true);
+    EXPECT_EQ(dismissed, 1);
+    EXPECT_TRUE(manager.needsToSelectOnlineAvatar);
+    EXPECT_TRUE(manager.NeedsToCreateOnlineAvatarAfterFTUE([] { FAIL() << "the builder was still needed"; }));
+    manager.needsToSelectOnlineAvatar = false;
+    int completed = 0;
+    EXPECT_FALSE(manager.NeedsToCreateOnlineAvatarAfterFTUE([&] { ++completed; }));
+    EXPECT_EQ(completed, 1);
 }
 
 }  // namespace
