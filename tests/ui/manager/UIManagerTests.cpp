@@ -782,3 +782,49 @@ TEST_F(UIManagerTest, TheToolbarTurnedAtAnyMomentOfItsSlideEndsOnOrOffTheScreen)
         }
     }
 }
+
+// The header turned while it slides away, while hidden, while it slides back and while shown: hidden,
+// it is wholly above the screen's top; shown, it stands against it and its settings button answers.
+TEST_F(UIManagerTest, TheHeaderTurnedAtAnyMomentOfItsSlideEndsOnOrOffTheScreen) {
+    ui->defs->defaultHeaderPath.setAssetPath("Assets/Resources/ui/menus/Header.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->inGameHeader);
+    KivoHeaderController& header = *ui->inGameHeader;
+    RectTransform* canvas = ui->node().transformAs<RectTransform>();
+    auto container = [&] {
+        return header.currentlyDisplayedElement()->headerToggleContainer->node().transformAs<RectTransform>();
+    };
+    auto belowTop = [&](int corner) {
+        return canvas->GetWorldCorners()[1].y - container()->GetWorldCorners()[size_t(corner)].y;
+    };
+    int pressed = 0;
+    header.SetSettingsButtonCallback(Delegate<void()>::Unowned([&] { ++pressed; }));
+    enum Moment { SlidingAway, Hidden, SlidingBack, Shown };
+    for (Moment moment : {SlidingAway, Hidden, SlidingBack, Shown}) {
+        SCOPED_TRACE(int(moment));
+        Camera::SetScreenSize(720, 1280);
+        Tick(0.1f);
+        header.SetHeaderVisibility(true, false, {});
+        Tick(0.5f);
+        if (moment != Shown) header.SetHeaderVisibility(false, true, {});
+        Tick(moment == SlidingAway ? 0.1f : 1.0f);
+        if (moment == SlidingBack) {
+            header.SetHeaderVisibility(true, true, {});
+            Tick(0.1f);
+        }
+        Camera::SetScreenSize(1280, 720);
+        Tick(1.0f);
+        KivoHeaderElements* shown = header.currentlyDisplayedElement();
+        ASSERT_EQ(shown->layoutType().orientation, 2);
+        const bool showing = moment == SlidingBack || moment == Shown;
+        EXPECT_EQ(shown->IsHeaderContainerShowing(), showing);
+        if (showing) {
+            EXPECT_NEAR(belowTop(1), 0, 1.0f) << "its top edge lies on the screen's";
+            const int before = pressed;
+            header.GetSettingsButton()->Press();
+            EXPECT_EQ(pressed, before + 1);
+        } else {
+            EXPECT_LE(belowTop(0), 0.5f) << "the hidden header shows " << belowTop(0) << " units";
+        }
+    }
+}
