@@ -121,6 +121,35 @@ TEST_F(CardLoaderTest, ShippedArtMakesAValidAtlas) {
     KivoCardLoader::optInInvalidAtlasDetection = false;
 }
 
+// Every shipped face holds all 52 cards and the trump-marked nine to ace of each suit, at the size
+// of a card in a hand; the atlases are kept in build/pictures/card_faces_<id>.png to be looked at.
+TEST_F(CardLoaderTest, EveryShippedFaceHoldsAllCardsAndTheTrumpFaces) {
+    const auto& faces = options->GetCustomizationCardFaces();
+    ASSERT_GE(faces.size(), 3u);
+    fs::create_directories(SourcePath("build/pictures"));
+    for (const auto& f : faces) {
+        ASSERT_TRUE(f);
+        auto logic = MakeLogic();
+        logic->Configure(f.get(), back.get(), shadow.get(), nullptr, nullptr);
+        const auto& atlas = logic->cardAtlas;
+        for (auto suit :
+             {KivoCard::Suit::Spades, KivoCard::Suit::Diamonds, KivoCard::Suit::Clubs, KivoCard::Suit::Hearts}) {
+            for (int rank = 1; rank <= 13; ++rank) {
+                const auto r = KivoCard::Rank(rank);
+                const std::string name = KivoCardLoaderLogic::FormatCardFaceName(suit, r, f->resourceName);
+                ASSERT_TRUE(atlas.ContainsSprite(name)) << f->UniqueId() << " " << name;
+                if (rank == 1 || rank >= 9)
+                    EXPECT_TRUE(atlas.ContainsSprite(name + "_T")) << f->UniqueId() << " " << name;
+            }
+        }
+        const fs::path picture = temp / "CardAtlas.png";
+        ASSERT_TRUE(fs::exists(picture));
+        fs::copy_file(picture, SourcePath("build/pictures/card_faces_" + std::to_string(f->UniqueId()) + ".png"),
+                      fs::copy_options::overwrite_existing);
+        KivoCardAtlasLoaderLogic::DeleteAllSaveFiles();
+    }
+}
+
 TEST_F(CardLoaderTest, ValidityAndRetries) {
     auto logic = MakeLogic();
     {
