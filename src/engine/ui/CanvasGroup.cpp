@@ -39,42 +39,41 @@ void CanvasGroup::Changed() {
 void CanvasGroup::OnEnabled() { Changed(); }
 void CanvasGroup::OnDisabled() { Changed(); }
 
-float CanvasGroup::EffectiveAlpha(const Node* node) {
-    float a = 1;
+namespace {
+// Calls fn(group) for each enabled group of the node and of its parents, nearest first, up to the
+// node whose group ignores its parents; answers false as soon as fn does. Asked for every control
+// every frame, so it walks the lists in place rather than collecting them.
+template <class F>
+bool WalkGroups(const Node* node, F&& fn) {
     for (const Node* n = node; n; n = n->parent()) {
-        bool stop = false;
-        for (auto* g : n->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            a *= g->alpha_;
+        bool stop = false, go = true;
+        n->ForEachComponent([&](Component& c) {
+            if (!go) return;
+            auto* g = CastComponent<CanvasGroup>(&c);
+            if (!g || !g->isActiveAndEnabled()) return;
+            go = fn(*g);
             stop = stop || g->ignoreParentGroups;
-        }
+        });
+        if (!go) return false;
         if (stop) break;
     }
+    return true;
+}
+}  // namespace
+
+float CanvasGroup::EffectiveAlpha(const Node* node) {
+    float a = 1;
+    WalkGroups(node, [&a](const CanvasGroup& g) {
+        a *= g.alpha_;
+        return true;
+    });
     return a;
 }
 
 bool CanvasGroup::IsInteractable(const Node* node) {
-    for (const Node* n = node; n; n = n->parent()) {
-        bool stop = false;
-        for (auto* g : n->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            if (!g->interactable_) return false;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
-    }
-    return true;
+    return WalkGroups(node, [](const CanvasGroup& g) { return g.interactable_; });
 }
 
 bool CanvasGroup::BlocksRaycasts(const Node* node) {
-    for (const Node* n = node; n; n = n->parent()) {
-        bool stop = false;
-        for (auto* g : n->GetComponents<CanvasGroup>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            if (!g->blocksRaycasts_) return false;
-            stop = stop || g->ignoreParentGroups;
-        }
-        if (stop) break;
-    }
-    return true;
+    return WalkGroups(node, [](const CanvasGroup& g) { return g.blocksRaycasts_; });
 }
