@@ -164,6 +164,10 @@ void CorvaneUIManager::DoFirstUpdate() {
         if (auto found = SpriteSheet::FromFolder(std::string("art/cards/sprites/") + sheet, sheet);
             found && !found->sprites().empty())
             SpriteSheet::Register(found);
+    // Text that names no sheet, such as the suit symbols of the hints, takes the plain suits.
+    if (auto suits = SpriteSheet::FromFolder("art/cards/sprites/Default", std::string(SpriteSheet::kDefaultName));
+        suits && !suits->sprites().empty())
+        SpriteSheet::Register(suits);
     Node* group = backgroundUIGroup ? &backgroundUIGroup->node() : nullptr;
     if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::corvaneTeamScoreBoxController); !path.empty())
         teamScoreBoxController =
