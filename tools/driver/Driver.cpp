@@ -3,6 +3,7 @@
 #include "DriveCelebrations.h"
 #include "DriveGoals.h"
 #include "DriveLeagues.h"
+#include "DriveLooks.h"
 #include "DriveScreen.h"
 #include "DriveSeasons.h"
 #include "DriveShow.h"
@@ -218,6 +219,10 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "leagues") return Leagues(r);
     if (n == "goals") return Goals(c.args.empty() ? std::string() : c.args[0], r);
     if (n == "streak") return Streak(r);
+    if (n == "looks") {
+        std::string error;
+        return DriveLooks::Read(r.json, error) || r.Fail(error);
+    }
     if (n == "opponent") {
         std::string error;
         return DriveSpecialOpponent::Read(r.json, error) || r.Fail(error);
