@@ -1,7 +1,8 @@
-// The user's own photo as the table background, the way a player goes: the add-photo tile, a file
-// dropped on the window, the photo moved with the mouse and zoomed with the wheel, accepted. Files
-// that are not pictures, damaged or far too large then fail without touching the photo in use, and
-// the user's own files are never changed.
+// Customisation the way a player goes, through the driver: the looks of the table, the portraits,
+// the name and the emotes chosen in their screens and found again after a restart; the user's own
+// photo dropped on the window, moved with the mouse and zoomed with the wheel, becoming the
+// background, while files that are not pictures, damaged or far too large fail without touching the
+// photo in use, and the user's own files are never changed.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -46,10 +47,10 @@ std::string HugePng() {
     return std::string("\x89PNG\r\n\x1a\n", 8) + ihdr + Chunk("IEND", "");
 }
 
-class PhotoWalk : public ::testing::Test {
+class CustomisationWalk : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-photo-walk-" + std::to_string(::getpid()));
+        dir = fs::temp_directory_path() / ("corvane-customisation-walk-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "mine");
@@ -94,7 +95,7 @@ std::string DropOnTheAddPhotoTile(const fs::path& file) {
     return "tap \"Table background\"\nwait 2\ntap CustomizeView_1\nwait 2\ndrop " + file.string() + "\nwait 3\nui\n";
 }
 
-TEST_F(PhotoWalk, AFramedPhotoBecomesTheBackgroundAndBadFilesLeaveIt) {
+TEST_F(CustomisationWalk, AFramedPhotoBecomesTheBackgroundAndBadFilesLeaveIt) {
     const fs::path photo = dir / "mine" / "holiday.png";
     fs::copy_file(CORVANE_SOURCE_DIR "/build/content/art/ui/customise/sample_photo.png", photo);
     const fs::path notes = dir / "mine" / "notes.png", damaged = dir / "mine" / "damaged.png",
@@ -138,5 +139,35 @@ TEST_F(PhotoWalk, AFramedPhotoBecomesTheBackgroundAndBadFilesLeaveIt) {
     std::vector<std::string> after;
     for (const fs::path& f : {photo, notes, damaged, huge}) after.push_back(ReadFile(f));
     EXPECT_EQ(after, originals) << "the user's own files are never changed";
+}
+TEST_F(CustomisationWalk, EveryChoiceIsPreviewedOrConfirmedAndFoundAgainAfterARestart) {
+    auto before = Drive(
+        "wait 5\npages\nwait 8\nlooks\ntap settings\nwait 2\n"
+        // The card face, back and background, each through its preview.
+        "tap \"Card faces\"\nwait 2\ntap CustomizeRowButton_2\nwait 2\nui\ntap \"Accept\"\nwait 2\n"
+        "tap \"Card backs\"\nwait 2\ntap CustomizeView_3\nwait 2\ntap \"Accept\"\nwait 2\n"
+        "tap \"Table background\"\nwait 2\ntap CustomizeView_9\nwait 2\ntap \"Accept\"\nwait 2\n"
+        // The portrait and the name.
+        "tap \"Portraits\"\nwait 2\ntap 466,456\nwait 1\ntap edit\nwait 1\ntap input\nkey End\nkey Backspace 3\n"
+        "type Robin\ntap \"OK\"\nwait 1\ntap \"Done\"\nwait 1\n"
+        // The first emote of the menu swapped for another.
+        "tap \"Emotes\"\nwait 2\ntap 57,157\nwait 1\ntap 147,548\nwait 1\ntap \"Save\"\nwait 2\ntap \"Done\"\nwait 2\n"
+        // The partner, in the team picker that a new game offers after some games.
+        "show teamAvatarPicker\nwait 2\ntap partner\nwait 2\ntap 466,456\nwait 1\ntap \"Done\"\nwait 2\n"
+        "tap \"Done\"\nwait 3\nlooks\nrestart\nwait 8\nlooks\nerrors\n");
+    for (const json& a : before) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    std::vector<json> looks;
+    for (const json& a : before)
+        if (a["cmd"] == "looks") looks.push_back(a);
+    ASSERT_EQ(looks.size(), 3u);
+    auto preview = std::find_if(before.begin(), before.end(), [](const json& a) { return a["cmd"] == "ui"; });
+    ASSERT_NE(preview, before.end());
+    EXPECT_TRUE(Has(Views(*preview), "KivoCustomizePreviewController")) << "a tapped option is previewed first";
+    for (const char* key : {"background", "cardFace", "cardBack", "name", "avatar", "partnerAvatar", "emotes"})
+        EXPECT_NE(looks[1][key], looks[0][key]) << key << " was not changed";
+    EXPECT_EQ(looks[1]["name"], "Robin");
+    for (const char* key : {"background", "cardFace", "cardBack", "name", "avatar", "partnerAvatar", "emotes"})
+        EXPECT_EQ(looks[2][key], looks[1][key]) << key << " was lost at the restart";
+    EXPECT_TRUE(before.back()["errors"].empty()) << before.back().dump();
 }
 }  // namespace
