@@ -83,6 +83,7 @@ struct ContentServer {
 
     ContentServer() {
         server = std::make_unique<LoopbackServer>([this](httplib::Server& s) {
+            s.set_keep_alive_max_count(1);
             s.Get(R"(/dlc/.*)", [this](const httplib::Request& req, httplib::Response& res) {
                 std::lock_guard lock(mutex);
                 std::string text;
