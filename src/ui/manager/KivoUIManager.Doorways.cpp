@@ -255,12 +255,11 @@ void KivoUIManager::DismissLegalSettings() {
 
 namespace {
 
-constexpr LocKey::Kivo DataRightsKey(uint32_t value) { return LocKey::Kivo(static_cast<int32_t>(value)); }
-constexpr LocKey::Kivo DATA_HEADER = DataRightsKey(0x14323FEF);
-constexpr LocKey::Kivo DATA_PORTABILITY = DataRightsKey(0xD810947C);
-constexpr LocKey::Kivo DATA_DELETE = DataRightsKey(0xD50562C9);
-constexpr LocKey::Kivo DATA_CALIFORNIA = DataRightsKey(0x3FAA117D);
-constexpr LocKey::Kivo DATA_REVOCATION = DataRightsKey(0xDE838DC7);
+constexpr LocKey::Kivo DATA_HEADER = LocKey::KivoKey("GDPR_SETTINGS_DATA");
+constexpr LocKey::Kivo DATA_PORTABILITY = LocKey::KivoKey("GDPR_SETTINGS_PORTABILITY");
+constexpr LocKey::Kivo DATA_DELETE = LocKey::KivoKey("GDPR_SETTINGS_RTBF");
+constexpr LocKey::Kivo DATA_CALIFORNIA = LocKey::KivoKey("CCPA_CALIFORNIA_RIGHTS_TITLE");
+constexpr LocKey::Kivo DATA_REVOCATION = LocKey::KivoKey("GDPR_SETTINGS_REVOKE_CONSENT_TITLE");
 
 Shared<KivoListViewEntryModelBase> DataRightsLink(const char* id, LocKey::Kivo key,
                                                   void (KivoUserDataRightsManager::*start)()) {
