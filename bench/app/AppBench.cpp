@@ -4,6 +4,7 @@
 // memory (200 MB). Each start is a new process; this program runs itself for the starts that are
 // timed from inside.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,6 +21,14 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+/// CPU seconds of this process so far, all its threads (the GL rasteriser's too).
+double ProcessCpuSeconds() {
+    rusage r{};
+    ::getrusage(RUSAGE_SELF, &r);
+    auto secs = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return secs(r.ru_utime) + secs(r.ru_stime);
+}
 
 double MonotonicSeconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -82,6 +91,8 @@ void CopyFolder(const fs::path& from, const fs::path& to) {
 /// moment its answer names, and the seconds to its first picture.
 struct Start {
     double seconds = -1, firstPicture = -1;
+    // CPU seconds the start had used by then: under a loaded machine the steadier figure.
+    double cpu = -1, firstPictureCpu = -1;
 };
 
 Start TimedStart(const std::string& mode, const fs::path& data) {
@@ -91,10 +102,13 @@ Start TimedStart(const std::string& mode, const fs::path& data) {
     bench::Child child({g_self, "--child", mode, data.string()}, env);
     std::string line;
     Start s;
-    double picture = 0, moment = 0;
-    if (child.ReadLine(line, 120) && std::sscanf(line.c_str(), "%lf %lf", &picture, &moment) == 2) {
+    double picture = 0, moment = 0, pictureCpu = 0, momentCpu = 0;
+    if (child.ReadLine(line, 120) &&
+        std::sscanf(line.c_str(), "%lf %lf %lf %lf", &picture, &moment, &pictureCpu, &momentCpu) == 4) {
         s.firstPicture = picture - t0;
         s.seconds = moment - t0;
+        s.firstPictureCpu = pictureCpu;
+        s.cpu = momentCpu;
     }
     child.Kill();
     return s;
@@ -108,7 +122,7 @@ void Report(benchmark::State& state, const std::vector<double>& values, const ch
 
 /// A first launch on a fresh install (consent not yet given), to its first picture.
 void FirstPicture(benchmark::State& state) {
-    std::vector<double> seconds;
+    std::vector<double> seconds, cpu;
     for (auto _ : state) {
         bench::Folder data("first-picture");
         Start s = TimedStart("first-picture", data.path);
@@ -117,8 +131,10 @@ void FirstPicture(benchmark::State& state) {
             return;
         }
         seconds.push_back(s.seconds);
+        cpu.push_back(s.cpu);
     }
     Report(state, seconds, "seconds");
+    Report(state, cpu, "cpuSeconds");
     state.counters["xvfb"] = Display::shared().xvfb;
 }
 
@@ -131,7 +147,7 @@ void ResumedTableTakesInput(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<double> seconds, pictures;
+    std::vector<double> seconds, pictures, cpu;
     for (auto _ : state) {
         bench::Folder data("resume");
         CopyFolder(saved, data.path);
@@ -142,8 +158,10 @@ void ResumedTableTakesInput(benchmark::State& state) {
         }
         seconds.push_back(s.seconds);
         pictures.push_back(s.firstPicture);
+        cpu.push_back(s.cpu);
     }
     Report(state, seconds, "seconds");
+    Report(state, cpu, "cpuSeconds");
     Report(state, pictures, "firstPictureSeconds");
     state.counters["xvfb"] = Display::shared().xvfb;
 }
@@ -199,17 +217,17 @@ int RunUntil(const fs::path& data, bool consented, Done done) {
         return 1;
     }
     auto& loop = EngineLoop::instance();
-    double last = app.host.realtime(), picture = -1;
+    double last = app.host.realtime(), picture = -1, pictureCpu = -1;
     for (double until = last + 60; app.host.PumpEvents() && app.host.realtime() < until;) {
         double now = app.host.realtime();
         bool drawn = loop.Tick(now - last);
         last = now;
         if (drawn) {
             app.host.Present();
-            if (picture < 0) picture = MonotonicSeconds();
+            if (picture < 0) picture = MonotonicSeconds(), pictureCpu = ProcessCpuSeconds();
         }
         if (picture >= 0 && done()) {
-            std::printf("%.6f %.6f\n", picture, MonotonicSeconds());
+            std::printf("%.6f %.6f %.6f %.6f\n", picture, MonotonicSeconds(), pictureCpu, ProcessCpuSeconds());
             std::fflush(stdout);
             // The parent ends this process; nothing of a teardown is timed.
             std::_Exit(0);

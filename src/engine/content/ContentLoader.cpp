@@ -124,11 +124,20 @@ std::vector<std::string> AllXmlFiles(std::vector<std::string>* relOut = nullptr)
     for (auto& root : Resources::roots()) {
         std::error_code ec;
         if (!fs::is_directory(root, ec)) continue;
+        const std::string base = fs::path(root).generic_string();
         for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
              it.increment(ec)) {
             if (!it->is_regular_file(ec) || it->path().extension() != ".xml") continue;
-            std::string rel = fs::relative(it->path(), root, ec).generic_string();
-            found.emplace(rel, it->path().generic_string());
+            // The walk's paths are the root's own text and then the path below it: cutting the
+            // root off spares the start a canonical path (several system calls) per file.
+            std::string file = it->path().generic_string(), rel;
+            if (file.size() > base.size() && file.compare(0, base.size(), base) == 0) {
+                rel = file.substr(base.size());
+                if (!rel.empty() && rel.front() == '/') rel.erase(0, 1);
+            } else {
+                rel = fs::relative(it->path(), root, ec).generic_string();
+            }
+            found.emplace(rel, std::move(file));
         }
     }
     std::vector<std::string> out;
