@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "cardtable/logic/TavoDealDataAsset.h"
+#include "cardtable/ui/TavoIBotDefinition.h"
 #include "core/logging/KivoLogger.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -108,9 +109,9 @@ std::vector<Shared<TavoIBotDefinition>> TavoLeaguesManager::GetLeaguesFTUEBotDef
 }
 
 std::vector<int> TavoLeaguesManager::GetLeaguesFTUEBotUniqueIds() {
-    // TODO(cardtable): each TavoIBotDefinition's GetUniqueId, once the interface declares it; the game's
-    // ladder reads its own deal type meanwhile
-    return {};
+    std::vector<int> ids;
+    for (const auto& bot : GetLeaguesFTUEBotDefinitions()) ids.push_back(bot ? bot->GetUniqueId() : 0);
+    return ids;
 }
 
 // ---- the next game's players
