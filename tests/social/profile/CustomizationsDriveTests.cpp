@@ -1,0 +1,92 @@
+// The profile's customisations in the running app: the profile page's avatar opens them in place
+// of the profile, a chosen portrait is saved, and closing brings the profile back.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+fs::path DriverPath() {
+    std::array<char, 4096> exe{};
+    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
+    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
+}
+
+class CustomizationsDriveTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-customizations-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        std::ofstream(dir / "settings.json") << R"({"remoteConfig": {"player_profile_screen_viewable": true}})";
+        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<json> Drive(const std::string& script) {
+        std::ofstream(dir / "script.txt") << "wait 5\npages\n" << script << "errors\n";
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
+                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                          "/build/content' --window 540x960 --settings '" +
+                          (dir / "settings.json").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
+        std::string raw;
+        FILE* pipe = ::popen(cmd.c_str(), "r");
+        std::array<char, 4096> buf{};
+        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+        if (pipe) ::pclose(pipe);
+        std::vector<json> answers;
+        std::istringstream lines(raw);
+        std::string line;
+        while (std::getline(lines, line))
+            if (!line.empty() && line[0] == '{') answers.push_back(json::parse(line));
+        return answers;
+    }
+    static bool Shows(const json& ui, const std::string& view) {
+        for (const auto& v : ui["views"])
+            if (v == view) return true;
+        return false;
+    }
+    static bool ShowsText(const json& ui, const std::string& text) {
+        for (const auto& t : ui["texts"])
+            if (t["text"] == text) return true;
+        return false;
+    }
+    fs::path dir;
+};
+
+TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingBringsItBack) {
+    auto answers = Drive(
+        "show profile\nwait 1\n"
+        "tap avatarButton\nwait 1\nui\n"
+        "tap \"Emotes\"\nwait 1\nui\n"
+        "tap \"My avatar\"\nwait 1\ntap Avatar_5\nwait 0.3\ntap \"Save\"\nwait 0.3\n"
+        "tap close\nwait 1.5\nui\n");
+    ASSERT_FALSE(answers.empty());
+    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+    EXPECT_TRUE(answers.back()["errors"].empty()) << answers.back().dump();
+    std::vector<json> uis;
+    for (const json& a : answers)
+        if (a["cmd"] == "ui") uis.push_back(a);
+    ASSERT_EQ(uis.size(), 3u);
+    EXPECT_TRUE(Shows(uis[0], "TavoPlayerProfileCustomizationsPageController"));
+    EXPECT_FALSE(Shows(uis[0], "TavoPlayerProfilePageController"));
+    EXPECT_TRUE(ShowsText(uis[0], "Pick your portrait"));
+    // The emotes tab shows the emote menu's slots, numbered from 1.
+    EXPECT_TRUE(ShowsText(uis[1], "In your emote menu"));
+    EXPECT_TRUE(ShowsText(uis[1], "1"));
+    EXPECT_FALSE(Shows(uis[2], "TavoPlayerProfileCustomizationsPageController"));
+    EXPECT_TRUE(Shows(uis[2], "TavoPlayerProfilePageController"));
+}
+
+}  // namespace
