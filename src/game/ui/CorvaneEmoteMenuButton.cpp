@@ -1,0 +1,5 @@
+#include "game/ui/CorvaneEmoteMenuButton.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(CorvaneEmoteMenuButton) {}
