@@ -3,7 +3,7 @@
 folder, and checks that nothing it had saved is lost: the restart logs no error (a damaged save
 would), and the counters that only grow (experience, goals won, statistics) never go back.
 
-Usage: killtest.py BUILD_DIR [--kills N] [--seed S] [--max-wait SECONDS]"""
+Usage: killtest.py BUILD_DIR [--kills N] [--seed S] [--max-wait SECONDS] [--content DIR] [--baked DIR]"""
 import argparse
 import json
 import os
@@ -54,10 +54,13 @@ def main():
     parser.add_argument("--kills", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--max-wait", type=float, default=8.0)
+    parser.add_argument("--content", help="the content folder (default: this tree's)")
+    parser.add_argument("--baked", help="the baked art and sounds (default: this tree's)")
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     drive = os.path.join(args.build, "corvane-drive")
-    where = ["--content", os.path.join(root, "content"), "--baked", os.path.join(root, "build", "content")]
+    where = ["--content", args.content or os.path.join(root, "content"),
+             "--baked", args.baked or os.path.join(root, "build", "content")]
     rng = random.Random(args.seed)
     data = tempfile.mkdtemp(prefix="corvane-kill-")
     best = {}
