@@ -159,6 +159,10 @@ def figures(samples, key):
     return f"{values[0]:.0f} -> {values[-1]:.0f} (top {max(values):.0f})" if values else "none"
 
 
+def curve(samples, key):
+    return " ".join(f"{s[key]:.0f}" for s in samples if s[key] is not None)
+
+
 def main():
     p = argparse.ArgumentParser()
     p.add_argument("build", nargs="?", default="build/asan")
@@ -180,7 +184,7 @@ def main():
             total += steps
             state = "ok" if not problems else "FAILED"
             print(f"seed {seed}: {state}, {steps} steps, nodes {figures(samples, 'nodes')}, "
-                  f"memory MB {figures(samples, 'rss')}", flush=True)
+                  f"memory MB {figures(samples, 'rss')}; every {CHUNK} steps: {curve(samples, 'rss')}", flush=True)
             for problem in problems:
                 print("  " + problem.replace("\n", "\n  "))
             failed += bool(problems)
