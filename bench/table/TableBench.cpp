@@ -78,6 +78,29 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
 void TableFrameWhileTheUserIsAwaited(benchmark::State& state) { DrawnFrames(state, false); }
 void TableFrameWithEveryCanvasRebuilt(benchmark::State& state) { DrawnFrames(state, true); }
 
+/// Frames at the table as the game runs them while the user thinks: drawn only when something
+/// changed. Their share drawn and their CPU time are what idling costs.
+void TableFrameWhileNothingMoves(benchmark::State& state) {
+    Table table;
+    std::string error;
+    if (!table.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    auto& loop = EngineLoop::instance();
+    const uint64_t drawnBefore = loop.framesDrawn();
+    std::vector<double> cpu;
+    for (auto _ : state) {
+        table.clock->AdvanceSeconds(kFrame);
+        loop.Tick(kFrame);
+        cpu.push_back(loop.lastFrameMs() + Graphics::glMillisecondsLastFrame());
+    }
+    double sum = 0;
+    for (double v : cpu) sum += v;
+    state.counters["drawnShare"] = cpu.empty() ? 0 : double(loop.framesDrawn() - drawnBefore) / double(cpu.size());
+    state.counters["msMean"] = cpu.empty() ? 0 : sum / double(cpu.size());
+}
+
 /// The game's own save at the table (every manager's data, the text, its cipher and the atomic
 /// file chain), with the data folder in memory when the machine has one, so that the sync to disk
 /// costs nothing and the figure is the save's own work.
@@ -158,6 +181,8 @@ void WholeGameInTheDriver(benchmark::State& state) {
     state.counters["wallSecondsPerGame"] = runs ? seconds / runs : 0;
     state.counters["cpuSecondsPerGame"] = runs ? cpuSeconds / runs : 0;
     state.counters["rounds"] = rounds;
+    // A seed's game grows or shrinks with the rules and the bots; a round's cost is comparable.
+    state.counters["cpuSecondsPerRound"] = runs && rounds ? cpuSeconds / runs / rounds : 0;
     state.counters["peakMB"] = peakMB;
 }
 
@@ -165,6 +190,7 @@ void WholeGameInTheDriver(benchmark::State& state) {
 
 BENCHMARK(TableFrameWhileTheUserIsAwaited)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(TableFrameWithEveryCanvasRebuilt)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableFrameWhileNothingMoves)->Iterations(600)->Unit(benchmark::kMillisecond);
 BENCHMARK(SaveAtTheTable)->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(WholeGameInTheDriver)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK_MAIN();
