@@ -30,9 +30,7 @@ double ProcessCpuSeconds() {
     return secs(r.ru_utime) + secs(r.ru_stime);
 }
 
-double MonotonicSeconds() {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+double MonotonicSeconds() { return bench::SteadySeconds(); }
 
 std::string g_self;
 
@@ -93,6 +91,8 @@ struct Start {
     double seconds = -1, firstPicture = -1;
     // CPU seconds the start had used by then: under a loaded machine the steadier figure.
     double cpu = -1, firstPictureCpu = -1;
+    // Seconds to the window with its GL context, and to the app's start (its first scene loaded).
+    double hostUp = -1, appUp = -1;
 };
 
 Start TimedStart(const std::string& mode, const fs::path& data) {
@@ -102,9 +102,11 @@ Start TimedStart(const std::string& mode, const fs::path& data) {
     bench::Child child({g_self, "--child", mode, data.string()}, env);
     std::string line;
     Start s;
-    double picture = 0, moment = 0, pictureCpu = 0, momentCpu = 0;
-    if (child.ReadLine(line, 120) &&
-        std::sscanf(line.c_str(), "%lf %lf %lf %lf", &picture, &moment, &pictureCpu, &momentCpu) == 4) {
+    double picture = 0, moment = 0, pictureCpu = 0, momentCpu = 0, hostUp = 0, appUp = 0;
+    if (child.ReadLine(line, 120) && std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &picture, &moment,
+                                                 &pictureCpu, &momentCpu, &hostUp, &appUp) == 6) {
+        s.hostUp = hostUp - t0;
+        s.appUp = appUp - t0;
         s.firstPicture = picture - t0;
         s.seconds = moment - t0;
         s.firstPictureCpu = pictureCpu;
@@ -122,7 +124,7 @@ void Report(benchmark::State& state, const std::vector<double>& values, const ch
 
 /// A first launch on a fresh install (consent not yet given), to its first picture.
 void FirstPicture(benchmark::State& state) {
-    std::vector<double> seconds, cpu;
+    std::vector<double> seconds, cpu, host, app;
     for (auto _ : state) {
         bench::Folder data("first-picture");
         Start s = TimedStart("first-picture", data.path);
@@ -132,9 +134,13 @@ void FirstPicture(benchmark::State& state) {
         }
         seconds.push_back(s.seconds);
         cpu.push_back(s.cpu);
+        host.push_back(s.hostUp);
+        app.push_back(s.appUp);
     }
     Report(state, seconds, "seconds");
     Report(state, cpu, "cpuSeconds");
+    Report(state, host, "windowUpSeconds");
+    Report(state, app, "appStartedSeconds");
     state.counters["xvfb"] = Display::shared().xvfb;
 }
 
@@ -227,7 +233,8 @@ int RunUntil(const fs::path& data, bool consented, Done done) {
             if (picture < 0) picture = MonotonicSeconds(), pictureCpu = ProcessCpuSeconds();
         }
         if (picture >= 0 && done()) {
-            std::printf("%.6f %.6f %.6f %.6f\n", picture, MonotonicSeconds(), pictureCpu, ProcessCpuSeconds());
+            std::printf("%.6f %.6f %.6f %.6f %.6f %.6f\n", picture, MonotonicSeconds(), pictureCpu, ProcessCpuSeconds(),
+                        app.hostUp, app.appUp);
             std::fflush(stdout);
             // The parent ends this process; nothing of a teardown is timed.
             std::_Exit(0);

@@ -3,6 +3,7 @@
 #pragma once
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -50,6 +51,10 @@ struct Folder {
     Folder& operator=(const Folder&) = delete;
 };
 
+inline double SteadySeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 /// Records in `data` the consent that a player gave on an earlier launch, so that the app starts
 /// in the game, as the driver does.
 inline bool RecordConsent(const fs::path& data) {
@@ -66,6 +71,8 @@ struct App {
     Host host;
     std::shared_ptr<ManualClock> clock;
     bool started = false;
+    /// When the window (and its GL context) was up, and when the app had started, on the steady clock.
+    double hostUp = 0, appUp = 0;
 
     /// The driver's start of time, so that figures do not move with the calendar.
     static DateTime DefaultStart() { return DateTime(2026, 1, 31, 12, 0, 0, DateTimeKind::Utc); }
@@ -90,9 +97,11 @@ struct App {
             error = "no GL ES 3 context";
             return false;
         }
+        hostUp = SteadySeconds();
         Resources::SetRoots({CORVANE_SOURCE_DIR "/content", CORVANE_SOURCE_DIR "/build/content"});
         error = KivoApp::Start({});
         if (!error.empty()) return false;
+        appUp = SteadySeconds();
         started = true;
         return true;
     }
