@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentAudioHooks.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
@@ -68,7 +69,10 @@ void TavoSpecialOpponentAppearsElement::Populate(const Shared<TavoSpecialOpponen
                 KivoLocalization::Get(LocKey::TavoKey("SPECIAL_OPPONENT_POPUP_FIRST_BODY_ALT"), name, "{0}");
             once.TryUpdateTimer(*titleText, leave, now, format, false);
         }
-        bodyText->setText(manager ? manager->GetPopupBodyTextBasedOnSpecialOpponentRewards(definition) : std::string{});
+        const std::string body =
+            manager ? manager->GetPopupBodyTextBasedOnSpecialOpponentRewards(definition) : std::string{};
+        bodyText->setText(body);
+        FitPanelToBody(!body.empty());
     }
     if (closeButton) {
         if (closeButton->label)
@@ -78,6 +82,19 @@ void TavoSpecialOpponentAppearsElement::Populate(const Shared<TavoSpecialOpponen
                                               if (onCompletion) onCompletion();
                                           }});
     }
+}
+
+void TavoSpecialOpponentAppearsElement::FitPanelToBody(bool hasBody) {
+    RectTransform* body = bodyText ? bodyText->rectTransform() : nullptr;
+    auto* panel =
+        body ? dynamic_cast<RectTransform*>(body->node().parent() ? &body->node().parent()->transform() : nullptr)
+             : nullptr;
+    if (!panel) return;
+    if (fullPanelHeight_ < 0) fullPanelHeight_ = panel->rect().height;
+    bodyText->node().SetActive(hasBody);
+    // The panel is centred, so its top and bottom rows each move in by half the line.
+    panel->SetSizeWithCurrentAnchors(RectAxis::Vertical,
+                                     hasBody ? fullPanelHeight_ : fullPanelHeight_ - body->rect().height);
 }
 
 void TavoSpecialOpponentAppearsController::Populate(const Shared<TavoSpecialOpponentDefinition>& definition,

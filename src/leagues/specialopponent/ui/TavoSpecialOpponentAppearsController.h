@@ -24,6 +24,12 @@ class TavoSpecialOpponentAppearsElement : public KivoMultiLayoutElementBase {
     Ref<KivoTMPButton> closeButton;
 
     virtual void Populate(const Shared<TavoSpecialOpponentDefinition>& definition, Action onCompletion);
+
+  private:
+    /// Without a word about the rewards (an opponent not met yet) the body's line is left out and the
+    /// panel closes up over it; with one the panel keeps its height.
+    void FitPanelToBody(bool hasBody);
+    float fullPanelHeight_ = -1;
 };
 
 /// Announces the month's special opponent. Closes on its button or the back key, running the

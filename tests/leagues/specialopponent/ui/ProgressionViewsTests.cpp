@@ -245,6 +245,12 @@ TEST_P(SpecialOpponentViewsTest, TheNewOpponentPopupClosesOnceWhateverClosesIt) 
     auto& element = *popup->currentlyDisplayedElement();
     EXPECT_FALSE(element.titleText->text().empty());
     EXPECT_NE(element.headerLabel->text().find("March"), std::string::npos) << element.headerLabel->text();
+    // Not met yet, the opponent has no word about its rewards: the line is left out and the panel
+    // closes up over it instead of leaving a gap above the button.
+    EXPECT_FALSE(element.bodyText->node().activeSelf());
+    auto* panel = dynamic_cast<RectTransform*>(&element.bodyText->node().parent()->transform());
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->rect().height, 1600 - element.bodyText->rectTransform()->rect().height);
     Run(0.5f);
     popup->DoUpdate({});
     Shot("special_opponent_new");
