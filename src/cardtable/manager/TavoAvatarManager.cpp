@@ -1,6 +1,7 @@
 #include "cardtable/manager/TavoAvatarManager.h"
 
 #include "cardtable/cards/KivoResourceDefinition.h"
+#include "engine/base/StringUtil.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -9,6 +10,9 @@
 #include "social/avatars/TavoOnlineAvatarData.h"
 #include "social/avatars/TavoOnlineAvatarRenderer.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/localization/KivoLocalization.h"
 
 TavoAvatarManager::CachedOnlineAvatar::CachedOnlineAvatar() : renderer(std::make_unique<TavoOnlineAvatarRenderer>()) {}
 TavoAvatarManager::CachedOnlineAvatar::~CachedOnlineAvatar() = default;
@@ -147,4 +151,38 @@ TavoOnlineAvatarSelectorController* TavoAvatarManager::GetOrCreateAvatarSelector
     // TODO(online): a new TavoOnlineAvatarSelectorController from the online section of the layer's lazy-loading
     // definitions (onlineAvatarSelectorControllerPrefab), instantiated as a multi-layout view and not shown
     return nullptr;
+}
+
+// ---- nickname
+
+KivoMessageBoxController* TavoAvatarManager::ShowNicknameInputMessageBox(
+    const std::string& title, const std::string& mainText, const std::string& initialText,
+    std::function<void(const std::string&)> onSubmit) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return nullptr;
+    using Color = KivoMessageBoxController::ButtonColor;
+    box->SetTitle(title).SetMainText(mainText);
+    box->SetInputField(InputContentType::Standard, [box](const std::string& text) {
+        const bool blank = Str::Trim(text).empty();
+        box->SetInputErrorText(blank ? KivoLocalization::Get(LocKey::KivoKey("NO_TEXT_INVALID_ENTRY_MESSAGE")) : " ");
+        box->SetButton2Interactable(!blank);
+    });
+    box->SetInputFieldCharacterLimit(NICKNAME_MAX_CHARACTERS);
+    box->SetInputErrorText(" ");
+    box->SetInputFieldCustomValidation([](const std::string&, int, char32_t c) -> char32_t {
+        const bool allowed =
+            (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U' ';
+        return allowed ? c : 0;
+    });
+    box->SetInputFieldText(initialText, true);
+    box->SetButton1(KivoLocalization::Get(LocKey::KivoKey("CANCEL")), {}, Color::Red);
+    box->SetButton2(
+        KivoLocalization::Get(LocKey::KivoKey("OK")),
+        [box, onSubmit] {
+            if (onSubmit) onSubmit(box->GetInputFieldText());
+        },
+        Color::Blue);
+    ui->ShowMessageBox(box);
+    return box;
 }

@@ -11,6 +11,7 @@
 #include "engine/base/Shared.h"
 
 class KivoAvatarDefinition;
+class KivoMessageBoxController;
 class Sprite;
 class TavoOnlineAvatarData;
 class TavoOnlineAvatarDefinitions;
@@ -77,6 +78,12 @@ class TavoAvatarManager : public Lifetime, public TavoIAvatarManager, public Kiv
                                               std::function<void()> onSelectorDismissed,
                                               TavoOnlineAvatarSelectorController* existingSelector,
                                               bool showCloseButton) = 0;
+    static constexpr int NICKNAME_MAX_CHARACTERS = 16;
+    /// The box that edits the nickname: letters, digits and spaces, up to 16, never only blanks; a
+    /// submitted text goes to `onSubmit`. None without a UI manager.
+    virtual KivoMessageBoxController* ShowNicknameInputMessageBox(const std::string& title, const std::string& mainText,
+                                                                  const std::string& initialText,
+                                                                  std::function<void(const std::string&)> onSubmit);
     /// The given builder, else a new one made from the online screens' templates (not shown).
     TavoOnlineAvatarSelectorController* GetOrCreateAvatarSelectorController(
         TavoOnlineAvatarSelectorController* existingSelector);

@@ -104,38 +104,6 @@ void CorvaneAvatarManager::SetUsersCurrentName(const std::string& name) {
             user->participantDefinition->SetName(name);
 }
 
-KivoMessageBoxController* CorvaneAvatarManager::ShowNicknameInputMessageBox(
-    const std::string& title, const std::string& mainText, const std::string& initialText,
-    std::function<void(const std::string&)> onSubmit) {
-    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
-    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
-    if (!box) return nullptr;
-    using Color = KivoMessageBoxController::ButtonColor;
-    box->SetTitle(title).SetMainText(mainText);
-    box->SetInputField(InputContentType::Standard, [box](const std::string& text) {
-        const bool blank = Str::Trim(text).empty();
-        box->SetInputErrorText(blank ? KivoLocalization::Get(LocKey::KivoKey("NO_TEXT_INVALID_ENTRY_MESSAGE")) : " ");
-        box->SetButton2Interactable(!blank);
-    });
-    box->SetInputFieldCharacterLimit(NICKNAME_MAX_CHARACTERS);
-    box->SetInputErrorText(" ");
-    box->SetInputFieldCustomValidation([](const std::string&, int, char32_t c) -> char32_t {
-        const bool allowed =
-            (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U' ';
-        return allowed ? c : 0;
-    });
-    box->SetInputFieldText(initialText, true);
-    box->SetButton1(KivoLocalization::Get(LocKey::KivoKey("CANCEL")), {}, Color::Red);
-    box->SetButton2(
-        KivoLocalization::Get(LocKey::KivoKey("OK")),
-        [box, onSubmit] {
-            if (onSubmit) onSubmit(box->GetInputFieldText());
-        },
-        Color::Blue);
-    ui->ShowMessageBox(box);
-    return box;
-}
-
 void CorvaneAvatarManager::OnNicknameSubmitted(const std::string& text) {
     const std::string name(Str::Trim(text));
     if (name.empty()) return;

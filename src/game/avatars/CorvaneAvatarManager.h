@@ -77,11 +77,6 @@ class CorvaneAvatarManager : public TavoAvatarManager, public TavoIAvatarManager
     /// The avatar selector for the user or the partner.
     void ShowAvatarSelectorView(bool forPartner, std::function<void()> onNewAvatarSelected,
                                 std::function<void()> onSelectorDismissed);
-    static constexpr int NICKNAME_MAX_CHARACTERS = 16;
-    /// The box that edits the nickname: letters, digits and spaces, up to 16, never only blanks.
-    KivoMessageBoxController* ShowNicknameInputMessageBox(const std::string& title, const std::string& mainText,
-                                                          const std::string& initialText,
-                                                          std::function<void(const std::string&)> onSubmit);
     /// A nickname handed in from the box: blanks alone are ignored, the rest is trimmed and kept.
     void OnNicknameSubmitted(const std::string& text);
     int GetPartnersCurrAvatarId() const { return partnersCurrAvatarId; }

@@ -32,6 +32,8 @@
 namespace {
 constexpr LocKey::Kivo FALLBACK_TITLE{int32_t(0x4C2BAB9Bu)};
 constexpr LocKey::Tavo BEEN_PLAYING_SINCE{int32_t(0x3887B8CDu)};
+constexpr LocKey::Kivo NICKNAME_TITLE{int32_t(0xC9566D38u)};
+constexpr LocKey::Game NICKNAME_BODY{int32_t(0xBA3AADC4u)};
 
 KivoProgressionManager* Progression() {
     if (!KivoProgressionManager::IsInitialized() || !KivoProgressionManager::IsProgressionEnabled()) return nullptr;
@@ -260,9 +262,13 @@ void TavoPlayerProfilePageElements::OnDonePressed() {
 }
 
 void TavoPlayerProfilePageElements::OnEditNamePressed() {
-    if (!Avatars()) return;
-    // TODO(cardtable): TavoAvatarManager::ShowNicknameInputMessageBox (title Kivo 0xC9566D38, body Game 0xBA3AADC4,
-    // the current name), its answer to OnNicknameSubmitted, once the card-game layer's avatar manager offers it
+    TavoAvatarManager* avatars = Avatars();
+    if (!avatars) return;
+    avatars->ShowNicknameInputMessageBox(KivoLocalization::Get(NICKNAME_TITLE), KivoLocalization::Get(NICKNAME_BODY),
+                                         avatars->GetUsersCurrentName(),
+                                         [page = Ref<TavoPlayerProfilePageElements>(this)](const std::string& text) {
+                                             if (page) page->OnNicknameSubmitted(text);
+                                         });
 }
 
 void TavoPlayerProfilePageElements::OnNicknameSubmitted(const std::string& text) {
