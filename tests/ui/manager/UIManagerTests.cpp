@@ -828,3 +828,30 @@ TEST_F(UIManagerTest, TheHeaderTurnedAtAnyMomentOfItsSlideEndsOnOrOffTheScreen) 
         }
     }
 }
+
+// The loading indicator turned before its spinner shows, as it comes in and while it shows: its cancel
+// still runs the caller's callback once and takes it off the stack.
+TEST_F(UIManagerTest, TheLoadingIndicatorTurnedAtAnyMomentStillCancels) {
+    Node* n = Instantiate(Template::Load("ui/views/LoadingIndicator"), &ui->node());
+    ASSERT_NE(n, nullptr);
+    ui->loadingIndicator = n->GetComponent<KivoLoadingIndicator>();
+    ASSERT_TRUE(ui->loadingIndicator);
+    ui->DoFirstUpdate();
+    for (float before : {0.1f, 0.3f, 1.0f}) {
+        SCOPED_TRACE(before);
+        Camera::SetScreenSize(720, 1280);
+        Tick(0.1f);
+        int cancelled = 0;
+        ui->StartLoading(Delegate<void()>::Unowned([&] { ++cancelled; }), 0.2f, true);
+        Tick(before);
+        Camera::SetScreenSize(1280, 720);
+        Tick(1.0f);
+        ASSERT_TRUE(ui->IsViewDisplayed(ui->loadingIndicator.get()));
+        ASSERT_TRUE(ui->loadingIndicator->cancelButton);
+        ui->loadingIndicator->cancelButton->Press();
+        Tick(1.0f);
+        EXPECT_EQ(cancelled, 1);
+        EXPECT_FALSE(ui->IsViewDisplayed());
+        EXPECT_FALSE(ui->IsViewAnimating());
+    }
+}
