@@ -163,7 +163,10 @@ KivoMessageBoxController* TavoAvatarManager::ShowNicknameInputMessageBox(
     if (!box) return nullptr;
     using Color = KivoMessageBoxController::ButtonColor;
     box->SetTitle(title).SetMainText(mainText);
-    box->SetInputField(InputContentType::Standard, [box](const std::string& text) {
+    // The box is dismissed before its button's action runs, so the text is kept as it is typed.
+    auto typed = std::make_shared<std::string>(initialText);
+    box->SetInputField(InputContentType::Standard, [box, typed](const std::string& text) {
+        *typed = text;
         const bool blank = Str::Trim(text).empty();
         box->SetInputErrorText(blank ? KivoLocalization::Get(LocKey::KivoKey("NO_TEXT_INVALID_ENTRY_MESSAGE")) : " ");
         box->SetButton2Interactable(!blank);
@@ -175,12 +178,12 @@ KivoMessageBoxController* TavoAvatarManager::ShowNicknameInputMessageBox(
             (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U' ';
         return allowed ? c : 0;
     });
-    box->SetInputFieldText(initialText, true);
+    box->SetInputFieldText(initialText);
     box->SetButton1(KivoLocalization::Get(LocKey::KivoKey("CANCEL")), {}, Color::Red);
     box->SetButton2(
         KivoLocalization::Get(LocKey::KivoKey("OK")),
-        [box, onSubmit] {
-            if (onSubmit) onSubmit(box->GetInputFieldText());
+        [typed, onSubmit] {
+            if (onSubmit) onSubmit(*typed);
         },
         Color::Blue);
     ui->ShowMessageBox(box);
