@@ -9,6 +9,10 @@
 #include <filesystem>
 #include <functional>
 
+#include "celebrations/banners/KivoVictoryAnimation.h"
+#include "celebrations/banners/KivoVictoryAnimationSequence.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimation.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
@@ -46,6 +50,8 @@
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "goals/progression/KivoGameWonExpResult.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "support/SharedHost.h"
@@ -447,4 +453,43 @@ TEST_F(RoundResultsTest, TheWinnersBoxesKeepTheirEmoteUntilTheScreenGoes) {
     EXPECT_FALSE(opponents->IsShowingPersistentEmote());
     Destroy(root);
     SceneManager::instance().EndOfFrame();
+}
+
+// After a round the user's side took fewer than four tricks of, the banners of last place stand in
+// for the winners'; without them the winners' serve.
+TEST_F(RoundResultsTest, ARoundsBannersFollowHowTheUsersSideDid) {
+    PlayRound(1234);
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    auto banner = [root](const char* name) {
+        return Ref<KivoVictoryAnimation>(
+            Node::Create(name, root, &RectTransform::StaticType())->AddComponent<KivoVictoryAnimation>());
+    };
+    auto experience = [root](const char* name) {
+        return Ref<KivoVictoryExperienceAnimation>(
+            Node::Create(name, root, &RectTransform::StaticType())->AddComponent<KivoVictoryExperienceAnimation>());
+    };
+    ui->youWinVictoryAnimation = banner("Win");
+    ui->corvaneRoundLastPlaceAnimation = banner("LastPlace");
+    ui->experienceVictoryAnimation = experience("Experience");
+    ui->corvaneRoundLastPlaceExperienceAnimation = experience("LastPlaceExperience");
+    ASSERT_FALSE(logic->IsGameCompleted());
+    const bool lastPlace = logic->GetAllyTeam()->combinedTricksTaken() < 4;
+    ASSERT_EQ(logic->ShouldShowLastPlaceAnimation(), lastPlace);
+    const KivoGameWonExpResult earned(20);
+    auto shown = [&] {
+        auto victory = ui->CreateVictorySequence("Round complete", "", false, "", 0).As<KivoVictoryAnimationSequence>();
+        auto xp = ui->CreateExperienceVictorySequence(20, 0, true, &earned);
+        EXPECT_TRUE(victory && xp);
+        return std::pair{victory ? victory->victoryUI.get() : nullptr, xp ? xp->victoryUI.get() : nullptr};
+    };
+    auto [victory, xp] = shown();
+    EXPECT_EQ(victory, lastPlace ? ui->corvaneRoundLastPlaceAnimation.get() : ui->youWinVictoryAnimation.get());
+    EXPECT_EQ(xp,
+              lastPlace ? ui->corvaneRoundLastPlaceExperienceAnimation.get() : ui->experienceVictoryAnimation.get());
+    ui->corvaneRoundLastPlaceAnimation = {};
+    ui->corvaneRoundLastPlaceExperienceAnimation = {};
+    auto [plainVictory, plainXp] = shown();
+    EXPECT_EQ(plainVictory, ui->youWinVictoryAnimation.get());
+    EXPECT_EQ(plainXp, ui->experienceVictoryAnimation.get());
 }
