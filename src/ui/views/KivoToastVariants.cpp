@@ -10,6 +10,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -64,8 +65,9 @@ KivoGoalProgressToastConfig::KivoGoalProgressToastConfig(std::string text, int g
 
 bool KivoGoalProgressToastConfig::IsStillValid() const {
     if (!hadValidGoal) return true;
-    // TODO(goals): only while this goal is still the active goal at goalNumber - 1 and Achieved
-    return true;
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    const KivoGoal* active = goals ? goals->GetActiveGoalAtIndex(goalNumber - 1) : nullptr;
+    return active && active == goal && active->currentGoalState() == KivoGoal::GoalState::Achieved;
 }
 
 bool KivoGoalProgressToastConfig::Equals(const KivoToastConfig& other) const {

@@ -18,6 +18,7 @@
 #include "goals/daily/TavoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "ui/views/KivoToastVariants.h"
 
 namespace {
 
@@ -413,6 +414,21 @@ TEST_F(DailyGoalsTest, RemindersFallOnTheNextFiveReminderEveningsOnlyWhileSwitch
 }  // namespace
 
 namespace {
+
+TEST_F(DailyGoalsTest, AProgressToastStaysValidOnlyWhileItsGoalIsTheSlotsAchievedGoal) {
+    manager->RefreshGoalsIfNeeded(true);
+    KivoGoal* easy = manager->GetActiveGoalAtIndex(0);
+    ASSERT_TRUE(easy);
+    const KivoGoalProgressToastConfig toast("Goal done", 1, easy, 2.0f);
+    EXPECT_FALSE(toast.IsStillValid()) << "in progress, not achieved";
+    easy->setCurrentGoalState(State::Achieved);
+    EXPECT_TRUE(toast.IsStillValid());
+    EXPECT_FALSE(KivoGoalProgressToastConfig("Goal done", 2, easy, 2.0f).IsStillValid()) << "another slot";
+    EXPECT_FALSE(KivoGoalProgressToastConfig("Goal done", 9, easy, 2.0f).IsStillValid()) << "no such slot";
+    easy->setCurrentGoalState(State::Awarded);
+    EXPECT_FALSE(toast.IsStillValid());
+    EXPECT_TRUE(KivoGoalProgressToastConfig("New goals", 0, nullptr, 2.0f).IsStillValid()) << "no goal to outlive";
+}
 
 TEST_F(DailyGoalsTest, TheCardGameManagerCountsRoundsAndRemembersTheTab) {
     EXPECT_FALSE(TavoGoalsManager::tavoInstance()) << "the game's singleton is the framework's manager";
