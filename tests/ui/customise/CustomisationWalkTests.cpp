@@ -148,7 +148,7 @@ TEST_F(CustomisationWalk, EveryChoiceIsPreviewedOrConfirmedAndFoundAgainAfterARe
         "tap \"Card backs\"\nwait 2\ntap CustomizeView_3\nwait 2\ntap \"Accept\"\nwait 2\n"
         "tap \"Table background\"\nwait 2\ntap CustomizeView_9\nwait 2\ntap \"Accept\"\nwait 2\n"
         // The portrait and the name.
-        "tap \"Portraits\"\nwait 2\ntap 466,456\nwait 1\ntap edit\nwait 1\ntap input\nkey End\nkey Backspace 3\n"
+        "tap \"My avatar\"\nwait 2\ntap 466,456\nwait 1\ntap edit\nwait 1\ntap input\nkey End\nkey Backspace 3\n"
         "type Robin\ntap \"OK\"\nwait 1\ntap \"Done\"\nwait 1\n"
         // The first emote of the menu swapped for another.
         "tap \"Emotes\"\nwait 2\ntap 57,157\nwait 1\ntap 147,548\nwait 1\ntap \"Save\"\nwait 2\ntap \"Done\"\nwait 2\n"
