@@ -9,12 +9,15 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
 #include "celebrations/banners/KivoLevelUpSequence.h"
+#include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "celebrations/cards/KivoWinningAnimationBase.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Transform.h"
+#include "game/app/CorvaneAudioHooks.h"
+#include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -31,11 +34,16 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/progression/KivoGameWonExpResult.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
+bool UsesQuickVictoryAnimation() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui && ui->ShouldUseQuickVictoryAnimation();
+}
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 /// Every seat's game total, seat 0 first: the ladder ranks a game's players by these.
@@ -96,7 +104,13 @@ void CorvaneGameLogic::OnGameWon() {
                 // counts a game since the last bot progression; no online game is played here
             }
         }
-        // TODO(game): preload the final-results placement sound.
+        if (auto audio = CorvaneAudioManager::gameInstance(); audio && audio->audioHooks) {
+            auto& placement = audio->audioHooks->finalResultsPlacementSounds;
+            CorvaneTeam* ally = GetAllyTeam();
+            CorvaneTeam* opponent = GetOpponentTeam();
+            const size_t index = ally && opponent && ally->totalScore() < opponent->totalScore() ? 1 : 0;
+            if (index < placement.size()) placement[index].Preload();
+        }
     }
     if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
 }
@@ -129,10 +143,15 @@ void CorvaneGameLogic::HandleUIForGameWon(const Shared<KivoDealBase>& deal, cons
     auto* settings = corvane_logic::Settings();
     if (IsGameCompleted()) {
         if (settings) settings->skipWinningCardAnimations = false;
-        // TODO(game): with the UI's quick victory animation the table UI hides at once.
-        float extra = gameplayTimingParameters ? gameplayTimingParameters->roundCompleteEmoteExtraShowDuration : 1.0f;
         if (hudDisappearCountdownTimer) hudDisappearCountdownTimer->Stop();
-        hudDisappearCountdownTimer = StartTableTimer(extra + HUD_DISAPPEAR_DELAY_TIME, [this] { HideUIForGameWon(); });
+        if (UsesQuickVictoryAnimation()) {
+            HideUIForGameWon();
+        } else {
+            float extra =
+                gameplayTimingParameters ? gameplayTimingParameters->roundCompleteEmoteExtraShowDuration : 1.0f;
+            hudDisappearCountdownTimer =
+                StartTableTimer(extra + HUD_DISAPPEAR_DELAY_TIME, [this] { HideUIForGameWon(); });
+        }
     } else if (settings) {
         settings->skipWinningCardAnimations = true;
     }
@@ -247,14 +266,14 @@ bool CorvaneGameLogic::ShouldShowDailyStreakWinningSequence() {
 }
 
 std::string CorvaneGameLogic::GetVictoryHeader(const Shared<KivoGameWonResult>&) {
-    // TODO(game): 0x17368d39 when the UI uses the quick victory animation.
-    if (IsGameCompleted()) return Text(0x5534335b);
+    if (IsGameCompleted()) return Text(UsesQuickVictoryAnimation() ? 0x17368d39 : 0x5534335b);
     return Text(0x3e1cb3f1);
 }
 
 std::string CorvaneGameLogic::GetQuickVictoryHeader(const Shared<KivoDealBase>&,
                                                     const Shared<KivoGameWonResult>& result) {
-    // TODO(game): the bonus-XP text of the result's experience result when it has an extra bonus.
+    if (result && result->expResult && result->expResult->HasExtraBonus())
+        return KivoVictoryExperienceAnimation::GetBonusXPString(*result->expResult);
     return GetVictoryHeader(result);
 }
 
