@@ -243,7 +243,9 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
             bool waitingForDiscard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
             r->SetRoundState(waitingForDiscard ? CorvaneModelRoundState::Discard : CorvaneModelRoundState::TrickTaking);
             DismissKitty();
-            // TODO(game): put away the hand of a seat whose partner plays alone
+            for (auto& player : players)
+                if (player && player->IsTeammateGoingAlone())
+                    if (auto* hand = dynamic_cast<CorvaneCardStack*>(player->hand.get())) hand->Dismiss();
             SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
         }
         SetupBiddingScrim();

@@ -139,7 +139,7 @@ class CorvaneGameLogic : public TavoGameLogic,
 
     // ---- editor assets
     Shared<CorvaneGameplayTimingParameters> gameplayTimingParameters;
-    // TODO(game): biddingAnimationParameters
+    // The bidding's motion timings are the UI manager's `biddingAnimationParameters`, read where used.
     Shared<CorvaneMatchmakingAnimationParameters> matchmakingAnimationParameters;
     /// The partnerships' entrance before the first deal, made with the handlers.
     Shared<CorvaneMatchmakingAnimationSequence> matchmakingAnimationSequence;
