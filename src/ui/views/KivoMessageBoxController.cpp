@@ -738,12 +738,13 @@ KivoMessageBoxController& KivoMessageBoxController::SetOnDismissedCompleteAction
 bool KivoMessageBoxController::IsChecked() const {
     for (const auto& ref : instancedLayouts)
         if (KivoMessageBoxElements* e = ref.get()) return e->checkBoxToggle && e->checkBoxToggle->isOn();
-    return false;
+    return answered_ && answeredChecked_;
 }
 
 std::string KivoMessageBoxController::GetInputFieldText() const {
     KivoMessageBoxElements* shown = currentlyDisplayedElement();
-    return shown && shown->inputField ? shown->inputField->text() : std::string{};
+    if (!shown) return answered_ ? answeredInputText_ : std::string{};
+    return shown->inputField ? shown->inputField->text() : std::string{};
 }
 
 Vector2 KivoMessageBoxController::GetMainImageSizeForLayout(int32_t argDeviceToFind) const {
@@ -784,6 +785,9 @@ void KivoMessageBoxController::ViewWillBeShown() {
 }
 
 void KivoMessageBoxController::ViewWillBeDismissed() {
+    answeredInputText_ = GetInputFieldText();
+    answeredChecked_ = IsChecked();
+    answered_ = true;
     if (auto tweens = KivoTweenManager::instance()) {
         if (rootGroup)
             KivoCanvasGroupAlphaTweener::GetPooledTween(1, 0, rootGroup, ALPHA_FADE_DURATION, 0,

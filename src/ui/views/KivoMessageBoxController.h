@@ -276,5 +276,10 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     void OnCheckBoxChanged(bool value);
     void OnInputChanged(KivoMessageBoxElements* source, const std::string& text);
     std::function<void(const std::string&)> inputValueChanged_;
+    // The answers as they stood when the box began to close: a button's action runs after that and
+    // its layouts may be gone by then.
+    bool answered_ = false;
+    std::string answeredInputText_;
+    bool answeredChecked_ = false;
 };
 ENUM_NAMES(KivoMessageBoxController::ButtonColor, Blue, Green, Red, Grey, Gold)

@@ -194,6 +194,26 @@ TEST_F(MessageBoxTest, CheckBoxAndInputFieldAreMirrored) {
     EXPECT_EQ(box->GetInputFieldText(), "Ace");
 }
 
+// A button's action runs after the box has begun to close, and still reads what the user typed and
+// ticked in it.
+TEST_F(MessageBoxTest, AButtonsActionReadsTheAnswersOfTheBoxItClosed) {
+    box->SetCheckBox("Don't ask again", false);
+    box->SetInputField(InputContentType::Standard, {});
+    std::string read;
+    bool ticked = false;
+    box->SetButton2("Save", [&] {
+        read = box->GetInputFieldText();
+        ticked = box->IsChecked();
+    });
+    manager->ShowView(box);
+    box->currentlyDisplayedElement()->inputField->setText("Ann");
+    box->currentlyDisplayedElement()->checkBoxToggle->setIsOn(true);
+    box->currentlyDisplayedElement()->button2->onClick.Invoke();
+    EXPECT_FALSE(manager->IsViewDisplayed());
+    EXPECT_EQ(read, "Ann");
+    EXPECT_TRUE(ticked);
+}
+
 TEST_F(MessageBoxTest, TextLinkSetTwiceRunsOncePerTapAndDismisses) {
     int taps = 0;
     box->SetTextLink("Privacy", [&] { ++taps; });
