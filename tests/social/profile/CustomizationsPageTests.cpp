@@ -271,6 +271,28 @@ TEST_F(CustomizationsPageTest, WithNoPortraitChosenSaveChangesNothing) {
     EXPECT_EQ(avatars->updates, 0);
 }
 
+TEST_F(CustomizationsPageTest, TheTabRowRefusesNoContentAndKindsTheAppLacks) {
+    auto* menu = Make<TavoPlayerProfileCustomizationsToggleMenuView>("social/profile/customizations/TabRow");
+    ASSERT_TRUE(menu);
+    Node* page = Node::Create("page");
+    struct Case {
+        TavoPlayerProfileCustomizationsToggleMenuView::ContentList content;
+        const char* error;
+    };
+    // Online play never exists here, and without an emote manager there are no emotes.
+    for (const Case& c : {Case{{}, "Cannot Init Toggle With No Content"},
+                          Case{{{Options::OfflineAvatars, page}, {Options::OnlineAvatars, page}},
+                               "Using toggle menu without supporting features"},
+                          Case{{{Options::OfflineAvatars, page}, {Options::Emotes, page}},
+                               "Using toggle menu without supporting features"}}) {
+        ExpectErrors refused(c.error);
+        menu->Init(nullptr, c.content, Options::None);
+        EXPECT_TRUE(menu->toggleTabs.empty());
+        EXPECT_FALSE(menu->toggleParent->activeSelf());
+    }
+    EXPECT_EQ(TavoPlayerProfileCustomizationsToggleMenuView::GetContentTypeTabName(Options::None), "");
+}
+
 }  // namespace
 
 REFLECT(PageLogic) {}
