@@ -36,7 +36,8 @@ class CustomizationsDriveTest : public ::testing::Test {
 
     std::vector<json> Drive(const std::string& script) {
         std::ofstream(dir / "script.txt") << "wait 5\npages\n" << script << "errors\n";
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() + " --data-dir '" +
+                          (dir / "data").string() + "'" +
                           " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
                           "/build/content' --window 540x960 --settings '" +
                           (dir / "settings.json").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
@@ -51,6 +52,17 @@ class CustomizationsDriveTest : public ::testing::Test {
         while (std::getline(lines, line))
             if (!line.empty() && line[0] == '{') answers.push_back(json::parse(line));
         return answers;
+    }
+    static std::vector<json> Answers(const std::vector<json>& answers, const std::string& cmd) {
+        std::vector<json> out;
+        for (const json& a : answers)
+            if (a["cmd"] == cmd) out.push_back(a);
+        return out;
+    }
+    static void ExpectAllOkAndQuiet(const std::vector<json>& answers) {
+        ASSERT_FALSE(answers.empty());
+        for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
+        EXPECT_TRUE(answers.back()["errors"].empty()) << answers.back().dump();
     }
     static bool Shows(const json& ui, const std::string& view) {
         for (const auto& v : ui["views"])
@@ -70,14 +82,9 @@ TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingB
         "show profile\nwait 1\n"
         "tap avatarButton\nwait 1\nui\n"
         "tap \"Emotes\"\nwait 1\nui\n"
-        "tap \"My avatar\"\nwait 1\ntap Avatar_5\nwait 0.3\ntap \"Save\"\nwait 0.3\n"
-        "tap close\nwait 1.5\nui\n");
-    ASSERT_FALSE(answers.empty());
-    for (const json& a : answers) EXPECT_TRUE(a["ok"].get<bool>()) << a.dump();
-    EXPECT_TRUE(answers.back()["errors"].empty()) << answers.back().dump();
-    std::vector<json> uis;
-    for (const json& a : answers)
-        if (a["cmd"] == "ui") uis.push_back(a);
+        "tap \"My avatar\"\nwait 1\ntap close\nwait 1.5\nui\n");
+    ExpectAllOkAndQuiet(answers);
+    std::vector<json> uis = Answers(answers, "ui");
     ASSERT_EQ(uis.size(), 3u);
     EXPECT_TRUE(Shows(uis[0], "TavoPlayerProfileCustomizationsPageController"));
     EXPECT_FALSE(Shows(uis[0], "TavoPlayerProfilePageController"));
@@ -87,6 +94,22 @@ TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingB
     EXPECT_TRUE(ShowsText(uis[1], "1"));
     EXPECT_FALSE(Shows(uis[2], "TavoPlayerProfileCustomizationsPageController"));
     EXPECT_TRUE(Shows(uis[2], "TavoPlayerProfilePageController"));
+}
+
+TEST_F(CustomizationsDriveTest, ASavedPortraitAndASavedSwapOfEmotesComeBackAfterARestart) {
+    auto answers = Drive(
+        "show profileCustomizations\nwait 1\ntap Avatar_5\nwait 0.3\ntap \"Save\"\nwait 0.5\nlooks\n"
+        "tap \"Emotes\"\nwait 1\ntap HeaderSlot_1\nwait 0.3\ntap HeaderSlot_2\nwait 1.5\ntap \"Save\"\nwait 0.5\n"
+        "restart\nwait 5\nlooks\n");
+    ExpectAllOkAndQuiet(answers);
+    std::vector<json> looks = Answers(answers, "looks");
+    ASSERT_EQ(looks.size(), 2u);
+    EXPECT_EQ(looks[0]["avatar"], 5);
+    const json before = looks[0]["emotes"][0];
+    EXPECT_EQ(looks[1]["avatar"], 5);
+    ASSERT_GE(before.size(), 2u);
+    EXPECT_EQ(looks[1]["emotes"][0][0], before[1]);
+    EXPECT_EQ(looks[1]["emotes"][0][1], before[0]);
 }
 
 }  // namespace
