@@ -108,7 +108,10 @@ void CorvaneAvatarManager::OnNicknameSubmitted(const std::string& text) {
     const std::string name(Str::Trim(text));
     if (name.empty()) return;
     SetUsersCurrentName(name);
-    // TODO(leagues): the leagues UI's avatar nickname and a refresh of the leagues hub
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->uiManager) return;
+    leagues->uiManager->UpdateLeaguesAvatarUINickname(name);
+    if (TavoLeaguesManager::IsLeaguesEnabled()) leagues->uiManager->RefreshHubUI(false, false);
 }
 
 void CorvaneAvatarManager::ShowAvatarSelectorView() { ShowAvatarSelectorView(false, {}, {}); }
