@@ -53,6 +53,7 @@ bool SamplePick(DriveShowContext& c, KivoImagePickerResults& picked) {
 constexpr int kSampleBackgroundId = 9001;
 constexpr const char* kSampleThumbUrl = "https://sample.invalid/dlc/harbour_thumb.png";
 constexpr const char* kSampleFullUrl = "https://sample.invalid/dlc/harbour.png";
+constexpr const char* kSamplePromoUrl = "https://sample.invalid/dlc/harbour_promo.png";
 
 /// Puts a baked picture into the downloadable-content cache as if it had been fetched from `url`.
 bool CacheSample(DriveShowContext& c, KivoWebImageCache& cache, const char* art, const std::string& url) {
@@ -66,7 +67,8 @@ bool CacheSample(DriveShowContext& c, KivoWebImageCache& cache, const char* art,
 }
 
 /// The shipped game asks no content server, so a sample manifest of one background stands in, as if it
-/// had arrived at an earlier start; with `downloaded` its full picture is in the cache too.
+/// had arrived at an earlier start, with a promotion of it; with `downloaded` its full picture is in
+/// the cache too.
 Shared<KivoDynamicContentBackgroundDefinition> LoadSampleManifest(DriveShowContext& c, bool downloaded) {
     Ref<KivoDynamicContentManager> manager = KivoDynamicContentManager::instance();
     if (!manager || !manager->dlcImageCache) {
@@ -76,13 +78,18 @@ Shared<KivoDynamicContentBackgroundDefinition> LoadSampleManifest(DriveShowConte
     KivoWebImageCache& cache = *manager->dlcImageCache;
     if (!CacheSample(c, cache, "art/ui/customise/sample_table_thumb", kSampleThumbUrl)) return {};
     if (downloaded && !CacheSample(c, cache, "art/ui/customise/sample_table", kSampleFullUrl)) return {};
+    if (!CacheSample(c, cache, "art/ui/customise/sample_table_thumb", kSamplePromoUrl)) return {};
     std::ofstream(manager->localManifestPath, std::ios::binary)
-        << Format(R"({{"promotions":[],"backgrounds":[{{"name":"Harbour","uniqueId":{0},"thumbnailImage":"{1}",)"
+        << Format(R"({{"promotions":[{{"promoId":"harbour","popupMinDate":"2000-01-01T00:00:00",)"
+                  R"("popupMaxDate":"2100-01-01T00:00:00","popupTitle":"A new table: Harbour",)"
+                  R"("popupBody":"Dusk-blue cloth under fine gold fans. Download it from the table backgrounds.",)"
+                  R"("popupImage":"{3}","badgeSettings":true,"targetBackgrounds":[{0}]}}],)"
+                  R"("backgrounds":[{{"name":"Harbour","uniqueId":{0},"thumbnailImage":"{1}",)"
                   R"("isActive":true,"displayOrder":-1,"mainAsset":{{"asset1x":"{2}"}},"scaleMode":"Crop",)"
                   R"("rotationMode":"DontRotate","portraitCropMode":"Center",)"
                   R"("cropPortrait":{{"xOffset":0,"yOffset":0,"xScale":1,"yScale":1}},"landscapeCropMode":"Center",)"
                   R"("cropLandscape":{{"xOffset":0,"yOffset":0,"xScale":1,"yScale":1}}}}]}})",
-                  kSampleBackgroundId, kSampleThumbUrl, kSampleFullUrl);
+                  kSampleBackgroundId, kSampleThumbUrl, kSampleFullUrl, kSamplePromoUrl);
     manager->lastManifestMd5 = KivoUtil::CalcMD5FromFile(manager->localManifestPath);
     manager->downloadedBgIds.clear();
     if (downloaded) manager->downloadedBgIds.push_back(kSampleBackgroundId);
@@ -116,6 +123,16 @@ CORVANE_DRIVE_SHOW_VARIANTS(downloadedBackground, "customise", "", "wait 5\npage
                                 c.frames(30);
                                 return true;
                             });
+
+// The start-up promotion of a new background; its Customize opens the picker at that background.
+CORVANE_DRIVE_SHOW(downloadedBackgroundPromo, "customise", "", "wait 5\npages", [](DriveShowContext& c) {
+    if (!LoadSampleManifest(c, false)) return false;
+    Ref<KivoDynamicContentManager> manager = KivoDynamicContentManager::instance();
+    manager->seenPromos.clear();
+    if (!manager->AttemptToShowDlcPromo()) return c.Fail("the promotion did not show");
+    c.frames(30);
+    return true;
+});
 
 // The variant "picked" goes the user's way: the backgrounds' add-photo tile, the device's picker
 // answered by a photo dropped on the window, then the preview.
