@@ -94,6 +94,14 @@ TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingB
     EXPECT_TRUE(ShowsText(uis[1], "1"));
     EXPECT_FALSE(Shows(uis[2], "TavoPlayerProfileCustomizationsPageController"));
     EXPECT_TRUE(Shows(uis[2], "TavoPlayerProfilePageController"));
+    // The profile shown again on closing is not a new visit.
+    int visits = 0;
+    std::ifstream events(dir / "data" / "analytics.jsonl");
+    for (std::string line; std::getline(events, line);) {
+        const json event = json::parse(line);
+        if (event["event"] == "ProfilePageShown" && event["service"] == "treasuredata") ++visits;
+    }
+    EXPECT_EQ(visits, 1);
 }
 
 TEST_F(CustomizationsDriveTest, ASavedPortraitAndASavedSwapOfEmotesComeBackAfterARestart) {
