@@ -17,6 +17,7 @@
 
 #include "../support/BenchApp.h"
 #include "../support/BenchChild.h"
+#include "engine/render/Graphics.h"
 
 namespace fs = std::filesystem;
 
@@ -210,6 +211,40 @@ void IdleAtTheTable(benchmark::State& state) {
     state.counters["xvfb"] = Display::shared().xvfb;
 }
 
+/// The app's loop idle at a resumed table, timed from inside: frames run and drawn a second, and
+/// its share of a core, which tell apart the cost of a frame from the cost of drawing one.
+void IdleFramesAtTheTable(benchmark::State& state) {
+    std::string error;
+    const fs::path& saved = SavedTable(error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double ticks = 0, draws = 0, share = 0, msPerFrame = 0, glMsPerDraw = 0, presentMsPerDraw = 0;
+    for (auto _ : state) {
+        bench::Folder data("idle-frames");
+        CopyFolder(saved, data.path);
+        auto env = Display::shared().env;
+        env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"});
+        bench::Child child({g_self, "--child", "idle", data.path.string()}, env);
+        std::string line;
+        if (!child.ReadLine(line, 120) || std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &ticks, &draws, &share,
+                                                      &msPerFrame, &glMsPerDraw, &presentMsPerDraw) != 6) {
+            state.SkipWithError("the resumed table never settled");
+            return;
+        }
+        child.Kill();
+    }
+    state.counters["framesPerSecond"] = ticks;
+    state.counters["drawnPerSecond"] = draws;
+    state.counters["percentOfACore"] = share;
+    // A frame's own CPU time (GL calls left out), and a drawn frame's time in GL calls and in
+    // showing it on the window.
+    state.counters["cpuMsPerFrame"] = msPerFrame;
+    state.counters["glMsPerDraw"] = glMsPerDraw;
+    state.counters["presentMsPerDraw"] = presentMsPerDraw;
+}
+
 // ---- the starts, run as children of the benchmark
 
 /// Runs the app as the game's own loop does (pumps, ticks on the device's clock, presents drawn
@@ -244,6 +279,48 @@ int RunUntil(const fs::path& data, bool consented, Done done) {
     return 1;
 }
 
+/// The app's own loop on a resumed table: once the table waits on the user and has settled, how
+/// many frames a second it runs and draws, and the share of a core it uses meanwhile.
+int RunIdle(const fs::path& data) {
+    bench::App app;
+    std::string error;
+    if (!app.Open(data, false, false, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    auto& loop = EngineLoop::instance();
+    double last = app.host.realtime(), settled = -1, cpu0 = 0, frameMs = 0, glMs = 0, presentMs = 0;
+    uint64_t ticks0 = 0, drawn0 = 0;
+    for (double until = last + 60; app.host.PumpEvents() && app.host.realtime() < until;) {
+        double now = app.host.realtime();
+        if (loop.Tick(now - last)) {
+            const double before = MonotonicSeconds();
+            app.host.Present();
+            if (ticks0 > 0) {
+                glMs += Graphics::glMillisecondsLastFrame();
+                presentMs += 1000 * (MonotonicSeconds() - before);
+            }
+        }
+        if (ticks0 > 0) frameMs += loop.lastFrameMs();
+        last = now;
+        if (settled < 0 && bench::UserAwaited()) settled = now + 5;
+        if (settled >= 0 && now >= settled && ticks0 == 0) {
+            ticks0 = loop.frameCount(), drawn0 = loop.framesDrawn(), cpu0 = ProcessCpuSeconds();
+            settled = now;
+        } else if (ticks0 > 0 && now >= settled + 10) {
+            const double span = now - settled;
+            const double ticks = double(loop.frameCount() - ticks0), drawn = double(loop.framesDrawn() - drawn0);
+            std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", ticks / span, drawn / span,
+                        100 * (ProcessCpuSeconds() - cpu0) / span, ticks > 0 ? frameMs / ticks : 0,
+                        drawn > 0 ? glMs / drawn : 0, drawn > 0 ? presentMs / drawn : 0);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        app.host.WaitForNextFrame();
+    }
+    return 1;
+}
+
 int RunChild(const std::string& mode, const fs::path& data) {
     if (mode == "prepare") {
         std::string error;
@@ -259,6 +336,7 @@ int RunChild(const std::string& mode, const fs::path& data) {
     }
     if (mode == "first-picture") return RunUntil(data, false, [] { return true; });
     if (mode == "resume") return RunUntil(data, true, [] { return bench::UserAwaited(); });
+    if (mode == "idle") return RunIdle(data);
     return 2;
 }
 
@@ -267,6 +345,7 @@ int RunChild(const std::string& mode, const fs::path& data) {
 BENCHMARK(FirstPicture)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(ResumedTableTakesInput)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(IdleAtTheTable)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(IdleFramesAtTheTable)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     g_self = fs::read_symlink("/proc/self/exe").string();

@@ -1,6 +1,7 @@
 // The dealt table of a first start, while the game waits on the user: CPU time and draw
 // calls of a drawn frame (at most 1 ms median, 4 ms at the 99th percentile, 40 draw calls) and a
 // save (at most 10 ms without the sync); and a whole game played by the driver (at most 5 s).
+#include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -54,7 +55,7 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
     }
     auto& loop = EngineLoop::instance();
     loop.alwaysDraw = true;
-    std::vector<double> cpu, gl;
+    std::vector<double> cpu, gl, raster;
     for (auto _ : state) {
         if (rebuildAll)
             for (Canvas* c : Canvas::AllCanvases()) c->SetDirty();
@@ -62,6 +63,10 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
         loop.Tick(kFrame);
         cpu.push_back(loop.lastFrameMs());
         gl.push_back(Graphics::glMillisecondsLastFrame());
+        // A software rasteriser draws only when made to finish, as showing the frame would.
+        auto start = std::chrono::steady_clock::now();
+        glFinish();
+        raster.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     loop.alwaysDraw = false;
     if (!bench::UserAwaited()) state.SkipWithError("the table stopped waiting on the user");
@@ -72,6 +77,8 @@ void DrawnFrames(benchmark::State& state, bool rebuildAll) {
     state.counters["cpuMsMedian"] = at(0.5);
     state.counters["cpuMsP99"] = at(0.99);
     state.counters["glMsMean"] = gl.empty() ? 0 : glSum / double(gl.size());
+    std::sort(raster.begin(), raster.end());
+    state.counters["finishMsMedian"] = raster.empty() ? 0 : raster[raster.size() / 2];
     state.counters["drawCalls"] = Graphics::drawCalls();
 }
 
