@@ -108,16 +108,28 @@ TEST_F(LeagueRestart, ALeagueGameBrokenOffMidGameGoesOnWithItsPlayers) {
 // A crash on the last round's results of a league game: once the app is back, the game's points are in
 // the standings once, for the four players who sat at its table, and the next game is dealt.
 TEST_F(LeagueRestart, AGameEndedBeforeACrashIsCountedOnce) {
-    // The fixed seed's first league game takes fifteen rounds.
+    // How many rounds the seed's first league game takes, from a run of its own: the same taps on a fresh
+    // install give the same game.
+    auto probe = Drive("wait 5\npages\nwait 3\nplay 30\n");
+    ASSERT_TRUE(probe[4]["ok"].get<bool>()) << probe[4];
+    int rounds = 0;
+    for (const json& round : probe[4]["rounds"]) {
+        ++rounds;
+        if (std::max(round["score"][0].get<int>(), round["score"][1].get<int>()) >= 10) break;
+    }
+    fs::remove_all(dir / "data");
+    fs::create_directories(dir / "data");
     auto a = Drive(
         "wait 5\npages\nwait 3\n"  // 1-3
         "leagues\n"                // 4
-        "play 15\n"                // 5: the game's last round is scored
-        "crash\nwait 3\n"          // 6, 7
-        "play 1\nleagues\n"        // 8, 9: on through the results and the hub into the next game
-        "restart\nwait 3\n"        // 10, 11
-        "leagues\n"                // 12
-        "errors\n");               // 13
+        "play " +
+        std::to_string(rounds) +
+        "\n"                 // 5: the game's last round is scored
+        "crash\nwait 3\n"    // 6, 7
+        "play 1\nleagues\n"  // 8, 9: on through the results and the hub into the next game
+        "restart\nwait 3\n"  // 10, 11
+        "leagues\n"          // 12
+        "errors\n");         // 13
     for (int line : {2, 4, 5, 8, 9, 12}) ASSERT_TRUE(a[line]["ok"].get<bool>()) << a[line];
     const json& last = a[5]["rounds"].back();
     ASSERT_GE(std::max(last["score"][0].get<int>(), last["score"][1].get<int>()), 10) << last;
