@@ -14,6 +14,8 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneBiddingAnimationParameters.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 
 REFLECT(CorvaneCardStack) {}
@@ -96,8 +98,11 @@ void CorvaneKittyCardStack::ShowUpcard(float upcardXOffset, std::function<void()
         if (onComplete) onComplete();
         return;
     }
-    // TODO(game): shiftUpcardRightTime and upcardFlipTime from the game logic's bidding animation parameters
-    const float shiftTime = 0.3f, flipTime = 0.3f;
+    const CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    const CorvaneBiddingAnimationParameters* timings = ui ? ui->biddingAnimationParameters.get() : nullptr;
+    // Without the UI manager's timings (a bare table) the upcard still takes a visible turn.
+    const float shiftTime = timings ? timings->shiftUpcardRightTime : 0.3f;
+    const float flipTime = timings ? timings->upcardFlipTime : 0.3f;
     const Vector3 from = upcard->transform().localPosition();
     auto move =
         KivoPositionTweener::GetPooledTween(from, {from.x - upcardXOffset, from.y, from.z}, &upcard->transform(), false,
