@@ -22,6 +22,8 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneBiddingController.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 REFLECT(CorvanePlayfield) {
@@ -117,7 +119,14 @@ void CorvanePlayfield::DoFirstUpdate() {
 void CorvanePlayfield::RebuildDeckVisuals(KivoCardFaceDefinition* face, KivoCardBackDefinition* back,
                                           KivoCardShadowDefinition* shadow) {
     KivoLayoutPlayfield::RebuildDeckVisuals(face, back, shadow);
-    // TODO(game): during bidding, with the bidding view showing, its DisplayUpcardImage(upcard suit, rank)
+    // The bidding view's picture of the upcard follows the new card face.
+    CorvaneGameLogic* logic = GameLogic();
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!logic || !logic->model || !logic->model->IsBiddingPhase() || !ui || !ui->biddingController) return;
+    if (CorvaneModelRound* round = logic->round())
+        if (CorvaneCardSlot upcard = round->GetUpcard())
+            ui->biddingController->DisplayUpcardImage(static_cast<KivoCard::Suit>(upcard->suit),
+                                                      static_cast<KivoCard::Rank>(upcard->rank));
 }
 
 void CorvanePlayfield::InitializeDeck(KivoCardLoader* cardLoader,
