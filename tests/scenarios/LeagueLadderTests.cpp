@@ -33,17 +33,16 @@ fs::path Driver() {
 // step by what the game shows.
 class Session {
   public:
-    Session(const fs::path& data, std::vector<std::string> options = {}) {
+    Session(const fs::path& data, std::vector<std::string> options = {},
+            const std::string& content = CORVANE_SOURCE_DIR "/content") {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        std::vector<std::string> args{Driver().string(),
-                                      "--content",
-                                      CORVANE_SOURCE_DIR "/content",
-                                      "--baked",
-                                      CORVANE_SOURCE_DIR "/build/content",
-                                      "--data-dir",
-                                      data.string()};
+        std::vector<std::string> args{
+            Driver().string(), "--content",  content, "--baked", CORVANE_SOURCE_DIR "/build/content",
+            "--data-dir",      data.string()};
         args.insert(args.end(), options.begin(), options.end());
+        // A driver that dies fails the test rather than ending it by a broken pipe.
+        ::signal(SIGPIPE, SIG_IGN);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(in[0], 0);
@@ -129,9 +128,10 @@ json PlayToTheGamesEnd(Session& drive) {
 
 // From the last round's results on to the game's results, as a user taps; their `ui`, or null.
 json OnToTheGameResults(Session& drive, bool required = true) {
+    json ui;
     for (int step = 0; step < 40; ++step) {
         drive("wait 1");
-        json ui = drive("ui");
+        ui = drive("ui");
         if (HasView(ui, "CorvaneGameResultsElements") &&
             (HasButton(ui, "rematch") || HasButton(ui, "next") || HasButton(ui, "back")))
             return ui;
@@ -141,8 +141,10 @@ json OnToTheGameResults(Session& drive, bool required = true) {
             drive("tap done");
         else if (HasButton(ui, "button1"))
             drive("tap button1");
+        else if (HasView(ui, "KivoGenderPickerElements") && HasButton(ui, "female"))
+            drive("tap female");  // a prompt after the game asks for the user's figure
     }
-    if (required) ADD_FAILURE() << "the game's results did not come";
+    if (required) ADD_FAILURE() << "the game's results did not come: " << ui["views"] << ui["buttons"];
     return nullptr;
 }
 
@@ -281,6 +283,158 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
         EXPECT_FALSE(leagues["pending"].get<bool>());
         EXPECT_EQ(leagues["points"], before["points"]);
         ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+}
+
+// The computer players move on once a day after the user has finished league games, at the first start of
+// that day and never twice; the players of the next game and the user keep their points. Losses in a row
+// ease the opponents, and the ladder keeps its streak across restarts.
+TEST_F(LeagueLadder, TheDailySimulationAndTheLossStreakSurviveRestarts) {
+    Session drive(dir / "data");
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    json first = PlayToTheGamesEnd(drive);
+    ASSERT_FALSE(first.is_null());
+    const bool lostFirst = first["score"][1].get<int>() > first["score"][0].get<int>();
+    ASSERT_FALSE(OnToTheGameResults(drive).is_null());
+    ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "on into the next game";
+
+    json played = drive("leagues");
+    EXPECT_FALSE(played["pending"].get<bool>());
+    EXPECT_EQ(played["gamesSinceDaily"], 1);
+    EXPECT_NE(played["lastDaily"], "") << "the first league game marks its day";
+    EXPECT_EQ(played["lossStreak"], lostFirst ? 1 : 0);
+    ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+    drive("wait 3");
+    json sameDay = drive("leagues");
+    EXPECT_EQ(PointsById(sameDay), PointsById(played)) << "nothing moves on the day the user started";
+    EXPECT_EQ(sameDay["lossStreak"], played["lossStreak"]);
+
+    ASSERT_TRUE(drive("clock 86400")["ok"].get<bool>());
+    ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+    drive("wait 3");
+    json nextDay = drive("leagues");
+    EXPECT_EQ(nextDay["gamesSinceDaily"], 0);
+    EXPECT_NE(nextDay["lastDaily"], played["lastDaily"]);
+    auto was = PointsById(played), is = PointsById(nextDay);
+    int moved = 0;
+    for (const auto& [id, points] : is)
+        if (was.count(id) && points != was[id]) ++moved;
+    EXPECT_GE(moved, 2) << "at least one simulated game: its winners gained";
+    for (const json& seat : played["seats"]) {
+        const int id = seat.get<int>();
+        if (was.count(id) && is.count(id)) EXPECT_EQ(is[id], was[id]) << "a player of the next game, " << id;
+    }
+    EXPECT_EQ(nextDay["seats"], played["seats"]);
+
+    ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+    drive("wait 3");
+    EXPECT_EQ(PointsById(drive("leagues")), is) << "one simulation a day";
+    ASSERT_TRUE(drive("clock 86400")["ok"].get<bool>());
+    ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+    drive("wait 3");
+    json idle = drive("leagues");
+    EXPECT_EQ(PointsById(idle), is) << "a day without a finished league game moves nobody";
+    EXPECT_EQ(idle["lastDaily"], nextDay["lastDaily"]);
+
+    // The second game: two losses in a row ease the opponents; a win ends the streak.
+    json second = PlayToTheGamesEnd(drive);
+    ASSERT_FALSE(second.is_null());
+    const bool lostSecond = second["score"][1].get<int>() > second["score"][0].get<int>();
+    ASSERT_FALSE(OnToTheGameResults(drive).is_null());
+    ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+    json after = drive("leagues");
+    EXPECT_EQ(after["lossStreak"], lostSecond ? (lostFirst ? 2 : 1) : 0);
+    EXPECT_EQ(after["easedBots"], lostFirst && lostSecond);
+    ASSERT_TRUE(drive("crash")["ok"].get<bool>());
+    drive("wait 3");
+    json back = drive("leagues");
+    EXPECT_EQ(back["lossStreak"], after["lossStreak"]);
+    EXPECT_EQ(back["easedBots"], after["easedBots"]);
+    EXPECT_EQ(back["botLevel"], after["botLevel"]);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+namespace {
+
+// A copy of the shipped content whose tiers are each one win wide, so that every won league game
+// promotes the user.
+fs::path NarrowTiers(const fs::path& into) {
+    fs::remove_all(into);
+    fs::copy(CORVANE_SOURCE_DIR "/content", into, fs::copy_options::recursive);
+    const fs::path file = into / "data/leagues/LeaguesConfiguration.xml";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    const std::string xml = text.str();
+    std::string narrowed;
+    const std::regex threshold("_pointsToCompleteTier=\"[0-9]+\"");
+    int tier = 0;
+    auto at = xml.cbegin();
+    for (std::sregex_iterator m(xml.begin(), xml.end(), threshold), end; m != end; ++m) {
+        narrowed.append(at, xml.cbegin() + m->position());
+        narrowed += "_pointsToCompleteTier=\"" + std::to_string(20 * ++tier) + "\"";
+        at = xml.cbegin() + m->position() + m->length();
+    }
+    narrowed.append(at, xml.cend());
+    std::ofstream(file, std::ios::trunc) << narrowed;
+    return into;
+}
+
+}  // namespace
+
+// Each won league game climbs a tier: the hub moves the user up once, whether the app goes on, quits or
+// crashes on the game's results, and a restart afterwards keeps the new tier and its players.
+TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
+    const std::string content = NarrowTiers(dir / "content").string();
+    {
+        std::stringstream narrowed;
+        narrowed << std::ifstream(dir / "content/data/leagues/LeaguesConfiguration.xml").rdbuf();
+        ASSERT_NE(narrowed.str().find("_pointsToCompleteTier=\"20\""), std::string::npos);
+        ASSERT_EQ(narrowed.str().find("_pointsToCompleteTier=\"370\""), std::string::npos);
+    }
+    const fs::path won = dir / "won";
+    json before, climbed;
+    int wins = 0;
+    {
+        Session drive(dir / "data", {"--seed", "2"}, content);
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        for (int game = 0; game < 4 && wins < 2; ++game) {
+            json last = PlayToTheGamesEnd(drive);
+            ASSERT_FALSE(last.is_null());
+            const bool userWon = last["score"][0].get<int>() > last["score"][1].get<int>();
+            json tierBefore = drive("leagues");
+            ASSERT_FALSE(OnToTheGameResults(drive).is_null());
+            if (userWon && wins == 1) {
+                before = tierBefore;
+                Snapshot(drive, dir / "data", won);
+            }
+            ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "through the hub into the next game";
+            json after = drive("leagues");
+            EXPECT_EQ(after["tier"].get<int>(), tierBefore["tier"].get<int>() + (userWon ? 1 : 0))
+                << "game " << game << " " << last["score"] << after << tierBefore;
+            EXPECT_TRUE(after["leagueGame"].get<bool>());
+            if (userWon && ++wins == 2) climbed = after;
+        }
+        ASSERT_EQ(wins, 2) << "the seed wins two of its first four games";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+    {
+        // A crash on the second win's results: the start counts that game and promotes once.
+        Restore(won, dir / "data");
+        Session drive(dir / "data", {"--seed", "2"}, content);
+        drive("wait 3");
+        ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+        json after = drive("leagues");
+        EXPECT_EQ(after["tier"], climbed["tier"]);
+        EXPECT_EQ(after["totalTierPoints"], climbed["totalTierPoints"]);
+        ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+        drive("wait 3");
+        json again = drive("leagues");
+        EXPECT_EQ(again["tier"], climbed["tier"]);
+        EXPECT_EQ(again["totalTierPoints"], climbed["totalTierPoints"]);
+        EXPECT_EQ(again["seats"], after["seats"]) << "the next game keeps its players";
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
 }
