@@ -236,9 +236,12 @@ const std::vector<const TypeInfo*>& TypeInfo::chain() const {
 }
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
-    // A class's ancestors stand at fixed depths: one look answers.
-    const auto& mine = chain();
-    const size_t depth = other.chain().size() - 1;
+    // A class's ancestors stand at fixed depths: one look answers. Asked for every component that
+    // a lookup passes, so the built chains are read in place.
+    if (this == &other) return true;
+    const auto& mine = chain_.empty() ? chain() : chain_;
+    const auto& theirs = other.chain_.empty() ? other.chain() : other.chain_;
+    const size_t depth = theirs.size() - 1;
     return depth < mine.size() && mine[depth] == &other;
 }
 
