@@ -359,13 +359,16 @@ float CorvaneTeamScoreBox::PlayLeaguesPointsAnimation() {
 }
 
 void CorvaneTeamScoreBox::SetLeaguesPointsAnimationEnd() {
-    if (leaguesPointsAnimation && leaguesPointsAnimation->isPlaying() && leaguesPointsAnimation->clip) {
+    if (leaguesPointsContainer) leaguesPointsContainer->SetActive(true);
+    // A box whose animation never ran (the layout that a turn of the device brings in) jumps to its end too,
+    // rather than showing the points at the clip's first, hidden frame.
+    if (leaguesPointsAnimation && leaguesPointsAnimation->clip) {
+        if (!leaguesPointsAnimation->isPlaying()) leaguesPointsAnimation->Play();
         if (ClipState* state = leaguesPointsAnimation->state(leaguesPointsAnimation->clip->name()))
             state->setNormalizedTime(1);
         leaguesPointsAnimation->Sample();
         leaguesPointsAnimation->Stop();
     }
-    if (leaguesPointsContainer) leaguesPointsContainer->SetActive(true);
     SetActive(totalScoreText.get(), false);
 }
 

@@ -131,6 +131,32 @@ TEST_F(SeatsTest, AfterAnUndoTheMarkersFollowTheTricksHeldAndTheNextTrickFillsTh
     EXPECT_EQ(ally->currentPipIndex, 5);
 }
 
+// A league game's points take the total's place in both partnerships' boxes, played in or jumped to their end:
+// a box whose points never played (the layout a turn of the device brings in) shows them all the same.
+TEST_F(SeatsTest, LeaguePointsReplaceTheTotalWhetherPlayedOrJumpedToTheirEnd) {
+    for (const char* path : {"game/seats/ScoreBoxAlly", "game/seats/ScoreBoxOpponent"})
+        for (bool played : {true, false}) {
+            SCOPED_TRACE(std::string(path) + (played ? " played" : " jumped"));
+            Node* made = Instantiate(Template::Load(path), root);
+            auto* box = made ? made->GetComponent<CorvaneTeamScoreBox>() : nullptr;
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(box->leaguesPointsContainer && box->leaguesPointsLabel && box->leaguesPointsAnimation);
+            EXPECT_FALSE(box->leaguesPointsContainer->activeSelf()) << "hidden until a league game's end";
+            box->SetLeaguesPointsText("+24");
+            if (played) {
+                EXPECT_GT(box->PlayLeaguesPointsAnimation(), 0);
+                Tick(0.1f);
+            }
+            box->SetLeaguesPointsAnimationEnd();
+            EXPECT_TRUE(box->leaguesPointsContainer->activeInHierarchy());
+            EXPECT_FLOAT_EQ(box->leaguesPointsContainer->GetComponent<CanvasGroup>()->alpha(), 1.0f);
+            EXPECT_EQ(box->leaguesPointsLabel->text(), "+24");
+            EXPECT_FALSE(box->totalScoreText->node().activeSelf());
+            Destroy(made);
+            SceneManager::instance().EndOfFrame();
+        }
+}
+
 TEST_F(SeatsTest, DealingResetsTheMarkersAndNamesBothSidesWhileOtherStatesOnlyRecordThemselves) {
     auto* boxes = Make<CorvaneTeamScoreBoxController>("game/seats/ScoreBoxes");
     ASSERT_NE(boxes, nullptr);
