@@ -58,13 +58,15 @@ void CopyInto(const Texture& source, Texture& atlas, int x, int y) {
     const int bw = w + 2 * p, bh = h + 2 * p;
     const auto& raw = source.rawData();
     std::vector<Color32> block(size_t(bw) * size_t(bh));
+    // Pictures are copied again whenever placements are given up: a row at a time.
     for (int by = 0; by < bh; ++by) {
         const int sy = std::clamp(by - p, 0, h - 1);
         const uint8_t* row = raw.data() + size_t(sy) * size_t(w) * 4;
         Color32* out = block.data() + size_t(by) * size_t(bw);
-        for (int bx = 0; bx < bw; ++bx) {
-            const int sx = std::clamp(bx - p, 0, w - 1);
-            std::memcpy(&out[bx], row + size_t(sx) * 4, 4);
+        std::memcpy(out + p, row, size_t(w) * 4);
+        for (int i = 0; i < p; ++i) {
+            std::memcpy(&out[i], row, 4);
+            std::memcpy(&out[p + w + i], row + size_t(w - 1) * 4, 4);
         }
     }
     atlas.SetPixels32(x, y, bw, bh, block);
