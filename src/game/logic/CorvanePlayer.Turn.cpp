@@ -131,16 +131,34 @@ void CorvanePlayer::OnAppUserDiscardTurn() {
     if (!hints) return;
     auto* r = lg->round();
     int trump = r ? r->currentTrumpSuit : 0;
-    // TODO(leagues): in the third leagues tutorial deal the whole hand is highlighted and only its lowest card
-    // outside Clubs is raised
     if (r && index() >= 0 && index() < static_cast<int>(r->hands.size())) {
-        for (auto& c : r->hands[static_cast<size_t>(index())]->playableCards) {
+        const auto& held = *r->hands[static_cast<size_t>(index())];
+        // The third lesson teaches the discard: the whole hand lit, and only its lowest card beside the Clubs
+        // raised, the Clubs' left bower counting as a Club.
+        const bool lesson = lg->IsLeaguesTutorialDeal(3);
+        const KivoCard* lowest = nullptr;
+        if (lesson) {
+            lg->HighlightAllCardsInAppUserHand();
+            const int clubs = static_cast<int>(KivoCard::Suit::Clubs),
+                      spades = static_cast<int>(KivoCard::Suit::Spades);
+            int lowestRank = 0;
+            for (const auto& c : held.allCards) {
+                if (!c || c->suit == clubs || (c->suit == spades && c->rank == 11)) continue;
+                const int rank = c->rank == 1 ? 14 : c->rank;
+                if (lowest && rank >= lowestRank) continue;
+                if (const KivoCard* card = lg->GetDeckCard(*c)) {
+                    lowest = card;
+                    lowestRank = rank;
+                }
+            }
+        }
+        for (auto& c : held.playableCards) {
             if (!c) continue;
             auto* card = lg->GetDeckCard(*c);
             if (!card) continue;
             if (IsTrumpCard(*c, trump))
                 hints->HideAndLowerCard(*card);
-            else
+            else if (!lesson || card == lowest)
                 hints->ShowAndRaiseCard(*card);
         }
     }
