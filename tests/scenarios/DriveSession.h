@@ -2,6 +2,7 @@
 // step by what the app shows; and the taps a user makes to get through the screens after a game.
 #pragma once
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -43,6 +44,8 @@ class DriveSession {
                                       "--data-dir",
                                       data.string()};
         args.insert(args.end(), options.begin(), options.end());
+        // A driver that dies must fail the test, not end it by a broken pipe.
+        ::signal(SIGPIPE, SIG_IGN);
         pid_ = ::fork();
         if (pid_ == 0) {
             ::dup2(in[0], 0);
@@ -125,14 +128,17 @@ inline bool HasText(const json& ui, const std::string& text) {
 }
 
 /// Plays round by round until a side reaches the target. The game's rounds, each with the experience it
-/// earned under "exp"; empty when the game did not end.
-inline std::vector<json> PlayToTheEnd(DriveSession& drive, int target) {
+/// earned under "exp"; empty when the game did not end (pictured into `shots` as stalled.png when set).
+inline std::vector<json> PlayToTheEnd(DriveSession& drive, int target, const std::string& shots = "") {
     std::vector<json> rounds;
     int exp = drive("table").value("exp", 0);
     for (int round = 0; round < 40; ++round) {
         json played = drive("play 1");
         if (!played["ok"].get<bool>() || played["rounds"].empty()) {
-            ADD_FAILURE() << played;
+            if (!shots.empty()) drive("shot " + shots + "/stalled.png");
+            const json ui = drive("ui");
+            ADD_FAILURE() << played << "\nviews " << ui["views"] << "\nbuttons " << ui["buttons"] << "\ntable "
+                          << drive("table");
             return {};
         }
         json last = played["rounds"].back();
@@ -147,9 +153,9 @@ inline std::vector<json> PlayToTheEnd(DriveSession& drive, int target) {
 }
 
 /// From a game's last round to the leagues hub, tapping what a user taps on the way: the results, the
-/// level reached (and the title's form it offers), a message read, a reward put aside for later. Each view of `watched`
-/// that opened on the way is listed once, in the order it opened, and pictured into `shots` (as NAME.png) when that is
-/// set. Buttons of `alsoTap` are tapped too.
+/// level reached (and the title's form it offers), a promotion, a message read, a reward put aside for later. Each view
+/// of `watched` that opened on the way is listed once, in the order it opened, and pictured into `shots` (as NAME.png)
+/// when that is set. Buttons of `alsoTap` are tapped too.
 inline std::vector<std::string> OnToTheHub(DriveSession& drive, const std::vector<std::string>& watched = {},
                                            const std::string& shots = "",
                                            const std::vector<std::string>& alsoTap = {}) {
@@ -168,7 +174,7 @@ inline std::vector<std::string> OnToTheHub(DriveSession& drive, const std::vecto
             if (!shots.empty()) drive("shot " + shots + "/" + view + ".png");
         }
         std::vector<std::string> taps{"See results", "Continue", "Let's play", "Not now",
-                                      "Start boost", "Close",    "Got it"};
+                                      "Start boost", "Close",    "Got it",     "Brilliant"};
         taps.insert(taps.end(), alsoTap.begin(), alsoTap.end());
         bool tapped = false;
         // The titles' wording is picked by its button; its label is fitted to the button.

@@ -68,7 +68,7 @@ TEST_F(SeasonRollover, AMonthWithAGameEarnsItsBadgeAndTheNextSeasonStartsAtTheGr
     DriveSession drive(
         dir / "data", {"--seed", "3", "--date", "2026-03-16T10:00:00", "--settings", (dir / "settings.json").string()});
     ASSERT_TRUE(drive("wait 5")["ok"].get<bool>()) << "the driver starts";
-    drive("back");
+    drive("pages");  // how to play, read to its end
     drive("wait 2");
     // Bronze III: the bronze group starts at Bronze I, above the tier seasons require.
     ASSERT_TRUE(drive("link corvane://launch?lrst=7&lrsth=" + KivoUtil::CalcMD5(std::string("7") + SALT))["ok"]);
