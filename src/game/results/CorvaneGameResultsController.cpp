@@ -31,7 +31,9 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentAudioHooks.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
@@ -65,6 +67,7 @@ constexpr auto REMATCH_POINTS = GameKey(0x7fcaa165u);
 constexpr int REMATCH_MAD_EMOTE = 1016;
 constexpr const char* REMATCH_IMAGE = "Resources/Images/Message Box Images/img_messagebox_jack_sword_joy";
 constexpr auto HEADER_WON = GameKey(0xd8c7099eu);
+constexpr auto HEADER_WON_AGAINST_SPECIAL_OPPONENT = KivoKey(0x722c85a6u);
 constexpr auto HEADER_LOST = GameKey(0x29dd2ca3u);
 constexpr auto HEADER_PAGE_ONE = GameKey(0x43e70e47u);
 constexpr auto PAGE_ONE_MESSAGE = GameKey(0xe01cb4a5u);
@@ -337,8 +340,11 @@ void CorvaneGameResultsElements::SetHeaderLabel(bool pageOneActive) {
         const int round = logic && logic->playerLogicState ? logic->playerLogicState->currentRoundIndex : 1;
         headerView->SetHeaderLabel(KivoLocalization::Get(HEADER_PAGE_ONE, round));
     } else {
-        // TODO(leagues): 0x722c85a6 with the special opponent's name after a win against it
-        headerView->SetHeaderLabel(KivoLocalization::Get(allyTeamWon ? HEADER_WON : HEADER_LOST));
+        const auto* opponent = specialOpponentInGame ? specialOpponentInGame->participantDefinition.get() : nullptr;
+        if (allyTeamWon && opponent)
+            headerView->SetHeaderLabel(KivoLocalization::Get(HEADER_WON_AGAINST_SPECIAL_OPPONENT, opponent->GetName()));
+        else
+            headerView->SetHeaderLabel(KivoLocalization::Get(allyTeamWon ? HEADER_WON : HEADER_LOST));
     }
 }
 
@@ -507,7 +513,12 @@ void CorvaneGameResultsElements::SendPointsTallyBadge() {
                                                           : nullptr);
         badge->SetPointsTallyBadgePoints(delta);
     }
-    // TODO(leagues): after a loss against the special opponent its closing sound and an immediate dismissal
+    // A game lost to the special opponent closes its results at once, to the opponent's own sound.
+    if (specialOpponentInGame && !allyTeamWon) {
+        if (TavoSpecialOpponentAudioHooks* hooks = TavoSpecialOpponentManager::GetAudioHooks())
+            hooks->gameResultsLostToSpecialOpponentClosed.Play();
+        if (controller) controller->Dismiss(true);
+    }
     StopAllAnimations(true);
     // The badge's first scale plays over the results before the hub takes it.
     const float wait = badge ? badge->initialScaleAnimationTime : 0.0f;
