@@ -268,7 +268,8 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
         // The round ended before its results ran: the next frame runs the round's end.
         state->roundInProgress = false;
         gameWonPendingAnim = true;
-        // TODO(game): hide the cards and every seat display.
+        for (auto* card : deckCards()) card->SetVisibility(false);
+        if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(false, false);
     }
     return true;
 }
@@ -427,7 +428,7 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
             StartTableTimer(0.0f, [this] { DealNextRound(); });
     }
     ClearAllHandsAnimations();
-    // TODO(game): hide the cards of the table
+    for (auto* card : deckCards()) card->SetVisibility(false);
     if (roundRunning || completed || forfeited || IsFreshInstall() || noRoundYet) {
         if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->SetVisibilityForAllHUDs(false, false);
         if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) boxes->SetVisibilityForAllScoreBoxes(false);
