@@ -1,5 +1,6 @@
-// The profile's customisations in the running app: the profile page's avatar opens them in place
-// of the profile, a chosen portrait is saved, and closing brings the profile back.
+// The profile's customisations in the running app: the experience bar's avatar opens the profile,
+// the profile page's avatar opens them in its place, what is saved comes back after a restart, and
+// closing brings the profile back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -102,6 +103,14 @@ TEST_F(CustomizationsDriveTest, TheAvatarOpensThemInPlaceOfTheProfileAndClosingB
         if (event["event"] == "ProfilePageShown" && event["service"] == "treasuredata") ++visits;
     }
     EXPECT_EQ(visits, 1);
+}
+
+TEST_F(CustomizationsDriveTest, TheExperienceBarsAvatarOpensTheProfile) {
+    auto answers = Drive("show progressionWithProfile\nwait 1\ntap avatarButton\nwait 1.5\nui\n");
+    ExpectAllOkAndQuiet(answers);
+    std::vector<json> uis = Answers(answers, "ui");
+    ASSERT_EQ(uis.size(), 1u);
+    EXPECT_TRUE(Shows(uis[0], "TavoPlayerProfilePageController"));
 }
 
 TEST_F(CustomizationsDriveTest, ASavedPortraitAndASavedSwapOfEmotesComeBackAfterARestart) {
