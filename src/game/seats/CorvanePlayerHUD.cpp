@@ -20,6 +20,9 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvaneSeatsSupport.h"
+#include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldParameters.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -472,7 +475,17 @@ void CorvanePlayerHUDElement::SetVsBackground(bool on) {
         return;
     }
     if (CanvasGroup* group = CurrentVsBackground()) {
-        // TODO(game): scale and offset from the playfield parameters' vsAnimationScale and vsAnimationOffsetY
+        CorvaneGameLogic* logic = corvane_seats::GameLogic();
+        CorvanePlayfield* table = logic ? logic->playfield() : nullptr;
+        CorvanePlayfieldPositionerBase* positioner = table ? table->CorvanePositioner() : nullptr;
+        if (positioner && positioner->playfieldParameters())
+            if (auto* rect = group->node().transformAs<RectTransform>()) {
+                const Rect camera = positioner->cameraRect;
+                const float scale = positioner->playfieldParameters()->vsAnimationScale().GetValue(camera);
+                rect->setLocalScale(Vector3(scale, scale, 1));
+                rect->setAnchoredPosition(
+                    Vector2(0, positioner->playfieldParameters()->vsAnimationOffsetY().GetValue(camera)));
+            }
         group->node().SetActive(true);
     }
     if (leaguesVsBackgroundPortrait) leaguesVsBackgroundPortrait->setAlpha(1);
