@@ -31,6 +31,7 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -58,8 +59,11 @@ int NonEmptySlots(const CorvaneModelTrickRecord& trick) {
 // ---- the deal animation
 
 Vector3 CorvaneGameLogic::GetDealFromPosition() const {
-    // TODO(game): the centre of the playfield's camera rectangle; the table is centred on the origin
-    return {0, 0, 0};
+    CorvanePlayfield* table = playfield();
+    CorvanePlayfieldPositionerBase* positioner = table ? table->CorvanePositioner() : nullptr;
+    if (!positioner) return {0, 0, 0};
+    const Rect& camera = positioner->cameraRect;
+    return {camera.x + camera.width / 2, camera.y + camera.height / 2, 0};
 }
 
 void CorvaneGameLogic::AnimateCardsIntoDealPosition() {
