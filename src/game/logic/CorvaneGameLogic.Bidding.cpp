@@ -39,7 +39,7 @@ std::string Text(uint32_t keyHash) {
     return KivoLocalization::GetTranslatedValue(static_cast<LocKey::Game>(static_cast<int32_t>(keyHash)));
 }
 
-constexpr uint32_t kGoingAloneText = 0xe7b5ba46;
+constexpr uint32_t kGoingAloneText = static_cast<uint32_t>(LocKey::GameKey("GOING_ALONE_CELEBRATION_TEXT"));
 constexpr uint32_t kOrderedUpText = 0xb3d66744;
 constexpr uint32_t kNamedTrumpText = 0x086b7d85;
 constexpr uint32_t kPassText = 0x1d79ac0a;
