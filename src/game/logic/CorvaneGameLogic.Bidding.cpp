@@ -178,7 +178,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         }
     };
 
-    if (action.round == 0) {
+    if (action.round_ == 0) {
         bool dealersPartnerAlone = dealer && dealer->IsTeammateGoingAlone();
         if (!dealersPartnerAlone && action.upcard) {
             CorvaneCard upcard = *action.upcard;
@@ -246,7 +246,7 @@ void CorvaneGameLogic::SetPlayerBidText(int seatIndex, const CorvaneModelActionM
     if (action.suit != 0) {
         if (seatIndex != 0) Play(&CorvaneAudioHooks::bidBubbleBotSelectTrump);
         std::string suitTag = FormatSuitToTMPLabel(static_cast<KivoCard::Suit>(action.suit));
-        text = Format(Text(action.round == 0 ? kOrderedUpText : kNamedTrumpText), suitTag);
+        text = Format(Text(action.round_ == 0 ? kOrderedUpText : kNamedTrumpText), suitTag);
         if (auto* emotes = CorvaneEmoteManager::gameInstance())
             emotes->MakeBidBubbleTextRequest(seatIndex, text, true, 0);
     } else {

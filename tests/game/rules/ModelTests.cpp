@@ -84,7 +84,7 @@ TEST(CorvaneModelRound, FourPassesOpenTheSecondBiddingRound) {
     EXPECT_EQ(round.GetCurrentNumberOfBids(), 4);
     EXPECT_FALSE(round.IsInOrderUpPhase());
     auto bid = Bid(round, CorvaneCard::SUIT_HEARTS).As<CorvaneModelActionMoveBid>();
-    EXPECT_EQ(bid->round, 1);
+    EXPECT_EQ(bid->round_, 1);
     EXPECT_EQ(round.trumpEstablishedRound, 1);
     EXPECT_EQ(round.seatThatCalledTrump, 1);
     EXPECT_FALSE(bid->upcard.has_value());

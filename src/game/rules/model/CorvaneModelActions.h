@@ -33,7 +33,7 @@ class CorvaneModelActionMoveBid : public CorvaneModelActionOf<CorvaneModelAction
   public:
     int player = 0;
     /// 0 for bidding round one, 1 for round two.
-    int round = 0;
+    int round_ = 0;
     /// 0 a pass, 1..4 the suit named.
     int suit = 0;
     bool dealerNotPlaying = false;
@@ -41,7 +41,7 @@ class CorvaneModelActionMoveBid : public CorvaneModelActionOf<CorvaneModelAction
     CorvaneCardSlot upcard;
 
     int GetPlayerOfAction() const override { return player; }
-    int GetRoundOfAction() const { return round; }
+    int GetRoundOfAction() const { return round_; }
     int GetTrumpSuit() const { return suit; }
     bool GetDealerNotPlaying() const { return dealerNotPlaying; }
     const CorvaneCardSlot& GetUpcard() const { return upcard; }

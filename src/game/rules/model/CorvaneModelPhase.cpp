@@ -44,7 +44,7 @@ Shared<TavoIModelAction> CorvaneModelPhaseBid::EvaluateHandleInput(const Corvane
 
     auto action = r.MakeAction<CorvaneModelActionMoveBid>();
     action->player = bidderIndex;
-    action->round = bidsBefore / 4;
+    action->round_ = bidsBefore / 4;
     action->suit = value;
     action->dealerNotPlaying = r.PlayerAt((dealer + 2) % 4).goingAlone == 1;
 
@@ -53,7 +53,7 @@ Shared<TavoIModelAction> CorvaneModelPhaseBid::EvaluateHandleInput(const Corvane
         game.teams[static_cast<size_t>(bidderIndex % 2)]->SetTeamType(TeamType::Maker);
         game.teams[static_cast<size_t>((bidderIndex + 1) % 2)]->SetTeamType(TeamType::Defender);
         r.SetTrumpSuit(value);
-        if (action->round == 0) {
+        if (action->round_ == 0) {
             auto up = r.kitty->GetBottomCard();
             action->upcard = up;
             r.SetUpcard(up);

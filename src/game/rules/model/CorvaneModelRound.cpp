@@ -170,7 +170,7 @@ CorvaneModelRound::Action CorvaneModelRound::DetermineNextAction() {
     }
     if (auto* bid = dynamic_cast<const CorvaneModelActionMoveBid*>(last.get())) {
         if (!IsTrumpSuitEstablished()) return IncrementPlayerTurn();
-        if (bid->round == 0 && !bid->dealerNotPlaying) {
+        if (bid->round_ == 0 && !bid->dealerNotPlaying) {
             int dealer = GetDealerIndex();
             if (currentTurnPlayerIndex == dealer) return WaitForInput<CorvaneModelPhaseDiscard>();
             auto turn = SetPlayerTurn(dealer);
