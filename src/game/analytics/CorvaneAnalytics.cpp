@@ -18,6 +18,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/stats/CorvaneStatistics.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
 #include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(CorvaneAnalytics) {}
@@ -207,8 +208,13 @@ void CorvaneAnalytics::PopulatePlayerData(AnalyticsEvent& playerData) {
     playerData.Set("setting_sounds", std::string(OnOff(settings->isAudioEnabled)));
     playerData.Set("setting_orientation", OrientationName());
     playerData.Set("setting_righthanded", manager->IsRightHandMode());
-    // TODO(online): "parameter_avatar_body", "parameter_avatar_shirt" and "parameter_avatar_hair" from the avatar
-    // manager's online avatar data (base, overlay and hairstyle ids) once that data exists
+    // The user's built avatar by its part ids; no columns before the avatar manager has one.
+    auto* avatars = manager->GetSubManager<CorvaneAvatarManager>();
+    if (Shared<TavoOnlineAvatarData> built = avatars ? avatars->GetUsersOnlineAvatarData() : nullptr) {
+        playerData.Set("parameter_avatar_body", AnalyticsValue(built->baseId));
+        playerData.Set("parameter_avatar_shirt", AnalyticsValue(built->overlayId));
+        playerData.Set("parameter_avatar_hair", AnalyticsValue(built->hairstyleId));
+    }
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) {
         playerData.Set("parameter_emote_selected", AnalyticsValue(emotes->LastKnownSelectedEmote()));
         playerData.Set("parameter_emote_used", AnalyticsValue(emotes->TotalAmountEmotesUsedForRound));

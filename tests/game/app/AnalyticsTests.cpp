@@ -25,6 +25,7 @@
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "social/avatars/TavoOnlineAvatarData.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 
@@ -281,6 +282,22 @@ TEST_F(CorvaneAnalyticsTest, ChosenAvatarsAreNamedAndPlacedAndASavedIdWithoutADe
     EXPECT_EQ(gm->GetAvatarOffsetIndex(), 2);
     avatars->isCurrAvatarSelectionForPartner = true;
     EXPECT_EQ(gm->GetAvatarOffsetIndex(), 0);  // the partner's list starts at Sage
+
+    // The built avatar goes out by its part ids, and not at all before there is one.
+    avatars->usersOnlineAvatarData = nullptr;
+    AnalyticsEvent none;
+    analytics->PopulatePlayerData(none);
+    EXPECT_FALSE(none.ContainsKey("parameter_avatar_body"));
+    auto built = MakeShared<TavoOnlineAvatarData>();
+    built->baseId = 3;
+    built->overlayId = 7;
+    built->hairstyleId = 11;
+    avatars->usersOnlineAvatarData = built;
+    AnalyticsEvent parts;
+    analytics->PopulatePlayerData(parts);
+    EXPECT_EQ(parts["parameter_avatar_body"], AnalyticsValue(3));
+    EXPECT_EQ(parts["parameter_avatar_shirt"], AnalyticsValue(7));
+    EXPECT_EQ(parts["parameter_avatar_hair"], AnalyticsValue(11));
 
     // Ids saved by an older catalogue: the columns go out empty and the pickers start at the top.
     avatars->usersCurrAvatarId = 99;
