@@ -26,6 +26,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "goals/progression/KivoGameWonExpResult.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "ui/progression/ProgressionBarFixture.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -282,6 +283,44 @@ TEST_F(BannerTest, QuickBannerWithoutCardDelayCompletesInsideStart) {
     Run(0.2f);
     EXPECT_EQ(done, 2);
     delayed->CancelSequence(false, true);
+}
+
+TEST_F(BannerTest, QuickBannerTakesOneProgressionDeltaWhetherItEndsOrIsCancelled) {
+    auto* progression = Node::Create("Progression")->AddComponent<KivoProgressionManager>();
+    for (int i = 0; i < 3; ++i)
+        progression->progressionDeltaQueue.push_back(MakeShared<KivoProgressionDelta>(10, 1, 0, 1, 10));
+
+    Node* q = UINode("Quick", canvas);
+    auto* quick = q->AddComponent<KivoQuickVictoryAnimation>();
+    quick->_victoryAnimation = Ref<ClipPlayer>(q->AddComponent<ClipPlayer>());
+    quick->_victoryAnimation->AddClip(Clip("Anim_Quick_Victory_Intro", 0.5f));
+    quick->_victoryAnimation->AddClip(Clip("Anim_Quick_Victory_Outro", 0.5f));
+    quick->_victoryAnimationClip = Clip("Anim_Quick_Victory", 1.0f);
+    quick->_victoryAnimation->clip = quick->_victoryAnimationClip;
+    quick->outroTimerDuration = 1.0f;
+    auto banner = [&] {
+        return MakeShared<KivoQuickVictoryAnimationSequence>(
+            Ref<KivoProgressionController>{}, Ref<KivoQuickVictoryAnimation>(quick), "You win!", "+10 XP", false,
+            KivoIntTuple(150, 100), KivoIntTuple(90, 60), 0, "", 0);
+    };
+
+    // Its outro ends, then a late tap cancels it while the celebration still runs: the next delta stays.
+    int done = 0;
+    auto ended = banner();
+    ended->StartSequence(Count(done));
+    Run(1.6f);
+    EXPECT_EQ(progression->progressionDeltaQueue.size(), 2u);
+    ended->CancelSequence(true, true);
+    EXPECT_EQ(progression->progressionDeltaQueue.size(), 2u);
+
+    // Cancelled before its outro, it takes its own delta once, and its outro never takes another.
+    auto cancelled = banner();
+    cancelled->StartSequence(Count(done));
+    Run(0.2f);
+    cancelled->CancelSequence(true, true);
+    cancelled->CancelSequence(true, true);
+    Run(2.0f);
+    EXPECT_EQ(progression->progressionDeltaQueue.size(), 1u);
 }
 
 TEST_F(BannerTest, BonusLinesFollowThePriorityBonusesInTypeOrder) {
