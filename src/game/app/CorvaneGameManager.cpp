@@ -11,6 +11,7 @@
 #include "game/table/CorvaneCardLoader.h"
 
 #include "game/analytics/CorvaneAnalytics.h"
+#include "game/app/CorvaneABTestManager.h"
 #include "game/app/CorvaneCustomizationOptions.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneDealDataAsset.h"
@@ -135,10 +136,8 @@ void CorvaneGameManager::DoFirstUpdate() {
         ads->DoUpdate(KivoTimeVals::ZERO);
     }
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->DoFirstUpdate();
-    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) {
-        tests->InitializeTests(isFreshInstall);
-        tests->DoFirstUpdate();
-    }
+    if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->InitializeTests(isFreshInstall);
+    if (Ref<CorvaneABTestManager> tests = CorvaneABTestManager::gameInstance()) tests->DoFirstUpdate();
     KivoTimerManager::instance()->DoFirstUpdate();
     KivoTweenManager::instance()->DoFirstUpdate();
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DoFirstUpdate();

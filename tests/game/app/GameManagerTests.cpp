@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/abtests/KivoABTestManager.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
@@ -18,6 +19,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Time.h"
+#include "game/app/CorvaneABTestManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -264,6 +266,19 @@ TEST_F(CorvaneGameManagerTest, TheGamesAudioHooksAnswerForTheFramework) {
     EXPECT_EQ(audio->coreAudioHooks().get(), audio->audioHooks.get());
     audio->PlayCardFlingSound();  // no fling sounds: nothing to play
     EXPECT_TRUE(audio->requestsToAdd.empty());
+}
+
+TEST_F(CorvaneGameManagerTest, OnlyTheGamesOwnABTestManagerAnswersAsTheGames) {
+    Node* plain = Node::Create("Plain");
+    plain->AddComponent<KivoABTestManager>();
+    EXPECT_TRUE(KivoABTestManager::instance());
+    EXPECT_FALSE(CorvaneABTestManager::gameInstance());
+    DestroyImmediate(plain);
+    Node* own = Node::Create("Own");
+    auto* tests = own->AddComponent<CorvaneABTestManager>();
+    EXPECT_EQ(CorvaneABTestManager::gameInstance().get(), tests);
+    EXPECT_EQ(KivoABTestManager::instance().get(), tests);
+    DestroyImmediate(own);
 }
 
 TEST(CorvaneAudioHooksContent, TheListsReadByPositionAreLongEnoughAndEverySoundLoads) {
