@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/timers/KivoTimerManager.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/base/Format.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -20,6 +21,8 @@
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
 #include "util/ui/KivoStateColors.h"
 
@@ -62,6 +65,15 @@ class ResultsTest : public ::testing::Test {
     KivoTweenManager* tweens = nullptr;
     KivoTimerManager* timers = nullptr;
 };
+
+// An audio manager whose count-up sounds have clips, so that a row may play them.
+class CountUpAudio : public KivoAudioManager {
+    CORVANE_OBJECT(CountUpAudio, KivoAudioManager)
+  public:
+    Shared<KivoCoreAudioHooks> hooks = MakeShared<KivoCoreAudioHooks>();
+    const Shared<KivoCoreAudioHooks>& coreAudioHooks() const override { return hooks; }
+};
+REFLECT(CountUpAudio) {}
 }  // namespace
 
 TEST_F(ResultsTest, HeaderShowsOneArrowAtATimeAndTurnsPages) {
@@ -134,4 +146,25 @@ TEST_F(ResultsTest, ATweenedValueCountsUpAfterTheBackdropThenBounces) {
     EXPECT_GT(row->leftColumnValue->node().transform().localScale().x, 1.0f);
     Run(0.3f);
     EXPECT_NEAR(row->leftColumnValue->node().transform().localScale().x, 1.0f, 1e-4);
+}
+
+TEST_F(ResultsTest, TwoCountingColumnsShareOneSoundTimerThatStopsWithTheCountUp) {
+    KivoResultsElementsRow* row = MakeRow();
+    KivoResultsData::KivoResultDataRow data;
+    data.rowTitle = "Points";
+    auto format = [](float v) { return Format("{0}", int(v)); };
+    data.leftColumnValue = std::make_shared<KivoResultsTweenedValue>(250, format);
+    data.rightColumnValue = std::make_shared<KivoResultsTweenedValue>(120, format);
+    auto* audio = Node::Create("Audio")->AddComponent<CountUpAudio>();
+    const Shared<AudioClip> tick = AudioClip::Create("tick", std::vector<int16_t>(10, 0), 1, 1000);
+    audio->hooks->resultsScoreCountUp = KivoAudioHook(tick, false);
+    audio->hooks->resultsScoreCountUpDone = KivoAudioHook(tick, false);
+    row->Configure(data, true);
+    Run(0.6f);
+    EXPECT_TRUE(row->scoreCountUpAudioTimer);
+    Run(2.0f);
+    EXPECT_EQ(row->rightColumnValue->text(), "120");
+    EXPECT_FALSE(row->scoreCountUpAudioTimer);
+    // No repeating sound outlives the count-up, not even the one the second column replaced.
+    EXPECT_TRUE(timers->managedTimers.empty());
 }
