@@ -1,16 +1,22 @@
 #include "goals/model/KivoGoalStats.h"
 
 #include <algorithm>
+#include <cctype>
 #include <sstream>
 
+#include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealDescription.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "cardtable/playfield/KivoPlayfield.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(KivoGoalStatWinCount) {
@@ -26,6 +32,11 @@ REFLECT(KivoGoalStatWinStreak) {
 REFLECT(KivoGoalStatLevel) {
     r.Field("numberOfLevelsToEarn", &KivoGoalStatLevel::numberOfLevelsToEarn);
     r.Field("levelGoal", &KivoGoalStatLevel::levelGoal);
+}
+REFLECT(KivoGoalStatUnbrokenStreakFromStackType) {
+    r.Field("matchSpecificSuit", &KivoGoalStatUnbrokenStreakFromStackType::matchSpecificSuit);
+    r.Field("suitToMatch", &KivoGoalStatUnbrokenStreakFromStackType::suitToMatch);
+    r.Field("cardStackType", &KivoGoalStatUnbrokenStreakFromStackType::cardStackType);
 }
 REFLECT(KivoGoalStatMoves) { r.Field("countUndosAsMoves", &KivoGoalStatMoves::countUndosAsMoves); }
 REFLECT(KivoGoalStatScore) {}
@@ -148,6 +159,63 @@ void KivoGoalStatLevel::GetDescriptionFormatParams(std::vector<std::string>& par
 }
 
 // ---- moves, score, time, undos, hints
+
+void KivoGoalStatUnbrokenStreakFromStackType::SaveMyData(KivoIStorageWriter& writer) {
+    if (matchSpecificSuit) writer.SetInt(SUIT_TO_MATCH_KEY, static_cast<int>(suitToMatch));
+    writer.SetInt(CURRENT_STREAK_KEY, currentStreak);
+    KivoGoalStatInt::SaveMyData(writer);
+}
+
+void KivoGoalStatUnbrokenStreakFromStackType::LoadMyData(KivoIStorageReader& reader) {
+    if (matchSpecificSuit) suitToMatch = static_cast<KivoCard::Suit>(reader.GetInt(SUIT_TO_MATCH_KEY, 0));
+    currentStreak = reader.GetInt(CURRENT_STREAK_KEY, 0);
+    KivoGoalStatInt::LoadMyData(reader);
+}
+
+void KivoGoalStatUnbrokenStreakFromStackType::ResetGoalStatProgress() {
+    currentStreak = 0;
+    KivoGoalStatInt::ResetGoalStatProgress();
+}
+
+bool KivoGoalStatUnbrokenStreakFromStackType::Evaluate(KivoGameLogic* gameLogic) {
+    if (!gameLogic) return IsAchieved();
+    KivoGameLogicState* state = gameLogic->playerLogicStateBase();
+    const KivoMoveData* last =
+        state && !state->totalMovesDataStack.empty() ? &state->totalMovesDataStack.back() : nullptr;
+    KivoPlayfield* playfield = gameLogic->playfieldBase();
+    KivoCardStack* origin = last && playfield ? playfield->GetCardStackAtIndex(last->fromStackIdx) : nullptr;
+    KivoCard* top = origin ? origin->GetTopCard() : nullptr;
+    const bool broken = !last || last->isUndo || !origin || origin->type != cardStackType || !top ||
+                        (matchSpecificSuit && top->suit != suitToMatch);
+    currentStreak = broken ? 0 : currentStreak + 1;
+    SetPendingValue(currentStreak);
+    return IsAchieved();
+}
+
+void KivoGoalStatUnbrokenStreakFromStackType::DetermineDynamicGoalInfo() {
+    if (!matchSpecificSuit) return;
+    suitToMatch = static_cast<KivoCard::Suit>(KivoUtil::GetRandomCardSuit());
+    saveGoalStatData = true;
+}
+
+void KivoGoalStatUnbrokenStreakFromStackType::GetStringEditorDisplayParameters(std::vector<std::string>& parameters) {
+    parameters.push_back("Streak Length");
+    if (matchSpecificSuit) parameters.push_back("Card Suit");
+    parameters.push_back("Origin Stack Type");
+}
+
+void KivoGoalStatUnbrokenStreakFromStackType::GetDescriptionFormatParams(std::vector<std::string>& parameters) {
+    KivoGoalStatInt::GetDescriptionFormatParams(parameters);
+    if (matchSpecificSuit) {
+        Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+        parameters.push_back(logic ? logic->FormatSuitToTMPLabel(suitToMatch)
+                                   : KivoCard::FormatSuitToTMPLabel(suitToMatch));
+    }
+    std::string stack(EnumName(cardStackType));
+    std::transform(stack.begin(), stack.end(), stack.begin(), [](unsigned char c) { return std::tolower(c); });
+    parameters.push_back(stack);
+}
 
 bool KivoGoalStatMoves::Evaluate(KivoGameLogic* gameLogic) {
     if (KivoGameLogicState* state = gameLogic ? gameLogic->logicStateBase() : nullptr)

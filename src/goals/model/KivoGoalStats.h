@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "goals/model/KivoGoalStatInt.h"
 
@@ -59,6 +61,34 @@ class KivoGoalStatLevel : public KivoGoalStatBase {
     void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
     int GetGoalStatCurrentProgress() override { return progressCurVal(); }
     int GetGoalStatMaxProgress() override { return 1; }
+};
+
+/// A run of consecutive moves out of stacks of one type, each leaving a card on top of the stack it
+/// left (of one suit, when asked). An undo or any other move ends the run.
+class KivoGoalStatUnbrokenStreakFromStackType : public KivoGoalStatInt {
+    CORVANE_OBJECT(KivoGoalStatUnbrokenStreakFromStackType, KivoGoalStatInt)
+  public:
+    static constexpr const char* SUIT_TO_MATCH_KEY = "Suit";
+    static constexpr const char* CURRENT_STREAK_KEY = "CurrentStreak";
+
+    bool matchSpecificSuit = false;
+    KivoCard::Suit suitToMatch = KivoCard::Suit::None;
+    int currentStreak = 0;
+    KivoCardStack::StackType cardStackType = KivoCardStack::StackType::DEFAULT;
+
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    // Measured only after a move: a run has no meaning between moves.
+    bool canEvaluateAtAnyPoint() const override { return false; }
+    void ResetGoalStatProgress() override;
+    bool Evaluate(KivoGameLogic* gameLogic) override;
+    bool EvaluateGameWin(KivoGameLogic*) override { return IsAchieved(); }
+    bool EvaluateGameLoss(KivoGameLogic*) override { return IsAchieved(); }
+    using KivoGoalStatInt::EvaluateGameLoss;
+    std::string GetBackingLogicalOpName() const override { return "Streak Length"; }
+    void DetermineDynamicGoalInfo() override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
 };
 
 /// Moves made in the deal.
