@@ -79,6 +79,18 @@ TEST_F(PlayMenuTest, BadgingTwiceKeepsOneBadgePerButton) {
     EXPECT_TRUE(e->badgedButtons.empty());
 }
 
+TEST_F(PlayMenuTest, AScreenSizeChangeKeepsBadgesAndSkipsAKindBadgedElsewhere) {
+    menu->SetPlayMenuButtonBadge(PlayMenuButtons::NumberedDeal, true);
+    // A kind badged on other targets is in the map with no badges of its own.
+    for (const Ref<KivoPlayMenuElements>& layout : menu->instancedLayouts)
+        layout->badgedButtons[PlayMenuButtons::DailyChallenge];
+    const KivoLayout portrait{1, 1, 2, 2};
+    menu->HandleScreenSizeChanged(portrait);
+    EXPECT_EQ(BadgesOn(e->numberedDealButton.get()), 1);
+    EXPECT_EQ(BadgesOn(e->dailyChallengeButton.get()), 0);
+    EXPECT_EQ(e->badgedButtons.at(PlayMenuButtons::NumberedDeal).size(), 1u);
+}
+
 TEST_F(PlayMenuTest, CloseKeepsItsPlaceAndItsState) {
     menu->SetInteractionWithAllPlayMenuButtons(false);
     EXPECT_FALSE(e->randomDealButton->interactable());
