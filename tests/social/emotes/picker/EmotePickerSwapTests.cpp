@@ -1,0 +1,120 @@
+// The emote picker's tapped swaps: input is locked from the moment a swap is decided, also while
+// the list first scrolls to reveal the tapped emote.
+#include <gtest/gtest.h>
+
+#include "ui/results/ScreensHost.h"
+
+#include <vector>
+
+#include "cardtable/cards/TavoCustomizationOptions.h"
+#include "cardtable/logic/TestLogic.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "engine/scene/DataAsset.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
+#include "social/emotes/TavoEmoteConfiguration.h"
+#include "social/emotes/TavoEmoteDefinition.h"
+#include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/picker/TavoCustomizeEmotePicker.h"
+#include "social/emotes/picker/TavoCustomizeItem.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+REFLECT(TestLogic) {}
+REFLECT(TestPlayfield) {}
+
+namespace {
+
+class PickerGameManager : public TavoGameManager {
+    CORVANE_OBJECT(PickerGameManager, TavoGameManager)
+  public:
+    TestLogic* logic = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return logic; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+    void OnStart() override {}
+    void OnUpdate() override {}
+};
+
+class PickerLogic : public TestLogic {
+    CORVANE_OBJECT(PickerLogic, TestLogic)
+  protected:
+    void OnStart() override {}
+};
+
+class PickerEmotes : public TavoEmoteManager {
+    CORVANE_OBJECT(PickerEmotes, TavoEmoteManager)
+  public:
+    bool IsFeatureSupported() const override { return true; }
+    int GetAppUserIndex() const override { return 0; }
+    std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
+    Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
+};
+
+REFLECT(PickerGameManager) {}
+REFLECT(PickerLogic) {}
+REFLECT(PickerEmotes) {}
+
+class EmotePickerSwapTest : public ScreensTest {};
+
+TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnoresTilesAndSave) {
+    auto* gm = Node::Create("Game")->AddComponent<PickerGameManager>();
+    gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
+    Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
+    auto options = DataAsset::Load<TavoCustomizationOptions>("data/cards/CardCatalogue");
+    ASSERT_TRUE(options);
+    ASSERT_GE(options->emotes.size(), 4u);
+    gm->logic->playCustomizationOptions = options;
+    auto* emotes = Node::Create("Emotes")->AddComponent<PickerEmotes>();
+    // Two slots, holding the catalogue's last two emotes.
+    std::vector<Shared<TavoEmoteButtonConfig>> slots;
+    for (int i = 0; i < 2; ++i) {
+        slots.push_back(DataAsset::Create<TavoEmoteButtonConfig>());
+        slots.back()->id = options->emotes[options->emotes.size() - 1 - i]->UniqueId();
+    }
+    emotes->equippedEmotes = {slots};
+
+    ExpectErrors quiet("Emote Selection | audio hooks are not defined.");
+    auto* controller = Make<TavoCustomizeEmotePickerController>("social/emotes/picker/EmotePicker");
+    ASSERT_TRUE(controller);
+    const KivoLayout& shape = kScreenShapes[0].layout;
+    const KivoLayout supported{shape.device, -1, -1, -1};
+    controller->Init(&shape, &supported);
+    controller->Init(static_cast<Behaviour*>(nullptr));
+    controller->Configure(KivoCustomizePickerController::CustomizationPage::SingleExtension, options,
+                          KivoCustomizePickerController::CustomizationType::Extension);
+    Run(0.3f);
+    auto* picker = controller->displayedEmoteElements();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->headerElements.size(), 2u);
+    ASSERT_GE(picker->inventoryElements.size(), 4u);
+    int started = 0;
+    picker->onStartSwapAnimation.Add(Delegate<void()>::Unowned([&] { ++started; }));
+    TavoCustomizeItem* slot = picker->headerElements[0].get();
+    // The topmost emote of the list lies outside its visible part: the swap waits for a reveal scroll.
+    TavoCustomizeItem* hidden = picker->inventoryElements.front().get();
+    for (const Ref<TavoCustomizeItem>& tile : picker->inventoryElements)
+        if (tile->transform().position().y > hidden->transform().position().y) hidden = tile.get();
+    picker->HandleItemSelected(slot);
+    ASSERT_TRUE(picker->selectedItemAnimationCopy);
+    const Ref<TavoCustomizeItem> copy = picker->selectedItemAnimationCopy;
+    picker->HandleItemSelected(hidden);
+    ASSERT_EQ(started, 0) << "the swap should wait for the list to scroll";
+    EXPECT_TRUE(picker->isPlayingSwapAnimation);
+    if (picker->saveButton) EXPECT_FALSE(picker->saveButton->interactable());
+
+    // Taps and a long press meanwhile leave the copy the swap goes on to use.
+    picker->HandleItemSelected(picker->headerElements[1].get());
+    picker->HandleItemLongPressed(picker->headerElements[1].get());
+    EXPECT_TRUE(copy);
+    EXPECT_EQ(picker->selectedItemAnimationCopy, copy);
+    EXPECT_FALSE(picker->isLongPressDragging);
+
+    Run(3.0f);
+    EXPECT_EQ(started, 1);
+    EXPECT_FALSE(picker->isPlayingSwapAnimation);
+    EXPECT_EQ(slot->Model(), hidden->Model());
+}
+
+}  // namespace
