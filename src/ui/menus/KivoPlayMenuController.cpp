@@ -15,6 +15,8 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuHeaderManager.h"
 #include "ui/menus/KivoSimplePlayMenuButton.h"
+#include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoProgressionElements.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoBadge.h"
@@ -589,8 +591,20 @@ void KivoPlayMenuController::OnPlayMenuWidgetRemoved(KivoIPlayMenuWidget* widget
 void KivoPlayMenuController::RecenterVerticallyInAvailableSpace() {
     KivoPlayMenuElements* shown = currentlyDisplayedElement();
     if (shown && shown->playMenuType == KivoPlayMenuElements::PlayMenuType::Simple) return;
-    // TODO(goals): with the progression manager and its bar visible, the menu's rectangle takes a height of minus
-    // the bar's and an anchored y of minus half of it; otherwise both are 0. Without the manager nothing changes.
+    if (!KivoProgressionManager::instance()) return;
+    // The menu centres in the space left under the progression bar while the bar shows.
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoProgressionController> bar = ui ? ui->progressionBarController : nullptr;
+    KivoProgressionElements* barElement = bar ? bar->currentElement() : nullptr;
+    const float height = bar && bar->visible() && barElement ? barElement->GetHeight() : 0;
+    if (auto* rect = node().transformAs<RectTransform>()) {
+        Vector2 size = rect->sizeDelta();
+        size.y = -height;
+        rect->setSizeDelta(size);
+        Vector2 pos = rect->anchoredPosition();
+        pos.y = -height / 2;
+        rect->setAnchoredPosition(pos);
+    }
 }
 
 void KivoPlayMenuController::UpdatePlayMenuAfterResume() {
