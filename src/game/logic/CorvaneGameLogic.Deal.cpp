@@ -139,7 +139,10 @@ void CorvaneGameLogic::PrepareGameLogicForNewDealLocalGame(const Shared<KivoDeal
     state->currentRoundDealerIndex = dealer;
     upcardWasShown = false;
 
-    if (!model->HasActiveGame()) {
+    // A new game's model is loaded before its first deal picks the ruleset, so that deal loads it again
+    // with the ruleset's rules.
+    const bool firstDealOfRuleset = state->activeRuleset && state->currentRoundIndex == 1;
+    if (!model->HasActiveGame() || firstDealOfRuleset) {
         Shared<CorvaneModelRules> rules = score ? score->GenerateModelConfig() : MakeShared<CorvaneModelRules>();
         // A league deal plays to the target of the ruleset chosen for it.
         if (state->activeRuleset)
