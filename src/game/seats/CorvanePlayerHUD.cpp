@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/scene/Instantiate.h"
@@ -25,6 +26,7 @@
 #include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
+#include "goals/rewards/TavoUnlockableReward.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -52,6 +54,7 @@ REFLECT(CorvanePlayerHUD) {
     r.Field("emoteMenuBubbleIndicator", &H::emoteMenuBubbleIndicator);
     r.Field("timerTransform", &H::timerTransform);
     r.Field("onlineOverlayWaitingForPlayer", &H::onlineOverlayWaitingForPlayer);
+    r.Field("specialEventAvatarRewardContainer", &H::specialEventAvatarRewardContainer);
     r.Field("orderUpSprite", &H::orderUpSprite);
     r.Field("timerHiddenMinAnchors", &H::timerHiddenMinAnchors);
     r.Field("timerHiddenMaxAnchors", &H::timerHiddenMaxAnchors);
@@ -550,6 +553,9 @@ void CorvanePlayerHUDController::SetPlayerAvatarDealerState(int seat, bool activ
 void CorvanePlayerHUDController::SetPlayerAvatarSpecialOpponent(int seat, bool on) {
     FOR_SEAT(seat, ToggleSpecialOpponentAvatarOutline(on));
 }
+void CorvanePlayerHUDController::SetPlayerAvatarReward(int seat, Shared<TavoAvatarTrophyReward> reward) {
+    FOR_SEAT(seat, SetAvatarReward(reward));
+}
 void CorvanePlayerHUDController::SetPlayerRank(int seat, int rank) {
     FOR_SEAT(seat, SetAvatarRankingValue(std::to_string(rank)));
 }
@@ -659,4 +665,8 @@ void CorvanePlayerHUDController::RefreshReadyStatusVisualsForOnline(const std::v
             if (hud) hud->SetOnlineWaitingOverlayVisibility(!ready);
         }
     });
+}
+
+void CorvanePlayerHUD::SetAvatarReward(Shared<TavoAvatarTrophyReward> reward) {
+    if (specialEventAvatarRewardContainer) specialEventAvatarRewardContainer->SetDisplayedReward(std::move(reward));
 }

@@ -16,6 +16,8 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 
+class TavoAvatarTrophyReward;
+class TavoDynamicEventAvatarRewardElement;
 class Animator;
 class ClipPlayer;
 class Button;
@@ -59,7 +61,7 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
     Ref<Image> emoteMenuBubbleIndicator;
     Ref<RectTransform> timerTransform;
     Ref<Node> onlineOverlayWaitingForPlayer;
-    // TODO(events): specialEventAvatarRewardContainer, the avatar-trophy reward decoration
+    Ref<TavoDynamicEventAvatarRewardElement> specialEventAvatarRewardContainer;
     Ref<Image> orderUpSprite;
     Vector2 timerHiddenMinAnchors{0, 0};
     Vector2 timerHiddenMaxAnchors{1, 1};
@@ -82,6 +84,7 @@ class CorvanePlayerHUD : public Behaviour, public TavoIEmoteMenuBlockedUI {
 
     void SetAvatarActiveState(bool active);
     void SetAvatarDealerState(bool active);
+    void SetAvatarReward(Shared<TavoAvatarTrophyReward> reward);
     void PlayDealerHighlightAnimation();
     Animator* GetDealerContainerAnimator() const;
     Animator* GetOrderUpContainerAnimator() const;
@@ -193,7 +196,7 @@ class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElem
     void SetPlayerAvatarActiveState(int seat, bool active);
     void SetPlayerAvatarDealerState(int seat, bool active);
     void SetPlayerAvatarSpecialOpponent(int seat, bool on);
-    // TODO(events): SetPlayerAvatarReward, once the avatar-trophy reward exists
+    void SetPlayerAvatarReward(int seat, Shared<TavoAvatarTrophyReward> reward);
     void SetPlayerRank(int seat, int rank);
     void SetAllHUDPositions(Vector2 bottom, Vector2 left, Vector2 top, Vector2 right);
     void HideAll();

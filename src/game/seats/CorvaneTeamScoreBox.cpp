@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/Animator.h"
 #include "engine/animation/ClipPlayer.h"
@@ -97,6 +98,8 @@ REFLECT(CorvaneTeamScoreBox) {
     r.Field("leftAvatar", &B::leftAvatar);
     r.Field("rightAvatar", &B::rightAvatar);
     r.Field("leftAvatarSpecialOpponentOutlineComponent", &B::leftAvatarSpecialOpponentOutlineComponent);
+    r.Field("leftAvatarRewardContainer", &B::leftAvatarRewardContainer);
+    r.Field("rightAvatarRewardContainer", &B::rightAvatarRewardContainer);
     r.Field("pips", &B::pips);
     r.Field("risingPointText", &B::risingPointText);
     r.Field("risingPointTextPenaltyMaterialPreset", &B::risingPointTextPenaltyMaterialPreset);

@@ -15,6 +15,7 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 
+class TavoDynamicEventAvatarRewardElement;
 class Animator;
 class ClipPlayer;
 class Button;
@@ -80,7 +81,8 @@ class CorvaneTeamScoreBox : public Behaviour {
     Ref<Image> leftAvatar;
     Ref<Image> rightAvatar;
     Ref<KivoOutlineEffect> leftAvatarSpecialOpponentOutlineComponent;
-    // TODO(events): leftAvatarRewardContainer, rightAvatarRewardContainer, the avatar-trophy rewards
+    Ref<TavoDynamicEventAvatarRewardElement> leftAvatarRewardContainer;
+    Ref<TavoDynamicEventAvatarRewardElement> rightAvatarRewardContainer;
     std::vector<Ref<CorvaneTeamScorePip>> pips;
     int currentPipIndex = 0;
     Ref<Label> risingPointText;

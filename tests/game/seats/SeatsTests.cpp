@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/timers/KivoTimerManager.h"
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -33,6 +34,7 @@
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "goals/rewards/TavoUnlockableReward.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -103,6 +105,44 @@ class SeatsTest : public ::testing::Test {
     KivoTweenManager* tweens = nullptr;
     Node* root = nullptr;
 };
+
+// ---- avatar trophies
+
+TEST_F(SeatsTest, AnAvatarTrophyShowsBesideEverySeatAndScoreBoxOnlyWhileARewardIsGiven) {
+    auto reward = MakeShared<TavoAvatarTrophyReward>();
+    reward->avatarTrophy = Sprite::Create(Texture::Create(4, 4), Rect{0, 0, 4, 4});
+    std::vector<TavoDynamicEventAvatarRewardElement*> elements;
+    for (const char* path :
+         {"game/seats/SeatBottom", "game/seats/SeatLeft", "game/seats/SeatTop", "game/seats/SeatRight"}) {
+        SCOPED_TRACE(path);
+        Node* made = Instantiate(Template::Load(path), root);
+        auto* seat = made ? made->GetComponent<CorvanePlayerHUD>() : nullptr;
+        ASSERT_TRUE(seat && seat->specialEventAvatarRewardContainer);
+        EXPECT_FALSE(seat->specialEventAvatarRewardContainer->node().activeSelf()) << "authored hidden";
+        seat->SetAvatarReward(reward);
+        elements.push_back(seat->specialEventAvatarRewardContainer.get());
+    }
+    for (const char* path : {"game/seats/ScoreBoxAlly", "game/seats/ScoreBoxOpponent"}) {
+        SCOPED_TRACE(path);
+        Node* made = Instantiate(Template::Load(path), root);
+        auto* box = made ? made->GetComponent<CorvaneTeamScoreBox>() : nullptr;
+        ASSERT_TRUE(box && box->leftAvatarRewardContainer && box->rightAvatarRewardContainer);
+        EXPECT_FALSE(box->leftAvatarRewardContainer->node().activeSelf());
+        box->leftAvatarRewardContainer->SetDisplayedReward(reward);
+        elements.push_back(box->leftAvatarRewardContainer.get());
+    }
+    for (auto* e : elements) {
+        EXPECT_TRUE(e->node().activeSelf());
+        EXPECT_EQ(e->currentRewardShown(), reward);
+        ASSERT_TRUE(e->crownImage && e->frameImage);
+        EXPECT_EQ(e->crownImage->sprite(), reward->avatarTrophy);
+        EXPECT_TRUE(e->crownImage->enabled());
+        EXPECT_FALSE(e->frameImage->enabled()) << "a reward without a frame picture shows none";
+        e->SetDisplayedReward(nullptr);
+        EXPECT_FALSE(e->node().activeSelf());
+        EXPECT_FALSE(e->crownImage->enabled());
+    }
+}
 
 // ---- score boxes
 
