@@ -83,51 +83,80 @@ bool DriveTable::Read(nlohmann::ordered_json& out, std::string& error) {
     return true;
 }
 
-bool DriveTable::LocateCard(const CorvaneCard& card, float& x, float& y, std::string& error) {
+namespace {
+/// The card where the stacks say it is, at a point where a touch reaches it.
+bool LocateOnStacks(const CorvaneCard& card, float& x, float& y, std::string& error, float& cx, float& cy) {
     auto manager = KivoGameManagerBase::instance();
     if (!manager || !Logic()) {
         error = "no game at the table";
         return false;
     }
-    KivoCard* found = nullptr;
+    // A stack may still list a card that another stack now shows (a kitty under the deck, the last
+    // trick): every shown copy is tried, the one on top wins.
+    std::vector<KivoCard*> shown;
     for (KivoCardStack* stack : manager->GetAllStacksArray()) {
         if (!stack) continue;
         for (const Ref<KivoCard>& c : stack->cards)
-            if (c && CorvaneCard(*c).rank == card.rank && CorvaneCard(*c).suit == card.suit) found = c.get();
+            if (c && CorvaneCard(*c).rank == card.rank && CorvaneCard(*c).suit == card.suit &&
+                c->node().activeInHierarchy() && std::find(shown.begin(), shown.end(), c.get()) == shown.end())
+                shown.push_back(c.get());
     }
-    if (!found || !found->node().activeInHierarchy()) {
-        error = "the card " + CardCode(card) + " is not on the table";
+    if (shown.empty()) {
+        error = "the card " + DriveTable::CardCode(card) + " is not on the table";
         return false;
     }
     Camera* camera = manager->gameCamera ? manager->gameCamera.get() : Camera::main();
-    Collider* collider = found->GetComponentInChildren<Collider>();
-    if (!camera || !collider) {
-        error = "the card " + CardCode(card) + " cannot be touched";
+    if (!camera) {
+        error = "the card " + DriveTable::CardCode(card) + " cannot be touched";
         return false;
     }
-    // The card's box on screen, searched for a point where the card itself is on top.
-    const Bounds b = collider->bounds();
-    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
-    for (int i = 0; i < 8; ++i) {
-        Vector3 corner{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
-        Vector3 s = camera->WorldToScreenPoint(corner);
-        minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
-        minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
-    }
-    constexpr int kSteps = 9;
-    for (int row : {4, 3, 5, 2, 6, 1, 7}) {
-        for (int col = 1; col < kSteps; ++col) {
-            Vector2 p{minX + (maxX - minX) * col / kSteps, minY + (maxY - minY) * row / (kSteps - 1)};
-            RaycastResult hit = PointerDispatcher::RaycastTop(p);
-            if (hit.isValid() && hit.node->IsChildOf(found->node())) {
-                x = p.x;
-                y = p.y;
-                return true;
+    bool touchable = false;
+    for (KivoCard* found : shown) {
+        Collider* collider = found->GetComponentInChildren<Collider>();
+        if (!collider) continue;
+        // The card's box on screen, searched for a point where the card itself is on top. A fanned
+        // card may show only a narrow strip beside its neighbour, so the grid is fine.
+        const Bounds b = collider->bounds();
+        float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+        for (int i = 0; i < 8; ++i) {
+            Vector3 corner{i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z};
+            Vector3 s = camera->WorldToScreenPoint(corner);
+            minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
+            minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+        }
+        if (!touchable) cx = (minX + maxX) / 2, cy = (minY + maxY) / 2;
+        touchable = true;
+        constexpr int kSteps = 16;
+        for (int step = 0; step < kSteps - 1; ++step) {
+            // Rows from the middle outwards.
+            const int row = kSteps / 2 + (step % 2 ? -(step + 1) / 2 : step / 2);
+            for (int col = 1; col < kSteps; ++col) {
+                Vector2 p{minX + (maxX - minX) * col / kSteps, minY + (maxY - minY) * row / kSteps};
+                RaycastResult hit = PointerDispatcher::RaycastTop(p);
+                if (hit.isValid() && hit.node->IsChildOf(found->node())) {
+                    x = p.x;
+                    y = p.y;
+                    return true;
+                }
             }
         }
     }
-    error = "the card " + CardCode(card) + " is covered";
+    error = "the card " + DriveTable::CardCode(card) + (touchable ? " is covered" : " cannot be touched");
     return false;
+}
+}  // namespace
+
+bool DriveTable::LocateCard(const CorvaneCard& card, float& x, float& y, std::string& error) {
+    float cx, cy;
+    if (LocateOnStacks(card, x, y, error, cx, cy)) return true;
+    return false;
+}
+
+bool DriveTable::CardCentre(const CorvaneCard& card, float& x, float& y) {
+    float px, py;
+    std::string error;
+    LocateOnStacks(card, px, py, error, x, y);
+    return error.find("covered") != std::string::npos;
 }
 
 // ---- rounds
@@ -298,6 +327,15 @@ DriveTable::UserMove DriveTable::ChooseUserMove() {
         move.card = CorvaneGameLogic::GetLowestCard(playable, round->currentTrumpSuit);
         if (!move.card) move.card = playable[0];
         return move;
+    }
+    // The first legal card that a touch reaches: a fanned hand may hide one under its neighbours.
+    float x, y;
+    for (const CorvaneCardSlot& c : playable) {
+        std::string hidden;
+        if (c && LocateCard(*c, x, y, hidden)) {
+            move.card = c;
+            return move;
+        }
     }
     for (const CorvaneCardSlot& c : playable)
         if (c) {

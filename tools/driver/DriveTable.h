@@ -47,4 +47,7 @@ UserMove ChooseUserMove();
 /// Where a card of the table can be tapped, in input coordinates (origin bottom left): a point
 /// of it that nothing covers. False with a reason when it is not on the table or covered.
 bool LocateCard(const CorvaneCard& card, float& x, float& y, std::string& error);
+/// The middle of a card's box on screen, where a user would tap a card the hit test finds covered;
+/// false when the card is not on the table or has no box.
+bool CardCentre(const CorvaneCard& card, float& x, float& y);
 }  // namespace DriveTable

@@ -540,7 +540,8 @@ bool Driver::PlayOneStep() {
         }
         float x, y;
         std::string error;
-        if (DriveTable::LocateCard(*move.card, x, y, error)) {
+        // A card the hit test finds covered is still tapped where it is drawn, as a user would.
+        if (DriveTable::LocateCard(*move.card, x, y, error) || DriveTable::CardCentre(*move.card, x, y)) {
             cardTapped_ = code;
             Press(x, y);
             Release(x, y);
