@@ -3,6 +3,8 @@
 #include "../LadderFixture.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "core/time/KivoServerTimeManager.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Template.h"
 #include "game/specialopponent/CorvaneSpecialOpponentManager.h"
 #include "goals/boosts/TavoBoostDefinition.h"
 #include "goals/boosts/TavoBoostManager.h"
@@ -12,6 +14,9 @@
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentProgressArchive.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionBarPresentView.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionBarView.h"
+#include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
 #include "social/avatars/TavoVisualCustomizationReward.h"
 #include "social/emotes/TavoEmoteRequest.h"
 
@@ -352,6 +357,30 @@ TEST_F(SpecialOpponentTest, AReturningOpponentOffersBoostsForCosmeticsTheUserOwn
     EXPECT_EQ(rewards[0]->numberRequiredWins, 1);
     EXPECT_EQ(rewards[2]->rewardType, SpecialOpponentRewardType::CustomizationOption);
     EXPECT_EQ(Active()->totalWins, 0);
+}
+
+TEST_F(SpecialOpponentTest, TheBarFindsAReturningOpponentsReplacedRewardByItsPlaceOnTheTrack) {
+    // The test cosmetics have no picture, and the test has no sound table.
+    ExpectErrors quiet{"Reward sprite null", "audio hooks are not defined"};
+    Announce();
+    PlayAgainst(true);
+    Manager().AttemptToShowSpecialOpponentRewardsEarned(false, [] {});
+    clock->Advance(TimeSpan::FromDays(365));
+    ASSERT_TRUE(OpenHub());
+    ContinueHub();
+    PlayAgainst(true);  // earns the boost that stands in for the owned emote
+    Node* card = Instantiate(Template::Load("leagues/specialopponent/ProgressCard"), nullptr);
+    auto* content = card->GetComponent<TavoSpecialOpponentProgressionContentView>();
+    ASSERT_TRUE(content && content->progressionBar);
+    TavoSpecialOpponentProgressionBarView& bar = *content->progressionBar;
+    bar.Populate(Active());
+    ASSERT_EQ(bar.presents.size(), 3u);
+    // Each reading of the track makes a fresh copy, so only the place ties it to its present.
+    ASSERT_TRUE(bar.intendedToBeGranted);
+    EXPECT_NE(bar.intendedToBeGranted, bar.presents[0]->rewardConfig());
+    EXPECT_EQ(bar.intendedToBeGrantedIndex(), 0);
+    EXPECT_EQ(bar.intendedToBeNextRewardIndex(), 0);
+    DestroyImmediate(card);
 }
 
 TEST_F(SpecialOpponentTest, TwoRewardsOfOneWinShowInTurnAndABoostWithoutItsPopupIsGrantedOnce) {
