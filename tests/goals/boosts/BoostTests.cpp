@@ -9,6 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneProgressionManager.h"
@@ -20,6 +21,7 @@
 #include "goals/boosts/TavoXPBoostHandler.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "support/Testing.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
@@ -189,6 +191,27 @@ TEST_F(BoostTest, TheDynamicTrackerMakesItsWidgetFromTheTemplateAndDestroysItAtT
     Frame();
     EXPECT_FALSE(tracker.widget);
     EXPECT_FALSE(tracker.GetBoostType());
+    tracker.Unsubscribe();
+}
+
+TEST_F(BoostTest, ABoostEndingUnderItsOpenTooltipTakesTheTooltipOffTheViewStack) {
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<KivoUIManagerBase>();
+    Node* parent = Node::Create("Coin", root, &RectTransform::StaticType());
+    boosts->boostDefinitions[0]->prefabLocationPairs.push_back(
+        {"XP_BAR", Template::Load("goals/boosts/XPBarBoostWidget")});
+    TavoBoostWidgetTrackerDynamic tracker("XP_BAR", &parent->transform());
+    tracker.Subscribe();
+    TavoXPBoostHandler::Activate();
+    auto* widget = dynamic_cast<TavoBoostWidgetUITooltip*>(tracker.widget.get());
+    ASSERT_TRUE(widget && widget->tooltipView());
+    widget->OnButtonPressed();
+    ASSERT_EQ(ui->GetDisplayedViews().size(), 1u);
+    clock->Advance(TimeSpan::FromMinutes(60));
+    Frame();
+    EXPECT_FALSE(tracker.widget);
+    EXPECT_TRUE(ui->GetDisplayedViews().empty()) << "no view left that lives in a destroyed widget";
     tracker.Unsubscribe();
 }
 
