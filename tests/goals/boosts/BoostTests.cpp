@@ -253,6 +253,17 @@ TEST_F(BoostTest, TheEarnedPopupGrantsOnceHoweverOftenCloseAndBackArePressed) {
     element->closeButton->Press();
     EXPECT_EQ(granted, 1);
     EXPECT_EQ(closed, 1);
+
+    // The skip variant flies as it is shown; a close or back press after that grants nothing more.
+    Node* skipped = Instantiate(Template::Load("goals/boosts/XPBoostEarnedLayout"), nullptr);
+    auto* skip = skipped->GetComponent<TavoSpecialOpponentXPBoostEarnedElement>();
+    ASSERT_TRUE(skip);
+    skip->Populate([&] { ++granted; }, [&] { ++closed; }, std::nullopt);
+    skip->OnViewWasShown(true);
+    skip->closeButton->Press();
+    skip->PlayXPBoostEarnedAnimationsFromCloseButtonPressed();
+    EXPECT_EQ(granted, 2);
+    EXPECT_EQ(closed, 2);
 }
 
 TEST_F(BoostTest, AWonRoundEarnsTwiceItsExperienceWhileTheBoostRuns) {
