@@ -24,11 +24,14 @@ int64_t DayNumber(const DateTime& d) { return d.ticks() / TimeSpan::TicksPerDay;
 }  // namespace
 
 void KivoProgressionEvent::DoFirstUpdate() {
-    // Without the ad manager no event is announced.
+    // An event is announced only through the ad parameters.
     Ref<KivoAdManager> ads = KivoAdManager::instance();
-    ReadAdParameters([ads](const std::string& key) {
-        return ads ? std::optional<std::string>(ads->GetAdParamString(key, "")) : std::nullopt;
-    });
+    if (!ads) {
+        Log::Warning("No instance of KivoAdManager. Skipping progression events.");
+        return;
+    }
+    ReadAdParameters(
+        [ads](const std::string& key) { return std::optional<std::string>(ads->GetAdParamString(key, "")); });
 }
 
 void KivoProgressionEvent::ReadAdParameters(

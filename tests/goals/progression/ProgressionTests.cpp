@@ -317,6 +317,23 @@ TEST(ProgressionEvent, StatusFollowsTheDatesAndANewEventAnnouncesItselfAgain) {
     EXPECT_EQ(event.currentEventStatus, S::Upcoming) << "a huge warning window still works";
 }
 
+TEST(ProgressionEvent, WithoutAnAdManagerTheFirstUpdateWarnsAndLeavesTheSavedEventAlone) {
+    StaticReset::RunAll();
+    KivoProgressionEvent event;
+    event.eventID = "spring";
+    event.showActiveMessage = true;
+    std::vector<LogEntry> seen;
+    const int sink = Log::AddSink([&](const LogEntry& e) { seen.push_back(e); });
+    event.DoFirstUpdate();
+    Log::RemoveSink(sink);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].level, LogLevel::Warning);
+    EXPECT_EQ(seen[0].message, "No instance of KivoAdManager. Skipping progression events.");
+    EXPECT_EQ(event.eventID, "spring");
+    EXPECT_TRUE(event.showActiveMessage);
+    EXPECT_EQ(event.currentEventStatus, KivoProgressionEventStatus::Inactive);
+}
+
 // A card-game progression whose game may be over or not, won or not.
 class CardGameProgression : public TavoProgressionManager {
     CORVANE_OBJECT(CardGameProgression, TavoProgressionManager)
