@@ -5,8 +5,10 @@
 
 #include "DriveShow.h"
 #include "DriveTable.h"
+#include "core/time/KivoDateTime.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 
 namespace {
 // A first start opens how to play; the game deals once it is closed.
@@ -46,6 +48,15 @@ bool UserFollowsInTrick() {
     for (size_t seat = 1; seat < hands.size(); ++seat)
         if (hands[seat].size() < hands[0].size()) return true;
     return false;
+}
+
+/// The "trophy" variants: the user holds the gold avatar trophy for a day, from before the deal on.
+bool HoldTrophy(DriveShowContext& c) {
+    if (c.variant != "trophy") return true;
+    Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance();
+    if (!rewards) return c.Fail("the app has no unlockable rewards manager");
+    rewards->UnlockReward("avatar_trophy_gold", KivoDateTime::UtcNow().AddDays(1));
+    return rewards->IsRewardUnlocked("avatar_trophy_gold") || c.Fail("the gold avatar trophy did not unlock");
 }
 
 bool Scored() {
@@ -98,9 +109,9 @@ CORVANE_DRIVE_SHOW(roundResults, "table", "", kClosePages, [](DriveShowContext& 
     return true;
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(gameResults, "table", "", kClosePages, {"scores"}, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(gameResults, "table", "", kClosePages, ({"scores", "trophy"}), [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
-    if (!ui) return false;
+    if (!ui || !HoldTrophy(c)) return false;
     if (!PlayUntil(
             c, [ui] { return ui->IsGameResultsShowing(); }, 900, "the game's results"))
         return false;
@@ -113,9 +124,9 @@ CORVANE_DRIVE_SHOW_VARIANTS(gameResults, "table", "", kClosePages, {"scores"}, [
     return true;
 });
 
-CORVANE_DRIVE_SHOW(midGameScore, "table", "", kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(midGameScore, "table", "", kClosePages, {"trophy"}, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
-    if (!ui) return false;
+    if (!ui || !HoldTrophy(c)) return false;
     if (!PlayUntil(
             c, [] { return Scored() && UserFollowsInTrick(); }, 300, "a scored round"))
         return false;
