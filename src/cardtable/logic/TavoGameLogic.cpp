@@ -152,7 +152,14 @@ void TavoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate,
     (void)currentChallengeDate;
     // TODO(daily): the archive's next available date after the current one on the server's clock, the
     // challenger's reveal refresh, and that day's deal while it is not completed.
-    // TODO(leagues): otherwise close the daily screens and resume or start a league game.
+    // With no open day to deal, the user goes back to the league table.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissDailyChallengesUI();
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
+        if (leagues->HasLeaguesGameInProgress())
+            leagues->ResumeGame();
+        else
+            leagues->StartGame();
+    }
     DelegateExtensions::InvokeNullCheck(callback, false);
 }
 
