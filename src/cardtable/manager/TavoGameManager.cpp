@@ -14,9 +14,14 @@
 #include "cardtable/ui/TavoUserSettings.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
+#include "core/loading/KivoLoadingCPXView.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
+#include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -90,9 +95,23 @@ void TavoGameManager::SaveMyData(KivoIStorageWriter& writer) {
 }
 
 void TavoGameManager::SaveLoadingScreenAvatarData() {
-    if (!ShouldAttemptToShowCPXLoadingViewNextSession()) return;
-    // TODO(leagues): when leagues are enabled and the asset-bundle asset manager exists, hand the loading
-    // view a random non-human, non-special participant of sortedParticipantsInTier as its next avatar
+    if (!ShouldAttemptToShowCPXLoadingViewNextSession() || !TavoLeaguesManager::IsLeaguesEnabled()) return;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance();
+    if (!leagues || !bundles) return;
+    std::vector<const TavoLeaguesParticipantDefinition*> faces;
+    for (const auto& record : leagues->sortedParticipantsInTier) {
+        const TavoLeaguesParticipantDefinition* definition = record ? record->participantDefinition.get() : nullptr;
+        if (definition && !definition->IsHumanPlayer() &&
+            !dynamic_cast<const TavoSpecialOpponentLeaguesParticipantDefinition*>(definition))
+            faces.push_back(definition);
+    }
+    if (faces.empty()) return;
+    const auto* pick = faces[static_cast<size_t>(Random::shared().Range(0, static_cast<int>(faces.size())))];
+    const std::string type = TavoAssetBundleAssetManager::LEAGUES_AVATAR_ASSET_BUNDLE_TYPE;
+    KivoLoadingCPXView::SetNextAvatar(
+        TavoAssetBundleAssetManager::GetTextureAssetResourceName(pick->uniqueFileId, type),
+        bundles->GetAssetBundleName(type));
 }
 
 // ---- creation, pause and quit
