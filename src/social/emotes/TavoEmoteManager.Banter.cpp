@@ -6,7 +6,11 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Random.h"
 #include "engine/base/TimeSpan.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "social/emotes/TavoBanterEmoteStatistics.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteRequest.h"
@@ -64,9 +68,25 @@ void TavoEmoteManager::LogBanterShownEvent(int seat, const TavoEmoteRequest& req
 }
 
 void TavoEmoteManager::ApplyLeagueAvatarOverride(int seat, TavoEmoteRequest& request) {
-    (void)seat;
-    if (request.emoteId != TavoEmoteConfiguration::EmoteText_BotText) return;
-    // TODO(leagues): while leagues are enabled, the seat's league participant says its own line once a game
+    if (request.emoteId != TavoEmoteConfiguration::EmoteText_BotText || !TavoLeaguesManager::IsLeaguesEnabled()) return;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    TavoEmoteTextBanterConfiguration* banter = banterConfiguration();
+    // The ladder seats the players of a league game in table order until the game ends.
+    if (!leagues || !banter || !recentBanterStats || !leagues->IsLeaguesGameActive()) return;
+    const auto& players = leagues->GetActiveLeaguesPlayersInCurrentGame();
+    if (seat < 0 || seat >= static_cast<int>(players.size()) || !players[static_cast<size_t>(seat)]) return;
+    Shared<TavoLeaguesParticipantDefinition> definition =
+        leagues->FindParticipantDefinitionFromConfig(players[static_cast<size_t>(seat)]->uniqueId());
+    if (!definition) return;
+    const int avatarId = definition->uniqueFileId;
+    if (recentBanterStats->avatarOverridesSeenThisGame.contains(avatarId)) return;
+    std::string text;
+    if (!banter->DoesLeagueAvatarOverrideExist(avatarId, banter->GetTriggerId(request.lineId)) ||
+        !banter->TryGetStringForAvatar(avatarId, text, false))
+        return;
+    request.formattedEmoteText = text;
+    request.OverrideLineId(TavoEmoteTextBanterConfiguration::LEAGUE_AVATAR_BANTER_BASE + avatarId);
+    recentBanterStats->avatarOverridesSeenThisGame.insert(avatarId);
 }
 
 bool TavoEmoteManager::ShouldMakeBanterReply(const TavoEmoteRequest& request) {
