@@ -128,7 +128,11 @@ TEST_F(LadderTest, PromotionClimbsEveryThresholdReachedAndCarriesTheQualifyingBo
     ASSERT_TRUE(User().ShouldPromote());
 
     bool shown = false;
-    l.CheckForMissedPromotionFlow([&](bool promoted) { shown = promoted; });
+    {
+        // The new tier's fanfare is asked for; this rig has no sound table.
+        ExpectErrors noSounds("Leagues | audio hooks are not defined.");
+        l.CheckForMissedPromotionFlow([&](bool promoted) { shown = promoted; });
+    }
     EXPECT_TRUE(shown);
     EXPECT_EQ(l.humanPlayerCurrentLeagueTier, 2);
     EXPECT_TRUE(User().isPromoting);
@@ -532,6 +536,9 @@ TEST_F(LadderTest, AWinningUserClimbsTheGamesLadderOverDaysOfPlayAndRestarts) {
     config = DataAsset::Load<TavoLeaguesConfiguration>("data/leagues/LeaguesConfiguration");
     ASSERT_TRUE(config);
     Start();
+    // Each promotion asks for its fanfare; this rig has no sound table.
+    const std::string noSounds = "Leagues | audio hooks are not defined.";
+    ExpectErrors quiet(noSounds);
     int highest = 0;
     for (int day = 0; day < 40; ++day) {
         // Three games a day, most of them won; a restart after each, as a user closing the app would.
@@ -551,7 +558,7 @@ TEST_F(LadderTest, AWinningUserClimbsTheGamesLadderOverDaysOfPlayAndRestarts) {
     }
     EXPECT_GE(highest, TavoLeaguesManager::GRANDMASTER_STARTING_TIER);
     EXPECT_EQ(ladder->sortedParticipantsInTier.size(), 20u);
-    EXPECT_TRUE(LoggedErrors().empty());
+    for (const std::string& error : LoggedErrors()) EXPECT_EQ(error, noSounds);
 }
 
 }  // namespace

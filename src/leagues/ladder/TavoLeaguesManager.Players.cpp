@@ -7,6 +7,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "util/extensions/ListExtensions.h"
 
 // ---- starting-deal lists
@@ -151,7 +152,7 @@ TavoLeaguesManager::ParticipantList TavoLeaguesManager::GetNewActiveLeaguesPlaye
 
 void TavoLeaguesManager::GenerateNewNextMatchParticipants() {
     SetActivePlayers(GetNewActiveLeaguesPlayers());
-    // TODO(leagues): refresh the hub
+    if (uiManager) uiManager->RefreshHubUI(false, false);
 }
 
 bool TavoLeaguesManager::IsIdealPlayerForNextGame(const TavoLeaguesParticipantData& participant) const {

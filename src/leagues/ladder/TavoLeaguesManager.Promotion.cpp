@@ -10,6 +10,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/ListExtensions.h"
@@ -47,13 +48,15 @@ void TavoLeaguesManager::CheckForMissedPromotionFlow(std::function<void(bool)> o
 }
 
 void TavoLeaguesManager::UpdateLeaguesPromotionDataAndDisplayPopup(std::function<void()> onCompletion) {
-    // TODO(leagues): play the leagues sound NewTierPopupSound
+    PlayAudio(TavoLeaguesAudioType::NewTierPopupSound);
     UpdateLeaguesPromotionParticipantLogic();
     if (uiManager) {
         uiManager->ShowLeaguesPromotedPopup([this, onCompletion] {
             auto finish = [this, onCompletion] {
-                // TODO(leagues): open the hub when it is not showing, once its next-game footer can start a game
-                if (uiManager && uiManager->IsLeaguesHubShowing()) uiManager->RefreshHubUI(true, false);
+                if (uiManager && uiManager->IsLeaguesHubShowing())
+                    uiManager->RefreshHubUI(true, false);
+                else if (uiManager)
+                    uiManager->ShowLeaguesHubUI();
                 if (onCompletion) onCompletion();
             };
             // The first arrival in threshold-run champions tiers is welcomed first.
@@ -99,7 +102,7 @@ void TavoLeaguesManager::PromoteLeaguesTier() {
         }
     }
     GenerateNewActiveParticipantsForTierPromotion(false);
-    // TODO(leagues): refresh the hub when the new tier has extended participants
+    if (uiManager && IsAtTierWithExtendedParticipants()) uiManager->RefreshHubUI(false, false);
     if (IsAtMaxLeagueTier()) ScheduleWeeklyGrandMasterBotReplacement();
     if (championsManager) championsManager->SetFirstTimeChampionsPlayer(before < baseTiers && IsInChampionsTier());
     if (IsInChampionsTier()) championsManager->OnChampionsTierReached();
@@ -441,7 +444,7 @@ void TavoLeaguesManager::ResetLeaguesTier(int newLeaguesTier) {
     UpdateRanking();
     RefreshPointsAndRanks();
     RefreshIsPromoting();
-    // TODO(leagues): refresh the hub
+    if (uiManager) uiManager->RefreshHubUI(false, false);
 }
 
 std::vector<int> TavoLeaguesManager::GetPointDistributionForCurrentTierSeasons(int pointsMin, int pointsMax) {

@@ -32,6 +32,7 @@
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
+#include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 
 REFLECT(TavoLeaguesHubElements) {
@@ -368,11 +369,24 @@ void TavoLeaguesHubController::HandleScreenSizeChanged(const KivoLayout& layout)
 
 void TavoLeaguesHubController::ViewWillBeShown() {
     // Every layout opens on the user's row, so a rotation while the hub is up shows the same place.
-    ForEachLayout([](TavoLeaguesHubElements& e) {
+    // Hidden layouts stand where the shown one will stand, in case the device turns meanwhile.
+    auto ui = KivoUIManagerBase::instance();
+    TavoLeaguesHubElements* shown = currentlyDisplayedElement();
+    ForEachLayout([&](TavoLeaguesHubElements& e) {
         e.OnViewWillBeShown();
+        if (&e != shown && ui) {
+            Transform* target = e.GetPresentationTarget();
+            KivoPresentationParams* params = e.GetPresentationParams();
+            if (target && params)
+                if (Shared<KivoTweenerBase> tween =
+                        ui->CreateTweener(*target, params->presentParameters, false, nullptr))
+                    tween->SampleTween(1, false);
+        }
         e.ScrollToPlayer();
     });
-    // TODO(leagues): hidden layouts sample their present tween at its end; preload NewTierPopupSound
+    // A promotion may follow the hub's counting; its fanfare should not wait on the disk.
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (KivoAudioHook* hook = leagues->GetAudio(TavoLeaguesAudioType::NewTierPopupSound)) hook->Preload();
 }
 
 void TavoLeaguesHubController::ViewWasShown() {

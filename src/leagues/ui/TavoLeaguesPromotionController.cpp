@@ -1,5 +1,7 @@
 #include "leagues/ui/TavoLeaguesPromotionController.h"
 
+#include <string>
+
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "engine/particles/ParticleSystem.h"
@@ -9,6 +11,7 @@
 #include "engine/ui/Label.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesBadge.h"
 #include "ui/manager/KivoUIManager.h"
@@ -66,12 +69,14 @@ void TavoLeaguesPromotionElement::EmitCelebrationConfettiParticles() {
     if (confettiParticles) confettiParticles->Emit(CONFETTI_BURST);
 }
 
-void TavoLeaguesPromotionElement::SetOptionalLeaguePointsLabel(int) {
+void TavoLeaguesPromotionElement::SetOptionalLeaguePointsLabel(int leaguesTier) {
     if (!optionalLeagueDescriptionLabel) return;
     TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
-    // TODO(leagues): with points allocation, its GetOptionalLeaguesPointsPromotionText(tier), shown when not empty
-    (void)leagues;
-    optionalLeagueDescriptionLabel->node().SetActive(false);
+    std::string text;
+    if (leagues && leagues->IsPointsAllocationSupported())
+        text = leagues->pointsAllocationManager->GetOptionalLeaguesPointsPromotionText(leaguesTier);
+    optionalLeagueDescriptionLabel->node().SetActive(!text.empty());
+    if (!text.empty()) optionalLeagueDescriptionLabel->setText(text);
 }
 
 void TavoLeaguesPromotionElement::SetNextButtonCallback(Action action) { nextAction_ = std::move(action); }

@@ -43,6 +43,10 @@ TEST_F(LeaguesPopupTest, WithoutTheirScreensTheFlowsGoOnAtOnce) {
 TEST_F(LeaguesPopupTest, APromotionWithoutThePopupStillFinishes) {
     Start();
     bool finished = false;
-    ladder->UpdateLeaguesPromotionDataAndDisplayPopup([&] { finished = true; });
+    {
+        // The fanfare is asked for all the same; this rig has no sound table.
+        ExpectErrors noSounds("Leagues | audio hooks are not defined.");
+        ladder->UpdateLeaguesPromotionDataAndDisplayPopup([&] { finished = true; });
+    }
     EXPECT_TRUE(finished);
 }
