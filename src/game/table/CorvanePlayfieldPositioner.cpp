@@ -7,9 +7,11 @@
 #include "cardtable/deals/KivoDeck.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/RectTransform.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneCardStack.h"
@@ -17,8 +19,13 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "game/ui/TurnTimerUIController.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
 #include "social/emotes/TavoEmoteManager.h"
+#include "social/emotes/TavoEmoteMenu.h"
+#include "social/emotes/TavoEmoteUIManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoUIManagerBase.h"
 
 CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase(CorvanePlayfield* owner,
                                                                Shared<CorvanePlayfieldParameters> parameters)
@@ -171,8 +178,19 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
             stack->UpdateHitRectForLayout(layoutValues);
         }
 
-    // TODO(game): with a model round, the turn-timer label centred in the playfield during bidding,
-    // else at the trick spot of the seat whose turn it is
+    PositionTurnTimerLabel();
+}
+
+void CorvanePlayfieldPositionerBase::PositionTurnTimerLabel() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    TurnTimerUIController* label = ui ? ui->turnTimerUIController.get() : nullptr;
+    CorvaneGameLogic* gl = CorvanePlayfield::GetGameLogic();
+    if (!label || !gl || !gl->round()) return;
+    // The label says who is bidding from the table's centre, and counts a trick turn down at the seat's spot.
+    if (gl->model && gl->model->IsBiddingPhase())
+        label->CenterTurnTimerTextInPlayfield();
+    else
+        label->SetTurnTimerTextPositionToPlayerTrickStack(gl->GetActivePlayerSeat());
 }
 
 void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
@@ -203,10 +221,52 @@ void CorvanePlayfieldPositionerBase::LayoutForOrientation(const Rect& P0, Corvan
 
     PositionBidPips();
 
+    // Without emotes the bubbles and the boost widget keep the places they had.
     if (!TavoEmoteManager::IsEmotesSupported()) return;
-    // TODO(game): with emotes, each seat's speech bubble anchored at its HUD anchor plus its emote offsets,
-    // the emote menu at the bottom anchor, the emote UI told the layout; then the boost widget anchored
-    // from the playfield's top-left corner and scaled
+    PositionEmotes();
+    PositionBoostWidget(P0);
+}
+
+void CorvanePlayfieldPositionerBase::PositionEmotes() {
+    const auto& pp = *playfieldParameters_;
+    const std::array<Vector2, 4> offsets = {Vector2{P(pp.bottomEmoteOffsetX()), P(pp.bottomEmoteOffsetY())},
+                                            Vector2{P(pp.leftEmoteOffsetX()), P(pp.LeftEmoteOffsetY())},
+                                            Vector2{P(pp.topEmoteOffsetX()), P(pp.topEmoteOffsetY())},
+                                            Vector2{P(pp.rightEmoteOffsetX()), P(pp.rightEmoteOffsetY())}};
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->playerBubblesController)
+        for (int seat = 0; seat < 4; ++seat) {
+            const Vector2 at = hudAnchors[seat] + offsets[seat];
+            ui->playerBubblesController->SetEmoteBubbleRectTransformState(seat, [at](RectTransform& bubble) {
+                bubble.setAnchorMin(at);
+                bubble.setAnchorMax(at);
+            });
+        }
+    Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance();
+    TavoEmoteUIManager* emoteUI = emotes ? emotes->emoteUIManager.get() : nullptr;
+    if (!emoteUI) return;
+    if (TavoEmoteMenuController* menu = emoteUI->playerEmoteMenuController.get())
+        if (auto* rect = menu->node().transformAs<RectTransform>()) {
+            rect->setAnchoredPosition({0, 0});
+            rect->setAnchorMin(hudAnchors[0]);
+            rect->setAnchorMax(hudAnchors[0]);
+        }
+    emoteUI->UpdateLayout(KivoUIManagerBase::currentLayout());
+}
+
+void CorvanePlayfieldPositionerBase::PositionBoostWidget(const Rect& P0) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    TavoBoostWidgetUIAnchor* widget = ui ? ui->playfieldBoostWidget.get() : nullptr;
+    auto* rect = widget ? widget->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return;
+    const auto& pp = *playfieldParameters_;
+    const float H = cardRect.height;
+    // Inset from the playfield's top-left corner by a share of the card height.
+    const Vector2 at = NormalizeToCameraRect(
+        {P0.x + H * P(pp.playfieldBoostWidgetAnchorX()), P0.y + P0.height - H * P(pp.playfieldBoostWidgetAnchorY())});
+    rect->setAnchorMin(at);
+    rect->setAnchorMax(at);
+    const float s = P(pp.playfieldBoostWidgetScale());
+    rect->setLocalScale({s, s, 0});
 }
 
 void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opponentAtTop) {

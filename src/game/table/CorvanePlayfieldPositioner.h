@@ -49,6 +49,8 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     float CalculateMinimumBorderSpriteScale(const Rect& forCameraRect);
     void CalculateCardSize(const Rect& playfieldRect);
     void PositionBidPips();
+    /// The turn-timer label: the table's centre during bidding, else the trick spot of the seat to play.
+    void PositionTurnTimerLabel();
     void DebugDrawRect(const Rect&) {}
     float cardHeight() const { return cardRect.height; }
     float cardWidth() const { return cardRect.width; }
@@ -58,6 +60,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
   protected:
     /// Score-box anchors; the opponents' box sits at the top in portrait.
     void PositionScoreBoxes(const Rect& playfieldRect, bool opponentAtTop);
+    /// The seats' bubbles beside their displays and the emote menu on the user's seat.
+    void PositionEmotes();
+    void PositionBoostWidget(const Rect& playfieldRect);
 
   private:
     Shared<CorvanePlayfieldParameters> playfieldParameters_;

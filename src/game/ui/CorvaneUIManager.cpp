@@ -45,6 +45,7 @@
 #include "game/ui/CorvaneUISupport.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "goals/boosts/TavoBoostManager.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -194,7 +195,10 @@ void CorvaneUIManager::DoFirstUpdate() {
     }
     if (std::string path = ViewPath(&CorvaneLazyLoadingDefinitions::playfieldBoostWidgetPath);
         !path.empty() && backgroundUIGroup)
-        if (Node* anchor = Instantiate(Template::Load(path), &backgroundUIGroup->node())) anchor->SetActive(true);
+        if (Node* anchor = Instantiate(Template::Load(path), &backgroundUIGroup->node())) {
+            playfieldBoostWidget = Ref<TavoBoostWidgetUIAnchor>(anchor->GetComponent<TavoBoostWidgetUIAnchor>());
+            anchor->SetActive(true);
+        }
     if (toolBar) AddPersistentView(toolBar.get());
     if (inGameHeader) {
         AddPersistentView(inGameHeader.get());

@@ -34,6 +34,7 @@ class CorvaneGameResultsController;
 class CorvanePlayerHUDController;
 class CorvaneTeamScoreBoxController;
 class CorvanePlayerBubblesController;
+class TavoBoostWidgetUIAnchor;
 
 /// The game's UI manager: the way in to everything drawn over the card table. It shows the
 /// round's banners and hosts the user's decision views; the game logic calls it at fixed points
@@ -107,6 +108,8 @@ class CorvaneUIManager : public TavoUIManager {
     Ref<CorvaneBiddingController> biddingController;
     Ref<CorvaneGoingAloneController> goingAloneController;
     Ref<CorvaneAltDiscardController> altDiscardController;
+    /// Where the table shows a running boost; the table's layout places and scales it.
+    Ref<TavoBoostWidgetUIAnchor> playfieldBoostWidget;
 
     // ---- state
     bool isShowingGameResultsController = false;

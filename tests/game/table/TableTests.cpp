@@ -21,6 +21,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -35,6 +37,7 @@
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardLoader.h"
 #include "game/table/CorvaneCardStack.h"
@@ -43,6 +46,8 @@
 #include "game/table/CorvaneInputManager.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "goals/boosts/TavoBoostWidgetTrackers.h"
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -240,6 +245,44 @@ TEST_F(TableTest, AnchorsAreZeroOnAnAxisWithoutExtent) {
     const Vector2 a = p.NormalizeToCameraRect({120, 240});
     EXPECT_FLOAT_EQ(a.x, 0);
     EXPECT_FLOAT_EQ(a.y, 0.75f);
+}
+
+// A running boost shows at an inset from the playfield's top-left corner, scaled for the screen; the
+// layout places it only beside the emotes, so without them it keeps the place it had.
+TEST_F(TableTest, TheBoostWidgetHangsFromThePlayfieldsTopLeftOnlyWhenEmotesAreSupported) {
+    Node* uiRoot = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    uiRoot->AddComponent<Canvas>();
+    auto* ui = uiRoot->AddComponent<CorvaneUIManager>();
+    Node* anchor = Instantiate(Template::Load("goals/boosts/PlayfieldBoostWidgetAnchor"), uiRoot);
+    ASSERT_TRUE(anchor);
+    ui->playfieldBoostWidget = Ref<TavoBoostWidgetUIAnchor>(anchor->GetComponent<TavoBoostWidgetUIAnchor>());
+    ASSERT_TRUE(ui->playfieldBoostWidget);
+    auto* rect = anchor->transformAs<RectTransform>();
+    const Vector2 before = rect->anchorMin();
+    ASSERT_TRUE(table->UpdatePlayfield());
+    EXPECT_EQ(rect->anchorMin(), before) << "without emotes the widget keeps its anchor";
+
+    Node::Create("Emotes")->AddComponent<CorvaneEmoteManager>();
+    ASSERT_TRUE(TavoEmoteManager::IsEmotesSupported());
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{960, 540}}) {
+        SCOPED_TRACE(testing::Message() << w << "x" << h);
+        Camera::SetScreenSize(w, h);
+        ASSERT_TRUE(table->UpdatePlayfield());
+        auto* p = positioner();
+        const auto& pp = *p->playfieldParameters();
+        const Rect field = p->GetPlayfieldRect();
+        const float H = p->cardHeight();
+        const Vector2 at =
+            p->NormalizeToCameraRect({field.x + H * p->P(pp.playfieldBoostWidgetAnchorX()),
+                                      field.y + field.height - H * p->P(pp.playfieldBoostWidgetAnchorY())});
+        EXPECT_EQ(rect->anchorMin(), at);
+        EXPECT_EQ(rect->anchorMax(), at);
+        // Inside the playfield, at its left and under its top edge.
+        EXPECT_GT(at.x, 0);
+        EXPECT_LT(at.x, 0.5f);
+        EXPECT_LT(at.y, p->NormalizeToCameraRect({0, field.y + field.height}).y);
+        EXPECT_FLOAT_EQ(rect->localScale().x, p->P(pp.playfieldBoostWidgetScale()));
+    }
 }
 
 TEST_F(TableTest, EveryShippedLayoutTableHasEntries) {
