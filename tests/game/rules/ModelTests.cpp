@@ -246,6 +246,24 @@ TEST(CorvaneModelTrickRecord, TheTrickScaleDecidesTheWinner) {
     EXPECT_EQ(CorvaneModelTrickRecord(0, 1, false).GetPlayerIndexTakingTrick(4), -1);
 }
 
+TEST(CorvaneModelTrickRecord, AFinishedTrickKeepsTheTrumpItWasPlayedUnder) {
+    // Hearts named in round two; the right bower leads and the left bower must follow it.
+    Table t;
+    auto& round = t.Start(3);
+    for (int i = 0; i < 4; ++i) Bid(round, 0);
+    Bid(round, CorvaneCard::SUIT_HEARTS);
+    for (const char* card : {"Jh", "9h", "Ad", "Jd"}) Play(round, card);
+    ASSERT_EQ(round.GetTrickIndex(), 1);
+    // Readers after the round see no trump, under which the jack of diamonds would take the trick.
+    round.ResetTrumpSuit();
+    auto& trick = *round.trickHistory[0];
+    EXPECT_EQ(trick.GetTrumpSuit(), CorvaneCard::SUIT_HEARTS);
+    EXPECT_EQ(trick.GetCardTakingTrick(4), CorvaneCard(CorvaneCard::RANK_JACK, CorvaneCard::SUIT_HEARTS));
+    EXPECT_EQ(trick.GetPlayerIndexTakingTrick(4), 0);
+    EXPECT_EQ(round.GetNumTricksTakenByPlayerIndex(0), 1);
+    EXPECT_EQ(round.GetNumTricksTakenByPlayerIndex(3), 0);
+}
+
 TEST(CorvaneModelTrickRecord, OvertakingAndSaves) {
     // Trump hearts, led by player 1: 2 covers, 3 trumps the partner's card, 0 over-trumps and wins.
     CorvaneModelTrickRecord trick(1, CorvaneCard::SUIT_HEARTS, false);
