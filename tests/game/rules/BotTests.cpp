@@ -102,6 +102,52 @@ TEST(CorvaneBotRules, FirstFollowerOnATrumpLeadPlaysItsBestTrumpWhenTheRightBowe
     EXPECT_NE(bot.reasonForPlay.find("Trump suit: Playing second highest trump card."), std::string::npos);
 }
 
+TEST(CorvaneBotRules, LeadSuitFollowsAndDefenceLeadsByTheirRules) {
+    // Dealer 3 deals; the bids start with player 0; the plays include the dealer's discard.
+    struct Case {
+        std::array<std::string, 4> hands;
+        const char* kitty;
+        std::vector<int> bids;
+        std::vector<std::string> plays;
+        const char* expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        // The club ace fell in trick 1, so the left bower is the highest club left: a follower
+        // that cannot hold it plays low.
+        {{"Ac Kc Ah Kh Qh", "Tc Qc 9c As Ks", "Jc Ad Kd Qd Td", "Js Ts 9s 9d Th"},
+         "Qs Jh 9h Jd",
+         {0, 0, 0, 0, H},
+         {"Ac", "Tc", "Jc", "9s", "Kc"},
+         "9c",
+         "Following lead suit: Playing lowest card."},
+        // Seat 2 ordered up and the upcard has been played: one ace is no reason to lead trump.
+        {{"Jh As Kc Qc Td", "Ah Kh Ad Kd Qd", "Qh Th Ks Qs Js", "Ac Tc 9c 9s Ts"},
+         "9h Jd 9d Jc",
+         {0, H},
+         {"9s", "Jh", "Kh", "Qh", "9h"},
+         "Td",
+         "Defense: Avoiding Upcard suit."},
+        // The same order-up with the upcard still in the dealer's hand: the defence leads trump.
+        {{"As Kc Qc Td Th", "Ah Kh Ad Kd Ks", "Qh Jh Qs Js 9d", "Ac Tc 9c 9s Ts"},
+         "9h Qd Jd Jc",
+         {0, H},
+         {"Tc", "As", "Ks", "Qs", "9s"},
+         "Th",
+         "Defense: Leading best Trump card."},
+    };
+    for (auto& c : cases) {
+        auto game = NewGame(true);
+        game->StartNewRound(RoundInput(DeckForHands(c.hands, c.kitty), 3, 1));
+        auto& round = *game->currentRound();
+        for (int bid : c.bids) Bid(round, bid);
+        for (auto& p : c.plays) Play(round, p);
+        CorvaneBotRules bot;
+        EXPECT_EQ(BotCard(*game, bot), C(c.expected)) << c.why << "\n" << bot.reasonForPlay;
+        EXPECT_NE(bot.reasonForPlay.find(c.why), std::string::npos) << bot.reasonForPlay;
+    }
+}
+
 TEST(CorvaneBotRules, FirstTrickLeads) {
     // Player 0 names hearts in round two from seat 1, holding both bowers (the left one first).
     const std::array<std::string, 4> hands = {"Jd As Jh Tc 9c", "Ac Ad Kd Qd Td", "Kc Qc 9d Js Ts", "Ah Kh Qh Th 9h"};
