@@ -5,11 +5,13 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/animation/Animator.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
@@ -17,6 +19,7 @@
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvanePlayfield.h"
 #include "ui/tweens/KivoGenericTweener.h"
 
@@ -148,30 +151,26 @@ void CorvaneBackgroundDecal::SetIsImageVisible(bool visible) {
     if (spriteRenderer) spriteRenderer->setEnabled(visible);
 }
 
+std::optional<Vector3> CorvaneBackgroundDecal::OrderUpWorldPosition(CorvaneGameLogic* gl, int seat) const {
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* hud = huds ? huds->GetActiveHUDByIndex(seat) : nullptr;
+    Image* orderUp = hud ? hud->GetOrderUpImage() : nullptr;
+    CorvanePlayfield* table = gl ? gl->playfield() : nullptr;
+    Camera* camera = table ? table->gameCamera() : nullptr;
+    if (!orderUp || !camera) return std::nullopt;
+    // The seat displays draw over the screen in pixels; the decal flies in the table's world, at its own depth.
+    Vector3 world = camera->ScreenToWorldPoint(orderUp->transform().position());
+    world.z = transform().position().z;
+    return world;
+}
+
 void CorvaneBackgroundDecal::PlayDecalMovingTween(KivoCard::Suit suit) {
     SetBackgroundDecalSprite(suit);
     if (animator) animator->SetBool(ANIM_DISPLAY, true);
     CorvaneGameLogic* gl = GameLogic();
-    // TODO(game): Q is the world position of the order-up sprite of the active seat's HUD; without the
-    // seat displays the decal flies in from the active seat's side of the table
     const Vector3 P = transform().position();
-    Vector3 Q = P;
     const int seat = gl ? gl->GetActivePlayerSeat() : 0;
-    const float reach = 400;
-    switch (seat) {
-        case 1:
-            Q.x -= reach;
-            break;
-        case 2:
-            Q.y += reach;
-            break;
-        case 3:
-            Q.x += reach;
-            break;
-        default:
-            Q.y -= reach;
-            break;
-    }
+    const Vector3 Q = OrderUpWorldPosition(gl, seat).value_or(P);
     const Vector3 mid = (P + Q) * 0.5f;
     const Vector3 control{mid.x + (seat == 3 ? -250.0f : 250.0f), mid.y + 250, mid.z};
     const Vector3 scale = transform().localScale();

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 #include "cardtable/cards/KivoCard.h"
 #include "engine/base/Math.h"
@@ -8,6 +9,7 @@
 #include "engine/scene/Behaviour.h"
 
 class Animator;
+class CorvaneGameLogic;
 class Sprite;
 class RectTransform;
 class SpriteMask;
@@ -53,6 +55,8 @@ class CorvaneBackgroundDecal : public Behaviour {
     void SetIsImageVisible(bool visible);
     void SetBackgroundDecalSprite(KivoCard::Suit suit);
     void PlayDecalMovingTween(KivoCard::Suit suit);
+    /// Where the seat's order-up badge shows, in the table's world; none without the seat displays.
+    std::optional<Vector3> OrderUpWorldPosition(CorvaneGameLogic* gl, int seat) const;
     void PlayLockInTrumpSuitAnimation(KivoCard::Suit suit);
 
   protected:

@@ -22,6 +22,7 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -38,6 +39,7 @@
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvanePlayerBubble.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardLoader.h"
 #include "game/table/CorvaneCardStack.h"
@@ -51,6 +53,7 @@
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoLayout.h"
 
 namespace {
 using Suit = KivoCard::Suit;
@@ -283,6 +286,36 @@ TEST_F(TableTest, TheBoostWidgetHangsFromThePlayfieldsTopLeftOnlyWhenEmotesAreSu
         EXPECT_LT(at.y, p->NormalizeToCameraRect({0, field.y + field.height}).y);
         EXPECT_FLOAT_EQ(rect->localScale().x, p->P(pp.playfieldBoostWidgetScale()));
     }
+}
+
+// The trump decal flies in from the badge of the seat that named trump, drawn over the screen, to its
+// place at the table's centre.
+TEST_F(TableTest, TheTrumpDecalFliesInFromTheActiveSeatsOrderUpBadge) {
+    Node* uiRoot = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    uiRoot->AddComponent<Canvas>();
+    auto* huds =
+        Instantiate(Template::Load("game/seats/PlayerHUDs"), uiRoot)->GetComponent<CorvanePlayerHUDController>();
+    ASSERT_NE(huds, nullptr);
+    KivoLayout layout;
+    huds->Init(&layout, &layout);
+    huds->SetVisibilityForAllHUDs(true, false);
+    ASSERT_TRUE(table->UpdatePlayfield());
+    SceneManager::instance().EndOfFrame();
+    CorvaneBackgroundDecal* decal = table->backgroundDecal();
+    ASSERT_TRUE(decal);
+    Camera* camera = table->gameCamera();
+    const Vector3 rest = decal->transform().position();
+    // Without a round the user's seat is the active one.
+    const Vector3 badge = huds->GetActiveHUDByIndex(0)->GetOrderUpImage()->transform().position();
+    decal->PlayDecalMovingTween(Suit::Hearts);
+    tweens->DoUpdate({0.001f, 0.001f});
+    const Vector3 start = camera->WorldToScreenPoint(decal->transform().position());
+    EXPECT_NEAR(start.x, badge.x, 2);
+    EXPECT_NEAR(start.y, badge.y, 2);
+    EXPECT_FLOAT_EQ(decal->transform().position().z, rest.z);
+    for (int i = 0; i < 40; ++i) tweens->DoUpdate({0.05f, 0.05f});
+    EXPECT_NEAR(decal->transform().position().x, rest.x, 0.01f);
+    EXPECT_NEAR(decal->transform().position().y, rest.y, 0.01f);
 }
 
 TEST_F(TableTest, EveryShippedLayoutTableHasEntries) {
