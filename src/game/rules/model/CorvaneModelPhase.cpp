@@ -129,20 +129,8 @@ void CorvaneModelPhasePlayCard::UpdatePlayableCards() {
     hand->SetAllPlayable();
     auto led = r.GetLeadingCard();
     if (!led) return;
-    int trump = r.currentTrumpSuit;
-    int leftSuit = CorvaneUtil::GetLeftBowerSuit(trump);
-    auto isLeft = [&](const CorvaneCard& c) { return c.rank == CorvaneCard::RANK_JACK && c.suit == leftSuit; };
     CorvaneCardList playable;
-    if (led->suit == trump || isLeft(*led)) {
-        for (auto& c : hand->allCards) {
-            if (c && (c->suit == trump || isLeft(*c))) playable.Add(c);
-        }
-        if (!playable.empty()) hand->SetPlayable(playable);
-        return;
-    }
-    for (auto& c : hand->allCards) {
-        if (c && c->suit == led->suit && !(led->suit == leftSuit && isLeft(*c))) playable.Add(c);
-    }
+    CorvaneUtil::AddCardsThatFollow(hand->allCards, *led, r.currentTrumpSuit, playable);
     // A hand that cannot follow, or whose only card of the suit is the left bower, plays anything.
     if (!playable.empty()) hand->SetPlayable(playable);
 }

@@ -81,6 +81,18 @@ void CorvaneUtil::RemoveAllFromList(CorvaneCardList& list, const CorvaneCardList
 
 void CorvaneUtil::LogError(const std::string& message) { KivoLogger::LogError(message); }
 
+void CorvaneUtil::AddCardsThatFollow(const CorvaneCardList& hand, const CorvaneCard& led, int trumpSuit,
+                                     CorvaneCardList& out) {
+    int leftSuit = GetLeftBowerSuit(trumpSuit);
+    auto isLeft = [&](const CorvaneCard& c) { return c.rank == CorvaneCard::RANK_JACK && c.suit == leftSuit; };
+    bool trumpLed = led.suit == trumpSuit || isLeft(led);
+    for (auto& c : hand) {
+        if (!c) continue;
+        bool follows = trumpLed ? c->suit == trumpSuit || isLeft(*c) : c->suit == led.suit && !isLeft(*c);
+        if (follows) out.Add(c);
+    }
+}
+
 const CorvaneCardList& CorvaneUtil::GetPlayableCards(const CorvaneBotGameState& state) {
     return GetPlayableCards(state, state.GetCurrentHand());
 }
@@ -98,19 +110,7 @@ const CorvaneCardList& CorvaneUtil::GetPlayableCards(const CorvaneBotGameState& 
         playable = *hand;
         return playable;
     }
-    int trump = round->currentTrumpSuit;
-    int leftSuit = GetLeftBowerSuit(trump);
-    const CorvaneCard& led = *round->currentTrick->cardsInTrick[0];
-    auto isLeft = [&](const CorvaneCard& c) { return c.rank == CorvaneCard::RANK_JACK && c.suit == leftSuit; };
-    if (led.suit == trump || isLeft(led)) {
-        for (auto& c : *hand) {
-            if (c && (c->suit == trump || isLeft(*c))) playable.Add(c);
-        }
-    } else {
-        for (auto& c : *hand) {
-            if (c && c->suit == led.suit && !(led.suit == leftSuit && isLeft(*c))) playable.Add(c);
-        }
-    }
+    AddCardsThatFollow(*hand, *round->currentTrick->cardsInTrick[0], round->currentTrumpSuit, playable);
     if (playable.empty()) playable = *hand;
     return playable;
 }

@@ -66,6 +66,13 @@ class CorvaneUtil {
 
     static void RemoveAllFromList(CorvaneCardList& list, const CorvaneCardList& items);
 
+    // --- the follow rule ---
+    /// Adds the cards of `hand` that follow `led`: trump (the left bower with it) after a trump
+    /// lead, else the led suit without the left bower. Adds nothing when the hand cannot follow,
+    /// in which case any card may be played.
+    static void AddCardsThatFollow(const CorvaneCardList& hand, const CorvaneCard& led, int trumpSuit,
+                                   CorvaneCardList& out);
+
     // --- bots ---
     /// The follow rule on a bot's copy of the game. Answers one shared list, refilled on every
     /// call: copy it to keep it past the next call.
