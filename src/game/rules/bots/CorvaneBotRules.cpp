@@ -77,6 +77,22 @@ struct CorvaneBotRules::Context {
     bool HoldsTrumpAce() const { return playable.Contains(CorvaneCard::RANK_ACE, trump); }
 };
 
+CorvaneBotRules::Context CorvaneBotRules::MakeContext(CorvaneBotGameState& state, const CorvaneCardList& playable,
+                                                      const CorvaneCardList* played) const {
+    auto& round = *state.modelGame()->currentRound();
+    int me = state.GetPlayerIndexForCurrTurn();
+    Context c{state, round, playable, played ? *played : state.GetAllPlayedCards()};
+    c.trump = round.currentTrumpSuit;
+    c.me = me;
+    c.partner = (me + 2) % 4;
+    c.mySeat = state.GetPlayerSeat(me);
+    c.partnerSeat = state.GetPlayerSeat(c.partner);
+    c.trick = round.currentTrick.get();
+    auto* controller = state.controller();
+    c.tutorial = controller && controller->IsTutorialDeal();
+    return c;
+}
+
 CorvaneBotRules::CorvaneBotRules() : CorvaneBotRules("Rules") {}
 
 CorvaneBotRules::CorvaneBotRules(const std::string& name) : CorvaneBotBase(name) {
@@ -261,18 +277,7 @@ CorvaneCardSlot CorvaneBotRules::PickADiscardCard(CorvaneBotGameState& gameState
 // --- leading ---
 
 CorvaneCardSlot CorvaneBotRules::GetLeadCard(CorvaneBotGameState& state, const CorvaneCardList& playable) {
-    auto* round = state.modelGame()->currentRound().get();
-    int me = state.GetPlayerIndexForCurrTurn();
-    Context c{state, *round, playable, state.GetAllPlayedCards()};
-    c.trump = round->currentTrumpSuit;
-    c.me = me;
-    c.partner = (me + 2) % 4;
-    c.mySeat = state.GetPlayerSeat(me);
-    c.partnerSeat = state.GetPlayerSeat(c.partner);
-    c.trick = round->currentTrick.get();
-    auto* controller = state.controller();
-    c.tutorial = controller && controller->IsTutorialDeal();
-
+    Context c = MakeContext(state, playable);
     reasonForPlay += "Leading: ";
     double draw = Draw();
     double chance = Chance(c, botParams.AlwaysLeadHighestCardPercentageChancePartner,
@@ -282,21 +287,13 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCard(CorvaneBotGameState& state, const C
         return DebugAppendReasonIfCardExists(playable.GetHighestValueCard(c.trump),
                                              "Override: Always Lead Highest Card. ");
     }
-    if (round->GetTrickIndex() == 0) return GetLeadCardFirstTrick(state, playable);
+    if (c.round.GetTrickIndex() == 0) return GetLeadCardFirstTrick(state, playable);
     return GetLeadCardNotFirstTrick(state, playable, c.played);
 }
 
 CorvaneCardSlot CorvaneBotRules::GetLeadCardFirstTrick(CorvaneBotGameState& state, const CorvaneCardList& playable) {
-    auto* round = state.modelGame()->currentRound().get();
-    int me = state.GetPlayerIndexForCurrTurn();
-    Context c{state, *round, playable, state.GetAllPlayedCards()};
-    c.trump = round->currentTrumpSuit;
-    c.me = me;
-    c.partner = (me + 2) % 4;
-    c.mySeat = state.GetPlayerSeat(me);
-    c.partnerSeat = state.GetPlayerSeat(c.partner);
-    c.trick = round->currentTrick.get();
-
+    Context c = MakeContext(state, playable);
+    const CorvaneModelRound* round = &c.round;
     bool oppAlone = c.OpponentsGoingAlone();
     reasonForPlay += "First Trick Lead: ";
     AddContext(Format("Opponent Team Going Alone: {0}. ", oppAlone));
@@ -435,17 +432,8 @@ CorvaneCardSlot CorvaneBotRules::GetLeadCardFirstTrick(CorvaneBotGameState& stat
 
 CorvaneCardSlot CorvaneBotRules::GetLeadCardNotFirstTrick(CorvaneBotGameState& state, const CorvaneCardList& playable,
                                                           const CorvaneCardList& played) {
-    auto* round = state.modelGame()->currentRound().get();
-    int me = state.GetPlayerIndexForCurrTurn();
-    Context c{state, *round, playable, played};
-    c.trump = round->currentTrumpSuit;
-    c.me = me;
-    c.partner = (me + 2) % 4;
-    c.mySeat = state.GetPlayerSeat(me);
-    c.partnerSeat = state.GetPlayerSeat(c.partner);
-    c.trick = round->currentTrick.get();
-
-    int caller = round->seatThatCalledTrump;
+    Context c = MakeContext(state, playable, &played);
+    int caller = c.round.seatThatCalledTrump;
     bool maker = caller == c.mySeat || caller == c.partnerSeat;
     bool partnerCalled = caller == c.partnerSeat;
     reasonForPlay += "Trick 2-4 Lead: ";
@@ -545,21 +533,10 @@ CorvaneCardSlot CorvaneBotRules::GetFallbackLead(const Context& c) {
 // --- following ---
 
 CorvaneCardSlot CorvaneBotRules::GetFollowCard(CorvaneBotGameState& state, const CorvaneCardList& playable) {
-    auto* round = state.modelGame()->currentRound().get();
-    int me = state.GetPlayerIndexForCurrTurn();
-    Context c{state, *round, playable, state.GetAllPlayedCards()};
-    c.trump = round->currentTrumpSuit;
-    c.me = me;
-    c.partner = (me + 2) % 4;
-    c.mySeat = state.GetPlayerSeat(me);
-    c.partnerSeat = state.GetPlayerSeat(c.partner);
-    c.trick = round->currentTrick.get();
-    auto* controller = state.controller();
-    c.tutorial = controller && controller->IsTutorialDeal();
-
+    Context c = MakeContext(state, playable);
     reasonForPlay += "Following: ";
     int leader = c.trick->leadPlayerIndex;
-    int position = (me - leader + 4) % 4;
+    int position = (c.me - leader + 4) % 4;
     double draw = Draw();
     double p = Chance(c, botParams.ShouldFollowWithWinnerPercentageChancePartner,
                       botParams.ShouldFollowWithWinnerPercentageChanceOpponent) /

@@ -52,6 +52,10 @@ class CorvaneBotRules : public CorvaneBotBase {
 
   private:
     struct Context;
+    /// The facts of the decision at hand; the played cards are those of the finished tricks
+    /// unless given.
+    Context MakeContext(CorvaneBotGameState& state, const CorvaneCardList& playable,
+                        const CorvaneCardList* played = nullptr) const;
     bool ShouldPlayTrumpInMaker(const Context& c);
     CorvaneCardSlot GetMakerLeadCard(const Context& c);
     bool ShouldPlayTrumpInDefense(const Context& c);
