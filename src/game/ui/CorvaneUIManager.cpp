@@ -47,8 +47,11 @@
 #include "goals/boosts/TavoBoostManager.h"
 #include "goals/boosts/TavoBoostWidgetTrackers.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/progression/KivoProgressionController.h"
@@ -262,6 +265,12 @@ void CorvaneUIManager::HandleScreenResize() {
     if (corvaneRoundLastPlaceExperienceAnimation)
         corvaneRoundLastPlaceExperienceAnimation->HandleScreenSizeChanged(layout);
     if (corvaneBrokenAnimation) corvaneBrokenAnimation->HandleScreenSizeChanged(layout);
+    // Menus kept between showings take the new layout now, so that they open in it.
+    if (settingsMenu) settingsMenu->HandleScreenSizeChanged(layout);
+    if (statisticsMenu) statisticsMenu->HandleScreenSizeChanged(layout);
+    if (TavoLeaguesManager::IsLeaguesEnabled())
+        if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->uiManager)
+            leagues->uiManager->HandleScreenResize(layout);
 }
 
 void CorvaneUIManager::HandleHandednessChanged(KivoHandedness handedness) {
