@@ -47,10 +47,7 @@ bool CorvanePlayer::hasPlacedBid() const {
     return isSuit(playerModel->corvaneBid.bidOne) || isSuit(playerModel->corvaneBid.bidTwo);
 }
 
-CorvaneModelStackHand* CorvanePlayer::handModel() const {
-    if (auto* table = dynamic_cast<CorvaneHandCardStack*>(hand.get())) return table->handModel();
-    return hand && playerModel ? playerModel->hand.get() : nullptr;
-}
+CorvaneModelStackHand* CorvanePlayer::handModel() const { return hand ? hand->handModel() : nullptr; }
 
 bool CorvanePlayer::IsGoingAlone() const { return goingAlone(); }
 
@@ -81,17 +78,16 @@ bool CorvanePlayer::IsTrumpCard(const CorvaneCard& card, int trumpSuit) {
            (card.rank == CorvaneCard::RANK_JACK && card.suit == CorvaneCardList::GetLeftBowerSuit(trumpSuit));
 }
 
-void CorvanePlayer::SetHandStack(KivoCardStack* stack) {
+void CorvanePlayer::SetHandStack(CorvaneHandCardStack* stack) {
     hand = stack;
-    auto* table = dynamic_cast<CorvaneHandCardStack*>(stack);
-    if (!table || !logic) return;
+    if (!stack || !logic) return;
     for (const auto& seat : logic->players)
-        if (seat.get() == this) table->SetPlayer(seat);
+        if (seat.get() == this) stack->SetPlayer(seat);
 }
 
-void CorvanePlayer::SetTrickStack(KivoCardStack* stack) { trickStack = stack; }
+void CorvanePlayer::SetTrickStack(CorvaneTrickCardStack* stack) { trickStack = stack; }
 
-void CorvanePlayer::SetCollectedStack(KivoCardStack* stack) { collectedStack = stack; }
+void CorvanePlayer::SetCollectedStack(CorvaneCollectedCardStack* stack) { collectedStack = stack; }
 
 void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
     avatar_ = std::move(sprite);
@@ -104,6 +100,7 @@ void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
         // TODO(events): the seat's avatar-trophy reward, once the event's reward decoration exists
     }
 }
+
 
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {
     if (logic && logic->hintManager) logic->hintManager->ClearBowerHints();

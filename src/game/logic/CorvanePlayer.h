@@ -8,11 +8,13 @@
 #include "game/rules/cards/CorvaneCard.h"
 
 class CorvaneBotBase;
+class CorvaneCollectedCardStack;
 class CorvaneGameLogic;
+class CorvaneHandCardStack;
 class CorvaneModelPlayer;
 class CorvaneModelStackHand;
 class CorvaneTeam;
-class KivoCardStack;
+class CorvaneTrickCardStack;
 class KivoCountdownTimer;
 class Sprite;
 
@@ -29,10 +31,9 @@ class CorvanePlayer : public KivoISaveable {
     bool isHumanPlayer = false;
     Shared<CorvaneBotBase> bot;
     PlayerPosition position = PlayerPosition::Bottom;
-    // TODO(game): the table's own hand, trick and collected stack classes once they exist.
-    Ref<KivoCardStack> hand;
-    Ref<KivoCardStack> trickStack;
-    Ref<KivoCardStack> collectedStack;
+    Ref<CorvaneHandCardStack> hand;
+    Ref<CorvaneTrickCardStack> trickStack;
+    Ref<CorvaneCollectedCardStack> collectedStack;
     /// The seat's player in the current model game; none between games.
     Shared<CorvaneModelPlayer> playerModel;
     WeakShared<CorvaneTeam> team;
@@ -78,9 +79,9 @@ class CorvanePlayer : public KivoISaveable {
 
     void SetBot(Shared<CorvaneBotBase> seatBot) { bot = std::move(seatBot); }
     void SetModel(Shared<CorvaneModelPlayer> model) { playerModel = std::move(model); }
-    void SetHandStack(KivoCardStack* stack);
-    void SetTrickStack(KivoCardStack* stack);
-    void SetCollectedStack(KivoCardStack* stack);
+    void SetHandStack(CorvaneHandCardStack* stack);
+    void SetTrickStack(CorvaneTrickCardStack* stack);
+    void SetCollectedStack(CorvaneCollectedCardStack* stack);
 
     const Shared<Sprite>& avatar() const { return avatar_; }
     /// Stores the picture and hands it to the seat's HUD in every layout.

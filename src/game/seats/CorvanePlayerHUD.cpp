@@ -104,7 +104,7 @@ void CorvanePlayerHUD::OnCreated() {
     if (!rootAlphaLayer) rootAlphaLayer = Ref<CanvasGroup>(GetComponent<CanvasGroup>());
     ActivateNode(onlineOverlayWaitingForPlayer, false);
     if (specialOpponentAvatarOutlineComponent) specialOpponentAvatarOutlineComponent->setEnabled(false);
-    // TODO(events): clear the avatar-trophy reward container
+    if (specialEventAvatarRewardContainer) specialEventAvatarRewardContainer->SetDisplayedReward(nullptr);
 }
 
 void CorvanePlayerHUD::OnDisabled() {
