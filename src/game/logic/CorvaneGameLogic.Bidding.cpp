@@ -25,6 +25,7 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
+#include "game/table/CorvaneHandCardStack.h"
 #include "game/table/CorvanePlayfield.h"
 #include "game/ui/CorvaneBiddingAnimationParameters.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -160,7 +161,7 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
         if (auto* ui = CorvaneUIManager::gameInstance())
             ui->StartCorvaneMomentTextAnimationSequence(Text(kGoingAloneText));
         if (auto partner = bidderSeat->GetTeammate())
-            if (auto* hand = dynamic_cast<CorvaneCardStack*>(partner->hand.get())) hand->Dismiss();
+            if (partner->hand) partner->hand->Dismiss();
         if (bidderSeat->isHumanPlayer)
             Play(&CorvaneAudioHooks::goingAloneHidePartnerCards);
         else

@@ -202,9 +202,9 @@ void CorvaneGameLogic::AttachPlayersToHands() {
     if (hands.size() < players.size() || !players[0] || players[0]->hand) return;
     for (size_t i = 0; i < players.size(); ++i) {
         if (!players[i]) continue;
-        players[i]->SetHandStack(hands[i]);
-        if (i < tricks.size()) players[i]->SetTrickStack(tricks[i]);
-        if (i < collected.size()) players[i]->SetCollectedStack(collected[i]);
+        players[i]->SetHandStack(dynamic_cast<CorvaneHandCardStack*>(hands[i]));
+        if (i < tricks.size()) players[i]->SetTrickStack(dynamic_cast<CorvaneTrickCardStack*>(tricks[i]));
+        if (i < collected.size()) players[i]->SetCollectedStack(dynamic_cast<CorvaneCollectedCardStack*>(collected[i]));
     }
 }
 

@@ -245,7 +245,7 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
             DismissKitty();
             for (auto& player : players)
                 if (player && player->IsTeammateGoingAlone())
-                    if (auto* hand = dynamic_cast<CorvaneCardStack*>(player->hand.get())) hand->Dismiss();
+                    if (player->hand) player->hand->Dismiss();
             SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
         }
         SetupBiddingScrim();

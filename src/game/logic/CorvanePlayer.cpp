@@ -101,7 +101,6 @@ void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
     }
 }
 
-
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {
     if (logic && logic->hintManager) logic->hintManager->ClearBowerHints();
     if (bot) bot->Reset();

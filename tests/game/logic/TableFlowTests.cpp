@@ -32,6 +32,7 @@
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/table/CorvaneHandCardStack.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -605,15 +606,16 @@ TEST_F(TableFlowTest, AComputerPlayersCardFliesToTheTrickAtItsOwnPace) {
     timing->moveToTrickTime = 0.5f;
     timing->moveToTrickTweenType = KivoITweener::TweenEasing::CubeOut;
     logic->gameplayTimingParameters = timing;
-    auto stack = [](const char* name, KivoCardStack::StackType type, Vector3 at) {
-        auto* s = Node::Create(name)->AddComponent<KivoCardStack>();
-        s->type = type;
+    auto hand = [](const char* name, Vector3 at) {
+        auto* s = Node::Create(name)->AddComponent<CorvaneHandCardStack>();
         s->transform().setLocalPosition(at);
         return s;
     };
-    auto* userHand = stack("hand0", KivoCardStack::StackType::HAND, {0, -300, 0});
-    auto* botHand = stack("hand1", KivoCardStack::StackType::HAND, {-300, 0, 0});
-    auto* trick = stack("trick1", KivoCardStack::StackType::TRICK, {-60, 0, 0});
+    auto* userHand = hand("hand0", {0, -300, 0});
+    auto* botHand = hand("hand1", {-300, 0, 0});
+    auto* trick = Node::Create("trick1")->AddComponent<KivoCardStack>();
+    trick->type = KivoCardStack::StackType::TRICK;
+    trick->transform().setLocalPosition({-60, 0, 0});
     logic->players[0]->hand = userHand;
     logic->players[1]->hand = botHand;
     auto card = [](KivoCardStack* in, KivoCard::Rank rank) {
