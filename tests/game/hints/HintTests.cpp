@@ -1,10 +1,13 @@
 // The game's hints on a small table: the requested card hint that rises and sinks, raised cards that
-// stay up for the dealer's discard, the per-round cap on tips, the saved tip keys, and the bowers' glow.
+// stay up for the dealer's discard or under the finger, the per-round cap on tips, the saved tip keys, and the bowers'
+// glow.
 #include <gtest/gtest.h>
 
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "cardtable/hints/KivoHintCard.h"
+#include "cardtable/input/KivoTouchCardGroup.h"
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
@@ -131,6 +134,24 @@ TEST_F(HintTest, ClearingLowersRaisedCardsUnlessTheDealersDiscardIsAwaited) {
     hints->ClearHints(true, true, false, false);
     EXPECT_FALSE(hints->IsCardRaised(&card));
     EXPECT_FALSE(hints->ftueKeepCardsRaised);
+}
+
+TEST_F(HintTest, AClearLeavesARaisedCardThatTheFingerHoldsWhereItIs) {
+    KivoCard& held = *hand().Item(1);
+    KivoCard& loose = *hand().Item(3);
+    hints->ShowAndRaiseCard(held);
+    hints->ShowAndRaiseCard(loose);
+    Tween(0.5f);
+    ASSERT_TRUE(hints->IsCardRaised(&held) && hints->IsCardRaised(&loose));
+    auto input = KivoTouchInputManager::instance();
+    ASSERT_TRUE(input);
+    input->touchingCardGroup = std::make_shared<KivoTouchCardGroup>(&held);
+    const Vector3 at = held.transform().localPosition();
+    hints->ClearHints(true, false, false, false);
+    EXPECT_EQ(held.transform().localPosition(), at);
+    EXPECT_NEAR(RaisedBy(loose), 0, 0.5f);
+    EXPECT_NEAR(RaisedBy(held), hints->GetRaisedCardYOffset(), 0.5f);
+    input->touchingCardGroup = nullptr;
 }
 
 TEST_F(HintTest, TheRoundsCapStopsTipsButNotTheFollowSuitAnswerToAWrongCard) {
