@@ -1,6 +1,6 @@
 // The game's hints on a small table: the requested card hint that rises and sinks, raised cards that
-// stay up for the dealer's discard or under the finger, the per-round cap on tips, the saved tip keys, and the bowers'
-// glow.
+// stay up for the dealer's discard or under the finger, the per-round cap on tips, the saved tip keys,
+// and the bowers' glow.
 #include <gtest/gtest.h>
 
 #include "cardtable/cards/KivoCard.h"
