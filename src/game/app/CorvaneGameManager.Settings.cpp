@@ -238,7 +238,8 @@ void CorvaneGameManager::ShowGameCenterAuthenticationError() {
     if (!box) return;
     box->SetTitle(Text(0x57818515u))
         .SetMainText(Text(0x197B259Eu))
-        .SetButton1(KivoLocalization::Get(LocKey::KivoKey("OK")), {}, KivoMessageBoxController::ButtonColor::Blue)
+        .SetButton1(KivoLocalization::Get(LocKey::Kivo(int32_t(0x1E02AAE0u))), {},
+                    KivoMessageBoxController::ButtonColor::Blue)
         .SetImage(WARNING_IMAGE);
     ui->ShowMessageBox(box);
 }
