@@ -34,6 +34,7 @@
 #include "game/table/CorvanePlayfield.h"
 #include "game/table/CorvanePlayfieldPositioner.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/rematch/CorvaneLeaguesRematchManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
@@ -455,8 +456,13 @@ void CorvaneGameLogic::DoFirstUpdate() {
         if (auto* settings = Settings()) settings->relaxedModeSetting = true;
     ShowFTUEOnStartupIfNeeded();
     if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
-    // TODO(liveops): listen to the unlockable-rewards
-    // manager's unlocked-or-expired event and refresh the user's avatar on each
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->onRewardUnlockedOrExpired += {this, &CorvaneGameLogic::OnUnlockableRewardUnlockedOrExpired};
+}
+
+void CorvaneGameLogic::OnUnlockableRewardUnlockedOrExpired(TavoUnlockableReward*, bool) {
+    if (auto* avatars = CorvaneAvatarManager::GameInstance())
+        if (players[0]) avatars->RefreshAvatarForPlayer(*players[0]);
 }
 
 void CorvaneGameLogic::InitializeInGameAnimationsHandlers() {

@@ -43,6 +43,7 @@ class CorvaneGameplayTimingParameters;
 class CorvaneMatchmakingAnimationParameters;
 class CorvaneMatchmakingAnimationSequence;
 class CorvaneHandCardStack;
+class TavoUnlockableReward;
 class CorvaneHintManager;
 class CorvaneModelAction;
 class CorvaneModelActionChangeTurn;
@@ -229,6 +230,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     void AnimateCardsIntoDealPosition() override;
     void DoUpdate(KivoTimeVals timeVals) override;
     void DoFirstUpdate() override;
+    /// An unlockable reward came or went: the user's avatar shows its trophy, or no longer does.
+    void OnUnlockableRewardUnlockedOrExpired(TavoUnlockableReward* reward, bool unlocked);
     void DealNextGame() override;
     void DealNewRandomGame() override;
     bool HasGameBeenWon() override;

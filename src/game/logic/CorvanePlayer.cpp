@@ -14,6 +14,8 @@
 #include "game/rules/model/CorvaneModelPlayer.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 
@@ -97,8 +99,19 @@ void CorvanePlayer::setAvatar(Shared<Sprite> sprite) {
             huds->SetPlayerAvatarName(index(), avatars->GetAvatarNameWithPlayerIndex(index()));
         huds->SetPlayerAvatarSpecialOpponent(
             index(), TavoSpecialOpponentManager::SpecialOpponentIdAtSeatOfCurrentDeal(index()) != 0);
-        // TODO(events): the seat's avatar-trophy reward, once the event's reward decoration exists
+        huds->SetPlayerAvatarReward(index(), avatarReward());
     }
+}
+
+Shared<TavoAvatarTrophyReward> CorvanePlayer::avatarReward() const {
+    if (index() == 0) {
+        Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance();
+        return rewards ? rewards->GetUnlockedRewardForChannel<TavoAvatarTrophyReward>(
+                             TavoAvatarTrophyReward::REWARD_CHANNEL)
+                       : nullptr;
+    }
+    // TODO(dynamicevents): seats 1 and 3 of an online game show the podium competition's trophy for the seat
+    return nullptr;
 }
 
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {

@@ -17,6 +17,7 @@ class CorvaneTeam;
 class CorvaneTrickCardStack;
 class KivoCountdownTimer;
 class Sprite;
+class TavoAvatarTrophyReward;
 
 /// Where a seat sits on screen, clockwise from the user's.
 enum class PlayerPosition { Bottom = 0, Left = 1, Top = 2, Right = 3 };
@@ -86,7 +87,8 @@ class CorvanePlayer : public KivoISaveable {
     const Shared<Sprite>& avatar() const { return avatar_; }
     /// Stores the picture and hands it to the seat's HUD in every layout.
     void setAvatar(Shared<Sprite> sprite);
-    // TODO(goals): avatarReward, the seat's trophy reward, once the goals' reward channels exist.
+    /// The trophy shown with the seat's avatar: the user's unlocked avatar trophy; none for other seats.
+    Shared<TavoAvatarTrophyReward> avatarReward() const;
 
     // --- turn and HUD (the table flow) ---
     void UpdatePlayerBidPips(bool bidChanged, bool firstTimeShowing);

@@ -11,6 +11,8 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/DateTime.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/Task.h"
 #include "engine/scene/DataAsset.h"
@@ -33,6 +35,8 @@
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -652,4 +656,22 @@ TEST_F(TableFlowTest, AComputerPlayersCardFliesToTheTrickAtItsOwnPace) {
         EXPECT_EQ(played->transform().localPosition(), trick->GetPositionForCard(played));
         trick->RemoveAlways(played);
     }
+}
+
+TEST_F(TableFlowTest, OnlyTheUsersSeatShowsTheUnlockedAvatarTrophyAndOnlyWhileItLasts) {
+    Seat(true);
+    logic->AttachPlayersToHands();
+    const DateTime now(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc);
+    Clock::Set(std::make_shared<ManualClock>(now));
+    auto* rewards = Node::Create("Rewards")->AddComponent<TavoUnlockableRewardsManager>();
+    auto gold = DataAsset::Load<TavoAvatarTrophyReward>("UnlockableRewards/Trophy_Gold");
+    ASSERT_TRUE(gold);
+    rewards->AddRewardDefinitions({gold});
+    EXPECT_EQ(logic->players[0]->avatarReward(), nullptr);
+    rewards->UnlockReward(gold.get(), now.AddDays(1));
+    EXPECT_EQ(logic->players[0]->avatarReward(), gold);
+    for (int seat = 1; seat < 4; ++seat) EXPECT_EQ(logic->players[static_cast<size_t>(seat)]->avatarReward(), nullptr);
+    rewards->RemoveReward(gold.get());
+    EXPECT_EQ(logic->players[0]->avatarReward(), nullptr);
+    Clock::Set(nullptr);
 }
