@@ -19,6 +19,7 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "game/seats/CorvaneMatchmakingAnimationSequence.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
@@ -448,7 +449,11 @@ void CorvaneGameLogic::CleanupGameToEmptyState() {
         if (player) player->ResetForNewGame();
     for (auto& team : teams)
         if (team) team->ResetForNewGame();
-    // TODO(game): finish the deal presentation.
+    // A deal cut short leaves the dealing state here; its kitty and bidding never start.
+    if (gameState() == State::Dealing) {
+        if (matchmakingAnimationSequence) matchmakingAnimationSequence->CancelSequence(false, false, false);
+        TavoGameLogic::HandleDealFinished();
+    }
     CleanupStateBeforeResumingGame();
     CleanupStateForRoundIsNotInProgress();
 }

@@ -294,6 +294,19 @@ TEST_F(TableFlowTest, StoppingTheTableEndsEveryPendingStep) {
     for (auto& p : logic->players) EXPECT_FALSE(p->isTakingTurn);
 }
 
+TEST_F(TableFlowTest, ADealCutShortLeavesTheDealingStateAndStartsNoBidding) {
+    Seat(false);
+    Deal(31);
+    ASSERT_EQ(logic->gameState(), KivoGameLogic::State::Dealing);
+    logic->CleanupGameToEmptyState();
+    EXPECT_EQ(logic->gameState(), KivoGameLogic::State::Normal);
+    EXPECT_FALSE(logic->IsRoundInProgress());
+    for (int i = 0; i < 200; ++i) Frame(0.1f);
+    auto* r = logic->round();
+    EXPECT_TRUE(!r || r->GetCurrentNumberOfBids() == 0);
+    for (auto& p : logic->players) EXPECT_FALSE(p->isTakingTurn);
+}
+
 TEST_F(TableFlowTest, ASecondDealRequestDuringBiddingDealsNothingAgain) {
     Seat(false);
     Deal(8);
