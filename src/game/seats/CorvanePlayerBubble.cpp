@@ -368,9 +368,6 @@ Vector3 CorvaneEmoteManager::GetAppUserEmoteMenuPosition() {
 }
 
 void CorvaneEmoteManager::OnOpenEmoteMenu() {
-    // The user's seat moves with the table's layout: the menu opens where it sits now.
-    if (emoteUIManager && emoteUIManager->playerEmoteMenuController)
-        emoteUIManager->playerEmoteMenuController->node().transform().setPosition(GetAppUserEmoteMenuPosition());
     TavoEmoteManager::OnOpenEmoteMenu();
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && ui->playerBidPipsController)
         ui->playerBidPipsController->UpdatePipContainerVisibilityForPlayer(0, false);
