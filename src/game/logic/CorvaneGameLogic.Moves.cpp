@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "game/app/CorvaneAudioManager.h"
+#include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -265,6 +266,13 @@ void CorvaneGameLogic::PlayCardMoveSound() {
         audio->PlayCardFlingSound();
 }
 
+Shared<Template> CorvaneGameLogic::LoadDiscardGlowTemplate() {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui || !ui->wrenPrefabDefs) return nullptr;
+    std::string path = KivoStringBackedAsset::ResourcesPathOf(ui->wrenPrefabDefs->discardGlowPath.assetPath());
+    return path.empty() ? nullptr : Template::Load(path);
+}
+
 void CorvaneGameLogic::PlayDiscardGlowAnim(KivoCard* card, KivoCardStack*, KivoCardStack*, Completion completion) {
     auto* ui = CorvaneUIManager::gameInstance();
     auto* timings = ui ? ui->biddingAnimationParameters.get() : nullptr;
@@ -272,7 +280,7 @@ void CorvaneGameLogic::PlayDiscardGlowAnim(KivoCard* card, KivoCardStack*, KivoC
     float glow = timings ? timings->discardCardGlowDuration() : 0;
     Ref<KivoCard> cardRef(card);
     StartTableTimer(pause, [this, cardRef, glow, completion] {
-        // TODO(game): discardGlowVFX loaded on first use from the lazy-loading definitions' discardGlowPath
+        if (!discardGlowVFX) discardGlowVFX = LoadDiscardGlowTemplate();
         Ref<Node> effect;
         if (cardRef && discardGlowVFX && !discardGlowVFX->empty()) {
             std::string name = discardGlowVFX->root().name() + "(Clone)";

@@ -268,6 +268,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     void ReparentCardToDeck(KivoCard* card);
     void PlayCardMoveSound();
     void PlayDiscardGlowAnim(KivoCard* card, KivoCardStack* from, KivoCardStack* to, Completion completion);
+    /// The discard glow effect named by the lazy-loading definitions; none when they name none.
+    static Shared<Template> LoadDiscardGlowTemplate();
     void AnimateAllHandsScrunching(bool animated);
     void AnimateHandScrunching(KivoCardStack* stack, bool animated);
     void RefreshHighlightingOfAllHandsByPlayableCards();

@@ -18,6 +18,7 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -668,6 +669,35 @@ TEST_F(TableFlowTest, AComputerPlayersCardFliesToTheTrickAtItsOwnPace) {
         EXPECT_EQ(done, 1);
         EXPECT_EQ(played->transform().localPosition(), trick->GetPositionForCard(played));
         trick->RemoveAlways(played);
+    }
+}
+
+TEST_F(TableFlowTest, TheDiscardGlowLightsTheCardOnItsOwnLayerThenGoesAndIsReused) {
+    logic->discardGlowVFX = Template::Load("game/table/DiscardGlow");
+    ASSERT_TRUE(logic->discardGlowVFX);
+    auto* card = Node::Create("card")->AddComponent<KivoCard>();
+    card->Init(KivoCard::Rank::Nine, KivoCard::Suit::Clubs);
+    card->node().setLayer(5);
+    auto glows = [card] {
+        std::vector<Node*> out;
+        card->node().ForEachChild([&](Node& child) {
+            if (child.name() == "VFX_DiscardGlow(Clone)") out.push_back(&child);
+        });
+        return out;
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        int done = 0;
+        logic->PlayDiscardGlowAnim(card, nullptr, nullptr, [&done] { ++done; });
+        timers->DoUpdate({0, 0});
+        auto found = glows();
+        ASSERT_EQ(found.size(), 1u);
+        if (done == 0) {
+            EXPECT_TRUE(found[0]->activeSelf());
+            EXPECT_EQ(found[0]->layer(), 5);
+        }
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_EQ(done, 1);
+        EXPECT_FALSE(glows()[0]->activeSelf());
     }
 }
 
