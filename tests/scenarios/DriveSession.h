@@ -28,7 +28,9 @@ inline std::filesystem::path DriverPath() {
 
 class DriveSession {
   public:
-    DriveSession(const std::filesystem::path& data, std::vector<std::string> options = {}) {
+    /// `content` is the folder the game reads its content from: the shipped one, or a copy a test has changed.
+    DriveSession(const std::filesystem::path& data, std::vector<std::string> options = {},
+                 const std::string& content = CORVANE_SOURCE_DIR "/content") {
         int in[2], out[2];
         if (::pipe(in) != 0) return;
         if (::pipe(out) != 0) {
@@ -36,13 +38,9 @@ class DriveSession {
             ::close(in[1]);
             return;
         }
-        std::vector<std::string> args{DriverPath().string(),
-                                      "--content",
-                                      CORVANE_SOURCE_DIR "/content",
-                                      "--baked",
-                                      CORVANE_SOURCE_DIR "/build/content",
-                                      "--data-dir",
-                                      data.string()};
+        std::vector<std::string> args{
+            DriverPath().string(), "--content",  content, "--baked", CORVANE_SOURCE_DIR "/build/content",
+            "--data-dir",          data.string()};
         args.insert(args.end(), options.begin(), options.end());
         // A driver that dies must fail the test, not end it by a broken pipe.
         ::signal(SIGPIPE, SIG_IGN);

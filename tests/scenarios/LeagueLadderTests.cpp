@@ -2,8 +2,6 @@
 // the computer players on, the opponents eased after losses and a climb through the tiers, each taken up
 // again after a quit or a crash at its steps.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -18,101 +16,25 @@
 #include <string>
 #include <vector>
 
+#include "DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path Driver() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
+using scenario::DriveSession;
+using scenario::HasView;
 
-// One driver on a data folder, answering each command as it is sent, so that a test can choose its next
-// step by what the game shows.
-class Session {
-  public:
-    Session(const fs::path& data, std::vector<std::string> options = {},
-            const std::string& content = CORVANE_SOURCE_DIR "/content") {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        std::vector<std::string> args{
-            Driver().string(), "--content",  content, "--baked", CORVANE_SOURCE_DIR "/build/content",
-            "--data-dir",      data.string()};
-        args.insert(args.end(), options.begin(), options.end());
-        // A driver that dies fails the test rather than ending it by a broken pipe.
-        ::signal(SIGPIPE, SIG_IGN);
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::dup2(in[0], 0);
-            ::dup2(out[1], 1);
-            if (FILE* null = std::fopen("/dev/null", "w")) ::dup2(::fileno(null), 2);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::setenv("LSAN_OPTIONS", "exitcode=0", 1);
-            std::vector<char*> argv;
-            for (auto& a : args) argv.push_back(a.data());
-            argv.push_back(nullptr);
-            ::execv(argv[0], argv.data());
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        commands_ = ::fdopen(in[1], "w");
-        answers_ = ::fdopen(out[0], "r");
-    }
-    ~Session() {
-        if (commands_) std::fclose(commands_);
-        std::string rest;
-        if (answers_) {
-            std::array<char, 1 << 16> buf{};
-            while (std::fgets(buf.data(), int(buf.size()), answers_)) rest += buf.data();
-            std::fclose(answers_);
-        }
-        if (pid_ > 0) ::waitpid(pid_, nullptr, 0);
-    }
-    Session(const Session&) = delete;
-    Session& operator=(const Session&) = delete;
-
-    // The answer to one command; a driver that has gone answers a failure.
-    json operator()(const std::string& command) {
-        if (!commands_ || !answers_) return {{"ok", false}, {"error", "no driver"}};
-        std::fputs((command + "\n").c_str(), commands_);
-        std::fflush(commands_);
-        std::string line;
-        std::array<char, 1 << 16> buf{};
-        while (std::fgets(buf.data(), int(buf.size()), answers_)) {
-            line += buf.data();
-            if (!line.empty() && line.back() == '\n') {
-                if (line != "\n") break;
-                line.clear();
-            }
-        }
-        if (line.empty()) return {{"ok", false}, {"error", "the driver ended at: " + command}};
-        return json::parse(line);
-    }
-
-  private:
-    pid_t pid_ = -1;
-    FILE* commands_ = nullptr;
-    FILE* answers_ = nullptr;
-};
-
+// An interactable button on the node of this name.
 bool HasButton(const json& ui, const std::string& node) {
     for (const json& b : ui["buttons"])
         if (b["node"] == node && b["interactable"].get<bool>()) return true;
     return false;
 }
 
-bool HasView(const json& ui, const std::string& view) {
-    for (const json& v : ui["views"])
-        if (v == view) return true;
-    return false;
-}
-
 // Plays on round by round until a side reaches the target; the game's last round, or null.
-json PlayToTheGamesEnd(Session& drive) {
+json PlayToTheGamesEnd(DriveSession& drive) {
     for (int round = 0; round < 40; ++round) {
         json played = drive("play 1");
         if (!played["ok"].get<bool>() || played["rounds"].empty()) {
@@ -127,7 +49,7 @@ json PlayToTheGamesEnd(Session& drive) {
 }
 
 // From the last round's results on to the game's results, as a user taps; their `ui`, or null.
-json OnToTheGameResults(Session& drive, bool required = true) {
+json OnToTheGameResults(DriveSession& drive, bool required = true) {
     json ui;
     for (int step = 0; step < 40; ++step) {
         drive("wait 1");
@@ -150,7 +72,7 @@ json OnToTheGameResults(Session& drive, bool required = true) {
 
 // A copy of the data folder as the app left it on going to the background: what a crash just after
 // this step would leave behind.
-void Snapshot(Session& drive, const fs::path& data, const fs::path& copy) {
+void Snapshot(DriveSession& drive, const fs::path& data, const fs::path& copy) {
     ASSERT_TRUE(drive("pause")["ok"].get<bool>());
     fs::remove_all(copy);
     fs::copy(data, copy, fs::copy_options::recursive);
@@ -177,7 +99,7 @@ class LeagueLadder : public ::testing::Test {
         dir = fs::temp_directory_path() / ("corvane-league-ladder-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 };
@@ -192,7 +114,7 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
     json before, offer;
     {
         // The fixed seed wins its first game and loses its second: the loss costs points.
-        Session drive(dir / "data", {"--seed", "5"});
+        DriveSession drive(dir / "data", {"--seed", "5"});
         json first = drive("wait 5");
         ASSERT_TRUE(first["ok"].get<bool>()) << first;
         json pages = drive("pages");
@@ -258,7 +180,7 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
     {
         // Back on the offer: the loss is counted once, with nothing left to win back.
         Restore(offered, dir / "data");
-        Session drive(dir / "data");
+        DriveSession drive(dir / "data");
         drive("wait 3");
         json ui = OnToTheGameResults(drive, false);
         if (!ui.is_null()) EXPECT_FALSE(HasButton(ui, "rematch"));
@@ -275,7 +197,7 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
     {
         // Back in the rematch: the same game, still the rematch, the lost one still dropped.
         Restore(dealt, dir / "data");
-        Session drive(dir / "data");
+        DriveSession drive(dir / "data");
         drive("wait 3");
         json leagues = drive("leagues");
         EXPECT_TRUE(leagues["leagueGame"].get<bool>());
@@ -291,7 +213,7 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
 // that day and never twice; the players of the next game and the user keep their points. Losses in a row
 // ease the opponents, and the ladder keeps its streak across restarts.
 TEST_F(LeagueLadder, TheDailySimulationAndTheLossStreakSurviveRestarts) {
-    Session drive(dir / "data");
+    DriveSession drive(dir / "data");
     ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
     ASSERT_TRUE(drive("pages")["ok"].get<bool>());
     json first = PlayToTheGamesEnd(drive);
@@ -397,7 +319,7 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
     json before, climbed;
     int wins = 0;
     {
-        Session drive(dir / "data", {"--seed", "2"}, content);
+        DriveSession drive(dir / "data", {"--seed", "2"}, content);
         ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
         ASSERT_TRUE(drive("pages")["ok"].get<bool>());
         for (int game = 0; game < 4 && wins < 2; ++game) {
@@ -423,7 +345,7 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
     {
         // A crash on the second win's results: the start counts that game and promotes once.
         Restore(won, dir / "data");
-        Session drive(dir / "data", {"--seed", "2"}, content);
+        DriveSession drive(dir / "data", {"--seed", "2"}, content);
         drive("wait 3");
         ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
         json after = drive("leagues");
