@@ -1,5 +1,6 @@
 #include "game/rules/model/CorvaneModelConsts.h"
 
+#include "engine/base/StaticReset.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
@@ -72,25 +73,31 @@ std::vector<std::string> LookUp(std::initializer_list<LocKey::Game> keys) {
     for (auto key : keys) texts.push_back(KivoLocalization::GetTranslatedValue(key));
     return texts;
 }
+
+struct CelebrationTexts {
+    std::vector<std::string> saved, playerWin, teamWin;
+};
+
+// Looked up on first use and again after the app restarts in the same process.
+const CelebrationTexts& Texts() {
+    static std::unique_ptr<CelebrationTexts> texts;
+    static StaticReset::Registration reset{[] { texts.reset(); }};
+    if (!texts) {
+        texts = std::make_unique<CelebrationTexts>();
+        texts->saved = LookUp({LocKey::GameKey("SAVED_CELEBRATION_1"), LocKey::GameKey("SAVED_CELEBRATION_2"),
+                               LocKey::GameKey("SAVED_CELEBRATION_3")});
+        texts->playerWin =
+            LookUp({LocKey::GameKey("PLAYER_WIN_CELEBRATION_1"), LocKey::GameKey("PLAYER_WIN_CELEBRATION_2"),
+                    LocKey::GameKey("PLAYER_WIN_CELEBRATION_3"), LocKey::GameKey("PLAYER_WIN_CELEBRATION_4"),
+                    LocKey::GameKey("PLAYER_WIN_CELEBRATION_5")});
+        texts->teamWin = LookUp({LocKey::GameKey("TEAM_WIN_CELEBRATION_1"), LocKey::GameKey("TEAM_WIN_CELEBRATION_2")});
+    }
+    return *texts;
+}
 }  // namespace
 
-const std::vector<std::string>& CorvaneModelConsts::SAVED_CELEBRATION_TEXT_STRINGS() {
-    static const std::vector<std::string> texts =
-        LookUp({LocKey::GameKey("SAVED_CELEBRATION_1"), LocKey::GameKey("SAVED_CELEBRATION_2"),
-                LocKey::GameKey("SAVED_CELEBRATION_3")});
-    return texts;
-}
+const std::vector<std::string>& CorvaneModelConsts::SAVED_CELEBRATION_TEXT_STRINGS() { return Texts().saved; }
 
-const std::vector<std::string>& CorvaneModelConsts::PLAYER_WIN_CELEBRATION_TEXT_STRINGS() {
-    static const std::vector<std::string> texts =
-        LookUp({LocKey::GameKey("PLAYER_WIN_CELEBRATION_1"), LocKey::GameKey("PLAYER_WIN_CELEBRATION_2"),
-                LocKey::GameKey("PLAYER_WIN_CELEBRATION_3"), LocKey::GameKey("PLAYER_WIN_CELEBRATION_4"),
-                LocKey::GameKey("PLAYER_WIN_CELEBRATION_5")});
-    return texts;
-}
+const std::vector<std::string>& CorvaneModelConsts::PLAYER_WIN_CELEBRATION_TEXT_STRINGS() { return Texts().playerWin; }
 
-const std::vector<std::string>& CorvaneModelConsts::TEAM_WIN_CELEBRATION_TEXT_STRINGS() {
-    static const std::vector<std::string> texts =
-        LookUp({LocKey::GameKey("TEAM_WIN_CELEBRATION_1"), LocKey::GameKey("TEAM_WIN_CELEBRATION_2")});
-    return texts;
-}
+const std::vector<std::string>& CorvaneModelConsts::TEAM_WIN_CELEBRATION_TEXT_STRINGS() { return Texts().teamWin; }
