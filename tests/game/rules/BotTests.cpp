@@ -1,3 +1,5 @@
+#include <sstream>
+
 #include "RulesKit.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
@@ -233,6 +235,15 @@ TEST(CorvaneBotGameState, SerializedLineAndQueries) {
     EXPECT_EQ(state->GetAllPlayedCards().Count(), 0);
     EXPECT_EQ(state->GetCurrentTrumpSuit(), H);
     EXPECT_FALSE(state->IsGameOver());
+    // The debug table: the trick by seat (the leader's card marked led and taking), then a row per player.
+    std::vector<std::string> lines;
+    std::istringstream table(state->ToString());
+    for (std::string line; std::getline(table, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[4], "    Kc*+");
+    EXPECT_EQ(lines[6], " Player Tricks Lead WonTrick");
+    EXPECT_EQ(lines[7], "   0        0         0            *     +");
+    EXPECT_EQ(lines[11], std::string(56, '-'));
 
     auto bidding = NewGame(true);
     bidding->StartNewRound(RoundInput(ShuffledDeck(3), 2, 1));

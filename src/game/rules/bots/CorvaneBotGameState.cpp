@@ -318,7 +318,7 @@ std::string CorvaneBotGameState::ToString() const {
         out += " " + Pad(cardText(1), 4) + "  " + cardText(3) + "\n";
         out += "    " + cardText(0) + "\n\n";
     }
-    out += " Player Tricks Lead WonTrick";
+    out += " Player Tricks Lead WonTrick\n";
     bool alone = round && round->someoneIsGoingAlone();
     for (int p = 0; p < 4 && game; ++p) {
         auto& player = *game->PlayerAt(p);
