@@ -163,10 +163,13 @@ void TavoLeaguesRulesetManager::LoadFirebaseRemoteCallback(bool) {
         remote ? remote->GetRemoteConfigValueBool(KEY_FIREBASE_RULESET_ENABLED, defaultInAppRulesetValue())
                : PlatformSettings::current().remoteConfig().GetBool(KEY_FIREBASE_RULESET_ENABLED,
                                                                     defaultInAppRulesetValue());
-    if (isRulesetCapabilityEnabled())
+    if (isRulesetCapabilityEnabled()) {
+        if (!selectedRuleset) selectedRuleset = FindInConfiguration(heldSelectedRulesetId);
         AssignDefaultSelectedRulesetIfNeeded();
-    else
-        selectedRuleset = nullptr;
+        return;
+    }
+    if (selectedRuleset) heldSelectedRulesetId = selectedRuleset->GetId();
+    selectedRuleset = nullptr;
 }
 
 // ---- saving
@@ -205,6 +208,7 @@ void TavoLeaguesRulesetManager::LoadMyData(KivoIStorageReader& reader) {
     recentlyUnlockedRulesetFinalReminderDate = readDate(KEY_RECENTLY_UNLOCKED_RULESET_FINAL_REMINDER_DATE);
     hasUnlockedRulesetRecently = reader.GetBool(KEY_HAS_UNLOCKED_RULESET_RECENTLY_ID, false);
     countLossesInCurrentRuleset = reader.GetInt(KEY_COUNT_LOSSES_IN_RULESET_ID, 0);
-    selectedRuleset = FindInConfiguration(reader.GetString(KEY_SELECTED_RULESET_ID, ""));
+    heldSelectedRulesetId = reader.GetString(KEY_SELECTED_RULESET_ID, "");
+    selectedRuleset = FindInConfiguration(heldSelectedRulesetId);
     AssignDefaultSelectedRulesetIfNeeded();
 }

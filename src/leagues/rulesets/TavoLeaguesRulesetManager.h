@@ -105,4 +105,9 @@ class TavoLeaguesRulesetManager : public Lifetime {
 
   protected:
     Definition FindInConfiguration(const std::string& id) const;
+
+  private:
+    /// The user's choice while the switch reads off: remote values read before their activation
+    /// answer off, and the choice must come back once the switch is on.
+    std::string heldSelectedRulesetId;
 };

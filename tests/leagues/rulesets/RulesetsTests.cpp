@@ -9,6 +9,7 @@
 #include "leagues/rulesets/CorvaneLeaguesRulesetDefinition.h"
 #include "leagues/rulesets/CorvaneLeaguesRulesetManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
+#include "platform/PlatformSettings.h"
 
 namespace {
 class RulesetsTest : public LadderTest {
@@ -102,6 +103,32 @@ TEST_F(RulesetsTest, ASavedChoiceAndItsReminderStateComeBackAtTheNextStart) {
     ASSERT_TRUE(again.lastSwitchedToRulesetForReminder);
     EXPECT_EQ(again.lastSwitchedToRulesetForReminder->GetId(), "quick");
     EXPECT_FALSE(Ruleset("quick")->IsLocked());
+}
+
+// Remote values read before their activation answer the switch's default, off; the choice saved on an
+// earlier run must still be there once the switch reads on.
+TEST_F(RulesetsTest, AChoiceDroppedWhileTheSwitchReadsOffComesBackWhenItReadsOn) {
+    StartWithRulesets(true).OnSaveRuleset(false, Ruleset("quick"));
+    ladder->SaveMyData(store);
+
+    const PlatformSettings before = PlatformSettings::current();
+    auto switchReads = [](bool on) {
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(
+            std::string(R"({"saveCipherKey":"Cv8kQ2pZ","remoteConfig":{"leagues_ruleset_enabled":)") +
+            (on ? "true" : "false") + "}}"));
+    };
+    TavoLeaguesRulesetManager& again = StartWithRulesets(false);
+    switchReads(false);
+    again.LoadFirebaseRemoteCallback(true);
+    EXPECT_EQ(again.GetSelectedRuleset(false), nullptr) << "off, nothing is selected";
+    switchReads(true);
+    again.LoadFirebaseRemoteCallback(false);
+    PlatformSettings::SetCurrent(before);
+    ASSERT_TRUE(again.GetSelectedRuleset(false));
+    EXPECT_EQ(again.GetSelectedRuleset(false)->GetId(), "quick");
+    KivoDictionaryStorage written;
+    ladder->SaveMyData(written);
+    EXPECT_EQ(written.GetString(TavoLeaguesRulesetManager::KEY_SELECTED_RULESET_ID, ""), "quick");
 }
 
 TEST_F(RulesetsTest, AHigherTierUnlocksMarathonAsNewsAndThreeLossesSuggestSwitchingBackOnce) {
