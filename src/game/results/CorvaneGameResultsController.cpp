@@ -6,6 +6,7 @@
 #include "cardtable/manager/TavoGameManager.h"
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/timers/KivoTimerBase.h"
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -27,6 +28,8 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/config/TavoLeaguesTierDefinition.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -102,9 +105,24 @@ void StopTimer(Shared<KivoTimerBase>& timer) {
 
 void ShowTeam(CorvaneTeamScoreBox* box, CorvanePlayer* left, CorvanePlayer* right) {
     if (!box) return;
-    if (box->leftAvatar && left) box->leftAvatar->setSprite(left->avatar());
-    if (box->rightAvatar && right) box->rightAvatar->setSprite(right->avatar());
-    // TODO(goals): the avatar reward containers of both seats
+    if (left) {
+        if (box->leftAvatar) box->leftAvatar->setSprite(left->avatar());
+        corvane_results::ShowAvatarReward(box->leftAvatarRewardContainer, left->avatarReward());
+    }
+    if (right) {
+        if (box->rightAvatar) box->rightAvatar->setSprite(right->avatar());
+        corvane_results::ShowAvatarReward(box->rightAvatarRewardContainer, right->avatarReward());
+    }
+}
+
+// A reward change reaches page one; page two follows it so the pages never disagree.
+void CopyAvatarRewards(const CorvaneTeamScoreBox* from, CorvaneTeamScoreBox* to) {
+    if (!from || !to) return;
+    auto shown = [](const Ref<TavoDynamicEventAvatarRewardElement>& container) {
+        return container ? container->currentRewardShown() : nullptr;
+    };
+    corvane_results::ShowAvatarReward(to->leftAvatarRewardContainer, shown(from->leftAvatarRewardContainer));
+    corvane_results::ShowAvatarReward(to->rightAvatarRewardContainer, shown(from->rightAvatarRewardContainer));
 }
 
 void SwapAnchors(CorvaneTeamScoreBox* a, CorvaneTeamScoreBox* b) {
@@ -256,7 +274,23 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     if (specialEventBannerParent) specialEventBannerParent->SetActive(false);
     if (auto gm = KivoGameManagerBase::instance())
         gm->AddFrameRateLimiterBlocker({this, [this] { return pageTwo && pageTwo->activeInHierarchy(); }});
-    // TODO(goals): listen to reward changes for the avatar trophy on both pages
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) {
+        const Delegate<void(TavoUnlockableReward*, bool)> listener{this, &CorvaneGameResultsElements::OnRewardsChanged};
+        if (!rewards->onRewardUnlockedOrExpired.IsSubscribed(listener))
+            rewards->onRewardUnlockedOrExpired.Subscribe(listener);
+    }
+}
+
+void CorvaneGameResultsElements::OnRewardsChanged(TavoUnlockableReward*, bool) {
+    if (pageOneAllyTeamBox)
+        corvane_results::ShowAvatarReward(pageOneAllyTeamBox->leftAvatarRewardContainer,
+                                          corvane_results::UnlockedAvatarTrophy());
+    CopyAvatarRewards(pageOneAllyTeamBox.get(), pageTwoAllyTeamBox.get());
+}
+
+void CorvaneGameResultsElements::StopListeningForRewards() {
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->onRewardUnlockedOrExpired.Unsubscribe({this, &CorvaneGameResultsElements::OnRewardsChanged});
 }
 
 void CorvaneGameResultsElements::SetupPageOne() {
@@ -755,6 +789,7 @@ void CorvaneGameResultsController::ViewWillBeDismissed() {
         e.SetNextButtonInteractable(false);
         e.StopAllAnimations(true);
         e.StopPlacementSound();
+        e.StopListeningForRewards();
     });
 }
 

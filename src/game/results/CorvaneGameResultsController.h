@@ -13,6 +13,7 @@
 class TavoResultsHeaderView;
 class TavoSpecialOpponentDefinition;
 class TavoSpecialOpponentProgressionContentView;
+class TavoUnlockableReward;
 class CanvasGroup;
 class ClipPlayer;
 class Image;
@@ -108,6 +109,9 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     void StopAllAnimations(bool isDismissing);
     void SetNextButtonInteractable(bool value);
     void StopPlacementSound();
+    /// The user's trophy on both pages follows the rewards manager while the view shows.
+    void OnRewardsChanged(TavoUnlockableReward* reward, bool unlocked);
+    void StopListeningForRewards();
 
     void OnNextButtonPressed();
     void OnRematchButtonPressed();

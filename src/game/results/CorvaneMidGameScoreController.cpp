@@ -10,6 +10,8 @@
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -23,12 +25,19 @@ namespace {
 constexpr auto SCORING_MESSAGE = LocKey::Game(static_cast<int32_t>(0xe23e5744u));
 constexpr auto SCORE_TITLE = LocKey::Game(static_cast<int32_t>(0xad7b929bu));
 
-void ShowPlayers(CorvaneTeamScoreBox* box, CorvaneTeam* team) {
+// The user's partner shows no trophy here, whatever the seat holds.
+void ShowPlayers(CorvaneTeamScoreBox* box, CorvaneTeam* team, bool rightShowsReward) {
     if (!box || !team) return;
     const std::vector<CorvanePlayer*> players = corvane_results::Players(team);
-    if (box->leftAvatar && !players.empty()) box->leftAvatar->setSprite(players[0]->avatar());
-    if (box->rightAvatar && players.size() >= 2) box->rightAvatar->setSprite(players[1]->avatar());
-    // TODO(goals): the avatar reward containers (the user's trophy on the left, none for the partner)
+    if (!players.empty()) {
+        if (box->leftAvatar) box->leftAvatar->setSprite(players[0]->avatar());
+        corvane_results::ShowAvatarReward(box->leftAvatarRewardContainer, players[0]->avatarReward());
+    }
+    if (players.size() >= 2) {
+        if (box->rightAvatar) box->rightAvatar->setSprite(players[1]->avatar());
+        corvane_results::ShowAvatarReward(box->rightAvatarRewardContainer,
+                                          rightShowsReward ? players[1]->avatarReward() : nullptr);
+    }
 }
 
 void TakePosition(CorvaneTeamScoreBox* box, const Ref<RectTransform>& position) {
@@ -64,11 +73,18 @@ REFLECT(CorvaneMidGameScoreController) {
 void CorvaneMidGameScoreElement::Init() {
     if (allyTeam) allyTeam->Init(true, CorvaneScoreBoxState::MidGameScore, nullptr);
     if (opponentTeam) opponentTeam->Init(false, CorvaneScoreBoxState::MidGameScore, nullptr);
-    // TODO(goals): listen to the unlockable rewards manager's onRewardUnlockedOrExpired
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->onRewardUnlockedOrExpired.Subscribe({this, &CorvaneMidGameScoreElement::OnPlayerRewardsChanged});
 }
 
 void CorvaneMidGameScoreElement::StopListeningForRewards() {
-    // TODO(goals): stop listening to onRewardUnlockedOrExpired
+    if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
+        rewards->onRewardUnlockedOrExpired.Unsubscribe({this, &CorvaneMidGameScoreElement::OnPlayerRewardsChanged});
+}
+
+void CorvaneMidGameScoreElement::OnPlayerRewardsChanged(TavoUnlockableReward*, bool) {
+    if (allyTeam)
+        corvane_results::ShowAvatarReward(allyTeam->leftAvatarRewardContainer, corvane_results::UnlockedAvatarTrophy());
 }
 
 void CorvaneMidGameScoreElement::SetScoringMessage(const std::string& text) {
@@ -86,8 +102,8 @@ void CorvaneMidGameScoreElement::SetTeamData(CorvaneTeam* allyTeamData, CorvaneT
         // One page: the header's page arrows have nothing to turn.
         if (headerView->leftArrowButton) headerView->leftArrowButton->node().SetActive(false);
     }
-    ShowPlayers(allyTeam.get(), allyTeamData);
-    ShowPlayers(opponentTeam.get(), opponentTeamData);
+    ShowPlayers(allyTeam.get(), allyTeamData, false);
+    ShowPlayers(opponentTeam.get(), opponentTeamData, true);
     if (opponentTeam && opponentTeam->leftAvatarSpecialOpponentOutlineComponent) {
         TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
         const bool againstIt = leagues && leagues->isSpecialOpponentCapabilityEnabled() &&

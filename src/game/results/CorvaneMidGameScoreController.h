@@ -14,6 +14,7 @@ class KivoTMPButton;
 class CorvaneTeam;
 class CorvaneTeamScoreBox;
 class TavoResultsHeaderView;
+class TavoUnlockableReward;
 
 /// One layout of the mid-game score popup.
 class CorvaneMidGameScoreElement : public KivoMultiLayoutElementBase {
@@ -32,7 +33,8 @@ class CorvaneMidGameScoreElement : public KivoMultiLayoutElementBase {
     /// Boxes, avatars and order: the leaders stand first, the user's side on a tie.
     void SetTeamData(CorvaneTeam* allyTeamData, CorvaneTeam* opponentTeamData, bool hideScore);
     void StopListeningForRewards();
-    // TODO(goals): OnPlayerRewardsChanged, the avatar trophy on the user's avatar, once rewards exist
+    /// The user's avatar shows the trophy held now, however the change came.
+    void OnPlayerRewardsChanged(TavoUnlockableReward* reward, bool unlocked);
 };
 
 /// The score popup the user opens from the table during a game.

@@ -1,10 +1,13 @@
 #include "game/results/CorvaneResultsSupport.h"
 
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 
 namespace corvane_results {
 CorvaneGameLogic* GameLogic() {
@@ -39,6 +42,18 @@ std::vector<CorvanePlayer*> Players(const CorvaneTeam* team) {
         if (player) players.push_back(player.get());
     return players;
 }
+Shared<TavoAvatarTrophyReward> UnlockedAvatarTrophy() {
+    Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance();
+    return rewards
+               ? rewards->GetUnlockedRewardForChannel<TavoAvatarTrophyReward>(TavoAvatarTrophyReward::REWARD_CHANNEL)
+               : nullptr;
+}
+
+void ShowAvatarReward(const Ref<TavoDynamicEventAvatarRewardElement>& container,
+                      Shared<TavoAvatarTrophyReward> reward) {
+    if (container) container->SetDisplayedReward(std::move(reward));
+}
+
 std::vector<int> SeatTotals(const CorvaneGameLogic& logic) {
     std::vector<int> totals;
     for (const auto& player : logic.players) totals.push_back(player ? player->GetTotalScore() : 0);

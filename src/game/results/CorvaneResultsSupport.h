@@ -3,6 +3,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
 #include "game/app/CorvaneAudioHooks.h"
 
 class CorvaneGameLogic;
@@ -10,6 +12,8 @@ class CorvaneModelGame;
 class CorvaneTeam;
 class CorvanePlayer;
 class KivoAudioRequest;
+class TavoAvatarTrophyReward;
+class TavoDynamicEventAvatarRewardElement;
 
 namespace corvane_results {
 /// The game manager's controller, or none.
@@ -23,6 +27,10 @@ std::shared_ptr<KivoAudioRequest> PlayAt(std::vector<KivoAudioHook> CorvaneAudio
                                          float delay = 0);
 /// The partnership's two seated players, lower seat first.
 std::vector<CorvanePlayer*> Players(const CorvaneTeam* team);
+/// The avatar trophy the user holds now; none without a rewards manager.
+Shared<TavoAvatarTrophyReward> UnlockedAvatarTrophy();
+/// Shows the reward (or nothing) in a score box's reward container, when the box has one.
+void ShowAvatarReward(const Ref<TavoDynamicEventAvatarRewardElement>& container, Shared<TavoAvatarTrophyReward> reward);
 /// Every seat's game total, seat 0 first, as the ladder ranks a game's players.
 std::vector<int> SeatTotals(const CorvaneGameLogic& logic);
 }  // namespace corvane_results

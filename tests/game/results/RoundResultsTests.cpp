@@ -14,7 +14,9 @@
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "core/timers/KivoTimerManager.h"
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/animation/Animator.h"
+#include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
@@ -52,6 +54,8 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoGameWonExpResult.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "support/SharedHost.h"
@@ -492,4 +496,78 @@ TEST_F(RoundResultsTest, ARoundsBannersFollowHowTheUsersSideDid) {
     auto [plainVictory, plainXp] = shown();
     EXPECT_EQ(plainVictory, ui->youWinVictoryAnimation.get());
     EXPECT_EQ(plainXp, ui->experienceVictoryAnimation.get());
+}
+
+// The user's avatar trophy stands beside the user's avatar only (never the partner's or the opponents'),
+// on both results pages and in the score popup, follows an unlock or expiry while the view shows, and
+// no longer once it has gone.
+TEST_F(RoundResultsTest, TheUsersAvatarTrophyFollowsTheRewardsWhileTheViewShows) {
+    PlayRound(1234);
+    logic->GetAllyTeam()->SetTotalScore(10);
+    logic->GetOpponentTeam()->SetTotalScore(4);
+    const DateTime now(2026, 5, 1, 12, 0, 0, DateTimeKind::Utc);
+    Clock::Set(std::make_shared<ManualClock>(now));
+    auto* rewards = Node::Create("Rewards")->AddComponent<TavoUnlockableRewardsManager>();
+    auto gold = DataAsset::Load<TavoAvatarTrophyReward>("UnlockableRewards/Trophy_Gold");
+    auto silver = DataAsset::Load<TavoAvatarTrophyReward>("UnlockableRewards/Trophy_Silver");
+    ASSERT_TRUE(gold && silver && gold->avatarTrophy && silver->avatarTrophy);
+    rewards->AddRewardDefinitions({gold, silver});
+    rewards->UnlockReward(gold.get(), now.AddDays(1));
+    const KivoLayout phone{1, -1, -1, -1};
+    auto shown = [](const CorvaneTeamScoreBox* box, bool left) -> Shared<TavoAvatarTrophyReward> {
+        const auto& container = left ? box->leftAvatarRewardContainer : box->rightAvatarRewardContainer;
+        if (!container) return nullptr;
+        EXPECT_EQ(container->node().activeSelf(), container->currentRewardShown() != nullptr);
+        return container->currentRewardShown();
+    };
+    auto expectOnlyTheUsers = [&](const CorvaneTeamScoreBox* ally, const CorvaneTeamScoreBox* them,
+                                  const Shared<TavoAvatarTrophyReward>& trophy, const char* where) {
+        ASSERT_TRUE(ally->leftAvatarRewardContainer && them->leftAvatarRewardContainer) << where;
+        EXPECT_EQ(shown(ally, true), trophy) << where;
+        EXPECT_EQ(shown(ally, false), nullptr) << where;
+        EXPECT_EQ(shown(them, true), nullptr) << where;
+        EXPECT_EQ(shown(them, false), nullptr) << where;
+    };
+
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* results =
+        Instantiate(Template::Load("game/results/GameResults"), root)->GetComponent<CorvaneGameResultsController>();
+    ASSERT_NE(results, nullptr);
+    results->Init(&portrait, &phone);
+    results->SetDisplayContext(false);
+    results->ViewWillBeShown();
+    CorvaneGameResultsElements* e = results->currentlyDisplayedElement();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(shown(e->pageOneAllyTeamBox.get(), true), gold);
+    EXPECT_EQ(e->pageOneAllyTeamBox->leftAvatarRewardContainer->crownImage->sprite(), gold->avatarTrophy);
+    expectOnlyTheUsers(e->pageOneAllyTeamBox.get(), e->pageOneOpponentTeamBox.get(), gold, "page one");
+    expectOnlyTheUsers(e->pageTwoAllyTeamBox.get(), e->pageTwoOpponentTeamBox.get(), gold, "page two");
+    rewards->UnlockReward(silver.get(), now.AddDays(1));  // one trophy at a time: silver replaces gold
+    expectOnlyTheUsers(e->pageOneAllyTeamBox.get(), e->pageOneOpponentTeamBox.get(), silver, "page one, changed");
+    expectOnlyTheUsers(e->pageTwoAllyTeamBox.get(), e->pageTwoOpponentTeamBox.get(), silver, "page two, changed");
+    results->ViewWillBeDismissed();
+    EXPECT_EQ(rewards->onRewardUnlockedOrExpired.listenerCount(), 0u);
+    Destroy(root);
+    SceneManager::instance().EndOfFrame();
+
+    root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    auto* score =
+        Instantiate(Template::Load("game/results/MidGameScore"), root)->GetComponent<CorvaneMidGameScoreController>();
+    ASSERT_NE(score, nullptr);
+    score->Init(&portrait, &phone);
+    score->ConfigureScoreInfo(3, 10, logic->GetAllyTeam(), logic->GetOpponentTeam());
+    CorvaneMidGameScoreElement* m = score->currentlyDisplayedElement();
+    ASSERT_NE(m, nullptr);
+    expectOnlyTheUsers(m->allyTeam.get(), m->opponentTeam.get(), silver, "score popup");
+    Clock::Set(std::make_shared<ManualClock>(now.AddDays(2)));
+    rewards->CheckForExpiringRewards();
+    expectOnlyTheUsers(m->allyTeam.get(), m->opponentTeam.get(), nullptr, "score popup, expired");
+    rewards->UnlockReward(gold.get(), now.AddDays(3));
+    expectOnlyTheUsers(m->allyTeam.get(), m->opponentTeam.get(), gold, "score popup, unlocked while open");
+    score->ViewWillBeDismissed();
+    EXPECT_EQ(rewards->onRewardUnlockedOrExpired.listenerCount(), 0u);
+    rewards->RemoveReward(gold.get());
+    rewards->UnlockReward(silver.get(), now.AddDays(3));
+    EXPECT_EQ(shown(m->allyTeam.get(), true), gold) << "a dismissed popup no longer follows";
+    Clock::Set(nullptr);
 }
