@@ -18,6 +18,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameplayTimingParameters.h"
+#include "game/results/CorvaneRoundResultsController.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/seats/CorvaneSeatsSupport.h"
@@ -34,6 +35,7 @@
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
+#include "util/localization/KivoLocalization.h"
 #include "util/ui/RectTransformExtensions.h"
 
 REFLECT(CorvanePlayerHUD) {
@@ -86,6 +88,8 @@ REFLECT(CorvanePlayerHUDController) {
 }
 
 namespace {
+constexpr auto ONLINE_WAITING_ROUND_RESULTS_DESCRIPTION = LocKey::GameKey("ONLINE_WAITING_ROUND_RESULTS_DESCRIPTION");
+
 void ActivateNode(const Ref<Node>& node, bool active) {
     if (node) node->SetActive(active);
 }
@@ -304,8 +308,12 @@ void CorvanePlayerHUD::SetTimerCompletion(float completion, float totalDuration,
     const int secondsLeft = static_cast<int>(std::ceil((1 - completion) * totalDuration));
     const std::string text = FormatTimerText(secondsLeft);
     if (phase == TimerPhase::Round) {
-        // TODO(game): the round results view's online ready text (the countdown text, the waiting
-        // description at zero, flagged almost out of time below six seconds)
+        // Between rounds the count shows on the results, which wait for every seat to be ready.
+        CorvaneUIManager* ui = corvane_seats::UIManager();
+        if (ui && ui->corvaneRoundResultsControllerV2)
+            ui->corvaneRoundResultsControllerV2->SetOnlineReadyTimerText(
+                secondsLeft <= 0 ? KivoLocalization::Get(ONLINE_WAITING_ROUND_RESULTS_DESCRIPTION) : text,
+                secondsLeft < 6);
         return;
     }
     if (phase == TimerPhase::Turn) {

@@ -8,13 +8,18 @@
 #include "engine/base/Exception.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneSeatsSupport.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
+constexpr auto ONLINE_BIDDING_BUBBLE_MESSAGE = LocKey::GameKey("ONLINE_BIDDING_BUBBLE_MESSAGE");
+
 void CallGuarded(const std::function<void()>& callback) {
     if (!callback) return;
     try {
@@ -98,7 +103,9 @@ void CorvanePlayerHUDController::StartTurnTimer(int seat, float timeLeft, float 
                 } else {
                     view->CenterTurnTimerTextInPlayfield();
                     view->SetTurnBiddingText(seat);
-                    // TODO(online): the player bubbles controller's ShowBidText with ONLINE_BIDDING_BUBBLE_MESSAGE
+                    if (CorvaneUIManager* ui = corvane_seats::UIManager(); ui && ui->playerBubblesController)
+                        ui->playerBubblesController->ShowBidText(seat,
+                                                                 KivoLocalization::Get(ONLINE_BIDDING_BUBBLE_MESSAGE));
                 }
                 break;
         }

@@ -29,11 +29,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/results/CorvaneRoundResultsController.h"
 #include "game/results/CorvaneTeamScorePip.h"
 #include "game/seats/CorvaneMatchmakingAnimationSequence.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "game/ui/TurnTimerUIController.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -281,6 +284,48 @@ TEST_F(SeatsTest, ACountdownThatEndsCancelsOnlyItselfSoTheOneItsCallbackStartsRu
         2, 5, 5, [&] { ++ends; }, 0, 1);
     EXPECT_EQ(ends, 3);
     EXPECT_FALSE(timed->turnCountdownTimers[2]);
+}
+
+// Between rounds the count shows on the round's results, flagged in its last five seconds and turned
+// into the waiting line at zero; a computer seat that bids under a countdown says so in its bubble.
+TEST_F(SeatsTest, ACountdownSpeaksThroughTheResultsBetweenRoundsAndTheBiddersBubble) {
+    auto* ui = root->AddComponent<CorvaneUIManager>();
+    auto* results = Make<CorvaneRoundResultsController>("game/results/RoundResults");
+    auto* bubbles = Make<CorvanePlayerBubblesController>("game/seats/Bubbles");
+    ASSERT_TRUE(results && bubbles);
+    ui->corvaneRoundResultsControllerV2 = Ref<CorvaneRoundResultsController>(results);
+    ui->playerBubblesController = Ref<CorvanePlayerBubblesController>(bubbles);
+    ui->turnTimerUIController = Ref<TurnTimerUIController>(Make<TurnTimerUIController>("game/ui/TurnTimer"));
+    ASSERT_TRUE(ui->turnTimerUIController);
+    CorvaneRoundResultsElement* shown = results->currentlyDisplayedElement();
+    ASSERT_TRUE(shown);
+    shown->onlineReadyTimerText =
+        Ref<Label>(Node::Create("ready", root, &RectTransform::StaticType())->AddComponent<Label>());
+
+    Node* node = Node::Create("Timed", root, &RectTransform::StaticType());
+    auto* timed = node->AddComponent<TimedHUDs>();
+    timed->layoutPrefabs = Make<CorvanePlayerHUDController>("game/seats/PlayerHUDs")->layoutPrefabs;
+    KivoLayout layout;
+    timed->Init(&layout, &layout);
+    CorvanePlayerHUD* hud = timed->GetActiveHUDByIndex(0);
+    ASSERT_TRUE(hud);
+    struct Case {
+        float completion;
+        const char* text;
+        bool almostOut;
+    };
+    for (Case c : {Case{0.4f, "0:06", false}, Case{0.5f, "0:05", true}, Case{1.0f, "Waiting for the others…", true}}) {
+        SCOPED_TRACE(c.text);
+        hud->SetTimerCompletion(c.completion, 10, CorvanePlayerHUD::TimerPhase::Round);
+        EXPECT_EQ(shown->onlineReadyTimerText->text(), c.text);
+        EXPECT_EQ(shown->lowOnTimeFlashingAnimation != nullptr, c.almostOut);
+    }
+
+    timed->phase = CorvanePlayerHUD::TimerPhase::Bidding;
+    timed->StartTurnTimer(1, 5, 5, {}, 0, 1);
+    for (TavoPlayerBubble* bubble : bubbles->GetBubblesAssociatedWithPlayerIndex(1))
+        EXPECT_EQ(bubble->emoteText->text(), "Thinking…");
+    timed->CancelAllTurnTimers(true);
 }
 
 TEST_F(SeatsTest, TheUserSeatTicksOncePerLastSecondOnlyAfterTheCheckpointsAreSet) {
