@@ -62,7 +62,7 @@ Shared<Sprite> SpriteFromSidecar(const Shared<Texture>& t, const std::string& im
 
 const bool registered = [] {
     Resources::RegisterLoader<Texture>({".png", ".jpg", ".jpeg"}, [](const Resources::Request& r) {
-        auto t = Texture::Load(r.file);
+        auto t = Texture::LoadOnDemand(r.file);
         if (!t) throw ContentException(r.file + ": not a readable image");
         t->name = r.path;
         return t;

@@ -148,6 +148,11 @@ Texture::Texture(int width, int height, TextureFormat format, bool mipmaps)
     LiveTextures().push_back(this);
 }
 
+Texture::Texture(NoPixels, int width, int height, bool mipmaps)
+    : width_(width), height_(height), format_(TextureFormat::RGBA32), mipmaps_(mipmaps), dropsPixels_(true) {
+    LiveTextures().push_back(this);
+}
+
 Texture::~Texture() {
     std::erase(LiveTextures(), this);
     if (gl_ && Graphics::hasContext() && !wrapsTarget_) glDeleteTextures(1, &gl_);
@@ -163,31 +168,92 @@ Shared<Texture> Texture::FromPixels(int width, int height, std::span<const Color
     return t;
 }
 
-Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
+namespace {
+// An image as SDL decodes it; null (logged) when it is not one.
+SDL_Surface* DecodeSurface(std::span<const uint8_t> bytes) {
     SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
     SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
-    if (!loaded) {
-        Log::Error(std::string("Cannot decode image: ") + IMG_GetError());
-        return nullptr;
+    if (!loaded) Log::Error(std::string("Cannot decode image: ") + IMG_GetError());
+    return loaded;
+}
+
+// The decoded image as RGBA rows from the bottom up into `out`. Plain RGB and RGBA convert
+// straight into it, sparing a copy of the whole picture; palettes and colour keys go through SDL's
+// surface conversion, which turns them into alpha.
+bool ConvertFlipped(SDL_Surface& loaded, uint8_t* out) {
+    const int w = loaded.w, h = loaded.h;
+    const size_t row = size_t(w) * 4;
+    const bool plain = !SDL_ISPIXELFORMAT_INDEXED(loaded.format->format) && !SDL_HasColorKey(&loaded);
+    if (plain && SDL_ConvertPixels(w, h, loaded.format->format, loaded.pixels, loaded.pitch, SDL_PIXELFORMAT_RGBA32,
+                                   out, int(row)) == 0) {
+        std::vector<uint8_t> swap(row);
+        for (int y = 0; y < h / 2; ++y) {
+            uint8_t* a = out + size_t(y) * row;
+            uint8_t* b = out + size_t(h - 1 - y) * row;
+            std::memcpy(swap.data(), a, row);
+            std::memcpy(a, b, row);
+            std::memcpy(b, swap.data(), row);
+        }
+        return true;
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(&loaded, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) {
         Log::Error(std::string("Cannot convert image: ") + SDL_GetError());
-        return nullptr;
+        return false;
     }
+    for (int y = 0; y < h; ++y)
+        std::memcpy(out + size_t(h - 1 - y) * row, static_cast<const uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                    row);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+uint32_t BigEndian32(const uint8_t* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+
+bool IsPng(std::span<const uint8_t> b) {
+    static constexpr uint8_t kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    return b.size() >= sizeof(kSignature) && std::memcmp(b.data(), kSignature, sizeof(kSignature)) == 0;
+}
+
+// The size a PNG's header gives, when the bytes end with the closing chunk too (a file cut short
+// is found at load, not at its first drawing).
+bool WholePngSize(std::span<const uint8_t> b, int& width, int& height) {
+    static constexpr uint8_t kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    if (b.size() < 33 + sizeof(kEnd) || std::memcmp(b.data() + 12, "IHDR", 4) != 0 ||
+        std::memcmp(b.data() + b.size() - sizeof(kEnd), kEnd, sizeof(kEnd)) != 0)
+        return false;
+    const uint32_t w = BigEndian32(b.data() + 16), h = BigEndian32(b.data() + 20);
+    if (w < 1 || h < 1 || w > uint32_t(Texture::maxSize()) || h > uint32_t(Texture::maxSize())) return false;
+    width = int(w), height = int(h);
+    return true;
+}
+
+std::string BaseName(const std::string& path) {
+    auto slash = path.find_last_of('/');
+    auto base = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    return base.substr(0, base.find_last_of('.'));
+}
+}  // namespace
+
+Shared<Texture> Texture::Decode(std::span<const uint8_t> bytes, bool mipmaps) {
+    SDL_Surface* loaded = DecodeSurface(bytes);
+    if (!loaded) return nullptr;
     Shared<Texture> t;
     try {
-        t = Create(rgba->w, rgba->h, TextureFormat::RGBA32, mipmaps);
-        for (int y = 0; y < rgba->h; ++y)
-            std::memcpy(t->pixels_.data() + size_t(rgba->h - 1 - y) * size_t(rgba->w) * 4,
-                        static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch, size_t(rgba->w) * 4);
-        t->dirty_ = true;
+        t = Create(loaded->w, loaded->h, TextureFormat::RGBA32, mipmaps);
+        if (ConvertFlipped(*loaded, t->pixels_.data())) {
+            t->dirty_ = true;
+            t->dropsPixels_ = true;
+        } else {
+            t.reset();
+        }
     } catch (const std::exception& e) {
         Log::Error(std::string("Cannot load image: ") + e.what());
         t.reset();
     }
-    SDL_FreeSurface(rgba);
+    SDL_FreeSurface(loaded);
     return t;
 }
 
@@ -198,13 +264,29 @@ Shared<Texture> Texture::Load(const std::string& path, bool mipmaps) {
         return nullptr;
     }
     auto t = Decode({reinterpret_cast<const uint8_t*>(data->data()), data->size()}, mipmaps);
-    if (t) {
-        auto slash = path.find_last_of('/');
-        auto base = path.substr(slash == std::string::npos ? 0 : slash + 1);
-        t->name = base.substr(0, base.find_last_of('.'));
-    } else {
+    if (t)
+        t->name = BaseName(path);
+    else
         Log::Error("Cannot load image file " + path);
+    return t;
+}
+
+Shared<Texture> Texture::LoadOnDemand(const std::string& path, bool mipmaps) {
+    auto data = FileIO::Read(path);
+    if (!data) {
+        Log::Error("Cannot read image file " + path);
+        return nullptr;
     }
+    std::span<const uint8_t> bytes{reinterpret_cast<const uint8_t*>(data->data()), data->size()};
+    int w = 0, h = 0;
+    if (!IsPng(bytes)) return Load(path, mipmaps);
+    if (!WholePngSize(bytes, w, h)) {
+        Log::Error("Cannot load image file " + path + ": not a whole PNG");
+        return nullptr;
+    }
+    auto t = MakeShared<Texture>(NoPixels{}, w, h, mipmaps);
+    t->encoded_.assign(bytes.begin(), bytes.end());
+    t->name = BaseName(path);
     return t;
 }
 
@@ -280,6 +362,53 @@ void Texture::Require(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_)
         throw ArgumentOutOfRangeException("Pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside " +
                                           std::to_string(width_) + "x" + std::to_string(height_));
+    RestorePixels(true);
+}
+
+void Texture::RestorePixels(bool keep) const {
+    if (keep) dropsPixels_ = false;
+    if (onGpuOnly_) ReadBack();
+    if (encoded_.empty()) return;
+    std::vector<uint8_t> encoded;
+    encoded.swap(encoded_);
+    pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+    SDL_Surface* loaded = DecodeSurface(encoded);
+    encoded = {};
+    if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, pixels_.data())) {
+        std::fill(pixels_.begin(), pixels_.end(), uint8_t(0));
+        Log::Error("Cannot decode the image of texture '" + name + "': it stays clear");
+    }
+    if (loaded) SDL_FreeSurface(loaded);
+}
+
+void Texture::ReadBack() const {
+    onGpuOnly_ = false;
+    pixels_.assign(size_t(width_) * size_t(height_) * BytesPerPixel(format_), 0);
+    bool read = false;
+    if (gl_ && Graphics::hasContext()) {
+        // GL ES cannot read a texture directly: through a framebuffer of its own, leaving the
+        // renderer's binding as it was.
+        GLint previous = 0;
+        glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &previous);
+        GLuint fbo = 0;
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_, 0);
+        if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+            read = true;
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
+        glDeleteFramebuffers(1, &fbo);
+    }
+    if (!read) Log::Error("Texture '" + name + "': its pixels could not be read back from the GPU");
+}
+
+size_t Texture::cpuBytesOfAll() {
+    size_t bytes = 0;
+    for (const Texture* t : LiveTextures()) bytes += t->cpuBytes();
+    return bytes;
 }
 
 Color32 Texture::GetPixel32(int x, int y) const {
@@ -355,6 +484,7 @@ Color Texture::GetPixelBilinear(float u, float v) const {
 
 std::vector<Color32> Texture::GetPixels32() const {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    RestorePixels(true);
     std::vector<Color32> out(size_t(width_) * size_t(height_));
     if (format_ == TextureFormat::RGBA32) {
         std::memcpy(out.data(), pixels_.data(), pixels_.size());
@@ -374,6 +504,7 @@ void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> p
     if (pixels.size() != size_t(w) * size_t(h))
         throw ArgumentException("SetPixels32 needs " + std::to_string(w * h) + " pixels, got " +
                                 std::to_string(pixels.size()));
+    RestorePixels(true);
     if (format_ == TextureFormat::RGBA32) {
         for (int row = 0; row < h; ++row)
             std::memcpy(pixels_.data() + (size_t(y + row) * size_t(width_) + size_t(x)) * 4,
@@ -388,14 +519,18 @@ void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> p
 
 const std::vector<uint8_t>& Texture::rawData() const {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    RestorePixels(true);
     return pixels_;
 }
 
 void Texture::LoadRawData(std::span<const uint8_t> data) {
-    if (data.size() != pixels_.size())
+    const size_t bytes = size_t(width_) * size_t(height_) * BytesPerPixel(format_);
+    if (data.size() != bytes)
         throw ArgumentException("Raw data of " + std::to_string(data.size()) + " bytes for a texture of " +
-                                std::to_string(pixels_.size()));
-    std::memcpy(pixels_.data(), data.data(), data.size());
+                                std::to_string(bytes));
+    pixels_.assign(data.begin(), data.end());
+    std::vector<uint8_t>().swap(encoded_);
+    onGpuOnly_ = dropsPixels_ = false;
     readable_ = true;
     dirty_ = true;
     ++version_;
@@ -404,11 +539,12 @@ void Texture::LoadRawData(std::span<const uint8_t> data) {
 void Texture::Apply(bool updateMipmaps, bool makeNoLongerReadable) {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     (void)updateMipmaps;  // mip levels are always regenerated from level 0 on upload
+    RestorePixels(true);
+    // No caller can read a non-readable texture's pixels again: the GPU's copy is enough.
+    if (makeNoLongerReadable) dropsPixels_ = true;
     dirty_ = true;
     ++version_;
     if (Graphics::hasContext()) Upload();
-    // Non-readable textures keep their bytes out of reach of callers, for uploading again
-    // after the GL context was made anew (the driver's restart).
     if (makeNoLongerReadable) readable_ = false;
     Graphics::SetDirty();
 }
@@ -419,6 +555,8 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
                                 " is out of range");
     width_ = width, height_ = height, format_ = format, mipmaps_ = mipmaps;
     pixels_.assign(size_t(width) * size_t(height) * BytesPerPixel(format), 0);
+    std::vector<uint8_t>().swap(encoded_);
+    onGpuOnly_ = dropsPixels_ = false;
     readable_ = true;
     dirty_ = true;
     ++version_;
@@ -447,6 +585,11 @@ void Texture::Upload() {
     if (mipmaps_) glGenerateMipmap(GL_TEXTURE_2D);
     dirty_ = false;
     ApplySampler();
+    // Only 8-bit RGBA reads back exactly through a framebuffer on every GL ES 3 device.
+    if (dropsPixels_ && format_ == TextureFormat::RGBA32 && !wrapsTarget_) {
+        std::vector<uint8_t>().swap(pixels_);
+        onGpuOnly_ = true;
+    }
 }
 
 void Texture::ApplySampler() {
@@ -468,7 +611,8 @@ void Texture::ApplySampler() {
 unsigned Texture::Bind() {
     if (!Graphics::hasContext()) return 0;
     if (!gl_ || (dirty_ && !wrapsTarget_)) {
-        if (pixels_.empty()) return 0;
+        if (!encoded_.empty()) RestorePixels(false);
+        if (pixels_.empty() || onGpuOnly_) return 0;
         Upload();
         return gl_;
     }
@@ -492,6 +636,8 @@ Shared<Texture> Texture::WrapRenderTarget(unsigned glName, int width, int height
 
 void Texture::ReleaseAllGpu() {
     for (Texture* t : LiveTextures()) {
+        // The pixels are uploaded again to the next context.
+        if (t->onGpuOnly_) t->ReadBack();
         if (t->gl_ && !t->wrapsTarget_ && Graphics::hasContext()) glDeleteTextures(1, &t->gl_);
         if (!t->wrapsTarget_) {
             t->gl_ = 0;

@@ -25,6 +25,10 @@ enum class WrapMode : uint8_t { Clamp, Repeat, Mirror };
 /// load and save. CPU changes (`SetPixel...`) reach the GPU at `Apply`; without a GL context
 /// the upload waits for the first draw that uses the texture, so textures can be made and
 /// inspected anywhere. A texture made non-readable refuses CPU access from then on.
+///
+/// A decoded image or a non-readable texture lets go of its CPU copy once it is on the GPU: the
+/// driver holds one anyway. Reading or changing its pixels reads them back from the GPU first
+/// (and it keeps that copy from then on), and so does a GL context about to go.
 class Texture {
   public:
     /// A blank (transparent black) texture; throws ArgumentException on a size outside
@@ -37,6 +41,10 @@ class Texture {
     static Shared<Texture> Load(const std::string& path, bool mipmaps = false);
     /// Decodes PNG or JPEG bytes; null (logged) when they are not an image.
     static Shared<Texture> Decode(std::span<const uint8_t> bytes, bool mipmaps = false);
+    /// A PNG file's size from its header, its pixels decoded only when first drawn or read, so
+    /// that pictures loaded but never shown cost their file's bytes alone. Null (logged) when the
+    /// file cannot be read or is not a whole PNG; other images are decoded at once.
+    static Shared<Texture> LoadOnDemand(const std::string& path, bool mipmaps = false);
     /// A shared 1x1 texture of that colour ("white", "black", "clear" defaults of shaders).
     static const Shared<Texture>& White();
     static const Shared<Texture>& Black();
@@ -45,6 +53,12 @@ class Texture {
     static int maxSize();
 
     Texture(int width, int height, TextureFormat format, bool mipmaps);
+
+  private:
+    struct NoPixels {};
+
+  public:
+    Texture(NoPixels, int width, int height, bool mipmaps);
     ~Texture();
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -106,12 +120,19 @@ class Texture {
     /// Frees GPU objects of every texture (the context is about to go).
     static void ReleaseAllGpu();
     static size_t BytesPerPixel(TextureFormat format);
+    /// Bytes of CPU pixel copies this texture holds now, and all textures together.
+    size_t cpuBytes() const { return pixels_.capacity() + encoded_.capacity(); }
+    static size_t cpuBytesOfAll();
 
   private:
     friend class RenderTarget;
     void Upload();
     void ApplySampler();
     void Require(int x, int y) const;
+    /// Brings the CPU copy back: decoded from the file's bytes, or read back from the GPU;
+    /// `keep` when a caller wants the pixels, so that they are not let go again.
+    void RestorePixels(bool keep) const;
+    void ReadBack() const;
 
     int width_, height_;
     TextureFormat format_;
@@ -124,5 +145,10 @@ class Texture {
     bool samplerDirty_ = true;
     bool wrapsTarget_ = false;
     unsigned gl_ = 0;
-    std::vector<uint8_t> pixels_;
+    // Lets go of the CPU copy at upload; the copy is empty while only the GPU holds the pixels.
+    mutable bool dropsPixels_ = false;
+    mutable bool onGpuOnly_ = false;
+    mutable std::vector<uint8_t> pixels_;
+    // A PNG file not decoded yet.
+    mutable std::vector<uint8_t> encoded_;
 };

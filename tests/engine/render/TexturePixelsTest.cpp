@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include "RenderTestHost.h"
+#include "engine/render/FileIO.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/Texture.h"
+#include "support/Testing.h"
+
+namespace {
+// A 3x2 picture with a colour in each pixel, half-transparent and clear ones among them, as a
+// decoded image file.
+Shared<Texture> DecodedPicture(Shared<Texture>& original) {
+    original = Texture::Create(3, 2);
+    const Color32 px[] = {{255, 0, 0, 255}, {0, 255, 0, 255},    {0, 0, 255, 128},
+                          {10, 20, 30, 0},  {200, 100, 50, 255}, {1, 2, 3, 4}};
+    original->SetPixels32(px);
+    return Texture::Decode(original->EncodeToPNG());
+}
+
+// The texture drawn pixel for pixel onto a target of its size.
+std::vector<Color32> Drawn(const Shared<Texture>& t) {
+    auto rt = RenderTarget::Create(t->width(), t->height());
+    RenderTarget::SetActive(rt);
+    Graphics::Clear(true, true, Color(0, 0, 0, 0));
+    Graphics::PushPixelMatrix(t->width(), t->height(), false);
+    Graphics::DrawTexture(Rect(0, 0, float(t->width()), float(t->height())), t);
+    Graphics::PopMatrix();
+    RenderTarget::SetActive(nullptr);
+    return rt->ReadPixels32();
+}
+}  // namespace
+
+using TexturePixels = RenderTest;
+
+TEST_F(TexturePixels, ADecodedPictureLetsGoOfItsPixelsOnceUploadedAndReadsThemBackWhenAsked) {
+    Shared<Texture> original;
+    auto t = DecodedPicture(original);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->cpuBytes(), 3u * 2u * 4u);
+    ASSERT_NE(t->Bind(), 0u);
+    EXPECT_EQ(t->cpuBytes(), 0u) << "the GPU holds the pixels";
+    EXPECT_TRUE(t->isReadable());
+
+    EXPECT_EQ(t->GetPixel32(2, 0), Color32(0, 0, 255, 128));
+    EXPECT_EQ(t->GetPixels32(), original->GetPixels32()) << "clear pixels keep their colour too";
+    EXPECT_EQ(Texture::Decode(t->EncodeToPNG())->GetPixels32(), original->GetPixels32());
+    // Once read, the pixels stay: a reader is likely to come back (hit tests, atlas packing).
+    t->Apply();
+    EXPECT_EQ(t->cpuBytes(), 3u * 2u * 4u);
+}
+
+TEST_F(TexturePixels, ChangingAPictureHeldByTheGpuKeepsItsOtherPixels) {
+    Shared<Texture> original;
+    auto t = DecodedPicture(original);
+    ASSERT_NE(t->Bind(), 0u);
+    ASSERT_EQ(t->cpuBytes(), 0u);
+    t->SetPixel(1, 1, Color32(9, 9, 9, 255));
+    t->Apply();
+    auto expected = original->GetPixels32();
+    expected[4] = Color32(9, 9, 9, 255);
+    EXPECT_EQ(t->GetPixels32(), expected);
+    auto drawn = Drawn(t);
+    EXPECT_EQ(drawn[0], expected[0]);
+    EXPECT_EQ(drawn[4], expected[4]);
+}
+
+TEST_F(TexturePixels, PixelsMadeOrWrittenInMemoryStay) {
+    // Made textures are usually written again (glyphs, curves): they keep their copy.
+    auto made = Texture::Create(4, 4);
+    made->Apply();
+    ASSERT_NE(made->Bind(), 0u);
+    EXPECT_EQ(made->cpuBytes(), 64u);
+
+    // A non-readable one has no reader left but the GPU.
+    made->Apply(false, true);
+    EXPECT_EQ(made->cpuBytes(), 0u);
+
+    // Raw data or a new size make it a texture of the CPU's again.
+    std::vector<uint8_t> raw(64, 7);
+    made->LoadRawData(raw);
+    made->Apply();
+    EXPECT_EQ(made->cpuBytes(), 64u);
+    EXPECT_EQ(made->rawData(), raw);
+}
+
+TEST_F(TexturePixels, APngLoadedOnDemandDecodesAtItsFirstDrawingOrReading) {
+    TempFolder temp;
+    Shared<Texture> original;
+    DecodedPicture(original);
+    const auto png = original->EncodeToPNG();
+    const std::string path = (temp / "picture.png").string();
+    ASSERT_TRUE(original->SavePNG(path));
+
+    for (bool drawFirst : {true, false}) {
+        SCOPED_TRACE(drawFirst ? "drawn first" : "read first");
+        auto t = Texture::LoadOnDemand(path);
+        ASSERT_TRUE(t);
+        EXPECT_EQ(t->name, "picture");
+        EXPECT_EQ(t->size(), Vector2(3, 2));
+        EXPECT_EQ(t->cpuBytes(), png.size()) << "only the file's bytes until it is used";
+        if (drawFirst) {
+            EXPECT_EQ(Drawn(t)[0], Color32(255, 0, 0, 255));
+            EXPECT_EQ(t->cpuBytes(), 0u);
+        }
+        EXPECT_EQ(t->GetPixels32(), original->GetPixels32());
+    }
+}
+
+TEST_F(TexturePixels, LoadingOnDemandRefusesWhatIsNoWholePngAndDecodesOtherImagesAtOnce) {
+    TempFolder temp;
+    Shared<Texture> original;
+    DecodedPicture(original);
+    auto png = original->EncodeToPNG();
+    png.resize(png.size() - 5);  // cut short
+    const std::string cut = (temp / "cut.png").string(), jpeg = (temp / "photo.jpg").string();
+    ASSERT_TRUE(FileIO::WriteAtomic(cut, {reinterpret_cast<const char*>(png.data()), png.size()}, nullptr));
+    ASSERT_TRUE(original->SaveJPG(jpeg));
+    {
+        ExpectErrors errors({"Cannot load image file", "Cannot read image file"});
+        EXPECT_FALSE(Texture::LoadOnDemand(cut));
+        EXPECT_FALSE(Texture::LoadOnDemand((temp / "none.png").string()));
+    }
+    auto photo = Texture::LoadOnDemand(jpeg);
+    ASSERT_TRUE(photo);
+    EXPECT_EQ(photo->cpuBytes(), 3u * 2u * 4u);
+}
