@@ -34,6 +34,7 @@
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "util/audio/KivoAudioManager.h"
 
 REFLECT(TavoLeaguesHubElements) {
     using E = TavoLeaguesHubElements;
@@ -408,6 +409,13 @@ void TavoLeaguesHubController::ViewWillBeDismissed() {
 
 void TavoLeaguesHubController::ViewWasDismissed() {
     ForEachLayout([](TavoLeaguesHubElements& e) { e.OnViewDismissed(); });
+    // The fanfare kept ready for a promotion goes with the hub; a last note still sounding is cut first.
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (KivoAudioHook* hook = leagues->GetAudio(TavoLeaguesAudioType::NewTierPopupSound)) {
+            if (Ref<KivoAudioManager> audio = KivoAudioManager::instance())
+                audio->StopRequestsForAudioHook(hook, false);
+            hook->UnloadClip();
+        }
     if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->ClearHubReferences();
     Destroy(&node());
 }
