@@ -345,7 +345,10 @@ void TavoLeaguesHubElements::OnPointsDisappearGenericTweenerCompleted() {
         if (nextGame) nextGame->StartContentInAnimation();
     };
     const Shared<TavoLeaguesParticipantData>& user = UserRecord();
-    if (user && user->ShouldPromote()) {
+    // A champions tier run by weeks promotes when its week ends, not after a game.
+    const bool promotesByWeek = leagues->IsInChampionsTier() && leagues->championsManager &&
+                                !leagues->championsManager->IsPromotingUsingPointsThreshold();
+    if (user && user->ShouldPromote() && !promotesByWeek) {
         if (promotionFlowTimer_) promotionFlowTimer_->Stop();
         promotionFlowTimer_ = MakeShared<KivoCountdownTimer>(
             PROMOTED_FLOW_DELAY, KivoTimerBase::OnTimerCompleteCallback(this, [continuation](KivoTimerBase&) {
