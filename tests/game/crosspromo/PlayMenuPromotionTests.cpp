@@ -278,3 +278,18 @@ TEST_F(PlayMenuPromotionTest, ATapOpensTheStorePageAndIsReported) {
 }
 
 }  // namespace
+
+// A promotion made without any face keeps no avatar rather than failing the choice (which runs in the
+// first update, so a throw there would repeat every frame).
+TEST_F(PlayMenuPromotionTest, APromotionWithoutFacesIsChosenWithNoAvatar) {
+    Shared<Asset> plain = Promo("A");
+    plain->avatars.clear();
+    M* manager = Make({plain});
+    for (int partnerCycles : {1, 2}) {
+        manager->cyclesSinceLastVisiblePartnerPromo = partnerCycles;
+        manager->AssignNewPromotion();
+        EXPECT_EQ(manager->currentPromoTypeId, "A");
+        EXPECT_FALSE(manager->currentPromoIsPartner);
+        EXPECT_EQ(manager->currentPromoAvatarId, 0);
+    }
+}
