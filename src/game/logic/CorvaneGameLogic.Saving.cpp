@@ -229,6 +229,8 @@ bool CorvaneGameLogic::LoadGameIntoAppFromSerializedData(CorvaneGameSerializedDa
         }
         const int dealer = r->GetDealerIndex();
         for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, i == dealer);
+        for (auto& player : players)
+            if (player) player->UpdateHUDForBid();
         bool bidding = model->IsBiddingPhase();
         if (bidding) ShowResumedBidBubbles();
         if (bidding) {
