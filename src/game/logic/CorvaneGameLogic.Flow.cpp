@@ -68,13 +68,9 @@ bool CorvaneGameLogic::HandleReceivedInput(const Shared<CorvaneModelInput>& inpu
 
 std::optional<KivoMoveData> CorvaneGameLogic::ConvertInputToMove(const CorvaneModelInput& input,
                                                                  float gameplayTime) const {
-    if (input.inputButtonCode == CorvaneModelConsts::MOVE_TYPE_BID) return std::nullopt;
-    if (input.inputButtonCode == -1) {
-        int mapped = input.inputCard ? input.inputCard->rank + (input.inputCard->suit - 1) * 13 : 0;
-        return KivoMoveData(input.fromStackIdx, input.toStackIdx, mapped, gameplayTime, MOVE_TYPE_SINGLE_MAPPED_CARD,
-                            false);
-    }
-    return KivoMoveData(input.fromStackIdx, input.toStackIdx, 0, gameplayTime, input.inputButtonCode, false);
+    // One mapping for the live road and the saved record.
+    auto move = CorvaneGameLogicState::ConvertInputToMove(input, gameplayTime);
+    return move ? std::optional<KivoMoveData>(*move) : std::nullopt;
 }
 
 Shared<CorvaneModelInput> CorvaneGameLogic::ConvertMoveToInput(const KivoMoveData& move) {
