@@ -473,6 +473,7 @@ void CorvaneGameLogic::LogRoundEndEvent(const std::string& eventName) {
         params.Set("parameter_tricks_player_take", std::to_string(tricks(0)));
         params.Set("parameter_tricks_partner_take", std::to_string(tricks(2)));
         params.Set("parameter_tricks_opponents_take", std::to_string(opponents ? opponents->combinedTricksTaken() : 0));
+        // TODO(dynamicevents): the dynamic events' round-end parameters, while their collection manager exists
         params.Set("parameter_second_best_move_opponent", std::to_string(GetCombinedSecondBestMovesFromBots()));
         params.Set("parameter_leading_spade_partner",
                    std::to_string(model->GetLeadingCorvaneMovesForPartnerInCurrentRound()));
