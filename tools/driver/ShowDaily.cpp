@@ -10,6 +10,9 @@
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
+// The popups open over the table, as after a game, not over the first start's how to play.
+constexpr const char* kClosePages = "wait 5\npages";
+
 Ref<KivoDailyStreakManager> Streak(DriveShowContext& c) {
     Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
     if (!streak) c.Fail("the app has no daily streak");
@@ -47,22 +50,24 @@ CORVANE_DRIVE_SHOW_VARIANTS(streakHub, "daily", "", "", {"opening"}, [](DriveSho
     return ui->dailyStreakHubController || c.Fail("the streak hub did not open");
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(streakEndGame, "daily", "", "", ({"freeze", "firstFreeze"}), [](DriveShowContext& c) {
-    Ref<KivoDailyStreakManager> streak = Streak(c);
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (!streak || !ui) return streak ? c.Fail("the app has no UI manager") : false;
-    // A freeze variant reaches the streak value that earns one and shows the freeze in flight; the
-    // first freeze ever ends on the message box that explains it.
-    const bool first = c.variant == "firstFreeze";
-    const bool freeze = c.variant == "freeze" || first;
-    WinRun(*streak, freeze ? 6 : 3, true);
-    streak->seenFreezePrompt = !first;
-    ui->ShowDailyStreakEndGameController({});
-    c.frames(first ? 60 * 6 : freeze ? 60 * 4 + 40 : 60 * 3 + 30);
-    return ui->dailyStreakEndGameScreenController || c.Fail("the streak's end-of-game screen did not open");
-});
+CORVANE_DRIVE_SHOW_VARIANTS(streakEndGame, "daily", "", kClosePages, ({"freeze", "firstFreeze"}),
+                            [](DriveShowContext& c) {
+                                Ref<KivoDailyStreakManager> streak = Streak(c);
+                                Ref<KivoUIManager> ui = KivoUIManager::instance();
+                                if (!streak || !ui) return streak ? c.Fail("the app has no UI manager") : false;
+                                // A freeze variant reaches the streak value that earns one and shows the freeze in
+                                // flight; the first freeze ever ends on the message box that explains it.
+                                const bool first = c.variant == "firstFreeze";
+                                const bool freeze = c.variant == "freeze" || first;
+                                WinRun(*streak, freeze ? 6 : 3, true);
+                                streak->seenFreezePrompt = !first;
+                                ui->ShowDailyStreakEndGameController({});
+                                c.frames(first ? 60 * 6 : freeze ? 60 * 4 + 40 : 60 * 3 + 30);
+                                return ui->dailyStreakEndGameScreenController ||
+                                       c.Fail("the streak's end-of-game screen did not open");
+                            });
 
-CORVANE_DRIVE_SHOW(streakFreezePopup, "daily", "", "", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(streakFreezePopup, "daily", "", kClosePages, [](DriveShowContext& c) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return c.Fail("the app has no UI manager");
     ui->ShowDailyStreakFreezePopup({});
@@ -70,7 +75,7 @@ CORVANE_DRIVE_SHOW(streakFreezePopup, "daily", "", "", [](DriveShowContext& c) {
     return ui->rewardPromptMessageBox || c.Fail("the freeze message box did not open");
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(streakPrompt, "daily", "", "", {"generic"}, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(streakPrompt, "daily", "", kClosePages, {"generic"}, [](DriveShowContext& c) {
     Ref<KivoDailyStreakManager> streak = Streak(c);
     if (!streak) return false;
     WinRun(*streak, 2, true);
@@ -83,7 +88,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(streakPrompt, "daily", "", "", {"generic"}, [](Drive
     return (ui && ui->IsShowingUI<KivoDailyStreakPromptController>()) || c.Fail("the reminders prompt did not open");
 });
 
-CORVANE_DRIVE_SHOW(streakNewFeature, "daily", "", "", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(streakNewFeature, "daily", "", kClosePages, [](DriveShowContext& c) {
     Ref<KivoDailyStreakManager> streak = Streak(c);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!streak || !ui) return streak ? c.Fail("the app has no UI manager") : false;
