@@ -1,8 +1,10 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
 
-#include "engine/scene/Node.h"
+#include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Image.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
 
 REFLECT(TavoLeaguesHubAvatarView) {
@@ -14,7 +16,7 @@ REFLECT(TavoLeaguesHubAvatarView) {
 
 void TavoLeaguesHubAvatarView::OnCreated() {
     SetSpecialOpponentOutline(false);
-    if (avatarRewardContainer) avatarRewardContainer->SetActive(false);
+    SetAvatarReward(nullptr);
 }
 
 void TavoLeaguesHubAvatarView::SetAvatar(const Shared<Sprite>& sprite) {
@@ -24,4 +26,15 @@ void TavoLeaguesHubAvatarView::SetAvatar(const Shared<Sprite>& sprite) {
 
 void TavoLeaguesHubAvatarView::SetSpecialOpponentOutline(bool on) {
     if (specialOpponentAvatarOutlineComponent) specialOpponentAvatarOutlineComponent->setEnabled(on);
+}
+
+void TavoLeaguesHubAvatarView::SetAvatarReward(Shared<TavoAvatarTrophyReward> reward) {
+    if (avatarRewardContainer) avatarRewardContainer->SetDisplayedReward(std::move(reward));
+}
+
+Shared<TavoAvatarTrophyReward> TavoLeaguesHubAvatarView::UsersAvatarTrophy() {
+    Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance();
+    return rewards
+               ? rewards->GetUnlockedRewardForChannel<TavoAvatarTrophyReward>(TavoAvatarTrophyReward::REWARD_CHANNEL)
+               : nullptr;
 }

@@ -5,8 +5,9 @@
 
 class Image;
 class KivoOutlineEffect;
-class Node;
 class Sprite;
+class TavoAvatarTrophyReward;
+class TavoDynamicEventAvatarRewardElement;
 
 /// A small avatar of the leagues hub: the picture, the outline that marks the month's special
 /// opponent and, beside it, the avatar trophy the user holds.
@@ -15,11 +16,14 @@ class TavoLeaguesHubAvatarView : public Behaviour {
   public:
     Ref<Image> avatarIcon;
     Ref<KivoOutlineEffect> specialOpponentAvatarOutlineComponent;
-    // TODO(events): avatarRewardContainer (the dynamic events' avatar trophy element) once it exists
-    Ref<Node> avatarRewardContainer;
+    Ref<TavoDynamicEventAvatarRewardElement> avatarRewardContainer;
 
     void SetAvatar(const Shared<Sprite>& sprite);
     void SetSpecialOpponentOutline(bool on);
+    /// The trophy beside the avatar; none hides it.
+    void SetAvatarReward(Shared<TavoAvatarTrophyReward> reward);
+    /// The trophy the user holds now, or none.
+    static Shared<TavoAvatarTrophyReward> UsersAvatarTrophy();
 
   protected:
     void OnCreated() override;

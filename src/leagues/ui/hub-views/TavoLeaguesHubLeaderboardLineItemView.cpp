@@ -1,5 +1,7 @@
 #include "leagues/ui/hub-views/TavoLeaguesHubLeaderboardLineItemView.h"
 
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
+
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "engine/animation/AnimationClip.h"
@@ -149,10 +151,10 @@ void TavoLeaguesHubLeaderboardLineItemView::UpdatePlayerPointsNumberLabel(int po
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::UpdatePlayerAvatarReward() {
-    if (!currentParticipant || !currentParticipant->isHumanPlayer || !avatarView || !avatarView->avatarRewardContainer)
+    if (!TavoUnlockableRewardsManager::instance() || !currentParticipant || !currentParticipant->isHumanPlayer ||
+        !avatarView || !avatarView->avatarRewardContainer)
         return;
-    // TODO(events): the reward container shows the "TavoAvatarTrophy" channel's unlocked
-    // TavoAvatarTrophyReward (SetDisplayedReward) once the avatar trophy element exists
+    avatarView->SetAvatarReward(TavoLeaguesHubAvatarView::UsersAvatarTrophy());
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::SetNickname(const std::string& nickname) {

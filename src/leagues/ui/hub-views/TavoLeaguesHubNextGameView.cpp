@@ -13,6 +13,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -273,7 +274,17 @@ void TavoLeaguesHub1v1NextGameView::UpdateAvatars() {
 }
 
 void CorvaneLeaguesHubNextGameView::OnViewWillBeShown() {
-    // TODO(events): listen to reward changes to refresh the user's avatar trophy, once its element exists
+    Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance();
+    if (!rewards || listeningToRewards_) return;
+    rewards->onRewardUnlockedOrExpired += {this, &CorvaneLeaguesHubNextGameView::OnPlayerRewardsChanged};
+    listeningToRewards_ = true;
+}
+
+void CorvaneLeaguesHubNextGameView::OnPlayerRewardsChanged(TavoUnlockableReward*, bool) { ShowUsersAvatarTrophy(); }
+
+void CorvaneLeaguesHubNextGameView::ShowUsersAvatarTrophy() {
+    if (!playerTeamAvatars.empty() && playerTeamAvatars.front())
+        playerTeamAvatars.front()->SetAvatarReward(TavoLeaguesHubAvatarView::UsersAvatarTrophy());
 }
 
 void CorvaneLeaguesHubNextGameView::UpdateAvatars() {
@@ -287,6 +298,7 @@ void CorvaneLeaguesHubNextGameView::UpdateAvatars() {
             else
                 playerTeamAvatars[i]->node().SetActive(false);
         }
+    ShowUsersAvatarTrophy();
     if (vsIconParent) vsIconParent->node().SetActive(true);
     for (size_t j = 0; j < leagueOpponents.size(); ++j)
         if (leagueOpponents[j]) {
@@ -297,7 +309,22 @@ void CorvaneLeaguesHubNextGameView::UpdateAvatars() {
         }
 }
 
-void CorvaneLeaguesHubNextGameView::OnViewDismissed() { TavoLeaguesHubNextGameView::OnViewDismissed(); }
+void CorvaneLeaguesHubNextGameView::OnViewDismissed() {
+    TavoLeaguesHubNextGameView::OnViewDismissed();
+    StopListeningToRewards();
+}
+
+void CorvaneLeaguesHubNextGameView::StopListeningToRewards() {
+    Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance();
+    if (rewards && listeningToRewards_)
+        rewards->onRewardUnlockedOrExpired -= {this, &CorvaneLeaguesHubNextGameView::OnPlayerRewardsChanged};
+    listeningToRewards_ = false;
+}
+
+void CorvaneLeaguesHubNextGameView::OnDestroyed() {
+    StopListeningToRewards();
+    TavoLeaguesHubNextGameView::OnDestroyed();
+}
 
 void TavoLeaguesHubNextGameView::PlayOutHoldAnimation() {
     if (!contentAnimationComponent || !contentOutHoldAnimation) return;

@@ -25,6 +25,7 @@ class TavoLeaguesRulesetEditMenu;
 class TavoLeaguesRulesetNextGameView;
 class TavoPlayerBubble;
 class TavoSpecialOpponentProgressArchive;
+class TavoUnlockableReward;
 class Transform;
 
 /// The hub's footer: the players of the next league game, a status line and Play (Resume while a
@@ -143,4 +144,14 @@ class CorvaneLeaguesHubNextGameView : public TavoLeaguesHubNextGameView {
     void OnViewWillBeShown() override;
     void UpdateAvatars() override;
     void OnViewDismissed() override;
+
+  protected:
+    void OnDestroyed() override;
+
+  private:
+    bool listeningToRewards_ = false;
+    // The user's trophy follows an unlock or expiry while the hub shows.
+    void OnPlayerRewardsChanged(TavoUnlockableReward* reward, bool isUnlocked);
+    void ShowUsersAvatarTrophy();
+    void StopListeningToRewards();
 };
