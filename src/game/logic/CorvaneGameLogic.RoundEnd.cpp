@@ -236,6 +236,7 @@ void CorvaneGameLogic::OnEndGameFlowFinished() {
         leagues->OnEndGameFlowFinishedForLeaguesDeal();
         return;
     }
+    // TODO(online): during an online game the online manager deals a new game from "MPGameResults"
     DealNewGame();
 }
 
