@@ -56,6 +56,9 @@ void GlyphAtlas::AddWhite() {
 }
 
 void GlyphAtlas::Clear() {
+    // Most screens need far less than the largest atlas, which costs its side squared twice over
+    // (this copy and the GPU's).
+    if (width_ < kLargestSide && width_ * 2 <= Texture::maxSize()) width_ *= 2, height_ *= 2;
     glyphs_.clear();
     texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
     texture_->name = "GlyphAtlas";

@@ -21,11 +21,14 @@ struct AtlasGlyph {
 /// One atlas of glyph coverage for all fonts, as white RGBA pixels whose alpha is the coverage,
 /// so that text batches with the same shader as images. The pixels live in the texture's CPU
 /// copy and reach the GPU when it is next bound. Glyphs are rasterised at the real pixel
-/// size they are drawn at (outlined ones with their stroke) and kept; when the atlas is full it
-/// is cleared and `generation()` changes, so that
-/// text meshes rebuild.
+/// size they are drawn at (outlined ones with their stroke) and kept. It starts at `kFirstSide`
+/// square; when it is full it is made anew at twice the side, up to `kLargestSide`, and after
+/// that cleared. Either way `generation()` changes, so that text meshes rebuild.
 class GlyphAtlas {
   public:
+    static constexpr int kFirstSide = 1024;
+    static constexpr int kLargestSide = 2048;
+
     static GlyphAtlas& instance();
     /// Clears everything (tests; a new app start).
     static void Reset();
@@ -70,7 +73,7 @@ class GlyphAtlas {
     };
     std::unordered_map<Key, AtlasGlyph, KeyHash> glyphs_;
     Shared<Texture> texture_;
-    int width_ = 2048, height_ = 2048;
+    int width_ = kFirstSide, height_ = kFirstSide;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     // Pictures: shelves from the bottom row up; `imageRows_` rows are theirs.
     int imageShelfX_ = 1, imageShelfY_ = 1, imageShelfH_ = 0, imageRows_ = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/text/Font.h"
 #include "engine/text/GlyphAtlas.h"
@@ -147,6 +148,28 @@ TEST(TextLayout, CaretPositionsRunAlongTheText) {
     EXPECT_LT(x1, x3);
     EXPECT_EQ(l.CaretIndexAt({x3 + 50, -10}), 3);
     EXPECT_EQ(l.CaretIndexAt({-50, -10}), 0);
+}
+
+TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSideBeforeItIsCleared) {
+    GlyphAtlas::Reset();
+    auto face = Font::Get("Inter")->Face(FontStyle::Regular);
+    auto& atlas = GlyphAtlas::instance();
+    EXPECT_EQ(atlas.width(), GlyphAtlas::kFirstSide);
+    const uint32_t g = face->GlyphIndex(U'M');
+    std::vector<int> sides;  // the side at each change of generation
+    uint64_t generation = atlas.generation();
+    for (int size = 300; size < 1000 && sides.size() < 2; ++size) {
+        const bool placed = !atlas.Get(*face, g, size).empty;
+        if (atlas.generation() == generation) continue;
+        generation = atlas.generation();
+        sides.push_back(atlas.width());
+        EXPECT_TRUE(placed) << "the glyph that found no room has it after the change";
+    }
+    ASSERT_EQ(sides.size(), 2u);
+    EXPECT_EQ(sides[0], GlyphAtlas::kLargestSide) << "grown";
+    EXPECT_EQ(sides[1], GlyphAtlas::kLargestSide) << "then cleared at the same side";
+    EXPECT_EQ(atlas.texture()->width(), GlyphAtlas::kLargestSide);
+    GlyphAtlas::Reset();
 }
 
 TEST(GlyphAtlas, GlyphsAreRasterisedOncePerPixelSize) {

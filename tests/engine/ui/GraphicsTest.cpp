@@ -222,7 +222,9 @@ namespace {
 TEST(UITextureAtlasTest, RoomHeldByPicturesNoLongerDrawnIsHadBackWithoutChurning) {
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
-    auto big = [] { return Texture::Create(UITextureAtlas::kMaxSide - 112, UITextureAtlas::kMaxSide - 112); };
+    // A quarter of the first atlas's side: a few of them fill the pictures' half.
+    constexpr int side = GlyphAtlas::kFirstSide / 4 - 16;
+    auto big = [] { return Texture::Create(side, side); };
     std::vector<Shared<Texture>> first;
     Rect uv;
     for (int i = 0; i < 64; ++i) {
