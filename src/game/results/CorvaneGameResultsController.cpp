@@ -273,12 +273,19 @@ void CorvaneGameResultsElements::Init(CorvaneGameResultsController& owner) {
     ShowPage(false);
     if (specialEventBannerParent) specialEventBannerParent->SetActive(false);
     if (auto gm = KivoGameManagerBase::instance())
-        gm->AddFrameRateLimiterBlocker({this, [this] { return pageTwo && pageTwo->activeInHierarchy(); }});
+        gm->AddFrameRateLimiterBlocker({this, &CorvaneGameResultsElements::BlockFrameRateLimiter});
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) {
         const Delegate<void(TavoUnlockableReward*, bool)> listener{this, &CorvaneGameResultsElements::OnRewardsChanged};
         if (!rewards->onRewardUnlockedOrExpired.IsSubscribed(listener))
             rewards->onRewardUnlockedOrExpired.Subscribe(listener);
     }
+}
+
+bool CorvaneGameResultsElements::BlockFrameRateLimiter() { return pageTwo && pageTwo->activeInHierarchy(); }
+
+void CorvaneGameResultsElements::RemoveFrameRateLimiterBlocker() {
+    if (auto gm = KivoGameManagerBase::instance())
+        gm->RemoveFrameRateLimiterBlocker({this, &CorvaneGameResultsElements::BlockFrameRateLimiter});
 }
 
 void CorvaneGameResultsElements::OnRewardsChanged(TavoUnlockableReward*, bool) {
@@ -414,13 +421,20 @@ void CorvaneGameResultsElements::PlayTrophyAnimation() {
                     });
             });
     };
-    using H = CorvaneAudioHooks;
+    // The special opponent has a sound of its own for either end.
+    auto placementSound = [this](KivoAudioHook TavoSpecialOpponentAudioHooks::*againstOpponent, int placement) {
+        if (!IsSpecialOpponentGame())
+            return corvane_results::PlayAt(&CorvaneAudioHooks::finalResultsPlacementSounds, placement);
+        TavoSpecialOpponentAudioHooks* hooks = TavoSpecialOpponentManager::GetAudioHooks();
+        return hooks ? (hooks->*againstOpponent).Play() : nullptr;
+    };
     if (!allyTeamWon) {
         // Kept, so that a dismissal can stop it; a page turn leaves it running on purpose.
         animationsCompleteTimer = MakeShared<KivoCountdownTimer>(
             duration, KivoTimerBase::OnTimerCompleteCallback{this, [next](KivoTimerBase&) { next(); }});
         animationsCompleteTimer->Start();
-        resultsPlacementAudio = corvane_results::PlayAt(&H::finalResultsPlacementSounds, 1);
+        resultsPlacementAudio =
+            placementSound(&TavoSpecialOpponentAudioHooks::gameResultsLostToSpecialOpponentShown, 1);
         return;
     }
     if (pageTwoTrophyImage) pageTwoTrophyImage->node().SetActive(false);
@@ -441,7 +455,8 @@ void CorvaneGameResultsElements::PlayTrophyAnimation() {
         if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(true);
         next();
     }
-    resultsPlacementAudio = corvane_results::PlayAt(&H::finalResultsPlacementSounds, 0);
+    resultsPlacementAudio =
+        placementSound(&TavoSpecialOpponentAudioHooks::gameResultsWonAgainstSpecialOpponentShown, 0);
 }
 
 void CorvaneGameResultsElements::DoLeaguesAnimationsIfNeeded(std::function<void()> callback) {
@@ -494,10 +509,9 @@ void CorvaneGameResultsElements::StopAllAnimations(bool isDismissing) {
     StopTimer(leaguesPointsTimer);
     // After a loss the trophy wait is the countdown: a page turn lets it run, a dismissal must not.
     if (isDismissing) StopTimer(animationsCompleteTimer);
-    if (specialOpponentProgressionWidget) {
-        specialOpponentProgressionWidget->CancelAnimations();
-        if (!isDismissing) specialOpponentProgressionWidget->Refresh();
-    }
+    if (specialOpponentProgressionWidget) specialOpponentProgressionWidget->CancelAnimations();
+    if (!isDismissing && IsSpecialOpponentGame() && specialOpponentProgressionWidget)
+        specialOpponentProgressionWidget->Refresh();
 }
 
 void CorvaneGameResultsElements::SetNextButtonInteractable(bool value) {
@@ -568,6 +582,9 @@ void CorvaneGameResultsElements::SendPointsTallyBadge() {
 
 void CorvaneGameResultsElements::OnRematchButtonPressed() {
     if (alreadyPressedNextButton || isPlayingRematchAnimations) return;
+    if (IsSpecialOpponentGame() && !allyTeamWon)
+        if (TavoSpecialOpponentAudioHooks* hooks = TavoSpecialOpponentManager::GetAudioHooks())
+            hooks->gameResultsLostToSpecialOpponentRematched.Play();
     if (controller) controller->OnRematchButton();
 }
 
@@ -743,10 +760,11 @@ void CorvaneGameResultsController::HandleScreenSizeChanged(const KivoLayout& cur
         e.CancelRematchAnimation();
         e.StopAllAnimations(false);
     });
-    if (CorvaneGameResultsElements* e = currentlyDisplayedElement())
-        if (e->specialOpponentProgressionWidget)
-            e->specialOpponentProgressionWidget->HandleScreenSizeChanged(currentLayout);
     if (node().activeInHierarchy()) RecenterVerticallyInAvailableSpace();
+    ForEachLayout([&currentLayout](CorvaneGameResultsElements& e) {
+        if (e.specialOpponentProgressionWidget)
+            e.specialOpponentProgressionWidget->HandleScreenSizeChanged(currentLayout);
+    });
 }
 
 void CorvaneGameResultsController::DoUpdate(KivoTimeVals timeVals) {
@@ -789,6 +807,7 @@ void CorvaneGameResultsController::ViewWillBeDismissed() {
         e.SetNextButtonInteractable(false);
         e.StopAllAnimations(true);
         e.StopPlacementSound();
+        e.RemoveFrameRateLimiterBlocker();
         e.StopListeningForRewards();
     });
 }

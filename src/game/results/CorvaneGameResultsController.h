@@ -95,7 +95,7 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     Shared<Texture> loadedRematchImage;
     RematchAnimationParams rematchAnimationParams;
 
-    bool IsSpecialOpponentGame() const { return false; }
+    bool IsSpecialOpponentGame() const { return specialOpponentInGame != nullptr; }
     bool isPageOneActive() const;
 
     void Init(CorvaneGameResultsController& owner);
@@ -112,6 +112,9 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     /// The user's trophy on both pages follows the rewards manager while the view shows.
     void OnRewardsChanged(TavoUnlockableReward* reward, bool unlocked);
     void StopListeningForRewards();
+    /// The frame rate stays up while the podium page shows.
+    bool BlockFrameRateLimiter();
+    void RemoveFrameRateLimiterBlocker();
 
     void OnNextButtonPressed();
     void OnRematchButtonPressed();
