@@ -648,7 +648,13 @@ std::vector<KivoCard*> CorvaneGameLogic::GetAllTrumpSuitKivoCards(int suit) cons
 
 void CorvaneGameLogic::InitTrumpSwapVFX() {
     if (!trumpSwapVFX) return;
-    for (auto* card : deckCards()) {
+    // Every card of the deck, also before the first deal has put any card in a stack.
+    std::vector<KivoCard*> cards;
+    if (KivoDeck* d = deck())
+        for (auto& card : d->myCards)
+            if (card) cards.push_back(card.get());
+    if (cards.empty()) cards = deckCards();
+    for (auto* card : cards) {
         int rank = static_cast<int>(card->rank);
         if (rank != CorvaneCard::RANK_ACE && (rank < CorvaneCard::RANK_9 || rank > CorvaneCard::RANK_KING)) continue;
         bool has = false;

@@ -10,6 +10,7 @@
 
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/deals/KivoDeck.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
@@ -36,6 +37,7 @@
 #include "game/rules/model/CorvaneModelTrickRecord.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "platform/DesktopPlugins.h"
@@ -717,4 +719,27 @@ TEST_F(TableFlowTest, OnlyTheUsersSeatShowsTheUnlockedAvatarTrophyAndOnlyWhileIt
     rewards->RemoveReward(gold.get());
     EXPECT_EQ(logic->players[0]->avatarReward(), nullptr);
     Clock::Set(nullptr);
+}
+
+TEST_F(TableFlowTest, EveryHighCardOfTheDeckGetsOneHiddenTrumpSwapEffectBeforeAnyDeal) {
+    auto* deck = Node::Create("Deck")->AddComponent<KivoDeck>();
+    Node::Create("Table")->AddComponent<CorvanePlayfield>()->_deck = deck;
+    for (auto rank : {KivoCard::Rank::Ace, KivoCard::Rank::Two, KivoCard::Rank::Nine, KivoCard::Rank::King}) {
+        auto* card = Node::Create("card", &deck->node())->AddComponent<KivoCard>();
+        card->Init(rank, KivoCard::Suit::Hearts);
+        deck->myCards.emplace_back(card);
+    }
+    logic->trumpSwapVFX = Template::Load("game/table/TrumpSwap");
+    ASSERT_TRUE(logic->trumpSwapVFX);
+    for (int pass = 0; pass < 2; ++pass) logic->InitTrumpSwapVFX();
+    for (auto& card : deck->myCards) {
+        int effects = 0;
+        card->node().ForEachChild([&](Node& child) {
+            if (child.name().find(CorvaneGameLogic::VFX_TRUMP_SWAP) == std::string::npos) return;
+            ++effects;
+            EXPECT_FALSE(child.activeSelf());
+        });
+        EXPECT_EQ(effects, card->rank == KivoCard::Rank::Two ? 0 : 1) << int(card->rank);
+    }
+    EXPECT_EQ(logic->cardToTrumpSwapVFXMap.size(), 3u);
 }
