@@ -18,6 +18,7 @@
 #include "../support/BenchApp.h"
 #include "../support/BenchChild.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Texture.h"
 
 namespace fs = std::filesystem;
 
@@ -173,8 +174,9 @@ void ResumedTableTakesInput(benchmark::State& state) {
     state.counters["xvfb"] = Display::shared().xvfb;
 }
 
-/// The game itself on a game in progress: once the table has settled, the share of a core it uses
-/// while nothing happens, and its largest resident size.
+/// The game itself on a game in progress, waiting on the user: the share of a core it uses in the
+/// ten seconds after its start settled (the table's hint banner comes in meanwhile), the share
+/// once nothing moves any more, and its largest resident size.
 void IdleAtTheTable(benchmark::State& state) {
     const fs::path game = fs::path(CORVANE_SOURCE_DIR) / "build/release/corvane";
     if (!fs::exists(game)) {
@@ -187,7 +189,7 @@ void IdleAtTheTable(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    std::vector<double> share, peak;
+    std::vector<double> share, settled, peak;
     for (auto _ : state) {
         bench::Folder data("idle");
         CopyFolder(saved, data.path);
@@ -198,6 +200,10 @@ void IdleAtTheTable(benchmark::State& state) {
         const double c0 = run.CpuSecondsSoFar(), w0 = MonotonicSeconds();
         std::this_thread::sleep_for(std::chrono::seconds(10));
         const double c1 = run.CpuSecondsSoFar(), w1 = MonotonicSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        const double c2 = run.CpuSecondsSoFar(), w2 = MonotonicSeconds();
+        std::this_thread::sleep_for(std::chrono::seconds(10));
+        const double c3 = run.CpuSecondsSoFar(), w3 = MonotonicSeconds();
         peak.push_back(run.PeakMBSoFar());
         auto usage = run.Kill();
         if (usage.cpuSeconds <= 0) {
@@ -205,8 +211,10 @@ void IdleAtTheTable(benchmark::State& state) {
             return;
         }
         share.push_back(100 * (c1 - c0) / (w1 - w0));
+        settled.push_back(100 * (c3 - c2) / (w3 - w2));
     }
     Report(state, share, "percentOfACore");
+    Report(state, settled, "percentOfACoreSettled");
     Report(state, peak, "peakMB");
     state.counters["xvfb"] = Display::shared().xvfb;
 }
@@ -220,7 +228,7 @@ void IdleFramesAtTheTable(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    double ticks = 0, draws = 0, share = 0, msPerFrame = 0, glMsPerDraw = 0, presentMsPerDraw = 0;
+    double ticks = 0, draws = 0, share = 0, msPerFrame = 0, glMsPerDraw = 0, presentMsPerDraw = 0, pixelMB = 0;
     for (auto _ : state) {
         bench::Folder data("idle-frames");
         CopyFolder(saved, data.path);
@@ -228,8 +236,9 @@ void IdleFramesAtTheTable(benchmark::State& state) {
         env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"});
         bench::Child child({g_self, "--child", "idle", data.path.string()}, env);
         std::string line;
-        if (!child.ReadLine(line, 120) || std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &ticks, &draws, &share,
-                                                      &msPerFrame, &glMsPerDraw, &presentMsPerDraw) != 6) {
+        if (!child.ReadLine(line, 120) ||
+            std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &ticks, &draws, &share, &msPerFrame, &glMsPerDraw,
+                        &presentMsPerDraw, &pixelMB) != 7) {
             state.SkipWithError("the resumed table never settled");
             return;
         }
@@ -243,6 +252,8 @@ void IdleFramesAtTheTable(benchmark::State& state) {
     state.counters["cpuMsPerFrame"] = msPerFrame;
     state.counters["glMsPerDraw"] = glMsPerDraw;
     state.counters["presentMsPerDraw"] = presentMsPerDraw;
+    // The game's own copies of picture pixels (the GL driver holds its own beside them).
+    state.counters["pixelMB"] = pixelMB;
 }
 
 // ---- the starts, run as children of the benchmark
@@ -310,9 +321,10 @@ int RunIdle(const fs::path& data) {
         } else if (ticks0 > 0 && now >= settled + 10) {
             const double span = now - settled;
             const double ticks = double(loop.frameCount() - ticks0), drawn = double(loop.framesDrawn() - drawn0);
-            std::printf("%.3f %.3f %.3f %.3f %.3f %.3f\n", ticks / span, drawn / span,
+            std::printf("%.3f %.3f %.3f %.3f %.3f %.3f %.3f\n", ticks / span, drawn / span,
                         100 * (ProcessCpuSeconds() - cpu0) / span, ticks > 0 ? frameMs / ticks : 0,
-                        drawn > 0 ? glMs / drawn : 0, drawn > 0 ? presentMs / drawn : 0);
+                        drawn > 0 ? glMs / drawn : 0, drawn > 0 ? presentMs / drawn : 0,
+                        double(Texture::cpuBytesOfAll()) / (1024 * 1024));
             std::fflush(stdout);
             std::_Exit(0);
         }
