@@ -368,7 +368,7 @@ Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerInCurrentGameContext(con
     if (&player == GetHumanPlayer()) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
     TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
     if (leagues && leagues->IsLeaguesGameActive())
-        if (Shared<Sprite> avatar = FindAvatarForPlayerUsedInLeaguesGames(player.seat())) return avatar;
+        if (Shared<Sprite> avatar = FindAvatarForPlayerUsedInLeaguesGames(player.index())) return avatar;
     if (leagues && leagues->IsCurrentDealLeaguesGame()) return GetAvatarForUniqueBotId(player.GetUniqueID());
     if (&player != GetHumansPartner()) return GetAvatarForUniqueBotId(player.GetUniqueID());
     return GetRelaxedAvatarForUniqueId(partnersCurrAvatarId);

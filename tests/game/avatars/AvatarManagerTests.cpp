@@ -11,10 +11,15 @@
 #include "game/app/CorvaneCustomizationOptions.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
+#include "game/leagues/CorvaneLeaguesManager.h"
+#include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "platform/DesktopPlugins.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
 
@@ -119,6 +124,42 @@ TEST_F(SeatAvatarTest, OpponentsShowTheirBotsAvatarAndSeatsWithoutOneKeepTheirs)
     static_cast<CorvaneBotRules&>(*logic->players[3]->bot).uniqueId = 999;
     manager.RefreshAvatarForPlayer(*logic->players[3]);
     EXPECT_EQ(logic->players[3]->avatar(), Bot(103));
+}
+
+// A league participant with a picture of its own, as the leagues' avatar art would give it.
+class PicturedParticipant : public TavoLeaguesParticipantDefinition {
+    CORVANE_OBJECT(PicturedParticipant, TavoLeaguesParticipantDefinition)
+  public:
+    Shared<Sprite> picture = Sprite::Create(Texture::Create(2, 2));
+    Shared<Sprite> GetAvatarSprite() const override { return picture; }
+};
+REFLECT(PicturedParticipant) {}
+
+// In a league game each computer seat shows the participant playing at that table position, whoever
+// deals: a position counted from the dealer would hand the faces round the table.
+TEST_F(SeatAvatarTest, InALeagueGameEverySeatShowsItsOwnParticipantWhoeverDeals) {
+    auto* ladder = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+    TavoLeaguesManager::ParticipantList seats;
+    std::vector<Shared<PicturedParticipant>> participants;
+    for (int i = 0; i < 4; ++i) {
+        auto definition = MakeShared<PicturedParticipant>();
+        definition->uniqueId = i == 0 ? TavoLeaguesParticipantDefinition::HUMAN_PLAYER_UNIQUE_ID : 10 + i;
+        participants.push_back(definition);
+        seats.push_back(MakeShared<TavoLeaguesParticipantData>(i == 0, 0, definition));
+    }
+    ladder->SetActivePlayers(seats);
+    auto deal = MakeShared<CorvaneDeal>();
+    deal->isLeaguesDeal = true;
+    logic->logicState()->setCurrDealBase(deal);
+    for (auto& player : logic->players) player->logic = Ref<CorvaneGameLogic>(logic);
+    ASSERT_TRUE(ladder->IsLeaguesGameActive());
+    for (int dealer : {0, 1, 3}) {
+        logic->logicState()->currentRoundDealerIndex = dealer;
+        manager.UpdateAllAvatars();
+        for (int seat = 1; seat < 4; ++seat)
+            EXPECT_EQ(logic->players[size_t(seat)]->avatar(), participants[size_t(seat)]->picture)
+                << "seat " << seat << ", dealer " << dealer;
+    }
 }
 
 }  // namespace
