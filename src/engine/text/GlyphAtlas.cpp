@@ -55,10 +55,20 @@ void GlyphAtlas::AddWhite() {
     whiteUv_ = {(x + 2.0f) / width_, (texY + 2.0f) / height_};
 }
 
+namespace {
+int GrownSide(int side) { return std::min({side + GlyphAtlas::kGrowth, GlyphAtlas::kLargestSide, Texture::maxSize()}); }
+}  // namespace
+
+bool GlyphAtlas::Grow() {
+    if (GrownSide(width_) <= width_) return false;
+    Clear();
+    return true;
+}
+
 void GlyphAtlas::Clear() {
     // Most screens need far less than the largest atlas, which costs its side squared twice over
     // (this copy and the GPU's).
-    if (width_ < kLargestSide && width_ * 2 <= Texture::maxSize()) width_ *= 2, height_ *= 2;
+    width_ = height_ = std::max(width_, GrownSide(width_));
     glyphs_.clear();
     texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
     texture_->name = "GlyphAtlas";

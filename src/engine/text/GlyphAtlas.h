@@ -22,12 +22,14 @@ struct AtlasGlyph {
 /// so that text batches with the same shader as images. The pixels live in the texture's CPU
 /// copy and reach the GPU when it is next bound. Glyphs are rasterised at the real pixel
 /// size they are drawn at (outlined ones with their stroke) and kept. It starts at `kFirstSide`
-/// square; when it is full it is made anew at twice the side, up to `kLargestSide`, and after
-/// that cleared. Either way `generation()` changes, so that text meshes rebuild.
+/// square; when it is full it is made anew `kGrowth` pixels wider and taller, up to
+/// `kLargestSide`, and after that cleared. Either way `generation()` changes, so that text meshes
+/// rebuild.
 class GlyphAtlas {
   public:
     static constexpr int kFirstSide = 1024;
     static constexpr int kLargestSide = 2048;
+    static constexpr int kGrowth = 512;
 
     static GlyphAtlas& instance();
     /// Clears everything (tests; a new app start).
@@ -55,6 +57,9 @@ class GlyphAtlas {
     bool PlaceImage(int w, int h, int& texX, int& texY);
     /// Gives the pictures' rows back (their pixels stay until overwritten); glyphs keep theirs.
     void ClearImages();
+    /// Makes the atlas anew, larger, when it is not at its largest yet (pictures in use found no
+    /// room); false when it cannot grow.
+    bool Grow();
 
   private:
     GlyphAtlas();

@@ -35,6 +35,8 @@ struct State {
     uint64_t generation = 1;       // ours: changes when placements are given up
     uint64_t frame = 0, lastCompaction = 0;
     bool compactionWanted = false;
+    // A picture found no room: the glyph atlas grows, while it can.
+    bool roomWanted = false;
 };
 State& S() {
     static State state;
@@ -122,6 +124,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
         e.packed = glyphs.PlaceImage(w + 2 * kPadding, h + 2 * kPadding, x, y);
         e.noRoom = !e.packed;
         if (!e.packed) {
+            st.roomWanted = true;
             wantRoom();
             return false;
         }
@@ -142,6 +145,12 @@ void UITextureAtlas::Reset() {
 bool UITextureAtlas::BeginFrame() {
     State& st = S();
     ++st.frame;
+    if (std::exchange(st.roomWanted, false) && GlyphAtlas::instance().width() < kGrowsAtlasUpTo &&
+        GlyphAtlas::instance().Grow()) {
+        // Every placement is gone with the old texture; the next finds pack anew.
+        st.compactionWanted = false;
+        return true;
+    }
     if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return false;
     st.compactionWanted = false;
     st.lastCompaction = st.frame;

@@ -158,16 +158,16 @@ TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSideBeforeItIsCleared) {
     const uint32_t g = face->GlyphIndex(U'M');
     std::vector<int> sides;  // the side at each change of generation
     uint64_t generation = atlas.generation();
-    for (int size = 300; size < 1000 && sides.size() < 2; ++size) {
+    for (int size = 300; size < 1000 && sides.size() < 3; ++size) {
         const bool placed = !atlas.Get(*face, g, size).empty;
         if (atlas.generation() == generation) continue;
         generation = atlas.generation();
         sides.push_back(atlas.width());
         EXPECT_TRUE(placed) << "the glyph that found no room has it after the change";
     }
-    ASSERT_EQ(sides.size(), 2u);
-    EXPECT_EQ(sides[0], GlyphAtlas::kLargestSide) << "grown";
-    EXPECT_EQ(sides[1], GlyphAtlas::kLargestSide) << "then cleared at the same side";
+    // Grown twice, then cleared at the same side.
+    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth, GlyphAtlas::kLargestSide,
+                                       GlyphAtlas::kLargestSide}));
     EXPECT_EQ(atlas.texture()->width(), GlyphAtlas::kLargestSide);
     GlyphAtlas::Reset();
 }

@@ -222,9 +222,9 @@ namespace {
 TEST(UITextureAtlasTest, RoomHeldByPicturesNoLongerDrawnIsHadBackWithoutChurning) {
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
-    // A quarter of the first atlas's side: a few of them fill the pictures' half.
-    constexpr int side = GlyphAtlas::kFirstSide / 4 - 16;
-    auto big = [] { return Texture::Create(side, side); };
+    while (GlyphAtlas::instance().Grow()) {
+    }
+    auto big = [] { return Texture::Create(UITextureAtlas::kMaxSide - 112, UITextureAtlas::kMaxSide - 112); };
     std::vector<Shared<Texture>> first;
     Rect uv;
     for (int i = 0; i < 64; ++i) {
@@ -253,6 +253,38 @@ TEST(UITextureAtlasTest, RoomHeldByPicturesNoLongerDrawnIsHadBackWithoutChurning
     EXPECT_GT(UITextureAtlas::generation(), generation);
     EXPECT_TRUE(UITextureAtlas::Find(late, uv));
     EXPECT_TRUE(UITextureAtlas::Find(first[0], uv));
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+}
+}  // namespace
+
+namespace {
+TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasUpToTheirLimit) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    auto& glyphs = GlyphAtlas::instance();
+    ASSERT_EQ(glyphs.width(), GlyphAtlas::kFirstSide);
+    std::vector<Shared<Texture>> pictures;
+    for (int i = 0; i < 40; ++i) pictures.push_back(Texture::Create(300, 300));
+    // Each frame draws them all; those without room keep their own texture for that frame.
+    auto frame = [&] {
+        bool rebuilt = UITextureAtlas::BeginFrame();
+        int packed = 0;
+        Rect uv;
+        for (auto& t : pictures) packed += UITextureAtlas::Find(t, uv);
+        return std::pair(rebuilt, packed);
+    };
+    std::vector<int> sides{glyphs.width()};
+    std::vector<int> packed{frame().second};
+    for (int i = 0; i < 4; ++i) {
+        auto [rebuilt, count] = frame();
+        if (rebuilt) sides.push_back(GlyphAtlas::instance().width()), packed.push_back(count);
+    }
+    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide, UITextureAtlas::kGrowsAtlasUpTo}));
+    ASSERT_EQ(packed.size(), 2u);
+    EXPECT_LT(packed[0], packed[1]);
+    EXPECT_LT(packed[1], 40) << "still full at the pictures' limit: nothing more happens";
+    EXPECT_FALSE(frame().first);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
