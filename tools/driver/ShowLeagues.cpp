@@ -33,6 +33,13 @@ TavoSpecialOpponentManager* Opponent(DriveShowContext& c) {
     return leagues->specialOpponentManager.get();
 }
 
+/// The opponent an announcement would bring now (the month's repeating choice is left as it is).
+Shared<TavoSpecialOpponentDefinition> PeriodsOpponent(TavoSpecialOpponentManager& opponent) {
+    return opponent.specialOpponentConfigurations
+               ? opponent.specialOpponentConfigurations->FindSpecialOpponentConfigurationForCurrentTime(false)
+               : nullptr;
+}
+
 /// Runs `open`, lets its tween in play, and answers whether a new view came on top.
 template <class Open>
 bool OnTop(DriveShowContext& c, Open open, const char* what) {
@@ -91,23 +98,31 @@ CORVANE_DRIVE_SHOW(seasonsTierRebalance, "leagues", kSeasonsOn, kClosePages, [](
 CORVANE_DRIVE_SHOW(opponentAppears, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
     TavoSpecialOpponentManager* opponent = Opponent(c);
     if (!opponent) return false;
-    TavoSpecialOpponentManager::DefinitionList met = opponent->GetAllPreviouslyAvailableSpecialOpponents();
-    if (met.empty()) return c.Fail("no special opponent has appeared yet");
+    Shared<TavoSpecialOpponentDefinition> definition = PeriodsOpponent(*opponent);
+    if (!definition) return c.Fail("no special opponent is configured for this period");
+    // The announcement keeps the opponent's record before its popup opens: the popup reads its track
+    // and the rewards still to win from it.
+    const int id = definition->uniqueId();
+    if (!opponent->GetSpecialOpponentProgressArchiveById(id))
+        if (Shared<TavoSpecialOpponentProgressArchive> archive = definition->MakeProgressArchive()) {
+            archive->startedForUserDate = TavoSpecialOpponentSystemConfiguration::CurrentTime();
+            opponent->specialOpponentProgressArchivesById.emplace_back(id, archive);
+        }
     return OnTop(
-        c, [&] { opponent->ShowNewSpecialOpponentPopup(met.back(), {}, "NewSpecialOpponent"); },
+        c, [&] { opponent->ShowNewSpecialOpponentPopup(definition, {}, "NewSpecialOpponent"); },
         "the new opponent's popup");
 });
 
 CORVANE_DRIVE_SHOW(opponentOptOut, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
     TavoSpecialOpponentManager* opponent = Opponent(c);
     if (!opponent) return false;
-    // A fresh player is not yet matched with the opponent: the skip is offered for the month's
-    // latest one, with no progress against it.
-    TavoSpecialOpponentManager::DefinitionList met = opponent->GetAllPreviouslyAvailableSpecialOpponents();
-    if (met.empty()) return c.Fail("no special opponent has appeared yet");
+    // A fresh player is not yet matched with the opponent: the skip is offered for the period's one,
+    // with no progress against it.
+    Shared<TavoSpecialOpponentDefinition> definition = PeriodsOpponent(*opponent);
+    if (!definition) return c.Fail("no special opponent is configured for this period");
     Shared<TavoSpecialOpponentProgressArchive> archive =
-        opponent->GetSpecialOpponentProgressArchiveById(met.back()->uniqueId());
-    if (!archive) archive = MakeShared<TavoSpecialOpponentProgressArchive>(met.back()->uniqueId(), met.back(), nullptr);
+        opponent->GetSpecialOpponentProgressArchiveById(definition->uniqueId());
+    if (!archive) archive = MakeShared<TavoSpecialOpponentProgressArchive>(definition->uniqueId(), definition, nullptr);
     return OnTop(
         c, [&] { opponent->ShowSpecialOpponentOptOutPopup(archive, {}, {}); }, "the opponent's skip popup");
 });
