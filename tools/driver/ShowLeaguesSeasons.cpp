@@ -1,4 +1,6 @@
 // The season popups, for `show` and the tour: the month-completed note, the summary and the badge earned.
+#include <algorithm>
+
 #include "DriveShow.h"
 #include "core/time/KivoDateTime.h"
 #include "engine/base/DateTime.h"
@@ -48,6 +50,14 @@ CORVANE_DRIVE_SHOW_VARIANTS(seasonSummary, "leagues", kSeasonsOn, kClosePages, (
                                 if (!seasons) return false;
                                 DateTime month;
                                 auto archive = SampleMonth(c.variant, month);
+                                // The records stand as the month's rollover leaves them, with the user's
+                                // points at least those the month ended on.
+                                seasons->UpdateHighestLeaguesPointsEverEarnedForSeason(archive->points);
+                                seasons->UpdateHighestLeaguesPointsSingleEarningsForSeason(
+                                    archive->points - archive->leaguesPointsAtSeasonStart);
+                                TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+                                leagues->humanPlayerTotalTierPoints =
+                                    std::max(leagues->humanPlayerTotalTierPoints, archive->points);
                                 seasons->ShowSeasonsSummary(archive, month.year(), c.variant == "collection", nullptr);
                                 // The tiles, the points and the button have all come in.
                                 if (c.frames) c.frames(150);
