@@ -1,6 +1,9 @@
 // The promotion popup runs its continuation once as it closes; flows without their screens go on at once.
 #include "../LadderFixture.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
+#include "leagues/points/TavoLeaguesPointsDefinition.h"
 #include "leagues/ui/TavoLeaguesPromotionController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 
@@ -49,4 +52,31 @@ TEST_F(LeaguesPopupTest, APromotionWithoutThePopupStillFinishes) {
         ladder->UpdateLeaguesPromotionDataAndDisplayPopup([&] { finished = true; });
     }
     EXPECT_TRUE(finished);
+}
+
+// The promotion names the new tier's points only when the points scheme gives that tier a table of its own.
+TEST_F(LeaguesPopupTest, ThePromotionShowsTheNewTiersPointsLineOnlyWhenTheSchemeHasOne) {
+    auto scheme = DataAsset::Create<TavoLeaguesPointsDefinition>();
+    scheme->definitionId = "DefaultNegative";
+    scheme->pointsForGamePlacement = {3, -2};
+    auto tierZero = DataAsset::Create<TavoLeaguesInternalPointsDefinition>();
+    tierZero->pointsForGamePlacement = {5, -1};
+    scheme->leaguesTierAlternatePointsForGamePlacement.push_back(tierZero);
+    config->alternatePointDefinitions = {scheme};
+    Start();
+    ASSERT_TRUE(ladder->pointsAllocationManager);
+    Node* n = Node::Create("Promotion", nullptr, &RectTransform::StaticType());
+    auto* element = n->AddComponent<TavoLeaguesPromotionElement>();
+    element->optionalLeagueDescriptionLabel =
+        Ref<Label>(Node::Create("line", n, &RectTransform::StaticType())->AddComponent<Label>());
+    Label& line = *element->optionalLeagueDescriptionLabel;
+    element->SetOptionalLeaguePointsLabel(0);
+    EXPECT_FALSE(line.node().activeSelf()) << "without per-tier points there is nothing to tell";
+    ladder->pointsAllocationManager->usesDynamicPointProgression = true;
+    element->SetOptionalLeaguePointsLabel(0);
+    EXPECT_TRUE(line.node().activeSelf());
+    EXPECT_EQ(line.text(), ladder->pointsAllocationManager->GetOptionalLeaguesPointsPromotionText(0));
+    EXPECT_FALSE(line.text().empty());
+    element->SetOptionalLeaguePointsLabel(1);
+    EXPECT_FALSE(line.node().activeSelf()) << "a tier without its own table";
 }
