@@ -355,6 +355,8 @@ void CorvaneTeamScoreBox::SetLeaguesPointsText(const std::string& text) {
 float CorvaneTeamScoreBox::PlayLeaguesPointsAnimation() {
     if (!leaguesPointsContainer) return 0;
     leaguesPointsContainer->SetActive(true);
+    // The points take the total's place as they come in, not only once they have landed.
+    SetActive(totalScoreText.get(), false);
     if (!leaguesPointsAnimation || !leaguesPointsAnimation->clip) return 0;
     leaguesPointsAnimation->Play();
     ClipState* state = leaguesPointsAnimation->state(leaguesPointsAnimation->clip->name());

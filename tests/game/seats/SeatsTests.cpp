@@ -188,6 +188,7 @@ TEST_F(SeatsTest, LeaguePointsReplaceTheTotalWhetherPlayedOrJumpedToTheirEnd) {
             box->SetLeaguesPointsText("+24");
             if (played) {
                 EXPECT_GT(box->PlayLeaguesPointsAnimation(), 0);
+                EXPECT_FALSE(box->totalScoreText->node().activeSelf()) << "the points stand in for the total at once";
                 Tick(0.1f);
             }
             box->SetLeaguesPointsAnimationEnd();

@@ -1,0 +1,323 @@
+#!/usr/bin/env python3
+"""Tries the game as a new user would: a real window on an Xvfb server, driven by pointer events.
+
+Not part of CI. One command a call, so that a developer can walk by hand and look between steps:
+
+    tests/trial/trial.py up [--fresh] [--window 540x960] [--tablet] [--sound]
+    tests/trial/trial.py tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | flick X1 Y1 X2 Y2 | key NAME | wait S
+    tests/trial/trial.py shot NAME [NOTE...]    # a picture of the window, noted in the log
+    tests/trial/trial.py down
+
+Points are window pixels from the top left. `walk` runs the whole recorded walk (tests/trial/walk.txt),
+one command a line. State lives in build/trial/: the server's and the game's ids, the data folder,
+the pictures and log.md, which says what was seen at each step.
+"""
+import argparse, json, os, shlex, signal, subprocess, sys, time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+OUT = os.path.join(ROOT, "build", "trial")
+STATE = os.path.join(OUT, "state.json")
+DISPLAY = ":77"
+
+
+def load():
+    try:
+        with open(STATE) as f:
+            return json.load(f)
+    except FileNotFoundError:
+        return {}
+
+
+def save(st):
+    os.makedirs(OUT, exist_ok=True)
+    with open(STATE, "w") as f:
+        json.dump(st, f)
+
+
+def env():
+    e = dict(os.environ, DISPLAY=DISPLAY)
+    return e
+
+
+def xdo(*args):
+    return subprocess.run(["xdotool", *map(str, args)], env=env(), check=True,
+                          capture_output=True, text=True).stdout.strip()
+
+
+def alive(pid):
+    try:
+        os.kill(pid, 0)
+        return True
+    except (OSError, TypeError):
+        return False
+
+
+def window():
+    st = load()
+    if not alive(st.get("game")):
+        sys.exit("the game is not running (trial.py up)")
+    ids = xdo("search", "--sync", "--pid", st["game"], "--name", "Corvane").split()
+    return ids[-1]
+
+
+def geometry(wid):
+    out = xdo("getwindowgeometry", "--shell", wid)
+    g = dict(line.split("=") for line in out.splitlines())
+    return int(g["X"]), int(g["Y"]), int(g["WIDTH"]), int(g["HEIGHT"])
+
+
+def log(text):
+    os.makedirs(OUT, exist_ok=True)
+    with open(os.path.join(OUT, "log.md"), "a") as f:
+        f.write(text + "\n")
+
+
+def cmd_up(a):
+    st = load()
+    if not alive(st.get("xvfb")):
+        xv = subprocess.Popen(["Xvfb", DISPLAY, "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        st["xvfb"] = xv.pid
+        time.sleep(1.0)
+    if alive(st.get("game")):
+        os.kill(st["game"], signal.SIGTERM)
+        time.sleep(1.5)
+    os.makedirs(OUT, exist_ok=True)
+    data = os.path.join(OUT, "data")
+    if a.fresh:
+        subprocess.run(["rm", "-rf", data], check=True)
+        with open(os.path.join(OUT, "log.md"), "w") as f:
+            f.write("# Trial in a real window\n\n")
+    os.makedirs(data, exist_ok=True)
+    e = env()
+    e["SDL_VIDEODRIVER"] = "x11"
+    e.setdefault("SDL_AUDIODRIVER", "dummy")
+    if a.sound:
+        # The game's sound goes through OpenAL Soft; its wave writer plays the part of SDL's disk driver.
+        conf = os.path.join(OUT, "alsoft.conf")
+        wav = os.path.join(OUT, "sound.wav")
+        with open(conf, "w") as f:
+            f.write("[general]\ndrivers = wave\n[wave]\nfile = %s\n" % wav)
+        e["ALSOFT_CONF"] = conf
+        e["ALSOFT_DRIVERS"] = "wave"
+        e["SDL_AUDIODRIVER"] = "disk"
+        e["SDL_DISKAUDIOFILE"] = os.path.join(OUT, "sdl-sound.raw")
+    cmd = [os.path.join(ROOT, "build", a.preset, "corvane"), "--data-dir", data, "--window", a.window,
+           "--content", os.path.join(ROOT, "content"), "--baked", os.path.join(ROOT, "build", "content")]
+    if a.tablet:
+        cmd.append("--tablet")
+    with open(os.path.join(OUT, "game.log"), "a") as out:
+        g = subprocess.Popen(cmd, env=e, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
+    st["game"] = g.pid
+    save(st)
+    time.sleep(a.settle)
+    wid = window()
+    xdo("windowmove", wid, 40, 40)
+    time.sleep(0.3)
+    log("- started the game (%s%s), data in %s" % (a.window, ", tablet" if a.tablet else "", data))
+
+
+def point(wid, x, y):
+    xdo("mousemove", "--window", wid, x, y)
+
+
+def cmd_tap(a):
+    wid = window()
+    point(wid, a.x, a.y)
+    time.sleep(0.05)
+    xdo("click", "1")
+    time.sleep(a.after)
+
+
+def path(wid, x1, y1, x2, y2, seconds, steps):
+    point(wid, x1, y1)
+    time.sleep(0.05)
+    xdo("mousedown", "1")
+    for i in range(1, steps + 1):
+        t = i / steps
+        point(wid, round(x1 + (x2 - x1) * t), round(y1 + (y2 - y1) * t))
+        time.sleep(seconds / steps)
+    xdo("mouseup", "1")
+
+
+def cmd_drag(a):
+    wid = window()
+    path(wid, a.x1, a.y1, a.x2, a.y2, a.seconds, 20)
+    time.sleep(a.after)
+
+
+def cmd_flick(a):
+    wid = window()
+    path(wid, a.x1, a.y1, a.x2, a.y2, 0.08, 4)
+    time.sleep(a.after)
+
+
+def cmd_key(a):
+    wid = window()
+    xdo("windowfocus", "--sync", wid)
+    xdo("key", "--window", wid, a.name)
+    time.sleep(a.after)
+
+
+def cmd_resize(a):
+    wid = window()
+    xdo("windowsize", wid, a.w, a.h)
+    time.sleep(a.after)
+
+
+def cmd_wheel(a):
+    wid = window()
+    point(wid, a.x, a.y)
+    xdo("click", "--repeat", abs(a.steps), "--delay", 60, "5" if a.steps > 0 else "4")
+    time.sleep(a.after)
+
+
+def cmd_wait(a):
+    time.sleep(a.seconds)
+
+
+def cmd_shot(a):
+    wid = window()
+    x, y, w, h = geometry(wid)
+    os.makedirs(OUT, exist_ok=True)
+    file = os.path.join(OUT, a.name if a.name.endswith(".png") else a.name + ".png")
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", file],
+                   env=env(), check=True)
+    log("- `%s`: %s" % (os.path.relpath(file, ROOT), " ".join(a.note) or "(no note)"))
+    print(file)
+
+
+def cmd_hand(a):
+    """Taps across the user's hand, middle out, as someone would who looks for a card that plays."""
+    wid = window()
+    _, _, w, h = geometry(wid)
+    y = round(h * a.row)
+    xs = [0.5, 0.33, 0.67, 0.16, 0.84, 0.42, 0.58, 0.25, 0.75]
+    for _ in range(a.rounds):
+        for fx in xs:
+            point(wid, round(w * fx), y)
+            time.sleep(0.05)
+            xdo("click", "1")
+            time.sleep(a.pause)
+
+
+def cmd_burst(a):
+    """Pictures in quick succession, for what moves: banners, flights, popups."""
+    wid = window()
+    x, y, w, h = geometry(wid)
+    files = []
+    for i in range(a.count):
+        file = os.path.join(OUT, "%s-%02d.png" % (a.name, i))
+        subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "+repage", file],
+                       env=env(), check=True)
+        files.append(file)
+        time.sleep(a.every)
+    log("- `%s-NN.png` (%d pictures, %.1f s apart): %s" % (os.path.relpath(os.path.join(OUT, a.name), ROOT), a.count,
+                                                        a.every, " ".join(a.note) or "(no note)"))
+    sheet = os.path.join(OUT, a.name + "-sheet.png")
+    subprocess.run(["montage", *files, "-tile", "%dx" % min(a.count, 6), "-geometry", "+4+4", "-resize", "40%%", sheet],
+                   check=True)
+    print(sheet)
+
+
+def cmd_note(a):
+    log(" ".join(a.text))
+
+
+def cmd_down(a):
+    st = load()
+    for key in ("game", "xvfb"):
+        if alive(st.get(key)):
+            os.kill(st[key], signal.SIGTERM)
+            for _ in range(50):
+                if not alive(st[key]):
+                    break
+                time.sleep(0.1)
+        st.pop(key, None)
+    save(st)
+
+
+def cmd_walk(a):
+    with open(a.file) as f:
+        for n, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip() if not line.lstrip().startswith("note") else line.strip()
+            if not line:
+                continue
+            print("%s:%d: %s" % (a.file, n, line), flush=True)
+            run(shlex.split(line))
+
+
+def parser():
+    p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    s = p.add_subparsers(dest="cmd", required=True)
+    up = s.add_parser("up")
+    up.add_argument("--fresh", action="store_true", help="a new user: an empty data folder")
+    up.add_argument("--window", default="540x960")
+    up.add_argument("--tablet", action="store_true")
+    up.add_argument("--sound", action="store_true", help="write the mixed sound to build/trial/sound.wav")
+    up.add_argument("--preset", default="dev")
+    up.add_argument("--settle", type=float, default=4.0)
+    up.set_defaults(fn=cmd_up)
+    t = s.add_parser("tap")
+    t.add_argument("x", type=int)
+    t.add_argument("y", type=int)
+    t.add_argument("--after", type=float, default=0.6)
+    t.set_defaults(fn=cmd_tap)
+    for name, fn in (("drag", cmd_drag), ("flick", cmd_flick)):
+        d = s.add_parser(name)
+        for k in ("x1", "y1", "x2", "y2"):
+            d.add_argument(k, type=int)
+        if name == "drag":
+            d.add_argument("seconds", type=float, nargs="?", default=0.6)
+        d.add_argument("--after", type=float, default=0.8)
+        d.set_defaults(fn=fn)
+    k = s.add_parser("key")
+    k.add_argument("name")
+    k.add_argument("--after", type=float, default=0.6)
+    k.set_defaults(fn=cmd_key)
+    r = s.add_parser("resize")
+    r.add_argument("w", type=int)
+    r.add_argument("h", type=int)
+    r.add_argument("--after", type=float, default=1.5)
+    r.set_defaults(fn=cmd_resize)
+    wh = s.add_parser("wheel", help="STEPS notches over X,Y: positive scrolls down")
+    wh.add_argument("x", type=int)
+    wh.add_argument("y", type=int)
+    wh.add_argument("steps", type=int)
+    wh.add_argument("--after", type=float, default=0.8)
+    wh.set_defaults(fn=cmd_wheel)
+    w = s.add_parser("wait")
+    w.add_argument("seconds", type=float)
+    w.set_defaults(fn=cmd_wait)
+    sh = s.add_parser("shot")
+    sh.add_argument("name")
+    sh.add_argument("note", nargs="*")
+    sh.set_defaults(fn=cmd_shot)
+    b = s.add_parser("burst")
+    b.add_argument("name")
+    b.add_argument("note", nargs="*")
+    b.add_argument("--count", type=int, default=12)
+    b.add_argument("--every", type=float, default=0.25)
+    b.set_defaults(fn=cmd_burst)
+    hd = s.add_parser("hand")
+    hd.add_argument("--rounds", type=int, default=1)
+    hd.add_argument("--row", type=float, default=0.79, help="the hand's height, a fraction of the window's")
+    hd.add_argument("--pause", type=float, default=0.7)
+    hd.set_defaults(fn=cmd_hand)
+    n = s.add_parser("note")
+    n.add_argument("text", nargs="*")
+    n.set_defaults(fn=cmd_note)
+    s.add_parser("down").set_defaults(fn=cmd_down)
+    wk = s.add_parser("walk")
+    wk.add_argument("file", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "walk.txt"))
+    wk.set_defaults(fn=cmd_walk)
+    return p
+
+
+def run(argv):
+    a = parser().parse_args(argv)
+    a.fn(a)
+
+
+if __name__ == "__main__":
+    run(sys.argv[1:])
