@@ -181,9 +181,9 @@ inline std::vector<std::string> OnToTheHub(DriveSession& drive, const std::vecto
                 drive("tap female");
                 tapped = true;
             }
+        // A popup over the results covers their buttons: a covered one refuses the tap, and the next is tried.
         for (const std::string& text : taps)
-            if (!tapped && HasButton(ui, text)) {
-                drive("tap \"" + text + "\"");
+            if (!tapped && HasButton(ui, text) && drive("tap \"" + text + "\"")["ok"].get<bool>()) {
                 tapped = true;
                 break;
             }
