@@ -145,8 +145,9 @@ void UITextureAtlas::Reset() {
 bool UITextureAtlas::BeginFrame() {
     State& st = S();
     ++st.frame;
-    if (std::exchange(st.roomWanted, false) && GlyphAtlas::instance().width() < kGrowsAtlasUpTo &&
-        GlyphAtlas::instance().Grow()) {
+    // A full atlas gives up room that pictures not drawn lately hold, but a canvas that is not
+    // rebuilt draws its pictures without asking for them: while the atlas can grow, it grows.
+    if (std::exchange(st.roomWanted, false) && GlyphAtlas::instance().Grow()) {
         // Every placement is gone with the old texture; the next finds pack anew.
         st.compactionWanted = false;
         return true;

@@ -15,9 +15,6 @@ class UITextureAtlas {
     static constexpr int kMaxSide = 512;
     static constexpr int kMaxArea = 400 * 400;
     static constexpr int kPadding = 2;
-    /// Pictures that find no room grow the glyph atlas up to this side: each step costs twice
-    /// its pixels in memory (the CPU's copy and the GPU's), each picture left out a draw call.
-    static constexpr int kGrowsAtlasUpTo = 1536;
     /// Off: every picture is drawn from its own texture.
     static inline bool enabled = true;
 
