@@ -12,7 +12,7 @@ Points are window pixels from the top left. `walk` runs the whole recorded walk 
 one command a line. State lives in build/trial/: the server's and the game's ids, the data folder,
 the pictures and log.md, which says what was seen at each step.
 """
-import argparse, json, os, shlex, signal, subprocess, sys, time
+import argparse, json, os, signal, subprocess, sys, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT = os.path.join(ROOT, "build", "trial")
@@ -220,6 +220,27 @@ def cmd_burst(a):
     print(sheet)
 
 
+# Where a phone-sized window shows the buttons that lead on between rounds: the daily goals' Done,
+# a level-up's Continue, Next round (higher when a round has no recap), the bidding's Order it up
+# (a scripted deal takes nothing else), the dealer's Discard after the leftmost card, and the second
+# button of the offers that come between games (a new theme, a rating, reminders).
+THROUGH = [(270, 787), (270, 630), (270, 629), (270, 686), (350, 318), (55, 770), (342, 381), (356, 608)]
+
+
+def cmd_through(a):
+    """Taps, in turn, every place that leads on between rounds, and the hand, as a user finding the way."""
+    wid = window()
+    _, _, w, h = geometry(wid)
+    for _ in range(a.rounds):
+        for x, y in THROUGH:
+            point(wid, round(x * w / 540), round(y * h / 960))
+            time.sleep(0.05)
+            xdo("click", "1")
+            time.sleep(a.pause)
+        a2 = argparse.Namespace(rounds=1, row=0.79, pause=0.5)
+        cmd_hand(a2)
+
+
 def cmd_note(a):
     log(" ".join(a.text))
 
@@ -244,7 +265,7 @@ def cmd_walk(a):
             if not line:
                 continue
             print("%s:%d: %s" % (a.file, n, line), flush=True)
-            run(shlex.split(line))
+            run(line.split())
 
 
 def parser():
@@ -304,6 +325,10 @@ def parser():
     hd.add_argument("--row", type=float, default=0.79, help="the hand's height, a fraction of the window's")
     hd.add_argument("--pause", type=float, default=0.7)
     hd.set_defaults(fn=cmd_hand)
+    th = s.add_parser("through")
+    th.add_argument("--rounds", type=int, default=1)
+    th.add_argument("--pause", type=float, default=0.8)
+    th.set_defaults(fn=cmd_through)
     n = s.add_parser("note")
     n.add_argument("text", nargs="*")
     n.set_defaults(fn=cmd_note)
