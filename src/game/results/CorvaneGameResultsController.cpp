@@ -105,6 +105,7 @@ void StopTimer(Shared<KivoTimerBase>& timer) {
 
 void ShowTeam(CorvaneTeamScoreBox* box, CorvanePlayer* left, CorvanePlayer* right) {
     if (!box) return;
+    corvane_results::ShowAvatars(*box);
     if (left) {
         if (box->leftAvatar) box->leftAvatar->setSprite(left->avatar());
         corvane_results::ShowAvatarReward(box->leftAvatarRewardContainer, left->avatarReward());

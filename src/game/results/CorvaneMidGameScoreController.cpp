@@ -28,6 +28,7 @@ constexpr auto SCORE_TITLE = LocKey::Game(static_cast<int32_t>(0xad7b929bu));
 // The user's partner shows no trophy here, whatever the seat holds.
 void ShowPlayers(CorvaneTeamScoreBox* box, CorvaneTeam* team, bool rightShowsReward) {
     if (!box || !team) return;
+    corvane_results::ShowAvatars(*box);
     const std::vector<CorvanePlayer*> players = corvane_results::Players(team);
     if (!players.empty()) {
         if (box->leftAvatar) box->leftAvatar->setSprite(players[0]->avatar());

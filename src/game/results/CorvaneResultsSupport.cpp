@@ -1,11 +1,14 @@
 #include "game/results/CorvaneResultsSupport.h"
 
 #include "dynamicevents/ui/TavoDynamicEventAvatarRewardElement.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 
@@ -52,6 +55,12 @@ Shared<TavoAvatarTrophyReward> UnlockedAvatarTrophy() {
 void ShowAvatarReward(const Ref<TavoDynamicEventAvatarRewardElement>& container,
                       Shared<TavoAvatarTrophyReward> reward) {
     if (container) container->SetDisplayedReward(std::move(reward));
+}
+
+void ShowAvatars(CorvaneTeamScoreBox& box) {
+    if (!box.avatarsCanvasGroup) return;
+    box.avatarsCanvasGroup->node().SetActive(true);
+    box.avatarsCanvasGroup->setAlpha(1);
 }
 
 std::vector<int> SeatTotals(const CorvaneGameLogic& logic) {

@@ -12,6 +12,7 @@ class CorvaneModelGame;
 class CorvaneTeam;
 class CorvanePlayer;
 class KivoAudioRequest;
+class CorvaneTeamScoreBox;
 class TavoAvatarTrophyReward;
 class TavoDynamicEventAvatarRewardElement;
 
@@ -31,6 +32,8 @@ std::vector<CorvanePlayer*> Players(const CorvaneTeam* team);
 Shared<TavoAvatarTrophyReward> UnlockedAvatarTrophy();
 /// Shows the reward (or nothing) in a score box's reward container, when the box has one.
 void ShowAvatarReward(const Ref<TavoDynamicEventAvatarRewardElement>& container, Shared<TavoAvatarTrophyReward> reward);
+/// The results views show the partnership's two avatars, which the table's boxes keep hidden.
+void ShowAvatars(CorvaneTeamScoreBox& box);
 /// Every seat's game total, seat 0 first, as the ladder ranks a game's players.
 std::vector<int> SeatTotals(const CorvaneGameLogic& logic);
 }  // namespace corvane_results

@@ -523,6 +523,8 @@ TEST_F(RoundResultsTest, TheUsersAvatarTrophyFollowsTheRewardsWhileTheViewShows)
     auto expectOnlyTheUsers = [&](const CorvaneTeamScoreBox* ally, const CorvaneTeamScoreBox* them,
                                   const Shared<TavoAvatarTrophyReward>& trophy, const char* where) {
         ASSERT_TRUE(ally->leftAvatarRewardContainer && them->leftAvatarRewardContainer) << where;
+        for (const CorvaneTeamScoreBox* box : {ally, them})
+            EXPECT_TRUE(box->avatarsCanvasGroup && box->avatarsCanvasGroup->node().activeSelf()) << where;
         EXPECT_EQ(shown(ally, true), trophy) << where;
         EXPECT_EQ(shown(ally, false), nullptr) << where;
         EXPECT_EQ(shown(them, true), nullptr) << where;
