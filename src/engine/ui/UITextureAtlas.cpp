@@ -146,8 +146,11 @@ bool UITextureAtlas::BeginFrame() {
     State& st = S();
     ++st.frame;
     // A full atlas gives up room that pictures not drawn lately hold, but a canvas that is not
-    // rebuilt draws its pictures without asking for them: while the atlas can grow, it grows.
+    // rebuilt draws its pictures without asking for them: while the atlas can grow, it grows, to
+    // its largest side at once, since every growth rebuilds every canvas.
     if (std::exchange(st.roomWanted, false) && GlyphAtlas::instance().Grow()) {
+        while (GlyphAtlas::instance().Grow()) {
+        }
         // Every placement is gone with the old texture; the next finds pack anew.
         st.compactionWanted = false;
         return true;

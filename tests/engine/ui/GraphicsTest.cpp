@@ -280,12 +280,11 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasUpToItsLargestSide) {
         auto [rebuilt, count] = frame();
         if (rebuilt) sides.push_back(GlyphAtlas::instance().width()), packed.push_back(count);
     }
-    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide, GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth,
-                                       GlyphAtlas::kLargestSide}));
-    ASSERT_EQ(packed.size(), 3u);
+    // Straight to the largest side: each growth rebuilds every canvas.
+    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide, GlyphAtlas::kLargestSide}));
+    ASSERT_EQ(packed.size(), 2u);
     EXPECT_LT(packed[0], packed[1]);
-    EXPECT_LT(packed[1], packed[2]);
-    EXPECT_LT(packed[2], 40) << "still full at the largest side: nothing more happens";
+    EXPECT_LT(packed[1], 40) << "still full at the largest side: nothing more happens";
     EXPECT_FALSE(frame().first);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
