@@ -360,3 +360,95 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
 }
+
+namespace {
+
+// A copy of the shipped content whose thresholds are a third of the shipped ones: the same growing widths,
+// each tier a little less than one win wide, so that a loss after a promotion holds the user back.
+fs::path ThirdWidthTiers(const fs::path& into) {
+    fs::remove_all(into);
+    fs::copy(CORVANE_SOURCE_DIR "/content", into, fs::copy_options::recursive);
+    const fs::path file = into / "data/leagues/LeaguesConfiguration.xml";
+    std::stringstream text;
+    text << std::ifstream(file).rdbuf();
+    const std::string xml = text.str();
+    std::string scaled;
+    const std::regex threshold("_pointsToCompleteTier=\"([0-9]+)\"");
+    auto at = xml.cbegin();
+    for (std::sregex_iterator m(xml.begin(), xml.end(), threshold), end; m != end; ++m) {
+        scaled.append(at, xml.cbegin() + m->position());
+        scaled += "_pointsToCompleteTier=\"" + std::to_string(std::stoi((*m)[1].str()) / 3) + "\"";
+        at = xml.cbegin() + m->position() + m->length();
+    }
+    scaled.append(at, xml.cend());
+    std::ofstream(file, std::ios::trunc) << scaled;
+    return into;
+}
+
+std::vector<int> Thresholds(const fs::path& content) {
+    std::stringstream text;
+    text << std::ifstream(content / "data/leagues/LeaguesConfiguration.xml").rdbuf();
+    const std::string xml = text.str();
+    const std::regex threshold("_pointsToCompleteTier=\"([0-9]+)\"");
+    std::vector<int> thresholds;
+    for (std::sregex_iterator m(xml.begin(), xml.end(), threshold), end; m != end; ++m)
+        thresholds.push_back(std::stoi((*m)[1].str()));
+    return thresholds;
+}
+
+}  // namespace
+
+// The ladder played as a user plays it over days: every won game earns its points and every lost one costs
+// some, each threshold reached climbs a tier through the hub, and a new day moves the computer players on
+// at the start while the user keeps tier and points. The driver's player wins a third to a half of its games,
+// so the shipped tiers took it fifteen games for two promotions at best (half widths: one in twenty at worst),
+// and the whole ladder takes months; at a third of the widths two promotions take five to a dozen games.
+TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
+    const fs::path content = ThirdWidthTiers(dir / "content");
+    const std::vector<int> thresholds = Thresholds(content);
+    ASSERT_GE(thresholds.size(), 20u);
+    ASSERT_EQ(thresholds.front(), Thresholds(CORVANE_SOURCE_DIR "/content").front() / 3);
+    DriveSession drive(dir / "data", {"--seed", "7"}, content.string());
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    json now = drive("leagues");
+    ASSERT_EQ(now["tier"], 0);
+    int tier = 0, days = 0;
+    std::vector<std::string> tierNames{now["tierName"].get<std::string>()};
+    for (int game = 0; game < 20 && tier < 2; ++game) {
+        const json before = now;
+        const json last = PlayToTheGamesEnd(drive);
+        ASSERT_FALSE(last.is_null()) << "game " << game;
+        const json& score = last["score"];
+        const bool won = score[0].get<int>() > score[1].get<int>();
+        ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "through the results and the hub into the next game";
+        now = drive("leagues");
+        const int points = std::max(0, before["points"].get<int>() + (won ? 24 : -8));
+        EXPECT_EQ(now["points"], points) << "game " << game << " " << score;
+        // A tier is never lost; each threshold reached is one more.
+        while (tier < static_cast<int>(thresholds.size()) && points >= thresholds[static_cast<size_t>(tier)]) ++tier;
+        ASSERT_EQ(now["tier"], tier) << "game " << game << " with " << points << " points";
+        if (now["tierName"] != tierNames.back()) tierNames.push_back(now["tierName"].get<std::string>());
+        EXPECT_TRUE(now["leagueGame"].get<bool>());
+        if (game % 2 != 1) continue;
+        // The next morning: a restart runs the day's simulation once.
+        ASSERT_TRUE(drive("clock 86400")["ok"].get<bool>());
+        ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+        drive("wait 3");
+        const json morning = drive("leagues");
+        ++days;
+        EXPECT_NE(morning["lastDaily"], now["lastDaily"]) << "day " << days;
+        EXPECT_EQ(morning["gamesSinceDaily"], 0);
+        EXPECT_EQ(morning["tier"], now["tier"]);
+        EXPECT_EQ(morning["points"], now["points"]);
+        EXPECT_NE(PointsById(morning), PointsById(now)) << "the others played on day " << days;
+        now = morning;
+    }
+    EXPECT_GE(tier, 2) << "two promotions in twenty games";
+    EXPECT_GE(days, 1);
+    EXPECT_EQ(tierNames.size(), static_cast<size_t>(tier) + 1) << "every tier reached has its own name";
+    ASSERT_TRUE(drive("restart")["ok"].get<bool>());
+    drive("wait 3");
+    EXPECT_EQ(drive("leagues")["tier"], tier) << "the climb is kept";
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
