@@ -221,10 +221,10 @@ def cmd_burst(a):
 
 
 # Where a phone-sized window shows the buttons that lead on between rounds: the daily goals' Done,
-# a level-up's Continue, Next round (higher when a round has no recap), the bidding's Order it up
+# a level-up's Continue (lower over the table than over the goals), Next round (higher when a round has no recap), the bidding's Order it up
 # (a scripted deal takes nothing else), the dealer's Discard after the leftmost card, and the second
 # button of the offers that come between games (a new theme, a rating, reminders).
-THROUGH = [(270, 787), (270, 630), (270, 629), (270, 686), (350, 318), (55, 770), (342, 381), (356, 608)]
+THROUGH = [(270, 787), (270, 630), (270, 590), (270, 629), (270, 686), (350, 318), (55, 770), (342, 381), (356, 608)]
 
 
 def cmd_through(a):
