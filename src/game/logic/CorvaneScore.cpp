@@ -44,7 +44,10 @@ std::string CorvaneScore::GetTeamRoundScoreString(const CorvaneTeam* team) const
     if (!team) return "--";
     auto* self = const_cast<CorvaneTeam*>(team);
     auto* history = self->GetRoundScoreHistory();
-    bool hasLastRound = !team->missingLastRoundScore || (history && *history && !(*history)->empty());
+    bool scoredInHistory = history && *history && !(*history)->empty();
+    // A live game knows from its own history; the flag only speaks for a record read without one.
+    bool hasLastRound =
+        team->IsLiveScoreAvailable() ? scoredInHistory : !team->missingLastRoundScore || scoredInHistory;
     if (!hasLastRound) return "--";
     return FormatScore(self->GetLastRoundScore());
 }

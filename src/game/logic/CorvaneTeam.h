@@ -76,6 +76,6 @@ class CorvaneTeam : public KivoISaveable {
     static Shared<CorvaneTeam> CreateOnlineGameFromModel(const CorvaneModelTeamScore& score,
                                                          Shared<CorvanePlayer> player0, Shared<CorvanePlayer> player1);
 
-  private:
+    /// A game is loaded and this partnership has its score in it.
     bool IsLiveScoreAvailable() const;
 };

@@ -26,6 +26,7 @@
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameplayTimingParameters.h"
 #include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneScore.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelActions.h"
@@ -149,6 +150,18 @@ TEST_F(TableFlowTest, ComputerPlayersPlayASeededRoundFromDealToScore) {
     EXPECT_EQ(r->currentTrumpSuit, 0);
     EXPECT_TRUE(CorvaneUtil::IsValidSuit(logic->lastRoundTrumpSuit));
     for (auto& p : logic->players) EXPECT_FALSE(p->isTakingTurn);
+}
+
+TEST_F(TableFlowTest, ARoundScoreReadsDashesUntilTheFirstRoundIsScored) {
+    Seat(false);
+    Deal(1234);
+    CorvaneScore score;
+    auto roundScore = [&](bool ally) {
+        return score.GetTeamRoundScoreString(ally ? logic->GetAllyTeam() : logic->GetOpponentTeam());
+    };
+    for (bool ally : {true, false}) EXPECT_EQ(roundScore(ally), "--");
+    RunUntil([this] { return Scored(); });
+    EXPECT_EQ(roundScore(true), CorvaneScore::FormatScore(logic->model->GetTeamScore(0)->lastRoundScore));
 }
 
 TEST_F(TableFlowTest, TheSameSeedPlaysTheSameRound) {
