@@ -404,6 +404,12 @@ std::vector<int> Thresholds(const fs::path& content) {
 // so the shipped tiers took it fifteen games for two promotions at best (half widths: one in twenty at worst),
 // and the whole ladder takes months; at a third of the widths two promotions take five to a dozen games.
 TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    // Up to twenty whole games at a minute or two each under the sanitizers; the release run climbs.
+    GTEST_SKIP() << "too slow under the sanitizers";
+#endif
+#endif
     const fs::path content = ThirdWidthTiers(dir / "content");
     const std::vector<int> thresholds = Thresholds(content);
     ASSERT_GE(thresholds.size(), 20u);
