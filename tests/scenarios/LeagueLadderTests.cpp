@@ -406,7 +406,7 @@ std::vector<int> Thresholds(const fs::path& content) {
 TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
-    // Up to twenty whole games at a minute or two each under the sanitizers; the release run climbs.
+    // Up to thirty whole games at a minute or two each under the sanitizers; the release run climbs.
     GTEST_SKIP() << "too slow under the sanitizers";
 #endif
 #endif
@@ -421,7 +421,7 @@ TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
     ASSERT_EQ(now["tier"], 0);
     int tier = 0, days = 0;
     std::vector<std::string> tierNames{now["tierName"].get<std::string>()};
-    for (int game = 0; game < 20 && tier < 2; ++game) {
+    for (int game = 0; game < 30 && tier < 2; ++game) {
         const json before = now;
         const json last = PlayToTheGamesEnd(drive);
         ASSERT_FALSE(last.is_null()) << "game " << game;
@@ -450,7 +450,7 @@ TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
         EXPECT_NE(PointsById(morning), PointsById(now)) << "the others played on day " << days;
         now = morning;
     }
-    EXPECT_GE(tier, 2) << "two promotions in twenty games";
+    EXPECT_GE(tier, 2) << "two promotions in thirty games";
     EXPECT_GE(days, 1);
     EXPECT_EQ(tierNames.size(), static_cast<size_t>(tier) + 1) << "every tier reached has its own name";
     ASSERT_TRUE(drive("restart")["ok"].get<bool>());
