@@ -16,6 +16,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
+#include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
@@ -271,7 +272,10 @@ bool TavoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
     if (toolBar && toolBar->BlocksScreenPoint(screenPosition, camera)) return true;
     if (inGameHeader && inGameHeader->BlocksScreenPoint(screenPosition, camera)) return true;
     // TODO(events): the active timed-event toolbar blocks its own rectangle
-    return false;
+    // Menus that stand off the view stack (the emote wheel, its page button) leave the cards
+    // touchable, so what they draw over the hand must keep its taps.
+    const RaycastResult top = PointerDispatcher::RaycastTop(screenPosition);
+    return top.isValid() && top.isUI;
 }
 
 // ---- header

@@ -25,6 +25,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/Host.h"
+#include "engine/input/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
@@ -39,6 +40,7 @@
 #include "engine/skeleton/SkeletonGraphic.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/DesktopPlugins.h"
@@ -323,6 +325,28 @@ TEST_F(CardGameUITest, WithoutLeaguesTheUndoSlotStaysUndo) {
     EXPECT_FALSE(ui->ShouldShowUndoToolbarButtonAsLeagues());
     logic->StartDeal(DealType::Daily, 0);
     EXPECT_TRUE(ui->CanHideProgressionUIBetweenWinningSequences());
+}
+
+TEST_F(CardGameUITest, UIDrawnOverTheTableKeepsItsTapsFromTheCards) {
+    // A card under the middle of the screen, and a menu button over part of it, as the emote wheel's
+    // page button stands over the hand.
+    Node* cameraNode = Node::Create("Camera");
+    auto* camera = cameraNode->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 480;
+    cameraNode->transform().setLocalPosition({0, 0, -10});
+    Node* card = Node::Create("Card");
+    card->AddComponent<BoxCollider2D>()->size = {200, 300};
+    Node* button = Node::Create("PageButton", &ui->node(), &RectTransform::StaticType());
+    button->AddComponent<Image>();
+    button->transformAs<RectTransform>()->setSizeDelta({60, 60});
+    Canvas::ForceUpdateCanvases();
+
+    EXPECT_TRUE(ui->IsScreenPointBlockedByUI({270, 480})) << "the button over the card";
+    EXPECT_FALSE(ui->IsScreenPointBlockedByUI({270 + 80, 480})) << "the card beside the button";
+    EXPECT_FALSE(ui->IsScreenPointBlockedByUI({30, 30})) << "the bare table";
+    button->SetActive(false);
+    EXPECT_FALSE(ui->IsScreenPointBlockedByUI({270, 480})) << "a closed menu leaves the card free";
 }
 
 TEST_F(CardGameUITest, CurtainsCloseHoldSwapTheViewAndOpenOnce) {
