@@ -202,6 +202,11 @@ void CorvaneUIManager::DoFirstUpdate() {
             playfieldBoostWidget = Ref<TavoBoostWidgetUIAnchor>(anchor->GetComponent<TavoBoostWidgetUIAnchor>());
             anchor->SetActive(true);
         }
+    // The hints share the seats' group, so that the emote menu can stand above them; a lesson
+    // still reads over the seat views made just now.
+    if (hintBanner)
+        if (Node* hints = hintBanner->node().parent(); hints && group && hints->parent() == group)
+            hints->SetAsLastSibling();
     if (toolBar) AddPersistentView(toolBar.get());
     if (inGameHeader) {
         AddPersistentView(inGameHeader.get());

@@ -470,6 +470,8 @@ bool TavoEmoteMenuController::CanOpenEmoteMenu() const {
 void TavoEmoteMenuController::ShowEmoteMenu() {
     if (!CanOpenEmoteMenu()) return;
     if (TavoEmoteManager* manager = emoteManager()) manager->OnOpenEmoteMenu();
+    // In front of whatever joined its group since, the table's hint among them.
+    node().SetAsLastSibling();
     node().SetActive(true);
     int index = 0;
     if (TavoEmoteMenu* shown = currentlyDisplayedElement()) {

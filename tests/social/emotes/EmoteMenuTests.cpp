@@ -190,6 +190,20 @@ TEST_F(EmoteMenuTest, TheMenuBoundsHoldItsButtonsAndATouchOutsideNeedsTheMenuOpe
     EXPECT_EQ(menu->GetCurrentlyDisplayedElementUIWorldBounds().extents, Vector3{});
 }
 
+TEST_F(EmoteMenuTest, OpeningDrawsTheMenuInFrontOfWhatJoinedItsGroupSince) {
+    // The table's hint shares the menu's group and is moved after the seats at start.
+    Node* group = menu->node().parent();
+    Node* hints = Node::Create("Hints", group, &RectTransform::StaticType());
+    ASSERT_GT(hints->siblingIndex(), menu->node().siblingIndex());
+    menu->ShowEmoteMenu();
+    EXPECT_GT(menu->node().siblingIndex(), hints->siblingIndex());
+    menu->CloseEmoteMenu();
+    hints->SetAsLastSibling();
+    menu->AddEmoteMenuBlocker("EndGame");
+    menu->ShowEmoteMenu();
+    EXPECT_LT(menu->node().siblingIndex(), hints->siblingIndex()) << "a refused open moves nothing";
+}
+
 TEST(EmoteMenuPositions, EvenSpacingAlignmentAndPaths) {
     EXPECT_FALSE(TavoEmoteMenu::GetEvenlySpacedInterpolatePoints(0, 0, 1));
     EXPECT_FALSE(TavoEmoteMenu::GetEvenlySpacedInterpolatePoints(3, 1, 0));
