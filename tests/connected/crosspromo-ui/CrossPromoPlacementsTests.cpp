@@ -339,7 +339,8 @@ TEST_F(CrossPromoPlacementsTest, TheResultsTrayShowsTheResultsPromotionsAndRepor
 
     host->crossPromoTray->TriggerImpressionsOnVisibleButtons();
     host->crossPromoTray->TriggerImpressionsOnVisibleButtons();
-    ASSERT_TRUE(Pump([&] { return backend->Count("/imp/11") == 1; }));
+    // The reports travel on their own threads: wait for all three, then make sure none comes twice.
+    ASSERT_TRUE(Pump([&] { return backend->Count("/imp/11") == 1 && backend->Count("/imp/1") >= 3; }));
     Steps(0.2f);
     EXPECT_EQ(backend->Count("/imp/1"), 3) << "positions 0 to 2, once each";
     EXPECT_FALSE(host->AttemptTriggerPromoImpression(1));
