@@ -4,6 +4,7 @@
 #include "../../ads/AdsTestSupport.h"
 #include "../../services/net/ServicesTestSupport.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <mutex>
@@ -161,7 +162,12 @@ TEST_F(CrossPromoManagerTest, TheDocumentIsFetchedCachedBuiltIntoPlacementsAndTr
     ASSERT_EQ(manager->activeGetX.size(), 1u);
     EXPECT_EQ(manager->activeGetX[0]->id, "g1");
     ASSERT_TRUE(Pump([&] { return backend->Count("/cpx") == 2; }));
-    EXPECT_EQ(backend->paths[backend->paths.size() - 1].substr(0, 11), "/cpx?cfg=v7");
+    // Picture requests from the second start may land after it, so look for the last document request.
+    std::lock_guard lock(backend->mutex);
+    auto last = std::find_if(backend->paths.rbegin(), backend->paths.rend(),
+                             [](const std::string& p) { return p.starts_with("/cpx"); });
+    ASSERT_NE(last, backend->paths.rend());
+    EXPECT_EQ(last->substr(0, 11), "/cpx?cfg=v7");
 }
 
 TEST_F(CrossPromoManagerTest, ABadAnswerOrADeadServerLeavesTheCachedDocumentInUse) {
