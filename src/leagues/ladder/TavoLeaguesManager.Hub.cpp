@@ -1,14 +1,22 @@
 // The hooks around the leagues hub: what runs before it opens and after its animations, and the
 // leagues sounds.
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/TavoAnalyticsKeys.h"
+#include "cardtable/manager/TavoAvatarManager.h"
+#include "cardtable/manager/TavoGameManager.h"
 #include "core/logging/KivoLogger.h"
+#include "engine/render/Sprite.h"
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -78,6 +86,24 @@ bool TavoLeaguesManager::CheckForAnyAnimationsAfterWaitingForPlayersAnimationFin
                                                                                        conditions, currentActionDepth);
     }
     return false;
+}
+
+void TavoLeaguesManager::OnMenuButtonOnLeaguesHubUIPressed() {
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, TavoAnalyticsKeys::LEAGUES_MENU_BUTTON);
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+}
+
+Shared<Sprite> TavoLeaguesManager::GetActiveLeaguesPlayerAvatar(int playerIndex, bool isAppUserAvatar) {
+    if (isAppUserAvatar) {
+        TavoGameManager* gm = TavoGameManager::tavoInstance();
+        TavoAvatarManager* avatars = gm ? gm->GetSubManager<TavoAvatarManager>() : nullptr;
+        if (!avatars) return nullptr;
+        std::vector<Shared<Sprite>> all = avatars->GetAllPlayerAvatars();
+        const int id = avatars->GetUsersCurrAvatarId();
+        return id >= 0 && id < static_cast<int>(all.size()) ? all[static_cast<size_t>(id)] : nullptr;
+    }
+    Shared<TavoLeaguesParticipantData> player = GetActiveLeaguesPlayer(playerIndex);
+    return player && player->participantDefinition ? player->participantDefinition->GetAvatarSprite() : nullptr;
 }
 
 TavoLeaguesAudioHooks* TavoLeaguesManager::GetAudioHooks() {

@@ -197,7 +197,8 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     virtual bool IsLeaguesAvailable() const { return true; }
     virtual void AttemptToMakeLeaguesAvailable();
     virtual bool ShouldShowMenuButtonOnLeaguesHubUI() const { return false; }
-    virtual void OnMenuButtonOnLeaguesHubUIPressed() {}
+    /// Opens the play menu from the hub; only reachable where the hub shows its menu button.
+    virtual void OnMenuButtonOnLeaguesHubUIPressed();
     virtual bool CanUseBot(const TavoLeaguesParticipantDefinition& definition) const;
 
     static bool IsLeaguesEnabled();
@@ -262,7 +263,9 @@ class TavoLeaguesManager : public KivoSingletonManagerBehaviour<TavoLeaguesManag
     virtual void OnLeaguesHubUIShown() {}
     virtual void OnLeaguesHubClosedThroughCancelButton() {}
     virtual bool OnLeaguesHubPointsAnimationFinished();
-    virtual Shared<Sprite> GetActiveLeaguesPlayerAvatar(int playerIndex, bool isAppUserAvatar) = 0;
+    /// The user's chosen avatar, or the avatar of the next game's player at `playerIndex`; none when
+    /// either is missing.
+    virtual Shared<Sprite> GetActiveLeaguesPlayerAvatar(int playerIndex, bool isAppUserAvatar);
 
     // ==== points and ranking
     virtual int GetPointsForGameResultPlacement(int placement) const;
