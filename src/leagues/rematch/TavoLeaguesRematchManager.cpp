@@ -92,7 +92,11 @@ bool TavoLeaguesRematchManager::Rematch(std::function<void()> completion) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     auto* tavoUi = dynamic_cast<TavoUIManager*>(ui.get());
     if (!tavoUi || !tavoUi->IsGameResultsShowing()) return false;
-    auto trigger = [this, completion] { TriggerRematch(completion); };
+    // The ad answers later: find the manager then rather than keep this one.
+    auto trigger = [completion] {
+        TavoLeaguesManager* ladder = TavoLeaguesManager::Instance();
+        if (ladder && ladder->rematchManager) ladder->rematchManager->TriggerRematch(completion);
+    };
     if (shouldRematchShowRewardedVideo())
         ShowRematchRV(trigger);
     else if (shouldRematchShowInterstitials())
