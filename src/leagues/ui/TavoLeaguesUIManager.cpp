@@ -203,7 +203,7 @@ void TavoLeaguesUIManager::ShowMiniPanelHub(Action onCompletion) {
     }
     currentLeaguesMiniPanel_ = Ref<TavoLeaguesHubController>(panel);
     miniPanelCompletion_ = std::move(onCompletion);
-    didPassMinimumTime_ = didCompleteAnimation_ = miniPanelDoneRan_ = false;
+    didPassMinimumTime = didCompleteAnimation = miniPanelDoneRan_ = false;
 
     const TavoLeaguesParticipantData& human = *TavoLeaguesManager::Instance()->humanPlayerParticipantData;
     const int previous = human.previousPoints, current = human.currentPoints;
@@ -218,14 +218,14 @@ void TavoLeaguesUIManager::ShowMiniPanelHub(Action onCompletion) {
     if (miniPanelTimer_) miniPanelTimer_->Stop();
     miniPanelTimer_ = MakeShared<KivoCountdownTimer>(
         tally + std::max(0.0f, travel) + 0.8f, KivoTimerBase::OnTimerCompleteCallback{this, [this](KivoTimerBase&) {
-                                                                                          didPassMinimumTime_ = true;
-                                                                                          if (didCompleteAnimation_)
+                                                                                          didPassMinimumTime = true;
+                                                                                          if (didCompleteAnimation)
                                                                                               MiniPanelDone();
                                                                                       }});
     miniPanelTimer_->Start();
     onMiniHubDismissedCompletionHandler = [this] {
-        didCompleteAnimation_ = true;
-        if (didPassMinimumTime_) MiniPanelDone();
+        didCompleteAnimation = true;
+        if (didPassMinimumTime) MiniPanelDone();
     };
     panel->RefreshHub(true, true);
     ui->ShowView(panel, {}, {}, true, true, false);
@@ -334,8 +334,12 @@ void TavoLeaguesUIManager::ShowLeagueModePopup(Action onDenyCallback) {
         .SetImage(LEAGUES_MESSAGE_BOX_IMAGE)
         .SetButton1(
             config.tryLeaguesNoButton.Get(),
-            [this, onDenyCallback] {
-                ShowLeagueModeDonePopup(onDenyCallback);
+            [onDenyCallback] {
+                TavoLeaguesManager* l = TavoLeaguesManager::Instance();
+                if (l && l->uiManager)
+                    l->uiManager->ShowLeagueModeDonePopup(onDenyCallback);
+                else
+                    DelegateExtensions::InvokeNullCheck(onDenyCallback);
                 LogLeaguesEvent("LeagueNoThanksClick");
             },
             KivoMessageBoxController::ButtonColor::Grey)

@@ -84,7 +84,7 @@ class TavoLeaguesUIManager : public Lifetime {
     Ref<TavoLeaguesBadgeCollectionController> badgeCollectionPopup_;
     Shared<KivoCountdownTimer> miniPanelTimer_;
     Action miniPanelCompletion_;
-    bool didPassMinimumTime_ = false;
-    bool didCompleteAnimation_ = false;
+    bool didPassMinimumTime = false;
+    bool didCompleteAnimation = false;
     bool miniPanelDoneRan_ = false;
 };
