@@ -57,7 +57,8 @@ void TavoLeaguesChampionsManager::PopulateGeneralAndChallengerBots(const Partici
             setUp(*record, slotCount - 1);
             continue;
         }
-        if (IsBotAChallenger(*record) && index < slotCount && !filled[static_cast<size_t>(index)]) {
+        // A saved index is checked before it names a slot.
+        if (IsBotAChallenger(*record) && index >= 0 && index < slotCount && !filled[static_cast<size_t>(index)]) {
             setUp(*record, index);
             continue;
         }

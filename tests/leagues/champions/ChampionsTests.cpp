@@ -207,6 +207,24 @@ TEST_F(ChampionsTest, WeeklyParticipantsGetTheirPlacesTargetsAndASteadyRise) {
     EXPECT_EQ(rival.currentPoints, points) << "not again within the hour or three";
 }
 
+// A place read back from a damaged save must not name a slot outside the tier.
+TEST_F(ChampionsTest, ASavedNegativePlaceIsDrawnAgainLikeAnyOther) {
+    StartWithChampions(true);
+    EnterChampionsTier(1, B + 100);
+    for (const auto& record : ladder->sortedParticipantsInTier)
+        if (!record->isHumanPlayer) {
+            record->championsData.challengerIndex = -2;
+            break;
+        }
+    champions->PopulateGeneralAndChallengerBots(ladder->sortedParticipantsInTier);
+    const int slots = static_cast<int>(ladder->sortedParticipantsInTier.size());
+    for (const auto& record : ladder->sortedParticipantsInTier) {
+        if (record->isHumanPlayer) continue;
+        EXPECT_GE(record->championsData.challengerIndex, 0);
+        EXPECT_LT(record->championsData.challengerIndex, slots);
+    }
+}
+
 TEST_F(ChampionsTest, AtTheHubAnEndedWeekPromotesTheTopPlacesAndBeginsTheNextWeek) {
     StartWithChampions(true);
     champions->hasSeenChampionsFTUEPopup = true;
