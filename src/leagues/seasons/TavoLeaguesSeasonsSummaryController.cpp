@@ -112,7 +112,7 @@ std::string TierTitle(const Shared<TavoLeaguesTierDefinition>& tier) {
 
 int BaseTierCount(const TavoLeaguesManager* leagues) {
     return leagues && leagues->leaguesConfiguration
-               ? static_cast<int>(leagues->leaguesConfiguration->tierDefinitions().size())
+               ? static_cast<int>(leagues->leaguesConfiguration->baseTierDefinitions().size())
                : 0;
 }
 
