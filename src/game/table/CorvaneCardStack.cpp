@@ -3,6 +3,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
+#include "core/timers/KivoTimerManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Transform.h"
 #include "game/app/CorvaneAudioHooks.h"
@@ -124,9 +125,20 @@ void CorvaneKittyCardStack::ShowUpcard(float upcardXOffset, std::function<void()
         else
             finish();
     };
-    auto timer = MakeShared<KivoCountdownTimer>(
+    StopUpcardReveal();
+    if (!KivoTimerManager::instance()) {
+        // Nothing would tick the countdown: turn the card now.
+        flip();
+        return;
+    }
+    upcardFlipTimer = MakeShared<KivoCountdownTimer>(
         shiftTime / 2, KivoTimerBase::OnTimerCompleteCallback(this, [flip](KivoTimerBase&) { flip(); }));
-    timer->Start();
+    upcardFlipTimer->Start();
+}
+
+void CorvaneKittyCardStack::StopUpcardReveal() {
+    if (upcardFlipTimer) upcardFlipTimer->Stop();
+    upcardFlipTimer.reset();
 }
 
 // ---- discard

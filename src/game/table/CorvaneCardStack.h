@@ -9,6 +9,7 @@
 #include "game/logic/CorvanePlayer.h"
 
 class CorvaneGameLogic;
+class KivoTimerBase;
 class CorvaneModelStack;
 struct CorvanePlayfieldLayoutValues;
 class CorvanePlayfieldPositionerBase;
@@ -53,9 +54,14 @@ class CorvaneKittyCardStack : public CorvaneCardStack {
     /// Turns the upcard face up, sliding it `upcardXOffset` to the left (negative: right) first when
     /// animated. Nothing for an empty kitty.
     void ShowUpcard(float upcardXOffset, std::function<void()> onComplete, bool animate);
+    /// Ends a reveal under way before its flip starts, so that it never calls back into a later deal.
+    void StopUpcardReveal();
 
   protected:
     StackType StackTypeForKind() const override { return StackType::EXTRA_CARDS; }
+
+  private:
+    Shared<KivoTimerBase> upcardFlipTimer;
 };
 
 /// Where a seat's discarded card lies, crosswise and hidden, off the table.

@@ -1,6 +1,8 @@
 // The game's table on a small scene: the shipped table template laid out on a phone upright and on
 // its side, a seeded deal loaded into the seventeen stacks, the stacks' rules, sorting and fans, the
 // touches that become moves, the gathering of a trick and the trump faces.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -364,6 +366,24 @@ TEST_F(TableTest, AResumeDuringBiddingLeavesTheUpcardShiftedRight) {
     EXPECT_NEAR(kitty->Item(0)->transform().localPosition().x - kitty->Item(1)->transform().localPosition().x, 0.2f * w,
                 0.01f);
     EXPECT_FALSE(table->isResumingGame);
+}
+
+TEST_F(TableTest, AStoppedUpcardRevealNeverTurnsTheCardNorCallsBack) {
+    Deal(11);
+    RunUntil([&] { return logic->upcardWasShown && logic->model->IsWaitingForInput(); });
+    auto* kitty = dynamic_cast<CorvaneKittyCardStack*>(table->kittyStack());
+    ASSERT_TRUE(kitty);
+    for (bool stop : {false, true}) {
+        bool completed = false;
+        kitty->ShowUpcard(
+            0, [&] { completed = true; }, true);
+        if (stop) kitty->StopUpcardReveal();
+        for (int i = 0; i < 60; ++i) Frame();
+        EXPECT_EQ(completed, !stop) << stop;
+        // Still on its back when stopped, as the card was turned before the flip.
+        const float y = kitty->Item(0)->transform().localEulerAngles().y;
+        EXPECT_NEAR(std::fmod(y + 360, 360), stop ? 180 : 0, 1) << stop;
+    }
 }
 
 TEST_F(TableTest, AModelThatDisagreesWithTheTableFailsTheLoad) {
