@@ -409,8 +409,9 @@ void Tint(KivoCard& card, bool on) {
 void CorvaneHandCardStack::RefreshHighlightingOfHandByPlayableCards() {
     CorvaneGameLogic* gl = gameLogic();
     CorvaneModelRound* round = gl ? gl->round() : nullptr;
-    if (round && round->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>() && gl->GetActivePlayerIndex() == 0 &&
-        IsHumanPlayer())
+    // While the user picks a discard the tints belong to that choice, on every hand.
+    if (round && round->IsCurrentlyInSpecificPhase<CorvaneModelPhaseDiscard>() && gl->GetActivePlayer() &&
+        gl->GetActivePlayer()->isHumanPlayer)
         return;
     for (auto& c : cards)
         if (c) Tint(*c, c->sideShown() == KivoCard::Side::Back || IsPlayable(*c));
