@@ -7,6 +7,7 @@ Not part of CI. One command a call, so that a developer can walk by hand and loo
     tests/trial/trial.py tap X Y | drag X1 Y1 X2 Y2 [SECONDS] | flick X1 Y1 X2 Y2 | key NAME | wait S
     tests/trial/trial.py shot NAME [NOTE...]    # a picture of the window, noted in the log
     tests/trial/trial.py down
+    tests/trial/trial.py relax                  # with the game down: relaxed mode on in its saves
 
 Points are window pixels from the top left. `walk` runs the whole recorded walk (tests/trial/walk.txt),
 one command a line. State lives in build/trial/: the server's and the game's ids, the data folder,
@@ -106,6 +107,8 @@ def cmd_up(a):
            "--content", os.path.join(ROOT, "content"), "--baked", os.path.join(ROOT, "build", "content")]
     if a.tablet:
         cmd.append("--tablet")
+    if a.settings:
+        cmd += ["--settings", os.path.abspath(a.settings)]
     with open(os.path.join(OUT, "game.log"), "a") as out:
         g = subprocess.Popen(cmd, env=e, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
     st["game"] = g.pid
@@ -241,6 +244,34 @@ def cmd_through(a):
         cmd_hand(a2)
 
 
+def cipher_key():
+    with open(os.path.join(ROOT, "content", "settings.json")) as f:
+        return json.load(f)["saveCipherKey"].encode().hex()
+
+
+def cmd_relax(a):
+    """Keeps relaxed mode on in the save files, as a player's who played relaxed games before the leagues came.
+
+    The game must be down: it rewrites its saves as it quits."""
+    if alive(load().get("game")):
+        sys.exit("take the game down first (trial.py down)")
+    key = cipher_key()
+    des = ["openssl", "enc", "-des-cbc", "-K", key, "-iv", key, "-provider", "legacy", "-provider", "default"]
+    for name in ("KivoPlayerPrefsA.txt", "KivoPlayerPrefsB.txt"):
+        file = os.path.join(OUT, "data", name)
+        if not os.path.exists(file):
+            continue
+        with open(file, "rb") as f:
+            plain = subprocess.run(des + ["-d", "-a", "-A"], input=f.read(), capture_output=True, check=True).stdout
+        if b"relaxedMode : False : System.Boolean" not in plain:
+            sys.exit("%s holds no relaxed mode that is off" % name)
+        plain = plain.replace(b"relaxedMode : False : System.Boolean", b"relaxedMode : True : System.Boolean")
+        out = subprocess.run(des + ["-e", "-a", "-A"], input=plain, capture_output=True, check=True).stdout
+        with open(file, "wb") as f:
+            f.write(out.strip())
+    log("- relaxed mode kept on in the saves, as an older player's")
+
+
 def cmd_note(a):
     log(" ".join(a.text))
 
@@ -278,6 +309,7 @@ def parser():
     up.add_argument("--sound", action="store_true", help="write the mixed sound to build/trial/sound.wav")
     up.add_argument("--preset", default="dev")
     up.add_argument("--settle", type=float, default=4.0)
+    up.add_argument("--settings", help="a settings file laid over the shipped one (remote values)")
     up.set_defaults(fn=cmd_up)
     t = s.add_parser("tap")
     t.add_argument("x", type=int)
@@ -333,6 +365,7 @@ def parser():
     n.add_argument("text", nargs="*")
     n.set_defaults(fn=cmd_note)
     s.add_parser("down").set_defaults(fn=cmd_down)
+    s.add_parser("relax").set_defaults(fn=cmd_relax)
     wk = s.add_parser("walk")
     wk.add_argument("file", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "walk.txt"))
     wk.set_defaults(fn=cmd_walk)
