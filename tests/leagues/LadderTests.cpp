@@ -6,10 +6,12 @@
 #include <set>
 
 #include "LadderFixture.h"
+#include "cardtable/logic/TavoDealDataAsset.h"
 #include "cardtable/logic/TavoSuspendedGame.h"
 #include "engine/base/Format.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "game/logic/CorvaneDealDataAsset.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "util/core/KivoUtil.h"
@@ -441,6 +443,45 @@ TEST_F(LadderTest, AResetReplacementNeverDuplicatesAParticipant) {
     EXPECT_NE(record->uniqueId(), original);
     EXPECT_EQ(Ids(l.sortedParticipantsInTier).size(), 10u);
     EXPECT_EQ(record->uniqueIdBeforeReplacementOverride, -1);
+}
+
+TEST_F(LadderTest, AStartingDealsTrackThatIsGoneCountsEveryLessonAsGiven) {
+    auto deals = [](int n) {
+        std::vector<Shared<TavoDealDataAsset>> list;
+        for (int i = 0; i < n; ++i) list.push_back(DataAsset::Create<CorvaneDealDataAsset>());
+        return list;
+    };
+    auto track = DataAsset::Create<TavoScriptedDealCollection>();
+    track->trackId = "short";
+    track->deals = deals(2);
+    auto load = [&](bool withTrack, bool fresh = false) {
+        if (ladder) DestroyImmediate(&ladder->node());
+        ladder = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+        ladder->leaguesConfiguration = config;
+        ladder->leaguesStartingDeals = deals(3);
+        if (withTrack) ladder->alternateLeaguesStartingDealsTracks = {track};
+        if (!fresh) return ladder->LoadMyData(store);
+        // The empty test deals name no computer seats for the first players.
+        ExpectErrors strangers("FTUE players invalid");
+        ladder->LoadMyData(store);
+    };
+    load(true, true);
+    ASSERT_TRUE(ladder->SelectLeaguesStartingDealsTrack("short"));
+    ladder->LeaguesStartingDealDealt();
+    ladder->SaveMyData(store);
+    load(true);
+    EXPECT_EQ(ladder->selectedAlternateLeaguesStartingDealsTrackId(), "short");
+    EXPECT_TRUE(ladder->ShouldGiveStartingDeal());
+
+    // The track leaves the content between two runs: the default list's lessons are not handed out instead.
+    ladder->SaveMyData(store);
+    load(false);
+    EXPECT_TRUE(ladder->selectedAlternateLeaguesStartingDealsTrackId().empty());
+    EXPECT_FALSE(ladder->ShouldGiveStartingDeal());
+    EXPECT_TRUE(ladder->AreAllFTUEDealsCompleted());
+    ladder->SaveMyData(store);
+    load(false);
+    EXPECT_FALSE(ladder->ShouldGiveStartingDeal());
 }
 
 TEST_F(LadderTest, TheGamesLadderStartsInItsFirstTierAndEndsInTwentyStrongTiers) {

@@ -319,7 +319,7 @@ void TavoLeaguesManager::StartFreshLadder() {
 
 void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     _selectedAlternateLeaguesStartingDealsTrackId = reader.GetString(SELECTED_TRACK_KEY, "");
-    ValidateSelectedStartingDealsTrack();
+    const bool trackWasValid = ValidateSelectedStartingDealsTrack();
     // Made again over the configuration as loaded, then read first of all.
     if (Shared<TavoLeaguesPointsAllocationManager> points = MakePointsAllocation(leaguesConfiguration))
         pointsAllocationManager = points;
@@ -346,6 +346,9 @@ void TavoLeaguesManager::LoadMyData(KivoIStorageReader& reader) {
     }
 
     nextLeaguesStartingDealsIndex = reader.GetInt(STARTING_DEALS_INDEX_KEY, 0);
+    // The saved index counted deals of a track that is gone; read back, it would hand out the default
+    // list's later lessons in the middle of play.
+    if (!trackWasValid) AssureLeaguesStartingDealsAreMarkedCompleted();
     hasCompletedTutorialGame = reader.HasKey(HAS_COMPLETED_TUTORIAL_KEY)
                                    ? reader.GetBool(HAS_COMPLETED_TUTORIAL_KEY, false)
                                    : AreAllFTUEDealsCompleted();
