@@ -2,6 +2,7 @@
 // the seasons' notices and the month's special opponent, for `show` and the tour.
 #include "DriveShow.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
@@ -75,6 +76,34 @@ CORVANE_DRIVE_SHOW(leagueModeDone, "leagues", "", kClosePages, [](DriveShowConte
     TavoLeaguesUIManager* ui = LeaguesUi(c);
     return ui && OnTop(
                      c, [ui] { ui->ShowLeagueModeDonePopup({}); }, "the end of the leagues' invitation");
+});
+
+// What a promotion brings once: from now on a lost league game costs points.
+CORVANE_DRIVE_SHOW(leaguesPointsChange, "leagues", "", kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->pointsAllocationManager) return c.Fail("the leagues have no points schemes");
+    TavoLeaguesPointsAllocationManager* points = leagues->pointsAllocationManager.get();
+    points->needsNegativePointsFTUE = true;
+    const std::vector<int> promoted{static_cast<int>(TavoLeaguesManager::LeaguesAnimationConditions::DidPromote)};
+    return OnTop(
+        c, [points, promoted] { points->TryShowLeaguesPointsChangePopup(promoted, {}); }, "the points change");
+});
+
+// A new points scheme: the plain notice, or (variants) games that now earn more or fewer points.
+CORVANE_DRIVE_SHOW_VARIANTS(leaguesRebalance, "leagues", "", kClosePages, ({"up", "down"}), [](DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !leagues->pointsAllocationManager) return c.Fail("the leagues have no points schemes");
+    TavoLeaguesPointsAllocationManager* points = leagues->pointsAllocationManager.get();
+    const std::string variant = c.variant;
+    return OnTop(
+        c,
+        [points, variant] {
+            if (variant.empty())
+                points->ShowGenericLeaguesRebalancePopup({});
+            else
+                points->ShowPointScalingLeaguesRebalancePopup(variant == "up", {});
+        },
+        "the points rebalance");
 });
 
 CORVANE_DRIVE_SHOW(seasonsIntro, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {

@@ -109,3 +109,23 @@ CORVANE_DRIVE_SHOW_VARIANTS(championsHub, "leagues", kChampionsOn, kClosePages, 
                                 leagues->uiManager->ShowLeaguesHubUI(false, false, false);
                                 return true;
                             });
+
+// The notice of a move between the two ways of promoting, or (variant) of the champions tiers switched off.
+CORVANE_DRIVE_SHOW_VARIANTS(championsMigration, "leagues", kChampionsOn, kClosePages, ({"disabled"}),
+                            [](DriveShowContext& c) {
+                                TavoLeaguesManager* leagues = Leagues(c);
+                                if (!leagues || !EnterChampionsTier(c, *leagues, true)) return false;
+                                if (c.variant == "disabled")
+                                    leagues->uiManager->ShowChampionsDisabledPopup({});
+                                else
+                                    leagues->uiManager->ShowChampionsMigratedFromThresholdToPointsPopup({});
+                                return true;
+                            });
+
+// A first arrival in a champions tier that promotes by points.
+CORVANE_DRIVE_SHOW(championsFirstTime, "leagues", kChampionsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesManager* leagues = Leagues(c);
+    if (!leagues || !EnterChampionsTier(c, *leagues, false)) return false;
+    leagues->uiManager->ShowChampionsFirstTimePointsPromotionPopup({});
+    return true;
+});

@@ -71,3 +71,15 @@ CORVANE_DRIVE_SHOW(seasonBadgeEarned, "leagues", kSeasonsOn, kClosePages, [](Dri
     seasons->ShowSeasonsBadgeAwardedPopup(SampleMonth("", month), nullptr);
     return true;
 });
+
+// A badge restored from a link never saw its season begin: its month ends on the start and end popup.
+CORVANE_DRIVE_SHOW(seasonStartEnd, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    if (!seasons) return false;
+    DateTime month;
+    auto archive = SampleMonth("", month);
+    archive->leaguesTierAtSeasonStart = -1;
+    archive->leaguesPointsAtSeasonStart = -1;
+    seasons->ShowSeasonsBadgeAwardedPopup(archive, nullptr);
+    return true;
+});
