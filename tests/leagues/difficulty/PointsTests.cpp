@@ -177,3 +177,23 @@ TEST_F(PointsTest, ACallerSuppliedPlacementPaysTheUserAlone) {
     for (const auto& p : ladder->sortedParticipantsInTier)
         if (!p->isHumanPlayer) EXPECT_EQ(p->currentPoints, others[p->uniqueId()]);
 }
+
+// A user without points yet takes a new scheme at once; one with points keeps it pending for the hub.
+TEST_F(PointsTest, ARemoteSchemeIsTakenSilentlyOnlyWhileTheUserHasNoPoints) {
+    config->alternatePointDefinitions = {Scheme("DefaultNegative", {3, -2}), Scheme("Gentle", {2, 0})};
+    Start();
+    TavoLeaguesPointsAllocationManager& allocation = *ladder->pointsAllocationManager;
+    allocation.currentPointsDefinitionId = "Gentle";
+    allocation.needsNoviceBotOverride = false;
+    ladder->humanPlayerTotalTierPoints = 4;
+    allocation.LoadFirebaseRemoteCallback(false);
+    EXPECT_EQ(allocation.currentPointsDefinitionId, "Gentle");
+    EXPECT_FALSE(allocation.needsNoviceBotOverride);
+    EXPECT_TRUE(allocation.HasAPendingSwapForAnyPointsRebalance());
+
+    ladder->humanPlayerTotalTierPoints = 0;
+    allocation.LoadFirebaseRemoteCallback(false);
+    EXPECT_EQ(allocation.currentPointsDefinitionId, "DefaultNegative");
+    EXPECT_TRUE(allocation.needsNoviceBotOverride);
+    EXPECT_FALSE(allocation.HasAPendingSwapForAnyPointsRebalance());
+}
