@@ -14,6 +14,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "engine/animation/Animator.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/input/PointerDispatcher.h"
@@ -407,11 +408,42 @@ void KivoUIManager::UpdateUIForPlayfieldChange() {
     // TODO(minigames): the mini-game manager, when it exists, handles a screen-size change
 }
 
+namespace {
+/// While a covering screen hides what lies below it, the hidden views and the table keep their
+/// animators' states, so that they come back as they were left (the results' pips and buttons, the
+/// table's markers); only an animator that is switched off for good starts over.
+class KeepAnimatorStates {
+  public:
+    void Add(Node* root) {
+        if (!root || !root->activeInHierarchy()) return;
+        for (Animator* a : root->GetComponentsInChildren<Animator>(false))
+            if (!a->keepStateOnDisable) {
+                a->keepStateOnDisable = true;
+                kept_.emplace_back(a);
+            }
+    }
+    ~KeepAnimatorStates() {
+        for (Ref<Animator>& a : kept_)
+            if (a) a->keepStateOnDisable = false;
+    }
+
+  private:
+    std::vector<Ref<Animator>> kept_;
+};
+}  // namespace
+
 bool KivoUIManager::CheckForUIVisibility(int startIndex) {
+    KivoGameLogic* logic = gameLogic();
+    KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
+    KeepAnimatorStates keep;
+    for (const Entry& e : displayedViews)
+        if (auto* c = dynamic_cast<Component*>(e.get())) keep.Add(&c->node());
+    for (KivoIPersistentUI* p : persistentViews)
+        if (auto* c = dynamic_cast<Component*>(p)) keep.Add(&c->node());
+    if (playfield) keep.Add(&playfield->node());
     const bool visible = KivoUIManagerBase::CheckForUIVisibility(startIndex);
     // The table is switched off while a covering screen is up.
-    if (KivoGameLogic* logic = gameLogic())
-        if (KivoPlayfield* playfield = logic->playfieldBase()) playfield->node().SetActive(visible);
+    if (playfield) playfield->node().SetActive(visible);
     return visible;
 }
 

@@ -1,0 +1,87 @@
+// The screens of a game as a user leaves and finds them through the driver: a screen covered by the
+// settings comes back as it was left, with its buttons, its marks and the table's.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "DriveSession.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+class ViewStack : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-view-stack-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+/// What a user can press: each shown button by its text (or node name) and whether it takes taps.
+std::set<std::tuple<std::string, bool>> Buttons(const json& ui) {
+    std::set<std::tuple<std::string, bool>> out;
+    for (const json& b : ui["buttons"]) {
+        std::string text = b["text"].get<std::string>();
+        out.emplace(text.empty() ? b["node"].get<std::string>() : text, b["interactable"].get<bool>());
+    }
+    return out;
+}
+
+/// The texts shown in `before` that `after` has lost (texts that arrived meanwhile, such as a hint, are no loss).
+std::vector<std::string> TextsLost(const json& before, const json& after) {
+    std::set<std::string> now;
+    for (const json& t : after["texts"]) now.insert(t["text"].get<std::string>());
+    std::vector<std::string> lost;
+    for (const json& t : before["texts"])
+        if (!now.count(t["text"].get<std::string>())) lost.push_back(t["text"].get<std::string>());
+    return lost;
+}
+
+}  // namespace
+
+TEST_F(ViewStack, AScreenCoveredByTheSettingsComesBackAsItWasLeft) {
+    struct Case {
+        const char* screen;
+        const char* reach;  // what the screen waits for before it is shown
+    };
+    const std::vector<Case> cases = {
+        {"roundResults", "wait 5\npages"},  {"gameResults", "wait 5\npages"},  {"midGameScore", "wait 5\npages"},
+        {"howToPlay", "wait 5\npages"},     {"tableBidding", "wait 5\npages"}, {"tableDiscard", "wait 5\npages"},
+        {"help", "wait 5\npages\nwait 12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        DriveSession drive(dir, {"--window", "540x960"});
+        std::string reach = c.reach;
+        for (size_t at = 0, end; at < reach.size(); at = end + 1) {
+            end = reach.find('\n', at);
+            if (end == std::string::npos) end = reach.size();
+            drive(reach.substr(at, end - at));
+        }
+        ASSERT_TRUE(drive(std::string("show ") + c.screen)["ok"].get<bool>());
+        drive("wait 6");
+        const json before = drive("ui");
+        ASSERT_TRUE(drive("show settings")["ok"].get<bool>());
+        drive("wait 2");
+        ASSERT_TRUE(drive("tap \"Done\"")["ok"].get<bool>());
+        drive("wait 3");
+        const json after = drive("ui");
+        EXPECT_EQ(Buttons(before), Buttons(after)) << "before " << before["buttons"] << "\nafter " << after["buttons"];
+        EXPECT_EQ(TextsLost(before, after), std::vector<std::string>{});
+    }
+}
