@@ -371,6 +371,16 @@ std::vector<KivoCardStack*> KivoGameManagerBase::GetAllStacksArray() const {
 // ---- back key and splash screen
 
 void KivoGameManagerBase::OnAndroidBackButtonPressed() {
+    // The screen on top answers the key first (closing or stepping back); undo or leaving the app are
+    // for the table alone. A shown screen that has no use for the key keeps it from the table too.
+    backButtonTakenByUI = false;
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) {
+        const bool viewShown = ui->IsViewDisplayed();
+        if (ui->OnAndroidBackButtonPressed() || viewShown) {
+            backButtonTakenByUI = true;
+            return;
+        }
+    }
     const KivoUserSettings* settings = baseSettings();
     if (settings && settings->backButtonUndo) {
         if (KivoGameLogic* logic = gameLogicBase()) logic->StartHoldUndoBehavior();
@@ -380,6 +390,10 @@ void KivoGameManagerBase::OnAndroidBackButtonPressed() {
 }
 
 void KivoGameManagerBase::OnAndroidBackButtonReleased() {
+    if (backButtonTakenByUI) {
+        backButtonTakenByUI = false;
+        return;
+    }
     const KivoUserSettings* settings = baseSettings();
     KivoGameLogic* logic = gameLogicBase();
     if (!settings || !settings->backButtonUndo || !logic) return;

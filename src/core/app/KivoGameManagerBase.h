@@ -127,6 +127,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     int numFramesBeforeMemoryCleanup = -1;
     bool engineSplashScreenDismissed = false;
     bool wasBackButtonPressed = false;
+    /// The last press went to a shown screen, so its release is not the table's either.
+    bool backButtonTakenByUI = false;
 
     std::unique_ptr<KivoFrameRateLimiter> frameRateLimiter;
     std::unique_ptr<KivoDailyChallengesIntroPrompter> dailyChallengesIntroPrompter;

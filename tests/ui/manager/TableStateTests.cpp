@@ -1,5 +1,6 @@
-// The facade's answers that depend on the table: the back key during a replay, links while the table
-// is busy, the welcome back's texts for a game in progress, and banners during a winning sequence.
+// The facade's answers that depend on the table: the back key during a replay and on its way from the
+// top view to the table, links while the table is busy, the welcome back's texts for a game in
+// progress, and banners during a winning sequence.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -11,6 +12,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -20,9 +22,11 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/JavaBridge.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -47,6 +51,8 @@ class TableLogic : public KivoGameLogic {
     bool IsGameInProgress() const override { return inProgress; }
     bool IsPlayingMultiplayerMatch() const override { return false; }
     void DealNewRandomGame() override { ++randomDeals; }
+    int undos = 0;
+    void PerformUndo() override { ++undos; }
 
     std::vector<KivoCard::Suit> supportedSuits() const override { return {}; }
     KivoPlayfield* playfieldBase() const override { return nullptr; }
@@ -99,8 +105,9 @@ class TableGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(TableGameManager, KivoGameManagerBase)
   public:
     TableLogic* logic = nullptr;
+    KivoUserSettings* settings = nullptr;
     KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return settings; }
     void PauseGameplayTimer() override {}
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
@@ -172,6 +179,54 @@ TEST_F(TableStateTest, TheBackKeyStopsAReplayEvenOverAView) {
     EXPECT_TRUE(ui->OnAndroidBackButtonPressed());
     EXPECT_EQ(logic->replaysStopped, 1);
     EXPECT_TRUE(ui->IsViewDisplayed());  // the view stays; only the replay ended
+}
+
+TEST_F(TableStateTest, TheBackKeyGoesToTheTopViewAndToTheTableOnlyWhenNoneIsShown) {
+    KivoUserSettings settings;
+    gm->settings = &settings;
+    auto player = MakeShared<JavaClass>(std::string(JavaBridge::PLAYER_CLASS));
+    auto activity = MakeShared<JavaObject>("android.app.Activity");
+    int toBack = 0;
+    activity->Define("moveTaskToBack", [&toBack](const JavaArgs&) {
+        ++toBack;
+        return JavaValue(true);
+    });
+    player->SetStaticField("currentActivity", JavaValue(activity));
+    JavaBridge::RegisterClass(player);
+    auto press = [&] {
+        gm->OnAndroidBackButtonPressed();
+        gm->OnAndroidBackButtonReleased();
+    };
+    auto tick = [](float seconds) {
+        for (float t = 0; t < seconds; t += 0.05f) {
+            Time::BeginFrame(0.05f, Time::realtimeSinceStartup() + 0.05f);
+            KivoTweenManager::instance()->DoUpdate({0.05f, 0.05f});
+            KivoTimerManager::instance()->DoUpdate({0.05f, 0.05f});
+        }
+    };
+
+    // The back key undoes or leaves the app, as the setting says, only with no screen up.
+    for (const bool undo : {false, true}) {
+        SCOPED_TRACE(undo ? "back key undoes" : "back key leaves");
+        settings.backButtonUndo = undo;
+        const int undos = logic->undos, backs = toBack;
+        bool cancelled = false;
+        auto* box = ui->CreateMessageBox();
+        box->SetCancelAction([&cancelled] { cancelled = true; });
+        ui->ShowMessageBox(box);
+        press();  // sliding in, the box has no use for it, and the table does not get it
+        EXPECT_FALSE(cancelled);
+        tick(1.0f);
+        press();  // shown, the box answers
+        EXPECT_TRUE(cancelled);
+        tick(1.0f);
+        EXPECT_FALSE(ui->IsViewDisplayed());
+        EXPECT_EQ(logic->undos, undos);
+        EXPECT_EQ(toBack, backs);
+        press();
+        EXPECT_EQ(logic->undos, undos + (undo ? 1 : 0));
+        EXPECT_EQ(toBack, backs + (undo ? 0 : 1));
+    }
 }
 
 TEST_F(TableStateTest, LinksWaitOrCancelWhileTheTableIsBusy) {
