@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/controls/ScrollView.h"
 
 namespace {
 constexpr float kDoubleClickSeconds = 0.3f;
@@ -302,6 +303,6 @@ void PointerDispatcher::Process() {
         e.position = Input::mousePosition();
         e.scrollDelta = wheel;
         e.currentRaycast = RaycastTop(e.position);
-        if (e.currentRaycast.node) SendScroll(e.currentRaycast.node.get(), e);
+        if (Node* hit = e.currentRaycast.node.get(); hit && !SendScroll(hit, e)) ScrollView::ScrollUnderPointer(hit, e);
     }
 }

@@ -224,6 +224,39 @@ TEST_F(ScrollTest, ElasticContentSpringsBackAndTheWheelScrolls) {
     EXPECT_NEAR(content->anchoredPosition().y, scroll->scrollSensitivity, 0.5f);
 }
 
+TEST_F(ControlsTest, AWheelOverAListsGapsScrollsItButNotThroughAScreenInFront) {
+    // A screen whose list has no backdrop of its own: between its rows the pointer finds the screen's.
+    RectTransform* screen = Rt("Screen", nullptr, {600, 500});
+    screen->node().AddComponent<CanvasGroup>();
+    Rt("Backdrop", &screen->node(), {600, 500})->node().AddComponent<Image>();
+    RectTransform* view = Rt("List", &screen->node(), {200, 200});
+    auto* scroll = view->node().AddComponent<ScrollView>();
+    scroll->horizontal = false;
+    RectTransform* rows = Rt("Rows", &view->node());
+    rows->setAnchors({0, 1}, {1, 1});
+    rows->setPivot({0.5f, 1});
+    rows->setSizeDelta({0, 1000});
+    rows->setAnchoredPosition({0, 0});
+    scroll->content = Ref<RectTransform>(rows);
+    Frame();
+    auto wheel = [&](Vector2 at) {
+        Input::FeedMouseMove(at);
+        Input::FeedWheel({0, -1});
+        Frame();
+        return rows->anchoredPosition().y;
+    };
+    EXPECT_NEAR(wheel({400, 300}), scroll->scrollSensitivity, 0.5f);
+    EXPECT_NEAR(wheel({400, 300}), 2 * scroll->scrollSensitivity, 0.5f);
+    EXPECT_NEAR(wheel({150, 300}), 2 * scroll->scrollSensitivity, 0.5f);  // the screen, beside the list
+
+    // A popup in front takes the wheel for itself, even over the list behind it.
+    RectTransform* popup = Rt("Popup", nullptr, {300, 300});
+    popup->node().AddComponent<CanvasGroup>();
+    popup->node().AddComponent<Image>();
+    Frame();
+    EXPECT_NEAR(wheel({400, 300}), 2 * scroll->scrollSensitivity, 0.5f);
+}
+
 TEST_F(ControlsTest, RecyclingListKeepsOnlyVisibleCellsAlive) {
     RectTransform* view = Rt("List", nullptr, {200, 200});
     view->node().AddComponent<Image>();

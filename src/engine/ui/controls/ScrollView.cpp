@@ -4,6 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
 
@@ -214,6 +215,26 @@ void ScrollView::OnScroll(PointerEvent& e) {
         position += CalculateOffset(position - content->anchoredPosition());
     velocity_ = {0, 0};
     SetContentAnchoredPosition(position);
+}
+
+bool ScrollView::ScrollUnderPointer(Node* hit, PointerEvent& e) {
+    const Camera* camera = e.currentRaycast.camera.get();
+    for (Node* n = hit; n; n = n->parent()) {
+        ScrollView* under = nullptr;
+        // Later ones lie deeper: the innermost list under the pointer wins.
+        for (ScrollView* s : n->GetComponentsInChildren<ScrollView>(false)) {
+            RectTransform* view = s->viewRect();
+            if (s->isActiveAndEnabled() && s->content && view && view->ContainsScreenPoint(e.position, camera))
+                under = s;
+        }
+        if (under) {
+            under->OnScroll(e);
+            return true;
+        }
+        // A screen ends at its own group or canvas: what lies beyond belongs to the screens behind it.
+        if (n->GetComponent<CanvasGroup>() || n->GetComponent<Canvas>()) return false;
+    }
+    return false;
 }
 
 void ScrollView::OnEnabled() {

@@ -65,6 +65,10 @@ class ScrollView : public Behaviour,
     void OnDrag(PointerEvent& e) override;
     void OnEndDrag(PointerEvent& e) override;
     void OnScroll(PointerEvent& e) override;
+    /// A wheel turned over a list's gaps (between rows, over its padding) hits what lies behind the
+    /// rows, outside the scroll view. The scroll view of that same screen under the pointer takes it;
+    /// answers whether one did.
+    static bool ScrollUnderPointer(Node* hit, PointerEvent& e);
 
     /// Moves the content to an anchored position and reports it.
     void SetContentAnchoredPosition(Vector2 position);
