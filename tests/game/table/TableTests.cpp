@@ -525,6 +525,52 @@ TEST_F(TableTest, HandsSortTrumpsFirstWithTheBowersOnTop) {
     }
 }
 
+TEST_F(TableTest, InTheSecondBiddingRoundJacksLeadTheirSuitAndTheUpcardsSuitIsPlain) {
+    // Every computer seat passes the upcard, so the user is first to bid in round two.
+    for (auto& p : logic->players) {
+        auto& b = p->bot->botParams;
+        b.Seat1BidThresholdPartner = b.Seat2BidThresholdPartner = b.Seat3BidThresholdPartner = 100;
+        b.Seat4BidThresholdPartner = b.Seat1BidThresholdOpponent = b.Seat2BidThresholdOpponent = 100;
+        b.Seat3BidThresholdOpponent = b.Seat4BidThresholdOpponent = 100;
+    }
+    Deal(11);
+    auto* r = [&]() -> CorvaneModelRound* {
+        for (int i = 0; i < 4000; ++i) {
+            auto* round = logic->round();
+            if (round && logic->model->IsWaitingForInput() && round->currentTurnPlayerIndex == 0 &&
+                logic->GetHumanPlayer()->isTakingTurn) {
+                if (round->GetCurrentNumberOfBids() >= 4) return round;
+                logic->SendInput(CorvaneModelInput::MakeBid(0, false));
+            }
+            Frame();
+        }
+        return nullptr;
+    }();
+    ASSERT_TRUE(r);
+    ASSERT_EQ(r->GetUpcard()->suit, CorvaneCard::SUIT_CLUBS);
+    auto* hand = table->handStacks()[1].get();
+    struct Case {
+        Rank ar;
+        Suit as;
+        Rank br;
+        Suit bs;
+        bool aFirstHighFirst;
+        bool flipsWhenLowFirst;
+    };
+    const std::vector<Case> cases = {
+        {Rank::Jack, Suit::Diamonds, Rank::Ace, Suit::Diamonds, true, true},  // a jack over its suit's ace
+        {Rank::Jack, Suit::Spades, Rank::Ace, Suit::Hearts, false, false},    // no left bower: Hearts first
+        {Rank::King, Suit::Clubs, Rank::Nine, Suit::Hearts, true, false},     // the upcard's suit is plain
+    };
+    auto* gm = CorvaneGameManager::AsGM();
+    const bool lowFirst = gm ? gm->gameSettings().isSortingLowFirst : true;
+    for (const auto& c : cases) {
+        const int v = hand->CompareCardsForSorting(*DeckCard(*table, c.ar, c.as), *DeckCard(*table, c.br, c.bs));
+        EXPECT_EQ(v < 0, lowFirst && c.flipsWhenLowFirst ? !c.aFirstHighFirst : c.aFirstHighFirst)
+            << EnumName(c.ar) << EnumName(c.as) << " vs " << EnumName(c.br) << EnumName(c.bs);
+    }
+}
+
 TEST_F(TableTest, OneCardLiesAtTheAnchorAndATrickStacksTowardsTheViewerFromItsLeader) {
     Deal(11);
     RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
