@@ -77,7 +77,16 @@ void CorvaneGameLogic::AnimateCardsIntoDealPosition() {
     dealAnimationStarted = true;
 
     auto hands = handStacks();
-    for (auto* card : deckCards()) card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
+    // Every card starts at the middle of the trick spots, so the kitty's cards, which are not
+    // dealt, lie in the kitty's place instead of where the last round left them.
+    Vector3 centre{0, 0, 0};
+    if (CorvanePlayfield* table = playfield())
+        if (CorvanePlayfieldPositionerBase* positioner = table->CorvanePositioner())
+            centre = {positioner->layoutValues.trickCenterX, positioner->layoutValues.trickCenterY, 0};
+    for (auto* card : deckCards()) {
+        card->SetVertexColor(CARD_HIGHLIGHT_COLOR);
+        card->transform().setLocalPosition({centre.x, centre.y, 0});
+    }
     Vector3 from = GetDealFromPosition();
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
         leagues && leagues->isSpecialOpponentCapabilityEnabled() &&

@@ -356,6 +356,20 @@ TEST_F(TableTest, ASeededDealFillsTheStacksFromTheModel) {
     EXPECT_EQ(table->handStacks()[1]->Item(0)->sideShown(), KivoCard::Side::Back);
 }
 
+TEST_F(TableTest, WhileBiddingTheKittyLiesInItsPlaceWithTheUpcardShiftedRight) {
+    Deal(11);
+    RunUntil([&] { return logic->upcardWasShown && logic->model->IsWaitingForInput(); });
+    auto* kitty = table->kittyStack();
+    ASSERT_EQ(kitty->count(), 4);
+    const Vector3 at = kitty->transform().localPosition();
+    const float w = positioner()->cardWidth();
+    for (int i = 0; i < 4; ++i) {
+        const Vector3 p = kitty->Item(i)->transform().localPosition();
+        EXPECT_NEAR(p.x, i == 0 ? at.x + 0.2f * w : at.x, 0.01f) << i;
+        EXPECT_NEAR(p.y, at.y, 0.01f) << i;
+    }
+}
+
 TEST_F(TableTest, AResumeDuringBiddingLeavesTheUpcardShiftedRight) {
     Deal(11);
     RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
