@@ -30,6 +30,68 @@ void PutU16(std::vector<uint8_t>& out, uint16_t v) {
 }
 }  // namespace
 
+namespace {
+struct WavInfo {
+    uint16_t format = 0, channels = 0, bits = 0;
+    uint32_t rate = 0;
+    size_t dataAt = 0, dataSize = 0;
+};
+
+// The format and where the samples lie. `bytes` may be the file's head only; `fileSize` is the
+// whole file's, so that the samples need not be read to be counted.
+WavInfo ParseWav(std::span<const uint8_t> bytes, size_t fileSize, const std::string& name) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
+        Fail(name, "not a WAV file");
+    WavInfo w;
+    bool haveData = false;
+    size_t pos = 12;
+    while (pos + 8 <= bytes.size()) {
+        const uint8_t* chunk = bytes.data() + pos;
+        uint32_t size = U32(chunk + 4);
+        size_t bodyAt = pos + 8;
+        size_t available = fileSize - bodyAt;
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            if (size < 16 || size > available || bodyAt + 16 > bytes.size()) Fail(name, "bad format chunk");
+            const uint8_t* f = chunk + 8;
+            w.format = U16(f);
+            w.channels = U16(f + 2);
+            w.rate = U32(f + 4);
+            w.bits = U16(f + 14);
+            if (w.format == 0xFFFE && size >= 26 && bodyAt + 26 <= bytes.size())
+                w.format = U16(f + 24);  // extensible: the sub-format's tag
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            haveData = true;
+            w.dataAt = bodyAt;
+            // A truncated file keeps what it has, whole frames only.
+            w.dataSize = std::min<size_t>(size, available);
+        }
+        if (size > available) break;
+        pos = bodyAt + size + (size & 1);
+    }
+    if (!w.channels) Fail(name, "no format chunk");
+    if (!haveData) Fail(name, "no data chunk");
+    if (w.channels > 2) Fail(name, "more than two channels");
+    if (w.rate == 0 || w.rate > 384000) Fail(name, "bad sample rate");
+    bool isFloat = w.format == 3;
+    if (w.format != 1 && !isFloat) Fail(name, "not PCM");
+    if (isFloat && w.bits != 32) Fail(name, "float samples must be 32-bit");
+    if (!isFloat && w.bits != 8 && w.bits != 16 && w.bits != 24 && w.bits != 32) Fail(name, "unsupported sample size");
+    return w;
+}
+
+size_t SampleCount(const WavInfo& w) {
+    size_t count = w.dataSize / (w.bits / 8);
+    return count - count % w.channels;
+}
+
+std::string NameOf(const std::string& path) {
+    std::string name = path;
+    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
+    if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
+    return name;
+}
+}  // namespace
+
 AudioClip::AudioClip(std::string name, std::vector<int16_t> data, int channels, int frequency)
     : name_(std::move(name)), data_(std::move(data)), channels_(channels), frequency_(frequency) {
     frames_ = channels_ > 0 ? static_cast<int>(data_.size() / static_cast<size_t>(channels_)) : 0;
@@ -92,9 +154,7 @@ Shared<AudioClip> AudioClip::Load(const std::string& path) {
     in.seekg(0);
     if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size))
         throw IOException("Sound file could not be read: " + path);
-    std::string name = path;
-    if (auto slash = name.find_last_of('/'); slash != std::string::npos) name = name.substr(slash + 1);
-    if (auto dot = name.find_last_of('.'); dot != std::string::npos) name = name.substr(0, dot);
+    std::string name = NameOf(path);
     try {
         Shared<AudioClip> clip = FromWav(bytes, name);
         clip->file_ = path;
@@ -104,46 +164,37 @@ Shared<AudioClip> AudioClip::Load(const std::string& path) {
     }
 }
 
-Shared<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name) {
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0)
-        Fail(name, "not a WAV file");
-    uint16_t format = 0, channels = 0, bits = 0;
-    uint32_t rate = 0;
-    const uint8_t* data = nullptr;
-    size_t dataSize = 0;
-    size_t pos = 12;
-    while (pos + 8 <= bytes.size()) {
-        const uint8_t* chunk = bytes.data() + pos;
-        uint32_t size = U32(chunk + 4);
-        size_t bodyAt = pos + 8;
-        size_t available = bytes.size() - bodyAt;
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (size < 16 || size > available) Fail(name, "bad format chunk");
-            const uint8_t* f = chunk + 8;
-            format = U16(f);
-            channels = U16(f + 2);
-            rate = U32(f + 4);
-            bits = U16(f + 14);
-            if (format == 0xFFFE && size >= 26) format = U16(f + 24);  // extensible: the sub-format's tag
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            data = chunk + 8;
-            // A truncated file keeps what it has, whole frames only.
-            dataSize = std::min<size_t>(size, available);
-        }
-        if (size > available) break;
-        pos = bodyAt + size + (size & 1);
+Shared<AudioClip> AudioClip::LoadHeader(const std::string& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) throw FileNotFoundException("Sound file not found: " + path);
+    const std::streamoff size = in.tellg();
+    const size_t fileSize = size > 0 ? static_cast<size_t>(size) : 0;
+    // The format chunk comes first in any file we ship; a longer head covers odd writers.
+    std::vector<uint8_t> head(std::min<size_t>(fileSize, 64 * 1024));
+    in.seekg(0);
+    if (!head.empty() && !in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size())))
+        throw IOException("Sound file could not be read: " + path);
+    std::string name = NameOf(path);
+    WavInfo w;
+    try {
+        w = ParseWav(head, fileSize, name);
+    } catch (const ContentException& e) {
+        if (head.size() == fileSize) throw ContentException(path + ": " + e.message().substr(name.size() + 2));
+        return Load(path);  // the format lies beyond the head: read it all
     }
-    if (!channels) Fail(name, "no format chunk");
-    if (!data) Fail(name, "no data chunk");
-    if (channels > 2) Fail(name, "more than two channels");
-    if (rate == 0 || rate > 384000) Fail(name, "bad sample rate");
-    bool isFloat = format == 3;
-    if (format != 1 && !isFloat) Fail(name, "not PCM");
-    if (isFloat && bits != 32) Fail(name, "float samples must be 32-bit");
-    if (!isFloat && bits != 8 && bits != 16 && bits != 24 && bits != 32) Fail(name, "unsupported sample size");
-    size_t bytesPerSample = bits / 8;
-    size_t count = dataSize / bytesPerSample;
-    count -= count % channels;
+    auto clip = MakeShared<AudioClip>(std::move(name), std::vector<int16_t>{}, w.channels, static_cast<int>(w.rate));
+    clip->frames_ = static_cast<int>(SampleCount(w) / w.channels);
+    clip->file_ = path;
+    clip->loadState_ = AudioDataLoadState::Unloaded;
+    return clip;
+}
+
+Shared<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string name) {
+    const WavInfo w = ParseWav(bytes, bytes.size(), name);
+    const bool isFloat = w.format == 3;
+    const size_t bytesPerSample = w.bits / 8;
+    const size_t count = SampleCount(w);
+    const uint8_t* data = bytes.data() + w.dataAt;
     std::vector<int16_t> samples(count);
     for (size_t i = 0; i < count; ++i) {
         const uint8_t* p = data + i * bytesPerSample;
@@ -152,18 +203,18 @@ Shared<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes, std::string
             float f;
             std::memcpy(&f, p, 4);
             s = FromFloat(f);
-        } else if (bits == 8) {
+        } else if (w.bits == 8) {
             s = static_cast<int16_t>((static_cast<int>(p[0]) - 128) << 8);
-        } else if (bits == 16) {
+        } else if (w.bits == 16) {
             s = static_cast<int16_t>(U16(p));
-        } else if (bits == 24) {
+        } else if (w.bits == 24) {
             s = static_cast<int16_t>(U16(p + 1));
         } else {
             s = static_cast<int16_t>(U16(p + 2));
         }
         samples[i] = s;
     }
-    return Create(std::move(name), std::move(samples), channels, static_cast<int>(rate));
+    return Create(std::move(name), std::move(samples), w.channels, static_cast<int>(w.rate));
 }
 
 int AudioClip::GetData(std::span<float> out, int offsetFrames) const {
@@ -195,8 +246,10 @@ std::vector<uint8_t> AudioClip::ToWav() const {
 
 namespace {
 const bool wavLoader = [] {
+    // Content names every sound it may play; most are never played in a run, so a clip's samples
+    // are read when it is first played.
     Resources::RegisterLoader<AudioClip>({".wav"}, [](const Resources::Request& r) {
-        Shared<AudioClip> clip = AudioClip::Load(r.file);
+        Shared<AudioClip> clip = AudioClip::LoadHeader(r.file);
         return clip;
     });
     return true;

@@ -18,6 +18,9 @@ class AudioClip {
   public:
     /// Reads a WAV file. Throws FileNotFoundException, or ContentException naming the reason.
     static Shared<AudioClip> Load(const std::string& path);
+    /// Reads only a WAV file's format: the clip is unloaded, and its samples are read when it is
+    /// first played (LoadAudioData). Throws as Load does.
+    static Shared<AudioClip> LoadHeader(const std::string& path);
     /// Parses WAV bytes; `name` is used in errors. Throws ContentException.
     static Shared<AudioClip> FromWav(std::span<const uint8_t> bytes, std::string name);
     /// A clip from 16-bit interleaved samples. Throws ArgumentException for 0 channels or rate.
@@ -33,7 +36,7 @@ class AudioClip {
     int samples() const { return frames_; }
     /// Seconds.
     float length() const { return frequency_ ? static_cast<float>(samples()) / frequency_ : 0.0f; }
-    /// The samples; empty while unloaded.
+    /// The samples; empty while unloaded (GetData then copies nothing).
     const std::vector<int16_t>& data() const { return data_; }
 
     /// Clips read from a file can let go of their samples and read them again on demand; a clip

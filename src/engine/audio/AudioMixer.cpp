@@ -2,8 +2,10 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 
 #include <cstdlib>
+#include <limits>
 #include <unordered_map>
 
 #include "engine/audio/AudioClip.h"
@@ -26,7 +28,15 @@ struct MixerState {
     // Device buffers and the clips holding them, so that closing the device can take them back.
     std::unordered_map<uint32_t, AudioClip*> buffers;
     bool closesAtExit = false;
+    // A device that mixes nothing but silence still costs a thread's work every few milliseconds:
+    // it is paused once nothing has sounded for a moment, and resumed before the next voice starts.
+    LPALCDEVICEPAUSESOFT pauseDevice = nullptr;
+    LPALCDEVICERESUMESOFT resumeDevice = nullptr;
+    bool deviceIdle = false;
+    double silentFor = 0;
 };
+// Long enough for the device to play out the last voice's final buffer.
+constexpr double kSilenceBeforeIdle = 0.5;
 
 // Never destroyed: clips cached in other statics still hand back their buffers at exit.
 MixerState& M() {
@@ -36,12 +46,21 @@ MixerState& M() {
 
 bool On() { return M().context != nullptr; }
 
+void Wake() {
+    auto& m = M();
+    if (!m.deviceIdle) return;
+    m.deviceIdle = false;
+    m.silentFor = 0;
+    if (m.resumeDevice && m.device) m.resumeDevice(m.device);
+}
+
 float Gain(const AudioSource& s, float scale = 1) {
     return s.mute ? 0.0f : std::max(0.0f, s.volume() * scale * M().master);
 }
 
 ALuint BufferFor(AudioClip& clip) {
     if (clip.deviceBuffer) return clip.deviceBuffer;
+    if (clip.data().empty() && !clip.LoadAudioData()) return 0;
     if (clip.data().empty()) return 0;
     ALuint b = 0;
     alGenBuffers(1, &b);
@@ -93,6 +112,15 @@ bool AudioMixer::Open() {
     }
     alListener3f(AL_POSITION, m.listener.x, m.listener.y, m.listener.z);
     alListenerf(AL_GAIN, 1.0f);
+    m.deviceIdle = false;
+    m.silentFor = 0;
+    m.pauseDevice = nullptr;
+    m.resumeDevice = nullptr;
+    if (alcIsExtensionPresent(m.device, "ALC_SOFT_pause_device")) {
+        m.pauseDevice = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(m.device, "alcDevicePauseSOFT"));
+        m.resumeDevice = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(m.device, "alcDeviceResumeSOFT"));
+        if (!m.pauseDevice || !m.resumeDevice) m.pauseDevice = nullptr, m.resumeDevice = nullptr;
+    }
     // An open device at exit is reported by the library as a leak.
     if (!m.closesAtExit) {
         m.closesAtExit = true;
@@ -121,6 +149,9 @@ void AudioMixer::Close() {
     if (m.device) alcCloseDevice(m.device);
     m.context = nullptr;
     m.device = nullptr;
+    m.deviceIdle = false;
+    m.pauseDevice = nullptr;
+    m.resumeDevice = nullptr;
 }
 
 bool AudioMixer::hasDevice() { return On(); }
@@ -134,8 +165,35 @@ void AudioMixer::Update(double deltaSeconds) {
     std::vector<Ref<AudioSource>> list;
     list.reserve(m.sources.size());
     for (AudioSource* s : m.sources) list.emplace_back(s);
+    // Silence is counted from the first step that begins with nothing sounding.
+    const bool sounded = AnySounding();
     for (auto& s : list)
         if (s) s->Advance(deltaSeconds, m.dsp);
+    if (!On() || !m.pauseDevice || m.deviceIdle) return;
+    m.silentFor = sounded || AnySounding() ? 0 : m.silentFor + deltaSeconds;
+    if (m.silentFor >= kSilenceBeforeIdle) {
+        m.pauseDevice(m.device);
+        m.deviceIdle = true;
+    }
+}
+
+bool AudioMixer::deviceIdle() { return M().deviceIdle; }
+
+bool AudioMixer::AnySounding() {
+    for (AudioSource* s : M().sources)
+        if (s->state_ == AudioSource::State::Playing || !s->oneShots_.empty()) return true;
+    return false;
+}
+
+double AudioMixer::SecondsUntilNextChange() {
+    auto& m = M();
+    if (m.paused) return std::numeric_limits<double>::infinity();
+    double next = std::numeric_limits<double>::infinity();
+    // The device goes quiet a moment after the last sound: a frame must come then to pause it.
+    if (On() && m.pauseDevice && !m.deviceIdle && !AnySounding())
+        next = std::max(0.0, kSilenceBeforeIdle - m.silentFor);
+    for (AudioSource* s : m.sources) next = std::min(next, s->SecondsUntilNextChange(m.dsp));
+    return next;
 }
 
 double AudioMixer::dspTime() { return M().dsp; }
@@ -154,6 +212,7 @@ void AudioMixer::setPaused(bool paused) {
     if (m.paused == paused) return;
     m.paused = paused;
     if (!On()) return;
+    if (!paused) Wake();
     for (AudioSource* s : m.sources) {
         if (s->deviceSource && s->state_ == AudioSource::State::Playing) {
             if (paused)
@@ -231,6 +290,7 @@ void AudioMixer::DeviceStart(AudioSource* s, float offsetSeconds) {
     ALuint buffer = BufferFor(*s->clip);
     ALuint v = DeviceSourceFor(s);
     if (!buffer || !v) return;
+    Wake();
     alSourceStop(v);
     alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(v, AL_LOOPING, s->loop ? AL_TRUE : AL_FALSE);
@@ -247,10 +307,12 @@ void AudioMixer::DeviceStop(AudioSource* s) {
 
 void AudioMixer::DevicePause(AudioSource* s, bool pause) {
     if (!On() || !s->deviceSource) return;
-    if (pause)
+    if (pause) {
         alSourcePause(s->deviceSource);
-    else if (!M().paused)
+    } else if (!M().paused) {
+        Wake();
         alSourcePlay(s->deviceSource);
+    }
 }
 
 void AudioMixer::DeviceApply(AudioSource* s) {
@@ -269,6 +331,7 @@ uint32_t AudioMixer::DeviceStartOneShot(AudioSource* s, const AudioClip& clip, f
     ALuint v = 0;
     alGenSources(1, &v);
     if (!buffer || alGetError() != AL_NO_ERROR || !v) return 0;
+    Wake();
     alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(v, AL_GAIN, Gain(*s, volume));
     alSourcef(v, AL_PITCH, s->pitch());

@@ -29,6 +29,15 @@ class AudioMixer {
     static void Update(double deltaSeconds);
     /// Seconds of audio time since the mixer started; the time base of `AudioSource::PlayScheduled`.
     static double dspTime();
+    /// Seconds until a source next changes by itself (a scheduled start or end, a clip or one-shot
+    /// that runs out) or the device is due to go quiet; infinity when nothing will. The engine's
+    /// loop sleeps no longer than this.
+    static double SecondsUntilNextChange();
+    /// The device is open but paused, since nothing has sounded for a moment; it resumes by
+    /// itself before the next voice starts.
+    static bool deviceIdle();
+    /// A source plays its clip or a one-shot.
+    static bool AnySounding();
 
     static float masterVolume();
     static void setMasterVolume(float volume);

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioSource.h"
 
+#include <limits>
+
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/base/Log.h"
@@ -175,6 +177,19 @@ void AudioSource::Advance(double dt, double dspNow) {
             Halt();
     }
     if (spatialBlend > 0) AudioMixer::DeviceApply(this);
+}
+
+double AudioSource::SecondsUntilNextChange(double dspNow) const {
+    double next = std::numeric_limits<double>::infinity();
+    const double rate = std::max(0.05f, pitch_);
+    for (const auto& o : oneShots_) next = std::min(next, std::max(0.0, (o.clip->length() - o.position) / rate));
+    if (state_ == State::Scheduled) next = std::min(next, std::max(0.0, scheduledStart_ - dspNow));
+    if (state_ == State::Playing) {
+        if (scheduledEnd_ >= 0) next = std::min(next, std::max(0.0, scheduledEnd_ - dspNow));
+        // A loop wraps unseen; a clip that ends stops and may be waited on.
+        if (!loop) next = std::min(next, std::max(0.0, (clipLength() - position_) / rate));
+    }
+    return next;
 }
 
 void AudioSource::OnEnabled() {

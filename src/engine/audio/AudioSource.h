@@ -59,6 +59,8 @@ class AudioSource : public Behaviour {
 
     /// The mixer's step (audio time): advances the playhead, starts scheduled plays, ends clips.
     void Advance(double deltaSeconds, double dspNow);
+    /// Audio seconds until the next step would change the state by itself (infinity: never).
+    double SecondsUntilNextChange(double dspNow) const;
 
     /// The mixer's voices for this source (0 / empty without a device).
     uint32_t deviceSource = 0;

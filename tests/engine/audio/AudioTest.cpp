@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <AL/al.h>
+#include <AL/alc.h>
 
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -212,5 +215,67 @@ TEST_F(AudioFixture, AFreedClipGivesBackItsBufferEvenWhileAVoiceHeldIt) {
     }
     s->Play();
     EXPECT_TRUE(s->isPlaying()) << "the source plays its next clip";
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
+// Content's sounds are read when first played: loading one reads its format alone.
+TEST_F(AudioFixture, AContentClipReadsItsSamplesWhenFirstPlayed) {
+    std::string path = ::testing::TempDir() + "corvane_later.wav";
+    {
+        auto bytes = Tone(0.25f)->ToWav();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    auto clip = AudioClip::LoadHeader(path);
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Unloaded);
+    EXPECT_TRUE(clip->data().empty());
+    EXPECT_EQ(clip->samples(), 250);
+    EXPECT_EQ(clip->frequency(), 1000);
+    EXPECT_FLOAT_EQ(clip->length(), 0.25f);
+
+    AudioSource* s = MakeSource();
+    s->PlayOneShot(clip);
+    EXPECT_EQ(clip->loadState(), AudioDataLoadState::Loaded);
+    EXPECT_EQ(clip->data(), Tone(0.25f)->data());
+
+    // A damaged head fails as a full read would.
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << "RIFF....WAVEjunk";
+    EXPECT_THROW(AudioClip::LoadHeader(path), ContentException);
+    EXPECT_THROW(AudioClip::LoadHeader(path + ".missing"), FileNotFoundException);
+}
+
+// A device left open mixes silence for ever: it rests once nothing has sounded for a moment and
+// is back before the next voice starts.
+TEST_F(AudioFixture, TheDeviceRestsWhileNothingSounds) {
+    if (!AudioMixer::Open()) GTEST_SKIP() << "no sound device, not even the null one";
+    if (!alcIsExtensionPresent(alcGetContextsDevice(alcGetCurrentContext()), "ALC_SOFT_pause_device"))
+        GTEST_SKIP() << "the device cannot pause";
+    AudioSource* s = MakeSource();
+    EXPECT_FALSE(AudioMixer::deviceIdle());
+    EXPECT_NEAR(AudioMixer::SecondsUntilNextChange(), 0.5, 1e-6) << "a frame must come to rest it";
+    AudioMixer::Update(0.3);
+    EXPECT_FALSE(AudioMixer::deviceIdle());
+    AudioMixer::Update(0.3);
+    EXPECT_TRUE(AudioMixer::deviceIdle());
+    EXPECT_EQ(AudioMixer::SecondsUntilNextChange(), std::numeric_limits<double>::infinity());
+
+    s->Play();  // a one-second tone
+    EXPECT_FALSE(AudioMixer::deviceIdle());
+    ALint state = 0;
+    alGetSourcei(s->deviceSource, AL_SOURCE_STATE, &state);
+    EXPECT_EQ(state, AL_PLAYING);
+    AudioMixer::Update(0.4);
+    EXPECT_NEAR(AudioMixer::SecondsUntilNextChange(), 0.6, 1e-3) << "the clip's end";
+    AudioMixer::Update(0.7);
+    EXPECT_FALSE(s->isPlaying());
+    EXPECT_FALSE(AudioMixer::deviceIdle()) << "its last buffer still plays out";
+    AudioMixer::Update(0.6);
+    EXPECT_TRUE(AudioMixer::deviceIdle());
+
+    s->PlayScheduled(AudioMixer::dspTime() + 2);
+    EXPECT_NEAR(AudioMixer::SecondsUntilNextChange(), 2, 1e-6) << "a scheduled start";
+    AudioMixer::Update(2.1);
+    EXPECT_TRUE(s->isPlaying());
+    EXPECT_FALSE(AudioMixer::deviceIdle());
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
