@@ -107,6 +107,8 @@ struct Canvas::Walk {
     int stencil = 0;
     std::vector<Ref<Graphic>> masks;
     int depth = 0;
+    // Pictures drawn from the shared texture.
+    std::vector<const Texture*> shared;
 };
 
 void Canvas::setRenderMode(CanvasRenderMode m) {
@@ -358,6 +360,7 @@ void Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, u
         Vector2& t = walk.vertices[baseVertex + v].uv;
         t = {uv.x + t.x * uv.width, uv.y + t.y * uv.height};
     }
+    walk.shared.push_back(texture.get());
     texture = GlyphAtlas::instance().texture();
 }
 
@@ -527,9 +530,16 @@ void Canvas::CollectAndBatch() {
     drawn_.clear();
     slots_.clear();
     batchBounds_.clear();
-    if (!isActiveAndEnabled()) return;
+    if (!isActiveAndEnabled()) {
+        atlasPictures_.clear();
+        return;
+    }
     Walk walk;
     Visit(node(), walk, true);
+    // Kept through the walk, so that the pictures still to be found count as shown meanwhile.
+    std::sort(walk.shared.begin(), walk.shared.end());
+    walk.shared.erase(std::unique(walk.shared.begin(), walk.shared.end()), walk.shared.end());
+    atlasPictures_ = std::move(walk.shared);
 
     // A run joins the latest batch of its state unless a later batch overlaps it; stencil work
     // keeps its place.
@@ -690,6 +700,8 @@ bool Canvas::anyDirty() {
     return LayoutRebuilder::anyMarked();
 }
 
+bool Canvas::anyFading() { return !S().fading.empty(); }
+
 void Canvas::RebuildDirty() {
     bool rebuilt = false;
     for (auto* c : AllCanvases()) {
@@ -750,6 +762,12 @@ void Canvas::UpdateAll(float deltaTime, float unscaledDeltaTime, bool rebuild) {
 }
 
 void Canvas::ForceUpdateCanvases() { UpdateAll(0, 0); }
+
+void Canvas::ForEachSharedPicture(const std::function<void(const Texture*)>& fn) {
+    for (auto* c : S().enabled)
+        if (c->isActiveAndEnabled())
+            for (const Texture* t : c->atlasPictures_) fn(t);
+}
 
 void Canvas::RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results) {
     RebuildDirty();

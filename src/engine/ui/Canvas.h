@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -114,6 +115,8 @@ class Canvas : public Behaviour, public DrawSource {
     static void RaycastGraphics(Vector2 screenPoint, std::vector<RaycastResult>& results);
     /// Whether anything on any canvas changed since the last draw.
     static bool anyDirty();
+    /// A graphic's cross-fade is still running.
+    static bool anyFading();
     /// Forgets class-wide state (between runs of the app).
     static void ResetStatics();
     /// Changes whenever a canvas is enabled, disabled, moved or destroyed, or a UI node moves to
@@ -124,6 +127,9 @@ class Canvas : public Behaviour, public DrawSource {
     static void RegisterCrossFade(Graphic* graphic);
     /// Graphics drawn by this canvas at the last rebuild, bottom first.
     size_t drawnCount() const { return drawn_.size(); }
+    /// Every picture that a live canvas draws from the shared UI texture, as of its last build
+    /// (a canvas that is not rebuilt goes on drawing them).
+    static void ForEachSharedPicture(const std::function<void(const Texture*)>& fn);
 
   protected:
     void OnEnabled() override;
@@ -173,4 +179,5 @@ class Canvas : public Behaviour, public DrawSource {
     std::unordered_map<const Graphic*, GraphicSlots> slots_;
     std::vector<Rect> batchBounds_;
     Matrix4x4 builtToWorld_;  // the canvas's place when its vertices were last placed
+    std::vector<const Texture*> atlasPictures_;
 };

@@ -3,11 +3,13 @@
 #include <cstring>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/StaticReset.h"
 #include "engine/render/Texture.h"
 #include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Canvas.h"
 
 namespace {
 struct Entry {
@@ -37,6 +39,9 @@ struct State {
     bool compactionWanted = false;
     // A picture found no room: the glyph atlas grows, while it can.
     bool roomWanted = false;
+    // Pictures that live canvases show, gathered once a frame when room is wanted.
+    std::unordered_set<const Texture*> shown;
+    uint64_t shownFrame = 0;
 };
 State& S() {
     static State state;
@@ -94,10 +99,16 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
     // A dead picture's address may come back for another one.
     if (e.source.lock().get() != key) e = Entry{source.std()};
     e.lastUse = st.frame;
-    // Room held by pictures that are gone or no longer drawn can be had back.
+    // Room held by pictures that are gone or no longer drawn can be had back. A canvas that is
+    // not rebuilt asks for nothing but still draws its pictures: those count as drawn.
     auto wantRoom = [&] {
-        for (const auto& kv : entries)
-            if (kv.second.packed && (kv.second.source.expired() || kv.second.lastUse + 1 < st.frame)) {
+        if (st.shownFrame != st.frame) {
+            st.shownFrame = st.frame;
+            st.shown.clear();
+            Canvas::ForEachSharedPicture([&](const Texture* t) { st.shown.insert(t); });
+        }
+        for (const auto& [k, v] : entries)
+            if (v.packed && (v.source.expired() || (v.lastUse + 1 < st.frame && !st.shown.contains(k)))) {
                 st.compactionWanted = true;
                 return;
             }
@@ -145,14 +156,10 @@ void UITextureAtlas::Reset() {
 bool UITextureAtlas::BeginFrame() {
     State& st = S();
     ++st.frame;
-    // A full atlas gives up room that pictures not drawn lately hold, but a canvas that is not
-    // rebuilt draws its pictures without asking for them: while the atlas can grow, it grows, to
-    // its largest side at once, since every growth rebuilds every canvas.
-    if (std::exchange(st.roomWanted, false) && GlyphAtlas::instance().Grow()) {
-        while (GlyphAtlas::instance().Grow()) {
-        }
+    // A full atlas first gives up the room of pictures no live canvas shows; it grows a step only
+    // when every placement is in use, since it never shrinks.
+    if (std::exchange(st.roomWanted, false) && !st.compactionWanted && GlyphAtlas::instance().Grow()) {
         // Every placement is gone with the old texture; the next finds pack anew.
-        st.compactionWanted = false;
         return true;
     }
     if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return false;

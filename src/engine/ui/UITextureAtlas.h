@@ -25,9 +25,10 @@ class UITextureAtlas {
     /// Forgets every placement (a new start; tests).
     static void Reset();
     /// Called before the canvases of a frame are built. When pictures found no room while
-    /// others that are no longer drawn hold theirs, every placement is given up so that the
-    /// pictures in use are packed again; answers true then, and every canvas must be built
-    /// anew. At most once a second of frames, so that a full atlas cannot churn.
+    /// others that no live canvas shows hold theirs, every placement is given up so that the
+    /// pictures in use are packed again (at most once in 60 frames, so that a full atlas cannot
+    /// churn); when every placement is in use, the glyph atlas grows a step instead. Answers
+    /// true then, and every canvas must be built anew.
     static bool BeginFrame();
     /// Changes whenever placements were given up (also after the glyph atlas was cleared).
     static uint64_t generation();

@@ -9,6 +9,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/text/Font.h"
+#include "engine/text/GlyphAtlas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Mask.h"
@@ -228,3 +229,58 @@ TEST_F(DrawingTest, AStencilMaskTakesTheShapeOfItsPicture) {
     }
 }
 }  // namespace
+
+// Pictures stay placed while any live canvas shows them, even one that is never rebuilt: the
+// shared texture then grows only as far as the pictures in view need, and gives back the room of
+// pictures that left the screen instead of growing again.
+TEST_F(DrawingTest, TheSharedTextureKeepsThePicturesInViewAndGrowsOnlyForThem) {
+    GlyphAtlas::Reset();
+    UITextureAtlas::Reset();
+    ASSERT_EQ(GlyphAtlas::instance().width(), GlyphAtlas::kFirstSide);
+    auto picture = [](uint8_t shade) {
+        auto tex = Texture::Create(400, 400);
+        tex->SetPixels32(std::vector<Color32>(400 * 400, Color32(shade, 0, 0, 255)));
+        return tex;
+    };
+    // Each on a canvas of its own, drawn once and then left alone.
+    auto show = [&](const char* name, const Shared<Texture>& tex) {
+        Node* n = Node::Create(name, nullptr, &RectTransform::StaticType());
+        n->AddComponent<Canvas>();
+        auto* img = Box("Image", n, {40, 40}, {0, 0})->node().AddComponent<Image>();
+        img->setSprite(Sprite::Create(tex));
+        return n;
+    };
+    auto ticks = [](int n) {
+        for (int i = 0; i < n; ++i) EngineLoop::instance().Tick(1.0 / 60);
+    };
+    auto a = picture(10), b = picture(20), c = picture(30), d = picture(40);
+    show("A", a);
+    Node* second = show("B", b);
+    ticks(3);
+    const uint64_t before = UITextureAtlas::generation();
+    ticks(100);
+    EXPECT_EQ(UITextureAtlas::generation(), before) << "two pictures fit: nothing is packed again";
+
+    // A third no longer fits beside them, and the other two are still in view.
+    show("C", c);
+    ticks(100);
+    EXPECT_EQ(GlyphAtlas::instance().width(), GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth) << "one step, not more";
+    const uint64_t grown = UITextureAtlas::generation();
+    ticks(150);
+    EXPECT_EQ(UITextureAtlas::generation(), grown) << "the pictures in view stay where they are";
+
+    // One leaves the screen and another comes: its room is taken back rather than grown into.
+    Destroy(second);
+    show("D", d);
+    ticks(150);
+    EXPECT_EQ(GlyphAtlas::instance().width(), GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth);
+    Rect uv;
+    EXPECT_TRUE(UITextureAtlas::Find(d, uv)) << "the newcomer found room";
+    const uint64_t settled = UITextureAtlas::generation();
+    ticks(150);
+    EXPECT_EQ(UITextureAtlas::generation(), settled);
+    SceneManager::instance().Reset();
+    ticks(1);
+    GlyphAtlas::Reset();
+    UITextureAtlas::Reset();
+}

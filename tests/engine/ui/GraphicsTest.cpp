@@ -259,7 +259,7 @@ TEST(UITextureAtlasTest, RoomHeldByPicturesNoLongerDrawnIsHadBackWithoutChurning
 }  // namespace
 
 namespace {
-TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasUpToItsLargestSide) {
+TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasStepByStepUpToItsLargestSide) {
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
     auto& glyphs = GlyphAtlas::instance();
@@ -280,11 +280,13 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasUpToItsLargestSide) {
         auto [rebuilt, count] = frame();
         if (rebuilt) sides.push_back(GlyphAtlas::instance().width()), packed.push_back(count);
     }
-    // Straight to the largest side: each growth rebuilds every canvas.
-    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide, GlyphAtlas::kLargestSide}));
-    ASSERT_EQ(packed.size(), 2u);
+    // A step at a time while every picture is in use: the atlas never shrinks.
+    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide, GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth,
+                                       GlyphAtlas::kLargestSide}));
+    ASSERT_EQ(packed.size(), 3u);
     EXPECT_LT(packed[0], packed[1]);
-    EXPECT_LT(packed[1], 40) << "still full at the largest side: nothing more happens";
+    EXPECT_LT(packed[1], packed[2]);
+    EXPECT_LT(packed[2], 40) << "still full at the largest side: nothing more happens";
     EXPECT_FALSE(frame().first);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
