@@ -1,5 +1,6 @@
 // The screens of a game as a user leaves and finds them through the driver: a screen covered by the
-// settings comes back as it was left, with its buttons, its marks and the table's.
+// settings comes back as it was left, with its buttons, its marks and the table's; the back key leads a
+// league game's results on as Continue does.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -84,4 +85,37 @@ TEST_F(ViewStack, AScreenCoveredByTheSettingsComesBackAsItWasLeft) {
         EXPECT_EQ(Buttons(before), Buttons(after)) << "before " << before["buttons"] << "\nafter " << after["buttons"];
         EXPECT_EQ(TextsLost(before, after), std::vector<std::string>{});
     }
+}
+
+TEST_F(ViewStack, TheBackKeyLeadsALeagueGamesResultsOnAndItsPointsAreTaken) {
+    fs::create_directories(dir);
+    DriveSession drive(dir, {"--seed", "3"});
+    drive("wait 5");
+    drive("pages");
+    ASSERT_FALSE(scenario::PlayToTheEnd(drive, 10).empty());
+    ASSERT_TRUE(drive("leagues")["pending"].get<bool>()) << "a league game's points wait for its results";
+
+    // On to the game's results as a user would, then only the back key.
+    bool atResults = false;
+    for (int step = 0; step < 40 && !atResults; ++step) {
+        drive("wait 1");
+        const json ui = drive("ui");
+        atResults = scenario::HasView(ui, "CorvaneGameResultsController") && scenario::HasButton(ui, "Continue");
+        if (atResults) break;
+        bool title = false;  // the level reached offers its title's wording
+        for (const json& b : ui["buttons"]) title = title || (b["node"] == "female" && b["interactable"].get<bool>());
+        if (title && drive("tap female")["ok"].get<bool>()) continue;
+        for (const char* text :
+             {"See results", "Continue", "Let's play", "Not now", "Start boost", "Close", "Got it", "Brilliant"})
+            if (scenario::HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    ASSERT_TRUE(atResults) << drive("ui")["buttons"];
+    int backs = 0;
+    for (; backs < 10 && scenario::HasView(drive("ui"), "CorvaneGameResultsController"); ++backs) {
+        drive("back");
+        drive("wait 2");
+    }
+    EXPECT_FALSE(scenario::HasView(drive("ui"), "CorvaneGameResultsController")) << "ten presses of the back key";
+    scenario::OnToTheHub(drive);
+    EXPECT_FALSE(drive("leagues")["pending"].get<bool>()) << "the game's points wait for the next league game";
 }
