@@ -30,6 +30,14 @@ void AnimationSystem::Register(ClipPlayer* p) { Add(L().players, p); }
 void AnimationSystem::Unregister(ClipPlayer* p) { Remove(L().players, p); }
 int AnimationSystem::activeCount() { return static_cast<int>(L().animators.size() + L().players.size()); }
 
+bool AnimationSystem::atRest() {
+    for (auto& a : L().animators)
+        if (a && a->isActiveAndEnabled() && !a->isAtRest()) return false;
+    for (auto& p : L().players)
+        if (p && p->isActiveAndEnabled() && p->isPlaying()) return false;
+    return true;
+}
+
 void AnimationSystem::Update(float deltaTime, float unscaledDeltaTime) {
     // Copies: a step may enable or destroy players.
     auto animators = L().animators;

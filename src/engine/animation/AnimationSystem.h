@@ -16,4 +16,6 @@ class AnimationSystem {
     static void Register(ClipPlayer* player);
     static void Unregister(ClipPlayer* player);
     static int activeCount();
+    /// No enabled animator or player would change anything by stepping (see Animator::isAtRest).
+    static bool atRest();
 };

@@ -51,6 +51,7 @@ Animator::Animator() = default;
 Animator::~Animator() = default;
 
 void Animator::setController(Shared<AnimatorController> c) {
+    poked_ = true;
     controller_ = std::move(c);
     rt_.reset();
     if (controller_ && isActiveAndEnabled()) EnsureRuntime();
@@ -125,6 +126,7 @@ bool Animator::HasParameter(int hash) const {
 }
 
 void Animator::SetBool(int hash, bool value) {
+    poked_ = true;
     int i = ParameterIndex(hash, static_cast<int>(AnimatorParameterType::Bool), "bool");
     if (i >= 0) rt_->flags[static_cast<size_t>(i)] = value;
 }
@@ -133,6 +135,7 @@ bool Animator::GetBool(int hash) const {
     return i >= 0 && rt_->flags[static_cast<size_t>(i)];
 }
 void Animator::SetInteger(int hash, int value) {
+    poked_ = true;
     int i = ParameterIndex(hash, static_cast<int>(AnimatorParameterType::Int), "int");
     if (i >= 0) rt_->ints[static_cast<size_t>(i)] = value;
 }
@@ -141,6 +144,7 @@ int Animator::GetInteger(int hash) const {
     return i >= 0 ? rt_->ints[static_cast<size_t>(i)] : 0;
 }
 void Animator::SetFloat(int hash, float value) {
+    poked_ = true;
     int i = ParameterIndex(hash, static_cast<int>(AnimatorParameterType::Float), "float");
     if (i >= 0) rt_->floats[static_cast<size_t>(i)] = value;
 }
@@ -149,10 +153,12 @@ float Animator::GetFloat(int hash) const {
     return i >= 0 ? rt_->floats[static_cast<size_t>(i)] : 0.0f;
 }
 void Animator::SetTrigger(int hash) {
+    poked_ = true;
     int i = ParameterIndex(hash, static_cast<int>(AnimatorParameterType::Trigger), "trigger");
     if (i >= 0) rt_->flags[static_cast<size_t>(i)] = true;
 }
 void Animator::ResetTrigger(int hash) {
+    poked_ = true;
     int i = ParameterIndex(hash, static_cast<int>(AnimatorParameterType::Trigger), "trigger");
     if (i >= 0) rt_->flags[static_cast<size_t>(i)] = false;
 }
@@ -308,6 +314,7 @@ int Animator::FindLayerOf(int stateHash, int layer) const {
 bool Animator::HasState(int layer, int stateHash) const { return FindLayerOf(stateHash, layer) >= 0; }
 
 void Animator::Play(int stateHash, int layer, float normalizedTime) {
+    poked_ = true;
     if (!controller_) return;
     EnsureRuntime();
     int l = FindLayerOf(stateHash, layer);
@@ -351,6 +358,7 @@ void Animator::StartTransition(int layer, int state, float duration, float norma
 }
 
 void Animator::CrossFade(int stateHash, float duration, int layer, float normalizedTime) {
+    poked_ = true;
     if (!controller_) return;
     EnsureRuntime();
     int l = FindLayerOf(stateHash, layer);
@@ -408,6 +416,7 @@ float Animator::GetLayerWeight(int layer) const {
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
+    poked_ = true;
     if (!controller_ || layer < 0 || layer >= layerCount()) return;
     EnsureRuntime();
     rt_->layers[static_cast<size_t>(layer)].weight = layer == 0 ? 1.0f : Mathf::Clamp01(weight);
@@ -573,9 +582,54 @@ void Animator::Step(float deltaSeconds) {
     float dt = deltaSeconds * speed;
     for (size_t l = 0; self && rt_ && l < rt_->layers.size(); ++l) StepLayer(static_cast<int>(l), dt);
     if (self && rt_) WritePose();
+    if (self) poked_ = false;
+}
+
+namespace {
+// Samples the same pose at every time and runs nothing.
+bool HoldsStill(const AnimationClip& clip) {
+    if (!clip.events.empty() || !clip.referenceTracks.empty()) return false;
+    for (const auto& t : clip.tracks) {
+        const auto& keys = t.curve.keys();
+        for (const auto& k : keys)
+            if (k.value != keys.front().value || k.inTangent != 0 || k.outTangent != 0) return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool Animator::isAtRest() const {
+    if (!controller_) return true;
+    if (!rt_ || poked_) return false;
+    if (speed == 0) return true;
+    for (size_t l = 0; l < rt_->layers.size(); ++l) {
+        const LayerRuntime& lr = rt_->layers[l];
+        if (lr.current < 0) continue;
+        if (lr.next >= 0 || lr.fresh) return false;
+        const int layer = static_cast<int>(l), cur = lr.current;
+        // A state's behaviours hear of every step.
+        if (!rt_->behaviours[l][static_cast<size_t>(cur)].empty()) return false;
+        const AnimatorLayer& def = controller_->layers[l];
+        const AnimatorState& state = def.states[static_cast<size_t>(cur)];
+        const float rate = StateSpeed(layer, cur);
+        if (rate == 0) continue;
+        const float n = lr.time / StateLength(layer, cur);
+        // Still playing, unless every moment of it looks the same.
+        if ((StateLoops(layer, cur) || n < 1) && state.clip && !HoldsStill(*state.clip)) return false;
+        // A transition still to reach its exit time; one whose conditions hold would have been taken.
+        auto pending = [&](const AnimatorTransition& t) {
+            return t.hasExitTime && (StateLoops(layer, cur) || n < t.exitTime);
+        };
+        for (const auto& t : def.anyStateTransitions)
+            if (pending(t)) return false;
+        for (const auto& t : state.transitions)
+            if (pending(t)) return false;
+    }
+    return true;
 }
 
 void Animator::ResetState() {
+    poked_ = true;
     if (!rt_ || !controller_) return;
     // The binding stays, so the defaults remain the values from before any animation.
     const AnimatorController& c = *controller_;
@@ -592,6 +646,7 @@ void Animator::ResetState() {
 }
 
 void Animator::Rebind() {
+    poked_ = true;
     if (!rt_) return;
     // Keep the machine's state; resolve the fields again.
     rt_->binding = std::make_unique<AnimationBinding>(node());

@@ -116,6 +116,10 @@ class Animator : public Behaviour {
     /// Advances by `deltaSeconds` (times `speed`) and writes the pose. The engine calls it at the
     /// animation step for every enabled animator; tests call it directly.
     void Step(float deltaSeconds);
+    /// Its next steps would change nothing: every layer rests in a state that has played out (or
+    /// whose clip holds one pose), with no transition running or waiting on its exit time, no
+    /// state behaviour to tell, and no parameter or state set since the last step.
+    bool isAtRest() const;
     /// Back to the default states and parameter values, values of the tree untouched.
     void ResetState();
     /// Re-resolves the clips' tracks after the tree changed.
@@ -146,4 +150,5 @@ class Animator : public Behaviour {
     void WritePose();
     std::unique_ptr<Runtime> rt_;
     Shared<AnimatorController> controller_;
+    bool poked_ = true;
 };

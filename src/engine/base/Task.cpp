@@ -1,6 +1,7 @@
 #include "engine/base/Task.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/base/Exception.h"
 #include "engine/base/Log.h"
@@ -192,6 +193,27 @@ void TaskScheduler::BeginFrame(uint64_t frame, double gameTime, double realTime)
     frame_ = frame;
     gameTime_ = gameTime;
     realTime_ = realTime;
+}
+
+double TaskScheduler::SecondsUntilDue(float timeScale) const {
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& r : routines_) {
+        if (!r->root || r->running) continue;
+        switch (r->wait) {
+            case Wait::NextFrame:
+            case Wait::EndOfFrame:
+                return 0;
+            case Wait::GameSeconds:
+                if (timeScale > 0) next = std::min(next, std::max(0.0, (r->until - gameTime_) / timeScale));
+                break;
+            case Wait::RealSeconds:
+                next = std::min(next, std::max(0.0, r->until - realTime_));
+                break;
+            default:
+                break;
+        }
+    }
+    return next;
 }
 
 void TaskScheduler::RunRoutines() {

@@ -153,6 +153,11 @@ class TaskScheduler {
     bool IsRunning(TaskHandle handle) const;
     size_t count() const;
 
+    /// Real seconds until a routine is due: 0 when one waits for a frame or its end, else the
+    /// nearest timed wait (game time at `timeScale`); infinity when none is timed. Waits on a
+    /// condition are left out.
+    double SecondsUntilDue(float timeScale) const;
+
     void BeginFrame(uint64_t frame, double gameTime, double realTime);
     void RunRoutines();
     void RunEndOfFrame();

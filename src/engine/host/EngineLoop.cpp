@@ -33,10 +33,33 @@ EngineLoop& EngineLoop::instance() {
 
 void EngineLoop::RequestRedraw() { redraw_ = true; }
 
+void EngineLoop::StayAwake() { awakeFrame_ = frames_; }
+
+void EngineLoop::WakeIn(double seconds) {
+    if (!(seconds >= 0)) seconds = 0;
+    double at = realtime_ + seconds;
+    if (wakeFrame_ != frames_ || at < wakeAt_) wakeAt_ = at;
+    wakeFrame_ = frames_;
+}
+
+double EngineLoop::SecondsUntilNeeded() const {
+    if (alwaysDraw || redraw_ || lastDrawn_ || awakeFrame_ == frames_) return 0;
+    if (Graphics::isDirty() || Canvas::anyDirty() || Canvas::anyFading() || MainThread::hasPending()) return 0;
+    // A held pointer is watched for long presses and drags.
+    if (Input::touchCount() > 0 || Input::GetMouseButton(0)) return 0;
+    if (!AnimationSystem::atRest()) return 0;
+    double next = std::min(SceneManager::instance().SecondsUntilDue(), AudioMixer::SecondsUntilNextChange());
+    if (wakeFrame_ == frames_) next = std::min(next, std::max(0.0, wakeAt_ - realtime_));
+    return next;
+}
+
 void EngineLoop::ResetState() {
     frames_ = drawn_ = 0;
     lastMs_ = realtime_ = 0;
     redraw_ = true;
+    lastDrawn_ = true;
+    awakeFrame_ = wakeFrame_ = 0;
+    wakeAt_ = 0;
     quitSent_ = false;
     alwaysDraw = false;
     skipDrawing = false;
@@ -82,6 +105,7 @@ bool EngineLoop::Tick(double deltaSeconds) {
     Guarded("onAfterFrame", [&] { onAfterFrame(); });
     double total = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     lastMs_ = std::max(0.0, total - (draw ? Graphics::glMillisecondsLastFrame() : 0.0));
+    lastDrawn_ = draw;
     return draw;
 }
 
@@ -95,7 +119,8 @@ void EngineLoop::Run() {
     double last = host->realtime();
     while (host->PumpEvents()) {
         if (host->isPaused()) {
-            host->WaitForNextFrame();
+            // Restoring the window is an event.
+            host->WaitForEvents(0.25);
             last = host->realtime();
             continue;
         }
@@ -103,7 +128,13 @@ void EngineLoop::Run() {
         bool drawn = Tick(now - last);
         last = now;
         if (drawn) host->Present();
-        host->WaitForNextFrame();
+        // Nothing moves: sleep until input, a timer or the idle frame time, whichever comes first.
+        const double frame = 1.0 / host->targetFrameRate();
+        const double need = std::min(SecondsUntilNeeded(), host->SecondsUntilDue());
+        if (need > frame && host->options().idleFrameSeconds > frame)
+            host->WaitForEvents(std::min(need, host->options().idleFrameSeconds));
+        else
+            host->WaitForNextFrame();
     }
     Quit();
 }

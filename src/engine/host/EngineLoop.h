@@ -18,11 +18,22 @@ class EngineLoop {
     bool Tick(double deltaSeconds);
     /// Runs the window's loop until the host quits: pumps events, ticks with the real frame
     /// time, presents drawn frames, paces to the host's frame rate, and pauses while minimised.
-    /// Runs the quit hooks at the end.
+    /// While nothing moves it waits for input instead, up to the nearest timer and the host's
+    /// idle frame time. Runs the quit hooks at the end.
     void Run();
 
     /// Draw the next frame even if nothing changed.
     void RequestRedraw();
+    /// Something moves or counts on a clock of its own: the next frame comes at the frame rate.
+    /// Holds for the frame in which it is called; call it in every frame that needs the next.
+    void StayAwake();
+    /// The next frame comes at most `seconds` from now (the nearest of this frame's calls).
+    void WakeIn(double seconds);
+    /// Seconds until the engine next needs a frame by itself: 0 while anything moves, a frame
+    /// is owed or a job waits; else the nearest timed routine, sound change or wake asked for;
+    /// infinity when nothing is timed. Behaviours' own updates are not known here: the window's
+    /// loop waits at most the host's idle frame time.
+    double SecondsUntilNeeded() const;
     /// Draw every frame (benchmarks, screen recordings).
     bool alwaysDraw = false;
     /// Run frames without drawing them, for a caller that draws only when it needs the picture
@@ -53,4 +64,8 @@ class EngineLoop {
     double realtime_ = 0;
     bool redraw_ = true;
     bool quitSent_ = false;
+    bool lastDrawn_ = true;
+    uint64_t awakeFrame_ = 0;
+    uint64_t wakeFrame_ = 0;
+    double wakeAt_ = 0;  // realtime
 };

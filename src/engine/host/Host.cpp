@@ -5,8 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <condition_variable>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <limits>
+#include <mutex>
 #include <thread>
 
 #include "engine/audio/AudioMixer.h"
@@ -29,6 +34,17 @@ constexpr double kSettleSeconds = 0.25;
 constexpr float kPhoneDpi = 220.0f;   // a 540x960 window is then a 5-inch phone
 constexpr float kTabletDpi = 132.0f;  // and 1024x768 a 9.7-inch tablet
 
+// Waking a loop that waits for events: the window's own event wait where the video driver has
+// one, else a condition variable (the offscreen driver would poll every millisecond).
+std::mutex g_wakeLock;
+std::condition_variable g_wakeSignal;
+bool g_woken = false;
+std::atomic<bool> g_waiting{false};
+std::atomic<bool> g_sdlWaits{false};
+std::atomic<uint32_t> g_wakeEvent{0};
+
+// No wake here: a signal handler may not take a lock. A waiting loop sees the flag within its
+// timeout.
 void OnSignal(int) { g_quit = true; }
 
 std::chrono::steady_clock::time_point StartTime() {
@@ -151,6 +167,13 @@ bool Host::Start(const HostOptions& options) {
     started_ = true;
     g_quit = false;
     MainThread::SetMainThread();
+    MainThread::SetWakeHook(&Host::Wake);
+    if (g_wakeEvent == 0) {
+        Uint32 type = SDL_RegisterEvents(1);
+        g_wakeEvent = type == static_cast<Uint32>(-1) ? 0 : type;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    g_sdlWaits = driver && g_wakeEvent != 0 && (std::strcmp(driver, "x11") == 0 || std::strcmp(driver, "wayland") == 0);
     Graphics::SetContext(true);
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -164,6 +187,8 @@ bool Host::Start(const HostOptions& options) {
 
 void Host::Shutdown() {
     if (!started_) return;
+    MainThread::SetWakeHook(nullptr);
+    g_sdlWaits = false;
     Graphics::Reset();
     Shader::ReleaseAllPrograms();
     Shader::Reset();
@@ -358,6 +383,46 @@ Host::RefreshRate Host::refreshRate() const {
     if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
         r.numerator = mode.refresh_rate;
     return r;
+}
+
+void Host::Wake() {
+    {
+        std::lock_guard lock(g_wakeLock);
+        g_woken = true;
+    }
+    g_wakeSignal.notify_all();
+    // Only while a wait is on: an event pushed each time would fill the queue.
+    if (g_waiting && g_sdlWaits) {
+        SDL_Event e{};
+        e.type = g_wakeEvent;
+        SDL_PushEvent(&e);
+    }
+}
+
+void Host::WaitForEvents(double seconds) {
+    if (seconds > 0 && started_) {
+        g_waiting = true;
+        {
+            std::lock_guard lock(g_wakeLock);
+            g_woken = false;
+        }
+        // A job posted before the wait began must not wait out the timeout.
+        if (!MainThread::hasPending() && !g_quit) {
+            if (g_sdlWaits) {
+                SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(seconds * 1000)));
+            } else {
+                std::unique_lock lock(g_wakeLock);
+                g_wakeSignal.wait_for(lock, std::chrono::duration<double>(seconds), [] { return g_woken; });
+            }
+        }
+        g_waiting = false;
+    }
+    nextFrameAt_ = realtime();
+}
+
+double Host::SecondsUntilDue() const {
+    if (pendingSince_ < 0) return std::numeric_limits<double>::infinity();
+    return std::max(0.0, pendingSince_ + kSettleSeconds - realtime());
 }
 
 void Host::WaitForNextFrame() {

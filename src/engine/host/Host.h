@@ -15,6 +15,10 @@ struct HostOptions {
     /// into a screen-sized render target.
     bool headless = false;
     int maxFramesPerSecond = 60;
+    /// While nothing moves the loop waits for input up to this long between frames, so that
+    /// what code polls in its updates is still seen soon (kept below the game's cap on a frame's
+    /// time step).
+    double idleFrameSeconds = 0.1;
 };
 
 /// The desktop stand-in for the device: the window and its GL ES 3 context, the clocks, events
@@ -67,6 +71,13 @@ class Host {
     void Present();
     /// Sleeps so that frames start at most `targetFrameRate()` a second.
     void WaitForNextFrame();
+    /// Sleeps until an event arrives (input, the window, a job posted to the main thread) or
+    /// `seconds` have passed; the frame pacing starts again from the moment it wakes.
+    void WaitForEvents(double seconds);
+    /// Ends a WaitForEvents early; callable from any thread.
+    static void Wake();
+    /// Seconds until the host has work of its own (a resize to report); infinity for none.
+    double SecondsUntilDue() const;
     /// Frames a second the app asks for; never above `maxFramesPerSecond`. 0 or less restores
     /// the default (the maximum).
     int targetFrameRate() const;

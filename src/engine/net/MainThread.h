@@ -16,4 +16,9 @@ class MainThread {
     static bool IsMainThread();
     /// Drops queued jobs without running them (between runs of the app in one process).
     static void Clear();
+    /// Jobs are waiting.
+    static bool hasPending();
+    /// Called (on the posting thread) after each post, so that a loop asleep until its next
+    /// frame wakes for the job. Null for none.
+    static void SetWakeHook(void (*wake)());
 };

@@ -2,6 +2,7 @@
 
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/particles/UIParticles.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -454,7 +455,11 @@ void ParticleSystem::Step(float deltaSeconds) {
     if (had || !particles_.empty()) Graphics::SetDirty();
 }
 
-void ParticleSystem::OnUpdate() { Step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void ParticleSystem::OnUpdate() {
+    Step(useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+    // Between bursts, or before its start delay is over, a playing system shows nothing new yet.
+    if (isPlaying() || !particles_.empty()) EngineLoop::instance().StayAwake();
+}
 
 void ParticleSystem::OnEnabled() {
     RegisterDrawSource();

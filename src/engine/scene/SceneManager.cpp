@@ -400,6 +400,17 @@ void SceneManager::Update() {
 
 void SceneManager::RunRoutines() { s_->scheduler.RunRoutines(); }
 
+double SceneManager::SecondsUntilDue() const {
+    // A load waiting for its activation is polled; starts run in the next update.
+    if (!s_->operations.empty() || !s_->toStart.empty()) return 0;
+    double next = s_->scheduler.SecondsUntilDue(Time::timeScale());
+    const float scale = Time::timeScale();
+    if (scale > 0)
+        for (const auto& d : s_->delayed)
+            if (d.target) next = std::min(next, std::max(0.0, (d.due - Time::time()) / scale));
+    return next;
+}
+
 void SceneManager::LateUpdate() {
     // Behaviours enabled since the update start in the next one, before their first OnUpdate.
     ForEachActive([](Behaviour& b) {

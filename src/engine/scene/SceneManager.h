@@ -93,6 +93,11 @@ class SceneManager {
     void Update();
     /// Resumes routines whose wait is over.
     void RunRoutines();
+    /// Seconds of real time until this manager next has work of its own: 0 when the next frame
+    /// has some (a load, a start, a routine waiting for a frame), else the nearest timed routine or
+    /// delayed destroy; infinity when nothing is timed. Routines that wait on a condition are not
+    /// counted: what they poll changes only in a frame.
+    double SecondsUntilDue() const;
     void LateUpdate();
     /// Resumes routines waiting for the end of the frame, runs due delayed destroys and the hooks of
     /// destroyed objects, then frees them.

@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StringUtil.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
@@ -119,6 +120,8 @@ void VideoPlayer::ShowFrame(int index) {
 }
 
 void VideoPlayer::OnUpdate() {
+    // Frames fall due on the video's clock, not when something else changes.
+    if (playing_ || preparing_) EngineLoop::instance().StayAwake();
     if (preparing_) {
         preparing_ = false;
         preparedUrl_ = url;

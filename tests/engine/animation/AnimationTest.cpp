@@ -488,3 +488,61 @@ TEST_F(ClipContentFixture, ABrokenControllerNamesFileAndLine) {
     ExpectError("Broken.xml:3: Transition from 'Idle' leads to missing state 'Nowhere'");
     EXPECT_FALSE(DataAsset::Load<AnimatorController>("anim/Broken"));
 }
+
+// An animator whose next steps would change nothing lets the app sleep: one that has played out,
+// or holds a pose, rests; one still moving, waiting on an exit time, or just told something, not.
+TEST_F(ClipFixture, AnAnimatorRestsOnceItsStepsWouldChangeNothing) {
+    auto intro = MakeClip("intro");
+    intro->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+    auto held = MakeClip("held", AnimationWrapMode::Loop);
+    held->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Constant(0, 1, 0.5f));
+    auto pulse = MakeClip("pulse", AnimationWrapMode::Loop);
+    pulse->AddTrack("Panel", "AnimProbe", "alpha", AnimationCurve::Linear(0, 0, 1, 1));
+    auto controller = MakeShared<AnimatorController>();
+    controller->parameters = {{"Go", AnimatorParameterType::Trigger}};
+    AnimatorLayer layer;
+    layer.name = "Base";
+    AnimatorState sIntro{"Intro", intro}, sHeld{"Held", held}, sPulse{"Pulse", pulse}, sLater{"Later", intro};
+    AnimatorTransition go{"Pulse"};
+    go.conditions = {{ConditionMode::If, "Go"}};
+    sHeld.transitions = {go};
+    sLater.transitions = {AnimatorTransition{"Held", true, 1.5f}};  // waits past the clip's end
+    layer.states = {sIntro, sHeld, sPulse, sLater};
+    controller->layers = {layer};
+    ASSERT_TRUE(controller->AllProblems().empty());
+    auto* animator = root->AddComponent<Animator>();
+    animator->setController(controller);
+
+    EXPECT_FALSE(animator->isAtRest()) << "not stepped yet";
+    animator->Step(0.5f);
+    EXPECT_FALSE(animator->isAtRest()) << "half way through its clip";
+    animator->Step(0.6f);
+    EXPECT_TRUE(animator->isAtRest()) << "played out";
+    EXPECT_TRUE(AnimationSystem::atRest());
+
+    animator->Play("Held");
+    EXPECT_FALSE(animator->isAtRest()) << "told to play";
+    animator->Step(0.1f);
+    EXPECT_TRUE(animator->isAtRest()) << "a loop that holds one pose";
+    animator->SetTrigger("Go");
+    EXPECT_FALSE(animator->isAtRest()) << "a parameter set since the step";
+    animator->Step(0.1f);
+    EXPECT_FALSE(animator->isAtRest()) << "in its transition";
+    animator->Step(0.1f);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).shortNameHash, Animator::StringToHash("Pulse"));
+    animator->Step(0.1f);
+    EXPECT_FALSE(animator->isAtRest()) << "a moving loop";
+    EXPECT_FALSE(AnimationSystem::atRest());
+
+    animator->Play("Later");
+    animator->Step(1.2f);
+    EXPECT_FALSE(animator->isAtRest()) << "its exit time is still to come";
+    animator->Step(0.4f);
+    animator->Step(0.01f);
+    EXPECT_EQ(animator->GetCurrentStateInfo(0).shortNameHash, Animator::StringToHash("Held"));
+    EXPECT_TRUE(animator->isAtRest());
+    animator->speed = 0;
+    animator->Play("Pulse");
+    animator->Step(0.1f);
+    EXPECT_TRUE(animator->isAtRest()) << "stopped by its speed";
+}

@@ -2,12 +2,16 @@
 
 #include <SDL2/SDL.h>
 
+#include <limits>
 #include <thread>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Task.h"
 #include "engine/host/Application.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/host/Host.h"
+#include "engine/input/Input.h"
+#include "engine/net/MainThread.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
@@ -222,4 +226,107 @@ TEST(Host, ARestartedHostDrawsWhatItDrewBefore) {
     EXPECT_FALSE(Graphics::hasContext());
     ASSERT_TRUE(h.Start(o));
     EXPECT_EQ(drawn(), Color32(255, 0, 0, 255));
+}
+
+namespace {
+Task WaitThen(Seconds wait, bool& done) {
+    co_await wait;
+    done = true;
+}
+Task Polls(bool& flag) {
+    co_await WaitUntil([&] { return flag; });
+}
+Task NextFrameThen(int& frames) {
+    for (;;) {
+        co_await NextFrame{};
+        ++frames;
+    }
+}
+}  // namespace
+
+// While nothing moves the window's loop may sleep until the engine next needs a frame: never
+// through something that moves, a job waiting or a held pointer, and no later than the nearest
+// timed routine or wake asked for.
+TEST(EngineLoop, ItSleepsOnlyUntilTheNearestThingItKnowsIsDue) {
+    TheHost();
+    auto& loop = EngineLoop::instance();
+    auto& scenes = SceneManager::instance();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    Node* n = Node::Create("Camera");
+    n->AddComponent<Camera>();
+    auto settle = [&] {
+        // The sound device goes quiet after half a second of silence.
+        for (int i = 0; i < 4; ++i) loop.Tick(0.2);
+    };
+    settle();
+    EXPECT_EQ(loop.SecondsUntilNeeded(), kInf) << "nothing is due";
+
+    n->transform().setPosition({1, 0, 0});
+    EXPECT_TRUE(loop.Tick(1.0 / 60));
+    EXPECT_EQ(loop.SecondsUntilNeeded(), 0) << "a frame was just drawn: more may follow";
+    settle();
+
+    bool realDone = false, gameDone = false, flag = false;
+    scenes.scheduler().Start(WaitThen(Seconds(2, TimeBase::Real), realDone));
+    scenes.scheduler().Start(WaitThen(Seconds(1), gameDone));
+    scenes.scheduler().Start(Polls(flag));
+    loop.Tick(0);
+    EXPECT_NEAR(loop.SecondsUntilNeeded(), 1, 1e-3) << "the nearest timer; a polled condition is not one";
+    Time::setTimeScale(0.25f);
+    EXPECT_NEAR(loop.SecondsUntilNeeded(), 2, 1e-3) << "game seconds run slower";
+    Time::setTimeScale(0);
+    EXPECT_NEAR(loop.SecondsUntilNeeded(), 2, 1e-3) << "stopped game time never comes due";
+    Time::setTimeScale(1);
+    for (int i = 0; i < 5; ++i) loop.Tick(0.25);
+    EXPECT_TRUE(gameDone);
+    EXPECT_FALSE(realDone);
+    EXPECT_NEAR(loop.SecondsUntilNeeded(), 0.75, 1e-3);
+    for (int i = 0; i < 4; ++i) loop.Tick(0.25);
+    EXPECT_TRUE(realDone);
+
+    // Asked for in a frame, holding for that frame only.
+    loop.WakeIn(0.5);
+    loop.WakeIn(0.3);
+    EXPECT_NEAR(loop.SecondsUntilNeeded(), 0.3, 1e-6);
+    loop.StayAwake();
+    EXPECT_EQ(loop.SecondsUntilNeeded(), 0);
+    loop.Tick(0.1);
+    EXPECT_EQ(loop.SecondsUntilNeeded(), kInf);
+
+    MainThread::Post([] {});
+    EXPECT_EQ(loop.SecondsUntilNeeded(), 0) << "a posted job runs in the next frame";
+    loop.Tick(0.1);
+    Input::FeedMouseButton(0, true, {10, 10});
+    loop.Tick(0.1);
+    EXPECT_EQ(loop.SecondsUntilNeeded(), 0) << "a held pointer is watched";
+    Input::FeedMouseButton(0, false, {10, 10});
+    loop.Tick(0.1);
+    loop.Tick(0.1);
+    EXPECT_EQ(loop.SecondsUntilNeeded(), kInf);
+
+    int frames = 0;
+    scenes.scheduler().Start(NextFrameThen(frames));
+    loop.Tick(0.1);
+    EXPECT_EQ(loop.SecondsUntilNeeded(), 0) << "a routine waits for every frame";
+    scenes.scheduler().StopAll();
+    flag = true;
+    scenes.Reset();
+    loop.Tick(0.1);
+}
+
+TEST(Host, AWaitForEventsEndsWhenAJobIsPosted) {
+    Host& h = TheHost();
+    h.WaitForEvents(0.01);  // times out
+    auto started = std::chrono::steady_clock::now();
+    std::thread poster([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        MainThread::Post([] {});
+    });
+    h.WaitForEvents(30);
+    poster.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20)) << "woken, not timed out";
+    EXPECT_EQ(MainThread::RunPending(), 1);
+    MainThread::Post([] {});
+    h.WaitForEvents(30);  // returns at once: the job was there before the wait
+    EXPECT_EQ(MainThread::RunPending(), 1);
 }
