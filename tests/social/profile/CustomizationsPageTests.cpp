@@ -4,6 +4,8 @@
 
 #include "ui/results/ScreensHost.h"
 
+#include "social/CustomizeScreenManagers.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -38,30 +40,6 @@ class PageLogic : public EndLogic {
     CORVANE_OBJECT(PageLogic, EndLogic)
   protected:
     void OnStart() override {}
-};
-
-class PageGameManager : public TavoGameManager {
-    CORVANE_OBJECT(PageGameManager, TavoGameManager)
-  public:
-    PageLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-    // Only the managers' lookups are wanted here, not the app's start-up.
-    void OnStart() override {}
-    void OnUpdate() override {}
-};
-
-class SupportedEmotes : public TavoEmoteManager {
-    CORVANE_OBJECT(SupportedEmotes, TavoEmoteManager)
-  public:
-    bool IsFeatureSupported() const override { return true; }
-    int GetAppUserIndex() const override { return 0; }
-    std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
-    Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
 };
 
 /// The user's portraits are the shipped catalogue's; what the page equips is recorded.
@@ -104,7 +82,7 @@ class CustomizationsPageTest : public ScreensTest {
     }
     /// The managers the page asks, made again after every change of screen shape.
     void Managers(bool emotesSupported, int currentAvatar = 2) {
-        auto* gm = Node::Create("Game")->AddComponent<PageGameManager>();
+        auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
         // The game manager brings a registry of its own; the test keeps one across its pages.
         KivoVisualCustomizationUnlockableRewards::SetGameInstance(&registry);
         gm->logic = Node::Create("Logic")->AddComponent<PageLogic>();
@@ -296,5 +274,5 @@ TEST_F(CustomizationsPageTest, TheTabRowRefusesNoContentAndKindsTheAppLacks) {
 }  // namespace
 
 REFLECT(PageLogic) {}
-REFLECT(PageGameManager) {}
+REFLECT(CustomizeGameManager) {}
 REFLECT(SupportedEmotes) {}

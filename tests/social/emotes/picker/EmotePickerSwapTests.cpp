@@ -4,11 +4,12 @@
 
 #include "ui/results/ScreensHost.h"
 
+#include "social/CustomizeScreenManagers.h"
+
 #include <vector>
 
 #include "cardtable/cards/TavoCustomizationOptions.h"
 #include "cardtable/logic/TestLogic.h"
-#include "cardtable/manager/TavoGameManager.h"
 #include "engine/scene/DataAsset.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
@@ -20,22 +21,10 @@
 
 REFLECT(TestLogic) {}
 REFLECT(TestPlayfield) {}
+REFLECT(CustomizeGameManager) {}
+REFLECT(SupportedEmotes) {}
 
 namespace {
-
-class PickerGameManager : public TavoGameManager {
-    CORVANE_OBJECT(PickerGameManager, TavoGameManager)
-  public:
-    TestLogic* logic = nullptr;
-    KivoGameLogic* gameLogicBase() const override { return logic; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
-    void PauseGameplayTimer() override {}
-    bool NeedsDataMigration() override { return false; }
-    void MigrateUserData() override {}
-    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
-    void OnStart() override {}
-    void OnUpdate() override {}
-};
 
 class PickerLogic : public TestLogic {
     CORVANE_OBJECT(PickerLogic, TestLogic)
@@ -43,30 +32,19 @@ class PickerLogic : public TestLogic {
     void OnStart() override {}
 };
 
-class PickerEmotes : public TavoEmoteManager {
-    CORVANE_OBJECT(PickerEmotes, TavoEmoteManager)
-  public:
-    bool IsFeatureSupported() const override { return true; }
-    int GetAppUserIndex() const override { return 0; }
-    std::vector<Button*> GetOpenEmoteMenuButtons() override { return {}; }
-    Vector3 GetAppUserEmoteMenuPosition() override { return {}; }
-};
-
-REFLECT(PickerGameManager) {}
 REFLECT(PickerLogic) {}
-REFLECT(PickerEmotes) {}
 
 class EmotePickerSwapTest : public ScreensTest {};
 
 TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnoresTilesAndSave) {
-    auto* gm = Node::Create("Game")->AddComponent<PickerGameManager>();
+    auto* gm = Node::Create("Game")->AddComponent<CustomizeGameManager>();
     gm->logic = Node::Create("Logic")->AddComponent<PickerLogic>();
     Node::Create("Bundles")->AddComponent<TavoAssetBundleAssetManager>();
     auto options = DataAsset::Load<TavoCustomizationOptions>("data/cards/CardCatalogue");
     ASSERT_TRUE(options);
     ASSERT_GE(options->emotes.size(), 4u);
     gm->logic->playCustomizationOptions = options;
-    auto* emotes = Node::Create("Emotes")->AddComponent<PickerEmotes>();
+    auto* emotes = Node::Create("Emotes")->AddComponent<SupportedEmotes>();
     // Two slots, holding the catalogue's last two emotes.
     std::vector<Shared<TavoEmoteButtonConfig>> slots;
     for (int i = 0; i < 2; ++i) {
