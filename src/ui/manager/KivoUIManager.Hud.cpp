@@ -8,6 +8,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/Animator.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -342,6 +343,11 @@ void KivoUIManager::HandlePushedView(KivoIPresentableUIView* view, bool forceIns
 void KivoUIManager::HandleFirstViewPushed() { StopPlayButtonGlow(); }
 
 void KivoUIManager::HandlePoppedView(KivoIPresentableUIView* view) {
+    // Closed while a covering screen hid it, a view kept its animators' states for a return that is
+    // not coming: they start over, as those of a view closed in sight do.
+    if (auto* c = dynamic_cast<Component*>(view); c && !c->node().activeSelf())
+        for (Animator* a : c->node().GetComponentsInChildren<Animator>(true))
+            if (!a->keepStateOnDisable) a->ResetState();
     KivoUIManagerBase::HandlePoppedView(view);
     if (!WillAnyViewBeShowing()) HandleLastViewPopped();
 }

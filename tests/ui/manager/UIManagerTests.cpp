@@ -1,6 +1,6 @@
 // The UI facade on a small scene: views entering and leaving the stack through its doorways,
 // gameplay-timer pauses, the reactions to the first and last view, toasts, badges, banner strips
-// per layout, links and the welcome back, and the resize cascade.
+// per layout, links and the welcome back, the resize cascade, and views hidden under a covering one.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
@@ -10,6 +10,8 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/Animator.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/input/PointerDispatcher.h"
@@ -97,6 +99,13 @@ class SlideView : public Behaviour, public KivoIPresentableUIView {
     void DoFirstUpdate() override {}
 };
 
+/// A view that hides everything below it.
+class CoverView : public SlideView, public KivoIFullScreenCover {
+    CORVANE_OBJECT(CoverView, SlideView)
+  public:
+    bool IsCovering() override { return true; }
+};
+
 // Records the layouts it is laid out for instead of moving anything.
 class SafeAreaWatcher : public KivoSafeAreaOffset {
     CORVANE_OBJECT(SafeAreaWatcher, KivoSafeAreaOffset)
@@ -110,6 +119,7 @@ REFLECT(TestDefinitions) {}
 REFLECT(TestUIManager) {}
 REFLECT(TestGameManager) {}
 REFLECT(SlideView) {}
+REFLECT(CoverView) {}
 REFLECT(SafeAreaWatcher) {}
 
 namespace {
@@ -539,6 +549,46 @@ TEST_F(UIManagerTest, TheFreezeNoticeClosesOnceWhenItsButtonIsPressed) {
     EXPECT_FALSE(ui->rewardPromptMessageBox);
     EXPECT_FALSE(ui->IsViewDisplayed());
     EXPECT_EQ(ui->startupPopupsDismissed, 1);
+}
+
+TEST_F(UIManagerTest, AViewHiddenUnderACoverComesBackAsItWasLeftAndStartsOverOnceClosed) {
+    ui->DoFirstUpdate();
+    auto controller = MakeShared<AnimatorController>();
+    AnimatorParameter options;
+    options.name = "Options";
+    controller->parameters = {options};
+    SlideView* results = View("results");
+    auto* panel = results->node().AddComponent<Animator>();
+    panel->setController(controller);
+    Node* coverNode = Node::Create("settings", &ui->node(), &RectTransform::StaticType());
+    coverNode->SetActive(false);
+    auto* settings = coverNode->AddComponent<CoverView>();
+    auto shownWithOptions = [&] {
+        ui->ShowView(results);
+        Tick(1.0f);
+        panel->SetBool("Options", true);
+        ui->ShowView(settings);
+        Tick(1.0f);
+        EXPECT_FALSE(results->node().activeSelf());
+    };
+
+    shownWithOptions();
+    ui->DismissView(settings);
+    Tick(1.0f);
+    EXPECT_TRUE(results->node().activeSelf());
+    EXPECT_TRUE(panel->GetBool("Options")) << "uncovered, the view is as it was left";
+    ui->DismissView(results);
+    Tick(1.0f);
+    ui->ShowView(results);
+    Tick(1.0f);
+    EXPECT_FALSE(panel->GetBool("Options")) << "closed in sight, it starts over";
+    ui->DismissAllViewsImmediately();
+
+    shownWithOptions();
+    ui->DismissAllViewsImmediately();
+    ui->ShowView(results);
+    Tick(1.0f);
+    EXPECT_FALSE(panel->GetBool("Options")) << "closed while covered, it starts over too";
 }
 
 TEST_F(UIManagerTest, CoordinatesAndTheBackKey) {
