@@ -688,6 +688,7 @@ void CorvaneGameLogic::StopAllExecutionAndAnimations() {
     for (auto* card : deckCards()) card->CancelAllAnimations();
     CancelBiddingPhase();
     StopTableTimers();
+    if (auto* kitty = dynamic_cast<CorvaneKittyCardStack*>(kittyStack())) kitty->StopUpcardReveal();
     StopAllHighlightTweeners();
     if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->CancelAllCurrentAnimations(true);
     if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) boxes->CancelAllCurrentAnimations(true);

@@ -370,6 +370,21 @@ TEST_F(TableTest, WhileBiddingTheKittyLiesInItsPlaceWithTheUpcardShiftedRight) {
     }
 }
 
+TEST_F(TableTest, TheTableStoppedDuringTheUpcardsRevealLeavesTheNextDealAlone) {
+    Deal(11);
+    RunUntil([&] { return logic->gameState() != KivoGameLogic::State::Dealing; });
+    ASSERT_FALSE(logic->upcardWasShown) << "the reveal should still be under way";
+    logic->StopAllExecutionAndAnimations();
+    Deal(12);
+    bool shownWhileDealing = false;
+    for (int i = 0; i < 400 && logic->gameState() == KivoGameLogic::State::Dealing; ++i) {
+        Frame();
+        shownWhileDealing |= logic->upcardWasShown && logic->gameState() == KivoGameLogic::State::Dealing;
+    }
+    EXPECT_FALSE(shownWhileDealing);
+    RunUntil([&] { return logic->upcardWasShown && logic->model->IsWaitingForInput(); });
+}
+
 TEST_F(TableTest, AResumeDuringBiddingLeavesTheUpcardShiftedRight) {
     Deal(11);
     RunUntil([&] { return logic->round() && logic->model->IsWaitingForInput(); });
