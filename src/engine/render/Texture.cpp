@@ -517,6 +517,43 @@ void Texture::SetPixels32(int x, int y, int w, int h, std::span<const Color32> p
     ++version_;
 }
 
+void Texture::KeepOnGpuOnly() {
+    if (readable_ && format_ == TextureFormat::RGBA32 && !mipmaps_) dropsPixels_ = true;
+}
+
+void Texture::WritePixels32(int x, int y, int w, int h, std::span<const Color32> pixels) {
+    if (!dropsPixels_ || !readable_) return SetPixels32(x, y, w, h, pixels);
+    if (w < 0 || h < 0 || x < 0 || y < 0 || x + w > width_ || y + h > height_)
+        throw ArgumentException("Pixel block outside the texture");
+    if (pixels.size() != size_t(w) * size_t(h))
+        throw ArgumentException("WritePixels32 needs " + std::to_string(w * h) + " pixels, got " +
+                                std::to_string(pixels.size()));
+    if (onGpuOnly_ && gl_ && Graphics::hasContext()) {
+        // The renderer's texture binding stays as it was.
+        GLint bound = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glBindTexture(GL_TEXTURE_2D, gl_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+        ++version_;
+        Graphics::SetDirty();
+        return;
+    }
+    if (onGpuOnly_ || !encoded_.empty()) {
+        // No context to write to: the pixels come back and are kept until the next upload.
+        const bool drops = dropsPixels_;
+        SetPixels32(x, y, w, h, pixels);
+        dropsPixels_ = drops;
+        return;
+    }
+    for (int row = 0; row < h; ++row)
+        std::memcpy(pixels_.data() + (size_t(y + row) * size_t(width_) + size_t(x)) * 4,
+                    pixels.data() + size_t(row) * size_t(w), size_t(w) * 4);
+    dirty_ = true;
+    ++version_;
+}
+
 const std::vector<uint8_t>& Texture::rawData() const {
     if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
     RestorePixels(true);

@@ -94,6 +94,13 @@ class Texture {
     void SetPixels32(std::span<const Color32> pixels);
     /// A block of pixels at (x, y).
     void SetPixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
+    /// For a texture that changes a block at a time (the glyph atlas): from now on it lets go of
+    /// its CPU copy once uploaded, as a decoded image does, and WritePixels32 then writes to the
+    /// GPU's copy alone. Reading its pixels still reads them back (and keeps them, as ever).
+    void KeepOnGpuOnly();
+    /// SetPixels32 that keeps a texture on the GPU alone: without a CPU copy the block goes
+    /// straight to the GPU. Throws as SetPixels32 does.
+    void WritePixels32(int x, int y, int blockWidth, int blockHeight, std::span<const Color32> pixels);
     /// Raw bytes in the texture's format, bottom row first.
     void LoadRawData(std::span<const uint8_t> data);
     /// Throws InvalidOperationException when not readable.

@@ -43,6 +43,9 @@ void GlyphAtlas::Reset() { Slot().reset(); }
 GlyphAtlas::GlyphAtlas() {
     texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
     texture_->name = "GlyphAtlas";
+    // Glyphs and pictures reach the GPU a block at a time; a CPU copy of the whole would cost as
+    // much memory again.
+    texture_->KeepOnGpuOnly();
     AddWhite();
 }
 
@@ -51,7 +54,7 @@ void GlyphAtlas::AddWhite() {
     if (!Place(4, 4, x, y)) return;
     std::vector<Color32> block(16, Color32(255, 255, 255, 255));
     int texY = height_ - (y + 4);
-    texture_->SetPixels32(x, texY, 4, 4, block);
+    texture_->WritePixels32(x, texY, 4, 4, block);
     whiteUv_ = {(x + 2.0f) / width_, (texY + 2.0f) / height_};
 }
 
@@ -72,6 +75,7 @@ void GlyphAtlas::Clear() {
     glyphs_.clear();
     texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
     texture_->name = "GlyphAtlas";
+    texture_->KeepOnGpuOnly();
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
     imageShelfX_ = imageShelfY_ = 1;
@@ -167,7 +171,7 @@ const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixe
                 for (int c = 0; c < w; ++c) block[static_cast<size_t>(dstRow) * pw + c + kPad].a = src[c];
             }
             int texY = height_ - (y + ph);
-            texture_->SetPixels32(x, texY, pw, ph, block);
+            texture_->WritePixels32(x, texY, pw, ph, block);
             float W = static_cast<float>(width_), H = static_cast<float>(height_);
             out.uvMin = {(x + kPad) / W, (texY + kPad) / H};
             out.uvMax = {(x + kPad + w) / W, (texY + kPad + h) / H};

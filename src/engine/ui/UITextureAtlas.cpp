@@ -76,7 +76,7 @@ void CopyInto(const Texture& source, Texture& atlas, int x, int y) {
             std::memcpy(&out[p + w + i], row + size_t(w - 1) * 4, 4);
         }
     }
-    atlas.SetPixels32(x, y, bw, bh, block);
+    atlas.WritePixels32(x, y, bw, bh, block);
 }
 }  // namespace
 

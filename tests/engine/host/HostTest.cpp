@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/base/Exception.h"
 #include "engine/base/Task.h"
 #include "engine/host/Application.h"
 #include "engine/host/EngineLoop.h"
@@ -329,4 +330,24 @@ TEST(Host, AWaitForEventsEndsWhenAJobIsPosted) {
     MainThread::Post([] {});
     h.WaitForEvents(30);  // returns at once: the job was there before the wait
     EXPECT_EQ(MainThread::RunPending(), 1);
+}
+
+// The glyph atlas's texture writes blocks straight to the GPU: no CPU copy of the whole is kept,
+// and what was written still reads back.
+TEST(Host, ATextureKeptOnTheGpuTakesBlocksWithoutACopyOfItsOwn) {
+    TheHost();
+    auto tex = Texture::Create(8, 8);
+    tex->KeepOnGpuOnly();
+    const Color32 red(255, 0, 0, 255), green(0, 255, 0, 255);
+    tex->WritePixels32(0, 0, 2, 2, std::vector<Color32>(4, red));
+    ASSERT_NE(tex->Bind(), 0u);
+    EXPECT_EQ(tex->cpuBytes(), 0u) << "let go once uploaded";
+    const uint64_t version = tex->version();
+    tex->WritePixels32(4, 4, 2, 2, std::vector<Color32>(4, green));
+    EXPECT_EQ(tex->cpuBytes(), 0u);
+    EXPECT_GT(tex->version(), version);
+    EXPECT_THROW(tex->WritePixels32(7, 7, 2, 2, std::vector<Color32>(4, green)), ArgumentException);
+    EXPECT_EQ(tex->GetPixel32(1, 1), red);
+    EXPECT_EQ(tex->GetPixel32(5, 5), green);
+    EXPECT_EQ(tex->GetPixel32(3, 3), Color32(0, 0, 0, 0));
 }
