@@ -13,7 +13,6 @@
 #include "game/rules/model/CorvaneModelActions.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/specialopponent/CorvaneSpecialOpponentManager.h"
-#include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
@@ -42,10 +41,6 @@ Shared<TavoLeaguesRematchManager> CorvaneLeaguesManager::MakeRematch() {
 Shared<TavoLeaguesPointsAllocationManager> CorvaneLeaguesManager::MakePointsAllocation(
     const Shared<TavoLeaguesConfiguration>& configuration) {
     return MakeShared<TavoLeaguesPointsAllocationManager>(configuration);
-}
-
-Shared<TavoLeaguesDynamicDifficultyManager> CorvaneLeaguesManager::MakeDifficultyManager() {
-    return MakeShared<TavoLeaguesDynamicDifficultyManager>();
 }
 
 Shared<TavoSpecialOpponentManager> CorvaneLeaguesManager::MakeSpecialOpponentManager(const Shared<DataAsset>& config) {

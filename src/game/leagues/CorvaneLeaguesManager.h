@@ -15,7 +15,6 @@ class CorvaneLeaguesManager : public TavoLeaguesManager {
     Shared<TavoLeaguesRematchManager> MakeRematch() override;
     Shared<TavoLeaguesPointsAllocationManager> MakePointsAllocation(
         const Shared<TavoLeaguesConfiguration>& configuration) override;
-    Shared<TavoLeaguesDynamicDifficultyManager> MakeDifficultyManager() override;
     /// Made only when the configuration is set.
     Shared<TavoSpecialOpponentManager> MakeSpecialOpponentManager(const Shared<DataAsset>& config) override;
     /// Made only when the configuration is set.
