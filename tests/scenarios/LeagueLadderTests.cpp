@@ -10,13 +10,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "DriveSession.h"
+#include "LeagueScenario.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -25,6 +26,7 @@ namespace {
 
 using scenario::DriveSession;
 using scenario::HasView;
+using scenario::PointsById;
 
 // An interactable button on the node of this name.
 bool HasButton(const json& ui, const std::string& node) {
@@ -86,22 +88,9 @@ void Restore(const fs::path& copy, const fs::path& data) {
     fs::copy(copy, data, fs::copy_options::recursive);
 }
 
-std::map<int, int> PointsById(const json& leagues) {
-    std::map<int, int> points;
-    for (const json& row : leagues["standings"]) points[row["id"].get<int>()] = row["points"].get<int>();
-    return points;
-}
-
-class LeagueLadder : public ::testing::Test {
+class LeagueLadder : public scenario::LeagueScenario {
   protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-league-ladder-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LeagueLadder() : LeagueScenario("league-ladder") {}
 };
 
 }  // namespace
@@ -280,27 +269,44 @@ TEST_F(LeagueLadder, TheDailySimulationAndTheLossStreakSurviveRestarts) {
 
 namespace {
 
-// A copy of the shipped content whose tiers are each one win wide, so that every won league game
-// promotes the user.
-fs::path NarrowTiers(const fs::path& into) {
+const char* const LADDER_FILE = "data/leagues/LeaguesConfiguration.xml";
+const std::regex THRESHOLD("_pointsToCompleteTier=\"([0-9]+)\"");
+
+// A copy of the shipped content whose tier thresholds are rewritten: `threshold` takes the tier's place
+// (from 1) and its shipped threshold.
+fs::path TiersRewritten(const fs::path& into, const std::function<int(int tier, int shipped)>& threshold) {
     fs::remove_all(into);
     fs::copy(CORVANE_SOURCE_DIR "/content", into, fs::copy_options::recursive);
-    const fs::path file = into / "data/leagues/LeaguesConfiguration.xml";
+    const fs::path file = into / LADDER_FILE;
     std::stringstream text;
     text << std::ifstream(file).rdbuf();
     const std::string xml = text.str();
-    std::string narrowed;
-    const std::regex threshold("_pointsToCompleteTier=\"[0-9]+\"");
+    std::string rewritten;
     int tier = 0;
     auto at = xml.cbegin();
-    for (std::sregex_iterator m(xml.begin(), xml.end(), threshold), end; m != end; ++m) {
-        narrowed.append(at, xml.cbegin() + m->position());
-        narrowed += "_pointsToCompleteTier=\"" + std::to_string(20 * ++tier) + "\"";
+    for (std::sregex_iterator m(xml.begin(), xml.end(), THRESHOLD), end; m != end; ++m) {
+        rewritten.append(at, xml.cbegin() + m->position());
+        rewritten += "_pointsToCompleteTier=\"" + std::to_string(threshold(++tier, std::stoi((*m)[1].str()))) + "\"";
         at = xml.cbegin() + m->position() + m->length();
     }
-    narrowed.append(at, xml.cend());
-    std::ofstream(file, std::ios::trunc) << narrowed;
+    rewritten.append(at, xml.cend());
+    std::ofstream(file, std::ios::trunc) << rewritten;
     return into;
+}
+
+// Tiers each one win wide, so that every won league game promotes the user.
+fs::path NarrowTiers(const fs::path& into) {
+    return TiersRewritten(into, [](int tier, int) { return 20 * tier; });
+}
+
+std::vector<int> Thresholds(const fs::path& content) {
+    std::stringstream text;
+    text << std::ifstream(content / LADDER_FILE).rdbuf();
+    const std::string xml = text.str();
+    std::vector<int> thresholds;
+    for (std::sregex_iterator m(xml.begin(), xml.end(), THRESHOLD), end; m != end; ++m)
+        thresholds.push_back(std::stoi((*m)[1].str()));
+    return thresholds;
 }
 
 }  // namespace
@@ -309,12 +315,9 @@ fs::path NarrowTiers(const fs::path& into) {
 // crashes on the game's results, and a restart afterwards keeps the new tier and its players.
 TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
     const std::string content = NarrowTiers(dir / "content").string();
-    {
-        std::stringstream narrowed;
-        narrowed << std::ifstream(dir / "content/data/leagues/LeaguesConfiguration.xml").rdbuf();
-        ASSERT_NE(narrowed.str().find("_pointsToCompleteTier=\"20\""), std::string::npos);
-        ASSERT_EQ(narrowed.str().find("_pointsToCompleteTier=\"370\""), std::string::npos);
-    }
+    const std::vector<int> narrowed = Thresholds(content);
+    ASSERT_FALSE(narrowed.empty());
+    for (size_t i = 0; i < narrowed.size(); ++i) ASSERT_EQ(narrowed[i], 20 * int(i + 1));
     const fs::path won = dir / "won";
     json before, climbed;
     int wins = 0;
@@ -363,37 +366,10 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
 
 namespace {
 
-// A copy of the shipped content whose thresholds are a third of the shipped ones: the same growing widths,
-// each tier a little less than one win wide, so that a loss after a promotion holds the user back.
+// Thresholds a third of the shipped ones: the same growing widths, each tier a little less than one win
+// wide, so that a loss after a promotion holds the user back.
 fs::path ThirdWidthTiers(const fs::path& into) {
-    fs::remove_all(into);
-    fs::copy(CORVANE_SOURCE_DIR "/content", into, fs::copy_options::recursive);
-    const fs::path file = into / "data/leagues/LeaguesConfiguration.xml";
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    const std::string xml = text.str();
-    std::string scaled;
-    const std::regex threshold("_pointsToCompleteTier=\"([0-9]+)\"");
-    auto at = xml.cbegin();
-    for (std::sregex_iterator m(xml.begin(), xml.end(), threshold), end; m != end; ++m) {
-        scaled.append(at, xml.cbegin() + m->position());
-        scaled += "_pointsToCompleteTier=\"" + std::to_string(std::stoi((*m)[1].str()) / 3) + "\"";
-        at = xml.cbegin() + m->position() + m->length();
-    }
-    scaled.append(at, xml.cend());
-    std::ofstream(file, std::ios::trunc) << scaled;
-    return into;
-}
-
-std::vector<int> Thresholds(const fs::path& content) {
-    std::stringstream text;
-    text << std::ifstream(content / "data/leagues/LeaguesConfiguration.xml").rdbuf();
-    const std::string xml = text.str();
-    const std::regex threshold("_pointsToCompleteTier=\"([0-9]+)\"");
-    std::vector<int> thresholds;
-    for (std::sregex_iterator m(xml.begin(), xml.end(), threshold), end; m != end; ++m)
-        thresholds.push_back(std::stoi((*m)[1].str()));
-    return thresholds;
+    return TiersRewritten(into, [](int, int shipped) { return shipped / 3; });
 }
 
 }  // namespace

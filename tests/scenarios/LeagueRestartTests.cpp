@@ -14,33 +14,22 @@
 #include <string>
 #include <vector>
 
+#include "LeagueScenario.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
+using scenario::PointsById;
 
 namespace {
 
-fs::path Driver() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
-
-class LeagueRestart : public ::testing::Test {
+class LeagueRestart : public scenario::LeagueScenario {
   protected:
-    fs::path dir;
-
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-league-restart-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LeagueRestart() : LeagueScenario("league-restart") {}
 
     // The answers of one run on the kept data folder, by the index of their script line.
     std::map<int, json> Drive(const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
+        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + scenario::DriverPath().string() +
                           " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
                           "/build/content' --data-dir '" +
                           (dir / "data").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
@@ -59,12 +48,6 @@ class LeagueRestart : public ::testing::Test {
         return answers;
     }
 };
-
-std::map<int, int> PointsById(const json& leagues) {
-    std::map<int, int> points;
-    for (const json& row : leagues["standings"]) points[row["id"].get<int>()] = row["points"].get<int>();
-    return points;
-}
 
 }  // namespace
 

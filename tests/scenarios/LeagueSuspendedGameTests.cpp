@@ -13,7 +13,7 @@
 #include <sstream>
 #include <string>
 
-#include "DriveSession.h"
+#include "LeagueScenario.h"
 #include "core/storage/KivoPlayerPrefs.h"
 
 namespace fs = std::filesystem;
@@ -22,6 +22,7 @@ using scenario::DriveSession;
 using scenario::HasButton;
 using scenario::HasText;
 using scenario::HasView;
+using scenario::PointsById;
 
 namespace {
 
@@ -48,12 +49,6 @@ bool KeepRelaxedMode(const fs::path& data) {
         ++changed;
     }
     return changed > 0;
-}
-
-std::map<int, int> PointsById(const json& leagues) {
-    std::map<int, int> points;
-    for (const json& row : leagues["standings"]) points[row["id"].get<int>()] = row["points"].get<int>();
-    return points;
 }
 
 // Taps on through what covers the table (a message, a round's results) until the toolbar takes taps.
@@ -85,16 +80,9 @@ json OpenPlayMenu(DriveSession& drive) {
     return ui;
 }
 
-class LeagueSuspendedGame : public ::testing::Test {
+class LeagueSuspendedGame : public scenario::LeagueScenario {
   protected:
-    fs::path dir;
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("corvane-league-suspend-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    LeagueSuspendedGame() : LeagueScenario("league-suspend") {}
 };
 
 }  // namespace
