@@ -1,4 +1,6 @@
+#include <limits>
 #include "CoreTestSupport.h"
+
 #include "core/timers/KivoStateMachine.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/scene/Node.h"
@@ -174,4 +176,23 @@ TEST(TimeVals, ProductIsComponentwise) {
     EXPECT_FLOAT_EQ(p.deltaRealTime(), 1.5f);
 }
 
+}  // namespace
+
+namespace {
+// What a timer tells the app's loop, which may sleep until the nearest one is due.
+TEST_F(TimerTest, EachTimerKnowsHowLongUntilItNextCallsBack) {
+    auto countdown = timers->StartCountdownTimer(1.0f, nullptr);
+    auto countup = timers->StartCountupTimer(2.0f, nullptr);
+    auto watch = timers->StartCountupTimer(KivoCountupTimer::INFINITE_COUNT_UP_TIME, nullptr);
+    auto interval = timers->StartIntervalTimer(0.75f, nullptr);
+    auto frames = timers->StartFrameTimer(3, nullptr);
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(countdown->SecondsLeft(), 0.5f);
+    EXPECT_FLOAT_EQ(countup->SecondsLeft(), 1.5f);
+    EXPECT_EQ(watch->SecondsLeft(), std::numeric_limits<float>::infinity());
+    EXPECT_FLOAT_EQ(interval->SecondsLeft(), 0.25f);
+    EXPECT_EQ(frames->SecondsLeft(), 0.0f) << "counts frames: every one is needed";
+    Tick(0.5f);
+    EXPECT_FLOAT_EQ(interval->SecondsLeft(), 0.5f) << "the next interval";
+}
 }  // namespace

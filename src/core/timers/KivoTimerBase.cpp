@@ -2,6 +2,8 @@
 
 #include "core/timers/KivoTimerManager.h"
 
+#include <limits>
+
 Shared<KivoTimerBase> KivoTimerBase::Start() {
     std::shared_ptr<KivoTimerBase> self = weak_from_this().lock();
     if (!self) throw InvalidOperationException("A timer must be made with MakeShared before it is started");
@@ -37,6 +39,12 @@ void KivoCountupTimer::DoUpdate(KivoTimeVals timeVals) {
         Complete();
     }
 }
+
+float KivoCountupTimer::SecondsLeft() const {
+    return targetTime_ == INFINITE_COUNT_UP_TIME ? std::numeric_limits<float>::infinity() : targetTime_ - time_;
+}
+
+float KivoMockTimer::SecondsLeft() const { return std::numeric_limits<float>::infinity(); }
 
 KivoIntervalTimer::KivoIntervalTimer(float intervalSeconds, OnTimerCompleteCallback onComplete)
     : KivoTimerBase(0.0f, intervalSeconds, std::move(onComplete)), nextIntervalTime_(intervalSeconds) {

@@ -19,6 +19,8 @@ class KivoTimerBase : public KivoIUpdatable, public std::enable_shared_from_this
 
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override = 0;
+    /// Real seconds until it next calls back while it runs (0: it counts frames).
+    virtual float SecondsLeft() const { return 0.0f; }
     virtual void SetTime(float seconds) { time_ = seconds; }
     virtual void SetTargetTime(float seconds) { targetTime_ = seconds; }
 
@@ -60,6 +62,7 @@ class KivoCountdownTimer : public KivoTimerBase {
     KivoCountdownTimer(float startingSeconds, OnTimerCompleteCallback onComplete)
         : KivoTimerBase(startingSeconds, 0.0f, std::move(onComplete)) {}
     void DoUpdate(KivoTimeVals timeVals) override;
+    float SecondsLeft() const override { return time_; }
 };
 
 /// Counts `time` up to the target; a target of INFINITE_COUNT_UP_TIME makes a stopwatch.
@@ -69,6 +72,7 @@ class KivoCountupTimer : public KivoTimerBase {
     KivoCountupTimer(float targetSeconds, float startingSeconds, OnTimerCompleteCallback onComplete)
         : KivoTimerBase(startingSeconds, targetSeconds, std::move(onComplete)) {}
     void DoUpdate(KivoTimeVals timeVals) override;
+    float SecondsLeft() const override;
 };
 
 /// Calls back once per whole interval passed, several times in a long frame; never stops by
@@ -78,6 +82,7 @@ class KivoIntervalTimer : public KivoTimerBase {
     /// Throws ArgumentOutOfRangeException for an interval of 0 or less.
     KivoIntervalTimer(float intervalSeconds, OnTimerCompleteCallback onComplete);
     void DoUpdate(KivoTimeVals timeVals) override;
+    float SecondsLeft() const override { return nextIntervalTime_ - time_; }
 
     float nextIntervalTime() const { return nextIntervalTime_; }
     void setNextIntervalTime(float seconds) { nextIntervalTime_ = seconds; }
@@ -102,5 +107,6 @@ class KivoMockTimer : public KivoTimerBase {
   public:
     explicit KivoMockTimer(float startingSeconds) : KivoTimerBase(startingSeconds, -1.0f, nullptr) {}
     void DoUpdate(KivoTimeVals) override {}
+    float SecondsLeft() const override;
     void AddTime(float seconds) { time_ += seconds; }
 };

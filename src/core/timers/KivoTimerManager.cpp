@@ -1,7 +1,9 @@
 #include "core/timers/KivoTimerManager.h"
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/host/EngineLoop.h"
 #include "engine/scene/Reflect.h"
 
 REFLECT(KivoTimerManager) {}
@@ -71,4 +73,9 @@ void KivoTimerManager::DoUpdate(KivoTimeVals timeVals) {
                 break;
         }
     }
+    // The app's loop sleeps while nothing moves: it wakes for the nearest timer.
+    float nearest = timersToAdd.empty() ? std::numeric_limits<float>::infinity() : 0.0f;
+    for (const auto& timer : managedTimers)
+        if (timer->currentState() == KivoTimerBase::States::Running) nearest = std::min(nearest, timer->SecondsLeft());
+    if (nearest < std::numeric_limits<float>::infinity()) EngineLoop::instance().WakeIn(std::max(0.0f, nearest));
 }

@@ -3,6 +3,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/EngineLoop.h"
 #include "engine/scene/Reflect.h"
 
 REFLECT(KivoTweenManager) {}
@@ -113,4 +114,6 @@ void KivoTweenManager::DoUpdate(KivoTimeVals timeVals) {
         blockFrameRateTweenerActive |= tweener->blockFrameRateLimiter();
         if (tweener->tweenCompleted()) tweenersToRemove.Add(tweener);
     }
+    // A tween in its delay moves nothing yet: the app's loop must not sleep through its start.
+    if (managedTweeners.Count() > 0 || tweenersToAdd.Count() > 0) EngineLoop::instance().StayAwake();
 }
