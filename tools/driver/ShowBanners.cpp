@@ -29,7 +29,8 @@ Shared<KivoIWinningSequence>& Shown() {
 }  // namespace
 
 // Variants: "lastPlace", "broken", "experience" and "lastPlaceExperience"; the default is the you-win banner.
-CORVANE_DRIVE_SHOW_VARIANTS(tableBanner, "table", "", "wait 5\npages",
+// It opens over a table that has dealt and finished the match's introduction, as a game's end finds it.
+CORVANE_DRIVE_SHOW_VARIANTS(tableBanner, "table", "", "wait 5\npages\nwait 8",
                             ({"lastPlace", "broken", "experience", "lastPlaceExperience"}), [](DriveShowContext& c) {
                                 CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
                                 if (!ui) return c.Fail("the app has no game UI manager");
