@@ -12,6 +12,7 @@
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
 #include "game/logic/CorvaneDealDataAsset.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "util/core/KivoUtil.h"
@@ -656,4 +657,14 @@ TEST_F(LadderTest, NotificationsOfferOneReminderForTheNextMorningAndNoneWhileSwi
     std::vector<KivoNotification> none;
     l.AddLeaguesNotifications(none);
     EXPECT_TRUE(none.empty()) << "nothing in the first tier";
+}
+
+// The game's answers where no remote value has arrived: rematches are offered, seasons stay off.
+TEST_F(LadderTest, WithoutRemoteValuesRematchesAreOnAndSeasonsOff) {
+    auto& l = Start();
+    ASSERT_TRUE(l.rematchManager);
+    ASSERT_TRUE(l.seasonsManager);
+    l.LoadFirebaseRemoteCallback(false);
+    EXPECT_TRUE(l.isRematchCapabilityEnabled());
+    EXPECT_FALSE(l.seasonsManager->isSeasonsCapabilityEnabled());
 }
