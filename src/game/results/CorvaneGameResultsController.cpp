@@ -438,6 +438,11 @@ void CorvaneGameResultsElements::PlayTrophyAnimation() {
             placementSound(&TavoSpecialOpponentAudioHooks::gameResultsLostToSpecialOpponentShown, 1);
         return;
     }
+    // A present still to open holds the way on until the card has shown it.
+    if (IsSpecialOpponentGame())
+        if (TavoSpecialOpponentManager* opponents = TavoSpecialOpponentManager::Current();
+            opponents && opponents->IsPendingReward())
+            SetNextButtonInteractable(false);
     if (pageTwoTrophyImage) pageTwoTrophyImage->node().SetActive(false);
     if (pageTwoGodRayGroup) pageTwoGodRayGroup->node().SetActive(false);
     if (trophyAnimation) {
@@ -493,12 +498,15 @@ void CorvaneGameResultsElements::DoLeaguesAnimationsIfNeeded(std::function<void(
 }
 
 void CorvaneGameResultsElements::OnAnimationsFinished() {
+    // A reward shown as the screen leaves calls back here; the after-game prompts belong to a screen still up.
+    if (leaving_) return;
     SetNextButtonInteractable(true);
     std::function<void()> action = onTrophyAnimationCompleteAction;
     if (action) action();
 }
 
 void CorvaneGameResultsElements::StopAllAnimations(bool isDismissing) {
+    if (isDismissing) leaving_ = true;
     if (!isDismissing) SetNextButtonInteractable(true);
     if (sequenceTweener) {
         Shared<KivoTweenerBase> tween = std::move(sequenceTweener);
@@ -511,8 +519,11 @@ void CorvaneGameResultsElements::StopAllAnimations(bool isDismissing) {
     // After a loss the trophy wait is the countdown: a page turn lets it run, a dismissal must not.
     if (isDismissing) StopTimer(animationsCompleteTimer);
     if (specialOpponentProgressionWidget) specialOpponentProgressionWidget->CancelAnimations();
-    if (!isDismissing && IsSpecialOpponentGame() && specialOpponentProgressionWidget)
-        specialOpponentProgressionWidget->Refresh();
+    if (!isDismissing && IsSpecialOpponentGame()) {
+        if (specialOpponentProgressionWidget) specialOpponentProgressionWidget->Refresh();
+        if (TavoSpecialOpponentManager* opponents = TavoSpecialOpponentManager::Current())
+            opponents->AttemptToShowSpecialOpponentRewardsEarned(displayedInEndGameFlow, {});
+    }
 }
 
 void CorvaneGameResultsElements::SetNextButtonInteractable(bool value) {

@@ -130,6 +130,8 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
 
   private:
     void ShowPage(bool pageOne);
+    /// Set once the screen is on its way out: what its animations lead to no longer follows.
+    bool leaving_ = false;
 };
 
 /// The end of a game: final scores, the winners' trophy and the way on to the next game.
