@@ -23,6 +23,7 @@
 namespace {
 constexpr auto PROMOTED_HEADER = LocKey::TavoKey("LEAGUES_PROMOTED_HEADER");
 constexpr auto PROMOTED_BUTTON = LocKey::TavoKey("LEAGUES_PROMOTED_BUTTON");
+constexpr auto CHAMPION_SERIES = LocKey::TavoKey("LEAGUE_CHAMPION_TIER_PROMPT_SERIES");
 }  // namespace
 
 REFLECT(TavoLeaguesPromotionElement) {
@@ -56,10 +57,14 @@ void TavoLeaguesPromotionElement::Init(Action dismissAction) {
     if (holletLeaguesBadge && leagues)
         holletLeaguesBadge->SetUpLeagueBadgeIcon(leagues, leagues->GetHumanPlayerCurrentLeagueTier(),
                                                  leagues->GetChampionsSeries(), true);
-    // No champions tier exists here, so the plain title stands alone.
+    // A champions tier past its first series names the series after the title.
     if (leagues)
-        if (Shared<TavoLeaguesTierDefinition> tier = leagues->GetCurrentLeagueTier())
-            SetLeagueInfoLabel(tier->tierTitle.Get());
+        if (Shared<TavoLeaguesTierDefinition> tier = leagues->GetCurrentLeagueTier()) {
+            std::string info = tier->tierTitle.Get();
+            if (leagues->IsInChampionsTier() && leagues->GetChampionsSeries() > 1)
+                info += ", " + KivoLocalization::Get(CHAMPION_SERIES, leagues->GetChampionsSeries());
+            SetLeagueInfoLabel(info);
+        }
     SetOptionalLeaguePointsLabel(leagues ? leagues->GetHumanPlayerCurrentLeagueTier() : 0);
     SetNextButtonLabel(KivoLocalization::GetTranslatedValue(PROMOTED_BUTTON));
     SetNextButtonCallback(std::move(dismissAction));

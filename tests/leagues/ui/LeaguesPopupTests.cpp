@@ -2,6 +2,8 @@
 #include "../LadderFixture.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "leagues/champions/TavoChampionsTierDefinition.h"
+#include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/points/TavoLeaguesPointsDefinition.h"
 #include "leagues/ui/TavoLeaguesPromotionController.h"
@@ -79,4 +81,33 @@ TEST_F(LeaguesPopupTest, ThePromotionShowsTheNewTiersPointsLineOnlyWhenTheScheme
     EXPECT_FALSE(line.text().empty());
     element->SetOptionalLeaguePointsLabel(1);
     EXPECT_FALSE(line.node().activeSelf()) << "a tier without its own table";
+}
+
+// In a champions tier the promotion names the series after the tier's title, from the second series on.
+TEST_F(LeaguesPopupTest, ThePromotionNamesTheChampionsSeriesPastTheFirst) {
+    auto champion = DataAsset::Create<TavoChampionsTierDefinition>();
+    champion->gemTier = "CH";
+    champion->tierNumber = 1;
+    champion->_pointsToCompleteTier = 2000;
+    champion->tierTitle = LocString(LocKey::GameKey("LEAGUES_TIER_CHAMPIONS_V"));
+    config->_championsTierDefinitions.push_back(champion);
+    config->_baseTierDefinitions[0]->tierTitle = LocString(LocKey::GameKey("LEAGUES_TIER_COPPER_I"));
+    Start();
+    ladder->championsManager = MakeShared<TavoLeaguesChampionsManager>(nullptr);
+    ladder->championsManager->OverrideFirebaseAppSupportsChampions(true);
+    Node* n = Node::Create("Promotion", nullptr, &RectTransform::StaticType());
+    auto* element = n->AddComponent<TavoLeaguesPromotionElement>();
+    element->leagueInfoLabel = Ref<Label>(Node::Create("info", n, &RectTransform::StaticType())->AddComponent<Label>());
+    struct Case {
+        bool inChampions;
+        int series;
+        const char* shown;
+    } cases[] = {{true, 1, "Champions V"}, {false, 3, "Copper I"}, {true, 3, "Champions V, Series 3"}};
+    for (const Case& c : cases) {
+        ladder->SetHumanPlayerCurrentLeagueTier(c.inChampions ? config->GetStartOfChampionsTiers() : 0);
+        while (ladder->championsManager->GetCurrentChampionSeries() < c.series)
+            ladder->championsManager->AdvanceChampionSeries();
+        element->Init({});
+        EXPECT_EQ(element->leagueInfoLabel->text(), c.shown);
+    }
 }
