@@ -97,6 +97,12 @@ def cmd_up(a):
         # The game's sound goes through OpenAL Soft; its wave writer plays the part of SDL's disk driver.
         conf = os.path.join(OUT, "alsoft.conf")
         wav = os.path.join(OUT, "sound.wav")
+        # Each start writes the file anew: keep the last run's sound beside it.
+        if os.path.exists(wav):
+            n = 1
+            while os.path.exists(os.path.join(OUT, "sound-%d.wav" % n)):
+                n += 1
+            os.rename(wav, os.path.join(OUT, "sound-%d.wav" % n))
         with open(conf, "w") as f:
             f.write("[general]\ndrivers = wave\n[wave]\nfile = %s\n" % wav)
         e["ALSOFT_CONF"] = conf
@@ -226,8 +232,10 @@ def cmd_burst(a):
 # Where a phone-sized window shows the buttons that lead on between rounds: the daily goals' Done,
 # a level-up's Continue (lower over the table than over the goals), Next round (higher when a round has no recap), the bidding's Order it up
 # (a scripted deal takes nothing else), the dealer's Discard after the leftmost card, and the second
-# button of the offers that come between games (a new theme, a rating, reminders).
-THROUGH = [(270, 787), (270, 630), (270, 590), (270, 629), (270, 686), (350, 318), (55, 770), (342, 381), (356, 608)]
+# button of the offers that come between games (a new theme, a rating, reminders), and the offer to
+# go alone's No thanks.
+THROUGH = [(270, 787), (270, 630), (270, 590), (270, 629), (270, 686), (350, 318), (181, 433), (55, 770), (342, 381),
+           (356, 608)]
 
 
 def cmd_through(a):
