@@ -125,7 +125,11 @@ TEST_F(SpecialOpponentMonth, TheOpponentIsBeatenForItsBoostAndLeavesOnTheFifteen
         opponent = drive("opponent");
         // Between its games the opponent cools down; a video then challenges it at once.
         if (opponent["seat"] == -1 && opponent["state"] == "READY_TO_CHALLENGE_RV") {
-            ASSERT_TRUE(ChallengeForAVideo(drive));
+            if (!ChallengeForAVideo(drive)) {
+                drive("shot " + Shots() + "/challenge.png");
+                FAIL() << "the opponent's row offered no challenge: " << drive("ui")["texts"] << "\n"
+                       << drive("leagues")["standings"];
+            }
             opponent = drive("opponent");
             EXPECT_TRUE(opponent["ticket"].get<bool>()) << "the video pays a ticket" << opponent;
             ++challenges;
