@@ -118,7 +118,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(gameResults, "table", "", kClosePages, ({"scores", "
     c.frames(3 * kFramesPerSecond);
     if (c.variant == "scores") {
         if (!ui->gameResultsController) return c.Fail("the game's results have no controller");
-        ui->gameResultsController->OnPageButtonDown(false);
+        ui->gameResultsController->OnPageButtonDown(true);
         c.frames(kFramesPerSecond);
     }
     return true;
