@@ -205,7 +205,11 @@ void CorvaneTeamScoreBox::OnEnabled() {
                 if (t->teamType() == TeamType::Defender) PlayDefenderAnim();
                 if (t->teamType() == TeamType::Maker) PlayMakerAnim();
             }
-            SetupTeamTotalScoreState(true);
+            // The popups' boxes show no trick markers of the table's: covering one must not fill them.
+            const bool popup = currentState == CorvaneScoreBoxState::MidGameScore ||
+                               currentState == CorvaneScoreBoxState::RoundResults ||
+                               currentState == CorvaneScoreBoxState::GameResults;
+            SetupTeamTotalScoreState(!popup);
         }
         PlayShowAnim();
     }

@@ -29,8 +29,14 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneRoundResultsController.h"
 #include "game/results/CorvaneTeamScorePip.h"
+#include "game/rules/bots/CorvaneBotRules.h"
 #include "game/seats/CorvaneMatchmakingAnimationSequence.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvanePlayerHUD.h"
@@ -199,6 +205,36 @@ TEST_F(SeatsTest, LeaguePointsReplaceTheTotalWhetherPlayedOrJumpedToTheirEnd) {
             Destroy(made);
             SceneManager::instance().EndOfFrame();
         }
+}
+
+// Covered and shown again mid-game, a box on the table takes its partnership's markers back, while a
+// popup's box (the score popup, the results) keeps the markers it showed.
+TEST_F(SeatsTest, ABoxShownAgainRefillsTheTablesMarkersButNotAPopups) {
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    for (int i = 0; i < 4; ++i)
+        logic->players[size_t(i)] =
+            MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
+    logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+    logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+    for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    logic->teams[0]->lastSerializedLastRoundTricksTaken = 4;
+    ASSERT_TRUE(logic->playerLogicState);
+    logic->playerLogicState->gameInProgress = true;
+    Node::Create("GameManager")->AddComponent<CorvaneGameManager>()->gameLogic = Ref<CorvaneGameLogic>(logic);
+    for (auto state : {CorvaneScoreBoxState::Default, CorvaneScoreBoxState::MidGameScore,
+                       CorvaneScoreBoxState::RoundResults, CorvaneScoreBoxState::GameResults}) {
+        SCOPED_TRACE(EnumName(state));
+        Node* made = Instantiate(Template::Load("game/seats/ScoreBoxAlly"), root);
+        auto* box = made ? made->GetComponent<CorvaneTeamScoreBox>() : nullptr;
+        ASSERT_NE(box, nullptr);
+        box->Init(true, state, nullptr);
+        EXPECT_EQ(Filled(*box, false), 0);
+        made->SetActive(false);
+        made->SetActive(true);
+        EXPECT_EQ(Filled(*box, false), state == CorvaneScoreBoxState::Default ? 4 : 0);
+        Destroy(made);
+        SceneManager::instance().EndOfFrame();
+    }
 }
 
 TEST_F(SeatsTest, DealingResetsTheMarkersAndNamesBothSidesWhileOtherStatesOnlyRecordThemselves) {
