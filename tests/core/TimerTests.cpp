@@ -1,6 +1,6 @@
 #include <limits>
-#include "CoreTestSupport.h"
 
+#include "CoreTestSupport.h"
 #include "core/timers/KivoStateMachine.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/scene/Node.h"
