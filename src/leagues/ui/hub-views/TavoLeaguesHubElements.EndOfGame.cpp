@@ -325,6 +325,8 @@ void TavoLeaguesHubElements::AnimateParticipantsNewRankPositions() {
 }
 
 void TavoLeaguesHubElements::OnAnimateParticipantsNewRankPositionCompleted() {
+    // Only the user and the rows it passed were moved; the game's other seats changed rank on their own.
+    if (leaderboard) leaderboard->PositionLeaderboardParticipants();
     if (leaderboard) leaderboard->AnimateScrollToPlayer();
     if (pointsDisappearGenericTweener) pointsDisappearGenericTweener->Start();
 }

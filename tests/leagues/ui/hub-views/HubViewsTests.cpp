@@ -221,6 +221,21 @@ TEST_F(HubViewsTest, EndOfGameSequenceRunsItsStepsInOrderAndEndsReady) {
     EXPECT_TRUE(footer->buttonPlay->interactable());
 }
 
+// The climb moves the user and the rows it passed; a row that stood elsewhere when the hub opened (one the
+// game's own points moved, or one left where the last visit put it) still ends in its own rank's slot.
+TEST_F(HubViewsTest, AfterTheClimbEveryRowStandsInItsOwnSlot) {
+    ExpectErrors quiet("audio hooks are not defined");
+    MoveUser(6, 3);
+    User().previousPoints = 40;
+    User().currentPoints = 43;
+    list->Populate(true);
+    footer->Populate();
+    RowAtRank(9)->SetItemViewPosition(Slot(1));
+    hub->HandleEndGameLeaguesHubAnimation();
+    Tick(2.5f);
+    for (auto* row : list->allLinesInList) EXPECT_FLOAT_EQ(Y(row), Slot(row->GetRank())) << "rank " << row->GetRank();
+}
+
 TEST_F(HubViewsTest, ClosingTheHubMidSequenceStopsItWithoutFollowUps) {
     // No sounds are loaded here.
     ExpectErrors quiet("audio hooks are not defined");
