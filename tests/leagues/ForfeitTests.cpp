@@ -1,5 +1,5 @@
-// Forfeiting a league game on a real table: it counts as a loss only once the user has bid or played,
-// which is read before the forfeit empties the table.
+// A league game on a real table: a forfeit counts as a loss only once the user has bid or played, which
+// is read before the forfeit empties the table; a rematch is offered only for a lost game that cost points.
 #include "LadderFixture.h"
 #include "cardtable/deals/KivoDealDataAsset.h"
 #include "core/timers/KivoTimerManager.h"
@@ -17,6 +17,8 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneUtil.h"
+#include "leagues/points/TavoLeaguesPointsDefinition.h"
+#include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
@@ -97,6 +99,29 @@ TEST_F(ForfeitTest, OnlyAForfeitAfterTheUsersFirstBidCountsAsALoss) {
         // The table is empty now: counted after the forfeit, every forfeit would look untouched.
         EXPECT_EQ(l.CountUsersActionsInCurrentRound(), 0);
         EXPECT_TRUE(l.hasCompletedTutorialGame);
+    }
+}
+
+TEST_F(ForfeitTest, ARematchIsOfferedOnlyForALostLeagueGameThatCostTheUserPoints) {
+    struct Case {
+        int user, opponents, lossPoints;
+        bool offered;
+    };
+    const Case cases[] = {{6, 10, -10, true}, {6, 10, 0, false}, {10, 6, -10, false}};
+    for (const Case& c : cases) {
+        store.DeleteAll();
+        config->pointsForGamePlacement[1] = c.lossPoints;
+        config->alternatePointDefinitions[0]->pointsForGamePlacement[1] = c.lossPoints;
+        auto& l = Start();
+        l.LoadFirebaseRemoteCallback(false);
+        ASSERT_TRUE(l.isRematchCapabilityEnabled());
+        User().currentPoints = 50;
+        RoundAfterPasses(3, 0);
+        logic->currDeal()->isLeaguesDeal = true;
+        logic->model->GetTeamScore(0)->totalScore = c.user;
+        logic->model->GetTeamScore(1)->totalScore = c.opponents;
+        EXPECT_EQ(l.rematchManager->IsCompletedGameEligibleForRematch(), c.offered)
+            << c.user << " to " << c.opponents << ", a loss paying " << c.lossPoints;
     }
 }
 
