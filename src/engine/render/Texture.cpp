@@ -162,6 +162,51 @@ Shared<Texture> Texture::Create(int width, int height, TextureFormat format, boo
     return MakeShared<Texture>(width, height, format, mipmaps);
 }
 
+Shared<Texture> Texture::CreateOnGpu(int width, int height) {
+    if (!Graphics::hasContext()) {
+        auto t = Create(width, height);
+        t->KeepOnGpuOnly();
+        return t;
+    }
+    if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
+        throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
+                                " is out of range");
+    auto t = MakeShared<Texture>(NoPixels{}, width, height, false);
+    glGenTextures(1, &t->gl_);
+    GLint bound = 0, readBound = 0, drawBound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glBindTexture(GL_TEXTURE_2D, t->gl_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    t->ApplySampler();
+    glBindTexture(GL_TEXTURE_2D, GLuint(bound));
+    // A new texture's contents are undefined: cleared through a framebuffer of its own.
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readBound);
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawBound);
+    GLuint fbo = 0;
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t->gl_, 0);
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    GLboolean mask[4];
+    glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+    const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glColorMask(mask[0], mask[1], mask[2], mask[3]);
+    if (scissor) glEnable(GL_SCISSOR_TEST);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(readBound));
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, GLuint(drawBound));
+    glDeleteFramebuffers(1, &fbo);
+    t->readable_ = true;
+    t->dirty_ = false;
+    t->onGpuOnly_ = true;
+    return t;
+}
+
 Shared<Texture> Texture::FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps) {
     auto t = Create(width, height, TextureFormat::RGBA32, mipmaps);
     t->SetPixels32(pixels);

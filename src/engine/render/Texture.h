@@ -35,6 +35,9 @@ class Texture {
     /// 1..maxSize().
     static Shared<Texture> Create(int width, int height, TextureFormat format = TextureFormat::RGBA32,
                                   bool mipmaps = false);
+    /// A blank RGBA texture kept on the GPU alone (see KeepOnGpuOnly): with a GL context it is
+    /// made there, cleared, and no CPU copy of it is ever allocated unless it is read.
+    static Shared<Texture> CreateOnGpu(int width, int height);
     /// From RGBA pixels, bottom row first; throws ArgumentException on a size mismatch.
     static Shared<Texture> FromPixels(int width, int height, std::span<const Color32> pixels, bool mipmaps = false);
     /// Decodes a PNG or JPEG file; null (logged) when it cannot be read.

@@ -41,11 +41,10 @@ GlyphAtlas& GlyphAtlas::instance() {
 void GlyphAtlas::Reset() { Slot().reset(); }
 
 GlyphAtlas::GlyphAtlas() {
-    texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
-    texture_->name = "GlyphAtlas";
     // Glyphs and pictures reach the GPU a block at a time; a CPU copy of the whole would cost as
     // much memory again.
-    texture_->KeepOnGpuOnly();
+    texture_ = Texture::CreateOnGpu(width_, height_);
+    texture_->name = "GlyphAtlas";
     AddWhite();
 }
 
@@ -73,9 +72,10 @@ void GlyphAtlas::Clear() {
     // (this copy and the GPU's).
     width_ = height_ = std::max(width_, GrownSide(width_));
     glyphs_.clear();
-    texture_ = Texture::Create(width_, height_, TextureFormat::RGBA32);
+    // The old texture goes first: both at once would be the largest moment of the run.
+    texture_.reset();
+    texture_ = Texture::CreateOnGpu(width_, height_);
     texture_->name = "GlyphAtlas";
-    texture_->KeepOnGpuOnly();
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
     imageShelfX_ = imageShelfY_ = 1;

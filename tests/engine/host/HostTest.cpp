@@ -350,4 +350,12 @@ TEST(Host, ATextureKeptOnTheGpuTakesBlocksWithoutACopyOfItsOwn) {
     EXPECT_EQ(tex->GetPixel32(1, 1), red);
     EXPECT_EQ(tex->GetPixel32(5, 5), green);
     EXPECT_EQ(tex->GetPixel32(3, 3), Color32(0, 0, 0, 0));
+
+    // Made on the GPU: never a copy of its own, and clear until written.
+    auto made = Texture::CreateOnGpu(16, 8);
+    EXPECT_EQ(made->cpuBytes(), 0u);
+    made->WritePixels32(15, 7, 1, 1, std::vector<Color32>(1, red));
+    EXPECT_EQ(made->cpuBytes(), 0u);
+    EXPECT_EQ(made->GetPixel32(15, 7), red);
+    EXPECT_EQ(made->GetPixel32(0, 0), Color32(0, 0, 0, 0));
 }
