@@ -37,6 +37,7 @@ struct MixerState {
 };
 // Long enough for the device to play out the last voice's final buffer.
 constexpr double kSilenceBeforeIdle = 0.5;
+constexpr ALCint kMonoVoices = 48, kStereoVoices = 16;
 
 // Never destroyed: clips cached in other statics still hand back their buffers at exit.
 MixerState& M() {
@@ -101,7 +102,10 @@ bool AudioMixer::Open() {
         Log::Warning("No sound device; sound is silent");
         return false;
     }
-    m.context = alcCreateContext(m.device, nullptr);
+    // Each voice the device can mix costs it tens of kilobytes, all of them allocated at once; a
+    // source holds one only while it sounds, and a card table never sounds dozens at once.
+    const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, 0};
+    m.context = alcCreateContext(m.device, attributes);
     if (!m.context || !alcMakeContextCurrent(m.context)) {
         Log::Warning("Sound device would not start; sound is silent");
         if (m.context) alcDestroyContext(m.context);
@@ -302,7 +306,12 @@ void AudioMixer::DeviceStart(AudioSource* s, float offsetSeconds) {
 }
 
 void AudioMixer::DeviceStop(AudioSource* s) {
-    if (On() && s->deviceSource) alSourceStop(s->deviceSource);
+    // A stopped source gives its voice back; it takes one again when it next plays.
+    if (!On() || !s->deviceSource) return;
+    ALuint v = s->deviceSource;
+    alSourceStop(v);
+    alDeleteSources(1, &v);
+    s->deviceSource = 0;
 }
 
 void AudioMixer::DevicePause(AudioSource* s, bool pause) {

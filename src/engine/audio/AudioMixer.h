@@ -61,6 +61,7 @@ class AudioMixer {
     static uint32_t DeviceSourceFor(AudioSource* source);
     static void DeviceRelease(AudioSource* source);
     static void DeviceStart(AudioSource* source, float offsetSeconds);
+    /// Stops the source's voice and gives it back to the device.
     static void DeviceStop(AudioSource* source);
     static void DevicePause(AudioSource* source, bool pause);
     static void DeviceApply(AudioSource* source);
