@@ -35,6 +35,12 @@ HAT_PATHS = {
     "beret": "M60 70 C60 36 196 36 196 70 C196 84 60 84 60 70 Z M128 30 l0 -10",
     "star": "M128 8 L140 40 L174 40 L146 60 L156 92 L128 72 L100 92 L110 60 L82 40 L116 40 Z",
 }
+# Each hat fills its picker tile: its outline's box (centre x, centre y, width, height) is scaled to
+# about 200 by 160 of the 256 tile and centred.
+HAT_BOXES = {"crown": (128, 48, 96, 56), "cap": (145, 65, 154, 62), "beanie": (128, 45, 128, 90),
+             "tophat": (128, 46, 124, 80), "beret": (128, 52, 136, 64), "star": (128, 50, 92, 84)}
+HAT_TILE_FIT = {k: f"translate(128,128) scale({min(200 / w, 160 / h):.3f}) translate({-x},{-y})"
+                for k, (x, y, w, h) in HAT_BOXES.items()}
 REWARD_HATS = {"Captain": "cap", "Stargazer": "star", "Maestro": "beret", "Ace": "crown"}
 # The built avatar's hats: id, name, shape, colour, reward.
 HATS = [(2001, "Cap", "cap", "#2F7DE1", False), (2002, "Beanie", "beanie", "#D9483B", False),
@@ -223,7 +229,7 @@ def part_layers(style):
         body = [f'<path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke} fill-rule="nonzero"/>']
         files[f"img_hat_{uid}"] = layer(style, body)
         tile = [f'<rect x="8" y="8" width="240" height="240" rx="56" fill="{BACKS[style][uid % 8]}"/>',
-                f'<g transform="translate(0,70)"><path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke}/></g>']
+                f'<g transform="{HAT_TILE_FIT[shape]}"><path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke}/></g>']
         files[f"img_hat_tile_{uid}"] = layer(style, tile)
     return files
 
