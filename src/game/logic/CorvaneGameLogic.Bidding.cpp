@@ -343,10 +343,11 @@ void CorvaneGameLogic::DiscardCard(const CorvaneModelActionMoveDiscard& action, 
     auto* settings = Settings();
     bool oneTap = settings && settings->isOneTapDiscardEnabled;
     if (!oneTap && dealer && dealer->isHumanPlayer) {
-        // The user put the card aside first, on the table's temporary discard spot.
+        // The user put the card aside first, on the table's temporary discard spot; a card that
+        // was never put aside leaves from the hand.
         if (auto* temp = playerTempDiscardStack()) {
-            from = temp;
             if (auto* aside = temp->GetTopCard()) {
+                from = temp;
                 card = aside;
                 card->transform().setLocalPosition({0, 0, 50});
             }
