@@ -13,6 +13,7 @@
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -136,6 +137,13 @@ bool CorvaneGameLogic::HandleUndoCardMoves(const std::map<KivoCard*, int>& start
     CorvanePlayer* user = GetHumanPlayer();
     std::vector<KivoCardStack*> hands = handStacks();
     for (auto& [card, present] : moved) {
+        if (present == kittyStack() || dynamic_cast<CorvaneDiscardCardStack*>(present)) {
+            // The rebuilt round keeps the dealer's discard under the kitty; play shows neither, so
+            // the card stays out of sight instead of flying across the table face up.
+            card->CancelAllAnimations();
+            card->SetVisibility(false, true);
+            continue;
+        }
         HandleCardMove(card, stackAt(startingPositions.at(card)), present, nullptr, true, moveDuration, false);
         bool otherHand =
             std::find(hands.begin(), hands.end(), present) != hands.end() && !(user && user->hand.get() == present);
