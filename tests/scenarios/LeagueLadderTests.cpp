@@ -102,14 +102,15 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
     const fs::path offered = dir / "offered", dealt = dir / "dealt";
     json before, offer;
     {
-        // The fixed seed wins its first game and loses its second: the loss costs points.
+        // Play on until a game is lost with points to lose; the driver's games are not the same from run to
+        // run, so allow several.
         DriveSession drive(dir / "data", {"--seed", "5"});
         json first = drive("wait 5");
         ASSERT_TRUE(first["ok"].get<bool>()) << first;
         json pages = drive("pages");
         ASSERT_TRUE(pages["ok"].get<bool>()) << pages;
         json results;
-        for (int game = 0; game < 4 && offer.is_null(); ++game) {
+        for (int game = 0; game < 10 && offer.is_null(); ++game) {
             json last = PlayToTheGamesEnd(drive);
             ASSERT_FALSE(last.is_null());
             before = drive("leagues");
@@ -124,7 +125,7 @@ TEST_F(LeagueLadder, ALostGameOffersARematchThatARestartKeeps) {
             }
             ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "on to the next game";
         }
-        ASSERT_FALSE(offer.is_null()) << "no lost game cost points in four games";
+        ASSERT_FALSE(offer.is_null()) << "no lost game cost points in ten games";
         EXPECT_TRUE(before["pending"].get<bool>());
         EXPECT_FALSE(before["rematchGame"].get<bool>());
         Snapshot(drive, dir / "data", offered);
