@@ -196,6 +196,11 @@ void CorvaneBiddingController::Init(const KivoLayout* currentLayout, const KivoL
     ForEachLayout([this](CorvaneBiddingElements& layout) { SetupBidButtons(layout); });
 }
 
+void CorvaneBiddingController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    corvane_ui::PlaceAtPresentedSpot(*this);
+}
+
 void CorvaneBiddingController::SetupBidButtons(CorvaneBiddingElements& layout) {
     auto wire = [this](const Ref<CorvaneBiddingButtonController>& controller, std::function<void()> action) {
         KivoTMPButton* button = controller ? controller->GetButton() : nullptr;

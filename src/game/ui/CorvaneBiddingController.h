@@ -83,6 +83,7 @@ class CorvaneBiddingController : public KivoMultiLayoutUI<CorvaneBiddingElements
     bool isDiscard = false;
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
     void SetData(int argSuggestedBid, int argBidIndex, bool discard);
     void SetOnBidButtonClicked(BidCallback argOnBidButtonClickedAction);
     void OnBidButtonClicked(int index);

@@ -34,6 +34,11 @@ void CorvaneGoingAloneController::Init(const KivoLayout* currentLayout, const Ki
     ForEachLayout([this](CorvaneGoingAloneElements& layout) { SetupGoingAloneButtons(layout); });
 }
 
+void CorvaneGoingAloneController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
+    KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    corvane_ui::PlaceAtPresentedSpot(*this);
+}
+
 void CorvaneGoingAloneController::SetupGoingAloneButtons(CorvaneGoingAloneElements& layout) {
     if (layout.goAloneButton)
         layout.goAloneButton->onClick.AddListener({this, [this] { Answer(onGoAloneButtonClickedAction, true, true); }});

@@ -33,6 +33,7 @@ class CorvaneGoingAloneController : public KivoMultiLayoutUI<CorvaneGoingAloneEl
     Callback onNoThanksButtonClickedAction;
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
+    void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
     void SetOnGoAloneButtonClicked(Callback argOnGoAloneButtonClickedAction);
     void SetOnNoThanksButtonClicked(Callback argOnNoThanksButtonClickedAction);
     void OnGoAloneButtonClicked();

@@ -7,6 +7,7 @@ class CorvaneGameLogic;
 class CorvaneModelRound;
 class CorvaneCardLoader;
 class KivoCardFaceDefinition;
+class KivoIPresentableUIView;
 
 namespace corvane_ui {
 /// The game manager's controller, or none.
@@ -23,4 +24,7 @@ void PlaySound(KivoAudioHook CorvaneAudioHooks::*hook);
 std::pair<int, bool> SuggestedBid();
 /// The current deal is the n-th leagues tutorial deal.
 bool IsLeaguesTutorialDeal(int n);
+/// Puts a shown view's presentation target where its show slide ends, as a layout switched in while the
+/// view is up never had that slide; nothing for a view not shown or one that comes in by a clip.
+void PlaceAtPresentedSpot(KivoIPresentableUIView& view);
 }  // namespace corvane_ui

@@ -726,3 +726,34 @@ TEST_F(GameUIManagerTest, FixedAnswersAndViewportConversion) {
     EXPECT_FALSE(ui->IsToolbarButtonsActive());
 }
 }  // namespace
+
+namespace {
+// A turn of the screen while the bidding view is up puts the new shape's panel where the show slide puts
+// a panel (its pivot at the canvas's middle), not at its template's place.
+TEST_F(TableViewsTest, ABidViewTurnedWhileUpStandsWhereItsShowPutsIt) {
+    auto* scaler = ui->node().AddComponent<CanvasScaler>();
+    auto shape = [&](int w, int h) {
+        Camera::SetScreenSize(w, h);
+        const bool portrait = h > w;
+        scaler->referenceResolution = portrait ? Vector2(2048, 2732) : Vector2(2732, 2048);
+        scaler->matchWidthOrHeight = portrait ? 0.0f : 1.0f;
+        scaler->Apply();
+        ui->DoUpdate({});
+    };
+    shape(720, 1280);
+    auto* view = Make<CorvaneBiddingController>("game/ui/BiddingView");
+    view->SetData(0, 1, false);
+    ui->ShowView(view, {}, {}, true, false, false);
+    Tick(1.0f);
+    for (Vector2 size : {Vector2(1280, 720), Vector2(720, 1280)}) {
+        shape(int(size.x), int(size.y));
+        Tick(0.5f);
+        Canvas::ForceUpdateCanvases();
+        CorvaneBiddingElements* shown = view->currentlyDisplayedElement();
+        ASSERT_TRUE(shown && shown->popupContainer);
+        const Vector3 at = shown->popupContainer->transform().localPosition();
+        EXPECT_NEAR(at.x, 0.0f, 1.0f) << size.x << "x" << size.y;
+        EXPECT_NEAR(at.y, 0.0f, 1.0f) << size.x << "x" << size.y;
+    }
+}
+}  // namespace
