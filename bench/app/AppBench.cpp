@@ -285,7 +285,7 @@ int RunUntil(const fs::path& data, bool consented, Done done) {
             // The parent ends this process; nothing of a teardown is timed.
             std::_Exit(0);
         }
-        app.host.WaitForNextFrame();
+        loop.WaitForNextFrame();
     }
     return 1;
 }
@@ -328,7 +328,7 @@ int RunIdle(const fs::path& data) {
             std::fflush(stdout);
             std::_Exit(0);
         }
-        app.host.WaitForNextFrame();
+        loop.WaitForNextFrame();
     }
     return 1;
 }

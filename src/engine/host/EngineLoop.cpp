@@ -128,15 +128,21 @@ void EngineLoop::Run() {
         bool drawn = Tick(now - last);
         last = now;
         if (drawn) host->Present();
-        // Nothing moves: sleep until input, a timer or the idle frame time, whichever comes first.
-        const double frame = 1.0 / host->targetFrameRate();
-        const double need = std::min(SecondsUntilNeeded(), host->SecondsUntilDue());
-        if (need > frame && host->options().idleFrameSeconds > frame)
-            host->WaitForEvents(std::min(need, host->options().idleFrameSeconds));
-        else
-            host->WaitForNextFrame();
+        WaitForNextFrame();
     }
     Quit();
+}
+
+void EngineLoop::WaitForNextFrame() {
+    Host* host = Host::instance();
+    if (!host) return;
+    // Nothing moves: sleep until input, a timer or the idle frame time, whichever comes first.
+    const double frame = 1.0 / host->targetFrameRate();
+    const double need = std::min(SecondsUntilNeeded(), host->SecondsUntilDue());
+    if (need > frame && host->options().idleFrameSeconds > frame)
+        host->WaitForEvents(std::min(need, host->options().idleFrameSeconds));
+    else
+        host->WaitForNextFrame();
 }
 
 void EngineLoop::Pause(bool paused) {

@@ -21,6 +21,9 @@ class EngineLoop {
     /// While nothing moves it waits for input instead, up to the nearest timer and the host's
     /// idle frame time. Runs the quit hooks at the end.
     void Run();
+    /// Run's wait after a frame: paced to the host's frame rate while anything moves, else until
+    /// input, the nearest timer or the host's idle frame time.
+    void WaitForNextFrame();
 
     /// Draw the next frame even if nothing changed.
     void RequestRedraw();
