@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -201,42 +203,52 @@ TEST_F(WholeGame, ExperienceAndTitlesFollowEveryRoundAndTheGame) {
     // A fresh install's first game is a league game; on the fixed seed it takes fifteen rounds, so
     // sixteen hold it and the next game's first round.
     constexpr int kRounds = 16;
-    std::string script = "wait 5\npages\nwait 3\ntable\n";
-    // Rounds that complete daily goals pay them on the goals screen, which takes a few seconds more.
-    for (int i = 0; i < kRounds; ++i) script += "play 1\nwait 16\ntable\n";
-    auto answers = Drive(script + "errors\n");
-    // A first start pages through how to play before its first deal.
-    ASSERT_GE(answers.size(), 2u);
-    ASSERT_TRUE(answers[1]["ok"].get<bool>()) << answers[1];
-    answers.erase(answers.begin(), answers.begin() + 2);
-    ASSERT_EQ(answers.size(), size_t(3 + 3 * kRounds));
-    json last = answers[1];
-    ASSERT_TRUE(last.contains("exp")) << last;
+    json last;
     bool gameEnded = false;
-    for (int i = 0; i < kRounds; ++i) {
-        SCOPED_TRACE("round " + std::to_string(i + 1));
-        const json& played = answers[size_t(2 + 3 * i)];
-        ASSERT_TRUE(played["ok"].get<bool>()) << played;
-        const json& table = answers[size_t(4 + 3 * i)];
-        ASSERT_TRUE(table["ok"].get<bool>()) << table;
-        const json& round = played["rounds"][0];
-        const int gained = table["exp"].get<int>() - last["exp"].get<int>();
-        EXPECT_GE(gained, 20) << "every round earns experience";
-        const int top = std::max(round["score"][0].get<int>(), round["score"][1].get<int>());
-        if (top >= 10) {
-            gameEnded = true;
-            EXPECT_GE(gained, 200) << "the game's last round earns the game's award";
-        } else {
-            // The game's own award is shown after its last results, with the next play.
-            EXPECT_FALSE(table["deltaPending"].get<bool>()) << "each award was shown";
+    {
+        scenario::DriveSession drive(dir / "data");
+        drive("wait 5");
+        // A first start pages through how to play before its first deal.
+        json paged = drive("pages");
+        ASSERT_TRUE(paged["ok"].get<bool>()) << paged;
+        drive("wait 3");
+        last = drive("table");
+        ASSERT_TRUE(last.contains("exp")) << last;
+        for (int i = 0; i < kRounds; ++i) {
+            SCOPED_TRACE("round " + std::to_string(i + 1));
+            const json played = drive("play 1");
+            ASSERT_TRUE(played["ok"].get<bool>()) << played;
+            const json& round = played["rounds"][0];
+            const int top = std::max(round["score"][0].get<int>(), round["score"][1].get<int>());
+            // The results, and after a round that completes daily goals the goals screen, take a
+            // varying while: wait until the round's award has been earned and shown (a game's last
+            // award waits for the next play), within a minute.
+            auto settled = [&](const json& t) {
+                return t["exp"].get<int>() > last["exp"].get<int>() && !t["deltaPending"].get<bool>();
+            };
+            json table = drive("table");
+            for (int waited = 0; waited < (top >= 10 ? 16 : 60) && (top >= 10 || !settled(table)); ++waited) {
+                drive("wait 1");
+                table = drive("table");
+            }
+            ASSERT_TRUE(table["ok"].get<bool>()) << table;
+            const int gained = table["exp"].get<int>() - last["exp"].get<int>();
+            EXPECT_GE(gained, 20) << "every round earns experience";
+            if (top >= 10) {
+                gameEnded = true;
+                EXPECT_GE(gained, 200) << "the game's last round earns the game's award";
+            } else {
+                // The game's own award is shown after its last results, with the next play.
+                EXPECT_FALSE(table["deltaPending"].get<bool>()) << "each award was shown";
+            }
+            EXPECT_GE(table["level"].get<int>(), last["level"].get<int>());
+            last = table;
         }
-        EXPECT_GE(table["level"].get<int>(), last["level"].get<int>());
-        last = table;
+        EXPECT_EQ(drive("errors")["errors"], json::array());
     }
     EXPECT_TRUE(gameEnded) << "the next game was dealt";
     EXPECT_GE(last["level"].get<int>(), 4);
     EXPECT_NE(last["title"], "Newcomer") << "a level past the first title's range wears a new title";
-    EXPECT_EQ(answers.back()["errors"], json::array());
 
     // The restart brings back the last results; the round after them adds to what was earned.
     auto again = Drive("wait 1\nplay 1\nwait 12\ntable\n");
