@@ -64,14 +64,29 @@ ALuint BufferFor(AudioClip& clip) {
     if (clip.data().empty() && !clip.LoadAudioData()) return 0;
     if (clip.data().empty()) return 0;
     ALuint b = 0;
+    alGetError();  // an earlier call's error is not this one's
     alGenBuffers(1, &b);
     if (alGetError() != AL_NO_ERROR || !b) return 0;
     const auto& d = clip.data();
     alBufferData(b, clip.channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, d.data(),
                  static_cast<ALsizei>(d.size() * sizeof(int16_t)), clip.frequency());
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &b);
+        return 0;
+    }
     clip.deviceBuffer = b;
     M().buffers[b] = &clip;
     return b;
+}
+
+// A new device voice, or 0 when the device has none left. Voices are few: one that failed to
+// start must go back at once, or the device runs out of them for the rest of the run.
+ALuint NewVoice() {
+    ALuint v = 0;
+    alGetError();  // an earlier call's error is not this one's
+    alGenSources(1, &v);
+    if (alGetError() != AL_NO_ERROR) return 0;
+    return v;
 }
 
 void PlaceVoice(ALuint voice, const AudioSource& s) {
@@ -265,9 +280,8 @@ void AudioMixer::Unregister(AudioSource* s) {
 uint32_t AudioMixer::DeviceSourceFor(AudioSource* s) {
     if (!On()) return 0;
     if (!s->deviceSource) {
-        ALuint v = 0;
-        alGenSources(1, &v);
-        if (alGetError() != AL_NO_ERROR) return 0;
+        ALuint v = NewVoice();
+        if (!v) return 0;
         s->deviceSource = v;
     }
     return s->deviceSource;
@@ -292,8 +306,13 @@ void AudioMixer::DeviceRelease(AudioSource* s) {
 void AudioMixer::DeviceStart(AudioSource* s, float offsetSeconds) {
     if (!On() || !s->clip) return;
     ALuint buffer = BufferFor(*s->clip);
+    if (!buffer) {
+        // Nothing of this clip can sound; the clip before it must not play on in its place.
+        DeviceStop(s);
+        return;
+    }
     ALuint v = DeviceSourceFor(s);
-    if (!buffer || !v) return;
+    if (!v) return;
     Wake();
     alSourceStop(v);
     alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
@@ -337,9 +356,9 @@ void AudioMixer::DeviceApply(AudioSource* s) {
 uint32_t AudioMixer::DeviceStartOneShot(AudioSource* s, const AudioClip& clip, float volume) {
     if (!On()) return 0;
     ALuint buffer = BufferFor(const_cast<AudioClip&>(clip));
-    ALuint v = 0;
-    alGenSources(1, &v);
-    if (!buffer || alGetError() != AL_NO_ERROR || !v) return 0;
+    if (!buffer) return 0;
+    ALuint v = NewVoice();
+    if (!v) return 0;
     Wake();
     alSourcei(v, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcef(v, AL_GAIN, Gain(*s, volume));

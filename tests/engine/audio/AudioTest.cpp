@@ -218,6 +218,31 @@ TEST_F(AudioFixture, AFreedClipGivesBackItsBufferEvenWhileAVoiceHeldIt) {
     EXPECT_EQ(alGetError(), AL_NO_ERROR);
 }
 
+// The device has a few dozen voices for the whole run: a start that fails (a clip with nothing to
+// play, an error left by an earlier call) must not keep one, or sound dies once they are gone.
+TEST_F(AudioFixture, AFailedStartKeepsNoDeviceVoice) {
+    if (!AudioMixer::Open()) GTEST_SKIP() << "no sound device, not even the null one";
+    AudioSource* s = MakeSource();
+    Shared<AudioClip> empty = AudioClip::Create("empty", {}, 1, 1000);
+    for (int i = 0; i < 100; ++i) {
+        s->PlayOneShot(empty);
+        AudioMixer::Update(0.01);
+    }
+    EXPECT_TRUE(s->deviceOneShots.empty());
+
+    alSourcef(0, AL_GAIN, 1);  // leaves AL_INVALID_OPERATION or AL_INVALID_NAME behind
+    s->PlayOneShot(Tone(0.2f));
+    EXPECT_EQ(s->deviceOneShots.size(), 1u) << "a real clip still gets a voice";
+
+    s->PlayOneShot(Tone(0.2f));
+    s->Play();
+    ASSERT_NE(s->deviceSource, 0u);
+    s->clip = empty;
+    s->Play();
+    EXPECT_EQ(s->deviceSource, 0u) << "the clip before does not play on in its place";
+    EXPECT_EQ(alGetError(), AL_NO_ERROR);
+}
+
 // Content's sounds are read when first played: loading one reads its format alone.
 TEST_F(AudioFixture, AContentClipReadsItsSamplesWhenFirstPlayed) {
     std::string path = ::testing::TempDir() + "corvane_later.wav";
