@@ -8,6 +8,7 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
+#include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -67,5 +68,11 @@ std::vector<int> SeatTotals(const CorvaneGameLogic& logic) {
     std::vector<int> totals;
     for (const auto& player : logic.players) totals.push_back(player ? player->GetTotalScore() : 0);
     return totals;
+}
+
+Shared<TavoEmoteRequest> PersistentScoreBoxEmote(int emoteId) {
+    Shared<CorvaneEmoteRequest> request = CorvaneEmoteRequest::GetDefaultRequest(emoteId);
+    request->WithPersistent().SetIsScoreBoxEmote();
+    return request;
 }
 }  // namespace corvane_results

@@ -15,6 +15,7 @@ class KivoAudioRequest;
 class CorvaneTeamScoreBox;
 class TavoAvatarTrophyReward;
 class TavoDynamicEventAvatarRewardElement;
+class TavoEmoteRequest;
 
 namespace corvane_results {
 /// The game manager's controller, or none.
@@ -34,6 +35,8 @@ Shared<TavoAvatarTrophyReward> UnlockedAvatarTrophy();
 void ShowAvatarReward(const Ref<TavoDynamicEventAvatarRewardElement>& container, Shared<TavoAvatarTrophyReward> reward);
 /// The results views show the partnership's two avatars, which the table's boxes keep hidden.
 void ShowAvatars(CorvaneTeamScoreBox& box);
+/// An emote that stays in a score box's bubble until it is cleared.
+Shared<TavoEmoteRequest> PersistentScoreBoxEmote(int emoteId);
 /// Every seat's game total, seat 0 first, as the ladder ranks a game's players.
 std::vector<int> SeatTotals(const CorvaneGameLogic& logic);
 }  // namespace corvane_results
