@@ -9,65 +9,25 @@
 #include "cardtable/input/KivoTouchCardGroup.h"
 #include "cardtable/input/KivoTouchInputManager.h"
 #include "core/storage/KivoDictionaryStorage.h"
-#include "core/timers/KivoTimerManager.h"
-#include "engine/base/StaticReset.h"
-#include "engine/content/ContentLoader.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/DataAsset.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Resources.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
-#include "game/logic/CorvaneGameLogic.h"
-#include "game/logic/CorvaneGameplayTimingParameters.h"
-#include "game/logic/CorvanePlayer.h"
-#include "game/logic/CorvaneTeam.h"
-#include "game/rules/bots/CorvaneBotRules.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelTrickRecord.h"
-#include "game/rules/model/CorvaneUtil.h"
 #include "game/table/CorvaneHandCardStack.h"
-#include "game/table/CorvanePlayfield.h"
-#include "platform/DesktopPlugins.h"
-#include "support/Testing.h"
-#include "ui/tweens/KivoTweenManager.h"
+#include "support/ShippedTableFixture.h"
 
 namespace {
 using Suit = KivoCard::Suit;
 using Rank = KivoCard::Rank;
 
-class HintTest : public ::testing::Test {
+class HintTest : public ShippedTableFixture {
   protected:
     void SetUp() override {
-        StaticReset::RunAll();
-        DesktopPlugins::Install();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        CorvaneUtil::SetRandomSeed(7);
-        Camera::SetScreenSize(540, 960);
-        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-        logic->gameplayTimingParameters = DataAsset::Load<CorvaneGameplayTimingParameters>("data/table/GameplayTiming");
-        Node* root = Instantiate(Template::Load("game/table/Table"));
-        table = root->GetComponentInChildren<CorvanePlayfield>();
-        ASSERT_TRUE(table);
-        table->gameLogic = logic;
-        table->DoFirstUpdate();
-        table->InitializeDeck(nullptr, std::make_shared<const std::vector<Suit>>(logic->supportedSuits()),
-                              logic->supportedRanks());
-        table->ChangeLayout(CorvaneGameLogic::CORVANE_LAYOUT_ID);
-        for (int i = 0; i < 4; ++i)
-            logic->players[size_t(i)] =
-                MakeShared<CorvanePlayer>(i == 0, PlayerPosition(i), MakeShared<CorvaneBotRules>());
-        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+        ShippedTableFixture::SetUp();
+        if (HasFatalFailure()) return;
         hints = MakeShared<CorvaneHintManager>(nullptr);
         logic->hintManager = hints;
         auto deal = CorvaneDeal::CreateRandomDeal(11, CorvaneDeal::BotsDifficulty::Normal);
@@ -78,14 +38,7 @@ class HintTest : public ::testing::Test {
     }
     void TearDown() override {
         hints = nullptr;
-        SceneManager::instance().Reset();
-        Resources::SetRoots({"content", "build/content"});
-        ContentLoader::instance().Reload();
-    }
-    void Frame(float dt = 0.05f) {
-        timers->DoUpdate({dt, dt});
-        tweens->DoUpdate({dt, dt});
-        logic->DoUpdate({dt, dt});
+        ShippedTableFixture::TearDown();
     }
     void Tween(float seconds) {
         for (float t = 0; t < seconds; t += 0.05f) {
@@ -103,10 +56,6 @@ class HintTest : public ::testing::Test {
         return card.transform().localPosition().y - low;
     }
 
-    KivoTimerManager* timers = nullptr;
-    KivoTweenManager* tweens = nullptr;
-    CorvaneGameLogic* logic = nullptr;
-    CorvanePlayfield* table = nullptr;
     Shared<CorvaneHintManager> hints;
 };
 
