@@ -33,6 +33,7 @@ class CorvaneScore : public KivoISaveable {
     std::string GetTeamBidProgressString(const CorvaneTeam* team) const;
     std::string GetAllyTeamBidProgressString() const { return GetTeamBidProgressString(allyTeam()); }
     std::string GetOpponentTeamBidProgressString() const { return GetTeamBidProgressString(opponentTeam()); }
+    /// The team's tricks taken this round, not its points.
     int GetCurrentTeamScore(bool ally) const;
     bool HasTeamMetBid(const CorvaneTeam* team) const;
     bool HasTeamMetBid(bool ally) const { return HasTeamMetBid(ally ? allyTeam() : opponentTeam()); }
