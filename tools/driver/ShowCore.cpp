@@ -6,6 +6,9 @@
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
+// Over the table, not over the first start's how to play.
+constexpr const char* kClosePages = "wait 5\npages";
+
 Ref<CorvaneUIManager> Ui(DriveShowContext& c) {
     auto ui = KivoUIManager::instance().As<CorvaneUIManager>();
     if (!ui) c.Fail("the app has no UI manager");
@@ -13,24 +16,26 @@ Ref<CorvaneUIManager> Ui(DriveShowContext& c) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(settings, "core", "", "", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(settings, "core", "", kClosePages, [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
     ui->ShowSettingsMenu();
     return true;
 });
 
-CORVANE_DRIVE_SHOW(statistics, "core", "", "", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(statistics, "core", "", kClosePages, [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
     ui->ShowStatisticsMenu();
     return true;
 });
 
-CORVANE_DRIVE_SHOW(howToPlay, "core", "", "", [](DriveShowContext& c) {
+// The variants are the later pages, each opened where it starts.
+CORVANE_DRIVE_SHOW_VARIANTS(howToPlay, "core", "", "", ({"2", "3", "4", "5", "6", "7"}), [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
-    return ui->ShowTutorialHowToPlayView(0, false) != nullptr || c.Fail("the how-to-play pages did not open");
+    const int page = c.variant.empty() ? 0 : std::stoi(c.variant) - 1;
+    return ui->ShowTutorialHowToPlayView(page, false) != nullptr || c.Fail("the how-to-play pages did not open");
 });
 
 CORVANE_DRIVE_SHOW(goals, "goals", "", "", [](DriveShowContext& c) {
@@ -40,9 +45,11 @@ CORVANE_DRIVE_SHOW(goals, "goals", "", "", [](DriveShowContext& c) {
     return true;
 });
 
-CORVANE_DRIVE_SHOW(leaguesHub, "leagues", "", "", [](DriveShowContext& c) {
+// The first visit opens the leagues' help over the hub; the "seen" variant is every later one.
+CORVANE_DRIVE_SHOW_VARIANTS(leaguesHub, "leagues", "", "", {"seen"}, [](DriveShowContext& c) {
     auto leagues = TavoLeaguesManager::instance();
     if (!leagues) return c.Fail("the app has no leagues");
+    if (c.variant == "seen") leagues->autoShowLeaguesInfoPopup = false;
     leagues->ShowLeaguesHubUI(false, true, false);
     return true;
 });

@@ -170,7 +170,7 @@ CORVANE_DRIVE_SHOW(customCardBackFraming, "customise", "", "", [](DriveShowConte
 });
 
 // Present and not shown in this game: opened here with the shipped catalogue of parts.
-CORVANE_DRIVE_SHOW(onlineAvatarSelector, "social", "", "", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(onlineAvatarSelector, "social", "", "wait 5\npages", [](DriveShowContext& c) {
     auto ui = KivoUIManager::instance();
     if (!ui) return c.Fail("the app has no UI manager");
     auto catalogue = DataAsset::Load<TavoOnlineAvatarDefinitions>("data/social/avatars/OnlineAvatarDefinitions");

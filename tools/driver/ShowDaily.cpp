@@ -28,7 +28,7 @@ void WinRun(KivoDailyStreakManager& streak, int days, bool today) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(streakHub, "daily", "", "", {"opening"}, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(streakHub, "daily", "", kClosePages, {"opening"}, [](DriveShowContext& c) {
     Ref<KivoDailyStreakManager> streak = Streak(c);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!streak || !ui) return streak ? c.Fail("the app has no UI manager") : false;

@@ -12,6 +12,8 @@
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
+// A toast stays up for a couple of seconds: the tour takes it soon after it has slid in.
+constexpr const char* kToastSettle = R"({"_settle": 0.3})";
 
 CorvaneUIManager* Ui(DriveShowContext& c) {
     CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
@@ -22,6 +24,19 @@ CorvaneUIManager* Ui(DriveShowContext& c) {
 CorvaneAvatarManager* Avatars() {
     Ref<TavoGameManager> game = KivoGameManagerBase::instance().As<TavoGameManager>();
     return game ? game->GetSubManager<CorvaneAvatarManager>() : nullptr;
+}
+
+/// Runs frames until a toast of `type` is on screen and done sliding in, as a picture wants it.
+bool ToastShown(DriveShowContext& c, KivoToastManager::ToastType type, const char* what) {
+    for (int frame = 0; frame < 8 * 60; ++frame) {
+        KivoToastManager* toasts = KivoUIManager::instance() ? KivoUIManager::instance()->toastManager() : nullptr;
+        if (!toasts) return c.Fail("the app has no toast manager");
+        const KivoToastManager::ToastDisplayInfo* current = toasts->currentToastInfo();
+        if (current && current->type == type && toasts->currentToastInstance() && !toasts->isToastTweeningIn())
+            return true;
+        c.frames(1);
+    }
+    return c.Fail(std::string(what) + " did not come on screen");
 }
 
 /// Opens through `open`, then answers whether a new view came on top.
@@ -122,20 +137,18 @@ CORVANE_DRIVE_SHOW(profile, "social", "", kClosePages, [](DriveShowContext& c) {
 });
 
 // Toasts slide in over the table and leave by themselves; the picture is taken while one stands.
-CORVANE_DRIVE_SHOW(dealNumberToast, "core", "", kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(dealNumberToast, "core", kToastSettle, kClosePages, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
     ui->ShowDealNumberToast(1234);
-    c.frames(30);
-    return true;
+    return ToastShown(c, KivoToastManager::ToastType::DealInfo, "the deal number");
 });
 
-CORVANE_DRIVE_SHOW(newGoalsToast, "goals", "", kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(newGoalsToast, "goals", kToastSettle, kClosePages, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
     Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
     if (!goals) return c.Fail("the app has no goals manager");
     goals->ShowNewGoalsToast({});
-    c.frames(30);
-    return true;
+    return ToastShown(c, KivoToastManager::ToastType::NewGoals, "the new goals' toast");
 });

@@ -55,9 +55,10 @@ def screens(build):
 
 def settings_for(gates, folder):
     """A user settings file that opens the screen's gates, or None. Gates are remoteConfig
-    values, except "_settings", an object laid over the settings' root, and "_args" and "_env",
-    options of the driver's own (such as --ask-consent) and its environment (such as a locale)."""
-    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env")}
+    values, except "_settings", an object laid over the settings' root, "_args" and "_env",
+    options of the driver's own (such as --ask-consent) and its environment (such as a locale),
+    and "_settle", the seconds between `show` and the picture (2 unless given)."""
+    gates = {k: v for k, v in (gates or {}).items() if k not in ("_args", "_env", "_settle")}
     if not gates:
         return None
     root = dict(gates.pop("_settings", {}))
@@ -75,8 +76,8 @@ def take(build, screen, variant, size_entry, folder):
     if os.path.exists(png):
         os.remove(png)
     show = f"show {screen['name']}" + (f" {variant}" if variant else "")
-    script = (screen.get("script") or "") + f"\nwait 1\n{show}\nwait 2\nshot {png}\nerrors\n"
     gates = screen.get("gates") or {}
+    script = (screen.get("script") or "") + f"\nwait 1\n{show}\nwait {gates.get('_settle', 2)}\nshot {png}\nerrors\n"
     answers, stderr, status = drive(build, size, tablet, script, settings_for(gates, folder), gates.get("_args", []),
                                     gates.get("_env"))
     return label, name, png if os.path.exists(png) else None, problems(answers, stderr, status)
