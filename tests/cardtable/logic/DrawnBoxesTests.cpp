@@ -2,6 +2,7 @@
 // cards cannot be touched under them, and two of them drawn at phone size into build/pictures.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 
 #include <filesystem>
@@ -76,16 +77,7 @@ using Type = KivoDealBase::Type;
 
 class TableBoxesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});

@@ -2,6 +2,7 @@
 // short-phone test, the undo slot, curtain transitions and the layer's settings and assets.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 
 #include <algorithm>
@@ -449,16 +450,7 @@ TEST(CardGameLayerValues, AudioHookGroupsAnswerByClass) {
 /// The forfeit dialog drawn for real at phone size; the picture is kept in build/pictures.
 class DrawnForfeitTest : public CardGameUITest {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
 };
 
 TEST_F(DrawnForfeitTest, TheForfeitDialogShowsItsTextsAndImage) {

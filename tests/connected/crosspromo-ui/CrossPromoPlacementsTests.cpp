@@ -35,6 +35,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "services/net/KivoNetworkingManager.h"
+#include "support/SharedHost.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -121,16 +122,7 @@ std::string Spot(const Backend& b, int id, const std::string& title) {
 
 class CrossPromoPlacementsTest : public AdsTest {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         AdsTest::SetUp();
         Camera::SetScreenSize(540, 960);

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 
 #include "core/env/KivoPlatformSchemeStrings.h"
@@ -62,16 +63,7 @@ namespace {
 
 class SupportPromptTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         files = std::make_unique<Files>(temp.path().string());

@@ -3,8 +3,8 @@
 // file outside the app's cache folder.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
-#include "ui/customise/CustomiseHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -88,7 +88,7 @@ constexpr Shape kShapes[] = {{"portrait", 540, 960}, {"landscape", 960, 540}};
 
 class CustomPhotoTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override { Start(kShapes[0]); }
     void Start(const Shape& shape) {
         Files::SetCurrent(nullptr);
@@ -98,7 +98,7 @@ class CustomPhotoTest : public ::testing::Test {
         ContentLoader::instance().Reload();
         SceneManager::instance().Reset();
         EngineLoop::instance().Tick(1.0 / 60);
-        CustomiseHost()->SetSize(shape.width, shape.height);
+        SharedHost()->SetSize(shape.width, shape.height);
         Camera::SetScreenSize(shape.width, shape.height);
         files = std::make_unique<Files>(folder.path().string());
         Files::SetCurrent(files.get());

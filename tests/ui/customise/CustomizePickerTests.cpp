@@ -3,8 +3,8 @@
 // row layouts that lack pictures.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
-#include "ui/customise/CustomiseHost.h"
 
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
@@ -60,7 +60,7 @@ Shared<Template> RowTemplate() {
 
 class CustomizePickerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});

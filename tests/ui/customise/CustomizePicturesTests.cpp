@@ -2,8 +2,8 @@
 // portrait, phone landscape and tablet sizes; pictures go to build/pictures.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
-#include "ui/customise/CustomiseHost.h"
 
 #include <filesystem>
 
@@ -45,7 +45,7 @@ const Shape kShapes[] = {{"portrait", 540, 960, KivoLayout{1, 1, 2, 2}},
 
 class CustomizePicturesTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         DesktopPlugins::Install();
@@ -66,7 +66,7 @@ class CustomizePicturesTest : public ::testing::Test {
     Node* Open(const Shape& shape, const char* path) {
         SceneManager::instance().Reset();
         EngineLoop::instance().Tick(1.0 / 60);
-        CustomiseHost()->SetSize(shape.width, shape.height);
+        SharedHost()->SetSize(shape.width, shape.height);
         Camera::SetScreenSize(shape.width, shape.height);
         Node* canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
         canvas->AddComponent<Canvas>();

@@ -2,8 +2,8 @@
 // again is not read again, and clean-up empties the preview's own materials.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
-#include "ui/customise/CustomiseHost.h"
 
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
@@ -49,7 +49,7 @@ class NamedBack : public KivoCardBackDefinition {
 
 class CustomizePreviewTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         SceneManager::instance().Reset();

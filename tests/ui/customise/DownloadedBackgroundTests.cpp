@@ -5,7 +5,6 @@
 #include "../../ads/AdsTestSupport.h"
 #include "../../cardtable/logic/TestLogic.h"
 #include "../../services/net/ServicesTestSupport.h"
-#include "ui/customise/CustomiseHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -33,6 +32,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
+#include "support/SharedHost.h"
 #include "ui/customise/KivoCustomizePicker.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
@@ -122,7 +122,7 @@ const Shape kShapes[] = {{"portrait", 540, 960, KivoLayout{1, 1, 2, 2}},
 
 class DownloadedBackgroundTest : public AdsTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         AdsTest::SetUp();
         EngineLoop::instance().skipDrawing = false;
@@ -195,7 +195,7 @@ class DownloadedBackgroundTest : public AdsTest {
     }
     KivoCustomizePickerController* OpenPicker(const Shape& shape) {
         if (canvas) Destroy(canvas);
-        CustomiseHost()->SetSize(shape.width, shape.height);
+        SharedHost()->SetSize(shape.width, shape.height);
         Camera::SetScreenSize(shape.width, shape.height);
         canvas = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
         canvas->AddComponent<Canvas>();

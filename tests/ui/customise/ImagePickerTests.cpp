@@ -3,8 +3,8 @@
 // custom card back and background, also when a write fails.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
-#include "ui/customise/CustomiseHost.h"
 
 #include <filesystem>
 #include <fstream>
@@ -69,7 +69,7 @@ bool Near(Color32 a, Color32 b) {
 
 class ImagePickerTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(CustomiseHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});

@@ -2,6 +2,7 @@
 // effect runs to the target and then reports, and a resize in flight cuts it short once.
 #include <gtest/gtest.h>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 
 #include "core/timers/KivoTimerManager.h"
@@ -47,16 +48,7 @@ REFLECT(GenieUIManager) {}
 namespace {
 class GenieDismissalTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 
 #include "core/timers/KivoTimerManager.h"
@@ -24,19 +25,6 @@
 #include "ui/views/KivoLayout.h"
 #include "util/localization/KivoLocalization.h"
 
-// One offscreen host for every test of this executable: a second one cannot start.
-inline Host* ScreensHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    auto* made = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    if (!made->Start(o)) return nullptr;
-    return host = made;
-}
-
 struct ScreenShape {
     const char* name;
     int width, height;
@@ -52,7 +40,7 @@ inline const ScreenShape kScreenShapes[] = {
 /// CORVANE_KEEP_SHOTS=dir.
 class ScreensTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(ScreensHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
@@ -69,7 +57,7 @@ class ScreensTest : public ::testing::Test {
     void Shape(const ScreenShape& shape) {
         SceneManager::instance().Reset();
         EngineLoop::instance().Tick(1.0 / 60);
-        ScreensHost()->SetSize(shape.width, shape.height);
+        SharedHost()->SetSize(shape.width, shape.height);
         Camera::SetScreenSize(shape.width, shape.height);
         tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
         timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
