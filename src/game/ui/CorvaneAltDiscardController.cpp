@@ -3,11 +3,14 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneGameManager.h"
@@ -124,9 +127,16 @@ void CorvaneAltDiscardElement::AnimateCardIntoPosition(bool skipAnimations) {
         SetCardInContainer(*theCard, true);
         return;
     }
+    // The copy flies inside the slot, from where the picked card shows on the table to the slot's
+    // middle: the table's world and the canvas's space do not share an origin.
+    Node& slot = containerImage->node();
+    const Vector3 start = theCard->node().parent() == &slot ? theCard->transform().localPosition()
+                                                            : SlotLocalPointOf(theCard->transform().position());
+    theCard->node().SetParent(&slot, false);
+    theCard->transform().setLocalPosition(start);
     Shared<KivoTweenerBase> tween = MakeShared<KivoPositionTweener>(
-        theCard->transform().position(), containerImage->transform().position(), Ref<Transform>(&theCard->transform()),
-        true, 0.25f, 0.0f, KivoTweenerBase::TweenEasing::QuadOut,
+        start, Vector3::zero(), Ref<Transform>(&theCard->transform()), false, 0.25f, 0.0f,
+        KivoTweenerBase::TweenEasing::QuadOut,
         KivoTweenerBase::OnTweenCompletedCallback{this,
                                                   [this] {
                                                       if (theCard) SetCardInContainer(*theCard, true);
@@ -134,6 +144,20 @@ void CorvaneAltDiscardElement::AnimateCardIntoPosition(bool skipAnimations) {
         KivoTweenerBase::PlayStyle::Once);
     positionTweener = tween;
     tween->Start();
+}
+
+Vector3 CorvaneAltDiscardElement::SlotLocalPointOf(Vector3 tableWorldPoint) const {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    Camera* tableCamera = game ? game->gameCamera.get() : nullptr;
+    RectTransform* slot = containerImage->rectTransform();
+    if (!tableCamera || !slot) return Vector3::zero();
+    const Vector3 screen = tableCamera->WorldToScreenPoint(tableWorldPoint);
+    const Canvas* canvas = slot->canvas();
+    const Camera* uiCamera =
+        canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
+    Vector2 local;
+    if (!slot->ScreenPointToLocalPoint(screen.xy(), uiCamera, local)) return Vector3::zero();
+    return {local.x, local.y, 0};
 }
 
 void CorvaneAltDiscardElement::SetCardInContainer(KivoCard& card, bool applyAsRawImage) {

@@ -43,6 +43,8 @@ class CorvaneAltDiscardElement : public KivoMultiLayoutElementBase {
     void ViewWasShown();
     void ViewWillBeDismissed();
     void OnCancelPressed();
+    /// A point of the table's world, where it shows on screen, in the slot's own space.
+    Vector3 SlotLocalPointOf(Vector3 tableWorldPoint) const;
 };
 
 /// The dealer's discard made in a popup: a tapped hand card flies into the slot and is

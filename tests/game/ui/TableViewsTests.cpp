@@ -317,6 +317,55 @@ TEST_F(AltDiscardTest, ASecondPickDuringTheFlyInRemovesTheFirstCopysTween) {
     EXPECT_TRUE(b->node().activeSelf());
 }
 
+TEST_F(AltDiscardTest, ThePickedCardFliesFromWhereItShowsOnTheTableStraightIntoTheSlot) {
+    // The table's camera: one unit a pixel, centred on the screen.
+    Node* eye = Node::Create("TableCamera");
+    eye->transform().setLocalPosition({0, 0, -100});
+    auto* camera = eye->AddComponent<Camera>();
+    camera->orthographic = true;
+    camera->orthographicSize = 640;
+    KivoGameManagerBase::instance()->gameCamera = Ref<Camera>(camera);
+    auto* view = Make<CorvaneAltDiscardController>("game/ui/AltDiscard");
+    ASSERT_NE(view, nullptr);
+    ui->ShowView(view, {}, {}, true, true, false);
+    Run(0.5f);
+    CorvaneAltDiscardElement* layout = view->currentlyDisplayedElement();
+    ASSERT_NE(layout, nullptr);
+    KivoCard* a = Card(KivoCard::Rank::Nine, KivoCard::Suit::Clubs);
+    a->transform().setPosition({-200, -500, 20});
+    // Where a card shows: the table's through its camera, the overlay canvas's in pixels as they stand.
+    auto onScreen = [&](const KivoCard& card) {
+        return card.node().GetComponentInParent<Canvas>(true)
+                   ? card.transform().position().xy()
+                   : camera->WorldToScreenPoint(card.transform().position()).xy();
+    };
+    const Vector2 from = onScreen(*a);
+    const Vector2 to = layout->containerImage->transform().position().xy();
+    ASSERT_GT((to - from).magnitude(), 100.0f);
+
+    view->SetCurrentDiscardCard(a);
+    ASSERT_TRUE(layout->theCard);
+    ASSERT_NE(layout->positionTweener, nullptr);
+    EXPECT_LT((onScreen(*layout->theCard) - from).magnitude(), 1.0f);
+    float left = (to - from).magnitude();
+    for (int step = 0; step < 10 && layout->positionTweener; ++step) {
+        Run(0.05f);
+        if (!layout->positionTweener) break;
+        const Vector2 at = onScreen(*layout->theCard);
+        // On the straight way from the hand to the slot, never beyond it.
+        EXPECT_GE(at.x, std::min(from.x, to.x) - 1);
+        EXPECT_LE(at.x, std::max(from.x, to.x) + 1);
+        EXPECT_GE(at.y, std::min(from.y, to.y) - 1);
+        EXPECT_LE(at.y, std::max(from.y, to.y) + 1);
+        EXPECT_LE((to - at).magnitude(), left + 0.01f);
+        left = (to - at).magnitude();
+    }
+    EXPECT_EQ(layout->positionTweener, nullptr);
+    ASSERT_TRUE(layout->theCard);
+    EXPECT_EQ(layout->theCard->node().parent(), &layout->containerImage->node());
+    EXPECT_EQ(layout->theCard->transform().localPosition(), Vector3::zero());
+}
+
 // ---- trick markers
 
 TEST_F(TableViewsTest, MarkersFillByTricksAndTheBidCount) {
