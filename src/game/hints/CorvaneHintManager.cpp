@@ -73,6 +73,15 @@ bool IsUserTurn() {
     return gl && gl->round() && gl->GetActivePlayerIndex() == 0;
 }
 
+// The hint banner's middle just under a table popup, whose pivot the show puts at the screen's middle;
+// measured at the popup's resting size, as it may still be scaling in.
+float UnderPopup(const RectTransform& popup, CorvaneUIManager& ui) {
+    constexpr float GAP = 24;
+    const float bottom = -popup.pivot().y * popup.rect().height;
+    const float banner = ui.hintBanner ? ui.hintBanner->GetHeight() : 0;
+    return bottom - 0.5f * banner - GAP;
+}
+
 bool IsLeftBower(const KivoCard& c, int trump) {
     return trump != 0 && c.rank == KivoCard::Rank::Jack && c.suit == CorvaneHandCardStack::LeftBowerSuit(Suit(trump));
 }
@@ -592,22 +601,25 @@ void CorvaneHintManager::ShowCorvaneFTUEOrderUp() {
     if (auto playfield = CorvanePlayfield::instance())
         if (auto& hand = playfield->handStacks()[0]) hand->HighlightAllCardsOfTrumpSuit(Suit::Spades);
     PlayHintPopupSound();
-    // The text stands clear of the bidding popup's order-up choice.
+    // The text stands clear of the bidding popup's order-up choice, and of the going-alone offer that
+    // follows an order-up while it still shows; asked again whenever the screen turns.
     auto above = [] {
         CorvaneGameLogic* logic = gl();
         CorvanePlayfield* playfield = logic ? logic->playfield() : nullptr;
         CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
-        CorvaneBiddingController* bidding = ui ? ui->biddingController.get() : nullptr;
+        if (!playfield || !playfield->CorvanePositioner() || !ui) return 0.0f;
+        CorvaneBiddingController* bidding = ui->biddingController.get();
         CorvaneBiddingElements* e = bidding ? bidding->currentlyDisplayedElement() : nullptr;
-        if (!playfield || !playfield->CorvanePositioner() || !e || !e->popupContainer || !e->orderUpGroup) return 0.0f;
-        auto height = [](Node* node) {
-            auto* rect = node ? node->transformAs<RectTransform>() : nullptr;
-            return rect ? rect->rect().height : 0.0f;
-        };
-        const float scale = e->popupContainer->localScale().y;
-        const float group = height(e->orderUpGroup.get());
-        if (ui->isTablet()) return scale * (0.25f * height(e->orderUpCardContainer.get()) - 0.5f * group);
-        return scale * group * (ui->isLandscape() ? -0.225f : -0.5f);
+        if (!e || !e->popupContainer || !e->orderUpGroup) {
+            CorvaneGoingAloneController* alone = ui->goingAloneController.get();
+            CorvaneGoingAloneElements* offer = alone ? alone->currentlyDisplayedElement() : nullptr;
+            return offer && offer->popupContainer ? UnderPopup(*offer->popupContainer, *ui) : 0.0f;
+        }
+        // On a tablet the hand stands close under the popup.
+        if (ui->isTablet()) return UnderPopup(*e->popupContainer, *ui);
+        auto* group = e->orderUpGroup->transformAs<RectTransform>();
+        const float height = group ? group->rect().height : 0.0f;
+        return e->popupContainer->localScale().y * height * (ui->isLandscape() ? -0.225f : -0.5f);
     };
     ShowSituationHintText(text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, above, false);
 }

@@ -497,6 +497,8 @@ void CorvaneUIManager::ShowGoingAloneView(std::function<void()> onGoingAloneChos
         goingAloneController = {};
     });
     ShowView(view, {}, {}, true, false, false);
+    // A lesson text still up from the bid moves clear of the offer.
+    if (hintBanner && hintBanner->node().activeSelf()) PositionHintBanner();
 }
 
 void CorvaneUIManager::ShowAltDiscardView(std::function<void()> onDiscardCB) {
