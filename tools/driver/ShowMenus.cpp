@@ -7,6 +7,7 @@
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/progression/KivoProgressionManager.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -84,7 +85,20 @@ CORVANE_SHOW_VIEW(dontKeepActivities, "core", "the developer-option prompt",
 
 // Progression.
 CORVANE_SHOW_VIEW(levelUp, "progression", "the level-up popup", ui->ShowLevelUpDialog(2, ""));
-CORVANE_SHOW_VIEW(genderPicker, "progression", "the gender picker", ui->ShowGenderPickerDialog());
+// The picker comes with the first level whose title is worded two ways: the player is levelled up to it.
+CORVANE_DRIVE_SHOW(genderPicker, "progression", "", kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+    if (!progression) return c.Fail("the app has no progression");
+    for (int guard = 0;
+         guard < 200 && progression->TitlesForLevelAreGenderNeutral(progression->GetPlayerLevel()) != false; ++guard)
+        progression->AddExpToPlayer(progression->GetRemainingExpThresholdForNextPlayerLevel(), false, true);
+    if (progression->TitlesForLevelAreGenderNeutral(progression->GetPlayerLevel()) != false)
+        return c.Fail("no level has a title worded two ways");
+    return Pushed(
+        c, *ui, [ui] { ui->ShowGenderPickerDialog(); }, "the gender picker");
+});
 CORVANE_SHOW_VIEW(goalsTutorial, "goals", "the goals tutorial", ui->ShowGoalsTutorialPopup());
 CORVANE_SHOW_VIEW(achievementsTutorial, "goals", "the achievements tutorial", ui->ShowGoalsAchievementsTutorialPopup());
 
