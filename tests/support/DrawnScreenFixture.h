@@ -23,21 +23,11 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/ScreenShapes.h"
 #include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
-
-struct ScreenShape {
-    const char* name;
-    int width, height;
-    KivoLayout layout;
-};
-inline const ScreenShape kShapes[] = {
-    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
-    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
-    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
-};
 
 class DrawnScreenFixture : public ::testing::TestWithParam<ScreenShape> {
   protected:

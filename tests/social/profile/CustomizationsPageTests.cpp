@@ -144,7 +144,7 @@ class CustomizationsPageTest : public ScreensTest {
 };
 
 TEST_F(CustomizationsPageTest, WithoutEmotesThePortraitsStandAloneWithTheCurrentOneChosen) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         Page* page = Open(shape, false);
         ASSERT_TRUE(page);
@@ -168,7 +168,7 @@ TEST_F(CustomizationsPageTest, WithoutEmotesThePortraitsStandAloneWithTheCurrent
 
 TEST_F(CustomizationsPageTest, WithEmotesTwoTabsAndABadgedTabOpensFirst) {
     // Nothing new: portraits first.
-    Page* page = Open(kScreenShapes[0], true);
+    Page* page = Open(kShapes[0], true);
     ASSERT_TRUE(page);
     auto* menu = page->currentlyDisplayedElement()->toggleMenuView.get();
     ASSERT_TRUE(menu);
@@ -182,7 +182,7 @@ TEST_F(CustomizationsPageTest, WithEmotesTwoTabsAndABadgedTabOpensFirst) {
     EXPECT_EQ(menu->GetTabStartingContentType(), Options::Emotes);
 
     // A given starting tab holds whatever the badges say.
-    page = Open(kScreenShapes[1], true, Options::Emotes);
+    page = Open(kShapes[1], true, Options::Emotes);
     ASSERT_TRUE(page);
     auto& layout = *page->currentlyDisplayedElement();
     EXPECT_EQ(layout.toggleMenuView->lastSelectedTabOption, Options::Emotes);
@@ -197,7 +197,7 @@ TEST_F(CustomizationsPageTest, ANewPortraitIsBadgedSeenOnItsTabAndUnbadgedOnLeav
     // The registry outlives the page's managers, as the game's does.
     options = DataAsset::Load<TavoCustomizationOptions>("data/cards/CardCatalogue");
     registry.UpdateRewardNeedsToBeSeenStatus(Avatar(5).get(), true);
-    Page* page = Open(kScreenShapes[0], true);
+    Page* page = Open(kShapes[0], true);
     ASSERT_TRUE(page);
     auto& layout = *page->currentlyDisplayedElement();
     auto* menu = layout.toggleMenuView.get();
@@ -220,7 +220,7 @@ TEST_F(CustomizationsPageTest, ANewPortraitIsBadgedSeenOnItsTabAndUnbadgedOnLeav
 }
 
 TEST_F(CustomizationsPageTest, SaveEquipsTheTappedPortraitWhichStaysChosenAcrossReloads) {
-    Page* page = Open(kScreenShapes[0], false);
+    Page* page = Open(kShapes[0], false);
     ASSERT_TRUE(page);
     Portraits* portraits = PortraitsOf(*page);
     ASSERT_TRUE(portraits);
@@ -239,7 +239,7 @@ TEST_F(CustomizationsPageTest, SaveEquipsTheTappedPortraitWhichStaysChosenAcross
 
 TEST_F(CustomizationsPageTest, WithNoPortraitChosenSaveChangesNothing) {
     // The current avatar is not among the portraits, so none is chosen.
-    Page* page = Open(kScreenShapes[0], false, Options::None, 99);
+    Page* page = Open(kShapes[0], false, Options::None, 99);
     ASSERT_TRUE(page);
     Portraits* portraits = PortraitsOf(*page);
     ASSERT_TRUE(portraits);

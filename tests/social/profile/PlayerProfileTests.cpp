@@ -79,7 +79,7 @@ TEST_F(PlayerProfileTest, SeenHighlightsBadgeTheProfileUntilItIsOpened) {
 }
 
 TEST_F(PlayerProfileTest, ThePageShowsTheFallbacksWithoutProgressionAndHidesTheStatisticsList) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         int done = 0;
         TavoPlayerProfilePageController* page = OpenPage(shape, &done);
@@ -104,7 +104,7 @@ TEST_F(PlayerProfileTest, ThePageShowsTheFallbacksWithoutProgressionAndHidesTheS
 
 TEST_F(PlayerProfileTest, ANicknameOfSpacesIsIgnoredAndAnotherIsShownTrimmed) {
     int done = 0;
-    TavoPlayerProfilePageController* page = OpenPage(kScreenShapes[0], &done);
+    TavoPlayerProfilePageController* page = OpenPage(kShapes[0], &done);
     ASSERT_TRUE(page);
     TavoPlayerProfilePageElements& layout = *page->currentlyDisplayedElement();
     layout.playerNameText->setText("Before");
@@ -116,14 +116,14 @@ TEST_F(PlayerProfileTest, ANicknameOfSpacesIsIgnoredAndAnotherIsShownTrimmed) {
 
 TEST_F(PlayerProfileTest, TheTitleListStateLivesOnThePageAndARotationClosesIt) {
     int done = 0;
-    TavoPlayerProfilePageController* page = OpenPage(kScreenShapes[0], &done);
+    TavoPlayerProfilePageController* page = OpenPage(kShapes[0], &done);
     ASSERT_TRUE(page);
     TavoPlayerProfilePageElements& layout = *page->currentlyDisplayedElement();
     layout.SetTitlePopupVisible(true);
     layout.SetTitlesScrollPercent(0.4f);
     EXPECT_TRUE(layout.IsTitlePopupVisible());
     EXPECT_FLOAT_EQ(layout.GetTitlesScrollPercent(), 0.4f);
-    page->HandleScreenSizeChanged(kScreenShapes[0].layout);
+    page->HandleScreenSizeChanged(kShapes[0].layout);
     EXPECT_FALSE(layout.IsTitlePopupVisible());
     EXPECT_FLOAT_EQ(layout.GetTitlesScrollPercent(), -1.0f);
     EXPECT_TRUE(layout.CanTitleBeChanged());
@@ -133,12 +133,12 @@ TEST_F(PlayerProfileTest, TheTitleListStateLivesOnThePageAndARotationClosesIt) {
 
 TEST_F(PlayerProfileTest, TheAvatarButtonOnThePageClearsTheCustomisationsReasonAtOnce) {
     int done = 0;
-    Shape(kScreenShapes[0]);
+    Shape(kShapes[0]);
     TavoPlayerProfileManager* manager = MakeManager();
     auto* page = Make<TavoPlayerProfilePageController>("social/profile/ProfilePage");
     ASSERT_TRUE(page);
     const KivoLayout supported{1, -1, -1, -1};
-    page->Init(&kScreenShapes[0].layout, &supported);
+    page->Init(&kShapes[0].layout, &supported);
     page->Init(Delegate<void()>::Unowned([&done] { ++done; }));
     Run(0.5f);
     TavoPlayerProfileProgressionBarElements& bar = *page->currentlyDisplayedElement()->progressionBarElements;
@@ -153,7 +153,7 @@ TEST_F(PlayerProfileTest, TheAvatarButtonOnThePageClearsTheCustomisationsReasonA
 
 TEST_F(PlayerProfileTest, DoneRunsTheDoneActionOnce) {
     int done = 0;
-    TavoPlayerProfilePageController* page = OpenPage(kScreenShapes[1], &done);
+    TavoPlayerProfilePageController* page = OpenPage(kShapes[1], &done);
     ASSERT_TRUE(page);
     ExpectErrors guard{"Player Profile | audio hooks are not defined."};
     page->currentlyDisplayedElement()->doneButton->onClick.Invoke();

@@ -432,10 +432,10 @@ TEST_F(ReportCardTest, TheProfilePageListsOneCardAStatisticInEveryLayout) {
     a->titleText = LocString(LocKey::TavoKey("REPORT_CARD_GAMES_WON"));
     b->titleText = a->titleText;
     a->profilePagePriority = 2, b->profilePagePriority = 1;
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         // The game manager's class-wide state starts again with each app.
-        if (&shape != &kScreenShapes[0]) {
+        if (&shape != &kShapes[0]) {
             TearDown();
             SetUp();
         }

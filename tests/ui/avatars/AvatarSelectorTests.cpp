@@ -59,7 +59,7 @@ class AvatarSelectorTest : public ScreensTest {
 };
 
 TEST_F(AvatarSelectorTest, SideTapsStepAndWrapAndDoneReportsTheId) {
-    V2* selector = Open(kScreenShapes[0], 0, avatars);
+    V2* selector = Open(kShapes[0], 0, avatars);
     ASSERT_TRUE(selector);
     KivoAvatarSelectorElementsV2& e = Shown(selector);
     EXPECT_EQ(e.lastKnownDataIndex, 0);
@@ -88,18 +88,18 @@ TEST_F(AvatarSelectorTest, SideTapsStepAndWrapAndDoneReportsTheId) {
 }
 
 TEST_F(AvatarSelectorTest, LayoutsStayOnOnePicture) {
-    V2* selector = Open(kScreenShapes[0], 2, avatars);
+    V2* selector = Open(kShapes[0], 2, avatars);
     ASSERT_GE(selector->instancedLayouts.size(), 2u);
     Shown(selector).OnMoveArrowTapped(Move::Right);
     Frames(selector, 30);
     for (const auto& layout : selector->instancedLayouts) EXPECT_EQ(layout->lastKnownDataIndex, 3);
-    selector->HandleScreenSizeChanged(kScreenShapes[1].layout);
+    selector->HandleScreenSizeChanged(kShapes[1].layout);
     Frames(selector, 6);
     EXPECT_EQ(selector->currentlyDisplayedElement()->GetCurrDataIndexFromCarousel(), 3);
 }
 
 TEST_F(AvatarSelectorTest, ADelayedResyncHidesTheCarouselForAFrameThenShowsTheKnownPicture) {
-    V2* selector = Open(kScreenShapes[0], 2, avatars);
+    V2* selector = Open(kShapes[0], 2, avatars);
     KivoAvatarSelectorElementsV2& e = Shown(selector);
     e.DelayResyncCarousel(1);
     EXPECT_EQ(e.carouselCanvasGroup->alpha(), 0);
@@ -109,7 +109,7 @@ TEST_F(AvatarSelectorTest, ADelayedResyncHidesTheCarouselForAFrameThenShowsTheKn
 }
 
 TEST_F(AvatarSelectorTest, AnEmptyListChoosesNothing) {
-    V2* selector = Open(kScreenShapes[0], 0, {});
+    V2* selector = Open(kShapes[0], 0, {});
     KivoAvatarSelectorElementsV2& e = Shown(selector);
     e.OnMoveArrowTapped(Move::Right);
     e.SetLastKnownDataIndex(5, false);
@@ -119,10 +119,10 @@ TEST_F(AvatarSelectorTest, AnEmptyListChoosesNothing) {
 }
 
 TEST_F(AvatarSelectorTest, ShownWithoutDataStartsAtTheFirstAndSaysSo) {
-    Shape(kScreenShapes[0]);
+    Shape(kShapes[0]);
     auto* selector = Make<V2>("ui/avatars/AvatarSelector");
     const KivoLayout supported{1, -1, -1, -1};
-    selector->Init(&kScreenShapes[0].layout, &supported);
+    selector->Init(&kShapes[0].layout, &supported);
     selector->LoadWithAvatarDefinitions(avatars);
     ExpectError("Avatar Selector Controller (v2) was shown before SetData() was called");
     selector->ViewWillBeShown();
@@ -131,11 +131,11 @@ TEST_F(AvatarSelectorTest, ShownWithoutDataStartsAtTheFirstAndSaysSo) {
 
 TEST_F(AvatarSelectorTest, TheOlderSelectorJumpsPastTheFirstTwoAndKeepsItsIndex) {
     KivoAvatarSelectorElements::snappedIndex = 1;
-    Shape(kScreenShapes[0]);
+    Shape(kShapes[0]);
     auto* selector = Make<KivoAvatarSelectorController>("ui/avatars/AvatarSelectorClassic");
     ASSERT_TRUE(selector);
     const KivoLayout supported{1, -1, -1, -1};
-    selector->Init(&kScreenShapes[0].layout, &supported);
+    selector->Init(&kShapes[0].layout, &supported);
     selector->SetOnDoneButtonPressed(Delegate<void(int)>::Unowned([this](int id) { chosen.push_back(id); }));
     selector->LoadWithAvatarDefinitions(avatars);
     Run(0.2f);
@@ -151,7 +151,7 @@ TEST_F(AvatarSelectorTest, TheOlderSelectorJumpsPastTheFirstTwoAndKeepsItsIndex)
 }
 
 TEST_F(AvatarSelectorTest, Pictures) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         V2* selector = Open(shape, 3, avatars);
         ASSERT_TRUE(selector);
         Frames(selector, 20);

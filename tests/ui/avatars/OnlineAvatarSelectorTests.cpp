@@ -78,7 +78,7 @@ class OnlineAvatarSelectorTest : public ScreensTest {
 
 TEST_F(OnlineAvatarSelectorTest, ARecordIsShownAndDoneHandsBackANewOne) {
     const TavoOnlineAvatarData user = Record(3, 104, 206, 303, 2002);
-    Selector* selector = Open(kScreenShapes[0], &user);
+    Selector* selector = Open(kShapes[0], &user);
     ASSERT_TRUE(selector);
     TavoOnlineAvatarSelectorElements& e = Shown(selector);
     const auto& d = *selector->currentSelectionData;
@@ -119,7 +119,7 @@ TEST_F(OnlineAvatarSelectorTest, ARecordIsShownAndDoneHandsBackANewOne) {
 
 TEST_F(OnlineAvatarSelectorTest, AnUnsetRecordGetsTheDefaultFaceAndNoHat) {
     const TavoOnlineAvatarData empty;
-    Selector* selector = Open(kScreenShapes[0], &empty);
+    Selector* selector = Open(kShapes[0], &empty);
     const auto& d = *selector->currentSelectionData;
     EXPECT_TRUE(d.currentBase()->IsDefault());
     EXPECT_FALSE(d.currentHairstyle()->IsDefault()) << "the random hair style is never the default one";
@@ -131,7 +131,7 @@ TEST_F(OnlineAvatarSelectorTest, AnUnsetRecordGetsTheDefaultFaceAndNoHat) {
 
 TEST_F(OnlineAvatarSelectorTest, SideTapsWrapAndRandomAlwaysPicksAHat) {
     const TavoOnlineAvatarData user = Record(1, 101, 201, 301, -1);
-    Selector* selector = Open(kScreenShapes[1], &user);
+    Selector* selector = Open(kShapes[1], &user);
     TavoOnlineAvatarSelectorElements& e = Shown(selector);
     const int overlays = static_cast<int>(selector->currentSelectionData->avatarOverlays.size());
     EXPECT_EQ(selector->currentSelectionData->overlayIdx, 0);
@@ -156,7 +156,7 @@ TEST_F(OnlineAvatarSelectorTest, SideTapsWrapAndRandomAlwaysPicksAHat) {
 
 TEST_F(OnlineAvatarSelectorTest, TheBackKeyIsAlwaysUsedButClosesOnlyWhenCancellable) {
     const TavoOnlineAvatarData user = Record(1, 101, 201, 301, -1);
-    Selector* selector = Open(kScreenShapes[0], &user, false);
+    Selector* selector = Open(kShapes[0], &user, false);
     EXPECT_FALSE(Shown(selector).closeButton->node().activeSelf());
     EXPECT_TRUE(selector->HandleBackButtonPressed());
     EXPECT_EQ(backs, 0);
@@ -168,7 +168,7 @@ TEST_F(OnlineAvatarSelectorTest, TheBackKeyIsAlwaysUsedButClosesOnlyWhenCancella
 
 TEST_F(OnlineAvatarSelectorTest, OptionRowsRefuseIndicesPastTheirButtonsAndHideSpareOnes) {
     const TavoOnlineAvatarData user = Record(1, 101, 201, 301, -1);
-    Selector* selector = Open(kScreenShapes[0], &user);
+    Selector* selector = Open(kShapes[0], &user);
     TavoOnlineAvatarSelectorOptions& skin = *Shown(selector).skintoneOptions;
     const int count = static_cast<int>(skin.optionButtons.size());
     skin.SetSelectedOption(2);
@@ -195,7 +195,7 @@ TEST_F(OnlineAvatarSelectorTest, AnUnseenHatIsBadgedUntilTappedAndStaysFlaggedUn
         ASSERT_GE(hats.size(), 2u);
         rewards.UpdateRewardNeedsToBeSeenStatus(hats[1].get(), true);
         const TavoOnlineAvatarData user = Record(1, 101, 201, 301, -1);
-        Selector* selector = Open(kScreenShapes[0], &user);
+        Selector* selector = Open(kShapes[0], &user);
         TavoOnlineAvatarSelectorTileOptions& grid = *Shown(selector).hatOptions;
         if (viewable) {
             ASSERT_EQ(grid.currentlyDisplayingHatBadges.count(hats[1]->UniqueId()), 1u);
@@ -215,7 +215,7 @@ TEST_F(OnlineAvatarSelectorTest, AnUnseenHatIsBadgedUntilTappedAndStaysFlaggedUn
 }
 
 TEST_F(OnlineAvatarSelectorTest, EveryLayoutOpensWithRealParts) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         SCOPED_TRACE(shape.name);
         const TavoOnlineAvatarData user = Record(4, 110, 204, 305, 2003);
         Selector* selector = Open(shape, &user);

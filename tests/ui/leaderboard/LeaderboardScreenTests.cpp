@@ -84,7 +84,7 @@ class LeaderboardScreenTest : public ScreensTest {
         ScreensTest::SetUp();
         DesktopPlugins::Install();
     }
-    C* Open(const ScreenShape& shape = kScreenShapes[0], std::vector<std::string> aliases = {"Me", "Old me"},
+    C* Open(const ScreenShape& shape = kShapes[0], std::vector<std::string> aliases = {"Me", "Old me"},
             bool winningDeals = true) {
         Shape(shape);
         auto* screen = Make<C>("ui/leaderboard/Leaderboard");
@@ -122,7 +122,7 @@ TEST_F(LeaderboardScreenTest, OpensOnTheMiddleTabThenOnTheOneLastShownAlsoAfterA
     again->PopulateWithWinningDeal(DealWithBoards());
     EXPECT_EQ(again->selectedLeaderboardIndex, C::WINNING_DEAL_MOVES_TOGGLE_INDEX);
 
-    C* local = Open(kScreenShapes[0], {}, false);
+    C* local = Open(kShapes[0], {}, false);
     local->PopulateWithLocalLeaderboard(0, {"All time", "This month", "This week"});
     EXPECT_EQ(local->selectedLeaderboardIndex, C::LOCAL_LEADERBOARD_ALL_TIME_TOGGLE_INDEX);
     EXPECT_TRUE(local->currentlyDisplayedElement()->emptyMessageLabel->node().activeSelf());
@@ -167,7 +167,7 @@ TEST_F(LeaderboardScreenTest, NamesShownForAnonymousAndEmptyEntries) {
     };
     const std::string anonymous = KivoLocalization::Get(LocKey::KivoKey("ANONYMOUS"));
     for (const Case& c : {Case{{"Me", "Old me"}, "Me"}, Case{{"."}, anonymous}}) {
-        C* screen = Open(kScreenShapes[0], c.aliases);
+        C* screen = Open(kShapes[0], c.aliases);
         auto deal = DealWithBoards();
         std::vector<std::string> names = screen->GetAllNamesForLeaderboard(*deal->scoreLeaderboard);
         EXPECT_EQ(names.back(), anonymous);
@@ -260,7 +260,7 @@ TEST_F(LeaderboardScreenTest, DayArrowsOnlyForADailyDealAndAnotherDealIgnoresThe
 }
 
 TEST_F(LeaderboardScreenTest, Pictures) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         C* screen = Open(shape);
         screen->SetHeaderText("Leaderboard");
         screen->SetSubHeaderText("Deal #4127");

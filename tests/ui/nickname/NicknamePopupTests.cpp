@@ -54,7 +54,7 @@ REFLECT(NicknameGameManager) {}
 namespace {
 class NicknamePopupTest : public ScreensTest {
   protected:
-    KivoNicknamePopupController* Open(const std::string& stored = "", const ScreenShape& shape = kScreenShapes[0]) {
+    KivoNicknamePopupController* Open(const std::string& stored = "", const ScreenShape& shape = kShapes[0]) {
         // A second game manager in one test starts from a clean process state, as the app would.
         if (game) ScreensTest::SetUp();
         Shape(shape);
@@ -153,13 +153,13 @@ TEST_F(NicknamePopupTest, BackIsCancelAndTheTypedTextSurvivesARotation) {
     Type(popup, "Sky");
     EXPECT_TRUE(popup->HandleBackButtonPressed());
     EXPECT_EQ(dismissals, 1);
-    popup->HandleScreenSizeChanged(kScreenShapes[1].layout);
+    popup->HandleScreenSizeChanged(kShapes[1].layout);
     EXPECT_EQ(popup->nickname(), "Sky");
     EXPECT_EQ(Layout(popup).nicknameTmpInputField->text(), "Sky");
 }
 
 TEST_F(NicknamePopupTest, Pictures) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         auto* popup = Open("Rowan", shape);
         Type(popup, "Rowan Ash");
         Update(popup);

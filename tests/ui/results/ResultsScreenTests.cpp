@@ -55,7 +55,7 @@ KivoResultsData ThreeRows() {
 
 class ResultsScreenTest : public ScreensTest {
   protected:
-    KivoResultsController* Open(const ScreenShape& shape = kScreenShapes[0]) {
+    KivoResultsController* Open(const ScreenShape& shape = kShapes[0]) {
         Shape(shape);
         auto* screen = Make<KivoResultsController>("ui/results/Results");
         if (!screen) return nullptr;
@@ -226,7 +226,7 @@ TEST_F(ResultsScreenTest, SectionsPlaceContentAndItFollowsTheScreen) {
 }
 
 TEST_F(ResultsScreenTest, ALayoutWithoutItsTemplateGetsNothingAndOneError) {
-    auto* screen = Open(kScreenShapes[2]);
+    auto* screen = Open(kShapes[2]);
     ExpectError("Could not find eligible prefab for header insertion of results screen.");
     const KivoLayout phoneOnly{1, -1, -1, -1};
     screen->AttachCustomContent<TestResultsContent>(Section::Bottom, Placement::After, {ContentFor(phoneOnly)});
@@ -234,7 +234,7 @@ TEST_F(ResultsScreenTest, ALayoutWithoutItsTemplateGetsNothingAndOneError) {
 }
 
 TEST_F(ResultsScreenTest, Pictures) {
-    for (const ScreenShape& shape : kScreenShapes) {
+    for (const ScreenShape& shape : kShapes) {
         auto* screen = Open(shape);
         ASSERT_TRUE(screen);
         screen->SetResultIcon(KivoResultIcons::JeweledCrown);

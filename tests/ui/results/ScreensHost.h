@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "support/ScreenShapes.h"
 #include "support/SharedHost.h"
 #include "support/Testing.h"
 
@@ -25,17 +26,6 @@
 #include "ui/views/KivoLayout.h"
 #include "util/localization/KivoLocalization.h"
 
-struct ScreenShape {
-    const char* name;
-    int width, height;
-    KivoLayout layout;
-};
-inline const ScreenShape kScreenShapes[] = {
-    {"portrait", 540, 960, KivoLayout{1, 1, -1, -1}},
-    {"landscape", 960, 540, KivoLayout{1, 2, -1, -1}},
-    {"tablet", 1024, 768, KivoLayout{2, 2, -1, -1}},
-};
-
 /// A canvas like the app's, the tween and timer managers, and pictures kept with
 /// CORVANE_KEEP_SHOTS=dir.
 class ScreensTest : public ::testing::Test {
@@ -46,7 +36,7 @@ class ScreensTest : public ::testing::Test {
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         ContentLoader::instance().Reload();
         (void)KivoLocalization::GetTranslatedValue(LocKey::KivoKey("CLOSE"));
-        Shape(kScreenShapes[0]);
+        Shape(kShapes[0]);
     }
     void TearDown() override {
         SceneManager::instance().Reset();

@@ -56,7 +56,7 @@ TEST_F(EmotePickerSwapTest, ATappedSwapThatWaitsForTheListToScrollAlreadyIgnores
     ExpectErrors quiet("Emote Selection | audio hooks are not defined.");
     auto* controller = Make<TavoCustomizeEmotePickerController>("social/emotes/picker/EmotePicker");
     ASSERT_TRUE(controller);
-    const KivoLayout& shape = kScreenShapes[0].layout;
+    const KivoLayout& shape = kShapes[0].layout;
     const KivoLayout supported{shape.device, -1, -1, -1};
     controller->Init(&shape, &supported);
     controller->Init(static_cast<Behaviour*>(nullptr));
