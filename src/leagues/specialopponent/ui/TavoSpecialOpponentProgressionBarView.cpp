@@ -108,6 +108,8 @@ void TavoSpecialOpponentProgressionBarView::Populate(const Shared<TavoSpecialOpp
         const float half = rect->rect().width / 2 / barWidth;
         rect->setAnchorMin({centre - half, rect->anchorMin().y});
         rect->setAnchorMax({centre + half, rect->anchorMax().y});
+        // The anchors now give the width; a size left on top would double it at each filling.
+        rect->setSizeDelta({0, rect->sizeDelta().y});
     }
     RedrawProgressBarState(false);
 }

@@ -157,9 +157,15 @@ TEST_P(SpecialOpponentViewsTest, TheBarFillsEachSegmentByTheWinsBetweenItsPresen
     for (const auto& c : cases) EXPECT_FLOAT_EQ(bar.GetIntendedBarFillForWins(c.wins), c.fill) << c.wins;
     EXPECT_FLOAT_EQ(bar.movingBar->FillAmount(), 0.375f);
 
-    // Evenly spaced, the last at the bar's right end.
+    // Evenly spaced, the last at the bar's right end, each as wide as its template, and the last
+    // standing on the track rather than past its end.
     auto* last = bar.presents.back()->node().transformAs<RectTransform>();
     EXPECT_NEAR((last->anchorMin().x + last->anchorMax().x) / 2, 1.0f, 1e-4f);
+    const float presentWidth =
+        Template::Load("leagues/specialopponent/Present")->root().transformAs<RectTransform>()->rect().width;
+    for (auto* p : Shown(bar)) EXPECT_NEAR(p->node().transformAs<RectTransform>()->rect().width, presentWidth, 0.5f);
+    auto* track = bar.node().FindDeep("track")->transformAs<RectTransform>();
+    EXPECT_GE(track->GetWorldCorners()[2].x, last->GetWorldCorners()[2].x);
     // Only a locked present takes taps; the notch is under all but the last.
     EXPECT_FALSE(bar.presents[0]->button->interactable());
     EXPECT_TRUE(bar.presents[1]->button->interactable());
@@ -169,6 +175,7 @@ TEST_P(SpecialOpponentViewsTest, TheBarFillsEachSegmentByTheWinsBetweenItsPresen
     // Populated again with a shorter track, the bar reuses its presents and makes no new ones.
     card->Populate(Opponent({Boost(1), Boost(2)}), Archive({Boost(1), Boost(2)}, 0, 0));
     EXPECT_EQ(bar.presents.size(), 2u);
+    for (auto* p : Shown(bar)) EXPECT_NEAR(p->node().transformAs<RectTransform>()->rect().width, presentWidth, 0.5f);
     EXPECT_EQ(bar.presents.size() + bar.presentPool.size(), 4u);
     // Without rewards there are no presents and nothing to fill.
     card->Populate(Opponent({}), Archive({}, 2, 0));
