@@ -152,9 +152,25 @@ void KivoListViewElements::AddEntries(const std::vector<Shared<KivoListViewEntry
                         if (!section->isCollapsed) section->RecalculateContainerHeight();
             }
         if (grew) Canvas::ForceUpdateCanvases();
+        FitPanelToShortList();
         scrollRect->StopMovement();
         ResetScrollRect();
     }
+}
+
+// A tablet's list floats as a panel over the table: a list shorter than the panel takes it in to
+// its rows, rather than leaving an empty sheet under them.
+void KivoListViewElements::FitPanelToShortList() {
+    if (IsPhoneLayout() || !scrollRect || !scrollRect->content || !presentationTarget) return;
+    auto* panel = presentationTarget->node().transformAs<RectTransform>();
+    if (!panel || panel->anchorMin().y != panel->anchorMax().y) return;
+    if (panelHeight_ < 0) panelHeight_ = panel->sizeDelta().y;
+    panel->setSizeDelta({panel->sizeDelta().x, panelHeight_});
+    Canvas::ForceUpdateCanvases();
+    const float spare = scrollRect->viewBounds().height - scrollRect->content->rect().height;
+    if (spare <= 0) return;
+    panel->setSizeDelta({panel->sizeDelta().x, panelHeight_ - spare});
+    Canvas::ForceUpdateCanvases();
 }
 
 void KivoListViewElements::ForEachEntryView(const std::function<void(KivoListViewEntryBase*)>& action) {

@@ -127,9 +127,11 @@ class KivoListViewElements : public KivoMultiLayoutElementBase {
   private:
     void FitHeaderToBanner();
     bool IsPhoneLayout() const;
+    void FitPanelToShortList();
 
     std::vector<Ref<KivoListViewEntryBase>> entryViews_;
     Action scrollChanged_;
+    float panelHeight_ = -1;  // as laid out, before a short list took it in
 };
 
 /// The model-driven list screen behind every settings-style menu. Rows read and write their

@@ -356,6 +356,25 @@ TEST_F(ListViewTest, AShortListNeverTellsOfAFirstScroll) {
     EXPECT_EQ(told, 0);
 }
 
+TEST_F(ListViewTest, OnATabletAShortListTakesItsPanelInToItsRowsAndALongOneKeepsIt) {
+    canvas->transformAs<RectTransform>()->setSizeDelta({2732, 2048});
+    Node* n = Instantiate(Template::Load("ui/menus/ListView"), canvas);
+    auto* tabletList = n->GetComponent<KivoListViewController>();
+    const KivoLayout landscape{2, 2, 1, 2}, tablet{2, -1, -1, -1};
+    tabletList->Init(&landscape, &tablet);
+    KivoListViewElements& shown = *tabletList->currentlyDisplayedElement();
+    auto* panel = shown.presentationTarget->node().transformAs<RectTransform>();
+    const float full = panel->rect().height;
+    tabletList->AddEntries({Link("Privacy policy"), Link("Terms of service")});
+    EXPECT_LT(panel->rect().height, full / 2);
+    EXPECT_NEAR(shown.scrollRect->viewBounds().height, shown.scrollRect->content->rect().height, 1);
+    Models many;
+    for (int i = 0; i < 30; ++i) many.push_back(Link("row " + std::to_string(i)));
+    tabletList->AddEntries(many);  // filled again, from the panel as laid out
+    EXPECT_FLOAT_EQ(panel->rect().height, full);
+    EXPECT_TRUE(shown.ContentOverflows());
+}
+
 TEST_F(ListViewTest, AttachingUnderTheHeaderWhileOneIsAttachedOnlyDetachesIt) {
     Node* first = Node::Create("first", canvas, &RectTransform::StaticType());
     Node* second = Node::Create("second", canvas, &RectTransform::StaticType());
