@@ -295,7 +295,7 @@ fs::path TiersRewritten(const fs::path& into, const std::function<int(int tier, 
     return into;
 }
 
-// Tiers each one win wide, so that every won league game promotes the user.
+// Tiers a little less than one win wide.
 fs::path NarrowTiers(const fs::path& into) {
     return TiersRewritten(into, [](int tier, int) { return 20 * tier; });
 }
@@ -312,47 +312,54 @@ std::vector<int> Thresholds(const fs::path& content) {
 
 }  // namespace
 
-// Each won league game climbs a tier: the hub moves the user up once, whether the app goes on, quits or
-// crashes on the game's results, and a restart afterwards keeps the new tier and its players.
+// A league game whose points reach the next tier's threshold climbs it: the hub moves the user up once,
+// whether the app goes on, quits or crashes on the game's results, and a restart afterwards keeps the new
+// tier and its players. The driver's games differ from run to run, so the climbs are counted from the points.
 TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
     const std::string content = NarrowTiers(dir / "content").string();
     const std::vector<int> narrowed = Thresholds(content);
     ASSERT_FALSE(narrowed.empty());
     for (size_t i = 0; i < narrowed.size(); ++i) ASSERT_EQ(narrowed[i], 20 * int(i + 1));
-    const fs::path won = dir / "won";
+    const fs::path climbing = dir / "climbing";
     json before, climbed;
-    int wins = 0;
+    int climbs = 0;
     {
         DriveSession drive(dir / "data", {"--seed", "2"}, content);
         ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
         ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        for (int game = 0; game < 4 && wins < 2; ++game) {
+        for (int game = 0; game < 12 && climbs < 2; ++game) {
             json last = PlayToTheGamesEnd(drive);
             ASSERT_FALSE(last.is_null());
             const bool userWon = last["score"][0].get<int>() > last["score"][1].get<int>();
             json tierBefore = drive("leagues");
+            const int tier = tierBefore["tier"].get<int>();
+            const int points = std::max(0, tierBefore["points"].get<int>() + (userWon ? 24 : -8));
+            int tierAfter = tier;
+            while (tierAfter < static_cast<int>(narrowed.size()) && points >= narrowed[static_cast<size_t>(tierAfter)])
+                ++tierAfter;
             ASSERT_FALSE(OnToTheGameResults(drive).is_null());
-            if (userWon && wins == 1) {
+            if (tierAfter > tier && climbs == 1) {
                 before = tierBefore;
-                Snapshot(drive, dir / "data", won);
+                Snapshot(drive, dir / "data", climbing);
             }
             ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "through the hub into the next game";
             json after = drive("leagues");
-            EXPECT_EQ(after["tier"].get<int>(), tierBefore["tier"].get<int>() + (userWon ? 1 : 0))
-                << "game " << game << " " << last["score"] << after << tierBefore;
+            EXPECT_EQ(after["points"], points) << "game " << game << " " << last["score"];
+            EXPECT_EQ(after["tier"], tierAfter) << "game " << game << " " << last["score"] << after << tierBefore;
             EXPECT_TRUE(after["leagueGame"].get<bool>());
-            if (userWon && ++wins == 2) climbed = after;
+            if (tierAfter > tier && ++climbs == 2) climbed = after;
         }
-        ASSERT_EQ(wins, 2) << "the seed wins two of its first four games";
+        ASSERT_EQ(climbs, 2) << "two climbs in twelve games";
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
     {
-        // A crash on the second win's results: the start counts that game and promotes once.
-        Restore(won, dir / "data");
+        // A crash on the second climb's results: the start counts that game and promotes once.
+        Restore(climbing, dir / "data");
         DriveSession drive(dir / "data", {"--seed", "2"}, content);
         drive("wait 3");
         ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
         json after = drive("leagues");
+        EXPECT_GT(after["tier"].get<int>(), before["tier"].get<int>());
         EXPECT_EQ(after["tier"], climbed["tier"]);
         EXPECT_EQ(after["totalTierPoints"], climbed["totalTierPoints"]);
         ASSERT_TRUE(drive("restart")["ok"].get<bool>());
