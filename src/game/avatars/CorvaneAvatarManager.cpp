@@ -386,7 +386,10 @@ void CorvaneAvatarManager::UpdateAllAvatars() {
 
 std::string CorvaneAvatarManager::GetAvatarNameWithPlayerIndex(int seat) const {
     if (!TavoLeaguesManager::IsLeaguesEnabled()) return {};
-    auto participant = TavoLeaguesManager::Instance()->GetActiveLeaguesPlayer(seat);
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    // The ladder keeps the next league game's players seated through a relaxed game, which has no names.
+    if (!leagues->IsCurrentDealLeaguesGame()) return {};
+    auto participant = leagues->GetActiveLeaguesPlayer(seat);
     return participant && participant->participantDefinition ? participant->participantDefinition->GetName()
                                                              : std::string();
 }

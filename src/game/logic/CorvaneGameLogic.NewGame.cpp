@@ -89,6 +89,9 @@ void CorvaneGameLogic::DealNewGame() {
     SuspendLeaguesGame();
     OnNewCorvaneGameStarted(GameMode::Relaxed, false);
     DealNewRandomGame();
+    // The seats were refreshed while the last game's deal was current; a league deal there would keep
+    // the ladder's faces and names on a relaxed table.
+    if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
 }
 
 void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCurrentGame) {
@@ -152,6 +155,8 @@ void CorvaneGameLogic::OnNewCorvaneGameStarted(GameMode mode, bool dontForfeitCu
 void CorvaneGameLogic::DealNewLeaguesGame() {
     OnNewLeaguesGameStarted();
     DealNewLeaguesRound();
+    // The names of the ladder's players show only once their league deal is current.
+    if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
     if (TavoLeaguesManager* leagues = LeaguesOn()) leagues->OnLeaguesGameDealt();
     needsToSeeLeaguesModePopup = false;
 }

@@ -16,11 +16,15 @@
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
+#include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "platform/DesktopPlugins.h"
+#include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
 
 namespace {
@@ -159,6 +163,72 @@ TEST_F(SeatAvatarTest, InALeagueGameEverySeatShowsItsOwnParticipantWhoeverDeals)
         for (int seat = 1; seat < 4; ++seat)
             EXPECT_EQ(logic->players[size_t(seat)]->avatar(), participants[size_t(seat)]->picture)
                 << "seat " << seat << ", dealer " << dealer;
+    }
+}
+
+// The relaxed pictures come from the bundles; these hand out one picture a name.
+class RelaxedPictureBundles : public TavoAssetBundleAssetManager {
+    CORVANE_OBJECT(RelaxedPictureBundles, TavoAssetBundleAssetManager)
+  public:
+    std::map<std::string, Shared<Texture>> pictures;
+    Shared<Texture> LoadTextureFromBundle(const std::string&, const std::string& textureName) override {
+        Shared<Texture>& picture = pictures[textureName];
+        if (!picture) picture = Texture::Create(2, 2);
+        return picture;
+    }
+};
+REFLECT(RelaxedPictureBundles) {}
+
+// A relaxed game dealt after a league game: the ladder keeps the next league game's players seated, but
+// the table shows the relaxed game's bots, the partner's chosen picture and no names.
+TEST_F(SeatAvatarTest, ARelaxedGameAfterALeagueGameSeatsItsOwnBotsWithoutNames) {
+    auto avatars = MakeShared<M>();
+    gm->AddSubManager(avatars);
+    ASSERT_EQ(M::GameInstance(), avatars.get());
+    Node::Create("Bundles")->AddComponent<RelaxedPictureBundles>();
+    auto* ladder = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+    TavoLeaguesManager::ParticipantList seats;
+    std::vector<Shared<PicturedParticipant>> participants;
+    for (int i = 0; i < 4; ++i) {
+        auto definition = MakeShared<PicturedParticipant>();
+        definition->uniqueId = i == 0 ? TavoLeaguesParticipantDefinition::HUMAN_PLAYER_UNIQUE_ID : 10 + i;
+        definition->setName("Rival " + std::to_string(i));
+        participants.push_back(definition);
+        seats.push_back(MakeShared<TavoLeaguesParticipantData>(i == 0, 0, definition));
+    }
+    ladder->SetActivePlayers(seats);
+    logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
+    logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
+    for (auto& player : logic->players) player->logic = Ref<CorvaneGameLogic>(logic);
+
+    // The league game is over, a side at the target, its players still at the table.
+    auto league = MakeShared<CorvaneDeal>();
+    league->isLeaguesDeal = true;
+    logic->logicState()->setCurrDealBase(league);
+    auto finished = CorvaneModelGameInput::Default(MakeShared<CorvaneModelRules>());
+    finished->teamScores[0]->totalScore = 10;
+    finished->teamScores[1]->totalScore = 6;
+    logic->model->LoadGame(finished);
+    ASSERT_TRUE(logic->IsGameCompleted());
+    for (int seat = 1; seat < 4; ++seat) {
+        CorvanePlayer& player = *logic->players[size_t(seat)];
+        static_cast<CorvaneBotRules&>(*player.bot).uniqueId = participants[size_t(seat)]->uniqueId;
+        player.setAvatar(participants[size_t(seat)]->picture);
+        EXPECT_EQ(avatars->GetAvatarNameWithPlayerIndex(seat), "Rival " + std::to_string(seat));
+    }
+
+    logic->DealNewGame();
+    ASSERT_TRUE(logic->currDeal());
+    ASSERT_FALSE(logic->IsLeaguesDeal()) << "a relaxed deal is current";
+    ASSERT_EQ(ladder->GetActiveLeaguesPlayer(1), seats[1]) << "the ladder still seats the next league game";
+    for (int seat : {1, 3}) {
+        const CorvanePlayer& player = *logic->players[size_t(seat)];
+        EXPECT_EQ(player.avatar(), Bot(player.GetUniqueID())) << "seat " << seat;
+    }
+    EXPECT_EQ(logic->players[2]->avatar(), avatars->GetRelaxedAvatarForUniqueId(avatars->GetPartnersCurrAvatarId()));
+    for (int seat = 0; seat < 4; ++seat) {
+        EXPECT_NE(logic->players[size_t(seat)]->avatar(), participants[size_t(seat)]->picture) << "seat " << seat;
+        EXPECT_EQ(avatars->GetAvatarNameWithPlayerIndex(seat), "") << "seat " << seat;
     }
 }
 
