@@ -168,10 +168,13 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
             PlayReactionEmoteForPlayer(bidder, kBotGoesAloneEmote);
     }
 
+    // A bid of the user's through the bidding view showed the upcard's trumps already; the first lesson's
+    // automatic pass showed nothing.
     bool userBidThisRound = false;
-    for (auto& a : r->GetAllActions())
-        if (auto* b = dynamic_cast<const CorvaneModelActionMoveBid*>(a.get()); b && b->player == 0)
-            userBidThisRound = true;
+    if (!IsLeaguesTutorialDeal(1))
+        for (auto& a : r->GetAllActions())
+            if (auto* b = dynamic_cast<const CorvaneModelActionMoveBid*>(a.get()); b && b->player == 0)
+                userBidThisRound = true;
     auto playMakerAndDefender = [allyIsMaker] {
         if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
             boxes->PlaySetMakerAnimation(allyIsMaker);
@@ -205,7 +208,10 @@ void CorvaneGameLogic::HandleMoveBid(const CorvaneModelActionMoveBid& action, Co
                         if (dealersPartnerAlone) DismissKitty();
                         if (auto* emotes = CorvaneEmoteManager::gameInstance()) emotes->HideAllPlayerBubbles(true);
                         playMakerAndDefender();
-                        if (bidder != 0 && !userBidThisRound) ApplyTrumpCardTreatment(true);
+                        if (bidder != 0 && !userBidThisRound)
+                            ApplyTrumpCardTreatment(true);
+                        else
+                            SetTrumpCardFaces();  // a layout switch since the user's bid left them plain
                         if (dealersPartnerAlone) {
                             HandleExitBiddingPhaseState(completion);
                             return;

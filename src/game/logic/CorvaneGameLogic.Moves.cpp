@@ -614,6 +614,10 @@ bool CorvaneGameLogic::CheckTrickAboutToWinGame() const {
 void CorvaneGameLogic::ApplyTrumpCardTreatment(bool swap) {
     Play(&CorvaneAudioHooks::trumpSuitCardTreatment);
     if (swap) ShowTrumpSwapVFX();
+    SetTrumpCardFaces();
+}
+
+void CorvaneGameLogic::SetTrumpCardFaces() {
     // The game's card loader names the trump's own faces for the round's trump.
     if (auto* table = playfield(); table && currentCardFace)
         table->ChangeCardFace(currentCardFace.get(), table->GetCardWidthHeightRatio());

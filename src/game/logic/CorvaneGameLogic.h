@@ -290,6 +290,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     KivoAudioHook* GetVictorySoundAudioHook();
     bool CheckTrickAboutToWinGame() const;
     void ApplyTrumpCardTreatment(bool swap);
+    /// Every card's face set again for the moment's trump, without sound or effect.
+    void SetTrumpCardFaces();
     void ShowTrumpSwapVFX();
     std::vector<KivoCard*> GetAllTrumpSuitKivoCards(int suit) const;
     void InitTrumpSwapVFX();
