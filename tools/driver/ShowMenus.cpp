@@ -10,6 +10,8 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoToastVariants.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
@@ -165,4 +167,23 @@ CORVANE_DRIVE_SHOW(newGoalsToast, "goals", kToastSettle, kClosePages, [](DriveSh
     if (!goals) return c.Fail("the app has no goals manager");
     goals->ShowNewGoalsToast({});
     return ToastShown(c, KivoToastManager::ToastType::NewGoals, "the new goals' toast");
+});
+
+// A daily goal's progress and a finished achievement, as the goals announce them in play.
+CORVANE_DRIVE_SHOW(goalProgressToast, "goals", kToastSettle, kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    ui->EnqueueToast(KivoUIManager::ToastType::GoalProgress,
+                     std::make_shared<KivoGoalProgressToastConfig>(
+                         KivoLocalization::Get(LocKey::KivoKey("GOALS_PROGRESS_TOAST")), 2, nullptr, 4.0f));
+    return ToastShown(c, KivoToastManager::ToastType::GoalProgress, "the goal's progress toast");
+});
+
+CORVANE_DRIVE_SHOW(achievementToast, "goals", kToastSettle, kClosePages, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    ui->EnqueueToast(KivoUIManager::ToastType::Achievements,
+                     std::make_shared<KivoToastConfig>(
+                         KivoLocalization::Get(LocKey::KivoKey("ACHIEVEMENTS_TOAST_TEXT")), ToastImages::None, 4.0f));
+    return ToastShown(c, KivoToastManager::ToastType::Achievements, "the achievement's toast");
 });
