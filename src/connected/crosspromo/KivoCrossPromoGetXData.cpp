@@ -3,15 +3,13 @@
 #include "connected/crosspromo/KivoCrossPromoCreativeData.h"
 #include "connected/crosspromo/KivoCrossPromoGameList.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
-#include "core/logging/KivoLogger.h"
+#include "connected/crosspromo/KivoCrossPromoSupport.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/StringUtil.h"
 #include "engine/render/Texture.h"
-#include "platform/DesktopDevice.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "util/assets/KivoAsset.h"
-#include "util/assets/KivoAssetLoaders.h"
 #include "util/core/KivoUtil.h"
 #include "util/web/KivoWebImageCache.h"
 
@@ -80,29 +78,12 @@ bool KivoCrossPromoGetXData::GetIsGetXPromoInstalled() const {
 }
 
 Shared<Texture> KivoCrossPromoGetXData::LoadImageTexture() {
-    UnloadResources();
-    if (imageCacheFilepath.empty()) return {};
-    imageTextureAsset = KivoFileAssetLoader::LoadTexture<Texture>(imageCacheFilepath, false, WrapMode::Clamp);
-    if (!imageTextureAsset || !imageTextureAsset->asset()) {
-        UnloadResources();
-        return {};
-    }
-    return imageTextureAsset->asset();
+    return kivo_crosspromo::LoadCachedPicture(imageCacheFilepath, imageTextureAsset);
 }
 
-void KivoCrossPromoGetXData::UnloadResources() {
-    if (imageTextureAsset) imageTextureAsset->Unload();
-    imageTextureAsset.reset();
-}
+void KivoCrossPromoGetXData::UnloadResources() { kivo_crosspromo::UnloadPicture(imageTextureAsset); }
 
-void KivoCrossPromoGetXData::NavigateToStorePage() {
-    if (!KivoCrossPromoManager::IsSendableUrl(androidStoreUrl)) {
-        KivoLogger::LogWarning("A promoted store page that is not an http or https address was not opened");
-        return;
-    }
-    if (!DesktopDevice::OpenUrl(androidStoreUrl))
-        KivoLogger::LogWarning(Format("No browser could open {0}", androidStoreUrl));
-}
+void KivoCrossPromoGetXData::NavigateToStorePage() { kivo_crosspromo::OpenStorePage(androidStoreUrl); }
 
 bool KivoCrossPromoGetXData::HasSignificantDifference(const KivoCrossPromoGetXData* other) const {
     if (!other) return true;

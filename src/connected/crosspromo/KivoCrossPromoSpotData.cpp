@@ -3,6 +3,7 @@
 #include "connected/crosspromo/KivoCrossPromoCreativeData.h"
 #include "connected/crosspromo/KivoCrossPromoGameList.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
+#include "connected/crosspromo/KivoCrossPromoSupport.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
@@ -10,7 +11,6 @@
 #include "platform/DesktopDevice.h"
 #include "services/net/KivoNetworkingManager.h"
 #include "util/assets/KivoAsset.h"
-#include "util/assets/KivoAssetLoaders.h"
 #include "util/core/KivoUtil.h"
 #include "util/web/KivoWebImageCache.h"
 
@@ -65,20 +65,10 @@ bool KivoCrossPromoSpotData::IsPromoAppInstalled() const {
 }
 
 Shared<Texture> KivoCrossPromoSpotData::LoadImageTexture() {
-    UnloadResources();
-    if (imageCacheFilepath.empty()) return {};
-    imageTextureAsset = KivoFileAssetLoader::LoadTexture<Texture>(imageCacheFilepath, false, WrapMode::Clamp);
-    if (!imageTextureAsset || !imageTextureAsset->asset()) {
-        UnloadResources();
-        return {};
-    }
-    return imageTextureAsset->asset();
+    return kivo_crosspromo::LoadCachedPicture(imageCacheFilepath, imageTextureAsset);
 }
 
-void KivoCrossPromoSpotData::UnloadResources() {
-    if (imageTextureAsset) imageTextureAsset->Unload();
-    imageTextureAsset.reset();
-}
+void KivoCrossPromoSpotData::UnloadResources() { kivo_crosspromo::UnloadPicture(imageTextureAsset); }
 
 bool KivoCrossPromoSpotData::OpenAppOrNavigateToStorePage() {
     if (!androidBundleId.empty() && IsPromoAppInstalled()) {
@@ -91,10 +81,7 @@ bool KivoCrossPromoSpotData::OpenAppOrNavigateToStorePage() {
         return KivoUtil::LaunchAndroidAppFromBundleId(androidBundleId);
     }
     if (!KivoUtil::IsInternetAvailable()) return false;
-    if (!KivoCrossPromoManager::IsSendableUrl(androidStoreUrl))
-        KivoLogger::LogWarning("A promoted store page that is not an http or https address was not opened");
-    else if (!DesktopDevice::OpenUrl(androidStoreUrl))
-        KivoLogger::LogWarning(Format("No browser could open {0}", androidStoreUrl));
+    kivo_crosspromo::OpenStorePage(androidStoreUrl);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "connected/crosspromo/KivoCrossPromoConfig.h"
 #include "connected/crosspromo/KivoCrossPromoGetXData.h"
 #include "connected/crosspromo/KivoCrossPromoSpotData.h"
+#include "core/logging/KivoLogger.h"
 #include "engine/base/Exception.h"
 #include "engine/base/StaticReset.h"
 #include "platform/DesktopPlugins.h"
@@ -108,6 +109,29 @@ TEST_F(CrossPromoRecordsTest, TheAttributionValuesAndTheDocumentsShape) {
     EXPECT_FALSE(CrossPromoJsonConfigObject::FromJson("null"));
     EXPECT_THROW(CrossPromoJsonConfigObject::FromJson(R"({"tray":{"promotions":{}}})"), FormatException);
     EXPECT_THROW(CrossPromoJsonConfigObject::FromJson("[1]"), FormatException);
+}
+
+TEST_F(CrossPromoRecordsTest, AStorePageThatIsNoWebAddressIsRefusedAndAMissingPictureLoadsNothing) {
+    std::vector<std::string> warnings;
+    auto listener =
+        Delegate<void(const std::string&)>::Unowned([&warnings](const std::string& t) { warnings.push_back(t); });
+    KivoLogger::onWarningLogged.Add(listener);
+    KivoCrossPromoGetXData popup(GetX(), nullptr);
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "--help", ""}) {
+        warnings.clear();
+        popup.androidStoreUrl = url;
+        popup.NavigateToStorePage();
+        ASSERT_EQ(warnings.size(), 1u) << url;
+        EXPECT_NE(warnings[0].find("not an http or https address"), std::string::npos) << url;
+    }
+    KivoLogger::onWarningLogged.Remove(listener);
+
+    KivoCrossPromoSpotData spot(Spot(), nullptr);
+    EXPECT_FALSE(spot.LoadImageTexture()) << "no cache, no picture";
+    TempFolder temp;
+    spot.imageCacheFilepath = (temp / "missing.png").string();
+    EXPECT_FALSE(spot.LoadImageTexture());
+    spot.UnloadResources();
 }
 
 }  // namespace
