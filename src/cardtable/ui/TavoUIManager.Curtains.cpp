@@ -6,6 +6,8 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/scene/Transform.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPresentation.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 
 using namespace tavo_ui;

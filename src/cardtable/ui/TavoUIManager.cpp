@@ -23,6 +23,7 @@
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoViewInterfaces.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"

@@ -13,6 +13,7 @@
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 

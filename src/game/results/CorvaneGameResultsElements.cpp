@@ -42,8 +42,10 @@
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
+#include "ui/views/KivoPresentation.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/effects/KivoOutlineEffect.h"
+#include "util/assets/KivoAssetLoaders.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/localization/KivoLocalization.h"
 
