@@ -70,6 +70,32 @@ struct CleanupList {
         for (auto& step : list) step();
     }
 };
+
+// One button's travel; it is forgotten, and the button free again, once the whole animation is over.
+void StartMove(TavoEmoteMenu& menu, const Shared<KivoGenericTweener>& move, const Ref<TavoEmoteMenuButton>& button,
+               CleanupList& cleanups) {
+    menu.activeTweens.push_back(move);
+    const KivoTweenerBase* moveBase = move.get();
+    cleanups.steps.push_back([&menu, moveBase, button] {
+        EraseTween(menu.activeTweens, moveBase);
+        if (button) button->isAnimating = false;
+    });
+    move->Start();
+}
+
+// The tween that spans a whole reveal or hide: the caller's callback, then the clean-ups.
+void StartWhole(TavoEmoteMenu& menu, float seconds, KivoTweenerBase::TweenEasing easing,
+                const TavoEmoteMenu::Callback& onComplete, const std::shared_ptr<CleanupList>& cleanups) {
+    auto whole = MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, seconds, 0.0f, easing);
+    const KivoTweenerBase* wholeBase = whole.get();
+    whole->onTweenCompleted += TavoEmoteMenu::Callback(&menu, [&menu, onComplete, cleanups, wholeBase] {
+        InvokeGuarded(onComplete);
+        cleanups->Run();
+        EraseTween(menu.activeTweens, wholeBase);
+    });
+    menu.activeTweens.push_back(whole);
+    whole->Start();
+}
 }  // namespace
 
 // ---------------------------------------------------------------- TavoEmoteMenu
@@ -288,23 +314,9 @@ void TavoEmoteMenu::AnimateHidingEmoteButtons(Callback onComplete) {
             }));
         // The fade never outlasts the travel: a button is free for the next page only once it is gone.
         b->AnimateDisablingButton(std::min(fade, d), std::max(0.0f, d - fade), easing);
-        activeTweens.push_back(move);
-        const KivoTweenerBase* moveBase = move.get();
-        cleanups->steps.push_back([this, moveBase, ref] {
-            EraseTween(activeTweens, moveBase);
-            if (ref) ref->isAnimating = false;
-        });
-        move->Start();
+        StartMove(*this, move, ref, *cleanups);
     }
-    auto total = MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, T, 0.0f, easing);
-    const KivoTweenerBase* totalBase = total.get();
-    total->onTweenCompleted += Callback(this, [this, onComplete, cleanups, totalBase] {
-        InvokeGuarded(onComplete);
-        cleanups->Run();
-        EraseTween(activeTweens, totalBase);
-    });
-    activeTweens.push_back(total);
-    total->Start();
+    StartWhole(*this, T, easing, onComplete, cleanups);
 }
 
 void TavoEmoteMenu::AnimateShowingEmoteButtons(const Shared<TavoEmoteButtonPage>& page, int n,
@@ -337,23 +349,9 @@ void TavoEmoteMenu::AnimateShowingEmoteButtons(const Shared<TavoEmoteButtonPage>
             d, R - d, easing, Callback(this, [this, ref, e] {
                 if (ref) currentInterpolatePositionMap[ref.get()] = e;
             }));
-        activeTweens.push_back(move);
-        const KivoTweenerBase* moveBase = move.get();
-        cleanups->steps.push_back([this, moveBase, ref] {
-            EraseTween(activeTweens, moveBase);
-            if (ref) ref->isAnimating = false;
-        });
-        move->Start();
+        StartMove(*this, move, ref, *cleanups);
     }
-    auto total = MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, R, 0.0f, easing);
-    const KivoTweenerBase* totalBase = total.get();
-    total->onTweenCompleted += Callback(this, [this, onComplete, cleanups, totalBase] {
-        InvokeGuarded(onComplete);
-        cleanups->Run();
-        EraseTween(activeTweens, totalBase);
-    });
-    activeTweens.push_back(total);
-    total->Start();
+    StartWhole(*this, R, easing, onComplete, cleanups);
 }
 
 void TavoEmoteMenu::TryAnimateChangingTextEmoteButtons(const Shared<TavoEmoteButtonPage>& page) {
