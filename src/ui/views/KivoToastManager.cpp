@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -106,6 +107,9 @@ void KivoToastElement::ConfigToast(const KivoToastConfig& config, bool sizeToSaf
         clickableArea->onClick.RemoveAllListeners();
         tapped_ = config.tappedCB;
         if (config.tappedCB) clickableArea->onClick.AddListener(Event<>::Listener(this, &KivoToastElement::OnTapped));
+        // A toast with nothing to do on a tap lets touches through to the table under it.
+        if (Graphic* face = clickableArea->targetGraphic.get())
+            face->raycastTarget = static_cast<bool>(config.tappedCB);
     }
     portraitYPosition = config.portraitYPosition;
     landscapeYPosition = config.landscapeYPosition;

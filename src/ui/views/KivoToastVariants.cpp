@@ -113,6 +113,9 @@ void KivoNewGoalToastElement::SetToastText(const KivoToastConfig& config) {
 
 void KivoNewGoalToastElement::ConfigToast(const KivoToastConfig& config, bool) {
     KivoToastElement::ConfigToast(config, false);
+    // The last showing ended faded out at the goals button.
+    if (Transform* target = GetPresentationTarget())
+        if (auto* group = target->node().GetComponent<CanvasGroup>()) group->setAlpha(1);
     if (auto ui = KivoUIManager::instance(); ui && ui->toolBar) {
         // As wide as the toolbar, just above the bottom bar.
         auto* rect = node().transformAs<RectTransform>();
@@ -233,7 +236,8 @@ Transform* KivoNewGoalToastElement::GoalButtonCheckMark() const {
         KivoTMPButton* goals = ui->toolBar ? ui->toolBar->GetToolbarButton(KivoToolbarButtons::Goals) : nullptr;
         button = goals ? &goals->node().transform() : nullptr;
     }
-    if (!button) return nullptr;
+    // A hidden button is no place to fly to.
+    if (!button || !button->node().activeInHierarchy()) return nullptr;
     const std::vector<Node*> children = button->node().children();
     return children.size() > child ? &children[child]->transform() : nullptr;
 }

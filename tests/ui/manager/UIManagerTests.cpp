@@ -779,6 +779,29 @@ TEST_F(UIManagerTest, OnlyThePlainNewGoalsToastTakesATap) {
     }
 }
 
+// After its pause and roll the new-goals toast's check flies to the toolbar's goals button, but only
+// to one the toolbar shows: a hidden one would send it to whichever button stands in its place.
+TEST_F(UIManagerTest, TheNewGoalsCheckFliesOnlyToAGoalsButtonThatIsShown) {
+    ui->defs->defaultToolbarPath.setAssetPath("Assets/Resources/ui/menus/Toolbar.xml");
+    ui->DoFirstUpdate();
+    ASSERT_TRUE(ui->toolBar);
+    toasts->toastPrefabs[static_cast<size_t>(Type::NewGoals)] = Template::Load("ui/views/toasts/NewGoalsToast");
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "goals button shown" : "goals button hidden");
+        ui->toolBar->ShowToolbarButton(KivoToolbarButtons::Goals, shown);
+        ASSERT_TRUE(toasts->EnqueueToast(
+            Type::NewGoals, std::make_shared<KivoToastConfig>("New daily goals are ready", ToastImages::None, 8.0f)));
+        Tick(0.5f);
+        Transform* target = toasts->currentToastInstance()->GetPresentationTarget();
+        ASSERT_TRUE(target);
+        const Vector3 start = target->position();
+        Tick(2.35f + 0.35f + 0.25f + 0.2f);  // the pause, the roll, the bounce and a little of the flight
+        EXPECT_EQ(Vector3::Distance(target->position(), start) > 1, shown);
+        toasts->DismissCurrentToast(true);
+        Tick(1.0f);
+    }
+}
+
 // The toolbar turned while it slides away, while hidden, while it slides back and while shown: a
 // hidden bar stays out of sight and a shown one stands at its landscape offset, its buttons live.
 TEST_F(UIManagerTest, TheToolbarTurnedAtAnyMomentOfItsSlideEndsOnOrOffTheScreen) {

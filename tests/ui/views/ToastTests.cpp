@@ -16,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -157,6 +158,45 @@ TEST_F(ToastTest, TypeWithoutTemplateIsDroppedWhenItComesUp) {
     EXPECT_EQ(toasts->currentToastInstance(), nullptr);
     Tick(0.1f);
     EXPECT_EQ(Shown(), "Deal 5");
+}
+
+TEST_F(ToastTest, OnlyAToastWithATapActionTakesTheTouchesOverIt) {
+    for (bool tappable : {false, true, false}) {
+        SCOPED_TRACE(tappable ? "tappable" : "not tappable");
+        auto config = Config("Deal 9");
+        if (tappable) config->tappedCB = [] {};
+        ASSERT_TRUE(toasts->EnqueueToast(Type::DealInfo, config));
+        Tick(0.1f);
+        ASSERT_EQ(Shown(), "Deal 9");
+        EXPECT_EQ(
+            toasts->currentToastInstance()->currentlyDisplayedElement()->clickableArea->targetGraphic->raycastTarget,
+            tappable);
+        toasts->DismissCurrentToast(true);
+        Tick(0.5f);
+        ASSERT_EQ(toasts->currentToastInstance(), nullptr);
+    }
+}
+
+// With no goals button to fly to, the toast's check ends its roll faded out; the next new-goals toast
+// must still arrive visible.
+TEST_F(ToastTest, ANewGoalsToastArrivesVisibleAfterTheLastOneFadedAway) {
+    toasts->toastPrefabs[static_cast<size_t>(Type::NewGoals)] = Template::Load("ui/views/toasts/NewGoalsToast");
+    auto alpha = [&] {
+        auto* element = toasts->currentToastInstance()->currentlyDisplayedElement();
+        return element->GetPresentationTarget()->node().GetComponent<CanvasGroup>()->alpha();
+    };
+    for (int showing = 0; showing < 2; ++showing) {
+        SCOPED_TRACE(showing);
+        ASSERT_TRUE(toasts->EnqueueToast(Type::NewGoals, Config("New daily goals are ready", 4.0f)));
+        Tick(0.5f);
+        ASSERT_EQ(Shown(), "New daily goals are ready");
+        EXPECT_FLOAT_EQ(alpha(), 1);
+        Tick(3.2f);  // the pause, the roll and the bounce
+        ASSERT_NE(toasts->currentToastInstance(), nullptr);
+        EXPECT_FLOAT_EQ(alpha(), 0);
+        Tick(1.5f);
+        ASSERT_EQ(toasts->currentToastInstance(), nullptr);
+    }
 }
 
 TEST(GoalProgressToastTest, NumberIsClampedAndColoured) {

@@ -1,0 +1,52 @@
+// Toasts over a new user's table: the first daily goals are announced, a deal number shows when asked
+// for, and play goes on under them.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+
+#include "DriveSession.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+class ToastScenario : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-toasts-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+};
+
+/// Whether the text comes on screen within the given virtual seconds.
+bool ShowsWithin(DriveSession& drive, const std::string& text, float seconds) {
+    for (float t = 0; t <= seconds; t += 0.25f) {
+        if (scenario::HasText(drive("ui"), text)) return true;
+        drive("wait 0.25");
+    }
+    return false;
+}
+
+}  // namespace
+
+TEST_F(ToastScenario, ANewUsersGoalsAndADealNumberShowOverTheTableAndPlayGoesOnUnderThem) {
+    DriveSession drive(dir);
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    EXPECT_TRUE(ShowsWithin(drive, "New daily goals are ready", 3));
+    ASSERT_TRUE(drive("show dealNumberToast")["ok"].get<bool>());
+    EXPECT_TRUE(ShowsWithin(drive, "Deal #1234", 8));
+    const json played = drive("play 1");
+    EXPECT_TRUE(played["ok"].get<bool>()) << played;
+    EXPECT_FALSE(played["rounds"].empty());
+    EXPECT_TRUE(drive("errors")["errors"].empty());
+}
