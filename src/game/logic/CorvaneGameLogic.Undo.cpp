@@ -153,6 +153,14 @@ bool CorvaneGameLogic::HandleUndoCardMoves(const std::map<KivoCard*, int>& start
 }
 
 void CorvaneGameLogic::CleanupAfterUndo() {
+    // The rebuild laid every stack out afresh: the kitty and a loner's sitting-out partner are out of
+    // play again, and the turn's highlight belongs to the seat the rebuilt round waits on.
+    if (model && !model->IsBiddingPhase()) {
+        DismissKitty();
+        for (auto& player : players)
+            if (player && player->IsTeammateGoingAlone() && player->hand) player->hand->Dismiss();
+    }
+    SetAvatarsHighlightingToSpecificPlayerIndex(GetActivePlayerIndex());
     if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
     AnimateAllHandsScrunching(true);
     RefreshHighlightingOfAllHandsByPlayableCards();

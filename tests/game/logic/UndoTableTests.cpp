@@ -1,8 +1,11 @@
 // Undo on the shipped table: the cards that come back land where the rebuilt round puts them, and
-// what the round keeps out of sight (the dealer's discard under the kitty) stays out of sight.
+// what the round keeps out of sight (the dealer's discard under the kitty, the kitty, a loner's partner)
+// stays out of sight.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
+#include <vector>
 
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
@@ -64,6 +67,8 @@ class UndoTableTest : public ShippedTableFixture {
 
     // The last visibility given to the discard (the test table draws nothing to ask).
     bool shown = false;
+    // The same for the cards that are out of play.
+    std::map<KivoCard*, bool> outOfPlay;
 };
 
 TEST_F(UndoTableTest, TheDealersDiscardStaysOutOfSightWhenALoneHandsTrickIsUndoneAndReplayed) {
@@ -107,10 +112,21 @@ TEST_F(UndoTableTest, TheDealersDiscardStaysOutOfSightWhenALoneHandsTrickIsUndon
     ASSERT_FALSE(logic->gameWonPendingAnim);
     ASSERT_TRUE(logic->IsUndoAvailableForCurrentState());
 
+    // Out of play before the undo, the kitty and the sitting-out partner's hand must stay hidden after it.
+    for (KivoCardStack* stack : std::vector<KivoCardStack*>{table->kittyStack(), table->handStacks()[2].get()}) {
+        ASSERT_GT(stack->count(), 0) << stack->node().name();
+        for (auto& card : stack->cards) {
+            if (card.get() == discard) continue;
+            outOfPlay[card.get()] = false;
+            KivoCard* c = card.get();
+            card->onVisibilityChanged = [this, c](bool visible) { outOfPlay[c] = visible; };
+        }
+    }
     logic->PerformUndo();
     ASSERT_NE(logic->round(), nullptr);
     EXPECT_EQ(Holder(played.ToKivoCard()), static_cast<KivoCardStack*>(table->handStacks()[0].get()));
     ExpectDiscardOutOfSight(discard);
+    for (auto& [card, visible] : outOfPlay) EXPECT_FALSE(visible) << card->node().name() << " is on show";
     for (int i = 0; i < 20; ++i) Frame();
     ExpectDiscardOutOfSight(discard);
 
