@@ -14,21 +14,15 @@
 namespace {
 
 using Object = KivoWinningAnimationObject;
-using Built = Shared<KivoWinningAnimationBase>;
 using Destination = KivoWinningAnimationCardDestination;
 
-template <class T>
-Object::Builder Plain() {
-    return [](const Object&, const Object::BuildArgs& a) -> Built {
-        return Built(MakeShared<T>(a.deck, a.playfieldRect, a.screenRect, a.cardRect));
-    };
-}
-
 const KivoWinningAnimationRegistration registration{[] {
-    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::BREAKOUT, Plain<KivoWinningAnimationBreakout>());
-    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PACMAN, Plain<KivoWinningAnimationPacMan>());
+    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::BREAKOUT,
+                                      Object::PlainBuilder<KivoWinningAnimationBreakout>());
+    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PACMAN,
+                                      Object::PlainBuilder<KivoWinningAnimationPacMan>());
     Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::SPACE_INVADERS,
-                                      Plain<KivoWinningAnimationSpaceInvaders>());
+                                      Object::PlainBuilder<KivoWinningAnimationSpaceInvaders>());
 }};
 
 const Vector3 Z_AXIS{0, 0, 1};

@@ -13,21 +13,13 @@
 namespace {
 
 using Object = KivoWinningAnimationObject;
-using Built = Shared<KivoWinningAnimationBase>;
-
-template <class T>
-Object::Builder Plain() {
-    return [](const Object&, const Object::BuildArgs& a) -> Built {
-        return MakeShared<T>(a.deck, a.playfieldRect, a.screenRect, a.cardRect);
-    };
-}
 
 const KivoWinningAnimationRegistration registration{[] {
     using H = Object::HardCodedAnimType;
-    Object::RegisterHardCodedAnimType(H::FANS, Plain<KivoWinningAnimationFans>());
-    Object::RegisterHardCodedAnimType(H::FLAG, Plain<KivoWinningAnimationFlag>());
-    Object::RegisterHardCodedAnimType(H::GEARS, Plain<KivoWinningAnimationGears>());
-    Object::RegisterHardCodedAnimType(H::NESTED_CIRCLES, Plain<KivoWinningAnimationNestedCircles>());
+    Object::RegisterHardCodedAnimType(H::FANS, Object::PlainBuilder<KivoWinningAnimationFans>());
+    Object::RegisterHardCodedAnimType(H::FLAG, Object::PlainBuilder<KivoWinningAnimationFlag>());
+    Object::RegisterHardCodedAnimType(H::GEARS, Object::PlainBuilder<KivoWinningAnimationGears>());
+    Object::RegisterHardCodedAnimType(H::NESTED_CIRCLES, Object::PlainBuilder<KivoWinningAnimationNestedCircles>());
 }};
 
 const Vector3 Z_AXIS{0, 0, 1};

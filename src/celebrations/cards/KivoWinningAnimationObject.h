@@ -72,6 +72,13 @@ class KivoWinningAnimationObject : public DataAsset, public KivoIWeightedItem {
     };
     using Builder =
         std::function<Shared<KivoWinningAnimationBase>(const KivoWinningAnimationObject&, const BuildArgs&)>;
+    /// The builder of a kind made from the build arguments alone.
+    template <class T>
+    static Builder PlainBuilder() {
+        return [](const KivoWinningAnimationObject&, const BuildArgs& a) -> Shared<KivoWinningAnimationBase> {
+            return MakeShared<T>(a.deck, a.playfieldRect, a.screenRect, a.cardRect);
+        };
+    }
 
     /// Each celebration family registers the kinds it builds, from its own source file.
     static void RegisterAnimType(AnimType type, Builder builder);

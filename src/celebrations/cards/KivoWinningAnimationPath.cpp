@@ -17,17 +17,13 @@ namespace {
 using Object = KivoWinningAnimationObject;
 using Built = Shared<KivoWinningAnimationBase>;
 
-template <class T>
-Object::Builder Plain() {
-    return [](const Object&, const Object::BuildArgs& a) -> Built {
-        return MakeShared<T>(a.deck, a.playfieldRect, a.screenRect, a.cardRect);
-    };
-}
-
 const KivoWinningAnimationRegistration registration{[] {
-    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PATH_Z, Plain<KivoWinningAnimationPathZ>());
-    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PATH_EIGHT, Plain<KivoWinningAnimationPathEight>());
-    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PATH_SQUARE, Plain<KivoWinningAnimationPathSquare>());
+    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PATH_Z,
+                                      Object::PlainBuilder<KivoWinningAnimationPathZ>());
+    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PATH_EIGHT,
+                                      Object::PlainBuilder<KivoWinningAnimationPathEight>());
+    Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::PATH_SQUARE,
+                                      Object::PlainBuilder<KivoWinningAnimationPathSquare>());
     Object::RegisterAnimType(Object::AnimType::PATH_SHAPE, [](const Object& o, const Object::BuildArgs& a) -> Built {
         // A shape needs a side to stand on; the caller falls back to the Z path.
         if (o.sideCount < 1) {

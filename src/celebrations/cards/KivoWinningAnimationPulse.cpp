@@ -20,19 +20,12 @@ namespace {
 using Object = KivoWinningAnimationObject;
 using Built = Shared<KivoWinningAnimationBase>;
 
-template <class T>
-Object::Builder Plain() {
-    return [](const Object&, const Object::BuildArgs& a) -> Built {
-        return MakeShared<T>(a.deck, a.playfieldRect, a.screenRect, a.cardRect);
-    };
-}
-
 const KivoWinningAnimationRegistration registration{[] {
     using H = Object::HardCodedAnimType;
-    Object::RegisterHardCodedAnimType(H::FALL_DOWN, Plain<KivoWinningAnimationFallDown>());
-    Object::RegisterHardCodedAnimType(H::FALL_ZIGZAG, Plain<KivoWinningAnimationFallZigZag>());
-    Object::RegisterHardCodedAnimType(H::RANDOM_ZOOM_OUT, Plain<KivoWinningAnimationRandomZoomOut>());
-    Object::RegisterHardCodedAnimType(H::SQUARE_ZOOM_IN, Plain<KivoWinningAnimationSquareZoomIn>());
+    Object::RegisterHardCodedAnimType(H::FALL_DOWN, Object::PlainBuilder<KivoWinningAnimationFallDown>());
+    Object::RegisterHardCodedAnimType(H::FALL_ZIGZAG, Object::PlainBuilder<KivoWinningAnimationFallZigZag>());
+    Object::RegisterHardCodedAnimType(H::RANDOM_ZOOM_OUT, Object::PlainBuilder<KivoWinningAnimationRandomZoomOut>());
+    Object::RegisterHardCodedAnimType(H::SQUARE_ZOOM_IN, Object::PlainBuilder<KivoWinningAnimationSquareZoomIn>());
     Object::RegisterHardCodedAnimType(H::RANDOM_POINTS, [](const Object& o, const Object::BuildArgs& a) -> Built {
         return MakeShared<KivoWinningAnimationRandomPoints>(a.deck, a.playfieldRect, a.screenRect, a.cardRect,
                                                             o.shrinkAtEnd);

@@ -13,20 +13,12 @@
 namespace {
 
 using Object = KivoWinningAnimationObject;
-using Built = Shared<KivoWinningAnimationBase>;
-
-template <class T>
-Object::Builder Plain() {
-    return [](const Object&, const Object::BuildArgs& a) -> Built {
-        return Built(MakeShared<T>(a.deck, a.playfieldRect, a.screenRect, a.cardRect));
-    };
-}
 
 const KivoWinningAnimationRegistration registration{[] {
     Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::SIMPLE_FORTRESS,
-                                      Plain<KivoWinningAnimationSimpleFortress>());
+                                      Object::PlainBuilder<KivoWinningAnimationSimpleFortress>());
     Object::RegisterHardCodedAnimType(Object::HardCodedAnimType::FORTRESS_COLLAPSE,
-                                      Plain<KivoWinningAnimationFortressCollapse>());
+                                      Object::PlainBuilder<KivoWinningAnimationFortressCollapse>());
 }};
 
 constexpr float WAVE_HEIGHT = 15.0f;
