@@ -8,6 +8,7 @@ Not part of CI. One command a call, so that a developer can walk by hand and loo
     tests/trial/trial.py shot NAME [NOTE...]    # a picture of the window, noted in the log
     tests/trial/trial.py down
     tests/trial/trial.py relax                  # with the game down: relaxed mode on in its saves
+    tests/trial/trial.py sounds [SECONDS]       # the sounds heard in the last SECONDS (default 10)
 
 Points are window pixels from the top left. `walk` runs the whole recorded walk (tests/trial/walk.txt),
 one command a line. State lives in build/trial/: the server's and the game's ids, the data folder,
@@ -104,13 +105,23 @@ def cmd_up(a):
                 n += 1
             os.rename(wav, os.path.join(OUT, "sound-%d.wav" % n))
         with open(conf, "w") as f:
-            f.write("[general]\ndrivers = wave\n[wave]\nfile = %s\n" % wav)
+            f.write("[general]\ndrivers = wave\nsample-type = int16\nchannels = stereo\nfrequency = %d\n"
+                    "[wave]\nfile = %s\n" % (RATE, wav))
+        for name in (SOUNDS, BURSTS):
+            if os.path.exists(os.path.join(OUT, name)):
+                os.remove(os.path.join(OUT, name))
         e["ALSOFT_CONF"] = conf
         e["ALSOFT_DRIVERS"] = "wave"
         e["SDL_AUDIODRIVER"] = "disk"
         e["SDL_DISKAUDIOFILE"] = os.path.join(OUT, "sdl-sound.raw")
+    # The shared build folder is baked again while the game runs; a copy keeps this run's sounds and
+    # art from changing or going missing under it.
+    baked = os.path.join(OUT, "baked")
+    if a.fresh or not os.path.isdir(baked):
+        subprocess.run(["rm", "-rf", baked], check=True)
+        subprocess.run(["cp", "-a", os.path.join(ROOT, "build", "content"), baked], check=True)
     cmd = [os.path.join(ROOT, "build", a.preset, "corvane"), "--data-dir", data, "--window", a.window,
-           "--content", os.path.join(ROOT, "content"), "--baked", os.path.join(ROOT, "build", "content")]
+           "--content", os.path.join(ROOT, "content"), "--baked", baked]
     if a.tablet:
         cmd.append("--tablet")
     if a.settings:
@@ -118,6 +129,12 @@ def cmd_up(a):
     with open(os.path.join(OUT, "game.log"), "a") as out:
         g = subprocess.Popen(cmd, env=e, stdout=out, stderr=subprocess.STDOUT, start_new_session=True)
     st["game"] = g.pid
+    if a.sound:
+        if alive(st.get("recorder")):
+            os.kill(st["recorder"], signal.SIGTERM)
+        rec = subprocess.Popen([sys.executable, os.path.abspath(__file__), "record", str(g.pid)],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        st["recorder"] = rec.pid
     save(st)
     time.sleep(a.settle)
     wid = window()
@@ -280,13 +297,103 @@ def cmd_relax(a):
     log("- relaxed mode kept on in the saves, as an older player's")
 
 
+# The game rests its sound device while nothing sounds. At each rest the wave writer goes back to
+# fill in its header, and at the next sound it writes on from there, over the last burst; so the file
+# holds only the latest burst. The recorder watches where the writer stands and keeps every burst,
+# with the time it ended, in sounds.log and one wave file.
+RATE = 44100
+SOUNDS = "sounds.log"
+BURSTS = "sound-bursts.wav"
+
+
+def wav_header(frames):
+    data = frames * 4
+    return (b"RIFF" + (36 + data).to_bytes(4, "little") + b"WAVEfmt " + (16).to_bytes(4, "little") +
+            (1).to_bytes(2, "little") + (2).to_bytes(2, "little") + RATE.to_bytes(4, "little") +
+            (RATE * 4).to_bytes(4, "little") + (4).to_bytes(2, "little") + (16).to_bytes(2, "little") + b"data" +
+            data.to_bytes(4, "little"))
+
+
+def writer_offset(pid, wav):
+    fds = "/proc/%d/fd" % pid
+    for fd in os.listdir(fds):
+        try:
+            if os.readlink(os.path.join(fds, fd)) == wav:
+                with open("/proc/%d/fdinfo/%s" % (pid, fd)) as f:
+                    return int(f.readline().split()[1])
+        except OSError:
+            pass
+    return None
+
+
+def cmd_record(a):
+    wav = os.path.join(OUT, "sound.wav")
+    out = os.path.join(OUT, BURSTS)
+    gap = b"\0" * (RATE // 4 * 4)  # a quarter second of silence between bursts
+    frames, writing = 0, False
+    while alive(a.pid):
+        time.sleep(0.02)
+        try:
+            pos = writer_offset(a.pid, wav)
+        except OSError:
+            continue
+        if pos is None:
+            continue
+        if pos > 8:
+            writing = True
+            continue
+        if not writing:
+            continue
+        # At rest: the burst lies from just past the size field to the last sound written; what
+        # follows was cleared after the burst before.
+        writing = False
+        with open(wav, "r+b") as f:
+            f.seek(8)
+            data = f.read()
+            f.seek(8)
+            f.write(b"\0" * len(data))
+        if data.startswith(b"WAVE"):
+            data = data[36:]
+        else:
+            data = data[:32] + b"\0\0\0\0" + data[36:]  # the data size the writer filled in at 40
+        data = data.rstrip(b"\0")
+        data = data[:(len(data) + 3) // 4 * 4].ljust((len(data) + 3) // 4 * 4, b"\0")
+        samples = memoryview(data).cast("h")
+        peak = max((abs(v) for v in samples), default=0)
+        with open(os.path.join(OUT, SOUNDS), "a") as f:
+            f.write("%.2f %.2f %d\n" % (time.time(), len(data) / 4 / RATE, peak))
+        if not os.path.exists(out):
+            with open(out, "wb") as f:
+                f.write(wav_header(0))
+            frames = 0
+        with open(out, "r+b") as f:
+            f.seek(0, 2)
+            f.write(data + gap)
+            frames += (len(data) + len(gap)) // 4
+            f.seek(0)
+            f.write(wav_header(frames))
+
+
+def cmd_sounds(a):
+    """The bursts of sound that ended in the last SECONDS: when, how long, how loud (full scale 32767)."""
+    now = time.time()
+    try:
+        with open(os.path.join(OUT, SOUNDS)) as f:
+            rows = [line.split() for line in f]
+    except FileNotFoundError:
+        rows = []
+    for t, length, peak in rows:
+        if now - float(t) <= a.seconds:
+            print("%5.1f s ago: %.2f s, peak %s" % (now - float(t), float(length), peak))
+
+
 def cmd_note(a):
     log(" ".join(a.text))
 
 
 def cmd_down(a):
     st = load()
-    for key in ("game", "xvfb"):
+    for key in ("game", "recorder", "xvfb"):
         if alive(st.get(key)):
             os.kill(st[key], signal.SIGTERM)
             for _ in range(50):
@@ -314,7 +421,7 @@ def parser():
     up.add_argument("--fresh", action="store_true", help="a new user: an empty data folder")
     up.add_argument("--window", default="540x960")
     up.add_argument("--tablet", action="store_true")
-    up.add_argument("--sound", action="store_true", help="write the mixed sound to build/trial/sound.wav")
+    up.add_argument("--sound", action="store_true", help="record the mixed sound: build/trial/sound-bursts.wav and sounds.log")
     up.add_argument("--preset", default="dev")
     up.add_argument("--settle", type=float, default=4.0)
     up.add_argument("--settings", help="a settings file laid over the shipped one (remote values)")
@@ -374,6 +481,12 @@ def parser():
     n.set_defaults(fn=cmd_note)
     s.add_parser("down").set_defaults(fn=cmd_down)
     s.add_parser("relax").set_defaults(fn=cmd_relax)
+    rc = s.add_parser("record")
+    rc.add_argument("pid", type=int)
+    rc.set_defaults(fn=cmd_record)
+    so = s.add_parser("sounds")
+    so.add_argument("seconds", type=float, nargs="?", default=10.0)
+    so.set_defaults(fn=cmd_sounds)
     wk = s.add_parser("walk")
     wk.add_argument("file", nargs="?", default=os.path.join(os.path.dirname(os.path.abspath(__file__)), "walk.txt"))
     wk.set_defaults(fn=cmd_walk)
