@@ -41,6 +41,7 @@
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoToastManager.h"
+#include "ui/views/KivoToastVariants.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/views/ads/KivoHouseAdController.h"
 #include "ui/views/ads/KivoSponsoredAdController.h"
@@ -327,6 +328,38 @@ TEST_F(DrawnPopupsTest, SpotlightDarkensAllButItsOpening) {
     for (const Color32& c : sides) {
         EXPECT_LT(c.r, 120);
         EXPECT_NEAR(c.r, sides[0].r, 2);  // no shade laid over another
+    }
+}
+
+// Each kind of toast the game shows, as its own template draws it, with its words on the screen.
+TEST_F(DrawnPopupsTest, EveryKindOfToastDrawsItsWordsOnEveryScreen) {
+    struct Kind {
+        const char* name;
+        const char* path;
+        std::shared_ptr<KivoToastConfig> config;
+    };
+    const Kind kinds[] = {
+        {"deal", "ui/views/Toast", std::make_shared<KivoToastConfig>("Deal #1234", ToastImages::None, 3)},
+        {"daily", "ui/views/Toast",
+         std::make_shared<KivoToastConfig>("Today's challenge: win this deal", ToastImages::DailyChallenge, 3)},
+        {"new_goals", "ui/views/toasts/NewGoalsToast",
+         std::make_shared<KivoToastConfig>("New daily goals are ready", ToastImages::None, 4)},
+        {"goal_done", "ui/views/toasts/GoalProgressToast",
+         std::make_shared<KivoGoalProgressToastConfig>("Daily goal complete!", 2, nullptr, 4)},
+        {"achievement", "ui/views/toasts/AchievementsToast",
+         std::make_shared<KivoToastConfig>("Achievement reached! Claim it in Goals", ToastImages::None, 4)},
+    };
+    for (const Size& s : SIZES) {
+        Screen(s);
+        for (const Kind& k : kinds) {
+            auto* toast = ui->InstantiateMultiLayoutUI<KivoToastController>(k.path);
+            ASSERT_NE(toast, nullptr) << k.name;
+            toast->ConfigToast(*k.config);
+            Draw(std::string("toast_") + k.name + "_" + s.name, false);
+            EXPECT_EQ(toast->currentlyDisplayedElement()->toastLabel->text(), k.config->text) << k.name;
+            ExpectTextsOnScreen(toast->node(), std::string(k.name) + " " + s.name);
+            Destroy(&toast->node());
+        }
     }
 }
 
