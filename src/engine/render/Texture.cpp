@@ -428,7 +428,11 @@ void Texture::RestorePixels(bool keep) const {
 
 void Texture::ReadBack() const {
     onGpuOnly_ = false;
-    pixels_.assign(size_t(width_) * size_t(height_) * BytesPerPixel(format_), 0);
+    if (!ReadBackInto(pixels_)) Log::Error("Texture '" + name + "': its pixels could not be read back from the GPU");
+}
+
+bool Texture::ReadBackInto(std::vector<uint8_t>& out) const {
+    out.assign(size_t(width_) * size_t(height_) * BytesPerPixel(format_), 0);
     bool read = false;
     if (gl_ && Graphics::hasContext()) {
         // GL ES cannot read a texture directly: through a framebuffer of its own, leaving the
@@ -441,13 +445,36 @@ void Texture::ReadBack() const {
         glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl_, 0);
         if (glCheckFramebufferStatus(GL_READ_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
             glPixelStorei(GL_PACK_ALIGNMENT, 1);
-            glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+            glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, out.data());
             read = true;
         }
         glBindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(previous));
         glDeleteFramebuffers(1, &fbo);
     }
-    if (!read) Log::Error("Texture '" + name + "': its pixels could not be read back from the GPU");
+    return read;
+}
+
+std::span<const uint8_t> Texture::PixelsForOneRead(std::vector<uint8_t>& scratch) const {
+    if (!readable_) throw InvalidOperationException("Texture '" + name + "' is not readable");
+    if (format_ != TextureFormat::RGBA32) throw InvalidOperationException("Texture '" + name + "' is not RGBA");
+    if (!encoded_.empty()) {
+        scratch.assign(size_t(width_) * size_t(height_) * 4, 0);
+        SDL_Surface* loaded = DecodeSurface(encoded_);
+        if (!loaded || loaded->w != width_ || loaded->h != height_ || !ConvertFlipped(*loaded, scratch.data())) {
+            std::fill(scratch.begin(), scratch.end(), uint8_t(0));
+            Log::Error("Cannot decode the image of texture '" + name + "': it reads clear");
+        }
+        if (loaded) SDL_FreeSurface(loaded);
+        return scratch;
+    }
+    if (onGpuOnly_) {
+        if (!ReadBackInto(scratch))
+            Log::Error("Texture '" + name + "': its pixels could not be read back from the GPU");
+        return scratch;
+    }
+    if (pixels_.size() != size_t(width_) * size_t(height_) * 4)
+        throw InvalidOperationException("Texture '" + name + "' holds no pixels");
+    return pixels_;
 }
 
 size_t Texture::cpuBytesOfAll() {

@@ -108,6 +108,11 @@ class Texture {
     void LoadRawData(std::span<const uint8_t> data);
     /// Throws InvalidOperationException when not readable.
     const std::vector<uint8_t>& rawData() const;
+    /// The RGBA pixels for one read, without keeping the copy that rawData keeps: a picture not
+    /// decoded yet is decoded into `scratch` (its file's bytes stay), one on the GPU alone is
+    /// read back into it. Valid until the texture or `scratch` changes. Throws as rawData does,
+    /// and InvalidOperationException for other formats.
+    std::span<const uint8_t> PixelsForOneRead(std::vector<uint8_t>& scratch) const;
 
     /// Uploads the CPU copy; with `makeNoLongerReadable` it can no longer be read or changed.
     void Apply(bool updateMipmaps = true, bool makeNoLongerReadable = false);
@@ -143,6 +148,8 @@ class Texture {
     /// `keep` when a caller wants the pixels, so that they are not let go again.
     void RestorePixels(bool keep) const;
     void ReadBack() const;
+    /// Reads the GPU's copy into `out` (width x height x bytes per pixel); false when it cannot.
+    bool ReadBackInto(std::vector<uint8_t>& out) const;
 
     int width_, height_;
     TextureFormat format_;

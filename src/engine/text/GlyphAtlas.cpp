@@ -78,8 +78,8 @@ void GlyphAtlas::Clear() {
     texture_->name = "GlyphAtlas";
     shelfX_ = shelfY_ = 1;
     shelfH_ = 0;
-    imageShelfX_ = imageShelfY_ = 1;
-    imageShelfH_ = imageRows_ = 0;
+    imageShelves_.clear();
+    imageRows_ = 0;
     AddWhite();
     ++generation_;
     ++version_;
@@ -102,27 +102,38 @@ bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
 
 bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
     if (w < 1 || h < 1 || w > width_ - 2 || h > height_ / 2) return false;
-    int x = imageShelfX_, y = imageShelfY_, shelfH = imageShelfH_;
-    if (x + w + 1 > width_) {
-        y += shelfH + 1;
-        x = 1;
-        shelfH = 0;
-    }
     // Rows from the top down belong to the glyph shelves in use.
     const int glyphRows = shelfY_ + shelfH_ + 1;
-    if (y + h + 1 > std::min(height_ / 2, height_ - glyphRows)) return false;
-    imageShelfX_ = x + w + 1;
-    imageShelfY_ = y;
-    imageShelfH_ = std::max(shelfH, h);
-    imageRows_ = std::max(imageRows_, y + h + 1);
-    texX = x;
-    texY = y;
+    const int limit = std::min(height_ / 2, height_ - glyphRows);
+    // The best shelf wastes the fewest rows; one far taller than the picture is taken only when
+    // no new shelf fits.
+    Shelf* best = nullptr;
+    Shelf* roomy = nullptr;
+    for (auto& s : imageShelves_) {
+        if (s.height < h || s.x + w + 1 > width_) continue;
+        if (!roomy || s.height < roomy->height) roomy = &s;
+        if (s.height * 4 <= h * 5 && (!best || s.height < best->height)) best = &s;
+    }
+    if (!best) {
+        const int y = imageShelves_.empty() ? 1 : imageShelves_.back().y + imageShelves_.back().height + 1;
+        if (y + h + 1 <= limit) {
+            imageShelves_.push_back({y, h, 1});
+            best = &imageShelves_.back();
+        } else {
+            best = roomy;
+        }
+    }
+    if (!best || best->y + best->height + 1 > limit) return false;
+    texX = best->x;
+    texY = best->y;
+    best->x += w + 1;
+    imageRows_ = std::max(imageRows_, best->y + best->height + 1);
     return true;
 }
 
 void GlyphAtlas::ClearImages() {
-    imageShelfX_ = imageShelfY_ = 1;
-    imageShelfH_ = imageRows_ = 0;
+    imageShelves_.clear();
+    imageRows_ = 0;
 }
 
 const AtlasGlyph& GlyphAtlas::Get(const FontFace& face, uint32_t glyph, int pixelSize, int outlinePixels,

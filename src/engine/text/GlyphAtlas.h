@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
-
 #include <vector>
+
 #include "engine/base/Math.h"
 #include "engine/base/Shared.h"
 
@@ -48,12 +48,17 @@ class GlyphAtlas {
     /// Changes when the atlas was cleared and every glyph's place may have moved.
     uint64_t generation() const { return generation_; }
     size_t glyphCount() const { return glyphs_.size(); }
+    /// Rows the glyph shelves take from the top, and rows the pictures take from the bottom.
+    int glyphRows() const { return shelfY_ + shelfH_ + 1; }
+    int imageRows() const { return imageRows_; }
     /// A point of solid white in the atlas, for underlines and carets drawn with the text.
     Vector2 whiteUv() const { return whiteUv_; }
     /// Room for a picture of `w` x `h` pixels in the same texture, so that pictures and text
     /// can share draw calls. Pictures take rows from the far end, at most half of them, and
-    /// leave the glyphs theirs; they go when the atlas is cleared. Answers the block's corner
-    /// in texture pixels (rows bottom-up); false when there is no room.
+    /// leave the glyphs theirs; they go when the atlas is cleared. A picture joins the lowest
+    /// shelf of pictures about its height that has room, so that small ones do not waste rows
+    /// beside tall ones. Answers the block's corner in texture pixels (rows bottom-up); false
+    /// when there is no room.
     bool PlaceImage(int w, int h, int& texX, int& texY);
     /// Gives the pictures' rows back (their pixels stay until overwritten); glyphs keep theirs.
     void ClearImages();
@@ -81,7 +86,11 @@ class GlyphAtlas {
     int width_ = kFirstSide, height_ = kFirstSide;
     int shelfX_ = 1, shelfY_ = 1, shelfH_ = 0;
     // Pictures: shelves from the bottom row up; `imageRows_` rows are theirs.
-    int imageShelfX_ = 1, imageShelfY_ = 1, imageShelfH_ = 0, imageRows_ = 0;
+    struct Shelf {
+        int y, height, x;
+    };
+    std::vector<Shelf> imageShelves_;
+    int imageRows_ = 0;
     uint64_t version_ = 1, generation_ = 1;
     Vector2 whiteUv_{0, 0};
 };

@@ -209,6 +209,11 @@ bool Canvas::MoveInPlace() {
                 y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
             }
             Rect bounds = Rect::MinMaxRect(x0, y0, x1, y1);
+            // Grown past what its reduced copy in the shared texture shows sharply.
+            const GraphicSlots& gs = it->second;
+            if (gs.growth < Mathf::Infinity &&
+                (bounds.width > gs.builtSize.x * gs.growth || bounds.height > gs.builtSize.y * gs.growth))
+                return false;
             // The order between batches holds only while the graphic stays clear of the others.
             for (size_t b = 0; b < batches_.size(); ++b) {
                 bool own = false;
@@ -331,12 +336,42 @@ bool UsesDefaultShader(const Material* material) {
     const Shared<Shader>& shader = material->shader();
     return shader && shader->name() == "UI/Default";
 }
+
+// The most window pixels that one texel covers over a range's triangles, in either direction;
+// infinite where a triangle stretches a line or a point of the picture.
+float Magnification(const UIMesh& mesh, const std::vector<UIVertex>& vertices, uint32_t baseVertex, uint32_t firstIndex,
+                    uint32_t endIndex, Vector2 texels) {
+    float most = 0;
+    for (uint32_t k = firstIndex; k + 2 < endIndex && k + 2 < mesh.indices.size(); k += 3) {
+        const uint32_t i0 = baseVertex + mesh.indices[k], i1 = baseVertex + mesh.indices[k + 1],
+                       i2 = baseVertex + mesh.indices[k + 2];
+        if (i0 >= vertices.size() || i1 >= vertices.size() || i2 >= vertices.size()) return Mathf::Infinity;
+        const UIVertex &a = vertices[i0], &b = vertices[i1], &c = vertices[i2];
+        const float p1x = b.position.x - a.position.x, p1y = b.position.y - a.position.y;
+        const float p2x = c.position.x - a.position.x, p2y = c.position.y - a.position.y;
+        if (p1x * p2y - p1y * p2x == 0) continue;  // draws nothing
+        const float t1x = (b.uv.x - a.uv.x) * texels.x, t1y = (b.uv.y - a.uv.y) * texels.y;
+        const float t2x = (c.uv.x - a.uv.x) * texels.x, t2y = (c.uv.y - a.uv.y) * texels.y;
+        const float det = t1x * t2y - t1y * t2x;
+        if (std::abs(det) < 1e-6f) return Mathf::Infinity;
+        // J maps texel steps to pixel steps: P * inverse(T); its largest singular value.
+        const float j00 = (p1x * t2y - p2x * t1y) / det, j01 = (p2x * t1x - p1x * t2x) / det;
+        const float j10 = (p1y * t2y - p2y * t1y) / det, j11 = (p2y * t1x - p1y * t2x) / det;
+        const float f = j00 * j00 + j01 * j01 + j10 * j10 + j11 * j11, d = j00 * j11 - j01 * j10;
+        most = std::max(most, std::sqrt((f + std::sqrt(std::max(0.0f, f * f - 4 * d * d))) / 2));
+    }
+    return most;
+}
 }  // namespace
 
-void Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex, uint32_t endIndex,
-                          bool wholeMesh, Shared<Texture>& texture) {
+float Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex, uint32_t endIndex,
+                           bool wholeMesh, bool pixels, Shared<Texture>& texture) {
     Rect uv;
-    if (!UITextureAtlas::Find(texture, uv)) return;
+    const float magnification =
+        pixels && texture ? Magnification(mesh, walk.vertices, baseVertex, firstIndex, endIndex, texture->size())
+                          : Mathf::Infinity;
+    float growth = Mathf::Infinity;
+    if (!UITextureAtlas::Find(texture, uv, magnification, &growth)) return Mathf::Infinity;
     // The geometry of this range: all of the graphic's vertices, or those its indices name.
     const uint32_t vertexCount = static_cast<uint32_t>(walk.vertices.size()) - baseVertex;
     std::vector<uint32_t> used;
@@ -354,7 +389,7 @@ void Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, u
     constexpr float kSlack = 1e-4f;
     for (uint32_t v : used) {
         const Vector2& t = walk.vertices[baseVertex + v].uv;
-        if (t.x < -kSlack || t.y < -kSlack || t.x > 1 + kSlack || t.y > 1 + kSlack) return;
+        if (t.x < -kSlack || t.y < -kSlack || t.x > 1 + kSlack || t.y > 1 + kSlack) return Mathf::Infinity;
     }
     for (uint32_t v : used) {
         Vector2& t = walk.vertices[baseVertex + v].uv;
@@ -362,6 +397,7 @@ void Canvas::ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, u
     }
     walk.shared.push_back(texture.get());
     texture = GlyphAtlas::instance().texture();
+    return growth;
 }
 
 void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite) {
@@ -416,7 +452,15 @@ void Canvas::Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool c
         const Range& r = ri < 4 ? inlineRanges[ri] : moreRanges[ri - 4];
         Walk::Item item;
         item.texture = *r.tex ? *r.tex : Texture::White();
-        if (shareable) ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1, item.texture);
+        if (shareable) {
+            const float growth = ShareTexture(mesh, walk, baseVertex, r.first, r.end, rangeCount == 1,
+                                              drawSpace() == DrawSource::Space::Overlay, item.texture);
+            if (growth < Mathf::Infinity) {
+                auto& slot = slots_[&g];
+                slot.growth = std::min(slot.growth, growth);
+                slot.builtSize = bounds.size();
+            }
+        }
         item.material = g.material();
         item.state.clipped = walk.clipped;
         item.state.clipRect = walk.clip;

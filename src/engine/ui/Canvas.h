@@ -151,6 +151,10 @@ class Canvas : public Behaviour, public DrawSource {
     struct GraphicSlots {
         std::vector<Slot> slots;
         bool movable = true;  // not clipped, not a mask, not culled
+        // Drawn from a reduced copy in the shared texture: it may move in place while it grows
+        // no more than this over its size when built.
+        float growth = Mathf::Infinity;
+        Vector2 builtSize;
     };
     bool MoveInPlace();
     void FitToScreen();
@@ -159,8 +163,10 @@ class Canvas : public Behaviour, public DrawSource {
     void Emit(Graphic& g, Walk& walk, int stencilLevel, StencilOp op, bool colorWrite);
     /// Draws a range of a graphic from the shared UI texture when its picture is there: moves
     /// the range's UVs into the picture's place and answers the shared texture.
-    static void ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex,
-                             uint32_t endIndex, bool wholeMesh, Shared<Texture>& texture);
+    /// `pixels`: the vertices are in window pixels, so the picture's magnification is known.
+    /// Answers how much the range may grow before it must be found again.
+    static float ShareTexture(const UIMesh& mesh, Walk& walk, uint32_t baseVertex, uint32_t firstIndex,
+                              uint32_t endIndex, bool wholeMesh, bool pixels, Shared<Texture>& texture);
     const Camera* eventCamera() const;
 
     CanvasRenderMode renderMode_ = CanvasRenderMode::ScreenSpaceOverlay;

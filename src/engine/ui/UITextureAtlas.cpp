@@ -1,7 +1,9 @@
 #include "engine/ui/UITextureAtlas.h"
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -25,6 +27,8 @@ struct Entry {
     int changesInARow = 0;
     bool restless = false;
     int x = 0, y = 0, width = 0, height = 0;
+    // The finest level asked for since the picture was first found; it is packed at that level.
+    int level = UITextureAtlas::kMaxLevel;
     Rect uv;
 };
 
@@ -37,6 +41,8 @@ struct State {
     uint64_t generation = 1;       // ours: changes when placements are given up
     uint64_t frame = 0, lastCompaction = 0;
     bool compactionWanted = false;
+    // Room of copies left behind when a picture needed a finer one.
+    int64_t abandoned = 0;
     // A picture found no room: the glyph atlas grows, while it can.
     bool roomWanted = false;
     // Pictures that live canvases show, gathered once a frame when room is wanted.
@@ -58,12 +64,40 @@ bool Shareable(const Texture& t) {
            t.width() * t.height() <= UITextureAtlas::kMaxArea;
 }
 
-// The picture with its edge rows and columns repeated kPadding times around it.
-void CopyInto(const Texture& source, Texture& atlas, int x, int y) {
+// The picture reduced `level` times by half, averaging colour by coverage so that clear pixels
+// do not darken the edges. Its sides divide by 2^level.
+std::vector<uint8_t> Reduced(std::span<const uint8_t> raw, int w, int h, int level) {
+    const int f = 1 << level, rw = w / f, rh = h / f;
+    std::vector<uint8_t> out(size_t(rw) * size_t(rh) * 4);
+    for (int y = 0; y < rh; ++y)
+        for (int x = 0; x < rw; ++x) {
+            uint32_t r = 0, g = 0, b = 0, a = 0;
+            for (int sy = y * f; sy < (y + 1) * f; ++sy)
+                for (int sx = x * f; sx < (x + 1) * f; ++sx) {
+                    const uint8_t* px = raw.data() + (size_t(sy) * size_t(w) + size_t(sx)) * 4;
+                    r += uint32_t(px[0]) * px[3], g += uint32_t(px[1]) * px[3], b += uint32_t(px[2]) * px[3];
+                    a += px[3];
+                }
+            uint8_t* o = out.data() + (size_t(y) * size_t(rw) + size_t(x)) * 4;
+            if (a > 0)
+                o[0] = uint8_t((r + a / 2) / a), o[1] = uint8_t((g + a / 2) / a), o[2] = uint8_t((b + a / 2) / a);
+            o[3] = uint8_t((a + uint32_t(f * f) / 2) / uint32_t(f * f));
+        }
+    return out;
+}
+
+// The picture at `level` with its edge rows and columns repeated kPadding times around it.
+void CopyInto(const Texture& source, int level, Texture& atlas, int x, int y) {
     constexpr int p = UITextureAtlas::kPadding;
-    const int w = source.width(), h = source.height();
+    const int w = source.width() >> level, h = source.height() >> level;
     const int bw = w + 2 * p, bh = h + 2 * p;
-    const auto& raw = source.rawData();
+    // A picture drawn only from here keeps no decoded copy of its own: it is read anew when packed.
+    std::vector<uint8_t> scratch, reduced;
+    std::span<const uint8_t> raw = source.PixelsForOneRead(scratch);
+    if (level > 0) {
+        reduced = Reduced(raw, source.width(), source.height(), level);
+        raw = reduced;
+    }
     std::vector<Color32> block(size_t(bw) * size_t(bh));
     // Pictures are copied again whenever placements are given up: a row at a time.
     for (int by = 0; by < bh; ++by) {
@@ -80,7 +114,17 @@ void CopyInto(const Texture& source, Texture& atlas, int x, int y) {
 }
 }  // namespace
 
-bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
+int UITextureAtlas::LevelFor(float magnification, int width, int height) {
+    int level = 0;
+    // Each level halves the pixels: it holds while a copy's pixel still covers a window pixel or less.
+    while (level < kMaxLevel && magnification * float(2 << level) <= 1.0f && width % (2 << level) == 0 &&
+           height % (2 << level) == 0)
+        ++level;
+    return level;
+}
+
+bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float magnification, float* growth) {
+    if (growth) *growth = Mathf::Infinity;
     if (!enabled || !source) return false;
     GlyphAtlas& glyphs = GlyphAtlas::instance();
     const Shared<Texture>& page = glyphs.texture();
@@ -92,6 +136,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
     if (st.glyphGeneration != glyphs.generation()) {
         st.glyphGeneration = glyphs.generation();
         ++st.generation;
+        st.abandoned = 0;
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
     }
@@ -99,6 +144,13 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
     // A dead picture's address may come back for another one.
     if (e.source.lock().get() != key) e = Entry{source.std()};
     e.lastUse = st.frame;
+    const int level = LevelFor(magnification, source->width(), source->height());
+    auto answer = [&] {
+        uvRect = e.uv;
+        if (growth && e.packed && std::isfinite(magnification) && magnification > 0)
+            *growth = 1.0f / (magnification * float(1 << e.level));
+        return e.packed;
+    };
     // Room held by pictures that are gone or no longer drawn can be had back. A canvas that is
     // not rebuilt asks for nothing but still draws its pictures: those count as drawn.
     auto wantRoom = [&] {
@@ -112,17 +164,20 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
                 st.compactionWanted = true;
                 return;
             }
+        if (st.abandoned > 0) st.compactionWanted = true;
     };
-    if (e.version == source->version() && e.generation == st.generation) {
+    // Drawn larger than its copy allows: a finer copy takes the coarse one's place.
+    const bool coarse = e.packed && e.generation == st.generation && level < e.level;
+    if (e.version == source->version() && e.generation == st.generation && !coarse) {
         if (e.noRoom && !st.compactionWanted) wantRoom();
-        uvRect = e.uv;
-        return e.packed;
+        return answer();
     }
-    if (e.packed && e.generation == st.generation) {
+    if (e.packed && e.generation == st.generation && e.version != source->version()) {
         e.changesInARow = e.lastChange + 1 >= st.frame ? e.changesInARow + 1 : 1;
         e.lastChange = st.frame;
         if (e.changesInARow >= kRestlessChanges) e.restless = true;
     }
+    if (e.packed && e.generation != st.generation) e.packed = false;
     e.version = source->version();
     e.generation = st.generation;
     if (e.restless || !Shareable(*source)) {
@@ -130,9 +185,13 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
         return false;
     }
     const int w = source->width(), h = source->height();
-    if (!e.packed || e.width != w || e.height != h) {
+    if (coarse || !e.packed || e.width != w || e.height != h) {
+        if (e.packed) st.abandoned += int64_t(e.width >> e.level) * int64_t(e.height >> e.level);
+        e.packed = false;
+        e.level = std::min(e.level, level);
+        const int cw = w >> e.level, ch = h >> e.level;
         int x = 0, y = 0;
-        e.packed = glyphs.PlaceImage(w + 2 * kPadding, h + 2 * kPadding, x, y);
+        e.packed = glyphs.PlaceImage(cw + 2 * kPadding, ch + 2 * kPadding, x, y);
         e.noRoom = !e.packed;
         if (!e.packed) {
             st.roomWanted = true;
@@ -141,11 +200,10 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect) {
         }
         e.x = x, e.y = y, e.width = w, e.height = h;
         const float W = float(page->width()), H = float(page->height());
-        e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(w) / W, float(h) / H);
+        e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(cw) / W, float(ch) / H);
     }
-    CopyInto(*source, *page, e.x, e.y);
-    uvRect = e.uv;
-    return true;
+    CopyInto(*source, e.level, *page, e.x, e.y);
+    return answer();
 }
 
 void UITextureAtlas::Reset() {
@@ -166,6 +224,7 @@ bool UITextureAtlas::BeginFrame() {
     st.compactionWanted = false;
     st.lastCompaction = st.frame;
     GlyphAtlas::instance().ClearImages();
+    st.abandoned = 0;
     std::erase_if(Entries(), [](const auto& kv) { return kv.second.source.expired(); });
     for (auto& kv : Entries()) kv.second.packed = false, kv.second.version = 0;
     ++st.generation;
@@ -173,3 +232,18 @@ bool UITextureAtlas::BeginFrame() {
 }
 
 uint64_t UITextureAtlas::generation() { return S().generation; }
+
+std::vector<UITextureAtlas::Placement> UITextureAtlas::Placements() {
+    std::vector<Placement> out;
+    const uint64_t frame = S().frame;
+    for (const auto& [key, e] : Entries()) {
+        Placement p;
+        p.source = Shared<Texture>(e.source.lock());
+        p.width = e.width, p.height = e.height, p.level = e.level;
+        p.packed = e.packed && e.generation == S().generation;
+        p.noRoom = e.noRoom;
+        p.framesSinceUse = frame - std::min(frame, e.lastUse);
+        out.push_back(std::move(p));
+    }
+    return out;
+}

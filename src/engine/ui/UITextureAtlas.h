@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "engine/base/Math.h"
 #include "engine/base/Shared.h"
 
@@ -6,9 +9,10 @@ class Texture;
 
 /// Copies the small pictures that canvases draw with the default UI material into the glyph
 /// atlas's texture, so that images and text that lie next to each other in the drawing order
-/// share one texture and so one draw call. A picture is copied whole, with its edge pixels
-/// repeated around it so that filtering at its border reads what the picture alone would give;
-/// it is copied again when it changes, and packed anew after the glyph atlas was cleared.
+/// share one texture and so one draw call. A picture is copied whole (or reduced, where it is
+/// only ever drawn small), with its edge pixels repeated around it so that filtering at its
+/// border reads what the picture alone would give; it is copied again when it changes, and
+/// packed anew after the glyph atlas was cleared.
 class UITextureAtlas {
   public:
     /// Pictures larger than this on either side, or in area, keep their own texture.
@@ -18,10 +22,19 @@ class UITextureAtlas {
     /// Off: every picture is drawn from its own texture.
     static inline bool enabled = true;
 
+    /// A picture drawn at most 1/2 or 1/4 of its size is copied at that size (when its sides
+    /// divide): it looks as sharp, and saves three quarters of its room or more.
+    static constexpr int kMaxLevel = 2;
+
     /// Where the whole of `source` lies in the glyph atlas's texture, in its UV units. False
     /// when it is not shared: too large, not readable, mip-mapped, not bilinear, wrapping, not
-    /// RGBA, or no room is left.
-    static bool Find(const Shared<Texture>& source, Rect& uvRect);
+    /// RGBA, or no room is left. `magnification` is the most window pixels that one of its
+    /// pixels covers where it is drawn (infinite when not known). `growth` answers how much
+    /// larger it may be drawn before its copy is too coarse and it must be found again.
+    static bool Find(const Shared<Texture>& source, Rect& uvRect, float magnification = Mathf::Infinity,
+                     float* growth = nullptr);
+    /// The level (0 whole, 1 half, 2 quarter) a picture drawn at `magnification` needs.
+    static int LevelFor(float magnification, int width, int height);
     /// Forgets every placement (a new start; tests).
     static void Reset();
     /// Called before the canvases of a frame are built. When pictures found no room while
@@ -32,4 +45,14 @@ class UITextureAtlas {
     static bool BeginFrame();
     /// Changes whenever placements were given up (also after the glyph atlas was cleared).
     static uint64_t generation();
+
+    /// A picture the atlas knows of, for profiling what fills it.
+    struct Placement {
+        Shared<Texture> source;  // null once the picture is gone
+        int width = 0, height = 0;
+        int level = 0;
+        bool packed = false, noRoom = false;
+        uint64_t framesSinceUse = 0;
+    };
+    static std::vector<Placement> Placements();
 };

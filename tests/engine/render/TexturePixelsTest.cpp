@@ -45,7 +45,7 @@ TEST_F(TexturePixels, ADecodedPictureLetsGoOfItsPixelsOnceUploadedAndReadsThemBa
     EXPECT_EQ(t->GetPixel32(2, 0), Color32(0, 0, 255, 128));
     EXPECT_EQ(t->GetPixels32(), original->GetPixels32()) << "clear pixels keep their colour too";
     EXPECT_EQ(Texture::Decode(t->EncodeToPNG())->GetPixels32(), original->GetPixels32());
-    // Once read, the pixels stay: a reader is likely to come back (hit tests, atlas packing).
+    // Once read, the pixels stay: a reader is likely to come back (hit tests).
     t->Apply();
     EXPECT_EQ(t->cpuBytes(), 3u * 2u * 4u);
 }
@@ -124,4 +124,28 @@ TEST_F(TexturePixels, LoadingOnDemandRefusesWhatIsNoWholePngAndDecodesOtherImage
     auto photo = Texture::LoadOnDemand(jpeg);
     ASSERT_TRUE(photo);
     EXPECT_EQ(photo->cpuBytes(), 3u * 2u * 4u);
+}
+
+TEST_F(TexturePixels, PixelsReadForOneUseLeaveNoDecodedCopyBehind) {
+    TempFolder temp;
+    Shared<Texture> original;
+    DecodedPicture(original);
+    const std::string path = (temp / "picture.png").string();
+    ASSERT_TRUE(original->SavePNG(path));
+    const std::vector<uint8_t> expected = original->rawData();
+
+    auto t = Texture::LoadOnDemand(path);
+    ASSERT_TRUE(t);
+    const size_t fileBytes = t->cpuBytes();
+    std::vector<uint8_t> scratch;
+    auto read = t->PixelsForOneRead(scratch);
+    EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
+    EXPECT_EQ(t->cpuBytes(), fileBytes) << "still only the file's bytes";
+    EXPECT_EQ(Drawn(t)[0], Color32(255, 0, 0, 255));
+    ASSERT_EQ(t->cpuBytes(), 0u);
+
+    // Held by the GPU alone: read back, and still not kept.
+    read = t->PixelsForOneRead(scratch);
+    EXPECT_EQ(std::vector<uint8_t>(read.begin(), read.end()), expected);
+    EXPECT_EQ(t->cpuBytes(), 0u);
 }

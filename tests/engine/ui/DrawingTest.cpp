@@ -242,11 +242,12 @@ TEST_F(DrawingTest, TheSharedTextureKeepsThePicturesInViewAndGrowsOnlyForThem) {
         tex->SetPixels32(std::vector<Color32>(400 * 400, Color32(shade, 0, 0, 255)));
         return tex;
     };
-    // Each on a canvas of its own, drawn once and then left alone.
+    // Each on a canvas of its own, drawn once and then left alone, at its own size so that its
+    // copy is whole.
     auto show = [&](const char* name, const Shared<Texture>& tex) {
         Node* n = Node::Create(name, nullptr, &RectTransform::StaticType());
         n->AddComponent<Canvas>();
-        auto* img = Box("Image", n, {40, 40}, {0, 0})->node().AddComponent<Image>();
+        auto* img = Box("Image", n, {400, 400}, {0, 0})->node().AddComponent<Image>();
         img->setSprite(Sprite::Create(tex));
         return n;
     };
@@ -281,6 +282,33 @@ TEST_F(DrawingTest, TheSharedTextureKeepsThePicturesInViewAndGrowsOnlyForThem) {
     EXPECT_EQ(UITextureAtlas::generation(), settled);
     SceneManager::instance().Reset();
     ticks(1);
+    GlyphAtlas::Reset();
+    UITextureAtlas::Reset();
+}
+
+// A picture drawn at a quarter of its size is shared as a quarter-size copy; once it is drawn
+// larger, even by a move that needs no rebuild, it is copied again in full.
+TEST_F(DrawingTest, APictureThatGrowsOnScreenIsSharedInFullerDetail) {
+    GlyphAtlas::Reset();
+    UITextureAtlas::Reset();
+    auto tex = Texture::Create(100, 100);
+    tex->SetPixels32(std::vector<Color32>(100 * 100, Color32(0, 200, 0, 255)));
+    auto* rt = Box("Image", nullptr, {25, 25}, {0, 0});
+    rt->node().AddComponent<Image>()->setSprite(Sprite::Create(tex));
+    auto level = [&] {
+        for (const auto& p : UITextureAtlas::Placements())
+            if (p.source.get() == tex.get() && p.packed) return p.level;
+        return -1;
+    };
+    auto frame = Draw();
+    EXPECT_EQ(level(), 2);
+    EXPECT_EQ(frame->GetPixel32(200, 150), Color32(0, 200, 0, 255));
+    rt->setLocalScale({4, 4, 1});
+    frame = Draw();
+    EXPECT_EQ(level(), 0);
+    EXPECT_EQ(frame->GetPixel32(200 + 40, 150 + 40), Color32(0, 200, 0, 255));
+    SceneManager::instance().Reset();
+    EngineLoop::instance().Tick(1.0 / 60);
     GlyphAtlas::Reset();
     UITextureAtlas::Reset();
 }
