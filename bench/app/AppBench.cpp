@@ -13,12 +13,17 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "../support/BenchApp.h"
 #include "../support/BenchChild.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
+#include "engine/text/GlyphAtlas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UITextureAtlas.h"
 
 namespace fs = std::filesystem;
 
@@ -256,6 +261,41 @@ void IdleFramesAtTheTable(benchmark::State& state) {
     state.counters["pixelMB"] = pixelMB;
 }
 
+/// What fills the shared atlas of glyphs and small pictures at a resumed table, once settled: its
+/// side, the rows its glyphs and its pictures take, and the pictures' count and pixels. With
+/// `CORVANE_BENCH_ATLAS=1` the child lists on its error output each picture with the nodes that
+/// draw it, and what the atlas held whenever it grew.
+void SharedAtlasAtTheTable(benchmark::State& state) {
+    std::string error;
+    const fs::path& saved = SavedTable(error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    double side = 0, glyphRows = 0, imageRows = 0, pictures = 0, kilopixels = 0, grown = 0;
+    for (auto _ : state) {
+        bench::Folder data("atlas");
+        CopyFolder(saved, data.path);
+        auto env = Display::shared().env;
+        env.insert(env.end(), {"SDL_AUDIODRIVER=dummy", "ALSOFT_DRIVERS=null"});
+        bench::Child child({g_self, "--child", "atlas", data.path.string()}, env,
+                           std::getenv("CORVANE_BENCH_ATLAS") != nullptr);
+        std::string line;
+        if (!child.ReadLine(line, 120) || std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &side, &glyphRows,
+                                                      &imageRows, &pictures, &kilopixels, &grown) != 6) {
+            state.SkipWithError("the resumed table never settled");
+            return;
+        }
+        child.Kill();
+    }
+    state.counters["side"] = side;
+    state.counters["glyphRows"] = glyphRows;
+    state.counters["pictureRows"] = imageRows;
+    state.counters["pictures"] = pictures;
+    state.counters["pictureKilopixels"] = kilopixels;
+    state.counters["growths"] = grown;
+}
+
 // ---- the starts, run as children of the benchmark
 
 /// Runs the app as the game's own loop does (pumps, ticks on the device's clock, presents drawn
@@ -333,6 +373,92 @@ int RunIdle(const fs::path& data) {
     return 1;
 }
 
+/// The nodes that draw each texture, by the path of their names.
+std::unordered_map<const Texture*, std::vector<std::string>> DrawersOfTextures() {
+    std::unordered_map<const Texture*, std::vector<std::string>> out;
+    auto& scenes = SceneManager::instance();
+    for (size_t i = 0; i < scenes.sceneCount(); ++i)
+        for (Node* root : scenes.GetSceneAt(i).rootNodes())
+            for (Graphic* g : root->GetComponentsInChildren<Graphic>(true)) {
+                std::string path;
+                for (const Node* n = &g->node(); n; n = n->parent()) path = "/" + n->name() + path;
+                if (auto* rt = g->rectTransform()) {
+                    // On an overlay canvas world units are the window's pixels.
+                    auto c = rt->GetWorldCorners();
+                    char size[48];
+                    std::snprintf(size, sizeof size, " %.0fx%.0f px", double(std::abs(c[2].x - c[0].x)),
+                                  double(std::abs(c[2].y - c[0].y)));
+                    path += size;
+                }
+                if (!g->isActiveAndEnabled()) path += " (inactive)";
+                out[g->mainTexture().get()].push_back(path);
+            }
+    return out;
+}
+
+void ListAtlas(const char* title, const std::vector<UITextureAtlas::Placement>& placements, int side, int glyphRows,
+               int imageRows, bool withDrawers) {
+    std::fprintf(stderr, "== %s: side %d, glyph rows %d, picture rows %d, %zu glyphs\n", title, side, glyphRows,
+                 imageRows, GlyphAtlas::instance().glyphCount());
+    auto drawers = withDrawers ? DrawersOfTextures() : decltype(DrawersOfTextures()){};
+    for (const auto& p : placements) {
+        if (!p.source) continue;
+        std::fprintf(stderr, "  %-40s %4dx%-4d %s 1/%d idle %llu frames\n", p.source->name.c_str(), p.source->width(),
+                     p.source->height(),
+                     p.packed   ? "packed "
+                     : p.noRoom ? "no room"
+                                : "own    ",
+                     1 << p.level, static_cast<unsigned long long>(p.framesSinceUse));
+        if (auto it = drawers.find(p.source.get()); it != drawers.end())
+            for (size_t i = 0; i < it->second.size() && i < 3; ++i)
+                std::fprintf(stderr, "      %s\n", it->second[i].c_str());
+    }
+}
+
+/// The resumed table until it settled, tracing the shared atlas (see SharedAtlasAtTheTable).
+int RunAtlas(const fs::path& data) {
+    const bool list = std::getenv("CORVANE_BENCH_ATLAS") != nullptr;
+    bench::App app;
+    std::string error;
+    if (!app.Open(data, false, false, error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    auto& loop = EngineLoop::instance();
+    auto& glyphs = GlyphAtlas::instance();
+    double last = app.host.realtime(), settled = -1;
+    int grown = 0;
+    for (double until = last + 60; app.host.PumpEvents() && app.host.realtime() < until;) {
+        const int side = glyphs.width(), glyphRows = glyphs.glyphRows(), imageRows = glyphs.imageRows();
+        std::vector<UITextureAtlas::Placement> before;
+        if (list) before = UITextureAtlas::Placements();
+        double now = app.host.realtime();
+        if (loop.Tick(now - last)) app.host.Present();
+        last = now;
+        if (glyphs.width() != side) {
+            ++grown;
+            if (list) ListAtlas("before a growth", before, side, glyphRows, imageRows, false);
+        }
+        if (settled < 0 && bench::UserAwaited()) settled = now + 5;
+        if (settled >= 0 && now >= settled) {
+            auto placements = UITextureAtlas::Placements();
+            int count = 0;
+            double pixels = 0;
+            for (const auto& p : placements)
+                if (p.source && p.packed)
+                    ++count, pixels += double((p.width >> p.level) + 2 * UITextureAtlas::kPadding) *
+                                       double((p.height >> p.level) + 2 * UITextureAtlas::kPadding);
+            if (list) ListAtlas("settled", placements, glyphs.width(), glyphs.glyphRows(), glyphs.imageRows(), true);
+            std::printf("%d %d %d %d %.1f %d\n", glyphs.width(), glyphs.glyphRows(), glyphs.imageRows(), count,
+                        pixels / 1000, grown);
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+        loop.WaitForNextFrame();
+    }
+    return 1;
+}
+
 int RunChild(const std::string& mode, const fs::path& data) {
     if (mode == "prepare") {
         std::string error;
@@ -349,6 +475,7 @@ int RunChild(const std::string& mode, const fs::path& data) {
     if (mode == "first-picture") return RunUntil(data, false, [] { return true; });
     if (mode == "resume") return RunUntil(data, true, [] { return bench::UserAwaited(); });
     if (mode == "idle") return RunIdle(data);
+    if (mode == "atlas") return RunAtlas(data);
     return 2;
 }
 
@@ -358,6 +485,7 @@ BENCHMARK(FirstPicture)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(ResumedTableTakesInput)->Iterations(5)->Unit(benchmark::kSecond);
 BENCHMARK(IdleAtTheTable)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(IdleFramesAtTheTable)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(SharedAtlasAtTheTable)->Iterations(1)->Unit(benchmark::kSecond);
 
 int main(int argc, char** argv) {
     g_self = fs::read_symlink("/proc/self/exe").string();
