@@ -3,50 +3,19 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
+#include "util/web/KivoJsonMembers.h"
 
 namespace {
 
-[[noreturn]] void Fail(std::string_view key, std::string_view expected) {
-    throw FormatException(Format("The cross-promotion document's \"{0}\" is not {1}", key, expected));
-}
+const KivoJsonMembers kMembers("The cross-promotion document's");
 
-// An absent or null member keeps the default, as the backend omits what it does not use.
-void Read(const JsonValue& json, std::string_view key, std::string& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isString()) Fail(key, "a text");
-    out = v->AsString();
+[[noreturn]] void Fail(std::string_view key, std::string_view expected) { kMembers.Fail(key, expected); }
+template <class T>
+void Read(const JsonValue& json, std::string_view key, T& out) {
+    kMembers.Read(json, key, out);
 }
-
-void Read(const JsonValue& json, std::string_view key, int32_t& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isInteger()) Fail(key, "a whole number");
-    int64_t n = v->AsLong();
-    if (n < INT32_MIN || n > INT32_MAX) Fail(key, "a 32-bit number");
-    out = static_cast<int32_t>(n);
-}
-
-void Read(const JsonValue& json, std::string_view key, bool& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isBool()) Fail(key, "true or false");
-    out = v->AsBool();
-}
-
-const JsonValue* Section(const JsonValue& json, std::string_view key) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return nullptr;
-    if (!v->isObject()) Fail(key, "an object");
-    return v;
-}
-
-const JsonValue* List(const JsonValue& json, std::string_view key) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return nullptr;
-    if (!v->isArray()) Fail(key, "an array");
-    return v;
-}
+const JsonValue* Section(const JsonValue& json, std::string_view key) { return kMembers.Object(json, key); }
+const JsonValue* List(const JsonValue& json, std::string_view key) { return kMembers.Array(json, key); }
 
 std::optional<CreativeJsonObject> ReadCreative(const JsonValue& json) {
     const JsonValue* c = Section(json, "creative");

@@ -3,53 +3,21 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
+#include "util/web/KivoJsonMembers.h"
 
 namespace {
 
-[[noreturn]] void Fail(std::string_view key, std::string_view expected) {
-    throw FormatException(Format("The downloadable-content manifest's \"{0}\" is not {1}", key, expected));
-}
+const KivoJsonMembers kMembers("The downloadable-content manifest's");
 
-void Read(const JsonValue& json, std::string_view key, std::string& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isString()) Fail(key, "a text");
-    out = v->AsString();
+[[noreturn]] void Fail(std::string_view key, std::string_view expected) { kMembers.Fail(key, expected); }
+template <class T>
+void Read(const JsonValue& json, std::string_view key, T& out) {
+    kMembers.Read(json, key, out);
 }
-
-void Read(const JsonValue& json, std::string_view key, int32_t& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isInteger() || v->AsLong() < INT32_MIN || v->AsLong() > INT32_MAX) Fail(key, "a 32-bit whole number");
-    out = static_cast<int32_t>(v->AsLong());
-}
-
-void Read(const JsonValue& json, std::string_view key, float& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isNumber()) Fail(key, "a number");
-    out = v->AsFloat();
-}
-
-void Read(const JsonValue& json, std::string_view key, bool& out) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return;
-    if (!v->isBool()) Fail(key, "true or false");
-    out = v->AsBool();
-}
-
-const JsonValue* Object(const JsonValue& json, std::string_view key) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return nullptr;
-    if (!v->isObject()) Fail(key, "an object");
-    return v;
-}
-
+const JsonValue* Object(const JsonValue& json, std::string_view key) { return kMembers.Object(json, key); }
 const std::vector<JsonValue>* Array(const JsonValue& json, std::string_view key) {
-    const JsonValue* v = json.Find(key);
-    if (!v || v->isNull()) return nullptr;
-    if (!v->isArray()) Fail(key, "an array");
-    return &v->array();
+    const JsonValue* v = kMembers.Array(json, key);
+    return v ? &v->array() : nullptr;
 }
 
 std::optional<KivoDynamicContentJsonBgCropData> ReadCrop(const JsonValue& json, std::string_view key) {
