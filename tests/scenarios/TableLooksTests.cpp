@@ -1,5 +1,6 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
-// going-alone offer that follows it, on a phone and on a tablet, and again after each turn of the screen.
+// going-alone offer that follows it, and a lesson during a trick stands clear of the trick, the hand and
+// the seats, on a phone and on a tablet, and again after each turn of the screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -80,6 +81,79 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
             ASSERT_NE(lesson, nullptr) << ui["texts"];
             ASSERT_GT(offerBottom, 0) << ui["buttons"];
             EXPECT_GE(BoxOf((*lesson)["rect"]).top, offerBottom) << (*lesson)["rect"];
+        }
+    }
+}
+
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Meets(const Area& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+Area AreaOf(const json& rect) {
+    const int x = rect[0].get<int>(), y = rect[1].get<int>();
+    return {x, y, x + rect[2].get<int>(), y + rect[3].get<int>()};
+}
+
+std::string Show(const Area& a) {
+    return "[" + std::to_string(a.left) + "," + std::to_string(a.top) + " to " + std::to_string(a.right) + "," +
+           std::to_string(a.bottom) + "]";
+}
+
+TEST_F(TableLooks, ALessonDuringATrickClearsTheTrickSpotsTheHandAndTheSeats) {
+    struct Device {
+        const char* name;
+        std::vector<std::string> options;
+        std::vector<std::string> turns;
+    };
+    const std::vector<Device> devices{
+        {"phone", {"--window", "540x960"}, {"resize 960 540", "resize 540 960"}},
+        {"tablet", {"--window", "1024x768", "--tablet"}, {"resize 768 1024", "resize 1024 768"}},
+    };
+    for (const Device& device : devices) {
+        SCOPED_TRACE(device.name);
+        fs::remove_all(dir);
+        DriveSession drive(dir, device.options);
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        const json shown = drive("show tableTrick");
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+        std::vector<std::string> steps{"wait 1"};
+        for (const std::string& turn : device.turns) {
+            steps.push_back(turn);
+            steps.push_back("wait 1");
+        }
+        for (const std::string& step : steps) {
+            ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
+            if (step.rfind("wait", 0) != 0) continue;
+            SCOPED_TRACE("after " + step);
+            const json ui = drive("ui");
+            const json* lesson = nullptr;
+            for (const json& t : ui["texts"])
+                if (t["text"].get<std::string>().find("led when you can") != std::string::npos) lesson = &t;
+            ASSERT_NE(lesson, nullptr) << ui["texts"];
+            const Area text = AreaOf((*lesson)["rect"]);
+            const json places = drive("table")["places"];
+            // Every seat's spot, played or not, as large as a card played into the trick.
+            int cardWidth = 0, cardHeight = 0;
+            for (const json& trick : places["tricks"])
+                for (const json& c : trick["cards"]) {
+                    cardWidth = c["rect"][2].get<int>();
+                    cardHeight = c["rect"][3].get<int>();
+                }
+            ASSERT_GT(cardWidth, 0) << places["tricks"];
+            ASSERT_EQ(places["tricks"].size(), 4u);
+            for (const json& trick : places["tricks"]) {
+                const int x = trick["middle"][0].get<int>(), y = trick["middle"][1].get<int>();
+                const Area spot{x - cardWidth / 2, y - cardHeight / 2, x + cardWidth / 2, y + cardHeight / 2};
+                EXPECT_FALSE(text.Meets(spot)) << Show(text) << " over the trick spot " << Show(spot);
+            }
+            ASSERT_FALSE(places["hand"].empty());
+            for (const json& c : places["hand"])
+                EXPECT_FALSE(text.Meets(AreaOf(c["rect"]))) << Show(text) << " over the hand's " << c["card"];
+            ASSERT_EQ(places["seats"].size(), 4u);
+            for (const json& seat : places["seats"])
+                if (!seat.is_null()) EXPECT_FALSE(text.Meets(AreaOf(seat))) << Show(text) << " over a seat";
         }
     }
 }

@@ -10,12 +10,17 @@
 #include "engine/input/Collider.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTeam.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 
 namespace {
@@ -24,6 +29,83 @@ constexpr std::string_view kRanks = "123456789TJQK";
 CorvaneGameLogic* Logic() {
     auto manager = KivoGameManagerBase::instance();
     return manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+}
+
+// A screen box as `ui` reports it: x, y from the top left, width, height, in whole pixels.
+nlohmann::ordered_json ScreenRect(const std::vector<Vector3>& screenPoints) {
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vector3& p : screenPoints) {
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const float height = static_cast<float>(Camera::screenHeight());
+    return {std::lround(minX), std::lround(height - maxY), std::lround(maxX - minX), std::lround(maxY - minY)};
+}
+
+// The card as drawn (its touch box is a little larger).
+nlohmann::ordered_json CardRect(KivoCard& card, Camera& camera) {
+    Bounds b;
+    if (auto* drawn = card.GetComponent<MeshRenderer>())
+        b = drawn->bounds();
+    else if (auto* collider = card.GetComponentInChildren<Collider>())
+        b = collider->bounds();
+    else
+        return {};
+    std::vector<Vector3> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back(camera.WorldToScreenPoint(
+            {i & 1 ? b.max().x : b.min().x, i & 2 ? b.max().y : b.min().y, i & 4 ? b.max().z : b.min().z}));
+    return ScreenRect(points);
+}
+
+// Where the table's pieces stand on screen: the user's hand cards, each seat's trick spot (its middle)
+// with the cards in it, and each seat's display.
+nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
+    nlohmann::ordered_json out;
+    auto manager = KivoGameManagerBase::instance();
+    Camera* camera = manager && manager->gameCamera ? manager->gameCamera.get() : Camera::main();
+    if (!camera) return out;
+    auto shownCards = [camera](KivoCardStack& stack) {
+        auto list = nlohmann::ordered_json::array();
+        for (const Ref<KivoCard>& c : stack.cards)
+            if (c && c->node().activeInHierarchy()) {
+                nlohmann::ordered_json rect = CardRect(*c, *camera);
+                if (!rect.empty()) list.push_back({{"card", DriveTable::CardCode(CorvaneCard(*c))}, {"rect", rect}});
+            }
+        return list;
+    };
+    const std::vector<KivoCardStack*> hands = logic.handStacks();
+    out["hand"] = !hands.empty() && hands[0] ? shownCards(*hands[0]) : nlohmann::ordered_json::array();
+    auto tricks = nlohmann::ordered_json::array();
+    for (KivoCardStack* stack : logic.trickStacks()) {
+        if (!stack) continue;
+        const Vector3 middle = camera->WorldToScreenPoint(stack->transform().position());
+        tricks.push_back({{"middle", {std::lround(middle.x), std::lround(Camera::screenHeight() - middle.y)}},
+                          {"cards", shownCards(*stack)}});
+    }
+    out["tricks"] = tricks;
+    auto seats = nlohmann::ordered_json::array();
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvanePlayerHUDElement* huds = ui && ui->playerHUDs ? ui->playerHUDs->currentlyDisplayedElement() : nullptr;
+    for (int seat = 0; huds && seat < 4; ++seat) {
+        CorvanePlayerHUD* hud = huds->GetHUD(seat);
+        auto* rect = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+        Canvas* canvas = rect ? rect->canvas() : nullptr;
+        if (!rect || !canvas || !hud->node().activeInHierarchy()) {
+            seats.push_back(nullptr);
+            continue;
+        }
+        canvas = canvas->rootCanvas();
+        const Camera* uiCamera = nullptr;
+        if (canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay)
+            uiCamera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+        std::vector<Vector3> points;
+        for (const Vector3& c : rect->GetWorldCorners())
+            points.push_back(uiCamera ? uiCamera->WorldToScreenPoint(c) : c);
+        seats.push_back(ScreenRect(points));
+    }
+    out["seats"] = seats;
+    return out;
 }
 
 nlohmann::ordered_json Codes(const CorvaneCardList& cards) {
@@ -72,6 +154,7 @@ bool DriveTable::Read(nlohmann::ordered_json& out, std::string& error) {
         score.push_back(s ? s->totalScore : 0);
     }
     out["score"] = score;
+    out["places"] = Places(*logic);
     // The user's progression, so a script can follow experience and titles across rounds.
     if (KivoProgressionManager::IsProgressionEnabled()) {
         auto progression = KivoProgressionManager::instance();

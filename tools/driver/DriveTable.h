@@ -13,8 +13,9 @@ namespace DriveTable {
 std::string CardCode(const CorvaneCard& card);
 std::optional<CorvaneCard> ParseCardCode(const std::string& code);
 
-/// `phase`, `turn`, `dealer`, `trump`, `hands`, `playable` and `score` of the game at the table;
-/// false with a reason when no game is there.
+/// `phase`, `turn`, `dealer`, `trump`, `hands`, `playable` and `score` of the game at the table, and
+/// in `places` where the user's hand cards, each seat's trick spot and cards, and each seat's display
+/// stand on screen; false with a reason when no game is there.
 bool Read(nlohmann::ordered_json& out, std::string& error);
 
 /// Follows the rounds at the table frame by frame and writes each scored one as a record:

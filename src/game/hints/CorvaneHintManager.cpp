@@ -347,6 +347,7 @@ void CorvaneHintManager::ClearHints(bool forceClearAutoHints, bool forceClearTut
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) {
         ui->SetHintBannerYPositionOverride(nullptr);
         ui->SetUseExtendedHintBannerWidthOverride(false);
+        ui->SetHintBannerInTopBar(false);
     }
     CorvaneModelRound* round = Round();
     const bool keepRaised = round && (WaitingForDiscard() || ftueKeepCardsRaised);
@@ -408,6 +409,9 @@ void CorvaneHintManager::ShowHintText(const std::string& text, float fadeInDurat
     }
     StopBannerTweens();
     ui->hintBanner->SetHintText(text);
+    // While a trick is played the table has no room that clears the trick, the hand and the seats.
+    CorvaneModelRound* round = Round();
+    ui->SetHintBannerInTopBar(!positionOverride && round && round->state == CorvaneModelRoundState::TrickTaking);
     ui->SetHintBannerYPositionOverride(std::move(positionOverride));
     ui->SetUseExtendedHintBannerWidthOverride(extended);
     ui->PositionHintBanner();

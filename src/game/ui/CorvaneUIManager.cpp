@@ -19,9 +19,11 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteSheet.h"
+#include "engine/ui/controls/Button.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/app/CorvaneLazyLoadingDefinitions.h"
 #include "game/hints/CorvaneHintManager.h"
@@ -709,11 +711,56 @@ float AboveUserSeat(CorvaneUIManager& ui,
     const float share = ((*positioner->playfieldParameters()).*ratio)().GetValue(positioner->cameraRect);
     return rect->localPosition().y + rect->rect().height * share;
 }
+
+// A control's box in `space`'s local coordinates.
+Rect BoxIn(const RectTransform& box, const Transform& space) {
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : box.GetWorldCorners()) {
+        const Vector3 p = space.InverseTransformPoint(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+// Places the banner in the top bar's band, between its left and right buttons, at the buttons' height
+// and scaled to them; the band's children draw with it, so whatever covers the bar covers the banner.
+// False when the bar is not there.
+bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* header, Ref<Transform>& tableParent) {
+    KivoHeaderElements* bar = header ? header->currentlyDisplayedElement() : nullptr;
+    Transform& node = banner.node().transform();
+    if (!bar || !bar->bannerBG || !bar->buttonSettings || !bar->buttonDealType || !node.parent()) return false;
+    Transform& band = bar->bannerBG->node().transform();
+    auto* right = bar->buttonSettings->node().transformAs<RectTransform>();
+    auto* left = bar->buttonDealType->node().transformAs<RectTransform>();
+    const float height = banner.GetHeight();
+    if (!right || !left || height <= 0 || !bar->bannerBG->node().activeInHierarchy()) return false;
+    if (node.parent() != &band) {
+        if (!tableParent) tableParent = Ref<Transform>(node.parent());
+        node.SetParent(&band, false);
+    }
+    Rect r = BoxIn(*right, band), l = BoxIn(*left, band);
+    if (r.x < l.x) std::swap(r, l);
+    const float margin = 0.2f * r.height, x = 0.5f * (l.x + l.width + r.x), y = r.y + 0.5f * r.height;
+    const float scale = std::min(1.0f, r.height / height);
+    const float gap = r.x - (l.x + l.width) - 2 * margin;
+    if (gap <= 0) return false;
+    node.setLocalPosition({x, y, node.localPosition().z});
+    node.setLocalScale({scale, scale, 1});
+    banner.SetWidth(gap / scale);
+    return true;
+}
 }  // namespace
 
 void CorvaneUIManager::PositionHintBanner() {
     CorvanePlayfieldPositionerBase* positioner = TablePositioner(gameLogic());
     if (!positioner || !hintBanner) return;
+    if (hintBannerInTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
+    if (hintBannerTableParent && hintBanner->node().transform().parent() != hintBannerTableParent.get()) {
+        hintBanner->node().transform().SetParent(hintBannerTableParent.get(), false);
+        hintBanner->node().transform().setLocalPosition({0, 0, 0});
+    }
+    hintBanner->node().transform().setLocalScale({1, 1, 1});
     float y = hintBannerYPositionOverride ? hintBannerYPositionOverride() : 0;
     if (y == 0) y = GetHintBannerYPosition();
     Vector3 at = hintBanner->node().transform().localPosition();

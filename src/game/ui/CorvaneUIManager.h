@@ -116,6 +116,9 @@ class CorvaneUIManager : public TavoUIManager {
     Shared<KivoVictoryAnimationSequence> corvaneCardSlamTextAnimationSequence;
     FloatFunction hintBannerYPositionOverride;
     bool useExtendedHintBannerWidth = false;
+    bool hintBannerInTopBar = false;
+    /// The banner's place over the table, to go back to from the top bar.
+    Ref<Transform> hintBannerTableParent;
 
     CorvaneGameLogic* gameLogic() const;
     /// The trump caller's badge for a suit (1 to 4); none for others.
@@ -177,6 +180,8 @@ class CorvaneUIManager : public TavoUIManager {
     void PositionHintBanner();
     void SetUseExtendedHintBannerWidthOverride(bool extend) { useExtendedHintBannerWidth = extend; }
     void SetHintBannerYPositionOverride(FloatFunction yPosOverride) { hintBannerYPositionOverride = yPosOverride; }
+    /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table.
+    void SetHintBannerInTopBar(bool inTopBar) { hintBannerInTopBar = inTopBar; }
     float GetHintBannerYPosition();
     float GetCorvaneBrokenYPosition();
     Vector2 ViewportToWorldPoint(Vector2 viewportPoint);
