@@ -2,7 +2,7 @@
 // opens first, what switching tabs does to badges, and Save on the portraits.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include "social/CustomizeScreenManagers.h"
 

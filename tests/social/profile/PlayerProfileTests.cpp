@@ -2,7 +2,7 @@
 // templates at the three screen shapes, with pictures.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // order rules, one card filled from a game's statistics, and the end-of-game highlights popup.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include <string>
 #include <vector>

@@ -2,7 +2,7 @@
 // what Done reports, layouts kept on one picture, a list with nothing to choose, and pictures.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/cards/TavoCustomizationOptions.h"

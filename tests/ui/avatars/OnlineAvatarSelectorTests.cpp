@@ -3,7 +3,7 @@
 // pictures of every layout.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include <set>
 

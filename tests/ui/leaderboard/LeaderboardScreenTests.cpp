@@ -3,7 +3,7 @@
 // dismissal, and pictures at the three screen shapes.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoWinDealLeaderboard.h"

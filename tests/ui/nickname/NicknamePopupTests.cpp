@@ -2,7 +2,7 @@
 // here, the service's three answers, what is stored, the back key, and pictures.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // fill, and pictures at the three screen shapes.
 #include <gtest/gtest.h>
 
-#include "ScreensHost.h"
+#include "ScreensTest.h"
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Clock.h"

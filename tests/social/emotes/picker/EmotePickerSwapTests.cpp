@@ -2,7 +2,7 @@
 // the list first scrolls to reveal the tapped emote.
 #include <gtest/gtest.h>
 
-#include "ui/results/ScreensHost.h"
+#include "ui/results/ScreensTest.h"
 
 #include "social/CustomizeScreenManagers.h"
 
