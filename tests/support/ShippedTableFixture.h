@@ -27,6 +27,7 @@
 #include "game/table/CorvaneCollectTrickAnimationSequence.h"
 #include "game/table/CorvanePlayfield.h"
 #include "platform/DesktopPlugins.h"
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -56,12 +57,7 @@ class ShippedTableFixture : public ::testing::Test {
         auto suits = std::make_shared<const std::vector<KivoCard::Suit>>(logic->supportedSuits());
         table->InitializeDeck(nullptr, suits, logic->supportedRanks());
         table->ChangeLayout(CorvaneGameLogic::CORVANE_LAYOUT_ID);
-        for (int i = 0; i < 4; ++i)
-            logic->players[size_t(i)] =
-                MakeShared<CorvanePlayer>(i == 0, PlayerPosition(i), MakeShared<CorvaneBotRules>());
-        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+        SeatFourPlayers(*logic);
     }
     void TearDown() override {
         SceneManager::instance().Reset();

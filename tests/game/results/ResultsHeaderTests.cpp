@@ -2,6 +2,7 @@
 // header's arrows and title each page; the popup has one page, no arrows and its own title.
 #include <gtest/gtest.h>
 
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include "core/timers/KivoTimerManager.h"
@@ -39,12 +40,7 @@ class ResultsHeaderTest : public ::testing::Test {
         Node::Create("Timers")->AddComponent<KivoTimerManager>();
         Node::Create("Tweens")->AddComponent<KivoTweenManager>()->DoFirstUpdate();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-        for (int i = 0; i < 4; ++i)
-            logic->players[size_t(i)] =
-                MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
-        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+        SeatFourPlayers(*logic);
         logic->GetAllyTeam()->SetTotalScore(10);
         logic->GetOpponentTeam()->SetTotalScore(7);
         ASSERT_TRUE(logic->playerLogicState);

@@ -2,6 +2,7 @@
 // again mid-round, and every other seat loses it.
 #include <gtest/gtest.h>
 
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include <cstdlib>
@@ -71,12 +72,7 @@ TEST(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgain)
     huds->Init(&layout, &layout);
     huds->SetVisibilityForAllHUDs(true, false);
 
-    for (int i = 0; i < 4; ++i)
-        logic->players[size_t(i)] =
-            MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
-    logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-    logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-    for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    SeatFourPlayers(*logic);
     auto deal = CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal);
     deal->dealerIndex = 3;  // the user bids first and orders the upcard up
     logic->DealGame(deal, false);

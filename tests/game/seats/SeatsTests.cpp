@@ -3,6 +3,7 @@
 // a bubble that survives an unknown emote, and the partnerships' entrance played step by step.
 #include <gtest/gtest.h>
 
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include <cstdlib>
@@ -211,12 +212,7 @@ TEST_F(SeatsTest, LeaguePointsReplaceTheTotalWhetherPlayedOrJumpedToTheirEnd) {
 // popup's box (the score popup, the results) keeps the markers it showed.
 TEST_F(SeatsTest, ABoxShownAgainRefillsTheTablesMarkersButNotAPopups) {
     auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-    for (int i = 0; i < 4; ++i)
-        logic->players[size_t(i)] =
-            MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
-    logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-    logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-    for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    SeatFourPlayers(*logic);
     logic->teams[0]->lastSerializedLastRoundTricksTaken = 4;
     ASSERT_TRUE(logic->playerLogicState);
     logic->playerLogicState->gameInProgress = true;

@@ -43,6 +43,7 @@
 #include "game/table/CorvaneInputManager.h"
 #include "game/table/CorvanePlayfield.h"
 #include "platform/DesktopPlugins.h"
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -113,11 +114,7 @@ TEST_F(TablePicture, ADealtTableInBothOrientations) {
     table->RebuildDeckVisuals(face.get(), back.get(), shadow.get());
     table->ChangeLayout(CorvaneGameLogic::CORVANE_LAYOUT_ID);
 
-    for (int i = 0; i < 4; ++i)
-        logic->players[size_t(i)] = MakeShared<CorvanePlayer>(i == 0, PlayerPosition(i), MakeShared<CorvaneBotRules>());
-    logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-    logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-    for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+    SeatFourPlayers(*logic);
     auto deal = CorvaneDeal::CreateRandomDeal(11, CorvaneDeal::BotsDifficulty::Normal);
     logic->DealGame(deal, false);
     auto frame = [&] {

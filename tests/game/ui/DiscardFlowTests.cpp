@@ -2,6 +2,7 @@
 // the popup that asks for the card leaves the hand touchable while any other view holds it.
 #include <gtest/gtest.h>
 
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include "core/app/KivoGameManagerBase.h"
@@ -68,12 +69,7 @@ class DiscardFlowTest : public ::testing::Test {
         ui = root->AddComponent<DiscardFlowUIManager>();
         ui->DoFirstUpdate();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-        for (int i = 0; i < 4; ++i)
-            logic->players[size_t(i)] =
-                MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
-        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+        SeatFourPlayers(*logic);
     }
     void TearDown() override {
         SceneManager::instance().Reset();

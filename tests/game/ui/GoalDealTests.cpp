@@ -2,6 +2,7 @@
 // screen deals it, and that deal does not count as one from the goals.
 #include <gtest/gtest.h>
 
+#include "support/FourSeats.h"
 #include "support/Testing.h"
 
 #include "core/timers/KivoTimerManager.h"
@@ -86,12 +87,7 @@ class GoalDealTest : public ::testing::Test {
         ui = root->AddComponent<GoalDealUIManager>();
         ui->DoFirstUpdate();
         logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-        for (int i = 0; i < 4; ++i)
-            logic->players[size_t(i)] =
-                MakeShared<CorvanePlayer>(i == 0, static_cast<PlayerPosition>(i), MakeShared<CorvaneBotRules>());
-        logic->teams[0] = MakeShared<CorvaneTeam>(logic->players[0], logic->players[2]);
-        logic->teams[1] = MakeShared<CorvaneTeam>(logic->players[1], logic->players[3]);
-        for (int i = 0; i < 4; ++i) logic->players[size_t(i)]->team = logic->teams[size_t(i % 2)];
+        SeatFourPlayers(*logic);
         auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
         gm->gameLogic = Ref<CorvaneGameLogic>(logic);
         goals = Node::Create("Goals")->AddComponent<KivoGoalsManager>();
