@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "DriveShow.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
 #include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuButtonPromo.h"
 #include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuManager.h"
@@ -89,17 +90,24 @@ CORVANE_DRIVE_SHOW(crossPromoTray, "connected", "", "wait 5\npages", [](DriveSho
     return true;
 });
 
+// The results tray under the results of a game played to its end, where the game opens it; on a
+// phone on its side the results leave it closed, and so does the picture.
 CORVANE_DRIVE_SHOW(crossPromoResultsTray, "connected", "", "wait 5\npages", [](DriveShowContext& c) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui || !ui->resultsScreenCrossPromoTray) return c.Fail("the app has no results tray");
     if (!LoadSample(c)) return false;
     Ref<KivoCrossPromoResultScreenTray> tray = ui->resultsScreenCrossPromoTray;
     tray->SetupCrossPromoTray(false, {});
-    if (!tray->IsResultScreenTrayReady()) return c.Fail("the results tray is not ready (a phone too short for it?)");
-    tray->AttachCrossPromoTray();
-    tray->UpdateTrayOpenedPosition(true);
-    tray->OpenCrossPromoTray(true);
-    c.frames(90);
+    Ref<TavoUIManager> table = ui.As<TavoUIManager>();
+    if (!table) return c.Fail("the app has no table UI manager");
+    // A user's pace between taps, as `play` keeps it.
+    constexpr int kTapEvery = 12;
+    for (int frame = 0; frame < 900 * 60 && !table->IsGameResultsShowing(); ++frame) {
+        if (frame % kTapEvery == kTapEvery - 1) c.playStep();
+        c.frames(1);
+    }
+    if (!table->IsGameResultsShowing()) return c.Fail("the game did not reach its results");
+    c.frames(3 * 60);
     return true;
 });
 
