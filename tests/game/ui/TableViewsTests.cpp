@@ -18,7 +18,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Sprite.h"
@@ -45,6 +44,7 @@
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopPlugins.h"
+#include "support/SharedHost.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -544,16 +544,7 @@ TEST_F(TooltipTest, ATurnAtAnyMomentOfItsShowingStillLetsTheSourceCloseIt) {
 namespace {
 class TableViewsPictureTest : public TableViewsTest {
   protected:
-    static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 540;
-        o.height = 960;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
-    }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void Draw(int w, int h, const std::string& name) {
         Canvas::ForceUpdateCanvases();
         Graphics::RenderFrame(w, h);
