@@ -96,6 +96,30 @@ TEST_F(ControlsTest, ButtonShowsPressedAndDisabledTints) {
     EXPECT_EQ(g->tint(), b->colors.disabledColor);
 }
 
+// An icon or text listed with the face takes the same tint, so a disabled button reads as one.
+TEST_F(ControlsTest, ButtonTintReachesItsListedGraphics) {
+    Button* b = MakeButton();
+    auto* icon = Rt("icon", &b->node(), {50, 50})->node().AddComponent<Image>();
+    auto* unlisted = Rt("badge", &b->node(), {20, 20})->node().AddComponent<Image>();
+    b->tintGraphics = {Ref<Graphic>(icon), b->targetGraphic};
+    b->RefreshState(true);
+    Frame();
+    b->setInteractable(false);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(b->targetGraphic->tint(), b->colors.disabledColor);
+    EXPECT_EQ(icon->tint(), b->colors.disabledColor);
+    EXPECT_EQ(unlisted->tint(), Color::white());
+
+    b->setInteractable(true);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(icon->tint(), b->colors.normalColor);
+    // Without a face of its own the listed graphics still follow the state.
+    b->targetGraphic = {};
+    b->setInteractable(false);
+    for (int i = 0; i < 10; ++i) Frame();
+    EXPECT_EQ(icon->tint(), b->colors.disabledColor);
+}
+
 TEST_F(ControlsTest, ButtonDestroyedInsideItsClickIsSafe) {
     Button* b = MakeButton();
     b->onClick.AddListener(Delegate<void()>(b, [b] { Destroy(&b->node()); }));

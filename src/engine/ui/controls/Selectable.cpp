@@ -28,6 +28,7 @@ REFLECT(Selectable) {
     r.Field("colors", &Selectable::colors);
     r.Field("spriteState", &Selectable::spriteState);
     r.Field("targetGraphic", &Selectable::targetGraphic);
+    r.Field("tintGraphics", &Selectable::tintGraphics);
     r.RequireTransform<RectTransform>();
 }
 
@@ -80,7 +81,6 @@ void Selectable::RefreshState(bool instant) {
 
 void Selectable::DoStateTransition(SelectableState state, bool instant) {
     Graphic* g = targetGraphic.get();
-    if (!g) return;
     switch (transition) {
         case SelectableTransition::None:
             break;
@@ -92,7 +92,11 @@ void Selectable::DoStateTransition(SelectableState state, bool instant) {
                 c = colors.pressedColor;
             else if (state == SelectableState::Disabled)
                 c = colors.disabledColor;
-            g->CrossFadeColor(c * colors.colorMultiplier, instant ? 0.0f : colors.fadeDuration, true, true);
+            c = c * colors.colorMultiplier;
+            float duration = instant ? 0.0f : colors.fadeDuration;
+            if (g) g->CrossFadeColor(c, duration, true, true);
+            for (auto& extra : tintGraphics)
+                if (Graphic* e = extra.get(); e && e != g) e->CrossFadeColor(c, duration, true, true);
             break;
         }
         case SelectableTransition::SpriteSwap: {

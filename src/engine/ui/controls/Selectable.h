@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/EnumNames.h"
 #include "engine/base/Math.h"
@@ -41,6 +42,7 @@ struct SpriteState {
 /// Base of the controls: follows the pointer (hover, press) and `interactable` (its own and the
 /// canvas groups' above) into a state, and shows that state on its target graphic by colour tint
 /// or sprite swap. A pointer that leaves while pressed shows the normal look until it returns.
+/// A colour tint also reaches `tintGraphics`, so a button's icon or text dims with its face.
 class Selectable : public Behaviour,
                    public PointerDownHandler,
                    public PointerUpHandler,
@@ -57,6 +59,7 @@ class Selectable : public Behaviour,
     ColorBlock colors;
     SpriteState spriteState;
     Ref<Graphic> targetGraphic;
+    std::vector<Ref<Graphic>> tintGraphics;
 
     SelectableState currentState() const;
     bool isPointerInside() const { return pointerInside_; }
