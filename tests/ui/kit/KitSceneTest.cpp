@@ -159,3 +159,28 @@ TEST_F(KitSceneTest, ControlsAnswerInput) {
     Tap(disabled->node());
     EXPECT_EQ(ignored, 0);
 }
+
+// A disabled icon or outline button fades its icon or text with its face, not the face alone.
+TEST_F(KitSceneTest, DisabledButtonsFadeTheirContentWithTheFace) {
+    Node* kit = Load(SIZES[0]);
+    ASSERT_NE(kit, nullptr);
+    for (auto [button, content] : {std::pair{"settings", "icon"}, std::pair{"rules", "label"}}) {
+        SCOPED_TRACE(button);
+        Node* node = Find(*kit, button);
+        ASSERT_NE(node, nullptr);
+        auto* b = node->GetComponent<Button>();
+        Node* inner = Find(*node, content);
+        ASSERT_NE(b, nullptr);
+        ASSERT_NE(inner, nullptr);
+        auto* graphic = inner->GetComponent<Graphic>();
+        ASSERT_NE(graphic, nullptr);
+        EXPECT_EQ(graphic->tint().a, 1.0f);
+        b->setInteractable(false);
+        Settle();
+        EXPECT_LT(graphic->tint().a, 1.0f);
+        EXPECT_EQ(graphic->tint(), b->targetGraphic->tint());
+        b->setInteractable(true);
+        Settle();
+        EXPECT_EQ(graphic->tint().a, 1.0f);
+    }
+}
