@@ -1,6 +1,7 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
-// going-alone offer that follows it, and a lesson during a trick stands clear of the trick, the hand and
-// the seats, on a phone and on a tablet, and again after each turn of the screen.
+// going-alone offer that follows it (in the top bar, above it, on a tablet held upright), and a lesson
+// during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
+// after each turn of the screen.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -62,25 +63,34 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
             steps.push_back(turn);
             steps.push_back("wait 1");
         }
+        bool uprightTablet = false;
         for (const std::string& step : steps) {
             ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
+            if (step == "resize 768 1024") uprightTablet = true;
+            if (step == "resize 1024 768") uprightTablet = false;
             if (step.rfind("wait", 0) != 0) continue;
             SCOPED_TRACE("after " + step);
             const json ui = drive("ui");
             // The lesson of the first bid names the upcard's suit; the offer is its header and buttons.
             const json* lesson = nullptr;
-            int offerBottom = -1;
+            int offerTop = 1 << 20, offerBottom = -1;
+            auto offer = [&](const json& rect) {
+                offerTop = std::min(offerTop, BoxOf(rect).top);
+                offerBottom = std::max(offerBottom, BoxOf(rect).bottom);
+            };
             for (const json& t : ui["texts"]) {
                 const std::string text = t["text"].get<std::string>();
                 if (text.find("upcard's suit") != std::string::npos) lesson = &t;
-                if (text == "Play this hand alone?") offerBottom = std::max(offerBottom, BoxOf(t["rect"]).bottom);
+                if (text == "Play this hand alone?") offer(t["rect"]);
             }
             for (const json& b : ui["buttons"])
-                if (b["text"] == "No thanks" || b["text"] == "Go alone")
-                    offerBottom = std::max(offerBottom, BoxOf(b["rect"]).bottom);
+                if (b["text"] == "No thanks" || b["text"] == "Go alone") offer(b["rect"]);
             ASSERT_NE(lesson, nullptr) << ui["texts"];
             ASSERT_GT(offerBottom, 0) << ui["buttons"];
-            EXPECT_GE(BoxOf((*lesson)["rect"]).top, offerBottom) << (*lesson)["rect"];
+            if (uprightTablet)
+                EXPECT_LE(BoxOf((*lesson)["rect"]).bottom, offerTop) << (*lesson)["rect"];
+            else
+                EXPECT_GE(BoxOf((*lesson)["rect"]).top, offerBottom) << (*lesson)["rect"];
         }
     }
 }

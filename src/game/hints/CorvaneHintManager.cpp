@@ -74,10 +74,11 @@ bool IsUserTurn() {
 }
 
 // The hint banner's middle just under a table popup, whose pivot the show puts at the screen's middle;
-// measured at the popup's resting size, as it may still be scaling in.
+// measured at the popup's resting size, as it may still be scaling in, within a layout that may scale it.
 float UnderPopup(const RectTransform& popup, CorvaneUIManager& ui) {
     constexpr float GAP = 24;
-    const float bottom = -popup.pivot().y * popup.rect().height;
+    const float fit = popup.parent() ? popup.parent()->localScale().y : 1.0f;
+    const float bottom = -popup.pivot().y * popup.rect().height * fit;
     const float banner = ui.hintBanner ? ui.hintBanner->GetHeight() : 0;
     return bottom - 0.5f * banner - GAP;
 }
@@ -626,6 +627,11 @@ void CorvaneHintManager::ShowCorvaneFTUEOrderUp() {
         return e->popupContainer->localScale().y * height * (ui->isLandscape() ? -0.225f : -0.5f);
     };
     ShowSituationHintText(text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, above, false);
+    // An upright tablet's popups stand just over the hand, with the user's seat and score box beside it.
+    if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && situationHintShowing) {
+        ui->SetHintBannerInTopBar(false, true);
+        ui->PositionHintBanner();
+    }
 }
 
 void CorvaneHintManager::ShowDealerGetsCardHint() {

@@ -755,7 +755,8 @@ bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* head
 void CorvaneUIManager::PositionHintBanner() {
     CorvanePlayfieldPositionerBase* positioner = TablePositioner(gameLogic());
     if (!positioner || !hintBanner) return;
-    if (hintBannerInTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
+    const bool inTopBar = hintBannerInTopBar || (hintBannerInTopBarOnUprightTablet && isTablet() && !isLandscape());
+    if (inTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
     if (hintBannerTableParent && hintBanner->node().transform().parent() != hintBannerTableParent.get()) {
         hintBanner->node().transform().SetParent(hintBannerTableParent.get(), false);
         hintBanner->node().transform().setLocalPosition({0, 0, 0});
