@@ -12,7 +12,6 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/Files.h"
-#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -44,26 +43,15 @@
 #include "game/table/CorvanePlayfield.h"
 #include "platform/DesktopPlugins.h"
 #include "support/FourSeats.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
 namespace {
-Host* StartHost() {
-    static Host* host = nullptr;
-    if (host) return host;
-    host = new Host();
-    HostOptions o;
-    o.headless = true;
-    o.width = 64;
-    o.height = 64;
-    if (!host->Start(o)) host = nullptr;
-    return host;
-}
-
 class TablePicture : public TempFolderTest {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(StartHost()) << "no offscreen GL ES 3 context";
+        ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
         StaticReset::RunAll();
         DesktopPlugins::Install();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
