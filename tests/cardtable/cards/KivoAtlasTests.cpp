@@ -1,10 +1,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "OffscreenGl.h"
 #include "cardtable/cards/KivoAtlas.h"
 #include "engine/host/Files.h"
 #include "engine/render/Texture.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 
 namespace {
@@ -24,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& p) {
 // Packing draws through an offscreen GL context.
 class KivoAtlasTest : public TempFolderTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartOffscreenGl()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void Build(KivoAtlas& atlas) {
         atlas.RegenerateAtlas({Solid("s1", 30, 40, {255, 0, 0, 255}), Solid("back01", 20, 20, {0, 0, 255, 255})});
         atlas.SetValidationString("2.4.0-9-0-0-102x152");

@@ -1,7 +1,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "OffscreenGl.h"
 #include "cardtable/cards/KivoBackground.h"
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/cards/KivoCardLoaderLogic.h"
@@ -15,6 +14,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 
@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Atlases pack through an offscreen GL context, from the baked card art.
 class CardLoaderTest : public TempFolderTest {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartOffscreenGl()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         StaticReset::RunAll();
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});

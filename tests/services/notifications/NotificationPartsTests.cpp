@@ -12,11 +12,11 @@
 #include "engine/base/Random.h"
 #include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
-#include "engine/host/Host.h"
 #include "engine/render/Texture.h"
 #include "services/notifications/KivoNotificationReceivedHistoryArchive.h"
 #include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "services/notifications/TavoNotificationManager.h"
+#include "support/SharedHost.h"
 
 namespace {
 using Tag = KivoSmartNotificationTag;
@@ -227,15 +227,7 @@ TEST_F(PartsTest, AnOversizedIconIsRefusedAndStillUnloaded) {
 }
 
 TEST_F(PartsTest, AnIconIsDrawnToAFileOncePerTextureAndWrittenAgainWhenItGoes) {
-    static Host* host = [] {
-        auto* made = new Host();
-        HostOptions options;
-        options.headless = true;
-        options.width = 64;
-        options.height = 64;
-        return made->Start(options) ? made : nullptr;
-    }();
-    ASSERT_TRUE(host) << "no offscreen GL ES 3 context";
+    ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
     TempFolder temp;
     Files files(temp.path().string());
     Files::SetCurrent(&files);

@@ -1,6 +1,5 @@
 #include "TweenTestSupport.h"
 
-#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderTarget.h"
@@ -9,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoUIGenieEffect.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -18,14 +18,9 @@ namespace {
 class GenieTest : public TweenTest {
   protected:
     static void SetUpTestSuite() {
-        static Host* host = nullptr;
-        if (host) return;
-        host = new Host();
-        HostOptions o;
-        o.headless = true;
-        o.width = 200;
-        o.height = 100;
-        ASSERT_TRUE(host->Start(o)) << "no offscreen GL ES 3 context";
+        ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
+        // The captured view is read at the places a screen of this size puts it.
+        SharedHost()->SetSize(200, 100);
     }
     static RectTransform* Rect(Node* n) { return static_cast<RectTransform*>(&n->transform()); }
 };

@@ -1,17 +1,17 @@
 // Atlas building and the start-up check draw through an offscreen GL context.
 #include <gtest/gtest.h>
 
-#include "GpuTestKit.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
 
 namespace {
 class AtlasDrawingTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartSharedHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override { Resources::SetRoots({SourcePath("content").string()}); }
 
     static Shared<Texture> Solid(int w, int h, Color32 c) {

@@ -2,7 +2,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "GpuTestKit.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/render/Camera.h"
@@ -18,6 +17,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/Spotlight.h"
@@ -27,7 +27,7 @@
 namespace {
 class OutlineDrawingTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartSharedHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         Resources::SetRoots({SourcePath("content").string()});
         Camera::SetScreenSize(400, 300);

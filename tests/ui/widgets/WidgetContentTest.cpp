@@ -1,7 +1,6 @@
 // The widgets' shipped content loads, and the skeleton draws for real.
 #include <cstdlib>
 
-#include "GpuTestKit.h"
 #include "engine/host/EngineLoop.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -13,6 +12,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "support/SharedHost.h"
 #include "support/Testing.h"
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
 #include "ui/widgets/popups/TavoTooltipView.h"
@@ -21,7 +21,7 @@
 namespace {
 class WidgetContentTest : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { ASSERT_TRUE(StartSharedHost()) << "no offscreen GL ES 3 context"; }
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
     void SetUp() override {
         Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
         Camera::SetScreenSize(400, 300);
