@@ -6,7 +6,6 @@
 
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
-#include "engine/host/Host.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Sprite.h"
@@ -22,6 +21,7 @@
 #include "engine/ui/controls/Toggle.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/video/VideoPlayer.h"
+#include "support/SharedHost.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -236,12 +236,7 @@ TEST_F(MessageBoxTest, AnAnimatedImagePlaysThroughTheBoxsVideoPlayer) {
     }
     // The player renders into a texture of its own, which needs the GPU.
     DriverLeaksAllowed driverLeaks;
-    Host host;
-    HostOptions options;
-    options.headless = true;
-    options.width = 64;
-    options.height = 64;
-    ASSERT_TRUE(host.Start(options));
+    ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
     Node* child = Node::Create("Video", &box->node());
     auto* player = child->AddComponent<VideoPlayer>();
     player->setEnabled(false);
@@ -252,19 +247,12 @@ TEST_F(MessageBoxTest, AnAnimatedImagePlaysThroughTheBoxsVideoPlayer) {
     EXPECT_EQ(player->targetTexture->name, "rt_message_box");
     EXPECT_EQ(player->targetTexture->width(), 256);
     for (KivoMessageBoxElements* e : Layouts()) EXPECT_EQ(e->mainImage->texture(), player->targetTexture->texture());
-    SceneManager::instance().Reset();
-    host.Shutdown();
 }
 
 // The video plays only while the box shows; a hidden box gives up the picture's buffers.
 TEST_F(MessageBoxTest, AnAnimatedImageStopsAndLetsGoOfItsBuffersWhileTheBoxIsDisabled) {
     DriverLeaksAllowed driverLeaks;
-    Host host;
-    HostOptions options;
-    options.headless = true;
-    options.width = 64;
-    options.height = 64;
-    ASSERT_TRUE(host.Start(options));
+    ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
     TempFolder frames;
     for (const char* name : {"0.png", "1.png"}) {
         auto frame = Texture::Create(4, 4);
@@ -293,8 +281,6 @@ TEST_F(MessageBoxTest, AnAnimatedImageStopsAndLetsGoOfItsBuffersWhileTheBoxIsDis
     EXPECT_TRUE(target->IsCreated());
     EXPECT_EQ(box->animatedImageRenderTexture, target);  // made once
     for (KivoMessageBoxElements* e : Layouts()) EXPECT_EQ(e->mainImage->texture(), target->texture());
-    SceneManager::instance().Reset();
-    host.Shutdown();
 }
 
 // The button row places both buttons side by side, whatever was set before them.
