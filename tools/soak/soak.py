@@ -78,6 +78,13 @@ class Driver:
         stats = self.ask("stats") or {}
         return {"nodes": stats.get("nodes"), "rss": self.rss_mb()}
 
+    def screen(self):
+        """The views and buttons shown, to tell a dead end from a slow screen."""
+        ui = self.ask("ui") or {}
+        buttons = [f"{b['node']}{'' if b.get('interactable') else ' (off)'}" for b in ui.get("buttons", [])]
+        texts = [t["text"] for t in ui.get("texts", []) if t.get("text")][:12]
+        return f"views {ui.get('views')}, buttons {buttons}, texts {texts}"
+
     def finish(self):
         """Quits as a user would; the problems found, the driver's own failures first."""
         errors = self.ask("errors")
@@ -137,6 +144,8 @@ def run_games(build, games, days, content):
         last = None
         while finished < games and not d.failures:
             answer = d.ask("play 1")
+            if answer and not answer.get("ok"):
+                d.failures.append("the screen then: " + d.screen())
             if not answer or not answer.get("rounds"):
                 break
             rounds += 1
