@@ -1,7 +1,7 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
 // going-alone offer that follows it (in the top bar, above it, on a tablet held upright), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
-// after each turn of the screen.
+// after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -166,6 +166,49 @@ TEST_F(TableLooks, ALessonDuringATrickClearsTheTrickSpotsTheHandAndTheSeats) {
                 if (!seat.is_null()) EXPECT_FALSE(text.Meets(AreaOf(seat))) << Show(text) << " over a seat";
         }
     }
+}
+
+TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
+    struct Popup {
+        const char* show;
+        std::string header;  // the end of its header
+        std::vector<std::string> buttons;
+    };
+    const std::vector<Popup> popups{
+        {"tableBidding", "trump?", {"Order it up", "Pass"}},
+        {"tableGoingAlone", "Play this hand alone?", {"No thanks", "Go alone"}},
+        {"tableDiscard", "Choose a card to discard", {"Discard", "Cancel"}},
+    };
+    for (const char* window : {"1024x768", "768x1024"})
+        for (const Popup& popup : popups) {
+            SCOPED_TRACE(std::string(window) + " " + popup.show);
+            fs::remove_all(dir);
+            DriveSession drive(dir, {"--window", window, "--tablet"});
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+            const json shown = drive(std::string("show ") + popup.show);
+            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+            const json ui = drive("ui");
+            std::vector<Area> parts, boxes;
+            auto isPart = [&](const std::string& text) {
+                return text.ends_with(popup.header) ||
+                       std::find(popup.buttons.begin(), popup.buttons.end(), text) != popup.buttons.end();
+            };
+            for (const json* list : {&ui["texts"], &ui["buttons"]})
+                for (const json& item : *list) {
+                    const std::string text = item["text"].get<std::string>();
+                    if (isPart(text)) parts.push_back(AreaOf(item["rect"]));
+                    if (text == "Us" || text == "Them" || text == "Makers" || text == "Defenders")
+                        boxes.push_back(AreaOf(item["rect"]));
+                }
+            ASSERT_GE(parts.size(), popup.buttons.size() + 1) << ui["texts"];
+            ASSERT_FALSE(boxes.empty()) << ui["texts"];
+            for (const json& seat : drive("table")["places"]["seats"])
+                if (!seat.is_null()) boxes.push_back(AreaOf(seat));
+            for (const Area& part : parts)
+                for (const Area& box : boxes) EXPECT_FALSE(part.Meets(box)) << Show(part) << " over " << Show(box);
+        }
 }
 
 }  // namespace
