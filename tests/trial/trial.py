@@ -251,7 +251,7 @@ def cmd_burst(a):
 # (a scripted deal takes nothing else), the dealer's Discard after the leftmost card, and the second
 # button of the offers that come between games (a new theme, a rating, reminders), and the offer to
 # go alone's No thanks.
-THROUGH = [(270, 787), (270, 630), (270, 590), (270, 629), (270, 686), (350, 318), (181, 433), (55, 770), (342, 381),
+THROUGH = [(270, 787), (270, 630), (270, 590), (270, 629), (270, 686), (350, 318), (181, 381), (55, 770), (342, 381),
            (356, 608)]
 
 
