@@ -222,4 +222,6 @@ bool FindOnScreen(const std::string& nameOrText, bool isText, int width, int hei
     return false;
 }
 
+bool IsCovered(const ScreenItem& item, int height) { return item.target && CoveredBy(*item.target, item.box, height); }
+
 size_t LiveNodeCount() { return SceneManager::instance().nodeCount(); }

@@ -36,5 +36,8 @@ ScreenReport ReadScreen(int width, int height, bool buttonsOnly = false);
 bool FindOnScreen(const std::string& nameOrText, bool isText, int width, int height, ScreenBox& box,
                   std::string& error);
 
+/// The button is under another node at its centre, where a tap would land on that node instead.
+bool IsCovered(const ScreenItem& item, int height);
+
 /// Live nodes in every loaded scene.
 size_t LiveNodeCount();

@@ -560,6 +560,9 @@ bool Driver::PlayOneStep() {
     // A lost league game that offers a rematch goes on by its other button, as a user who declines.
     for (const ScreenItem* b : offered)
         if (b->node == "rematch" && !move.bidding && tapNode("back")) return true;
+    // From here on, a button that a popup stands over (a reward offered over the results) is out of
+    // reach: a tap there lands on the popup, and the popup's own buttons go on.
+    std::erase_if(offered, [&](const ScreenItem* b) { return IsCovered(*b, host_->height()); });
     // A screen between rounds goes on by its next button; its other buttons (tooltips) only add views.
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
