@@ -4,6 +4,7 @@
 // CORVANE_KEEP_SHOTS=dir).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/base/Clock.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/EngineLoop.h"
@@ -202,7 +204,13 @@ TEST_P(SpecialOpponentViewsTest, TheLastWinsRewardShowsLockedBeforeTheAnimationA
         EXPECT_TRUE(bar.isAnimatingProgress());
         // A tap on a present during the animation does nothing.
         bar.OnPresentButtonPressed(bar.presents[2].get());
-        Run(3);
+        // The granted present's box grows as it shakes and bursts open.
+        float largest = 0;
+        for (int frame = 0; frame < 180; ++frame) {
+            Run(1.0f / 60);
+            largest = std::max(largest, bar.presents[1]->animationComponent->node().transform().localScale().x);
+        }
+        EXPECT_GT(largest, 1.2f);
     }
     EXPECT_EQ(done, 1);
     EXPECT_FALSE(bar.isAnimatingProgress());
