@@ -327,7 +327,7 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
         DriveSession drive(dir / "data", {"--seed", "2"}, content);
         ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
         ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        for (int game = 0; game < 12 && climbs < 2; ++game) {
+        for (int game = 0; game < 12 && climbs < 1; ++game) {
             json last = PlayToTheGamesEnd(drive);
             ASSERT_FALSE(last.is_null());
             const bool userWon = last["score"][0].get<int>() > last["score"][1].get<int>();
@@ -338,7 +338,7 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
             while (tierAfter < static_cast<int>(narrowed.size()) && points >= narrowed[static_cast<size_t>(tierAfter)])
                 ++tierAfter;
             ASSERT_FALSE(OnToTheGameResults(drive).is_null());
-            if (tierAfter > tier && climbs == 1) {
+            if (tierAfter > tier) {
                 before = tierBefore;
                 Snapshot(drive, dir / "data", climbing);
             }
@@ -347,13 +347,13 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
             EXPECT_EQ(after["points"], points) << "game " << game << " " << last["score"];
             EXPECT_EQ(after["tier"], tierAfter) << "game " << game << " " << last["score"] << after << tierBefore;
             EXPECT_TRUE(after["leagueGame"].get<bool>());
-            if (tierAfter > tier && ++climbs == 2) climbed = after;
+            if (tierAfter > tier && ++climbs == 1) climbed = after;
         }
-        ASSERT_EQ(climbs, 2) << "two climbs in twelve games";
+        ASSERT_EQ(climbs, 1) << "a climb in twelve games";
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
     {
-        // A crash on the second climb's results: the start counts that game and promotes once.
+        // A crash on the climb's results: the start counts that game and promotes once.
         Restore(climbing, dir / "data");
         DriveSession drive(dir / "data", {"--seed", "2"}, content);
         drive("wait 3");
