@@ -204,7 +204,8 @@ TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
                 }
             ASSERT_GE(parts.size(), popup.buttons.size() + 1) << ui["texts"];
             ASSERT_FALSE(boxes.empty()) << ui["texts"];
-            for (const json& seat : drive("table")["places"]["seats"])
+            const json table = drive("table");
+            for (const json& seat : table["places"]["seats"])
                 if (!seat.is_null()) boxes.push_back(AreaOf(seat));
             for (const Area& part : parts)
                 for (const Area& box : boxes) EXPECT_FALSE(part.Meets(box)) << Show(part) << " over " << Show(box);
