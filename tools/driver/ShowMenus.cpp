@@ -10,6 +10,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/nickname/KivoNicknamePopupController.h"
 #include "ui/views/KivoToastVariants.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -105,7 +106,22 @@ CORVANE_SHOW_VIEW(goalsTutorial, "goals", "the goals tutorial", ui->ShowGoalsTut
 CORVANE_SHOW_VIEW(achievementsTutorial, "goals", "the achievements tutorial", ui->ShowGoalsAchievementsTutorialPopup());
 
 // The player and their looks.
-CORVANE_SHOW_VIEW(nickname, "social", "the nickname popup", ui->ShowNicknameUpdate());
+// "refused": Update pressed on the empty field, so the warning line speaks.
+CORVANE_DRIVE_SHOW_VARIANTS(nickname, "social", "", kClosePages, ({"refused"}), [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    KivoNicknamePopupController* popup = nullptr;
+    if (!Pushed(
+            c, *ui, [&] { popup = ui->ShowNicknameUpdate(); }, "the nickname popup"))
+        return false;
+    if (c.variant == "refused") {
+        if (!popup) return c.Fail("the nickname popup did not open");
+        popup->setNickname("");
+        popup->UpdateStoredNickname();
+        c.frames(10);
+    }
+    return true;
+});
 CORVANE_SHOW_VIEW(emotePicker, "social", "the emote picker", ui->ShowEmotePickerMenu("Settings", {}));
 
 CORVANE_DRIVE_SHOW(progression, "progression", "", kClosePages, [](DriveShowContext& c) {
