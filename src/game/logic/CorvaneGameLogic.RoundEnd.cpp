@@ -9,6 +9,7 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "cardtable/ui/TavoAnalyticsManager.h"
 #include "celebrations/banners/KivoLevelUpSequence.h"
+#include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "celebrations/cards/KivoWinningAnimationBase.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -364,6 +365,14 @@ bool CorvaneGameLogic::DoesPlayerTeamWonTheGame() const { return TotalOf(GetAlly
 bool CorvaneGameLogic::ShouldShowLastPlaceAnimation() const {
     if (IsGameCompleted()) return TotalOf(GetAllyTeam()) < TotalOf(GetOpponentTeam());
     return GetAllyTeamRoundCompleteType() == RoundCompleteType::RoundComplete;
+}
+
+Ref<KivoVictoryAnimation> CorvaneGameLogic::GetCorvaneVictoryAnimation() const {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui) return {};
+    // A table whose content lacks the last-place banner still shows the winners' one.
+    if (ui->corvaneRoundLastPlaceAnimation && ShouldShowLastPlaceAnimation()) return ui->corvaneRoundLastPlaceAnimation;
+    return ui->youWinVictoryAnimation;
 }
 
 void CorvaneGameLogic::HideUIForGameWon() {

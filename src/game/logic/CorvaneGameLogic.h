@@ -36,6 +36,7 @@ class CorvaneGameState;
 class CorvaneModelPlayerBid;
 class KivoCardStackBackgroundDefinition;
 class KivoResultsController;
+class KivoVictoryAnimation;
 class CorvaneDeal;
 class CorvaneGameLogicState;
 class CorvaneGameSerializedData;
@@ -581,6 +582,7 @@ class CorvaneGameLogic : public TavoGameLogic,
     int GetHumanPlayerGamePlacement() const;
     bool DoesPlayerTeamWonTheGame() const;
     bool ShouldShowLastPlaceAnimation() const;
+    Ref<KivoVictoryAnimation> GetCorvaneVictoryAnimation() const;
     void HideUIForGameWon();
     bool IsRoundResultsShowing() const override;
     void LogRoundEndEvent(const std::string& eventName);

@@ -657,14 +657,6 @@ bool CorvaneUIManager::ShouldUseQuickVictoryAnimation() {
     return useQuickVictoryAnimation() && logic && logic->IsGameCompleted();
 }
 
-namespace {
-// The user's side lost the round or the game: the banners of last place stand in for the winners'.
-bool LastPlace(CorvaneUIManager& ui) {
-    CorvaneGameLogic* logic = ui.gameLogic();
-    return logic && logic->ShouldShowLastPlaceAnimation();
-}
-}  // namespace
-
 Shared<KivoIWinningSequence> CorvaneUIManager::CreateVictorySequence(const std::string& headerText,
                                                                      const std::string& subheaderText,
                                                                      bool gotNewRecord,
@@ -674,8 +666,9 @@ Shared<KivoIWinningSequence> CorvaneUIManager::CreateVictorySequence(const std::
         if (Shared<KivoQuickVictoryAnimationSequence> quick = CreateQuickVictorySequence(
                 headerText, subheaderText, gotNewRecord, animationCollectionName, animationCollectionDelay))
             return quick;
-    Ref<KivoVictoryAnimation> banner = youWinVictoryAnimation;
-    if (corvaneRoundLastPlaceAnimation && LastPlace(*this)) banner = corvaneRoundLastPlaceAnimation;
+    CorvaneGameLogic* logic = gameLogic();
+    Ref<KivoVictoryAnimation> banner = logic ? logic->GetCorvaneVictoryAnimation() : Ref<KivoVictoryAnimation>{};
+    if (!banner) banner = youWinVictoryAnimation;
     return MakeShared<KivoVictoryAnimationSequence>(banner, headerText, subheaderText, gotNewRecord,
                                                     youWinLargerFontSize, youWinSmallerFontSize);
 }
@@ -684,7 +677,10 @@ Shared<KivoVictoryExperienceAnimationSequence> CorvaneUIManager::CreateExperienc
     uint32_t experienceEarned, int32_t clipType, bool shouldHideProgressionUIAtEnd,
     const KivoGameWonExpResult* result) {
     Ref<KivoVictoryExperienceAnimation> banner = experienceVictoryAnimation;
-    if (corvaneRoundLastPlaceExperienceAnimation && LastPlace(*this)) banner = corvaneRoundLastPlaceExperienceAnimation;
+    CorvaneGameLogic* logic = gameLogic();
+    // The user's side lost the round or the game: the last-place banner stands in for the winners'.
+    if (corvaneRoundLastPlaceExperienceAnimation && logic && logic->ShouldShowLastPlaceAnimation())
+        banner = corvaneRoundLastPlaceExperienceAnimation;
     return MakeShared<KivoVictoryExperienceAnimationSequence>(
         banner, progressionBarController, experienceEarned,
         static_cast<KivoVictoryExperienceAnimation::ClipType>(clipType), shouldHideProgressionUIAtEnd,

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryAnimationSequence.h"
@@ -38,6 +39,7 @@
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/results/CorvaneGameResultsController.h"
@@ -496,6 +498,62 @@ TEST_F(RoundResultsTest, ARoundsBannersFollowHowTheUsersSideDid) {
     auto [plainVictory, plainXp] = shown();
     EXPECT_EQ(plainVictory, ui->youWinVictoryAnimation.get());
     EXPECT_EQ(plainXp, ui->experienceVictoryAnimation.get());
+}
+
+// The game logic picks the banner: over a finished game the totals decide, whatever the last round
+// was; otherwise last place stands for a round the user's side took fewer than four tricks of.
+TEST_F(RoundResultsTest, TheVictoryBannerIsLastPlaceForALostGameOrALostRound) {
+    KivoVictoryAnimation* win = nullptr;
+    KivoVictoryAnimation* last = nullptr;
+    CorvaneUIManager* ui = nullptr;
+    auto makeUI = [&] {
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        ui = root->AddComponent<CorvaneUIManager>();
+        auto banner = [root](const char* name) {
+            return Ref<KivoVictoryAnimation>(
+                Node::Create(name, root, &RectTransform::StaticType())->AddComponent<KivoVictoryAnimation>());
+        };
+        ui->youWinVictoryAnimation = banner("Win");
+        ui->corvaneRoundLastPlaceAnimation = banner("LastPlace");
+        win = ui->youWinVictoryAnimation.get();
+        last = ui->corvaneRoundLastPlaceAnimation.get();
+    };
+
+    // Rounds on a fresh table each, until the user's side has both lost one and taken four tricks of one.
+    std::set<bool> roundsSeen;
+    for (int seed = 1234; seed < 1246 && roundsSeen.size() < 2; ++seed) {
+        if (seed > 1234) {
+            TearDown();
+            SetUp();
+        }
+        PlayRound(seed);
+        makeUI();
+        ASSERT_FALSE(logic->IsGameCompleted());
+        const bool lost = logic->GetAllyTeam()->combinedTricksTaken() < 4;
+        roundsSeen.insert(lost);
+        EXPECT_EQ(logic->GetCorvaneVictoryAnimation().get(), lost ? last : win) << "seed " << seed;
+    }
+    EXPECT_EQ(roundsSeen.size(), 2u) << "twelve rounds gave the user's side one kind of result only";
+
+    // A finished game: the totals decide, whichever way the last round went.
+    logic->logicState()->isCurrentGameInForfeitedState = true;
+    struct Case {
+        int ally, them;
+        bool lastPlace;
+    };
+    for (const Case c : {Case{10, 4, false}, Case{4, 10, true}, Case{9, 10, true}, Case{7, 7, false}}) {
+        logic->GetAllyTeam()->SetTotalScore(c.ally);
+        logic->GetOpponentTeam()->SetTotalScore(c.them);
+        ASSERT_TRUE(logic->IsGameCompleted());
+        EXPECT_EQ(logic->GetCorvaneVictoryAnimation().get(), c.lastPlace ? last : win) << c.ally << "-" << c.them;
+        auto shown = ui->CreateVictorySequence("", "", false, "", 0).As<KivoVictoryAnimationSequence>();
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->victoryUI.get(), c.lastPlace ? last : win) << "the UI manager shows the logic's choice";
+    }
+    logic->GetOpponentTeam()->SetTotalScore(10);
+    logic->GetAllyTeam()->SetTotalScore(4);
+    ui->corvaneRoundLastPlaceAnimation = {};
+    EXPECT_EQ(logic->GetCorvaneVictoryAnimation().get(), win) << "without a last-place banner the winners' serves";
 }
 
 // The user's avatar trophy stands beside the user's avatar only (never the partner's or the opponents'),
