@@ -133,7 +133,7 @@ TEST_F(TableBoxesTest, AStoppedReplayOffersANewDealOrWatchingAgain) {
     ASSERT_TRUE(logic->IsGameBeingReplayed());
     logic->StopReplay();
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Title(), "Replay Over");
+    EXPECT_EQ(Title(), "Replay over");
     EXPECT_FALSE(logic->IsGameBeingReplayed());
     Tick(1.0f);
     Draw("table_replay_finished.png");
@@ -157,7 +157,7 @@ TEST_F(TableBoxesTest, TheUndoTipCoversTheTableAndCardsWaitUnderIt) {
     EXPECT_EQ(Box(), nullptr);
     logic->PerformUndo();
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Title(), "Undo Faster");
+    EXPECT_EQ(Title(), "Undo faster");
     EXPECT_FALSE(logic->CanCardsBeTouchedRightNow());
     Tick(1.0f);
     Draw("table_undo_tip.png");
@@ -168,7 +168,7 @@ TEST_F(TableBoxesTest, TheOutOfMovesBoxDealsTheNextGameFromItsPrompt) {
     Tick(2.5f);
     logic->ShowOutOfMovesMessage();
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Title(), "No More Moves");
+    EXPECT_EQ(Title(), "No more moves");
     Tick(1.0f);
     Draw("table_out_of_moves.png");
     // Both buttons are drawn side by side: the blue new deal on the left, the grey one on the right
@@ -189,7 +189,7 @@ TEST_F(TableBoxesTest, DecliningTheAutoCompleteOfferStartsTheStopwatch) {
     Tick(2.5f);
     logic->OnAutoCompleteReady();  // this table is never ready by itself, so the offer is asked for
     ASSERT_NE(Box(), nullptr);
-    EXPECT_EQ(Title(), "Finish for You?");
+    EXPECT_EQ(Title(), "Finish for you?");
     Tick(1.0f);
     Draw("table_auto_complete.png");
     Box()->currentlyDisplayedElement()->OnButton1Clicked();

@@ -93,6 +93,6 @@ TEST_F(TesselCrossPromoTest, APopupWhoseLayoutDoesNotMatchItsEntriesClosesAndInv
     element->closeButton->onClick.Invoke();
     EXPECT_EQ(closed, 2);
     EXPECT_EQ(clicked, -1);
-    EXPECT_EQ(element->header->text(), "More Games");
+    EXPECT_EQ(element->header->text(), "More games");
     Destroy(made);
 }
