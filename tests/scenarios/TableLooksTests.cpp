@@ -29,7 +29,37 @@ class TableLooks : public ::testing::Test {
         ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
+
+    /// Past the first start's pages, with the screen shown over the table.
+    static void ShowOverTable(DriveSession& drive, const std::string& screen) {
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        const json shown = drive("show " + screen);
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+    }
 };
+
+struct Device {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> turns;
+};
+
+// A phone and a tablet, each turned on its side and back.
+const std::vector<Device> kTurnedDevices{
+    {"phone", {"--window", "540x960"}, {"resize 960 540", "resize 540 960"}},
+    {"tablet", {"--window", "1024x768", "--tablet"}, {"resize 768 1024", "resize 1024 768"}},
+};
+
+/// A second to settle, then each turn of the screen followed by another.
+std::vector<std::string> StepsOf(const Device& device) {
+    std::vector<std::string> steps{"wait 1"};
+    for (const std::string& turn : device.turns) {
+        steps.push_back(turn);
+        steps.push_back("wait 1");
+    }
+    return steps;
+}
 
 struct Box {
     int top = 0, bottom = 0;
@@ -41,28 +71,12 @@ Box BoxOf(const json& rect) {
 }
 
 TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
-    struct Device {
-        const char* name;
-        std::vector<std::string> options;
-        std::vector<std::string> turns;
-    };
-    const std::vector<Device> devices{
-        {"phone", {"--window", "540x960"}, {"resize 960 540", "resize 540 960"}},
-        {"tablet", {"--window", "1024x768", "--tablet"}, {"resize 768 1024", "resize 1024 768"}},
-    };
-    for (const Device& device : devices) {
+    for (const Device& device : kTurnedDevices) {
         SCOPED_TRACE(device.name);
         fs::remove_all(dir);
         DriveSession drive(dir, device.options);
-        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        const json shown = drive("show tableGoingAlone");
-        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
-        std::vector<std::string> steps{"wait 1"};
-        for (const std::string& turn : device.turns) {
-            steps.push_back(turn);
-            steps.push_back("wait 1");
-        }
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableGoingAlone"));
+        const std::vector<std::string> steps = StepsOf(device);
         bool uprightTablet = false;
         for (const std::string& step : steps) {
             ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
@@ -111,28 +125,12 @@ std::string Show(const Area& a) {
 }
 
 TEST_F(TableLooks, ALessonDuringATrickClearsTheTrickSpotsTheHandAndTheSeats) {
-    struct Device {
-        const char* name;
-        std::vector<std::string> options;
-        std::vector<std::string> turns;
-    };
-    const std::vector<Device> devices{
-        {"phone", {"--window", "540x960"}, {"resize 960 540", "resize 540 960"}},
-        {"tablet", {"--window", "1024x768", "--tablet"}, {"resize 768 1024", "resize 1024 768"}},
-    };
-    for (const Device& device : devices) {
+    for (const Device& device : kTurnedDevices) {
         SCOPED_TRACE(device.name);
         fs::remove_all(dir);
         DriveSession drive(dir, device.options);
-        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-        const json shown = drive("show tableTrick");
-        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
-        std::vector<std::string> steps{"wait 1"};
-        for (const std::string& turn : device.turns) {
-            steps.push_back(turn);
-            steps.push_back("wait 1");
-        }
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableTrick"));
+        const std::vector<std::string> steps = StepsOf(device);
         for (const std::string& step : steps) {
             ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
             if (step.rfind("wait", 0) != 0) continue;
@@ -184,10 +182,7 @@ TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
             SCOPED_TRACE(std::string(window) + " " + popup.show);
             fs::remove_all(dir);
             DriveSession drive(dir, {"--window", window, "--tablet"});
-            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-            ASSERT_TRUE(drive("pages")["ok"].get<bool>());
-            const json shown = drive(std::string("show ") + popup.show);
-            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, popup.show));
             ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
             const json ui = drive("ui");
             std::vector<Area> parts, boxes;
