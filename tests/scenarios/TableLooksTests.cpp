@@ -1,5 +1,5 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
-// going-alone offer that follows it (in the top bar, above it, on a tablet held upright), and a lesson
+// going-alone offer that follows it (in the top bar, above it, on a tablet), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
 // after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes.
 #include <gtest/gtest.h>
@@ -77,11 +77,10 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
         DriveSession drive(dir, device.options);
         ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableGoingAlone"));
         const std::vector<std::string> steps = StepsOf(device);
-        bool uprightTablet = false;
+        // A tablet's popups stand close over the hand: the lesson goes up to the top bar.
+        const bool tablet = std::string(device.name) == "tablet";
         for (const std::string& step : steps) {
             ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
-            if (step == "resize 768 1024") uprightTablet = true;
-            if (step == "resize 1024 768") uprightTablet = false;
             if (step.rfind("wait", 0) != 0) continue;
             SCOPED_TRACE("after " + step);
             const json ui = drive("ui");
@@ -101,7 +100,7 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
                 if (b["text"] == "No thanks" || b["text"] == "Go alone") offer(b["rect"]);
             ASSERT_NE(lesson, nullptr) << ui["texts"];
             ASSERT_GT(offerBottom, 0) << ui["buttons"];
-            if (uprightTablet)
+            if (tablet)
                 EXPECT_LE(BoxOf((*lesson)["rect"]).bottom, offerTop) << (*lesson)["rect"];
             else
                 EXPECT_GE(BoxOf((*lesson)["rect"]).top, offerBottom) << (*lesson)["rect"];

@@ -627,9 +627,10 @@ void CorvaneHintManager::ShowCorvaneFTUEOrderUp() {
         return e->popupContainer->localScale().y * height * (ui->isLandscape() ? -0.225f : -0.5f);
     };
     ShowSituationHintText(text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, above, false);
-    // An upright tablet's popups stand just over the hand, with the user's seat and score box beside it.
+    // A tablet's popups stand just over the hand, which the text would cover, with the user's seat and score
+    // box beside them: the text stands in the top bar, however the tablet is held.
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && situationHintShowing) {
-        ui->SetHintBannerInTopBar(false, true);
+        ui->SetHintBannerInTopBar(ui->isTablet());
         ui->PositionHintBanner();
     }
 }
