@@ -44,10 +44,13 @@ endforeach()
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME corvane)
 set(CPACK_PACKAGE_VENDOR "Corvane")
-set(CPACK_PACKAGE_CONTACT "Corvane developers")
+# The support address the game itself shows.
+set(CPACK_PACKAGE_CONTACT "Corvane developers <support@corvane.app>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Partnership card game for four, against computer players")
-set(CPACK_PACKAGE_DESCRIPTION "Corvane is a trick-taking card game for two partnerships, played against computer\
- players, with leagues, daily goals, streaks and celebrations around the table. Nothing leaves the machine.")
+# Lines of the long description stay under 80 characters, as the package format asks.
+set(CPACK_PACKAGE_DESCRIPTION "Corvane is a trick-taking card game for two partnerships, played against
+computer players, with leagues, daily goals, streaks and celebrations around
+the table. Nothing leaves the machine.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
