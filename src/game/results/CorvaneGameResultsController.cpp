@@ -46,7 +46,7 @@ void CorvaneGameResultsController::HandleScreenSizeChanged(const KivoLayout& cur
     if (node().activeInHierarchy())
         if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
             const bool show = ShouldCrossPromoTrayBeShown();
-            if (show) tray->UpdateTrayOpenedPosition(true);
+            if (show) tray->UpdateTrayOpenedPosition(false);
             tray->UpdateCrossPromoTrayVisibility(show);
         }
     ForEachLayout([](CorvaneGameResultsElements& e) {
@@ -86,8 +86,9 @@ void CorvaneGameResultsController::ViewWasShown() {
     // TODO(events): the special-event banner
     if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
         tray->AttachCrossPromoTray();
+        // The results hide the toolbar, so the tray sits where the toolbar stood.
         if (ShouldCrossPromoTrayBeShown()) {
-            tray->UpdateTrayOpenedPosition(true);
+            tray->UpdateTrayOpenedPosition(false);
             tray->OpenCrossPromoTray(true);
         }
     }
@@ -203,7 +204,8 @@ void CorvaneGameResultsController::RecenterVerticallyInAvailableSpace() {
                           ? barElement->GetHeight()
                           : 0;
     Ref<KivoCrossPromoResultScreenTray> resultsTray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
-    const float tray = resultsTray && ShouldCrossPromoTrayBeShown() ? resultsTray->GetResultsTrayHeight(false) : 0;
+    // The tray stands on the toolbar's offset from the screen's foot: the panel keeps clear of both.
+    const float tray = resultsTray && ShouldCrossPromoTrayBeShown() ? resultsTray->GetResultsTrayHeight(true) : 0;
     if (auto* rect = node().transformAs<RectTransform>()) {
         Vector2 size = rect->sizeDelta();
         size.y = -(bar + tray);

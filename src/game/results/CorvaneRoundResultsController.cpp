@@ -598,7 +598,7 @@ void CorvaneRoundResultsController::HandleScreenSizeChanged(const KivoLayout& cu
     if (!node().activeInHierarchy()) return;
     if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
         const bool show = ShouldCrossPromoTrayBeShown();
-        if (show) tray->UpdateTrayOpenedPosition(true);
+        if (show) tray->UpdateTrayOpenedPosition(false);
         tray->UpdateCrossPromoTrayVisibility(show);
     }
     ResumeRoundResultsScreen();
