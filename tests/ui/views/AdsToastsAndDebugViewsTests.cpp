@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
+#include "support/ViewStackFixture.h"
 
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -30,36 +31,7 @@
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
-namespace {
-class AdsToastsAndDebugViewsTest : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        StaticReset::RunAll();
-        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-        ContentLoader::instance().Reload();
-        Camera::SetScreenSize(720, 1280);
-        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-        tweens->DoFirstUpdate();
-        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-        root->AddComponent<Canvas>();
-        ui = root->AddComponent<KivoUIManagerBase>();
-        ui->DoFirstUpdate();
-    }
-    void TearDown() override {
-        SceneManager::instance().Reset();
-        Resources::SetRoots({"content", "build/content"});
-        ContentLoader::instance().Reload();
-    }
-    void Tick(float seconds) {
-        for (float t = 0; t < seconds - 1e-4f; t += 0.05f) {
-            tweens->DoUpdate({0.05f, 0.05f});
-            ui->DoUpdate({0.05f, 0.05f});
-        }
-    }
-    KivoTweenManager* tweens = nullptr;
-    KivoUIManagerBase* ui = nullptr;
-};
-}  // namespace
+using AdsToastsAndDebugViewsTest = ViewStackFixture;
 
 TEST_F(AdsToastsAndDebugViewsTest, HouseAdPicksItsCreativeAndKeepsNamesInsideTheFolder) {
     KivoHouseAdCreativeNames names{"phone_p", "phone_l", "tablet_p", ""};
