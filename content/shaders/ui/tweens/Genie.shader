@@ -33,6 +33,16 @@ void main() {
     gl_Position = corvane_MatrixVP * corvane_ObjectToWorld * vec4(in_Position, 1.0);
 }
 @fragment
+// The profile texture is point sampled: read between its texels here, or the sides bend in steps.
+float ShapeAt(float k) {
+    float n = float(textureSize(_XShapeCurveTex, 0).x);
+    float x = clamp(k, 0.0, 1.0) * n;
+    float i = min(floor(x), n - 1.0);
+    float a = texture(_XShapeCurveTex, vec2((i + 0.5) / n, 0.5)).r;
+    float b = texture(_XShapeCurveTex, vec2((min(i + 1.0, n - 1.0) + 0.5) / n, 0.5)).r;
+    return mix(a, b, x - i);
+}
+
 // The picture funnels from its own rectangle into the target: the sides bend toward the target's
 // sides along the shape profile, and the picture slides down the funnel as it scrolls.
 void main() {
@@ -48,7 +58,7 @@ void main() {
     float k = (p.y - mouth) / span;            // 0 at the target, 1 at the far side of the view
     if (k < 0.0 || k > 1.0) discard;
 
-    float bend = _ShapeWarpFactor * texture(_XShapeCurveTex, vec2(k, 0.5)).r;
+    float bend = _ShapeWarpFactor * ShapeAt(k);
     float left = mix(_StartRect.x, _EndRect.x, bend);
     float right = mix(_StartRect.x + _StartRect.z, _EndRect.x + _EndRect.z, bend);
     float u = (p.x - left) / max(right - left, 1e-5);
