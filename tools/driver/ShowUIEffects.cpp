@@ -7,9 +7,16 @@
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoListViewController.h"
 
+namespace {
+// The first start's paged help would stand over what is shown.
+constexpr const char* kClosePages = "wait 5\npages";
+// The picture is taken at once after `show`.
+constexpr const char* kNoSettle = R"({"_settle": 0})";
+}  // namespace
+
 // The settings list shrinking into the header's settings button, part way (variant "late":
 // near its end).
-CORVANE_DRIVE_SHOW_VARIANTS(genieEffect, "core", "", "", ({"late"}), [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(genieEffect, "core", kNoSettle, kClosePages, ({"late"}), [](DriveShowContext& c) {
     auto ui = KivoUIManager::instance().As<CorvaneUIManager>();
     if (!ui) return c.Fail("the app has no UI manager");
     ui->ShowSettingsMenu();
