@@ -751,8 +751,7 @@ bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* head
 void CorvaneUIManager::PositionHintBanner() {
     CorvanePlayfieldPositionerBase* positioner = TablePositioner(gameLogic());
     if (!positioner || !hintBanner) return;
-    const bool inTopBar = hintBannerInTopBar || (hintBannerInTopBarOnUprightTablet && isTablet() && !isLandscape());
-    if (inTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
+    if (hintBannerInTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
     if (hintBannerTableParent && hintBanner->node().transform().parent() != hintBannerTableParent.get()) {
         hintBanner->node().transform().SetParent(hintBannerTableParent.get(), false);
         hintBanner->node().transform().setLocalPosition({0, 0, 0});

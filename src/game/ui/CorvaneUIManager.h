@@ -117,7 +117,6 @@ class CorvaneUIManager : public TavoUIManager {
     FloatFunction hintBannerYPositionOverride;
     bool useExtendedHintBannerWidth = false;
     bool hintBannerInTopBar = false;
-    bool hintBannerInTopBarOnUprightTablet = false;
     /// The banner's place over the table, to go back to from the top bar.
     Ref<Transform> hintBannerTableParent;
 
@@ -181,12 +180,8 @@ class CorvaneUIManager : public TavoUIManager {
     void PositionHintBanner();
     void SetUseExtendedHintBannerWidthOverride(bool extend) { useExtendedHintBannerWidth = extend; }
     void SetHintBannerYPositionOverride(FloatFunction yPosOverride) { hintBannerYPositionOverride = yPosOverride; }
-    /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table:
-    /// always, or only while the screen is a tablet held upright.
-    void SetHintBannerInTopBar(bool always, bool onUprightTablet = false) {
-        hintBannerInTopBar = always;
-        hintBannerInTopBarOnUprightTablet = onUprightTablet;
-    }
+    /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table.
+    void SetHintBannerInTopBar(bool inTopBar) { hintBannerInTopBar = inTopBar; }
     float GetHintBannerYPosition();
     float GetCorvaneBrokenYPosition();
     Vector2 ViewportToWorldPoint(Vector2 viewportPoint);
