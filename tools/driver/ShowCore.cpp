@@ -38,7 +38,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(howToPlay, "core", "", "", ({"2", "3", "4", "5", "6"
     return ui->ShowTutorialHowToPlayView(page, false) != nullptr || c.Fail("the how-to-play pages did not open");
 });
 
-CORVANE_DRIVE_SHOW(goals, "goals", "", "", [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(goals, "goals", "", kClosePages, [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
     ui->ShowGoalsUI();
