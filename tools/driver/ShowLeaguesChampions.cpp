@@ -73,6 +73,8 @@ CORVANE_DRIVE_SHOW_VARIANTS(badgeCollection, "leagues", kSeasonsOn, kClosePages,
         return true;
     }
     FillSampleBadges(leagues->seasonsManager->archives());
+    // The lifetime total under the badges is at least what those seasons earned.
+    leagues->humanPlayerTotalTierPoints = std::max(leagues->humanPlayerTotalTierPoints, 4825);
     leagues->uiManager->ShowSeasonsBadgeCollectionUI(KivoDateTime::Today().AddMonths(-1).year(), false);
     return true;
 });
