@@ -5,7 +5,9 @@
 
 #include "DriveShow.h"
 #include "DriveTable.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -98,14 +100,22 @@ CORVANE_DRIVE_SHOW(tableTrick, "table", "", kClosePages, [](DriveShowContext& c)
     return PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user");
 });
 
-CORVANE_DRIVE_SHOW(roundResults, "table", "", kClosePages, [](DriveShowContext& c) {
+// The "final" variant: the results of the round that ends the game, with its medal and the game's recap.
+CORVANE_DRIVE_SHOW_VARIANTS(roundResults, "table", "", kClosePages, ({"final"}), [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
-    if (!PlayUntil(
-            c, [ui] { return ui->IsRoundResultsShowing(); }, 120, "the round's results"))
+    const bool lastRound = c.variant == "final";
+    auto reached = [ui, lastRound] {
+        if (!ui->IsRoundResultsShowing()) return false;
+        if (!lastRound) return true;
+        auto manager = KivoGameManagerBase::instance();
+        CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+        return logic && logic->HasGameBeenWon();
+    };
+    if (!PlayUntil(c, reached, lastRound ? 900 : 120, lastRound ? "the game's last round" : "the round's results"))
         return false;
-    // The totals count up before the picture.
-    c.frames(3 * kFramesPerSecond);
+    // The totals count up before the picture, and a medal lands in its corner.
+    c.frames((lastRound ? 9 : 3) * kFramesPerSecond);
     return true;
 });
 
