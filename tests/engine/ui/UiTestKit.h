@@ -37,10 +37,10 @@ class UiTest : public ::testing::Test {
         return rt;
     }
 
-    /// One frame of input, update and layout, at 60 frames a second.
-    void Frame() {
-        now += 1.0 / 60;
-        Time::BeginFrame(1.0 / 60, now);
+    /// One frame of input, update and layout, at 60 frames a second unless told otherwise.
+    void Frame(double dt = 1.0 / 60) {
+        now += dt;
+        Time::BeginFrame(dt, now);
         Input::BeginFrame(now);
         PointerDispatcher::Process();
         SceneManager::instance().Update();

@@ -1,52 +1,14 @@
 #pragma once
-// A canvas on a known screen, frames at 60 a second and a mouse, for the widget tests.
+// The engine tests' canvas and frames, with a mouse held down and let go, for the widget tests.
 #include <gtest/gtest.h>
 
 #include "support/Testing.h"
 
 #include "engine/input/Input.h"
-#include "engine/input/PointerDispatcher.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Node.h"
-#include "engine/scene/SceneManager.h"
-#include "engine/scene/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
+#include "engine/ui/UiTestKit.h"
 
-class WidgetTest : public ::testing::Test {
+class WidgetTest : public UiTest {
   protected:
-    void SetUp() override {
-        Input::Reset();
-        PointerDispatcher::Reset();
-        Camera::SetScreenSize(800, 600);
-        canvasNode = Node::Create("Canvas", nullptr, &RectTransform::StaticType());
-        canvas = canvasNode->AddComponent<Canvas>();
-        Canvas::ForceUpdateCanvases();
-    }
-    void TearDown() override {
-        SceneManager::instance().Reset();
-        LayoutRebuilder::Reset();
-        Input::Reset();
-        PointerDispatcher::Reset();
-    }
-
-    RectTransform* Rt(const char* name, Node* parent = nullptr, Vector2 size = {100, 100}) {
-        Node* n = Node::Create(name, parent ? parent : canvasNode, &RectTransform::StaticType());
-        auto* rt = n->transformAs<RectTransform>();
-        rt->setSizeDelta(size);
-        return rt;
-    }
-    void Frame(double dt = 1.0 / 60) {
-        now += dt;
-        Time::BeginFrame(dt, now);
-        Input::BeginFrame(now);
-        PointerDispatcher::Process();
-        SceneManager::instance().Update();
-        SceneManager::instance().LateUpdate();
-        Canvas::UpdateAll(Time::deltaTime(), Time::unscaledDeltaTime());
-        SceneManager::instance().EndOfFrame();
-    }
     void Press(Vector2 p) {
         Input::FeedMouseButton(0, true, p);
         Frame();
@@ -55,8 +17,4 @@ class WidgetTest : public ::testing::Test {
         Input::FeedMouseButton(0, false, p);
         Frame();
     }
-
-    Node* canvasNode = nullptr;
-    Canvas* canvas = nullptr;
-    double now = 0;
 };
