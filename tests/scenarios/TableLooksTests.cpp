@@ -1,5 +1,5 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
-// going-alone offer that follows it (in the top bar, above it, on a tablet), and a lesson
+// going-alone offer that follows it (in the top bar, above it, where the table has no room), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
 // after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes.
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -71,16 +72,29 @@ Box BoxOf(const json& rect) {
 }
 
 TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
-    for (const Device& device : kTurnedDevices) {
+    struct Case {
+        Device device;
+        bool aboveUpright, aboveOnItsSide;  // the lesson stands in the top bar, above the offer
+    };
+    const std::vector<Case> cases{
+        {kTurnedDevices[0], false, false},
+        // A tablet's popups stand close over the hand.
+        {kTurnedDevices[1], true, true},
+        // A squarer window held upright leaves no room between the offer and the user's seat.
+        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, true, false},
+    };
+    for (const Case& c : cases) {
+        const Device& device = c.device;
         SCOPED_TRACE(device.name);
         fs::remove_all(dir);
         DriveSession drive(dir, device.options);
         ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableGoingAlone"));
         const std::vector<std::string> steps = StepsOf(device);
-        // A tablet's popups stand close over the hand: the lesson goes up to the top bar.
-        const bool tablet = std::string(device.name) == "tablet";
+        int width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(device.options[1].c_str(), "%dx%d", &width, &height), 2);
         for (const std::string& step : steps) {
             ASSERT_TRUE(drive(step)["ok"].get<bool>()) << step;
+            std::sscanf(step.c_str(), "resize %d %d", &width, &height);
             if (step.rfind("wait", 0) != 0) continue;
             SCOPED_TRACE("after " + step);
             const json ui = drive("ui");
@@ -100,7 +114,7 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
                 if (b["text"] == "No thanks" || b["text"] == "Go alone") offer(b["rect"]);
             ASSERT_NE(lesson, nullptr) << ui["texts"];
             ASSERT_GT(offerBottom, 0) << ui["buttons"];
-            if (tablet)
+            if (height > width ? c.aboveUpright : c.aboveOnItsSide)
                 EXPECT_LE(BoxOf((*lesson)["rect"]).bottom, offerTop) << (*lesson)["rect"];
             else
                 EXPECT_GE(BoxOf((*lesson)["rect"]).top, offerBottom) << (*lesson)["rect"];

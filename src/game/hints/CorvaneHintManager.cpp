@@ -75,12 +75,42 @@ bool IsUserTurn() {
 
 // The hint banner's middle just under a table popup, whose pivot the show puts at the screen's middle;
 // measured at the popup's resting size, as it may still be scaling in, within a layout that may scale it.
-float UnderPopup(const RectTransform& popup, CorvaneUIManager& ui) {
-    constexpr float GAP = 24;
+constexpr float UNDER_POPUP_GAP = 24;
+
+float PopupBottom(const RectTransform& popup) {
     const float fit = popup.parent() ? popup.parent()->localScale().y : 1.0f;
-    const float bottom = -popup.pivot().y * popup.rect().height * fit;
+    return -popup.pivot().y * popup.rect().height * fit;
+}
+
+float UnderPopup(const RectTransform& popup, CorvaneUIManager& ui) {
     const float banner = ui.hintBanner ? ui.hintBanner->GetHeight() : 0;
-    return bottom - 0.5f * banner - GAP;
+    return PopupBottom(popup) - 0.5f * banner - UNDER_POPUP_GAP;
+}
+
+// The bidding popup, or else the going-alone offer, when one shows.
+const RectTransform* ShownTablePopup(CorvaneUIManager& ui) {
+    CorvaneBiddingController* bidding = ui.biddingController.get();
+    CorvaneBiddingElements* e = bidding ? bidding->currentlyDisplayedElement() : nullptr;
+    if (e && e->popupContainer) return e->popupContainer.get();
+    CorvaneGoingAloneController* alone = ui.goingAloneController.get();
+    CorvaneGoingAloneElements* offer = alone ? alone->currentlyDisplayedElement() : nullptr;
+    return offer && offer->popupContainer ? offer->popupContainer.get() : nullptr;
+}
+
+// Whether the text, at the place over the table that `at` gives it, would meet the popup above it or
+// the user's seat below it. A tablet's popups stand just over the hand, which the text would cover; an
+// upright window of a squarer shape leaves no room between the popup and the seat.
+bool NoRoomOverTable(const std::function<float()>& at) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (!ui || !ui->hintBanner) return false;
+    if (ui->isTablet()) return true;
+    const RectTransform* popup = ShownTablePopup(*ui);
+    if (!popup) return false;
+    float y = at ? at() : 0;
+    if (y == 0) y = ui->GetHintBannerYPosition();
+    const float half = 0.5f * ui->hintBanner->GetHeight();
+    const float seatTop = ui->GetUserSeatTop();
+    return y + half > PopupBottom(*popup) || (seatTop != 0 && y - half < seatTop);
 }
 
 bool IsLeftBower(const KivoCard& c, int trump) {
@@ -627,10 +657,9 @@ void CorvaneHintManager::ShowCorvaneFTUEOrderUp() {
         return e->popupContainer->localScale().y * height * (ui->isLandscape() ? -0.225f : -0.5f);
     };
     ShowSituationHintText(text, SITUATION_HINT_FTUE_ORDER_UP, HINT_TEXT_DURATION, true, above, false);
-    // A tablet's popups stand just over the hand, which the text would cover, with the user's seat and score
-    // box beside them: the text stands in the top bar, however the tablet is held.
+    // Where the table has no room for it, the text stands in the top bar; asked again as the screen turns.
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance(); ui && situationHintShowing) {
-        ui->SetHintBannerInTopBar(ui->isTablet());
+        ui->SetHintBannerInTopBar(false, [above] { return NoRoomOverTable(above); });
         ui->PositionHintBanner();
     }
 }

@@ -695,14 +695,18 @@ CorvanePlayfieldPositionerBase* TablePositioner(CorvaneGameLogic* logic) {
     return playfield ? playfield->CorvanePositioner() : nullptr;
 }
 
+RectTransform* UserSeat(CorvaneUIManager& ui) {
+    CorvanePlayerHUDElement* shown = ui.playerHUDs ? ui.playerHUDs->currentlyDisplayedElement() : nullptr;
+    CorvanePlayerHUD* hud = shown ? shown->GetHUD(0) : nullptr;
+    return hud ? hud->node().transformAs<RectTransform>() : nullptr;
+}
+
 // The user's seat display's local height, raised by a share of its own height.
 float AboveUserSeat(CorvaneUIManager& ui,
                     const KivoAspectRatioLerpedValue& (CorvanePlayfieldParameters::*ratio)() const) {
     CorvanePlayfieldPositionerBase* positioner = TablePositioner(ui.gameLogic());
-    if (!positioner || !positioner->playfieldParameters() || !ui.playerHUDs) return 0;
-    CorvanePlayerHUDElement* shown = ui.playerHUDs->currentlyDisplayedElement();
-    CorvanePlayerHUD* hud = shown ? shown->GetHUD(0) : nullptr;
-    auto* rect = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+    if (!positioner || !positioner->playfieldParameters()) return 0;
+    RectTransform* rect = UserSeat(ui);
     if (!rect) return 0;
     const float share = ((*positioner->playfieldParameters()).*ratio)().GetValue(positioner->cameraRect);
     return rect->localPosition().y + rect->rect().height * share;
@@ -751,7 +755,8 @@ bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* head
 void CorvaneUIManager::PositionHintBanner() {
     CorvanePlayfieldPositionerBase* positioner = TablePositioner(gameLogic());
     if (!positioner || !hintBanner) return;
-    if (hintBannerInTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
+    const bool inTopBar = hintBannerInTopBar || (hintBannerInTopBarWhen && hintBannerInTopBarWhen());
+    if (inTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
     if (hintBannerTableParent && hintBanner->node().transform().parent() != hintBannerTableParent.get()) {
         hintBanner->node().transform().SetParent(hintBannerTableParent.get(), false);
         hintBanner->node().transform().setLocalPosition({0, 0, 0});
@@ -770,6 +775,11 @@ void CorvaneUIManager::PositionHintBanner() {
 
 float CorvaneUIManager::GetHintBannerYPosition() {
     return AboveUserSeat(*this, &CorvanePlayfieldParameters::hintBannerVertOffsetRatio);
+}
+
+float CorvaneUIManager::GetUserSeatTop() {
+    RectTransform* rect = UserSeat(*this);
+    return rect ? rect->localPosition().y + (1 - rect->pivot().y) * rect->rect().height : 0;
 }
 
 float CorvaneUIManager::GetCorvaneBrokenYPosition() {

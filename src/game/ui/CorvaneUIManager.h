@@ -45,6 +45,7 @@ class CorvaneUIManager : public TavoUIManager {
     using IntCallback = std::function<void(int)>;
     using BoolCallback = std::function<void(bool)>;
     using FloatFunction = std::function<float()>;
+    using BoolFunction = std::function<bool()>;
 
     static const int Intro;
     static const int Hide;
@@ -117,6 +118,7 @@ class CorvaneUIManager : public TavoUIManager {
     FloatFunction hintBannerYPositionOverride;
     bool useExtendedHintBannerWidth = false;
     bool hintBannerInTopBar = false;
+    BoolFunction hintBannerInTopBarWhen;
     /// The banner's place over the table, to go back to from the top bar.
     Ref<Transform> hintBannerTableParent;
 
@@ -180,9 +182,15 @@ class CorvaneUIManager : public TavoUIManager {
     void PositionHintBanner();
     void SetUseExtendedHintBannerWidthOverride(bool extend) { useExtendedHintBannerWidth = extend; }
     void SetHintBannerYPositionOverride(FloatFunction yPosOverride) { hintBannerYPositionOverride = yPosOverride; }
-    /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table.
-    void SetHintBannerInTopBar(bool inTopBar) { hintBannerInTopBar = inTopBar; }
+    /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table:
+    /// always, or whenever `when` holds, asked each time the banner is placed.
+    void SetHintBannerInTopBar(bool inTopBar, BoolFunction when = {}) {
+        hintBannerInTopBar = inTopBar;
+        hintBannerInTopBarWhen = std::move(when);
+    }
     float GetHintBannerYPosition();
+    /// The top of the user's seat display, in the banner's coordinates over the table; 0 without one.
+    float GetUserSeatTop();
     float GetCorvaneBrokenYPosition();
     Vector2 ViewportToWorldPoint(Vector2 viewportPoint);
     Vector2 ConvertFromPlayfieldToUISpace(KivoPlayfieldPositioner* positioner, Vector3 v);
