@@ -572,11 +572,12 @@ bool Driver::PlayOneStep() {
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
     // box to tick, which would only flip and leave the view up, nor a help that opens over the view, nor the
     // hub's ruleset pill, whose selection would cover Play, nor a reward's link to a picker that
-    // only a choice of places would close.
+    // only a choice of places would close, nor the progression bar's avatar, whose profile page would
+    // stay over the next game's bidding.
     for (const ScreenItem* b : offered) {
         if (b->node == "cancel" || b->node == "discardDeny" || b->node == "goAlone" || b->node == "orderUpButton" ||
             b->node == "checkBox" || b->node == "info" || b->node == "help" || b->node == "titleButton" ||
-            b->node == "pill" || b->node == "link")
+            b->node == "avatarButton" || b->node == "pill" || b->node == "link")
             continue;
         if (move.bidding) continue;
         return tapItem(*b);
