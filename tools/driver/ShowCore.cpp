@@ -1,6 +1,7 @@
 // The app's own menus and popups, for `show` and the tour.
 #include "DriveShow.h"
 #include "cardtable/ui/TavoUIManager.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -16,18 +17,30 @@ Ref<CorvaneUIManager> Ui(DriveShowContext& c) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(settings, "core", "", kClosePages, [](DriveShowContext& c) {
+// "end": the list scrolled to its last row, for the rows below the first screenful.
+static bool ScrolledToEnd(DriveShowContext& c, CorvaneUIManager& ui) {
+    if (c.variant != "end") return true;
+    c.frames(10);
+    auto* view = dynamic_cast<Component*>(ui.GetTopDisplayedView());
+    if (!view) return c.Fail("the list did not open");
+    for (ScrollView* scroll : view->node().GetComponentsInChildren<ScrollView>())
+        scroll->setVerticalNormalizedPosition(0);
+    c.frames(10);
+    return true;
+}
+
+CORVANE_DRIVE_SHOW_VARIANTS(settings, "core", "", kClosePages, {"end"}, [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
     ui->ShowSettingsMenu();
-    return true;
+    return ScrolledToEnd(c, *ui);
 });
 
-CORVANE_DRIVE_SHOW(statistics, "core", "", kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(statistics, "core", "", kClosePages, {"end"}, [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
     ui->ShowStatisticsMenu();
-    return true;
+    return ScrolledToEnd(c, *ui);
 });
 
 // The variants are the later pages, each opened where it starts.
