@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
+#include "game/crosspromo/CorvaneCrossPromoPlayMenuManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "util/core/KivoUtil.h"
@@ -123,7 +124,13 @@ CORVANE_DRIVE_SHOW(crossPromoGetX, "connected", "", "wait 5\npages", [](DriveSho
 CORVANE_DRIVE_SHOW(crossPromoPlayMenu, "connected", "", "wait 5\npages", [](DriveShowContext& c) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return c.Fail("the app has no UI manager");
-    // The game carries no promotion of its own: a sample one stands in, through the real manager.
+    // The game's own manager shows a promotion only from its rotation, with the games it counts: the
+    // play menu's promotion opener fills that.
+    if (KivoCrossPromoPlayMenuManager::instance().As<CorvaneCrossPromoPlayMenuManager>()) {
+        const DriveShow::Entry* game = DriveShow::Find("playMenuPromotion");
+        return game ? game->open(c) : c.Fail("the driver has no play menu promotion");
+    }
+    // Without it a sample promotion stands in, through the framework's manager.
     Ref<KivoCrossPromoPlayMenuManager> playMenu = KivoCrossPromoPlayMenuManager::instance();
     if (!playMenu)
         playMenu = Ref<KivoCrossPromoPlayMenuManager>(
