@@ -315,6 +315,9 @@ void CorvaneTeamScoreBox::PlayDefenderAnim() {
 }
 
 void CorvaneTeamScoreBox::PlayPipOnAnim() {
+    // The trick counts as soon as it is won; a box shown again while it was being gathered (a turn
+    // of the device, a covering view) has filled its pip already.
+    if (CorvaneTeam* t = team(); t && currentPipIndex >= t->combinedTricksTaken()) return;
     if (currentPipIndex < 0 || currentPipIndex >= static_cast<int>(pips.size())) {
         KivoLogger::LogError("Accessing scorebox pip with invalid index: " + std::to_string(currentPipIndex));
         return;

@@ -1,5 +1,6 @@
 // The seat displays beside a real round: the trump caller keeps its badge when its display is shown
-// again mid-round, and every other seat loses it.
+// again mid-round, and every other seat loses it; a score box shown again while a trick is gathered
+// fills that trick's marker once.
 #include <gtest/gtest.h>
 
 #include "support/FourSeats.h"
@@ -25,12 +26,14 @@
 #include "game/logic/CorvanePlayer.h"
 #include "game/logic/CorvaneTeam.h"
 #include "game/rules/bots/CorvaneBotRules.h"
+#include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "game/rules/model/CorvaneModelPhase.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoLayout.h"
@@ -96,6 +99,75 @@ TEST(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgain)
         hud->node().SetActive(true);
         EXPECT_EQ(hud->avatarOrderUpContainer->activeSelf(), seat == caller) << "seat " << seat;
     }
+    SceneManager::instance().Reset();
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+    ::unsetenv("LC_ALL");
+}
+
+TEST(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOnce) {
+    ::setenv("LC_ALL", "en_US.UTF-8", 1);
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Camera::SetScreenSize(540, 960);
+    CorvaneUtil::SetRandomSeed(7);
+    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+    Node::Create("GameManager")->AddComponent<SeatsTestGameManager>()->logic = logic;
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* boxes =
+        Instantiate(Template::Load("game/seats/ScoreBoxes"), root)->GetComponent<CorvaneTeamScoreBoxController>();
+    ASSERT_NE(boxes, nullptr);
+    KivoLayout layout;
+    boxes->Init(&layout, &layout);
+    CorvaneTeamScoreBoxElement* shown = boxes->currentlyDisplayedElement();
+    ASSERT_NE(shown, nullptr);
+
+    SeatFourPlayers(*logic);
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(2024, CorvaneDeal::BotsDifficulty::Normal), false);
+    ASSERT_TRUE(logic->IsGameInProgress());
+    int seen[2] = {0, 0}, toggled = 0, afterLastTrick = 0;
+    // The round's five tricks, then a few seconds for the last to be gathered.
+    for (int i = 0; i < 6000 && afterLastTrick < 100; ++i) {
+        if (seen[0] + seen[1] == 5) ++afterLastTrick;
+        CorvaneModelRound* r = logic->round();
+        if (r && logic->model->IsWaitingForInput() && r->currentTurnPlayerIndex == 0 &&
+            logic->GetHumanPlayer()->isTakingTurn) {
+            if (r->IsWaitingForInputOfType<CorvaneModelPhaseBid>()) {
+                logic->SendInput(CorvaneModelInput::MakeBid(r->IsInOrderUpPhase() ? r->GetUpcard()->suit : 0, false));
+            } else {
+                CorvaneCardSlot card;
+                for (auto& c : r->GetActiveHand()->playableCards)
+                    if (c) card = c;
+                const bool discard = r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>();
+                logic->SendInput(CorvaneModelInput::MakeCard(
+                    *card, CorvaneModelConsts::STACK_TYPE_HAND(0),
+                    discard ? CorvaneModelConsts::STACK_TYPE_DISCARD(0) : CorvaneModelConsts::STACK_TYPE_TRICK(0)));
+            }
+        }
+        timers->DoUpdate({0.05f, 0.05f});
+        tweens->DoUpdate({0.05f, 0.05f});
+        logic->DoUpdate({0.05f, 0.05f});
+        // A trick just won and not yet gathered: its partnership's box is covered and shown again.
+        for (int team = 0; team < 2; ++team) {
+            const int tricks = logic->teams[size_t(team)]->combinedTricksTaken();
+            if (tricks > seen[team]) {
+                CorvaneTeamScoreBox* box = shown->GetBox(team == 0);
+                box->node().SetActive(false);
+                box->node().SetActive(true);
+                ++toggled;
+            }
+            seen[team] = std::max(seen[team], tricks);
+        }
+    }
+    ASSERT_EQ(toggled, 5) << "the round did not end";
+    EXPECT_EQ(shown->allyScoreBox->currentPipIndex + shown->opponentScoreBox->currentPipIndex, 5);
+    EXPECT_EQ(shown->allyScoreBox->currentPipIndex, seen[0]);
+    EXPECT_EQ(shown->opponentScoreBox->currentPipIndex, seen[1]);
     SceneManager::instance().Reset();
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
