@@ -10,6 +10,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -66,6 +67,8 @@ void KivoNicknamePopupElementsBase::SetWarningText(const std::string& text) {
     if (!invalidEntryText) return;
     invalidEntryText->setText(text);
     invalidEntryText->node().SetActive(true);
+    // The line stays up, but an empty one takes no room in a laid-out popup.
+    if (auto* element = invalidEntryText->node().GetComponent<LayoutElement>()) element->setIgnoreLayout(text.empty());
 }
 
 void KivoNicknamePopupElementsBase::SetDescription(const std::string& text) {

@@ -11,7 +11,9 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoNickname.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/InputField.h"
 #include "ui/nickname/KivoNicknamePopupController.h"
@@ -111,6 +113,19 @@ TEST_F(NicknamePopupTest, EmptyAndReservedNamesAreRefusedHereAndTypingClearsTheW
     Type(popup, ".x");
     EXPECT_EQ(Warning(popup), "");
     EXPECT_TRUE(Layout(popup).invalidEntryText->node().activeSelf()) << "the line stays, empty";
+}
+
+TEST_F(NicknamePopupTest, TheWarningLineTakesRoomOnlyWhileItSpeaks) {
+    auto* popup = Open();
+    auto height = [&] {
+        Run(0.1f);
+        return Layout(popup).canvasGroup->node().transformAs<RectTransform>()->rect().height;
+    };
+    const float quiet = height();
+    Layout(popup).updateNicknameButton->Press();
+    EXPECT_GT(height(), quiet + 40) << "the refusal gets a line of its own";
+    Type(popup, "R");
+    EXPECT_FLOAT_EQ(height(), quiet) << "and gives it back once cleared";
 }
 
 TEST_F(NicknamePopupTest, TheServiceAnswers) {
