@@ -1,6 +1,6 @@
 // The emote picker in the running app: opened from the settings, one numbered slot per equipped
 // emote, swaps by taps that keep the screen open, and Save and Cancel that close it, also with an
-// emote still selected.
+// emote still selected; on an upright tablet it takes the upright layout.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-fs::path DriverPath() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
 
 // Past the how-to-play pages and the first deal, into the settings list.
 const char* kToSettings =
@@ -37,27 +33,19 @@ class EmotePickerDriveTest : public ::testing::Test {
         dir = fs::temp_directory_path() / ("corvane-emote-picker-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    std::vector<json> Drive(const std::string& script) {
+    std::vector<json> Drive(const std::string& script, const std::string& window = "--window 540x960") {
         std::ofstream(dir / "script.txt") << kToSettings << script << "errors\n";
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
-                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
-                          "/build/content' --window 540x960 '" +
-                          (dir / "script.txt").string() + "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line))
-            if (!line.empty() && line[0] == '{') answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / "script.txt", window);
+    }
+    // The top of a visible text, or -1.
+    static int TopOf(const json& ui, const std::string& text) {
+        for (const auto& t : ui["texts"])
+            if (t["text"] == text) return t["rect"][1].get<int>();
+        return -1;
     }
     static bool Shows(const json& ui, const std::string& view) {
         for (const auto& v : ui["views"])
@@ -104,6 +92,20 @@ TEST_F(EmotePickerDriveTest, CancelCloses) {
         ExpectAllOkAndQuiet(answers);
         for (const json& a : answers)
             if (a["cmd"] == "ui") EXPECT_FALSE(Shows(a, "TavoCustomizeEmotePickerController")) << close;
+    }
+}
+
+// A tablet held upright is as narrow as a phone: the picker stacks its two parts, as on a phone, rather than
+// setting them side by side, where they would overlap.
+TEST_F(EmotePickerDriveTest, OnAnUprightTabletTheEmotesStandUnderTheMenu) {
+    auto answers = Drive("tap \"Emotes\"\nwait 2\nui\n", "--window 768x1024 --tablet");
+    ExpectAllOkAndQuiet(answers);
+    for (const json& a : answers) {
+        if (a["cmd"] != "ui") continue;
+        ASSERT_TRUE(Shows(a, "TavoCustomizeEmotePickerController"));
+        const int menu = TopOf(a, "In your emote menu"), all = TopOf(a, "All emotes");
+        ASSERT_GE(menu, 0) << a["texts"];
+        EXPECT_GT(all, menu + 100) << a["texts"];
     }
 }
 
