@@ -83,3 +83,15 @@ CORVANE_DRIVE_SHOW(seasonStartEnd, "leagues", kSeasonsOn, kClosePages, [](DriveS
     seasons->ShowSeasonsBadgeAwardedPopup(archive, nullptr);
     return true;
 });
+
+// The hub while a season runs, its introduction already seen: the season header with its timer.
+CORVANE_DRIVE_SHOW(leaguesHubSeasons, "leagues", kSeasonsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesSeasonsManager* seasons = Seasons(c);
+    if (!seasons) return false;
+    if (!seasons->HasStartedASeason()) seasons->ChangeSeasons();
+    seasons->hasSeenFTUESeasonsPopup = true;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    leagues->autoShowLeaguesInfoPopup = false;
+    leagues->ShowLeaguesHubUI(false, true, false);
+    return true;
+});
