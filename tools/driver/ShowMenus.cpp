@@ -87,7 +87,25 @@ CORVANE_SHOW_VIEW(dontKeepActivities, "core", "the developer-option prompt",
                   ui->ShowDisableDontKeepActivitiesPrompt({}));
 
 // Progression.
-CORVANE_SHOW_VIEW(levelUp, "progression", "the level-up popup", ui->ShowLevelUpDialog(2, ""));
+// The "title" variant: the first level that brings a new title, with the line that names it.
+CORVANE_DRIVE_SHOW_VARIANTS(levelUp, "progression", "", kClosePages, {"title"}, [](DriveShowContext& c) {
+    CorvaneUIManager* ui = Ui(c);
+    if (!ui) return false;
+    uint32_t level = 2;
+    std::string reward;
+    if (c.variant == "title") {
+        Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
+        if (!progression) return c.Fail("the app has no progression manager");
+        for (uint32_t l = 2; l <= 100 && reward.empty(); ++l)
+            if (std::optional<std::string> text = progression->GetRewardTextForPlayerLevel(l, l - 1)) {
+                level = l;
+                reward = *text;
+            }
+        if (reward.empty()) return c.Fail("no level brings a new title");
+    }
+    return Pushed(
+        c, *ui, [ui, level, reward] { ui->ShowLevelUpDialog(level, reward); }, "the level-up popup");
+});
 // The picker comes with the first level whose title is worded two ways: the player is levelled up to it.
 CORVANE_DRIVE_SHOW(genderPicker, "progression", "", kClosePages, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
