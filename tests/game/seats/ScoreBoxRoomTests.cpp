@@ -75,6 +75,7 @@ TEST_F(ScoreBoxRoomTest, AvatarsAndTrophiesStandClearOfTheHeaderAndOfTheOtherBox
         Vector2 screen;
         std::vector<std::vector<const char*>> pages;  // the boxes shown together
         const char* trophy;
+        const char* crest = "panel/crest";
     };
     const Layout layouts[] = {
         {"game/results/MidGameScorePortrait", {2048, 3641}, {{"panel/allyBox", "panel/themBox"}}, nullptr},
@@ -85,14 +86,22 @@ TEST_F(ScoreBoxRoomTest, AvatarsAndTrophiesStandClearOfTheHeaderAndOfTheOtherBox
          "panel/pageTwo/podium/trophy"},
         {"game/results/GameResultsLandscape",
          {3641, 2048},
-         {{"panel/pageOne/oneAlly", "panel/pageOne/oneThem"}, {"panel/pageTwo/twoAlly", "panel/pageTwo/twoThem"}},
-         "panel/pageTwo/podium/trophy"},
+         {{"panel/body/pageOne/oneAlly", "panel/body/pageOne/oneThem"},
+          {"panel/body/pageTwo/twoAlly", "panel/body/pageTwo/twoThem"}},
+         "panel/body/pageTwo/podium/trophy",
+         "panel/body/crest"},
+        {"game/results/GameResultsTablet",
+         {2731, 2048},
+         {{"panel/body/pageOne/oneAlly", "panel/body/pageOne/oneThem"},
+          {"panel/body/pageTwo/twoAlly", "panel/body/pageTwo/twoThem"}},
+         "panel/body/pageTwo/podium/trophy",
+         "panel/body/crest"},
     };
     for (const Layout& layout : layouts) {
         SCOPED_TRACE(layout.path);
         Node* made = Instantiate(Template::Load(layout.path), Screen(layout.screen));
         ASSERT_NE(made, nullptr);
-        Node* crest = made->Find("panel/crest");
+        Node* crest = made->Find(layout.crest);
         ASSERT_NE(crest, nullptr);
         const float band = BoxOf(*crest).bottom;
         for (const auto& page : layout.pages) {
