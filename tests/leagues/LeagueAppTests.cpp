@@ -14,16 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-fs::path Driver() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
 
 class LeagueApp : public ::testing::Test {
   protected:
@@ -33,28 +29,15 @@ class LeagueApp : public ::testing::Test {
         dir = fs::temp_directory_path() / ("corvane-league-app-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     /// One start of the app on the kept data folder at a given date; the answers of the script.
     std::vector<json> Drive(const std::string& script, const std::string& date) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
-                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
-                          "/build/content' --seed 3 --date " +
-                          date + " --data-dir '" + (dir / "data").string() + "' '" + (dir / "script.txt").string() +
-                          "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line)) answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / "script.txt",
+                                   "--seed 3 --date " + date + " --data-dir '" + (dir / "data").string() + "'");
     }
 };
 

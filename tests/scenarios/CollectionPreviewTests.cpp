@@ -13,32 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
 
-fs::path DriverPath() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
-
 std::vector<json> Drive(const fs::path& dir, const std::string& script) {
     std::ofstream(dir / "script.txt") << script;
-    std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
-                      " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR "/build/content' '" +
-                      (dir / "script.txt").string() + "' 2>/dev/null";
-    std::vector<json> answers;
-    std::string raw;
-    FILE* pipe = ::popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-    if (pipe) ::pclose(pipe);
-    std::istringstream lines(raw);
-    std::string line;
-    while (std::getline(lines, line)) answers.push_back(json::parse(line));
-    return answers;
+    return scenario::RunScript(dir / "script.txt");
 }
 
 bool ShowsText(const json& ui, const std::string& text) {
@@ -52,7 +36,7 @@ bool ShowsText(const json& ui, const std::string& text) {
 TEST(CollectionPreview, ATapEndsThePreviewOnlyAfterItsFirstMoments) {
     fs::path dir = fs::temp_directory_path() / ("corvane-collection-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+    ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     // The default window is a phone upright: the first collected tile of the list sits at the top left.
     auto answers = Drive(dir,
                          "wait 5\npages\nshow celebrationCollection collected\nwait 1\nui\n"

@@ -26,6 +26,31 @@ inline std::filesystem::path DriverPath() {
     return std::filesystem::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
 }
 
+/// One run of the driver over a script file on the shipped content; `arguments` (quoted by the caller)
+/// come before the script. Its answers, one a line; whatever else it prints is left out.
+inline std::vector<json> RunScript(const std::filesystem::path& script, const std::string& arguments = "") {
+    // Under the sanitizers the GL driver leaks at exit from modules already unloaded; the soak tells
+    // those from ours, so here they must not fail the run.
+    const std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
+                            " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
+                            "/build/content' " +
+                            arguments + " '" + script.string() + "' 2>/dev/null";
+    std::string raw;
+    FILE* pipe = ::popen(cmd.c_str(), "r");
+    std::array<char, 4096> buf{};
+    while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
+    if (pipe) ::pclose(pipe);
+    std::vector<json> answers;
+    size_t start = 0;
+    while (start < raw.size()) {
+        size_t end = raw.find('\n', start);
+        if (end == std::string::npos) end = raw.size();
+        if (raw[start] == '{') answers.push_back(json::parse(raw.substr(start, end - start)));
+        start = end + 1;
+    }
+    return answers;
+}
+
 class DriveSession {
   public:
     /// `content` is the folder the game reads its content from: the shipped one, or a copy a test has changed.

@@ -13,22 +13,19 @@
 #include <string>
 #include <vector>
 
+#include "DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-fs::path Driver() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
 
 class TapToSkip : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("corvane-tap-to-skip-" + std::to_string(::getpid()));
         fs::remove_all(dir);
-        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -37,20 +34,7 @@ class TapToSkip : public ::testing::Test {
         const fs::path data = dir / name;
         fs::create_directories(data);
         std::ofstream(dir / (name + ".txt")) << script;
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
-                          " --seed 3 --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
-                          "/build/content' --data-dir '" +
-                          data.string() + "' '" + (dir / (name + ".txt")).string() + "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line)) answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / (name + ".txt"), "--seed 3 --data-dir '" + data.string() + "'");
     }
     fs::path dir;
 };

@@ -20,39 +20,20 @@ using nlohmann::json;
 
 namespace {
 
-fs::path Driver() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
-
 class WholeGame : public ::testing::Test {
   protected:
     void SetUp() override {
         dir = fs::temp_directory_path() / ("corvane-whole-game-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
-        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     // The answers of one run; the data folder is kept between runs of one test.
     std::vector<json> Drive(const std::string& script, const std::string& options = "") {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd =
-            "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
-            " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR "/build/content' --data-dir '" +
-            (dir / "data").string() + "' " + options + " '" + (dir / "script.txt").string() + "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line)) answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / "script.txt", "--data-dir '" + (dir / "data").string() + "' " + options);
     }
     fs::path dir;
 };

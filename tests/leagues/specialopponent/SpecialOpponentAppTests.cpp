@@ -13,18 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/DriveSession.h"
 #include "util/core/KivoUtil.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-fs::path Driver() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
 
 class SpecialOpponentApp : public ::testing::Test {
   protected:
@@ -36,27 +31,15 @@ class SpecialOpponentApp : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         std::ofstream(dir / "settings.json") << R"({"salts":{"leaguesTierRestore":")" << SALT << R"("}})";
-        ASSERT_TRUE(fs::exists(Driver())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     std::vector<json> Drive(const std::string& script, const std::string& date) {
         std::ofstream(dir / "script.txt") << script;
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + Driver().string() +
-                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
-                          "/build/content' --seed 3 --date " +
-                          date + " --settings '" + (dir / "settings.json").string() + "' --data-dir '" +
-                          (dir / "data").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line)) answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / "script.txt", "--seed 3 --date " + date + " --settings '" +
+                                                           (dir / "settings.json").string() + "' --data-dir '" +
+                                                           (dir / "data").string() + "'");
     }
     static std::vector<json> Opponents(const std::vector<json>& answers) {
         std::vector<json> found;

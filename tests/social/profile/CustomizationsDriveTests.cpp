@@ -13,16 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-fs::path DriverPath() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
 
 class CustomizationsDriveTest : public ::testing::Test {
   protected:
@@ -31,28 +27,15 @@ class CustomizationsDriveTest : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir);
         std::ofstream(dir / "settings.json") << R"({"remoteConfig": {"player_profile_screen_viewable": true}})";
-        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     std::vector<json> Drive(const std::string& script) {
         std::ofstream(dir / "script.txt") << "wait 5\npages\n" << script << "errors\n";
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() + " --data-dir '" +
-                          (dir / "data").string() + "'" +
-                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
-                          "/build/content' --window 540x960 --settings '" +
-                          (dir / "settings.json").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line))
-            if (!line.empty() && line[0] == '{') answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / "script.txt", "--data-dir '" + (dir / "data").string() +
+                                                           "' --window 540x960 --settings '" +
+                                                           (dir / "settings.json").string() + "'");
     }
     static std::vector<json> Answers(const std::vector<json>& answers, const std::string& cmd) {
         std::vector<json> out;

@@ -16,16 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "scenarios/DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
-
-fs::path DriverPath() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -54,26 +50,13 @@ class CustomisationWalk : public ::testing::Test {
         fs::remove_all(dir);
         fs::create_directories(dir / "data");
         fs::create_directories(dir / "mine");
-        ASSERT_TRUE(fs::exists(DriverPath())) << "build corvane-drive beside the tests";
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
     }
     void TearDown() override { fs::remove_all(dir); }
 
     std::vector<json> Drive(const std::string& script) {
         WriteFile(dir / "script.txt", script);
-        std::string cmd = "LSAN_OPTIONS=exitcode=0 " + DriverPath().string() +
-                          " --content '" CORVANE_SOURCE_DIR "/content' --baked '" CORVANE_SOURCE_DIR
-                          "/build/content' --data-dir '" +
-                          (dir / "data").string() + "' '" + (dir / "script.txt").string() + "' 2>/dev/null";
-        std::string raw;
-        FILE* pipe = ::popen(cmd.c_str(), "r");
-        std::array<char, 4096> buf{};
-        while (pipe && std::fgets(buf.data(), buf.size(), pipe)) raw += buf.data();
-        if (pipe) ::pclose(pipe);
-        std::vector<json> answers;
-        std::istringstream lines(raw);
-        std::string line;
-        while (std::getline(lines, line)) answers.push_back(json::parse(line));
-        return answers;
+        return scenario::RunScript(dir / "script.txt", "--data-dir '" + (dir / "data").string() + "'");
     }
     static std::vector<std::string> Views(const json& ui) { return ui["views"].get<std::vector<std::string>>(); }
     static bool Has(const std::vector<std::string>& views, const std::string& name) {
