@@ -1,7 +1,8 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
 // going-alone offer that follows it (in the top bar, above it, where the table has no room), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
-// after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes.
+// after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes; the
+// experience bar's streak tracker stands clear of the header's buttons and the seats.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -218,6 +219,40 @@ TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
             for (const Area& part : parts)
                 for (const Area& box : boxes) EXPECT_FALSE(part.Meets(box)) << Show(part) << " over " << Show(box);
         }
+}
+
+// The streak tracker that comes with the experience bar stands clear of the header's two buttons and of the
+// seats, on a phone and on a tablet, held either way.
+TEST_F(TableLooks, TheExperienceBarsStreakTrackerStandsClearOfTheHeaderButtonsAndTheSeats) {
+    for (const std::vector<std::string>& options : {std::vector<std::string>{"--window", "540x960"},
+                                                    {"--window", "960x540"},
+                                                    {"--window", "1024x768", "--tablet"},
+                                                    {"--window", "768x1024", "--tablet"}}) {
+        SCOPED_TRACE(options[1]);
+        fs::remove_all(dir);
+        DriveSession drive(dir, options);
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "progressionWithProfile"));
+        ASSERT_TRUE(drive("wait 2")["ok"].get<bool>());
+        const json ui = drive("ui");
+        const json* count = nullptr;
+        for (const json& t : ui["texts"])
+            if (t["node"] == "numNotEarned") count = &t;
+        ASSERT_NE(count, nullptr) << ui["texts"];
+        // The tracker is the button round its count.
+        const Area text = AreaOf((*count)["rect"]);
+        Area tracker = text;
+        std::vector<Area> others;
+        for (const json& b : ui["buttons"]) {
+            const Area area = AreaOf(b["rect"]);
+            if (b["node"] == "settings" || b["node"] == "dealType") others.push_back(area);
+            if (b["node"] == "button" && area.left <= text.left && text.right <= area.right) tracker = area;
+        }
+        ASSERT_EQ(others.size(), 2u) << ui["buttons"];
+        const json table = drive("table");
+        for (const json& seat : table["places"]["seats"])
+            if (!seat.is_null()) others.push_back(AreaOf(seat));
+        for (const Area& other : others) EXPECT_FALSE(tracker.Meets(other)) << Show(tracker) << " over " << Show(other);
+    }
 }
 
 }  // namespace
