@@ -37,10 +37,11 @@ TEST(CollectionPreview, ATapEndsThePreviewOnlyAfterItsFirstMoments) {
     fs::path dir = fs::temp_directory_path() / ("corvane-collection-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
-    // The default window is a phone upright: the first collected tile of the list sits at the top left.
+    // The default window is a phone upright; the list opens at the current pack, under the last row of
+    // collected tiles, whose first tile is tapped.
     auto answers = Drive(dir,
                          "wait 5\npages\nshow celebrationCollection collected\nwait 1\nui\n"
-                         "tap 140,130\nwait 0.1\ntap 270,480\nwait 0.3\nui\n"
+                         "tap 100,190\nwait 0.1\ntap 270,480\nwait 0.3\nui\n"
                          "tap 270,480\nwait 0.6\nui\nerrors\n");
     fs::remove_all(dir);
     std::vector<json> uis;
