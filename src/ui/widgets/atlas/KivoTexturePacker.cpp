@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Exception.h"
@@ -87,81 +89,55 @@ KivoRect KivoTexturePacker::Insert(int width, int height, FreeRectChoiceHeuristi
     return node;
 }
 
-KivoRect KivoTexturePacker::FindPositionForNewNodeBestShortSideFit(int w, int h) const {
+namespace {
+// The first free rectangle that holds w x h with the lowest score, the node at its corner; an empty
+// rectangle when none holds it. Scores compare by their first number, then by the second.
+template <class Score>
+KivoRect BestFit(const std::vector<KivoRect>& freeRectangles, int w, int h, Score score) {
     KivoRect best;
-    int bestShort = INT_MAX, bestLong = INT_MAX;
+    std::pair<int, int> bestScore{INT_MAX, INT_MAX};
     for (const KivoRect& f : freeRectangles) {
         if (w > I(f.width) || h > I(f.height)) continue;
-        int across = std::abs(I(f.width) - w), up = std::abs(I(f.height) - h);
-        int shortSide = std::min(across, up), longSide = std::max(across, up);
-        if (shortSide < bestShort || (shortSide == bestShort && longSide < bestLong)) {
+        const std::pair<int, int> s = score(f);
+        if (s < bestScore) {
             best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
-            bestShort = shortSide;
-            bestLong = longSide;
+            bestScore = s;
         }
     }
     return best;
+}
+}  // namespace
+
+KivoRect KivoTexturePacker::FindPositionForNewNodeBestShortSideFit(int w, int h) const {
+    return BestFit(freeRectangles, w, h, [w, h](const KivoRect& f) {
+        const int across = std::abs(I(f.width) - w), up = std::abs(I(f.height) - h);
+        return std::pair{std::min(across, up), std::max(across, up)};
+    });
 }
 
 KivoRect KivoTexturePacker::FindPositionForNewNodeBestLongSideFit(int w, int h) const {
-    KivoRect best;
-    int bestShort = INT_MAX, bestLong = INT_MAX;
-    for (const KivoRect& f : freeRectangles) {
-        if (w > I(f.width) || h > I(f.height)) continue;
-        int across = std::abs(I(f.width) - w), up = std::abs(I(f.height) - h);
-        int shortSide = std::min(across, up), longSide = std::max(across, up);
-        if (longSide < bestLong || (longSide == bestLong && shortSide < bestShort)) {
-            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
-            bestShort = shortSide;
-            bestLong = longSide;
-        }
-    }
-    return best;
+    return BestFit(freeRectangles, w, h, [w, h](const KivoRect& f) {
+        const int across = std::abs(I(f.width) - w), up = std::abs(I(f.height) - h);
+        return std::pair{std::max(across, up), std::min(across, up)};
+    });
 }
 
 KivoRect KivoTexturePacker::FindPositionForNewNodeBestAreaFit(int w, int h) const {
-    KivoRect best;
-    int bestArea = INT_MAX, bestShort = INT_MAX;
-    for (const KivoRect& f : freeRectangles) {
-        if (w > I(f.width) || h > I(f.height)) continue;
-        int area = I(f.width) * I(f.height) - w * h;
-        int shortSide = std::min(std::abs(I(f.width) - w), std::abs(I(f.height) - h));
-        if (area < bestArea || (area == bestArea && shortSide < bestShort)) {
-            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
-            bestArea = area;
-            bestShort = shortSide;
-        }
-    }
-    return best;
+    return BestFit(freeRectangles, w, h, [w, h](const KivoRect& f) {
+        return std::pair{I(f.width) * I(f.height) - w * h,
+                         std::min(std::abs(I(f.width) - w), std::abs(I(f.height) - h))};
+    });
 }
 
 KivoRect KivoTexturePacker::FindPositionForNewNodeBottomLeft(int w, int h) const {
-    KivoRect best;
-    int bestTop = INT_MAX, bestX = INT_MAX;
-    for (const KivoRect& f : freeRectangles) {
-        if (w > I(f.width) || h > I(f.height)) continue;
-        int top = I(f.y) + h;
-        if (top < bestTop || (top == bestTop && I(f.x) < bestX)) {
-            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
-            bestTop = top;
-            bestX = I(f.x);
-        }
-    }
-    return best;
+    return BestFit(freeRectangles, w, h, [h](const KivoRect& f) { return std::pair{I(f.y) + h, I(f.x)}; });
 }
 
 KivoRect KivoTexturePacker::FindPositionForNewNodeContactPoint(int w, int h) const {
-    KivoRect best;
-    int bestScore = -1;
-    for (const KivoRect& f : freeRectangles) {
-        if (w > I(f.width) || h > I(f.height)) continue;
-        int score = ContactPointScoreNode(I(f.x), I(f.y), w, h);
-        if (score > bestScore) {
-            best = KivoRect(f.x, f.y, static_cast<float>(w), static_cast<float>(h));
-            bestScore = score;
-        }
-    }
-    return best;
+    // The most contact wins: scores are never negative, so their negation orders them.
+    return BestFit(freeRectangles, w, h, [this, w, h](const KivoRect& f) {
+        return std::pair{-ContactPointScoreNode(I(f.x), I(f.y), w, h), 0};
+    });
 }
 
 namespace {
