@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "DriveSession.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -25,11 +27,7 @@ struct DriveResult {
     std::string raw;
 };
 
-fs::path DriverPath() {
-    std::array<char, 4096> exe{};
-    auto n = ::readlink("/proc/self/exe", exe.data(), exe.size() - 1);
-    return fs::path(std::string(exe.data(), n > 0 ? size_t(n) : 0)).parent_path() / "corvane-drive";
-}
+using scenario::DriverPath;
 
 class DriverFixture : public ::testing::Test {
   protected:
