@@ -9,6 +9,7 @@
 #include "core/time/KivoDateTime.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneGameResultsController.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 
@@ -100,20 +101,27 @@ CORVANE_DRIVE_SHOW(tableTrick, "table", "", kClosePages, [](DriveShowContext& c)
     return PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user");
 });
 
-// The "final" variant: the results of the round that ends the game, with its medal and the game's recap.
-CORVANE_DRIVE_SHOW_VARIANTS(roundResults, "table", "", kClosePages, ({"final"}), [](DriveShowContext& c) {
+// The "final" variant: the results of the round that ends the game, with its medal and the game's recap;
+// "returning": a round of the next game, where a user who has finished one may skip the reveal.
+CORVANE_DRIVE_SHOW_VARIANTS(roundResults, "table", "", kClosePages, ({"final", "returning"}), [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     if (!ui) return false;
-    const bool lastRound = c.variant == "final";
-    auto reached = [ui, lastRound] {
+    const bool lastRound = c.variant == "final", returning = c.variant == "returning";
+    auto reached = [ui, lastRound, returning] {
         if (!ui->IsRoundResultsShowing()) return false;
-        if (!lastRound) return true;
         auto manager = KivoGameManagerBase::instance();
         CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
-        return logic && logic->HasGameBeenWon();
+        if (lastRound) return logic && logic->HasGameBeenWon();
+        if (returning) return logic && logic->round() && logic->round()->gamesCompletedAtRoundStart > 0;
+        return true;
     };
-    if (!PlayUntil(c, reached, lastRound ? 900 : 120, lastRound ? "the game's last round" : "the round's results"))
-        return false;
+    const int seconds = lastRound ? 900 : returning ? 1500 : 120;
+    if (!PlayUntil(c, reached, seconds, lastRound ? "the game's last round" : "the round's results")) return false;
+    // The reveal is still running when the skip button is the point.
+    if (returning) {
+        c.frames(kFramesPerSecond);
+        return true;
+    }
     // The totals count up before the picture, and a medal lands in its corner.
     c.frames((lastRound ? 9 : 3) * kFramesPerSecond);
     return true;
