@@ -11,6 +11,7 @@
 #include "engine/ui/controls/Button.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "social/profile/TavoPlayerProfilePageController.h"
+#include "ui/views/KivoLayout.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(PlayerProfileTest, ThePageShowsTheFallbacksWithoutProgressionAndHidesTheS
         ASSERT_TRUE(page);
         TavoPlayerProfilePageElements* layout = page->currentlyDisplayedElement();
         ASSERT_TRUE(layout);
-        EXPECT_EQ(layout->layoutType().device, shape.layout.device);
+        EXPECT_TRUE(KivoLayout::IsMatch(layout->layoutType(), shape.layout)) << "the layout made for this screen";
         // Without a progression model: level 1, 40 of 100 and the framework's fallback title.
         EXPECT_EQ(layout->GetCurrentLevel(), 1u);
         EXPECT_EQ(layout->GetXpSinceLevel(), 40u);

@@ -139,7 +139,9 @@ class DrawnPopupsTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(DrawnPopupsTest, HowToPlayOpensOnEveryScreen) {
-    for (const Size& s : SIZES) {
+    // The first start's pages must fit a tablet held upright too, where the side-by-side pages would not.
+    constexpr Size uprightTablet{"tablet_upright", 768, 1024, true};
+    for (const Size& s : {SIZES[0], SIZES[1], SIZES[2], uprightTablet}) {
         Screen(s);
         auto* help = ui->InstantiateMultiLayoutUI<KivoFTUEHelpController>("ui/views/HowToPlay");
         ASSERT_NE(help, nullptr);
@@ -147,7 +149,7 @@ TEST_F(DrawnPopupsTest, HowToPlayOpensOnEveryScreen) {
         ui->ShowView(help);
         Draw(std::string("how_to_play_1_") + s.name);
         ExpectTextsOnScreen(help->node(), s.name);
-        EXPECT_EQ(help->currentlyDisplayedElement()->layoutType().device, s.tablet ? 2 : 1);
+        EXPECT_EQ(help->currentlyDisplayedElement()->layoutType().device == 2, s.tablet && s.width > s.height);
         for (int page : {1, 2, 3, 4, 6}) {
             help->ShowPage(page);
             Draw("how_to_play_" + std::to_string(page + 1) + "_" + s.name);
