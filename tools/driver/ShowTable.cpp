@@ -9,6 +9,7 @@
 #include "core/time/KivoDateTime.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneGameResultsController.h"
+#include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
@@ -60,6 +61,13 @@ bool HoldTrophy(DriveShowContext& c) {
     if (!rewards) return c.Fail("the app has no unlockable rewards manager");
     rewards->UnlockReward("avatar_trophy_gold", KivoDateTime::UtcNow().AddDays(1));
     return rewards->IsRewardUnlocked("avatar_trophy_gold") || c.Fail("the gold avatar trophy did not unlock");
+}
+
+/// The game is over and the opposing side has won it.
+bool LostGame() {
+    auto manager = KivoGameManagerBase::instance();
+    CorvaneGameLogic* logic = manager ? manager->GetGameLogic<CorvaneGameLogic>() : nullptr;
+    return logic && logic->model && logic->model->HasGameBeenWonBySpecificTeam(1);
 }
 
 bool Scored() {
@@ -127,20 +135,24 @@ CORVANE_DRIVE_SHOW_VARIANTS(roundResults, "table", "", kClosePages, ({"final", "
     return true;
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(gameResults, "table", "", kClosePages, ({"scores", "trophy"}), [](DriveShowContext& c) {
-    CorvaneUIManager* ui = Ui(c);
-    if (!ui || !HoldTrophy(c)) return false;
-    if (!PlayUntil(
-            c, [ui] { return ui->IsGameResultsShowing(); }, 900, "the game's results"))
-        return false;
-    c.frames(3 * kFramesPerSecond);
-    if (c.variant == "scores") {
-        if (!ui->gameResultsController) return c.Fail("the game's results have no controller");
-        ui->gameResultsController->OnPageButtonDown(true);
-        c.frames(kFramesPerSecond);
-    }
-    return true;
-});
+// "lost": the results of a game the user's side lost, the driver playing on through won games until one
+// is lost; a user who has league points to lose is offered the rematch there.
+CORVANE_DRIVE_SHOW_VARIANTS(
+    gameResults, "table", "", kClosePages, ({"scores", "trophy", "lost"}), [](DriveShowContext& c) {
+        CorvaneUIManager* ui = Ui(c);
+        if (!ui || !HoldTrophy(c)) return false;
+        const bool lost = c.variant == "lost";
+        auto reached = [ui, lost] { return ui->IsGameResultsShowing() && (!lost || LostGame()); };
+        if (!PlayUntil(c, reached, lost ? 6000 : 900, lost ? "a lost game's results" : "the game's results"))
+            return false;
+        c.frames(3 * kFramesPerSecond);
+        if (c.variant == "scores") {
+            if (!ui->gameResultsController) return c.Fail("the game's results have no controller");
+            ui->gameResultsController->OnPageButtonDown(true);
+            c.frames(kFramesPerSecond);
+        }
+        return true;
+    });
 
 CORVANE_DRIVE_SHOW_VARIANTS(midGameScore, "table", "", kClosePages, {"trophy"}, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
