@@ -118,6 +118,16 @@ TEST_F(ScoreBoxRoomTest, AvatarsAndTrophiesStandClearOfTheHeaderAndOfTheOtherBox
                 Node* trophy = made->Find(layout.trophy);
                 ASSERT_NE(trophy, nullptr);
                 for (const Box& b : boxes) EXPECT_FALSE(Overlap(BoxOf(*trophy), b));
+                // A rematch's line sits between the podium's boxes and the buttons, touching neither.
+                std::string subtitlePath = layout.crest;
+                subtitlePath.replace(subtitlePath.rfind("crest"), 5, "rematchSubtitle");
+                Node* subtitle = made->Find(subtitlePath);
+                ASSERT_NE(subtitle, nullptr);
+                const Box line = BoxOf(*subtitle);
+                for (const Box& b : boxes) EXPECT_GT(b.bottom, line.top + 1) << "boxes over the rematch line";
+                Node* next = subtitle->parent()->Find("buttons/next");
+                ASSERT_NE(next, nullptr);
+                EXPECT_GT(line.bottom, BoxOf(*next).top - 1) << "rematch line over the buttons";
             }
         }
     }
