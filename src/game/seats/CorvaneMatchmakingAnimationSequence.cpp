@@ -155,6 +155,7 @@ void CorvaneMatchmakingAnimationSequence::PerformSequence() {
         if (!rect) continue;
         playerHUDDefaultAnchors[seat] = rect->anchorMin();
         playerHUDDefaultPivots[seat] = rect->pivot();
+        playerHUDDefaultScales[seat] = rect->localScale();
         if (seat == 0)
             playerHUDOriginalParent =
                 Ref<Transform>(rect->node().parent() ? &rect->node().parent()->transform() : nullptr);
@@ -272,6 +273,8 @@ void CorvaneMatchmakingAnimationSequence::RunFlight() {
         Ref<RectTransform> rect = playerHUDTransforms[seat];
         if (!rect) continue;
         if (playerHUDOriginalParent) rect->node().SetParent(&playerHUDOriginalParent->node(), true);
+        // Keeping its place from a box drawn smaller than life would keep the box's scale too.
+        rect->setLocalScale(playerHUDDefaultScales[seat]);
         const Vector2 startPivot = rect->pivot(), startAnchor = rect->anchorMin();
         const Vector3 startLocal = rect->localPosition();
         const Vector2 startAnchored = rect->anchoredPosition();

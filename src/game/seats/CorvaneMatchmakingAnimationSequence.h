@@ -75,6 +75,7 @@ class CorvaneMatchmakingAnimationSequence : public KivoTweenSequenceController {
     std::array<Ref<RectTransform>, 4> playerHUDTransforms;
     std::array<Vector2, 4> playerHUDDefaultAnchors{};
     std::array<Vector2, 4> playerHUDDefaultPivots{};
+    std::array<Vector3, 4> playerHUDDefaultScales{};
     Ref<Transform> playerHUDOriginalParent;
     Color allyHUDDefaultColor{1, 1, 1, 1};
     Color opponentHUDDefaultColor{1, 1, 1, 1};

@@ -214,6 +214,8 @@ class CorvaneTeamScoreBoxElement : public Behaviour, public KivoIMultiLayoutElem
     void SetTeamScoreBoxState(bool isAllyTeam, CorvaneScoreBoxState state);
     void SetVisibilityForAllScoreBoxes(bool visible);
     void SetScoreBoxAnchorPositions(Vector2 ally, Vector2 opponent);
+    /// Both boxes drawn at this share of their size; anchors keep their screen meaning.
+    void SetScoreBoxScale(float scale);
     void SetCurrentRoundScore(bool isAllyTeam);
     void ResetAnimation(bool isAllyTeam);
     void PlayShowAnimation(bool isAllyTeam);
@@ -249,6 +251,7 @@ class CorvaneTeamScoreBoxController : public KivoMultiLayoutUI<CorvaneTeamScoreB
     void SetOpponentScoreBoxState(CorvaneScoreBoxState state);
     void SetVisibilityForAllScoreBoxes(bool visible);
     void SetScoreBoxAnchorPositions(Vector2 ally, Vector2 opponent);
+    void SetScoreBoxScale(float scale);
     void SetCurrentRoundScoreText(bool isAllyTeam);
     void SetBidProgressText(bool, const std::string&) {}
     void SetInnerLabelText(bool, const std::string&) {}

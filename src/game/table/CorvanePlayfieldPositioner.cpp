@@ -25,6 +25,7 @@
 #include "social/emotes/TavoEmoteMenu.h"
 #include "social/emotes/TavoEmoteUIManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 CorvanePlayfieldPositionerBase::CorvanePlayfieldPositionerBase(CorvanePlayfield* owner,
@@ -278,8 +279,37 @@ void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opp
     const float oy = opponentAtTop ? P0.y + P0.height - H * P(pp.opponentScoreBoxAnchorY())
                                    : P0.y + H * P(pp.opponentScoreBoxAnchorY());
     opponentScoreBoxAnchor = NormalizeToCameraRect({P0.x + P0.width - H * P(pp.opponentScoreBoxAnchorX()), oy});
-    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
-        boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
+    auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
+    if (!boxes) return;
+    const float scale = FitScoreBoxesBesideToolbar(*boxes);
+    boxes->SetScoreBoxScale(scale);
+    boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
+}
+
+float CorvanePlayfieldPositionerBase::FitScoreBoxesBesideToolbar(const CorvaneTeamScoreBoxController& boxes) {
+    auto ui = KivoUIManager::instance();
+    RectTransform* ally = boxes.GetTeamScoreBoxTransform(true);
+    RectTransform* opponent = boxes.GetTeamScoreBoxTransform(false);
+    if (!ui || !ui->toolBar || !ally || !opponent) return 1;
+    const Vector2 canvas = ui->GetCanvasSize();
+    const Vector2 box = ally->rect().size();
+    const float toolbarWidth = ui->toolBar->GetWidth(), toolbarHeight = ui->GetBottomBarHeight();
+    if (canvas.x <= 0 || canvas.y <= 0 || box.x <= 0 || box.y <= 0 || toolbarWidth <= 0) return 1;
+    // Only boxes level with the toolbar compete with it for the bottom row.
+    const float bottom = allyScoreBoxAnchor.y * canvas.y - box.y / 2;
+    if (bottom >= toolbarHeight) return 1;
+    // A narrower screen leaves less room beside the toolbar: the boxes shrink into it, keeping their
+    // margins from the screen's corners.
+    const float leftMargin = allyScoreBoxAnchor.x * canvas.x - box.x / 2;
+    const float rightMargin = canvas.x - opponentScoreBoxAnchor.x * canvas.x - box.x / 2;
+    const float room = (canvas.x - toolbarWidth) / 2 - std::max(leftMargin, rightMargin) - SCORE_BOX_TOOLBAR_GAP;
+    const float scale = std::clamp(room / box.x, MIN_SCORE_BOX_SCALE, 1.0f);
+    if (scale >= 1) return 1;
+    const float oppBottom = opponentScoreBoxAnchor.y * canvas.y - box.y / 2;
+    allyScoreBoxAnchor = {(leftMargin + box.x * scale / 2) / canvas.x, (bottom + box.y * scale / 2) / canvas.y};
+    opponentScoreBoxAnchor = {(canvas.x - rightMargin - box.x * scale / 2) / canvas.x,
+                              (oppBottom + box.y * scale / 2) / canvas.y};
+    return scale;
 }
 
 void CorvanePlayfieldPositionerBase::PositionBidPips() {

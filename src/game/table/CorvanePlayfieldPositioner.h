@@ -6,6 +6,7 @@
 #include "game/table/CorvanePlayfieldParameters.h"
 
 class CorvanePlayfield;
+class CorvaneTeamScoreBoxController;
 
 /// Lays the table out for one orientation: card size, the seventeen stacks, the trick spots' drop
 /// zones and the screen anchors of the seat displays. One world unit is one screen pixel.
@@ -22,6 +23,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
     static constexpr float HAND_BACKGROUND_Z = 549;
     static constexpr float COLLECTED_BACKGROUND_Z = 528;
     static constexpr float TRICK_BACKGROUND_Z = 568;
+    /// Canvas units kept clear between a score box and the toolbar beside it.
+    static constexpr float SCORE_BOX_TOOLBAR_GAP = 40;
+    static constexpr float MIN_SCORE_BOX_SCALE = 0.5f;
 
     CorvanePlayfield* corvanePlayfield = nullptr;
     CorvanePlayfieldLayoutValues layoutValues;
@@ -60,6 +64,9 @@ class CorvanePlayfieldPositionerBase : public KivoPlayfieldPositioner {
   protected:
     /// Score-box anchors; the opponents' box sits at the top in portrait.
     void PositionScoreBoxes(const Rect& playfieldRect, bool opponentAtTop);
+    /// The boxes' scale that leaves them beside the toolbar when they share its row (1 when they fit or
+    /// stand above it); moves the anchors so that the shrunk boxes keep their corners' margins.
+    float FitScoreBoxesBesideToolbar(const CorvaneTeamScoreBoxController& boxes);
     /// The seats' bubbles beside their displays and the emote menu on the user's seat.
     void PositionEmotes();
     void PositionBoostWidget(const Rect& playfieldRect);
