@@ -1,7 +1,8 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
 // going-alone offer that follows it (in the top bar, above it, where the table has no room), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
-// after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes; the
+// after each turn of the screen; on a tablet and in squarer wide windows the table's popups stand clear of the
+// seats and score boxes, and the score boxes of the toolbar's buttons; the
 // experience bar's streak tracker stands clear of the header's buttons and the seats.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -180,7 +181,7 @@ TEST_F(TableLooks, ALessonDuringATrickClearsTheTrickSpotsTheHandAndTheSeats) {
     }
 }
 
-TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
+TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
     struct Popup {
         const char* show;
         std::string header;  // the end of its header
@@ -191,11 +192,16 @@ TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
         {"tableGoingAlone", "Play this hand alone?", {"No thanks", "Go alone"}},
         {"tableDiscard", "Choose a card to discard", {"Discard", "Cancel"}},
     };
-    for (const char* window : {"1024x768", "768x1024"})
+    // A tablet either way, and the squarer desktop windows that take the phone's layout on its side.
+    const std::vector<std::vector<std::string>> windows{{"--window", "1024x768", "--tablet"},
+                                                        {"--window", "768x1024", "--tablet"},
+                                                        {"--window", "960x600"},
+                                                        {"--window", "960x640"}};
+    for (const std::vector<std::string>& window : windows)
         for (const Popup& popup : popups) {
-            SCOPED_TRACE(std::string(window) + " " + popup.show);
+            SCOPED_TRACE(window[1] + " " + popup.show);
             fs::remove_all(dir);
-            DriveSession drive(dir, {"--window", window, "--tablet"});
+            DriveSession drive(dir, window);
             ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, popup.show));
             ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
             const json ui = drive("ui");
@@ -219,6 +225,32 @@ TEST_F(TableLooks, ATabletsPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
             for (const Area& part : parts)
                 for (const Area& box : boxes) EXPECT_FALSE(part.Meets(box)) << Show(part) << " over " << Show(box);
         }
+}
+
+// On a phone's layout on its side the score boxes share the bottom row with the toolbar; a squarer window
+// leaves less room beside it, and the boxes must still keep off its buttons.
+TEST_F(TableLooks, TheScoreBoxesStandClearOfTheToolbarInEveryWideWindow) {
+    for (const char* window : {"960x540", "1920x1200", "960x600", "960x640"}) {
+        SCOPED_TRACE(window);
+        fs::remove_all(dir);
+        DriveSession drive(dir, {"--window", window});
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableTrick"));
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json ui = drive("ui");
+        std::vector<Area> boxes, tools;
+        for (const json* list : {&ui["texts"], &ui["buttons"]})
+            for (const json& item : *list) {
+                const std::string text = item["text"].get<std::string>();
+                if (text == "Us" || text == "Them" || text == "Makers" || text == "Defenders")
+                    boxes.push_back(AreaOf(item["rect"]));
+                if (text == "More" || text == "Help" || text == "Play" || text == "Hint" || text == "Leagues")
+                    tools.push_back(AreaOf(item["rect"]));
+            }
+        ASSERT_EQ(boxes.size(), 4u) << ui["texts"];
+        ASSERT_FALSE(tools.empty()) << ui["texts"];
+        for (const Area& box : boxes)
+            for (const Area& tool : tools) EXPECT_FALSE(box.Meets(tool)) << Show(box) << " over " << Show(tool);
+    }
 }
 
 // The streak tracker that comes with the experience bar stands clear of the header's two buttons and of the
