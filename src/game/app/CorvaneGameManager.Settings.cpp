@@ -23,6 +23,7 @@
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "platform/DesktopDevice.h"
+#include "platform/PlatformSettings.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
@@ -31,8 +32,7 @@
 
 namespace {
 
-// The maker's page at the social network; the query tells its statistics where the visit came from.
-constexpr std::string_view FACEBOOK_PAGE = "https://www.facebook.com/corvane.app";
+// The query tells the social network's statistics where a visit to the maker's page came from.
 constexpr std::string_view FACEBOOK_QUERY = "campaign_name=inhouse&site_id=facebook&creative_id=likeus";
 constexpr std::string_view WARNING_IMAGE = "Message Box Images/Img_Popup_Icon_MessageBox_Warning_";
 
@@ -224,7 +224,13 @@ void CorvaneGameManager::ShowMoreGamesPageFromSettings() {
 }
 
 void CorvaneGameManager::ShowLikeUsOnFacebookPageFromSettings() {
-    const std::string url = Format("{0}?{1}", FACEBOOK_PAGE, FACEBOOK_QUERY);
+    // The page's address is configuration, so that a build can point it elsewhere.
+    const std::string page = PlatformSettings::current().root()["social"].GetString("pageUrl");
+    if (page.empty()) {
+        KivoLogger::LogWarning("No social page is configured (social.pageUrl)");
+        return;
+    }
+    const std::string url = Format("{0}?{1}", page, FACEBOOK_QUERY);
     if (!DesktopDevice::OpenUrl(url)) KivoLogger::LogWarning(Format("No browser could open {0}", url));
 }
 
