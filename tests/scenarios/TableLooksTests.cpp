@@ -230,11 +230,19 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
 // On a phone's layout on its side the score boxes share the bottom row with the toolbar; a squarer window
 // leaves less room beside it, and the boxes must still keep off its buttons.
 TEST_F(TableLooks, TheScoreBoxesStandClearOfTheToolbarInEveryWideWindow) {
-    for (const char* window : {"960x540", "1920x1200", "960x600", "960x640"}) {
-        SCOPED_TRACE(window);
+    // Each window as the game starts, and one widened to 16:9 and then made squarer while the game runs.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> windows{
+        {"960x540", {}},
+        {"1920x1200", {}},
+        {"960x600", {}},
+        {"960x640", {}},
+        {"960x540", {"resize 960 640", "resize 960 540", "resize 960 600"}}};
+    for (const auto& [window, resizes] : windows) {
+        SCOPED_TRACE(window + " then " + std::to_string(resizes.size()) + " resizes");
         fs::remove_all(dir);
         DriveSession drive(dir, {"--window", window});
         ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableTrick"));
+        for (const std::string& resize : resizes) ASSERT_TRUE(drive(resize)["ok"].get<bool>());
         ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
         const json ui = drive("ui");
         std::vector<Area> boxes, tools;

@@ -473,13 +473,12 @@ void CorvaneTeamScoreBoxElement::SetScoreBoxAnchorPositions(Vector2 ally, Vector
     if (opponentScoreBox) opponentScoreBox->SetAnchorPosition(opponent);
 }
 
-void CorvaneTeamScoreBoxElement::SetScoreBoxScale(float scale) {
+void CorvaneTeamScoreBoxElement::SetScoreBoxScale(float scale, Vector2 canvas) {
     auto* rect = node().transformAs<RectTransform>();
-    auto* parent = node().parent() ? node().parent()->transformAs<RectTransform>() : nullptr;
-    if (!rect || !parent || scale <= 0) return;
+    if (!rect || scale <= 0) return;
     // The boxes' own scale belongs to their clips, so the pair's layer scales instead, grown by the
     // inverse so that it still spans its parent and the boxes' anchors stay where they were.
-    const Vector2 size = parent->rect().size();
+    const Vector2 size = canvas;
     rect->setAnchors({0, 0}, {1, 1});
     rect->setPivot({0.5f, 0.5f});
     rect->setAnchoredPosition({0, 0});
@@ -583,8 +582,8 @@ void CorvaneTeamScoreBoxController::SetVisibilityForAllScoreBoxes(bool visible) 
 void CorvaneTeamScoreBoxController::SetScoreBoxAnchorPositions(Vector2 ally, Vector2 opponent) {
     ForEachLayout([&](CorvaneTeamScoreBoxElement& e) { e.SetScoreBoxAnchorPositions(ally, opponent); });
 }
-void CorvaneTeamScoreBoxController::SetScoreBoxScale(float scale) {
-    ForEachLayout([&](CorvaneTeamScoreBoxElement& e) { e.SetScoreBoxScale(scale); });
+void CorvaneTeamScoreBoxController::SetScoreBoxScale(float scale, Vector2 canvas) {
+    ForEachLayout([&](CorvaneTeamScoreBoxElement& e) { e.SetScoreBoxScale(scale, canvas); });
 }
 void CorvaneTeamScoreBoxController::SetCurrentRoundScoreText(bool isAllyTeam) {
     ForEachLayout([&](CorvaneTeamScoreBoxElement& e) { e.SetCurrentRoundScore(isAllyTeam); });

@@ -214,8 +214,9 @@ class CorvaneTeamScoreBoxElement : public Behaviour, public KivoIMultiLayoutElem
     void SetTeamScoreBoxState(bool isAllyTeam, CorvaneScoreBoxState state);
     void SetVisibilityForAllScoreBoxes(bool visible);
     void SetScoreBoxAnchorPositions(Vector2 ally, Vector2 opponent);
-    /// Both boxes drawn at this share of their size; anchors keep their screen meaning.
-    void SetScoreBoxScale(float scale);
+    /// Both boxes drawn at this share of their size; anchors keep their screen meaning. `canvas` is the
+    /// size the boxes' parent spans, which may not have been laid out yet after a turn of the screen.
+    void SetScoreBoxScale(float scale, Vector2 canvas);
     void SetCurrentRoundScore(bool isAllyTeam);
     void ResetAnimation(bool isAllyTeam);
     void PlayShowAnimation(bool isAllyTeam);
@@ -251,7 +252,7 @@ class CorvaneTeamScoreBoxController : public KivoMultiLayoutUI<CorvaneTeamScoreB
     void SetOpponentScoreBoxState(CorvaneScoreBoxState state);
     void SetVisibilityForAllScoreBoxes(bool visible);
     void SetScoreBoxAnchorPositions(Vector2 ally, Vector2 opponent);
-    void SetScoreBoxScale(float scale);
+    void SetScoreBoxScale(float scale, Vector2 canvas);
     void SetCurrentRoundScoreText(bool isAllyTeam);
     void SetBidProgressText(bool, const std::string&) {}
     void SetInnerLabelText(bool, const std::string&) {}

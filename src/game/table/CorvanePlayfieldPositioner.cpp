@@ -282,7 +282,8 @@ void CorvanePlayfieldPositionerBase::PositionScoreBoxes(const Rect& P0, bool opp
     auto* boxes = CorvaneTeamScoreBoxController::gameInstance();
     if (!boxes) return;
     const float scale = FitScoreBoxesBesideToolbar(*boxes);
-    boxes->SetScoreBoxScale(scale);
+    auto ui = KivoUIManager::instance();
+    boxes->SetScoreBoxScale(scale, ui ? ui->GetCanvasSize() : Vector2{0, 0});
     boxes->SetScoreBoxAnchorPositions(allyScoreBoxAnchor, opponentScoreBoxAnchor);
 }
 
