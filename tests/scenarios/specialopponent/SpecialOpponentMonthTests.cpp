@@ -71,9 +71,11 @@ std::vector<std::string> ReopenHub(DriveSession& drive, const std::vector<std::s
     return scenario::OnToTheHub(drive, watched, shots);
 }
 
-// The opponent's row offers a challenge for a video; the list is scrolled until the row shows.
+// The opponent's row offers a challenge for a video; the list is scrolled until the row shows. The
+// row may lie above the user's (the list opens on the user) or below it, so the list is first taken
+// to its top, then down.
 bool ChallengeForAVideo(DriveSession& drive) {
-    for (int tries = 0; tries < 6; ++tries) {
+    for (int tries = 0; tries < 8; ++tries) {
         json ui = drive("ui");
         if (scenario::HasButton(ui, "Collect reward")) {
             drive("tap \"Collect reward\"");
@@ -81,7 +83,7 @@ bool ChallengeForAVideo(DriveSession& drive) {
             return true;
         }
         if (!scenario::HasText(ui, "Tap to challenge") || !drive("tap \"Tap to challenge\"")["ok"].get<bool>())
-            drive("drag 270,650 270,450");
+            drive(tries < 2 ? "wheel 270,450 10" : "wheel 270,450 -3");
         drive("wait 1.5");
     }
     return false;
