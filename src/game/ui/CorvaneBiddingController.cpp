@@ -199,13 +199,6 @@ void CorvaneBiddingController::Init(const KivoLayout* currentLayout, const KivoL
 void CorvaneBiddingController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
     corvane_ui::PlaceAtPresentedSpot(*this);
-    FitBesideSeats();
-}
-
-void CorvaneBiddingController::FitBesideSeats() {
-    CorvaneBiddingElements* shown = currentlyDisplayedElement();
-    auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
-    if (root && shown->popupContainer) corvane_ui::FitPopupBesideRightSeat(*root, *shown->popupContainer);
 }
 
 void CorvaneBiddingController::SetupBidButtons(CorvaneBiddingElements& layout) {
@@ -294,15 +287,12 @@ void CorvaneBiddingController::OnHintRequested() {
 void CorvaneBiddingController::ViewWillBeShown() {
     if (!hasDataBeenSet) KivoLogger::LogError("Bidding UI Controller was shown before SetData() was called");
     ForEachLayout([this](CorvaneBiddingElements& layout) { layout.Init(bidIndex, isDiscard); });
-    FitBesideSeats();
     corvane_ui::PlaySound(&CorvaneAudioHooks::bidWindowAppear);
     // Drawn beneath the other views of its parent.
     node().SetAsFirstSibling();
 }
 
 void CorvaneBiddingController::ViewWasShown() {
-    // The seats may have moved while it came in (the discard follows the dealer's pick-up).
-    FitBesideSeats();
     if (auto gm = KivoGameManagerBase::instance()) {
         blocker_ = KivoFrameRateLimiter::Blocker{this, [this] { return ShouldBlockFrameRateLimiter(); }};
         gm->AddFrameRateLimiterBlocker(blocker_);

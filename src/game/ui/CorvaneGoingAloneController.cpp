@@ -37,13 +37,6 @@ void CorvaneGoingAloneController::Init(const KivoLayout* currentLayout, const Ki
 void CorvaneGoingAloneController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
     corvane_ui::PlaceAtPresentedSpot(*this);
-    FitBesideSeats();
-}
-
-void CorvaneGoingAloneController::FitBesideSeats() {
-    CorvaneGoingAloneElements* shown = currentlyDisplayedElement();
-    auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
-    if (root && shown->popupContainer) corvane_ui::FitPopupBesideRightSeat(*root, *shown->popupContainer);
 }
 
 void CorvaneGoingAloneController::SetupGoingAloneButtons(CorvaneGoingAloneElements& layout) {
@@ -88,7 +81,6 @@ void CorvaneGoingAloneController::OnHintRequested() {
 }
 
 void CorvaneGoingAloneController::ViewWillBeShown() {
-    FitBesideSeats();
     corvane_ui::PlaySound(&CorvaneAudioHooks::goingAloneWindowAppear);
 }
 
