@@ -55,20 +55,38 @@ class SeatsTestGameManager : public KivoGameManagerBase {
 REFLECT(SeatsTestGameManager) {}
 
 namespace {
-TEST(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgain) {
-    ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    StaticReset::RunAll();
-    DesktopPlugins::Install();
-    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-    ContentLoader::instance().Reload();
-    Camera::SetScreenSize(540, 960);
-    CorvaneUtil::SetRandomSeed(7);
-    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-    Node::Create("GameManager")->AddComponent<SeatsTestGameManager>()->logic = logic;
-    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-    root->AddComponent<Canvas>();
+// The shipped content, a table's logic with its timers and tweens, and a canvas for the seats' templates.
+class SeatsAtTheTable : public ::testing::Test {
+  protected:
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    CorvaneGameLogic* logic = nullptr;
+    Node* root = nullptr;
+
+    void SetUp() override {
+        ::setenv("LC_ALL", "en_US.UTF-8", 1);
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Camera::SetScreenSize(540, 960);
+        CorvaneUtil::SetRandomSeed(7);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
+        Node::Create("GameManager")->AddComponent<SeatsTestGameManager>()->logic = logic;
+        root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+        ::unsetenv("LC_ALL");
+    }
+};
+
+TEST_F(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgain) {
     auto* huds = Instantiate(Template::Load("game/seats/PlayerHUDs"), root)->GetComponent<CorvanePlayerHUDController>();
     ASSERT_NE(huds, nullptr);
     KivoLayout layout;
@@ -99,26 +117,9 @@ TEST(SeatsAtTheTable, OnlyTheTrumpCallerKeepsItsBadgeWhenItsDisplayIsShownAgain)
         hud->node().SetActive(true);
         EXPECT_EQ(hud->avatarOrderUpContainer->activeSelf(), seat == caller) << "seat " << seat;
     }
-    SceneManager::instance().Reset();
-    Resources::SetRoots({"content", "build/content"});
-    ContentLoader::instance().Reload();
-    ::unsetenv("LC_ALL");
 }
 
-TEST(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOnce) {
-    ::setenv("LC_ALL", "en_US.UTF-8", 1);
-    StaticReset::RunAll();
-    DesktopPlugins::Install();
-    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
-    ContentLoader::instance().Reload();
-    Camera::SetScreenSize(540, 960);
-    CorvaneUtil::SetRandomSeed(7);
-    auto* timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
-    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
-    auto* logic = Node::Create("Logic")->AddComponent<CorvaneGameLogic>();
-    Node::Create("GameManager")->AddComponent<SeatsTestGameManager>()->logic = logic;
-    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
-    root->AddComponent<Canvas>();
+TEST_F(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOnce) {
     auto* boxes =
         Instantiate(Template::Load("game/seats/ScoreBoxes"), root)->GetComponent<CorvaneTeamScoreBoxController>();
     ASSERT_NE(boxes, nullptr);
@@ -168,9 +169,5 @@ TEST(SeatsAtTheTable, AScoreBoxShownAgainWhileATrickIsGatheredFillsItsMarkerOnce
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex + shown->opponentScoreBox->currentPipIndex, 5);
     EXPECT_EQ(shown->allyScoreBox->currentPipIndex, seen[0]);
     EXPECT_EQ(shown->opponentScoreBox->currentPipIndex, seen[1]);
-    SceneManager::instance().Reset();
-    Resources::SetRoots({"content", "build/content"});
-    ContentLoader::instance().Reload();
-    ::unsetenv("LC_ALL");
 }
 }  // namespace
