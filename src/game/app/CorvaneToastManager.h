@@ -9,4 +9,5 @@ class CorvaneToastManager : public KivoToastManager {
   public:
     static CorvaneGameManager* gm();
     bool CanShowToast() override { return KivoToastManager::CanShowToast(); }
+    std::optional<Rect> ToastKeepClearBox() override;
 };

@@ -143,6 +143,54 @@ void KivoToastElement::UpdateToastYPosition() {
         SetYPosition(landscapeYPosition);
 }
 
+float KivoToastElement::ClearanceFromLeft(const RectTransform& rect, const Rect& box) {
+    // Canvas units kept between the box and the toast, and the least share of its width it keeps.
+    constexpr float gap = 24, minShare = 0.6f;
+    const Transform* parent = rect.parent();
+    if (!parent) return 0;
+    Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Vector3& corner : rect.GetWorldCorners()) {
+        const Vector3 p = parent->InverseTransformPoint(corner);
+        lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+        hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+    }
+    const Vector3 a = parent->InverseTransformPoint({box.xMin(), box.yMin(), 0});
+    const Vector3 b = parent->InverseTransformPoint({box.xMax(), box.yMax(), 0});
+    const Rect own(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    const Rect other(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    if (!own.Overlaps(other) || other.center().x >= own.center().x) return 0;
+    const float move = other.xMax() + gap - own.xMin();
+    return move > 0 && own.width - move >= minShare * own.width ? move : 0;
+}
+
+void KivoToastElement::KeepClearOf(const Rect& box) {
+    // The plain toast's bar keeps its right end and gives up width on its left.
+    auto* bar = clickableArea ? clickableArea->node().transformAs<RectTransform>() : nullptr;
+    if (!bar || bar->anchorMin().x != bar->anchorMax().x || bar->pivot().x != 0.5f) return;
+    if (!layoutBar_) layoutBar_ = Vector2{bar->anchoredPosition().x, bar->sizeDelta().x};
+    bar->setAnchoredPosition({layoutBar_->x, bar->anchoredPosition().y});
+    bar->setSizeDelta({layoutBar_->y, bar->sizeDelta().y});
+    const float move = ClearanceFromLeft(*bar, box) / std::max(bar->localScale().x, 0.01f);
+    if (move <= 0) return;
+    bar->setAnchoredPosition({layoutBar_->x + move / 2, bar->anchoredPosition().y});
+    bar->setSizeDelta({layoutBar_->y - move, bar->sizeDelta().y});
+}
+
+void KivoToastElement::KeepRootClearOf(const Rect& box) {
+    auto* rect = node().transformAs<RectTransform>();
+    if (!rect || rect->pivot().x != 0.5f || rect->rect().width <= 0) return;
+    Vector3 p = transform().localPosition();
+    if (!layoutX_) layoutX_ = p.x;
+    p.x = *layoutX_;
+    transform().setLocalPosition(p);
+    const float move = ClearanceFromLeft(*rect, box);
+    if (move <= 0) return;
+    const Vector3 scale = transform().localScale();
+    const float width = rect->rect().width * scale.x, share = (width - move) / width;
+    transform().setLocalScale({scale.x * share, scale.y * share, scale.z});
+    transform().setLocalPosition({p.x + move / 2, p.y, p.z});
+}
+
 void KivoToastElement::SetYPosition(float y) {
     if (!clickableArea) return;
     if (auto* rect = clickableArea->node().transformAs<RectTransform>())
@@ -265,6 +313,8 @@ void KivoToastManager::ShowToast() {
     toast->node().SetAsLastSibling();
     toast->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
     toast->ConfigToast(*next->config);
+    if (std::optional<Rect> box = ToastKeepClearBox())
+        if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->KeepClearOf(*box);
     currentToastInstance_ = Ref<KivoToastController>(toast);
     toastTimer = 0;
     float duration = 0;

@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "ui/widgets/banks/KivoHotSwapBanks.h"
 
 class Button;
+class RectTransform;
 class Label;
 class Image;
 class KivoHotSwapImage;
@@ -74,9 +76,20 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     virtual void SetToastImage(const KivoToastConfig& config);
     void UpdateToastYPosition();
     void SetYPosition(float y);
+    /// Where `box` (world space) lies over the toast's left part, the toast starts to its right instead.
+    virtual void KeepClearOf(const Rect& box);
+
+  protected:
+    /// How far `rect`'s left edge must move right, in its parent's units, to clear `box` by a gap; 0 when
+    /// the box is not over its left part or the toast would lose too much of its width.
+    static float ClearanceFromLeft(const RectTransform& rect, const Rect& box);
+    /// For a toast scaled as a whole: it keeps its right end and scales down from its left.
+    void KeepRootClearOf(const Rect& box);
 
   private:
     KivoToastConfig::Action tapped_;
+    std::optional<Vector2> layoutBar_;  // the clickable bar's own x and width
+    std::optional<float> layoutX_;      // the element's own x
     void OnTapped();
 };
 
@@ -129,6 +142,8 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     void DismissCurrentToast(bool forceEarlyDismissal = false);
     void DismissToastsOfType(ToastType type);
     virtual bool CanShowToast();
+    /// A box in world space that toasts keep clear of where they can; none by default.
+    virtual std::optional<Rect> ToastKeepClearBox() { return std::nullopt; }
     static bool IsToastTypePlayfieldButton(const ToastDisplayInfo& info);
     void HandleScreenSizeChanged();
     float bufferTime() const;

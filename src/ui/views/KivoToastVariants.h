@@ -49,6 +49,7 @@ class KivoGoalProgressToastElement : public KivoToastElement {
 
     using KivoToastElement::ConfigToast;
     void ConfigToast(const KivoToastConfig& config, bool sizeToSafeArea) override;
+    void KeepClearOf(const Rect& box) override { KeepRootClearOf(box); }
     void SetGoalNumber(int number);
 };
 
@@ -77,6 +78,7 @@ class KivoNewGoalToastElement : public KivoToastElement {
     void ConfigToast(const KivoToastConfig& config, bool sizeToSafeArea) override;
     void SetToastText(const KivoToastConfig& config) override;
     void SetToastImage(const KivoToastConfig&) override {}
+    void KeepClearOf(const Rect& box) override { KeepRootClearOf(box); }
     void StartAnimation(bool goalButtonInHeader);
     void CleanUpAnimations();
     bool shouldContinueAnimating() const;

@@ -5,6 +5,7 @@
 #include "support/Testing.h"
 
 #include <memory>
+#include <optional>
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
@@ -40,8 +41,17 @@ class Blocker : public Behaviour, public KivoIPresentableUIView {
     void DoUpdate(KivoTimeVals) override {}
     void DoFirstUpdate() override {}
 };
+
+/// Toasts that keep clear of a box, as the table's keep clear of the user's seat.
+class BoxedToasts : public KivoToastManager {
+    CORVANE_OBJECT(BoxedToasts, KivoToastManager)
+  public:
+    std::optional<Rect> box;
+    std::optional<Rect> ToastKeepClearBox() override { return box; }
+};
 }  // namespace
 REFLECT(Blocker) {}
+REFLECT(BoxedToasts) {}
 
 namespace {
 using Type = KivoToastManager::ToastType;
@@ -256,5 +266,62 @@ TEST_F(ToastTest, ATurnAtAnyMomentLeavesTheToastWhole) {
         EXPECT_EQ(dismissed, 1);
         EXPECT_EQ(toasts->currentToastInstance(), nullptr);
         EXPECT_FALSE(toasts->isToastTweeningIn() || toasts->isToastTweeningOut());
+    }
+}
+
+// A box over the toast's left part (the user's seat on a wide screen): the toast starts right of it and
+// keeps its right end, at every showing; a box elsewhere leaves the toast as its layout made it.
+TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
+    Camera::SetScreenSize(1280, 720);
+    ui->CheckCurrentLayout();
+    DestroyImmediate(toasts);
+    auto* boxed = Node::Create("Boxed")->AddComponent<BoxedToasts>();
+    toasts = boxed;
+    toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
+    auto barRect = [&] {
+        auto* bar = toasts->currentToastInstance()
+                        ->currentlyDisplayedElement()
+                        ->clickableArea->node()
+                        .transformAs<RectTransform>();
+        Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const Vector3& c : bar->GetWorldCorners()) {
+            lo = {std::min(lo.x, c.x), std::min(lo.y, c.y)};
+            hi = {std::max(hi.x, c.x), std::max(hi.y, c.y)};
+        }
+        return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+    };
+    ASSERT_TRUE(toasts->EnqueueToast(Type::DealInfo, Config("Deal 1")));
+    Tick(0.5f);
+    const Rect own = barRect();
+    toasts->DismissCurrentToast(true);
+    Tick(1.0f);
+    ASSERT_EQ(toasts->currentToastInstance(), nullptr);
+    const Rect seat(own.x - 40, own.y - 30, 40 + own.width * 0.2f, own.height + 60);
+    struct Case {
+        const char* name;
+        std::optional<Rect> box;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"over its left part", seat, true},
+        {"again", seat, true},
+        {"above it", Rect(seat.x, own.yMax() + 10, seat.width, seat.height), false},
+        {"over its right part", Rect(own.xMax() - seat.width, seat.y, seat.width, seat.height), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxed->box = c.box;
+        ASSERT_TRUE(toasts->EnqueueToast(Type::DealInfo, Config(c.name)));
+        Tick(0.5f);
+        ASSERT_EQ(Shown(), c.name);
+        const Rect now = barRect();
+        EXPECT_NEAR(now.xMax(), own.xMax(), 0.5f);
+        if (c.moves) {
+            EXPECT_FALSE(now.Overlaps(*c.box));
+            EXPECT_GT(now.width, 0.6f * own.width);
+        } else {
+            EXPECT_NEAR(now.xMin(), own.xMin(), 0.5f);
+        }
+        toasts->DismissCurrentToast(true);
+        Tick(1.0f);
     }
 }
