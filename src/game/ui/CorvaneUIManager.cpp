@@ -57,6 +57,7 @@
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/progression/KivoProgressionController.h"
+#include "ui/progression/KivoProgressionElements.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -242,6 +243,10 @@ void CorvaneUIManager::DoFirstUpdate() {
 
 void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
     TavoUIManager::DoUpdate(timeVals);
+    // The banner in the top bar makes room for the experience header while it stands there.
+    if (hintBanner && progressionBarController && progressionBarController->visible() != hintBannerBesideExperience &&
+        hintBanner->node().activeInHierarchy())
+        PositionHintBanner();
     if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
     if (isShowingGameResultsController) {
         if (gameResultsController && IsViewDisplayed(gameResultsController.get()))
@@ -725,8 +730,10 @@ Rect BoxIn(const RectTransform& box, const Transform& space) {
 
 // Places the banner in the top bar's band, between its left and right buttons, at the buttons' height
 // and scaled to them; the band's children draw with it, so whatever covers the bar covers the banner.
-// False when the bar is not there.
-bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* header, Ref<Transform>& tableParent) {
+// While the experience header stands in the bar's middle the banner takes the room beside it, or,
+// with too little room there, lies wholly under it until it leaves. False when the bar is not there.
+bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* header, Ref<Transform>& tableParent,
+                   KivoProgressionController* experience) {
     KivoHeaderElements* bar = header ? header->currentlyDisplayedElement() : nullptr;
     Transform& node = banner.node().transform();
     if (!bar || !bar->bannerBG || !bar->buttonSettings || !bar->buttonDealType || !node.parent()) return false;
@@ -741,9 +748,24 @@ bool PlaceInTopBar(KivoHintsBannerController& banner, KivoHeaderController* head
     }
     Rect r = BoxIn(*right, band), l = BoxIn(*left, band);
     if (r.x < l.x) std::swap(r, l);
-    const float margin = 0.2f * r.height, x = 0.5f * (l.x + l.width + r.x), y = r.y + 0.5f * r.height;
+    const float margin = 0.2f * r.height, y = r.y + 0.5f * r.height;
     const float scale = std::min(1.0f, r.height / height);
-    const float gap = r.x - (l.x + l.width) - 2 * margin;
+    float from = l.x + l.width, to = r.x;
+    KivoProgressionElements* shown = experience && experience->visible() ? experience->currentElement() : nullptr;
+    if (shown && shown->presentationTarget && shown->presentationTarget->node().activeInHierarchy()) {
+        const Rect e = BoxIn(*shown->presentationTarget, band);
+        if (e.xMax() > from && e.x < to) {
+            // Room for a short lesson on one line: a few times the bar's height.
+            const float least = 3 * r.height + 2 * margin;
+            if (e.x - from >= least)
+                to = e.x;
+            else if (to - e.xMax() >= least)
+                from = e.xMax();
+            else
+                from = std::max(from, e.x) - margin, to = std::min(to, e.xMax()) + margin;
+        }
+    }
+    const float x = 0.5f * (from + to), gap = to - from - 2 * margin;
     if (gap <= 0) return false;
     node.setLocalPosition({x, y, node.localPosition().z});
     node.setLocalScale({scale, scale, 1});
@@ -756,7 +778,10 @@ void CorvaneUIManager::PositionHintBanner() {
     CorvanePlayfieldPositionerBase* positioner = TablePositioner(gameLogic());
     if (!positioner || !hintBanner) return;
     const bool inTopBar = hintBannerInTopBar || (hintBannerInTopBarWhen && hintBannerInTopBarWhen());
-    if (inTopBar && PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent)) return;
+    hintBannerBesideExperience = progressionBarController && progressionBarController->visible();
+    if (inTopBar &&
+        PlaceInTopBar(*hintBanner, inGameHeader.get(), hintBannerTableParent, progressionBarController.get()))
+        return;
     if (hintBannerTableParent && hintBanner->node().transform().parent() != hintBannerTableParent.get()) {
         hintBanner->node().transform().SetParent(hintBannerTableParent.get(), false);
         hintBanner->node().transform().setLocalPosition({0, 0, 0});

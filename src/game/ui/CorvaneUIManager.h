@@ -119,6 +119,7 @@ class CorvaneUIManager : public TavoUIManager {
     bool useExtendedHintBannerWidth = false;
     bool hintBannerInTopBar = false;
     BoolFunction hintBannerInTopBarWhen;
+    bool hintBannerBesideExperience = false;  // the experience header was up when the banner was placed
     /// The banner's place over the table, to go back to from the top bar.
     Ref<Transform> hintBannerTableParent;
 
