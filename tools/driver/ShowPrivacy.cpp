@@ -2,7 +2,11 @@
 // and the tour. The flows talk to the in-process data-rights service, as they do in the game.
 #include "DriveScreen.h"
 #include "DriveShow.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/controls/Button.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
+#include "services/datarights/consent/KivoUserDataRightsConsentPopups.h"
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
@@ -33,15 +37,45 @@ bool Flow(DriveShowContext& c, Start start, const char* what) {
     return c.Fail(std::string(what) + " did not open");
 }
 
-bool ConsentShown(DriveShowContext& c) {
+bool PopupShown(DriveShowContext& c, const char* name, const char* what) {
     for (const std::string& view : ReadScreen(4096, 4096).views)
-        if (view.find("Consent") != std::string::npos) return true;
-    return c.Fail("no consent popup is shown");
+        if (view.find(name) != std::string::npos) return true;
+    return c.Fail(std::string("no ") + what + " is shown");
+}
+
+bool ConsentShown(DriveShowContext& c) { return PopupShown(c, "Consent", "consent popup"); }
+
+/// The consent popup's layout on screen, of the given kind; null when none is.
+template <class Elements>
+Elements* ShownElements() {
+    auto& scenes = SceneManager::instance();
+    for (size_t i = 0; i < scenes.sceneCount(); ++i)
+        for (Node* root : scenes.GetSceneAt(i).rootNodes())
+            for (Elements* e : root->GetComponentsInChildren<Elements>())
+                if (e->node().activeInHierarchy()) return e;
+    return nullptr;
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(consent, "privacy", kConsentUnitedStates, "wait 2", ConsentShown);
-CORVANE_DRIVE_SHOW(consentEurope, "privacy", kConsentEurope, "wait 2", ConsentShown);
+// "optOut": the user has followed the body's link to opt out of the sale of data.
+CORVANE_DRIVE_SHOW_VARIANTS(consent, "privacy", kConsentUnitedStates, "wait 2", {"optOut"}, [](DriveShowContext& c) {
+    if (c.variant != "optOut") return ConsentShown(c);
+    auto* popup = ShownElements<KivoUserDataRightsCCPAConsentPopupElements>();
+    if (!popup) return c.Fail("no California consent popup is shown");
+    popup->OnBodyLinkClicked(KivoUserDataRightsCCPAConsentPopupElements::TEXT_LINK_CCPA);
+    c.frames(30);
+    return PopupShown(c, "OptOut", "opt-out popup");
+});
+
+// "declined": the user has said no thanks, and is told why the game needs the consent.
+CORVANE_DRIVE_SHOW_VARIANTS(consentEurope, "privacy", kConsentEurope, "wait 2", {"declined"}, [](DriveShowContext& c) {
+    if (c.variant != "declined") return ConsentShown(c);
+    auto* popup = ShownElements<KivoUserDataRightsGDPRConsentPopupElements>();
+    if (!popup || !popup->consentRevokedButton) return c.Fail("no European consent popup is shown");
+    popup->consentRevokedButton->Press();
+    c.frames(30);
+    return PopupShown(c, "Revoked", "declined-consent popup");
+});
 CORVANE_DRIVE_SHOW(consentElsewhere, "privacy", kConsentElsewhere, "wait 2", ConsentShown);
 
 CORVANE_DRIVE_SHOW(dataRightsCalifornia, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
