@@ -1,8 +1,8 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
 // going-alone offer that follows it (in the top bar, above it, where the table has no room), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
-// after each turn of the screen; on a tablet the table's popups stand clear of the seats and score boxes, and
-// in every wide window the score boxes stand clear of the toolbar's buttons; the
+// after each turn of the screen; on a tablet and in squarer wide windows the table's popups stand clear of the
+// seats and score boxes, and in every wide window the score boxes of the toolbar's buttons; the
 // experience bar's streak tracker stands clear of the header's buttons and the seats.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -192,9 +192,11 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
         {"tableGoingAlone", "Play this hand alone?", {"No thanks", "Go alone"}},
         {"tableDiscard", "Choose a card to discard", {"Discard", "Cancel"}},
     };
-    // A tablet either way.
+    // A tablet either way, and the squarer desktop windows that take the phone's layout on its side.
     const std::vector<std::vector<std::string>> windows{{"--window", "1024x768", "--tablet"},
-                                                        {"--window", "768x1024", "--tablet"}};
+                                                        {"--window", "768x1024", "--tablet"},
+                                                        {"--window", "960x600"},
+                                                        {"--window", "960x640"}};
     for (const std::vector<std::string>& window : windows)
         for (const Popup& popup : popups) {
             SCOPED_TRACE(window[1] + " " + popup.show);

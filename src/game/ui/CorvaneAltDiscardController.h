@@ -76,6 +76,8 @@ class CorvaneAltDiscardController : public KivoMultiLayoutUI<CorvaneAltDiscardEl
     bool HandleBackButtonPressed() override { return true; }
     KivoPresentationParams* GetPresentationParams() override;
     Transform* GetPresentationTarget() override;
+    /// Keeps the shown layout's panel clear of the seat on its right, once the seats stand where the layout put them.
+    void OnLateUpdate() override;
 
     /// Set once a layout has accepted a discard.
     bool discardAccepted() const { return discardAccepted_; }

@@ -201,6 +201,17 @@ void CorvaneBiddingController::HandleScreenSizeChanged(const KivoLayout& current
     corvane_ui::PlaceAtPresentedSpot(*this);
 }
 
+void CorvaneBiddingController::OnLateUpdate() {
+    // After the layout a turn of the screen brings, once the seats stand where it put them.
+    if (currentlyDisplayedElement()) FitBesideSeats();
+}
+
+void CorvaneBiddingController::FitBesideSeats() {
+    CorvaneBiddingElements* shown = currentlyDisplayedElement();
+    auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
+    if (root && shown->popupContainer) corvane_ui::FitPopupBesideRightSeat(*root, *shown->popupContainer);
+}
+
 void CorvaneBiddingController::SetupBidButtons(CorvaneBiddingElements& layout) {
     auto wire = [this](const Ref<CorvaneBiddingButtonController>& controller, std::function<void()> action) {
         KivoTMPButton* button = controller ? controller->GetButton() : nullptr;
@@ -287,6 +298,7 @@ void CorvaneBiddingController::OnHintRequested() {
 void CorvaneBiddingController::ViewWillBeShown() {
     if (!hasDataBeenSet) KivoLogger::LogError("Bidding UI Controller was shown before SetData() was called");
     ForEachLayout([this](CorvaneBiddingElements& layout) { layout.Init(bidIndex, isDiscard); });
+    FitBesideSeats();
     corvane_ui::PlaySound(&CorvaneAudioHooks::bidWindowAppear);
     // Drawn beneath the other views of its parent.
     node().SetAsFirstSibling();

@@ -84,6 +84,9 @@ class CorvaneBiddingController : public KivoMultiLayoutUI<CorvaneBiddingElements
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+    /// Keeps the shown layout's panel clear of the seat on its right.
+    void FitBesideSeats();
+    void OnLateUpdate() override;
     void SetData(int argSuggestedBid, int argBidIndex, bool discard);
     void SetOnBidButtonClicked(BidCallback argOnBidButtonClickedAction);
     void OnBidButtonClicked(int index);

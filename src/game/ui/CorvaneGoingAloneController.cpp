@@ -39,6 +39,17 @@ void CorvaneGoingAloneController::HandleScreenSizeChanged(const KivoLayout& curr
     corvane_ui::PlaceAtPresentedSpot(*this);
 }
 
+void CorvaneGoingAloneController::OnLateUpdate() {
+    // After the layout a turn of the screen brings, once the seats stand where it put them.
+    if (currentlyDisplayedElement()) FitBesideSeats();
+}
+
+void CorvaneGoingAloneController::FitBesideSeats() {
+    CorvaneGoingAloneElements* shown = currentlyDisplayedElement();
+    auto* root = shown ? shown->node().transformAs<RectTransform>() : nullptr;
+    if (root && shown->popupContainer) corvane_ui::FitPopupBesideRightSeat(*root, *shown->popupContainer);
+}
+
 void CorvaneGoingAloneController::SetupGoingAloneButtons(CorvaneGoingAloneElements& layout) {
     if (layout.goAloneButton)
         layout.goAloneButton->onClick.AddListener({this, [this] { Answer(onGoAloneButtonClickedAction, true, true); }});
@@ -81,6 +92,7 @@ void CorvaneGoingAloneController::OnHintRequested() {
 }
 
 void CorvaneGoingAloneController::ViewWillBeShown() {
+    FitBesideSeats();
     corvane_ui::PlaySound(&CorvaneAudioHooks::goingAloneWindowAppear);
 }
 

@@ -34,6 +34,9 @@ class CorvaneGoingAloneController : public KivoMultiLayoutUI<CorvaneGoingAloneEl
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
+    /// Keeps the shown layout's panel clear of the seat on its right.
+    void FitBesideSeats();
+    void OnLateUpdate() override;
     void SetOnGoAloneButtonClicked(Callback argOnGoAloneButtonClickedAction);
     void SetOnNoThanksButtonClicked(Callback argOnNoThanksButtonClickedAction);
     void OnGoAloneButtonClicked();

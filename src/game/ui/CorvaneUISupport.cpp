@@ -1,12 +1,18 @@
 #include "game/ui/CorvaneUISupport.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "cardtable/cards/KivoResourceDefinition.h"
+#include "engine/ui/RectTransform.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "game/table/CorvaneCardLoader.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoPresentation.h"
+#include "util/ui/RectTransformExtensions.h"
 
 namespace corvane_ui {
 CorvaneGameLogic* GameLogic() {
@@ -69,4 +75,31 @@ void PlaceAtPresentedSpot(KivoIPresentableUIView& view) {
     target->setLocalPosition({spot.x, spot.y, 0});
 }
 
+void FitPopupBesideRightSeat(RectTransform& root, const RectTransform& panel) {
+    // Canvas units kept clear between the panel and the seat, and the least share it is drawn at.
+    constexpr float gap = 24, minScale = 0.6f;
+    float scale = 1;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUD* seat = huds ? huds->GetActiveHUDByIndex(3) : nullptr;
+    auto* seatRect = seat ? seat->node().transformAs<RectTransform>() : nullptr;
+    const Vector2 canvas = ui ? ui->GetCanvasSize() : Vector2{0, 0};
+    if (ui && seatRect && KivoUIManagerBase::isLandscape() && canvas.x > 0) {
+        // The layer scales about the canvas's middle, so the panel's right edge comes in by the scale
+        // measured from there.
+        const float middle = canvas.x / 2;
+        const float seatLeft = RectTransformExtensions::GetScreenSpaceRect(*seatRect).x / ui->GetCanvasScaleFactor().x;
+        const float pivotX = panel.anchorMin().x * canvas.x + panel.anchoredPosition().x;
+        const float reach = pivotX - middle + (1 - panel.pivot().x) * panel.rect().width;
+        if (reach > 0) scale = std::clamp((seatLeft - gap - middle) / reach, minScale, 1.0f);
+    }
+    // A layer never scaled is left as its layout made it, and one already at its scale as it stands.
+    if (scale >= 1 && root.localScale().x == 1) return;
+    if (std::fabs(root.localScale().x - scale) < 0.001f) return;
+    // The panel's own scale belongs to its opening clip, so its layer scales instead, grown by the
+    // inverse so that it still spans the canvas.
+    root.setPivot({0.5f, 0.5f});
+    root.setSizeDelta({canvas.x * (1 / scale - 1), canvas.y * (1 / scale - 1)});
+    root.setLocalScale({scale, scale, 1});
+}
 }  // namespace corvane_ui

@@ -9,6 +9,8 @@ class CorvaneCardLoader;
 class KivoCardFaceDefinition;
 class KivoIPresentableUIView;
 
+class RectTransform;
+
 namespace corvane_ui {
 /// The game manager's controller, or none.
 CorvaneGameLogic* GameLogic();
@@ -27,4 +29,7 @@ bool IsLeaguesTutorialDeal(int n);
 /// Puts a shown view's presentation target where its show slide ends, as a layout switched in while the
 /// view is up never had that slide; nothing for a view not shown or one that comes in by a clip.
 void PlaceAtPresentedSpot(KivoIPresentableUIView& view);
+/// On a screen on its side, draws a table popup's layer (`root`, spanning the canvas) smaller about
+/// `panel`'s anchor when the panel would otherwise reach the right-hand seat; full size otherwise.
+void FitPopupBesideRightSeat(RectTransform& root, const RectTransform& panel);
 }  // namespace corvane_ui
