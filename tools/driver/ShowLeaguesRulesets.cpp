@@ -13,6 +13,7 @@
 
 namespace {
 constexpr const char* kRulesetsOn = R"({"leagues_ruleset_enabled": true})";
+constexpr const char* kRulesetsUnlockingOn = R"({"leagues_ruleset_enabled": true, "_settle": 0.2})";
 constexpr const char* kClosePages = "wait 5\npages";
 
 TavoLeaguesRulesetManager* Rulesets(DriveShowContext& c) {
@@ -42,23 +43,30 @@ CORVANE_DRIVE_SHOW(rulesetHub, "leagues", kRulesetsOn, kClosePages, [](DriveShow
     return OpenHub(c) != nullptr;
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(rulesetSelection, "leagues", kRulesetsOn, kClosePages, ({"unlocking"}),
-                            [](DriveShowContext& c) {
-                                TavoLeaguesRulesetManager* rulesets = Rulesets(c);
-                                if (!rulesets) return false;
-                                // A ruleset unlocked since the selection was last seen plays its unlock.
-                                if (c.variant == "unlocking")
-                                    if (auto marathon = rulesets->GetRulesetDefinitionById("marathon")) {
-                                        marathon->ResetUnlockConditionMet();
-                                        marathon->SetUnlockConditionMet();
-                                    }
-                                TavoLeaguesHubNextGameView* footer = OpenHub(c);
-                                if (!footer) return false;
-                                rulesets->OpenRulesetMenu(nullptr);
-                                // Half way into the slide to the new ruleset, which still wears its lock.
-                                if (c.frames) c.frames(c.variant == "unlocking" ? 15 : 60);
-                                return true;
-                            });
+CORVANE_DRIVE_SHOW(rulesetSelection, "leagues", kRulesetsOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesRulesetManager* rulesets = Rulesets(c);
+    if (!rulesets) return false;
+    if (!OpenHub(c)) return false;
+    rulesets->OpenRulesetMenu(nullptr);
+    if (c.frames) c.frames(60);
+    return true;
+});
+
+// A ruleset unlocked since the selection was last seen: the carousel slides to it, still locked, and
+// plays its unlock before sliding back, all within two seconds, so this picture is taken early.
+CORVANE_DRIVE_SHOW(rulesetSelectionUnlocking, "leagues", kRulesetsUnlockingOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesRulesetManager* rulesets = Rulesets(c);
+    if (!rulesets) return false;
+    if (auto marathon = rulesets->GetRulesetDefinitionById("marathon")) {
+        marathon->ResetUnlockConditionMet();
+        marathon->SetUnlockConditionMet();
+    }
+    if (!OpenHub(c)) return false;
+    rulesets->OpenRulesetMenu(nullptr);
+    // Past the slide to the new ruleset, which still wears its lock.
+    if (c.frames) c.frames(15);
+    return true;
+});
 
 CORVANE_DRIVE_SHOW(rulesetReminder, "leagues", kRulesetsOn, kClosePages, [](DriveShowContext& c) {
     TavoLeaguesRulesetManager* rulesets = Rulesets(c);
