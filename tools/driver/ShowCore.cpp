@@ -36,10 +36,16 @@ CORVANE_DRIVE_SHOW_VARIANTS(settings, "core", "", kClosePages, {"end"}, [](Drive
     return ScrolledToEnd(c, *ui);
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(statistics, "core", "", kClosePages, {"end"}, [](DriveShowContext& c) {
+// "reset": its last row tapped, the question before the records are wiped.
+CORVANE_DRIVE_SHOW_VARIANTS(statistics, "core", "", kClosePages, ({"end", "reset"}), [](DriveShowContext& c) {
     auto ui = Ui(c);
     if (!ui) return false;
     ui->ShowStatisticsMenu();
+    if (c.variant == "reset") {
+        c.frames(30);
+        ui->OnResetStatistics();
+        return true;
+    }
     return ScrolledToEnd(c, *ui);
 });
 
