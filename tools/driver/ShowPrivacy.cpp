@@ -4,9 +4,12 @@
 #include "DriveShow.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/InputField.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/datarights/consent/KivoUserDataRightsConsentPopups.h"
+#include "services/datarights/screens/KivoUserDataRightsConfirmationController.h"
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
@@ -55,6 +58,31 @@ Elements* ShownElements() {
                 if (e->node().activeInHierarchy()) return e;
     return nullptr;
 }
+
+/// Presses the shown button with that label, as a tap would.
+bool PressLabelled(DriveShowContext& c, const std::string& label) {
+    for (const ScreenItem& item : ReadScreen(4096, 4096).buttons)
+        if (item.text == label && item.target)
+            if (auto* button = item.target->GetComponent<Button>()) {
+                button->Press();
+                return true;
+            }
+    return c.Fail("no button \"" + label + "\" is shown");
+}
+
+/// On the confirmation screen: types the word it asks for and presses the button that sends the
+/// request, then waits for the answer's screen.
+template <class Send>
+bool Confirm(DriveShowContext& c, Send send, const char* what) {
+    auto* screen = ShownElements<KivoUserDataRightsConfirmationElements>();
+    if (!screen || !screen->confirmationInputField || !screen->confirmationCodeTextBottom)
+        return c.Fail("no confirmation screen is shown");
+    screen->confirmationInputField->setText(screen->confirmationCodeTextBottom->text());
+    Button* button = send(*screen);
+    if (!button || !button->interactable()) return c.Fail("the typed word did not free the request's button");
+    return Flow(
+        c, [&] { button->Press(); }, what);
+}
 }  // namespace
 
 // "optOut": the user has followed the body's link to opt out of the sale of data.
@@ -84,20 +112,45 @@ CORVANE_DRIVE_SHOW(dataRightsCalifornia, "privacy", "", "wait 5\npages", [](Driv
                          c, [&] { rights->ShowCaliforniaRightsPopup(); }, "the California rights popup");
 });
 
-CORVANE_DRIVE_SHOW(dataRightsCopy, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
+// "sent": the word typed and the request sent, the request's status as the service answers.
+CORVANE_DRIVE_SHOW_VARIANTS(dataRightsCopy, "privacy", "", "wait 5\npages", {"sent"}, [](DriveShowContext& c) {
     Ref<KivoUserDataRightsManager> rights = DataRights(c);
-    return rights && Flow(
-                         c, [&] { rights->StartPortabilityRequestFlow(); }, "the request for a copy");
+    if (!rights || !Flow(
+                       c, [&] { rights->StartPortabilityRequestFlow(); }, "the request for a copy"))
+        return false;
+    if (c.variant != "sent") return true;
+    return Confirm(
+        c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmCopyButton.get(); }, "the request's status");
 });
 
-CORVANE_DRIVE_SHOW(dataRightsDelete, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
-    Ref<KivoUserDataRightsManager> rights = DataRights(c);
-    return rights && Flow(
-                         c, [&] { rights->StartDeleteMyDataFlow(); }, "the deletion of the user's data");
-});
+CORVANE_DRIVE_SHOW_VARIANTS(
+    dataRightsDelete, "privacy", "", "wait 5\npages", ({"confirm", "done"}), [](DriveShowContext& c) {
+        Ref<KivoUserDataRightsManager> rights = DataRights(c);
+        if (!rights || !Flow(
+                           c, [&] { rights->StartDeleteMyDataFlow(); }, "the deletion of the user's data"))
+            return false;
+        if (c.variant.empty()) return true;
+        if (!Flow(
+                c, [&] { PressLabelled(c, "Continue"); }, "the confirmation of the deletion"))
+            return false;
+        if (c.variant != "done") return true;
+        return Confirm(
+            c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmDeleteButton.get(); },
+            "the answer to the deletion");
+    });
 
-CORVANE_DRIVE_SHOW(dataRightsRevoke, "privacy", "", "wait 5\npages", [](DriveShowContext& c) {
-    Ref<KivoUserDataRightsManager> rights = DataRights(c);
-    return rights && Flow(
-                         c, [&] { rights->StartRevocationFlow(); }, "the withdrawal of consent");
-});
+CORVANE_DRIVE_SHOW_VARIANTS(
+    dataRightsRevoke, "privacy", "", "wait 5\npages", ({"confirm", "done"}), [](DriveShowContext& c) {
+        Ref<KivoUserDataRightsManager> rights = DataRights(c);
+        if (!rights || !Flow(
+                           c, [&] { rights->StartRevocationFlow(); }, "the withdrawal of consent"))
+            return false;
+        if (c.variant.empty()) return true;
+        if (!Flow(
+                c, [&] { PressLabelled(c, "Continue"); }, "the confirmation of the withdrawal"))
+            return false;
+        if (c.variant != "done") return true;
+        return Confirm(
+            c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmDeleteButton.get(); },
+            "the answer to the withdrawal");
+    });
