@@ -35,12 +35,23 @@ HAT_PATHS = {
     "beret": "M60 70 C60 36 196 36 196 70 C196 84 60 84 60 70 Z M128 30 l0 -10",
     "star": "M128 8 L140 40 L174 40 L146 60 L156 92 L128 72 L100 92 L110 60 L82 40 L116 40 Z",
 }
-# Each hat fills its picker tile: its outline's box (centre x, centre y, width, height) is scaled to
-# about 200 by 160 of the 256 tile and centred.
+# Each hat's outline box (centre x, centre y, width, height). A picker tile shows the hat on a head,
+# so that a flat cap or beret reads as a hat: the box of both is scaled to fit 200 of the 256 tile.
 HAT_BOXES = {"crown": (128, 48, 96, 56), "cap": (145, 65, 154, 62), "beanie": (128, 45, 128, 90),
              "tophat": (128, 46, 124, 80), "beret": (128, 52, 136, 64), "star": (128, 50, 92, 84)}
-HAT_TILE_FIT = {k: f"translate(128,128) scale({min(200 / w, 160 / h):.3f}) translate({-x},{-y})"
-                for k, (x, y, w, h) in HAT_BOXES.items()}
+TILE_HEAD = (128, 112, 52, 60)  # the portrait's head: centre and radii
+
+
+def hat_tile_fit(shape):
+    x, y, w, h = HAT_BOXES[shape]
+    hx, hy, rx, ry = TILE_HEAD
+    left, right = min(x - w / 2, hx - rx), max(x + w / 2, hx + rx)
+    top, bottom = min(y - h / 2, hy - ry), hy + ry
+    k = min(200 / (right - left), 200 / (bottom - top))
+    return f"translate(128,128) scale({k:.3f}) translate({-(left + right) / 2:g},{-(top + bottom) / 2:g})"
+
+
+HAT_TILE_FIT = {k: hat_tile_fit(k) for k in HAT_BOXES}
 REWARD_HATS = {"Captain": "cap", "Stargazer": "star", "Maestro": "beret", "Ace": "crown"}
 # The built avatar's hats: id, name, shape, colour, reward.
 HATS = [(2001, "Cap", "cap", "#2F7DE1", False), (2002, "Beanie", "beanie", "#D9483B", False),
@@ -228,8 +239,15 @@ def part_layers(style):
     for uid, name, shape, color, reward in HATS:
         body = [f'<path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke} fill-rule="nonzero"/>']
         files[f"img_hat_{uid}"] = layer(style, body)
+        hx, hy, rx, ry = TILE_HEAD
+        skin = col(SKINS[1])
+        edge = stroke or f'stroke="{shade(col(color), 0.7)}" stroke-width="5" stroke-linejoin="round"'
         tile = [f'<rect x="8" y="8" width="240" height="240" rx="56" fill="{BACKS[style][uid % 8]}"/>',
-                f'<g transform="{HAT_TILE_FIT[shape]}"><path d="{HAT_PATHS[shape]}" fill="{col(color)}" {stroke}/></g>']
+                f'<g transform="{HAT_TILE_FIT[shape]}">'
+                f'<ellipse cx="{hx}" cy="{hy}" rx="{rx}" ry="{ry}" fill="{skin}" {stroke}/>'
+                f'<circle cx="{hx - 20}" cy="{hy + 8}" r="7" fill="{INK}"/><circle cx="{hx + 20}" cy="{hy + 8}" r="7" fill="{INK}"/>'
+                f'<path d="M{hx - 16} {hy + 32} Q{hx} {hy + 44} {hx + 16} {hy + 32}" fill="none" stroke="{INK}" stroke-width="5" stroke-linecap="round"/>'
+                f'<path d="{HAT_PATHS[shape]}" fill="{col(color)}" {edge}/></g>']
         files[f"img_hat_tile_{uid}"] = layer(style, tile)
     return files
 
