@@ -36,8 +36,23 @@ void KivoDailyStreakCalendarDay::SetBoxShown(bool shown) {
     if (boxBackground) boxBackground->SetActive(shown);
 }
 
+void KivoDailyStreakCalendarDay::PlaceCheckMark(bool onGift) {
+    auto* rect = checkMarkCanvas ? checkMarkCanvas->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return;
+    if (!checkPlacementKept_) {
+        checkPosition_ = rect->anchoredPosition();
+        checkScale_ = rect->localScale();
+        checkPlacementKept_ = true;
+    }
+    // Over a gift the tick becomes a badge on the box's lower corner, so the gift still shows.
+    const Vector2 size = rect->rect().size();
+    rect->setAnchoredPosition(onGift ? checkPosition_ + Vector2(size.x * 0.36f, -size.y * 0.08f) : checkPosition_);
+    rect->setLocalScale(onGift ? Vector3(checkScale_.x * 0.5f, checkScale_.y * 0.5f, checkScale_.z) : checkScale_);
+}
+
 void KivoDailyStreakCalendarDay::Init() {
     CancelTweeners();
+    PlaceCheckMark(false);
     SetAlpha(checkMarkCanvas, 0);
     SetAlpha(giftBoxCanvas, 0);
     SetAlpha(iceCubeCanvas, 0);
@@ -56,6 +71,7 @@ void KivoDailyStreakCalendarDay::SetState(StreakDayState state, bool animate, Ac
             return;
         case StreakDayState::Completed:
             SetBoxShown(true);
+            PlaceCheckMark(false);
             FadeInCanvas(checkMarkCanvas, d, std::move(completion));
             break;
         case StreakDayState::Frozen:
@@ -69,6 +85,7 @@ void KivoDailyStreakCalendarDay::SetState(StreakDayState state, bool animate, Ac
         case StreakDayState::RewardCompleted:
             SetBoxShown(false);
             SetAlpha(giftBoxCanvas, 1);
+            PlaceCheckMark(true);
             FadeInCanvas(checkMarkCanvas, d, std::move(completion));
             break;
     }

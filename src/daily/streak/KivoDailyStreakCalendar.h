@@ -46,9 +46,13 @@ class KivoDailyStreakCalendarDay : public Behaviour {
   private:
     void Fade(const Ref<CanvasGroup>& canvas, float from, float to, float duration, Action completion);
     void SetBoxShown(bool shown);
+    void PlaceCheckMark(bool onGift);
     static void SetAlpha(const Ref<CanvasGroup>& canvas, float alpha);
     StreakDayState currentState_ = StreakDayState::Empty;
     std::vector<Shared<KivoTweenerBase>> tweens_;
+    bool checkPlacementKept_ = false;
+    Vector2 checkPosition_;
+    Vector3 checkScale_;
 };
 
 /// The streak week, Sunday to Saturday: won, frozen, empty and gift-box days.
