@@ -2,6 +2,7 @@
 // the seasons' notices and the month's special opponent, for `show` and the tour.
 #include "DriveShow.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/seasons/TavoLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentDefinition.h"
@@ -54,10 +55,18 @@ bool OnTop(DriveShowContext& c, Open open, const char* what) {
 }
 }  // namespace
 
+// A real promotion: the user reaches the next tier's points between league games, and the promotion
+// that was missed runs as at the hub, so the popup names the tier the user moves up to.
 CORVANE_DRIVE_SHOW(leaguesPromoted, "leagues", "", kClosePages, [](DriveShowContext& c) {
-    TavoLeaguesUIManager* ui = LeaguesUi(c);
-    return ui && OnTop(
-                     c, [ui] { ui->ShowLeaguesPromotedPopup({}); }, "the promotion popup");
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    if (!leagues || !LeaguesUi(c)) return false;
+    const Shared<TavoLeaguesParticipantData>& user = leagues->GetHumanPlayerParticipantData();
+    if (!user) return c.Fail("the leagues have no user");
+    if (leagues->IsLeaguesGameActive()) leagues->ForfeitLeaguesGame();
+    user->SetPoints(leagues->GetPointsRequiredToReachTier(leagues->GetHumanPlayerCurrentLeagueTier() + 1), true, 0);
+    leagues->RefreshIsPromoting();
+    return OnTop(
+        c, [leagues] { leagues->CheckForMissedPromotionFlow({}); }, "the promotion popup");
 });
 
 CORVANE_DRIVE_SHOW(leaguesInfo, "leagues", "", kClosePages, [](DriveShowContext& c) {
@@ -140,6 +149,38 @@ CORVANE_DRIVE_SHOW(opponentAppears, "leagues", kOpponentOn, kClosePages, [](Driv
     return OnTop(
         c, [&] { opponent->ShowNewSpecialOpponentPopup(definition, {}, "NewSpecialOpponent"); },
         "the new opponent's popup");
+});
+
+// The hub in a month with a special opponent: the user has reached the opponent's league, the opponent
+// has joined its table and sits at the user's next game.
+CORVANE_DRIVE_SHOW(leaguesHubOpponent, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    TavoSpecialOpponentManager* opponent = Opponent(c);
+    if (!opponent) return false;
+    Shared<TavoSpecialOpponentDefinition> definition = PeriodsOpponent(*opponent);
+    if (!definition) return c.Fail("no special opponent is configured for this period");
+    leagues->AssureLeaguesStartingDealsAreMarkedCompleted();
+    leagues->autoShowLeaguesInfoPopup = false;
+    // Copper III, the first league the opponents visit.
+    leagues->SetHumanPlayerCurrentLeagueTier(2);
+    leagues->GenerateNewActiveParticipantsForTierPromotion(false);
+    leagues->UpdateRanking();
+    leagues->RefreshPointsAndRanks();
+    if (!opponent->isUserEligibleToUnlockSpecialOpponents()) return c.Fail("the user cannot meet the opponent here");
+    const int id = definition->uniqueId();
+    if (!opponent->GetSpecialOpponentProgressArchiveById(id))
+        if (Shared<TavoSpecialOpponentProgressArchive> archive = definition->MakeProgressArchive()) {
+            archive->startedForUserDate = TavoSpecialOpponentSystemConfiguration::CurrentTime();
+            opponent->specialOpponentProgressArchivesById.emplace_back(id, archive);
+        }
+    opponent->activeSpecialOpponentUniqueId = id;
+    opponent->AttemptToAddSpecialOpponentToLeaguesLeaderboard();
+    opponent->AttemptToAddSpecialOpponentToNextLeaguesMatch();
+    if (!opponent->IsSpecialOpponentInCurrentLeaguesTierLeaderboard())
+        return c.Fail("the opponent did not join the table");
+    leagues->ShowLeaguesHubUI(false, true, false);
+    c.frames(90);
+    return true;
 });
 
 CORVANE_DRIVE_SHOW(opponentOptOut, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
