@@ -183,12 +183,17 @@ void KivoToastElement::KeepRootClearOf(const Rect& box) {
     if (!layoutX_) layoutX_ = p.x;
     p.x = *layoutX_;
     transform().setLocalPosition(p);
+    // A scale still as the last showing left it goes back to what it was before it narrowed.
+    if (narrowed_ && transform().localScale() == narrowed_->second) transform().setLocalScale(narrowed_->first);
+    narrowed_.reset();
     const float move = ClearanceFromLeft(*rect, box);
     if (move <= 0) return;
     const Vector3 scale = transform().localScale();
     const float width = rect->rect().width * scale.x, share = (width - move) / width;
-    transform().setLocalScale({scale.x * share, scale.y * share, scale.z});
+    const Vector3 narrow{scale.x * share, scale.y * share, scale.z};
+    transform().setLocalScale(narrow);
     transform().setLocalPosition({p.x + move / 2, p.y, p.z});
+    narrowed_ = std::pair{scale, narrow};
 }
 
 void KivoToastElement::SetYPosition(float y) {

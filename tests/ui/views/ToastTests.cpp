@@ -270,7 +270,8 @@ TEST_F(ToastTest, ATurnAtAnyMomentLeavesTheToastWhole) {
 }
 
 // A box over the toast's left part (the user's seat on a wide screen): the toast starts right of it and
-// keeps its right end, at every showing; a box elsewhere leaves the toast as its layout made it.
+// keeps its right end, at every showing and at one width; a box elsewhere leaves the toast as its layout
+// made it. Both the plain toast, whose bar narrows, and the goal's toast, scaled as a whole.
 TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
     Camera::SetScreenSize(1280, 720);
     ui->CheckCurrentLayout();
@@ -278,6 +279,7 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
     auto* boxed = Node::Create("Boxed")->AddComponent<BoxedToasts>();
     toasts = boxed;
     toasts->toastPrefabs[static_cast<size_t>(Type::DealInfo)] = Template::Load("ui/views/Toast");
+    toasts->toastPrefabs[static_cast<size_t>(Type::GoalProgress)] = Template::Load("ui/views/toasts/GoalProgressToast");
     auto barRect = [&] {
         auto* bar = toasts->currentToastInstance()
                         ->currentlyDisplayedElement()
@@ -290,38 +292,46 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
         }
         return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
     };
-    ASSERT_TRUE(toasts->EnqueueToast(Type::DealInfo, Config("Deal 1")));
-    Tick(0.5f);
-    const Rect own = barRect();
-    toasts->DismissCurrentToast(true);
-    Tick(1.0f);
-    ASSERT_EQ(toasts->currentToastInstance(), nullptr);
-    const Rect seat(own.x - 40, own.y - 30, 40 + own.width * 0.2f, own.height + 60);
-    struct Case {
-        const char* name;
-        std::optional<Rect> box;
-        bool moves;
-    };
-    const Case cases[] = {
-        {"over its left part", seat, true},
-        {"again", seat, true},
-        {"above it", Rect(seat.x, own.yMax() + 10, seat.width, seat.height), false},
-        {"over its right part", Rect(own.xMax() - seat.width, seat.y, seat.width, seat.height), false}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        boxed->box = c.box;
-        ASSERT_TRUE(toasts->EnqueueToast(Type::DealInfo, Config(c.name)));
+    for (Type type : {Type::DealInfo, Type::GoalProgress}) {
+        SCOPED_TRACE(type == Type::DealInfo ? "plain" : "goal");
+        boxed->box.reset();
+        ASSERT_TRUE(toasts->EnqueueToast(type, Config("As laid out")));
         Tick(0.5f);
-        ASSERT_EQ(Shown(), c.name);
-        const Rect now = barRect();
-        EXPECT_NEAR(now.xMax(), own.xMax(), 0.5f);
-        if (c.moves) {
-            EXPECT_FALSE(now.Overlaps(*c.box));
-            EXPECT_GT(now.width, 0.6f * own.width);
-        } else {
-            EXPECT_NEAR(now.xMin(), own.xMin(), 0.5f);
-        }
+        ASSERT_EQ(Shown(), "As laid out");
+        const Rect own = barRect();
         toasts->DismissCurrentToast(true);
         Tick(1.0f);
+        ASSERT_EQ(toasts->currentToastInstance(), nullptr);
+        const Rect seat(own.x - 40, own.y - 30, 40 + own.width * 0.2f, own.height + 60);
+        struct Case {
+            const char* name;
+            std::optional<Rect> box;
+            bool moves;
+        };
+        const Case cases[] = {
+            {"over its left part", seat, true},
+            {"again", seat, true},
+            {"above it", Rect(seat.x, own.yMax() + 10, seat.width, seat.height), false},
+            {"over its right part", Rect(own.xMax() - seat.width, seat.y, seat.width, seat.height), false}};
+        float narrowed = 0;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            boxed->box = c.box;
+            ASSERT_TRUE(toasts->EnqueueToast(type, Config(c.name)));
+            Tick(0.5f);
+            ASSERT_EQ(Shown(), c.name);
+            const Rect now = barRect();
+            EXPECT_NEAR(now.xMax(), own.xMax(), 0.5f);
+            if (c.moves) {
+                EXPECT_FALSE(now.Overlaps(*c.box));
+                EXPECT_GT(now.width, 0.6f * own.width);
+                if (narrowed > 0) EXPECT_NEAR(now.width, narrowed, 0.5f);
+                narrowed = now.width;
+            } else {
+                EXPECT_NEAR(now.xMin(), own.xMin(), 0.5f);
+            }
+            toasts->DismissCurrentToast(true);
+            Tick(1.0f);
+        }
     }
 }
