@@ -171,11 +171,13 @@ CORVANE_DRIVE_SHOW_VARIANTS(avatarSelector, "social", "", kClosePages, ({"partne
         c, *ui, [&] { avatars->ShowAvatarSelectorView(c.variant == "partner", {}, {}); }, "the avatar selector");
 });
 
-CORVANE_DRIVE_SHOW(teamAvatarPicker, "social", "", kClosePages, [](DriveShowContext& c) {
+// Opened from the settings; "newGame": as the game opens it before a deal, with its line under the avatars.
+CORVANE_DRIVE_SHOW_VARIANTS(teamAvatarPicker, "social", "", kClosePages, {"newGame"}, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
     CorvaneAvatarManager* avatars = Avatars();
     if (!ui || !avatars) return ui ? c.Fail("the app has no avatar manager") : false;
-    return avatars->ShowTeamAvatarPickerView(true, {}) != nullptr || c.Fail("the team avatar picker did not open");
+    return avatars->ShowTeamAvatarPickerView(c.variant != "newGame", {}) != nullptr ||
+           c.Fail("the team avatar picker did not open");
 });
 
 CORVANE_DRIVE_SHOW(profile, "social", "", kClosePages, [](DriveShowContext& c) {
