@@ -1,5 +1,6 @@
 // Toasts over a new user's table: the first daily goals are announced, a deal number shows when asked
-// for, and play goes on under them.
+// for, and play goes on under them; a goal's toast standing as the screen turns stays on screen above the
+// toolbar and clear of the user's seat.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -48,5 +49,34 @@ TEST_F(ToastScenario, ANewUsersGoalsAndADealNumberShowOverTheTableAndPlayGoesOnU
     const json played = drive("play 1");
     EXPECT_TRUE(played["ok"].get<bool>()) << played;
     EXPECT_FALSE(played["rounds"].empty());
+    EXPECT_TRUE(drive("errors")["errors"].empty());
+}
+
+TEST_F(ToastScenario, AGoalsToastStandingAsTheScreenTurnsStaysAboveTheToolbarAndClearOfTheSeat) {
+    DriveSession drive(dir, {"--window", "540x960"});
+    ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+    ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+    ASSERT_TRUE(drive("wait 8")["ok"].get<bool>());
+    ASSERT_TRUE(drive("show goalProgressToast")["ok"].get<bool>());
+    for (const char* turn : {"resize 960 540", "resize 540 960", "resize 960 540"}) {
+        SCOPED_TRACE(turn);
+        ASSERT_TRUE(drive(turn)["ok"].get<bool>());
+        ASSERT_TRUE(drive("wait 0.5")["ok"].get<bool>());
+        const json ui = drive("ui");
+        json toast, toolbar;
+        for (const json& item : ui["texts"]) {
+            if (item["text"] == "Daily goal complete!") toast = item["rect"];
+            if (item["text"] == "Play") toolbar = item["rect"];
+        }
+        ASSERT_FALSE(toast.is_null()) << "the toast went out of sight: " << ui["texts"];
+        ASSERT_FALSE(toolbar.is_null()) << ui["texts"];
+        EXPECT_LE(toast[1].get<int>() + toast[3].get<int>(), toolbar[1].get<int>());
+        const json seat = drive("table")["places"]["seats"][0];
+        ASSERT_FALSE(seat.is_null());
+        const bool apart = toast[0].get<int>() >= seat[0].get<int>() + seat[2].get<int>() ||
+                           toast[1].get<int>() >= seat[1].get<int>() + seat[3].get<int>() ||
+                           toast[1].get<int>() + toast[3].get<int>() <= seat[1].get<int>();
+        EXPECT_TRUE(apart) << toast << " over the seat " << seat;
+    }
     EXPECT_TRUE(drive("errors")["errors"].empty());
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/banks/KivoHotSwappers.h"
@@ -147,7 +148,7 @@ float KivoToastElement::ClearanceFromLeft(const RectTransform& rect, const Rect&
     // Canvas units kept between the box and the toast, and the least share of its width it keeps.
     constexpr float gap = 24, minShare = 0.6f;
     const Transform* parent = rect.parent();
-    if (!parent) return 0;
+    if (!parent || box.width <= 0 || box.height <= 0) return 0;
     Vector2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
     for (const Vector3& corner : rect.GetWorldCorners()) {
         const Vector3 p = parent->InverseTransformPoint(corner);
@@ -174,6 +175,19 @@ void KivoToastElement::KeepClearOf(const Rect& box) {
     if (move <= 0) return;
     bar->setAnchoredPosition({layoutBar_->x + move / 2, bar->anchoredPosition().y});
     bar->setSizeDelta({layoutBar_->y - move, bar->sizeDelta().y});
+}
+
+void KivoToastElement::PlaceAtToolbar(float offset) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !ui->toolBar) return;
+    auto* rect = node().transformAs<RectTransform>();
+    if (rect && rect->rect().width > 0) {
+        const float scale = ui->toolBar->GetWidth() / rect->rect().width;
+        transform().setLocalScale({scale, scale, 1});
+    }
+    Vector3 p = transform().localPosition();
+    p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + offset;
+    transform().setLocalPosition(p);
 }
 
 void KivoToastElement::KeepRootClearOf(const Rect& box) {
@@ -318,8 +332,10 @@ void KivoToastManager::ShowToast() {
     toast->node().SetAsLastSibling();
     toast->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
     toast->ConfigToast(*next->config);
-    if (std::optional<Rect> box = ToastKeepClearBox())
-        if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->KeepClearOf(*box);
+    placedFor_ = PlacementKey();
+    keptClearOf_ = ToastKeepClearBox();
+    if (keptClearOf_)
+        if (KivoToastElement* shown = toast->currentlyDisplayedElement()) shown->KeepClearOf(*keptClearOf_);
     currentToastInstance_ = Ref<KivoToastController>(toast);
     toastTimer = 0;
     float duration = 0;
@@ -356,9 +372,31 @@ void KivoToastManager::DoUpdate(KivoTimeVals timeVals) {
         return;
     }
     if (isToastTweeningIn_ || isToastTweeningOut_) return;
+    // A turn of the screen moves the toolbar and the seats, a frame or more after it: the toast standing
+    // there follows them.
+    KivoToastElement* shown = currentToastInstance_->currentlyDisplayedElement();
+    std::optional<Rect> box = ToastKeepClearBox();
+    auto same = [](const Rect& a, const Rect& b) {
+        return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height;
+    };
+    const Vector3 placement = PlacementKey();
+    const bool replace = placement != placedFor_;
+    if (shown && (replace || box.has_value() != keptClearOf_.has_value() || (box && !same(*box, *keptClearOf_)))) {
+        if (replace) shown->PlaceAboveToolbar();
+        placedFor_ = placement;
+        keptClearOf_ = box;
+        shown->KeepClearOf(box.value_or(Rect{}));
+    }
     toastTimer += timeVals.deltaGameTime();
     if (!currentToastInfo_ || !currentToastInfo_->config || toastTimer >= currentToastInfo_->config->showDuration)
         DismissToast();
+}
+
+Vector3 KivoToastManager::PlacementKey() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return {};
+    const Vector2 canvas = ui->GetCanvasSize();
+    return {canvas.x, canvas.y, ui->toolBar ? ui->toolBar->GetWidth() : 0};
 }
 
 void KivoToastManager::DismissToast() {

@@ -79,6 +79,8 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     void SetYPosition(float y);
     /// Where `box` (world space) lies over the toast's left part, the toast starts to its right instead.
     virtual void KeepClearOf(const Rect& box);
+    /// For a toast placed by the toolbar: places it again, for the toolbar and canvas as they are now.
+    virtual void PlaceAboveToolbar() {}
 
   protected:
     /// How far `rect`'s left edge must move right, in its parent's units, to clear `box` by a gap; 0 when
@@ -86,6 +88,8 @@ class KivoToastElement : public Behaviour, public KivoIMultiLayoutElement {
     static float ClearanceFromLeft(const RectTransform& rect, const Rect& box);
     /// For a toast scaled as a whole: it keeps its right end and scales down from its left.
     void KeepRootClearOf(const Rect& box);
+    /// Scales the whole toast to the toolbar's width and stands its foot `offset` above the bottom bar.
+    void PlaceAtToolbar(float offset);
 
   private:
     KivoToastConfig::Action tapped_;
@@ -170,6 +174,8 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     void OnToastShown();
     void OnToastDismissed();
     KivoToastController* InstanceFor(const ToastDisplayInfo& info);
+    /// What a toast placed by the toolbar depends on: the canvas's size and the toolbar's width.
+    static Vector3 PlacementKey();
 
     std::vector<Ref<KivoToastController>> toastInstances;
     std::deque<ToastDisplayInfo> toastQueue;
@@ -180,4 +186,6 @@ class KivoToastManager : public Behaviour, public KivoIUpdatable, public KivoISa
     bool isToastTweeningIn_ = false;
     bool isToastTweeningOut_ = false;
     float toastTimer = 0;
+    std::optional<Rect> keptClearOf_;  // the box the toast on screen was placed clear of
+    Vector3 placedFor_;                // the canvas's size and the toolbar's width it was placed for
 };

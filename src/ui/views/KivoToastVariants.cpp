@@ -92,18 +92,10 @@ void KivoGoalProgressToastElement::SetGoalNumber(int number) {
 void KivoGoalProgressToastElement::ConfigToast(const KivoToastConfig& config, bool) {
     if (auto* progress = dynamic_cast<const KivoGoalProgressToastConfig*>(&config)) SetGoalNumber(progress->goalNumber);
     KivoToastElement::ConfigToast(config, false);
-    if (auto ui = KivoUIManager::instance(); ui && ui->toolBar) {
-        // As wide as the toolbar, just above the bottom bar.
-        auto* rect = node().transformAs<RectTransform>();
-        if (rect && rect->rect().width > 0) {
-            const float scale = ui->toolBar->GetWidth() / rect->rect().width;
-            transform().setLocalScale({scale, scale, 1});
-        }
-        Vector3 p = transform().localPosition();
-        p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + yOffsetFromToolbar;
-        transform().setLocalPosition(p);
-    }
+    PlaceAboveToolbar();
 }
+
+void KivoGoalProgressToastElement::PlaceAboveToolbar() { PlaceAtToolbar(yOffsetFromToolbar); }
 
 // ---- new goals
 
@@ -116,18 +108,10 @@ void KivoNewGoalToastElement::ConfigToast(const KivoToastConfig& config, bool) {
     // The last showing ended faded out at the goals button.
     if (Transform* target = GetPresentationTarget())
         if (auto* group = target->node().GetComponent<CanvasGroup>()) group->setAlpha(1);
-    if (auto ui = KivoUIManager::instance(); ui && ui->toolBar) {
-        // As wide as the toolbar, just above the bottom bar.
-        auto* rect = node().transformAs<RectTransform>();
-        if (rect && rect->rect().width > 0) {
-            const float scale = ui->toolBar->GetWidth() / rect->rect().width;
-            transform().setLocalScale({scale, scale, 1});
-        }
-        Vector3 p = transform().localPosition();
-        p.y = ui->GetBottomBarHeight() - ui->GetCanvasSize().y / 2 + yOffsetFromToolbar;
-        transform().setLocalPosition(p);
-    }
+    PlaceAboveToolbar();
 }
+
+void KivoNewGoalToastElement::PlaceAboveToolbar() { PlaceAtToolbar(yOffsetFromToolbar); }
 
 bool KivoNewGoalToastElement::shouldContinueAnimating() const {
     auto manager = KivoUIManagerBase::instance();

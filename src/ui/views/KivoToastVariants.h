@@ -50,6 +50,7 @@ class KivoGoalProgressToastElement : public KivoToastElement {
     using KivoToastElement::ConfigToast;
     void ConfigToast(const KivoToastConfig& config, bool sizeToSafeArea) override;
     void KeepClearOf(const Rect& box) override { KeepRootClearOf(box); }
+    void PlaceAboveToolbar() override;
     void SetGoalNumber(int number);
 };
 
@@ -79,6 +80,7 @@ class KivoNewGoalToastElement : public KivoToastElement {
     void SetToastText(const KivoToastConfig& config) override;
     void SetToastImage(const KivoToastConfig&) override {}
     void KeepClearOf(const Rect& box) override { KeepRootClearOf(box); }
+    void PlaceAboveToolbar() override;
     void StartAnimation(bool goalButtonInHeader);
     void CleanUpAnimations();
     bool shouldContinueAnimating() const;

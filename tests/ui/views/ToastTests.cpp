@@ -270,8 +270,9 @@ TEST_F(ToastTest, ATurnAtAnyMomentLeavesTheToastWhole) {
 }
 
 // A box over the toast's left part (the user's seat on a wide screen): the toast starts right of it and
-// keeps its right end, at every showing and at one width; a box elsewhere leaves the toast as its layout
-// made it. Both the plain toast, whose bar narrows, and the goal's toast, scaled as a whole.
+// keeps its right end, at every showing and at one width, and follows the box while it stands; a box
+// elsewhere leaves the toast as its layout made it. Both the plain toast, whose bar narrows, and the
+// goal's toast, scaled as a whole.
 TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
     Camera::SetScreenSize(1280, 720);
     ui->CheckCurrentLayout();
@@ -333,5 +334,21 @@ TEST_F(ToastTest, AToastStartsRightOfABoxOverItsLeftPart) {
             toasts->DismissCurrentToast(true);
             Tick(1.0f);
         }
+        // The seat moves onto the toast standing there, as after a turn of the screen, and away again.
+        boxed->box.reset();
+        ASSERT_TRUE(toasts->EnqueueToast(type, Config("Standing", 4.0f)));
+        Tick(0.5f);
+        ASSERT_EQ(Shown(), "Standing");
+        EXPECT_NEAR(barRect().xMin(), own.xMin(), 0.5f);
+        boxed->box = seat;
+        Tick(0.1f);
+        EXPECT_FALSE(barRect().Overlaps(seat));
+        EXPECT_NEAR(barRect().width, narrowed, 0.5f);
+        boxed->box.reset();
+        Tick(0.1f);
+        EXPECT_NEAR(barRect().xMin(), own.xMin(), 0.5f);
+        EXPECT_NEAR(barRect().width, own.width, 0.5f);
+        toasts->DismissCurrentToast(true);
+        Tick(1.0f);
     }
 }
