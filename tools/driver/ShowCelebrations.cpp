@@ -8,8 +8,11 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "celebrations/cards/KivoWinningAnimationObject.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "celebrations/collection/KivoAnimationCollectionMenuController.h"
+#include "celebrations/collection/KivoAnimationCollectionPackView.h"
 #include "celebrations/collection/KivoWinningAnimationsDebugController.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "engine/ui/controls/Button.h"
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
@@ -21,15 +24,26 @@ KivoWinningAnimations* Catalogue(DriveShowContext& c) {
 }
 }  // namespace
 
-// "collected": the first packs collected, so that their pictures show and the current pack is further down.
-CORVANE_DRIVE_SHOW_VARIANTS(celebrationCollection, "celebrations", "", "wait 5\npages", {"collected"},
+// "collected": the first packs collected, so that their pictures show and the current pack is further
+// down; "preview": then a collected tile tapped, its celebration playing over the table.
+CORVANE_DRIVE_SHOW_VARIANTS(celebrationCollection, "celebrations", "", "wait 5\npages", ({"collected", "preview"}),
                             [](DriveShowContext& c) {
                                 KivoWinningAnimations* catalogue = Catalogue(c);
                                 auto ui = KivoUIManager::instance();
                                 if (!catalogue || !ui) return ui ? false : c.Fail("the app has no UI manager");
-                                if (c.variant == "collected") catalogue->RestoreAllAnimsUpToPack(4);
-                                return ui->ShowAnimationCollectionMenu(nullptr) != nullptr ||
-                                       c.Fail("the collection did not open");
+                                if (!c.variant.empty()) catalogue->RestoreAllAnimsUpToPack(4);
+                                auto* menu = ui->ShowAnimationCollectionMenu(nullptr);
+                                if (!menu) return c.Fail("the collection did not open");
+                                if (c.variant != "preview") return true;
+                                c.frames(30);
+                                for (auto* item :
+                                     menu->node().GetComponentsInChildren<KivoAnimationCollectionPackItemView>())
+                                    if (item->collectedButton && item->collectedButton->node().activeInHierarchy()) {
+                                        item->collectedButton->Press();
+                                        c.frames(30);
+                                        return true;
+                                    }
+                                return c.Fail("no collected tile is shown");
                             });
 
 CORVANE_DRIVE_SHOW(celebrationUnlocked, "celebrations", "", "wait 5\npages", [](DriveShowContext& c) {
