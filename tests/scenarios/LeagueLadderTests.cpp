@@ -372,21 +372,11 @@ TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
     }
 }
 
-namespace {
-
-// Thresholds a third of the shipped ones: the same growing widths, each tier a little less than one win
-// wide, so that a loss after a promotion holds the user back.
-fs::path ThirdWidthTiers(const fs::path& into) {
-    return TiersRewritten(into, [](int, int shipped) { return shipped / 3; });
-}
-
-}  // namespace
-
 // The ladder played as a user plays it over days: every won game earns its points and every lost one costs
 // some, each threshold reached climbs a tier through the hub, and a new day moves the computer players on
-// at the start while the user keeps tier and points. The driver's player wins a third to a half of its games,
-// so the shipped tiers took it fifteen games for two promotions at best (half widths: one in twenty at worst),
-// and the whole ladder takes months; at a third of the widths two promotions take five to a dozen games.
+// at the start while the user keeps tier and points. The driver's player wins a fifth to a half of its games,
+// so the shipped tiers took it fifteen games for two promotions at best, and even a third of their widths
+// could take more than thirty games; with tiers a little less than one win wide, three wins are enough.
 TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -394,16 +384,15 @@ TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
     GTEST_SKIP() << "too slow under the sanitizers";
 #endif
 #endif
-    const fs::path content = ThirdWidthTiers(dir / "content");
+    const fs::path content = NarrowTiers(dir / "content");
     const std::vector<int> thresholds = Thresholds(content);
     ASSERT_GE(thresholds.size(), 20u);
-    ASSERT_EQ(thresholds.front(), Thresholds(CORVANE_SOURCE_DIR "/content").front() / 3);
     DriveSession drive(dir / "data", {"--seed", "7"}, content.string());
     ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
     ASSERT_TRUE(drive("pages")["ok"].get<bool>());
     json now = drive("leagues");
     ASSERT_EQ(now["tier"], 0);
-    int tier = 0, days = 0;
+    int tier = 0, days = 0, games = 0, wins = 0;
     std::vector<std::string> tierNames{now["tierName"].get<std::string>()};
     for (int game = 0; game < 30 && tier < 2; ++game) {
         const json before = now;
@@ -411,6 +400,8 @@ TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
         ASSERT_FALSE(last.is_null()) << "game " << game;
         const json& score = last["score"];
         const bool won = score[0].get<int>() > score[1].get<int>();
+        ++games;
+        wins += won;
         ASSERT_TRUE(drive("play 1")["ok"].get<bool>()) << "through the results and the hub into the next game";
         now = drive("leagues");
         const int points = std::max(0, before["points"].get<int>() + (won ? 24 : -8));
@@ -434,7 +425,7 @@ TEST_F(LeagueLadder, TheLadderIsClimbedTierByTierOverDaysOfPlay) {
         EXPECT_NE(PointsById(morning), PointsById(now)) << "the others played on day " << days;
         now = morning;
     }
-    EXPECT_GE(tier, 2) << "two promotions in thirty games";
+    EXPECT_GE(tier, 2) << "two promotions in thirty games; " << wins << " of " << games << " won";
     EXPECT_GE(days, 1);
     EXPECT_EQ(tierNames.size(), static_cast<size_t>(tier) + 1) << "every tier reached has its own name";
     ASSERT_TRUE(drive("restart")["ok"].get<bool>());
