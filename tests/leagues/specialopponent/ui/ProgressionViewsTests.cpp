@@ -265,7 +265,7 @@ TEST_P(SpecialOpponentViewsTest, TheNewOpponentPopupClosesOnceWhateverClosesIt) 
     EXPECT_FALSE(element.bodyText->node().activeSelf());
     auto* panel = dynamic_cast<RectTransform*>(&element.bodyText->node().parent()->transform());
     ASSERT_TRUE(panel);
-    EXPECT_FLOAT_EQ(panel->rect().height, 1600 - element.bodyText->rectTransform()->rect().height);
+    EXPECT_FLOAT_EQ(panel->rect().height, 1540 - element.bodyText->rectTransform()->rect().height);
     Run(0.5f);
     popup->DoUpdate({});
     Shot("special_opponent_new");
