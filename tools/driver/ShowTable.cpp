@@ -9,6 +9,7 @@
 #include "core/time/KivoDateTime.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneGameResultsController.h"
+#include "game/results/CorvaneGameResultsElements.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -153,6 +154,37 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         }
         return true;
     });
+
+// A game against the month's special opponent, to its results with the opponent's progress card: a
+// restore to the third tier (as a support link gives) leaves a league game on the table; once it is
+// over the hub seats March's opponent in the next one, which is played to its end, won or lost.
+constexpr const char* kOpponentMonth = R"({"_args": ["--date", "2026-03-16T10:00:00", "--seed", "3"],)"
+                                       R"( "_settings": {"salts": {"leaguesTierRestore": "specialopponentmonth"}}})";
+CORVANE_DRIVE_SHOW(gameResultsSpecialOpponent, "table", kOpponentMonth,
+                   "wait 5\npages\nwait 2\nlink corvane://launch?lrst=2&lrsth=e9fefe3af723c7abd30220a6188bc735\nwait 3",
+                   [](DriveShowContext& c) {
+                       CorvaneUIManager* ui = Ui(c);
+                       if (!ui) return false;
+                       auto reached = [ui] {
+                           if (!ui->IsGameResultsShowing() || !ui->gameResultsController) return false;
+                           const CorvaneGameResultsElements* shown =
+                               ui->gameResultsController->currentlyDisplayedElement();
+                           return shown && shown->IsSpecialOpponentGame();
+                       };
+                       if (!PlayUntil(c, reached, 2400, "the results of a game against the special opponent"))
+                           return false;
+                       // A won game offers the opponent's reward over the results, and the prompts after a game
+                       // follow: the user turns each down with the back key and looks at the card.
+                       const KivoIPresentableUIView* results = ui->gameResultsController.get();
+                       for (int settled = 0, frame = 0; settled < kFramesPerSecond && frame < 20 * kFramesPerSecond;
+                            ++frame) {
+                           KivoIPresentableUIView* top = ui->GetTopDisplayedView();
+                           settled = top == results ? settled + 1 : 0;
+                           if (top && top != results && frame % 30 == 29) top->HandleBackButtonPressed();
+                           c.frames(1);
+                       }
+                       return true;
+                   });
 
 CORVANE_DRIVE_SHOW_VARIANTS(midGameScore, "table", "", kClosePages, {"trophy"}, [](DriveShowContext& c) {
     CorvaneUIManager* ui = Ui(c);
