@@ -151,38 +151,6 @@ CORVANE_DRIVE_SHOW(opponentAppears, "leagues", kOpponentOn, kClosePages, [](Driv
         "the new opponent's popup");
 });
 
-// The hub in a month with a special opponent: the user has reached the opponent's league, the opponent
-// has joined its table and sits at the user's next game.
-CORVANE_DRIVE_SHOW(leaguesHubOpponent, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
-    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
-    TavoSpecialOpponentManager* opponent = Opponent(c);
-    if (!opponent) return false;
-    Shared<TavoSpecialOpponentDefinition> definition = PeriodsOpponent(*opponent);
-    if (!definition) return c.Fail("no special opponent is configured for this period");
-    leagues->AssureLeaguesStartingDealsAreMarkedCompleted();
-    leagues->autoShowLeaguesInfoPopup = false;
-    // Copper III, the first league the opponents visit.
-    leagues->SetHumanPlayerCurrentLeagueTier(2);
-    leagues->GenerateNewActiveParticipantsForTierPromotion(false);
-    leagues->UpdateRanking();
-    leagues->RefreshPointsAndRanks();
-    if (!opponent->isUserEligibleToUnlockSpecialOpponents()) return c.Fail("the user cannot meet the opponent here");
-    const int id = definition->uniqueId();
-    if (!opponent->GetSpecialOpponentProgressArchiveById(id))
-        if (Shared<TavoSpecialOpponentProgressArchive> archive = definition->MakeProgressArchive()) {
-            archive->startedForUserDate = TavoSpecialOpponentSystemConfiguration::CurrentTime();
-            opponent->specialOpponentProgressArchivesById.emplace_back(id, archive);
-        }
-    opponent->activeSpecialOpponentUniqueId = id;
-    opponent->AttemptToAddSpecialOpponentToLeaguesLeaderboard();
-    opponent->AttemptToAddSpecialOpponentToNextLeaguesMatch();
-    if (!opponent->IsSpecialOpponentInCurrentLeaguesTierLeaderboard())
-        return c.Fail("the opponent did not join the table");
-    leagues->ShowLeaguesHubUI(false, true, false);
-    c.frames(90);
-    return true;
-});
-
 CORVANE_DRIVE_SHOW(opponentOptOut, "leagues", kOpponentOn, kClosePages, [](DriveShowContext& c) {
     TavoSpecialOpponentManager* opponent = Opponent(c);
     if (!opponent) return false;
