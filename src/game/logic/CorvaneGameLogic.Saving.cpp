@@ -406,7 +406,8 @@ void CorvaneGameLogic::CleanupStateForRoundIsNotInProgress() {
                 for (const auto& player : players) totals.push_back(player ? player->GetTotalScore() : 0);
                 TavoLeaguesManager::Instance()->ProcessPendingLeaguesResultsIfNeeded(totals);
             }
-            if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowResultsMenu(true, true);
+            // Restored at launch, the results come back as they stand: the end-of-game flow is over.
+            if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowResultsMenu(false, true);
         } else {
             if (forfeited)
                 if (auto* header = corvane_logic::Header()) header->SetDealTypeButtonInteraction(false);
