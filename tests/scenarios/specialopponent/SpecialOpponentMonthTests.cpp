@@ -75,6 +75,7 @@ std::vector<std::string> ReopenHub(DriveSession& drive, const std::vector<std::s
 // row may lie above the user's (the list opens on the user) or below it, so the list is first taken
 // to its top, then down.
 bool ChallengeForAVideo(DriveSession& drive) {
+    drive("wait 3");  // the hub's list comes to rest on the user's row before it is turned
     for (int tries = 0; tries < 8; ++tries) {
         json ui = drive("ui");
         if (scenario::HasButton(ui, "Collect reward")) {
@@ -83,7 +84,7 @@ bool ChallengeForAVideo(DriveSession& drive) {
             return true;
         }
         if (!scenario::HasText(ui, "Tap to challenge") || !drive("tap \"Tap to challenge\"")["ok"].get<bool>())
-            drive(tries < 2 ? "wheel 270,450 10" : "wheel 270,450 -3");
+            drive(tries < 3 ? "wheel 270,450 10" : "wheel 270,450 -3");
         drive("wait 1.5");
     }
     return false;
