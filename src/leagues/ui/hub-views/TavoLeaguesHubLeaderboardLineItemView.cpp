@@ -73,13 +73,18 @@ void SetAlpha(const Ref<G>& graphic, float alpha) {
 }
 }  // namespace
 
-void TavoLeaguesHubLeaderboardLineItemView::OnCreated() {
+void TavoLeaguesHubLeaderboardLineItemView::OnCreated() { FindOwnComponents(); }
+
+void TavoLeaguesHubLeaderboardLineItemView::FindOwnComponents() {
     if (!rectTransform) rectTransform = Ref<RectTransform>(node().GetComponent<RectTransform>());
     if (!backgroundImage) backgroundImage = Ref<Image>(node().GetComponent<Image>());
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::Populate(const Shared<TavoLeaguesTierDefinition>& tier,
                                                      const Shared<TavoLeaguesParticipantData>& participant) {
+    // A row kept switched off in its template (the special opponent's) is not created before the hub
+    // first shows it, yet the list measures and places it as soon as it is filled.
+    FindOwnComponents();
     currentParticipant = participant;
     if (!participant) return;
     tierRank = participant->currentRankInTier;

@@ -96,4 +96,5 @@ class TavoLeaguesHubLeaderboardLineItemView : public Behaviour {
   protected:
     /// A template row is its own rect and background unless it names others.
     void OnCreated() override;
+    void FindOwnComponents();
 };

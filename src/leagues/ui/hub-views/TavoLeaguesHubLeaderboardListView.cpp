@@ -100,22 +100,28 @@ void TavoLeaguesHubLeaderboardListView::Populate(bool positionsBeforeAnimation, 
         }
     }
 
-    if (scrollAreaRectTransform) {
-        float height = spaceBetweenListItemParticipants * static_cast<float>(allLinesInList.size() + 1);
-        for (Row* row : allLinesInList) height += row->GetHeight();
-        scrollAreaRectTransform->SetSizeWithCurrentAnchors(RectAxis::Vertical, height);
-    }
     if (positionsBeforeAnimation)
         PositionLeaderboardParticipantsBeforeAnimation();
     else
         PositionLeaderboardParticipants();
 }
 
+// The scroll area holds every row. It is measured each time the rows are placed, since a row first
+// shown after the list was filled (the special opponent's) may only then know its height.
+void TavoLeaguesHubLeaderboardListView::FitScrollAreaToRows() {
+    if (!scrollAreaRectTransform) return;
+    float height = spaceBetweenListItemParticipants * static_cast<float>(allLinesInList.size() + 1);
+    for (Row* row : allLinesInList) height += row->GetHeight();
+    scrollAreaRectTransform->SetSizeWithCurrentAnchors(RectAxis::Vertical, height);
+}
+
 void TavoLeaguesHubLeaderboardListView::PositionLeaderboardParticipants() {
+    FitScrollAreaToRows();
     for (Row* row : allLinesInList) row->SetItemViewPosition(GetLeaderboardParticipantHeight(*row, true, false, 0));
 }
 
 void TavoLeaguesHubLeaderboardListView::PositionLeaderboardParticipantsBeforeAnimation() {
+    FitScrollAreaToRows();
     for (Row* row : allLinesInList) {
         if (row == player.get())
             row->SetItemViewPosition(GetLeaderboardParticipantHeight(*row, false, false, 0));

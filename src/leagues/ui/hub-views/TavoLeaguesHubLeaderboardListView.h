@@ -42,6 +42,7 @@ class TavoLeaguesHubLeaderboardListView : public Behaviour {
     void Populate(bool positionsBeforeAnimation, bool fromEndGameFlow = false);
     void PositionLeaderboardParticipants();
     void PositionLeaderboardParticipantsBeforeAnimation();
+    void FitScrollAreaToRows();
     float GetLeaderboardParticipantHeight(const Row& row, bool useNewRanks, bool overrideSettingForPlayer,
                                           int incrementParticipantRank) const;
     float GetBotPositionBeforeAnimation(const Row& row) const;
