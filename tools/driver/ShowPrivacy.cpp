@@ -83,6 +83,28 @@ bool Confirm(DriveShowContext& c, Send send, const char* what) {
     return Flow(
         c, [&] { button->Press(); }, what);
 }
+/// What a failing step of a request names.
+struct RequestSteps {
+    const char* start;
+    const char* confirmation;
+    const char* answer;
+};
+
+/// A request that is confirmed by its word and answered through the delete button (the deletion and the
+/// withdrawal): its first screen, "confirm" the screen that asks for the word, "done" the answer.
+bool Request(DriveShowContext& c, void (KivoUserDataRightsManager::*start)(), const RequestSteps& steps) {
+    Ref<KivoUserDataRightsManager> rights = DataRights(c);
+    if (!rights || !Flow(
+                       c, [&] { ((*rights).*start)(); }, steps.start))
+        return false;
+    if (c.variant.empty()) return true;
+    if (!Flow(
+            c, [&] { PressLabelled(c, "Continue"); }, steps.confirmation))
+        return false;
+    if (c.variant != "done") return true;
+    return Confirm(
+        c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmDeleteButton.get(); }, steps.answer);
+}
 }  // namespace
 
 // "optOut": the user has followed the body's link to opt out of the sale of data.
@@ -123,34 +145,16 @@ CORVANE_DRIVE_SHOW_VARIANTS(dataRightsCopy, "privacy", "", "wait 5\npages", {"se
         c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmCopyButton.get(); }, "the request's status");
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(
-    dataRightsDelete, "privacy", "", "wait 5\npages", ({"confirm", "done"}), [](DriveShowContext& c) {
-        Ref<KivoUserDataRightsManager> rights = DataRights(c);
-        if (!rights || !Flow(
-                           c, [&] { rights->StartDeleteMyDataFlow(); }, "the deletion of the user's data"))
-            return false;
-        if (c.variant.empty()) return true;
-        if (!Flow(
-                c, [&] { PressLabelled(c, "Continue"); }, "the confirmation of the deletion"))
-            return false;
-        if (c.variant != "done") return true;
-        return Confirm(
-            c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmDeleteButton.get(); },
-            "the answer to the deletion");
-    });
+CORVANE_DRIVE_SHOW_VARIANTS(dataRightsDelete, "privacy", "", "wait 5\npages", ({"confirm", "done"}),
+                            [](DriveShowContext& c) {
+                                return Request(c, &KivoUserDataRightsManager::StartDeleteMyDataFlow,
+                                               {"the deletion of the user's data", "the confirmation of the deletion",
+                                                "the answer to the deletion"});
+                            });
 
-CORVANE_DRIVE_SHOW_VARIANTS(
-    dataRightsRevoke, "privacy", "", "wait 5\npages", ({"confirm", "done"}), [](DriveShowContext& c) {
-        Ref<KivoUserDataRightsManager> rights = DataRights(c);
-        if (!rights || !Flow(
-                           c, [&] { rights->StartRevocationFlow(); }, "the withdrawal of consent"))
-            return false;
-        if (c.variant.empty()) return true;
-        if (!Flow(
-                c, [&] { PressLabelled(c, "Continue"); }, "the confirmation of the withdrawal"))
-            return false;
-        if (c.variant != "done") return true;
-        return Confirm(
-            c, [](KivoUserDataRightsConfirmationElements& e) { return e.confirmDeleteButton.get(); },
-            "the answer to the withdrawal");
-    });
+CORVANE_DRIVE_SHOW_VARIANTS(dataRightsRevoke, "privacy", "", "wait 5\npages", ({"confirm", "done"}),
+                            [](DriveShowContext& c) {
+                                return Request(c, &KivoUserDataRightsManager::StartRevocationFlow,
+                                               {"the withdrawal of consent", "the confirmation of the withdrawal",
+                                                "the answer to the withdrawal"});
+                            });
