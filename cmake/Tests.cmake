@@ -40,11 +40,27 @@ foreach(dir IN LISTS test_dirs)
     # Scenarios run the game and the driver as child processes.
     add_dependencies(tests-${name} corvane corvane-drive)
   endif()
-  add_test(NAME ${name} COMMAND tests-${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
   # The leak checker's tracking of dynamic thread-local blocks misreads the GL driver's and can
   # crash the checker at exit; the blocks are still scanned without it.
-  set_tests_properties(${name} PROPERTIES ENVIRONMENT
+  set(test_env
     "CORVANE_TESTING=1;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy;ALSOFT_DRIVERS=null;ASAN_OPTIONS=intercept_tls_get_addr=0")
+  if(rel MATCHES "^scenarios")
+    # Each scenario plays the app for seconds to minutes, so each test is its own ctest entry
+    # (scenarios.Suite.Test) for ctest -j to spread: ctest asks the program for its tests as it
+    # starts (cmake/ScenarioTests.cmake), so a new test needs no new configure.
+    set(list_file ${CMAKE_BINARY_DIR}/tests-${name}-list.cmake)
+    string(CONCAT list_text
+      "set(scenario_program [==[$<TARGET_FILE:tests-${name}>]==])\n"
+      "set(scenario_prefix [==[${name}]==])\n"
+      "set(scenario_dir [==[${CMAKE_SOURCE_DIR}]==])\n"
+      "set(scenario_env [==[${test_env}]==])\n"
+      "include([==[${CMAKE_SOURCE_DIR}/cmake/ScenarioTests.cmake]==])\n")
+    file(GENERATE OUTPUT ${list_file} CONTENT "${list_text}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${list_file})
+  else()
+    add_test(NAME ${name} COMMAND tests-${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${test_env}")
+  endif()
 endforeach()
 
 # Benchmarks: every subfolder of bench/ is one executable.
