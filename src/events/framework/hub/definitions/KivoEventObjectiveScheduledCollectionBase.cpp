@@ -1,0 +1,3 @@
+#include "events/framework/hub/definitions/KivoEventObjectiveScheduledCollectionBase.h"
+
+REFLECT(KivoEventObjectiveScheduledCollectionBase) {}
