@@ -554,7 +554,7 @@ void ParticleSystem::Draw(DrawContext& context) {
     state.material = material.get();
     if (sprite && sprite->texture()) state.texture = sprite->texture().get();
     int queue = material ? material->renderQueue() : 3000;
-    context.list->BeginGroup(queue, sortingOrder, context.DepthOf(transform().position()));
+    context.list->BeginGroup(queue, sortingOrder, context.DepthOf(transform().position(), queue));
     context.list->AddQuads(state, vertices);
     context.list->EndGroup();
 }

@@ -25,6 +25,8 @@ REFLECT(Camera) {
     r.Field("nearClipPlane", &Camera::nearClipPlane);
     r.Field("farClipPlane", &Camera::farClipPlane);
     r.Field("rect", &Camera::rect);
+    r.Field("transparencySortMode", &Camera::transparencySortMode);
+    r.Field("transparencySortAxis", &Camera::transparencySortAxis);
 }
 
 void Camera::SetScreenSize(int width, int height) {

@@ -14,6 +14,10 @@ enum class CameraClear : uint8_t {
     Nothing,
 };
 ENUM_NAMES(CameraClear, Color, DepthOnly, Nothing)
+/// How a camera orders transparent groups: by distance along its view, or along an axis of its
+/// own (a board seen from above at an angle draws what stands higher on the screen first).
+enum class TransparencySortMode : uint8_t { Default, CustomAxis };
+ENUM_NAMES(TransparencySortMode, Default, CustomAxis)
 
 /// Looks along its node's +z (y up) and draws the sources whose layers are in its culling mask,
 /// into its target or the screen, after every camera of lower depth. Orthographic cameras with
@@ -51,6 +55,10 @@ class Camera : public Behaviour {
     Rect rect{0, 0, 1, 1};
     /// Draw into this instead of the screen.
     Shared<RenderTarget> targetTexture;
+    /// With `CustomAxis`, transparent groups farther along `transparencySortAxis` (world space,
+    /// from the camera) draw first; opaque groups keep the view's order.
+    TransparencySortMode transparencySortMode = TransparencySortMode::Default;
+    Vector3 transparencySortAxis{0, 0, 1};
 
     /// The target's size (the screen's when there is no target).
     int targetWidth() const;

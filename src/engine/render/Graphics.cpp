@@ -116,6 +116,12 @@ void Graphics::UnregisterCamera(Camera* c) {
 }
 const std::vector<Camera*>& Graphics::cameras() { return G().cameras; }
 
+float DrawContext::DepthOf(Vector3 worldPoint, int queue) const {
+    if (sortAlongAxis && RenderQueue::IsTransparent(queue))
+        return Vector3::Dot(worldPoint - cameraPosition, transparencySortAxis);
+    return DepthOf(worldPoint);
+}
+
 void Graphics::SetDirty() { G().dirty = true; }
 bool Graphics::isDirty() { return G().dirty; }
 bool Graphics::hasContext() { return G().context; }
@@ -169,6 +175,11 @@ void Graphics::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {
     ctx.viewProjection = camera.viewProjectionMatrix();
     ctx.cameraPosition = camera.transform().position();
     ctx.cameraForward = camera.transform().forward();
+    if (camera.transparencySortMode == TransparencySortMode::CustomAxis &&
+        camera.transparencySortAxis.sqrMagnitude() > 0) {
+        ctx.sortAlongAxis = true;
+        ctx.transparencySortAxis = camera.transparencySortAxis.normalized();
+    }
     ctx.pixelWidth = int(vp.width);
     ctx.pixelHeight = int(vp.height);
     ctx.list = &list;

@@ -23,8 +23,15 @@ struct DrawContext {
     int pixelWidth = 0, pixelHeight = 0;
     DrawList* list = nullptr;
 
+    /// Transparent groups sort along this axis instead of the view (the camera's custom sort).
+    bool sortAlongAxis = false;
+    Vector3 transparencySortAxis{0, 0, 1};
+
     /// Distance of a world point along the view, for sorting groups.
     float DepthOf(Vector3 worldPoint) const { return Vector3::Dot(worldPoint - cameraPosition, cameraForward); }
+    /// The sort depth of a group of that queue at a world point: along the view, or for a
+    /// transparent queue along the camera's sort axis when it has one.
+    float DepthOf(Vector3 worldPoint, int queue) const;
 };
 
 /// Anything drawn each frame: world renderers, canvases, particle systems. A source registers

@@ -16,6 +16,7 @@ Material::TextureLoader& Loader() {
 }
 const int kColor = Shader::PropertyToID("_Color");
 const int kMainTex = Shader::PropertyToID("_MainTex");
+const int kMainTexST = Shader::PropertyToID("_MainTex_ST");
 }  // namespace
 
 Material::Material(Shared<Shader> shader) : shader_(std::move(shader)) {
@@ -107,6 +108,28 @@ Color Material::color() const { return GetColor(kColor); }
 void Material::setColor(const Color& c) { SetColor(kColor, c); }
 Shared<Texture> Material::mainTexture() const { return GetTexture(kMainTex); }
 void Material::setMainTexture(Shared<Texture> t) { SetTexture(kMainTex, std::move(t)); }
+
+// Unset and undeclared, the coordinates are left as they are.
+static Vector4 MainTextureST(const Material& m) {
+    if (m.HasProperty(kMainTexST)) return m.GetVector(kMainTexST);
+    return {1, 1, 0, 0};
+}
+Vector2 Material::mainTextureOffset() const {
+    Vector4 st = MainTextureST(*this);
+    return {st.z, st.w};
+}
+void Material::setMainTextureOffset(Vector2 offset) {
+    Vector4 st = MainTextureST(*this);
+    SetVector(kMainTexST, {st.x, st.y, offset.x, offset.y});
+}
+Vector2 Material::mainTextureScale() const {
+    Vector4 st = MainTextureST(*this);
+    return {st.x, st.y};
+}
+void Material::setMainTextureScale(Vector2 scale) {
+    Vector4 st = MainTextureST(*this);
+    SetVector(kMainTexST, {scale.x, scale.y, st.z, st.w});
+}
 
 void Material::SetTextureLoader(TextureLoader loader) { Loader() = std::move(loader); }
 

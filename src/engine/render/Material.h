@@ -79,6 +79,12 @@ class Material {
     void setColor(const Color& c);
     Shared<Texture> mainTexture() const;
     void setMainTexture(Shared<Texture> t);
+    /// `_MainTex_ST`: the scale (xy) and offset (zw) of the main texture's coordinates, which
+    /// the sprite shader applies. With a repeating texture the offset scrolls it.
+    Vector2 mainTextureOffset() const;
+    void setMainTextureOffset(Vector2 offset);
+    Vector2 mainTextureScale() const;
+    void setMainTextureScale(Vector2 scale);
 
     /// Changes with every edit (the batcher and cached canvases compare it).
     uint64_t version() const { return version_; }

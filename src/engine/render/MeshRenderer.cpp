@@ -79,13 +79,13 @@ void MeshRenderer::Draw(DrawContext& context) {
     if (!mesh || sharedMaterials.empty() || mesh->vertexCount() == 0) return;
     if (UnderCanvas(node())) return;
     const Matrix4x4& m = transform().localToWorldMatrix();
-    float depth = context.DepthOf(bounds().center);
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
         Material* mat = sharedMaterials[size_t(std::min(sub, int(sharedMaterials.size()) - 1))].get();
         if (!mat) continue;
         DrawState st;
         st.material = mat;
-        context.list->BeginGroup(mat->renderQueue(), sortingOrder, depth);
+        context.list->BeginGroup(mat->renderQueue(), sortingOrder,
+                                 context.DepthOf(bounds().center, mat->renderQueue()));
         context.list->AddMesh(st, *mesh, m, sub);
         context.list->EndGroup();
     }

@@ -69,13 +69,13 @@ void SkinnedMeshRenderer::Draw(DrawContext& context) {
     if (!mesh || sharedMaterials.empty() || mesh->vertexCount() == 0) return;
     // Skinned positions are already in world space.
     static const Matrix4x4 identity;
-    float depth = context.DepthOf(mesh->bounds().center);
     for (int sub = 0; sub < mesh->subMeshCount(); ++sub) {
         Material* mat = sharedMaterials[size_t(std::min(sub, int(sharedMaterials.size()) - 1))].get();
         if (!mat) continue;
         DrawState st;
         st.material = mat;
-        context.list->BeginGroup(mat->renderQueue(), sortingOrder, depth);
+        context.list->BeginGroup(mat->renderQueue(), sortingOrder,
+                                 context.DepthOf(mesh->bounds().center, mat->renderQueue()));
         context.list->AddMesh(st, *mesh, identity, sub);
         context.list->EndGroup();
     }

@@ -86,7 +86,7 @@ void BuildQuads(const Sprite& sprite, SpriteDrawMode mode, Vector2 size, bool fl
 void Submit(DrawContext& ctx, const Transform& t, const std::vector<DrawVertex>& local, const DrawState& st, int queue,
             int order) {
     const Matrix4x4& m = t.localToWorldMatrix();
-    ctx.list->BeginGroup(queue, order, ctx.DepthOf(t.position()));
+    ctx.list->BeginGroup(queue, order, ctx.DepthOf(t.position(), queue));
     DrawVertex* out = ctx.list->AddQuads(st, int(local.size() / 4));
     for (size_t i = 0; i < local.size(); ++i) {
         out[i] = local[i];

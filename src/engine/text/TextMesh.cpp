@@ -148,7 +148,7 @@ void TextMesh::Draw(DrawContext& context) {
     DrawState st;
     st.material = material.get();
     st.texture = GlyphAtlas::instance().texture().get();
-    context.list->BeginGroup(3000, sortingOrder, context.DepthOf(p0));
+    context.list->BeginGroup(3000, sortingOrder, context.DepthOf(p0, 3000));
     context.list->AddTriangles(st, world_, indices_);
     context.list->EndGroup();
 }

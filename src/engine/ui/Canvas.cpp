@@ -269,7 +269,7 @@ void Canvas::Draw(DrawContext& context) {
     Rebuild();
     if (indices_.empty()) return;
     float depth = 0;
-    if (renderMode_ != CanvasRenderMode::ScreenSpaceOverlay) depth = context.DepthOf(transform().position());
+    if (renderMode_ != CanvasRenderMode::ScreenSpaceOverlay) depth = context.DepthOf(transform().position(), 3000);
     context.list->BeginGroup(3000, sortingOrder_, depth);
     for (auto& b : batches_) {
         if (b.mesh) {
