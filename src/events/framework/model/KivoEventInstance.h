@@ -83,8 +83,8 @@ class KivoEventInstanceBase : public KivoIEventInstance, public KivoISaveable {
     /// Progress is taken as stored; a lookup given at construction binds the definition again.
     void LoadMyData(KivoIStorageReader& reader) override;
 
-    /// The bound definition's rewards; none without a definition or rewards.
-    Shared<KivoEventRewards> GetDefinitionRewards() const;
+    /// The bound definition's rewards; null without a definition or rewards. Valid for the call.
+    const KivoEventRewards* GetDefinitionRewards() const;
 
   protected:
     static constexpr const char* EVENT_DEFINITION_KEY = "EventDefinition";
@@ -129,11 +129,12 @@ class KivoEventInstance : public KivoEventInstanceBase {
 
     Shared<TEventDefinition> eventDefinition() const { return GetDefinition().template As<TEventDefinition>(); }
     Shared<TEventRewardsStatus> rewardsStatus() const { return GetRewardsStatus().template As<TEventRewardsStatus>(); }
-    /// Throws InvalidCastException when the definition's rewards are of another class.
-    Shared<TEventRewards> rewards() const {
-        auto any = GetDefinitionRewards();
+    /// Null without rewards; throws InvalidCastException when they are of another class. Valid
+    /// for the call.
+    const TEventRewards* rewards() const {
+        const KivoEventRewards* any = GetDefinitionRewards();
         if (!any) return nullptr;
-        auto typed = any.template As<TEventRewards>();
+        auto* typed = dynamic_cast<const TEventRewards*>(any);
         if (!typed) throw InvalidCastException("The event definition's rewards are of another class");
         return typed;
     }

@@ -140,6 +140,8 @@ class KivoEventManagerCore : public Behaviour,
     virtual bool HasDefinitionCollection() const = 0;
     virtual void HandleSelected(const Shared<KivoIEventInstance>& instance) = 0;
     virtual bool IsOwnInstance(const KivoIEventInstance& instance) const = 0;
+    /// This type's singleton exists and is enabled.
+    virtual bool FeatureAvailable() const = 0;
 
   private:
     void SaveList(KivoIStorageWriter& writer, EventList list, const char* countKey, const char* prefixFormat);
@@ -302,6 +304,7 @@ class KivoEventManagerBase : public KivoEventManagerCore {
     bool IsOwnInstance(const KivoIEventInstance& instance) const final {
         return dynamic_cast<const TEventInstance*>(&instance) != nullptr;
     }
+    bool FeatureAvailable() const final { return IsFeatureAvailable(); }
 
     Shared<ArchiveCollection> eventArchiveCollectionTyped_;
 };

@@ -1,0 +1,3 @@
+#include "events/framework/maps/config/KivoSagaMapBlockerTheme.h"
+
+REFLECT(KivoSagaMapBlockerTheme) {}
