@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
@@ -201,26 +202,29 @@ void CorvaneUIManager::OnHintButtonPressed() {
 // ---- views
 
 KivoFTUEHelpController* CorvaneUIManager::ShowHowToPlayPages(const std::string& path, int startPageNumber,
-                                                             bool keepOpenUntilEnd) {
+                                                             bool keepOpenUntilEnd, bool logClose) {
     if (path.empty()) return nullptr;
     auto* view = InstantiateMultiLayoutUI<KivoFTUEHelpController>(path);
     if (!view) return nullptr;
     // The pages must know before the first one shows whether they may be closed early.
     view->SetKeepOpenUntilEnd(keepOpenUntilEnd);
     view->ShowPage(startPageNumber);
-    view->SetOnCloseButtonPressed([this, view] { DismissView(view); });
+    view->SetOnCloseButtonPressed([this, view, logClose] {
+        DismissView(view);
+        if (logClose) LogToolbarEvent(KivoAnalyticsKeys::HOW_TO_PLAY_CLOSE, TreasureData);
+    });
     ShowView(view);
     return view;
 }
 
 KivoFTUEHelpController* CorvaneUIManager::ShowTutorialView(int startPageNumber, bool argKeepOpenUntilEnd) {
     return ShowHowToPlayPages(ViewPath(&CorvaneLazyLoadingDefinitions::tutorialViewPath), startPageNumber,
-                              argKeepOpenUntilEnd);
+                              argKeepOpenUntilEnd, true);
 }
 
 KivoFTUEHelpController* CorvaneUIManager::ShowTutorialHowToPlayView(int startPageNumber, bool argKeepOpenUntilEnd) {
     return ShowHowToPlayPages(ViewPath(&CorvaneLazyLoadingDefinitions::howToPlayViewPath), startPageNumber,
-                              argKeepOpenUntilEnd);
+                              argKeepOpenUntilEnd, false);
 }
 
 bool CorvaneUIManager::IsTutorialViewShowing() { return IsShowingUI<KivoFTUEHelpController>(); }

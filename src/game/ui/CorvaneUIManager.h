@@ -255,7 +255,8 @@ class CorvaneUIManager : public TavoUIManager {
     void ScrollSettingsMenuToEntry(std::string_view id);
     /// The content path of one of the game's lazily made views; empty when unset.
     std::string ViewPath(KivoStringBackedSceneObjectAsset CorvaneLazyLoadingDefinitions::*path) const;
-    KivoFTUEHelpController* ShowHowToPlayPages(const std::string& path, int startPageNumber, bool keepOpenUntilEnd);
+    KivoFTUEHelpController* ShowHowToPlayPages(const std::string& path, int startPageNumber, bool keepOpenUntilEnd,
+                                               bool logClose);
     void DismissRoundResults(bool animate, std::function<void()> completion);
     Animator* RoundStartAnimator();
     Animator* DealerStartAnimator();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
@@ -44,11 +45,13 @@
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "platform/DesktopPlugins.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/SharedHost.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -750,6 +753,33 @@ TEST_F(GameUIManagerTest, WithoutTheOtherGameThePlayMenuKeepsItsNewGameButton) {
         EXPECT_EQ(visible[0], newGame[0]);
     });
     EXPECT_GT(layouts, 0);
+}
+
+// The pages opened from the toolbar report their closing; the first start's own pages do not.
+TEST_F(GameUIManagerTest, ClosingHowToPlayFromTheToolbarIsReportedAndTheFirstStartsPagesAreNot) {
+    Node::Create("Analytics")->AddComponent<KivoAnalyticsManager>();
+    auto closes = [] {
+        int n = 0;
+        for (const std::string& line : KivoFirebaseCrashlyticsHandler::pendingLogMessages())
+            if (line.ends_with("] HowToPlay_Close")) ++n;
+        return n;
+    };
+    struct Case {
+        bool fromToolbar;
+        int reported;
+    };
+    for (Case c : {Case{true, 1}, Case{false, 0}}) {
+        const int before = closes();
+        Ref<KivoFTUEHelpController> pages(c.fromToolbar ? ui->ShowTutorialView(0, false)
+                                                        : ui->ShowTutorialHowToPlayView(0, false));
+        ASSERT_TRUE(pages);
+        Tick(0.5f);
+        EXPECT_TRUE(ui->IsTutorialViewShowing());
+        ui->DismissTutorialView();
+        Tick(1.0f);
+        EXPECT_FALSE(pages) << "closed and gone";
+        EXPECT_EQ(closes() - before, c.reported) << (c.fromToolbar ? "from the toolbar" : "first start");
+    }
 }
 
 TEST_F(GameUIManagerTest, FixedAnswersAndViewportConversion) {
