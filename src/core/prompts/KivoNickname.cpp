@@ -25,18 +25,20 @@ void KivoNicknameCustom::SetUpdatedNickname(const std::string& name) {
 }
 
 void KivoNicknameCustom::SaveMyData(KivoIStorageWriter& writer) {
-    writer.SetString("Nickname", _nickname);
+    if (_nickname && !_nickname->empty()) writer.SetString("Nickname", *_nickname);
     writer.SetString("Nickname_UUID", uuid);
 }
 
 void KivoNicknameCustom::LoadMyData(KivoIStorageReader& reader) {
-    _nickname = reader.GetString("Nickname", "");
+    // An empty name, as older saves hold it, is no name either.
+    _nickname.reset();
+    if (std::string name = reader.GetString("Nickname", ""); !name.empty()) _nickname = std::move(name);
     uuid = reader.GetString("Nickname_UUID", "");
     DetermineNicknameUUID();
 }
 
 void KivoNicknameCustom::Dispose() {
-    _nickname.clear();
+    _nickname.reset();
     _nicknameServer.reset();
 }
 

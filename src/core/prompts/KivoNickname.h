@@ -14,12 +14,13 @@ class KivoNicknameCustom : public KivoINickname, public KivoISaveable {
     explicit KivoNicknameCustom(std::unique_ptr<KivoINicknameServer> server);
     ~KivoNicknameCustom() override;
 
-    std::string _nickname;
+    /// None until a name is registered; a save then writes no "Nickname" at all.
+    std::optional<std::string> _nickname;
     std::string uuid;
     std::unique_ptr<KivoINicknameServer> _nicknameServer;
 
     KivoINicknameServer* nicknameServer() override { return _nicknameServer.get(); }
-    std::string nickname() const override { return _nickname; }
+    std::string nickname() const override { return _nickname.value_or(std::string()); }
     void AttemptNicknameUpdate(const std::string& name, const KivoPlatformStrings* baseUrlStrings,
                                const KivoPlatformStrings* commandStrings) override;
     void SetUpdatedNickname(const std::string& name) override;

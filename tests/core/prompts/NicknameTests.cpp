@@ -72,6 +72,20 @@ TEST_F(NicknameTest, AFreshInstallGetsAnIdThatSurvivesSaveAndLoad) {
     EXPECT_EQ(nickname.nickname(), ".");
     EXPECT_FALSE(nickname.HasValidNickname());
 
+    // No name chosen: the save holds the id and no name at all, and stays so through a load.
+    KivoDictionaryStorage unnamed;
+    nickname.SaveMyData(unnamed);
+    EXPECT_FALSE(unnamed.HasKey("Nickname"));
+    EXPECT_TRUE(unnamed.HasKey("Nickname_UUID"));
+    // An empty name, as an older save holds it, is no name and is not written back.
+    unnamed.SetString("Nickname", "");
+    KivoNickname reloaded(std::make_unique<KivoNicknameAndroid>());
+    reloaded.LoadMyData(unnamed);
+    EXPECT_EQ(reloaded.nickname(), ".");
+    KivoDictionaryStorage resaved;
+    reloaded.SaveMyData(resaved);
+    EXPECT_FALSE(resaved.HasKey("Nickname"));
+
     nickname.SetUpdatedNickname("Robin");
     KivoDictionaryStorage store;
     nickname.SaveMyData(store);
