@@ -198,11 +198,11 @@ void KivoWinningAnimationFortressCollapse::Collide() {
 void KivoWinningAnimationFortressCollapse::DoPerformanceUpdate(float deltaTime, float elapsedPerformanceTime) {
     (void)elapsedPerformanceTime;
     if (!hasCollided && cannonballObject) {
-        float steps = deltaTime * CANNONBALL_STEP_RATE;
+        // A fixed step a frame: the flight's length is counted in frames, whatever they last.
         Transform& ball = cannonballObject->transform();
-        ball.setPosition(ball.position() + cannonballVelocity * steps);
-        cannonballVelocity.x += cannonballDrag * steps;
-        cannonballVelocity.y += cannonballGravity * steps;
+        ball.setPosition(ball.position() + cannonballVelocity);
+        cannonballVelocity.x += cannonballDrag;
+        cannonballVelocity.y += cannonballGravity;
         if (ball.position().x <= playfieldRect.center().x) Collide();
     }
     if (!hasCollided) return;

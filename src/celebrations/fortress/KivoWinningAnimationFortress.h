@@ -36,9 +36,6 @@ class KivoWinningAnimationFortressCollapse : public KivoWinningAnimationSimpleFo
     static constexpr float BOUNCE_DECAY_X_VELOCITY = 0.8f;
     static constexpr float BOUNCE_DECAY_Y_VELOCITY = 0.8f;
     static constexpr int CANNONBALL_CARD_COUNT = 6;
-    /// The cannonball's flight was tuned as a step per frame at this rate; it is scaled to the
-    /// frame's delta so it takes the same time at any frame rate.
-    static constexpr float CANNONBALL_STEP_RATE = 60.0f;
 
     struct Projectile {
         /// Index into `cardDestinations`; its node is what moves.
