@@ -65,6 +65,31 @@ int GamesStarted() {
     KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
     return statistics ? statistics->GetNumGamesEverStarted() : 0;
 }
+// Titles in the order a reader expects of a sorted list, as the invariant culture orders text: letters
+// by their letter whatever their case ("Country Code" before "CPU Architecture"), spaces and marks
+// before digits before letters, and only then lower case before upper case and the bytes themselves.
+int TitleWeight(unsigned char c) {
+    if (c >= 0x80) return 0x300 + c;  // beyond ASCII: after every letter, in byte order
+    if (c >= 'a' && c <= 'z') return 0x200 + c;
+    if (c >= 'A' && c <= 'Z') return 0x200 + (c - 'A' + 'a');
+    if (c >= '0' && c <= '9') return 0x100 + c;
+    return c;
+}
+
+bool TitleBefore(const std::string& a, const std::string& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        int x = TitleWeight(static_cast<unsigned char>(a[i])), y = TitleWeight(static_cast<unsigned char>(b[i]));
+        if (x != y) return x < y;
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    for (size_t i = 0; i < n; ++i) {
+        const bool lowerA = a[i] >= 'a' && a[i] <= 'z', lowerB = b[i] >= 'a' && b[i] <= 'z';
+        if (lowerA != lowerB) return lowerA;
+    }
+    return a < b;
+}
+
 }  // namespace
 
 void KivoServiceDataCenter::AddServiceDataEntry(const std::string& title,
@@ -385,8 +410,9 @@ std::string KivoServiceDataCenter::RetrieveEmailData() {
     std::vector<const KivoServiceData*> entries;
     for (const KivoServiceData& entry : serviceData_)
         if (entry.GoesTo(DeliveryLocation::Email)) entries.push_back(&entry);
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const KivoServiceData* a, const KivoServiceData* b) { return a->_title < b->_title; });
+    std::stable_sort(entries.begin(), entries.end(), [](const KivoServiceData* a, const KivoServiceData* b) {
+        return TitleBefore(a->_title, b->_title);
+    });
     std::string body;
     for (const KivoServiceData* entry : entries) body += Format("{0} : {1}", entry->_title, entry->entryData()) + "\n";
     return body;

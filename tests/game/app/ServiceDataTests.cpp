@@ -11,6 +11,7 @@
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
+#include "engine/base/StringUtil.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -68,7 +69,13 @@ TEST_F(ServiceDataTest, TheMailHoldsOnlyItsEntriesSortedAndTheClientGetsTheLogsA
     auto center = KivoServiceDataCenter::Create<CorvaneServiceDataCenter>();
     const std::string body = center->RetrieveEmailData();
     const auto titles = Titles(body);
-    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end()));
+    // Sorted as a reader sorts, letters whatever their case.
+    EXPECT_TRUE(std::is_sorted(titles.begin(), titles.end(), [](const std::string& a, const std::string& b) {
+        return Str::CompareIgnoreCase(a, b) < 0;
+    }));
+    const auto at = [&](const char* title) { return std::find(titles.begin(), titles.end(), title) - titles.begin(); };
+    EXPECT_LT(at("Country Code"), at("CPU Architecture"));
+    EXPECT_LT(at("CPU Architecture"), static_cast<std::ptrdiff_t>(titles.size()));
     for (const char* only : {"Game Log: Round", "Game Log: Player", "Game Log: Tricks", "tags"})
         EXPECT_EQ(body.find(only), std::string::npos) << only;
     EXPECT_NE(body.find("Winning Score Option : 10\n"), std::string::npos);
