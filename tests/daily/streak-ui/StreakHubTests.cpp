@@ -115,6 +115,10 @@ TEST_F(StreakHubTest, AtStartUpTheFreezeFliesToYesterdayAfterTheDelay) {
     EXPECT_EQ(Week()[3], StreakDayState::Empty) << "yesterday waits for the flight";
     EXPECT_TRUE(hub->isFreezeCountdownPending());
 
+    // A launch's first frames report a screen change that keeps the shape: no turn, the flight waits.
+    hub->HandleScreenSizeChanged(KivoLayout(1, 1, -1, -1));
+    EXPECT_TRUE(hub->isFreezeCountdownPending());
+    EXPECT_EQ(Week()[3], StreakDayState::Empty);
     Tick(1.4f);
     EXPECT_EQ(shown->flyingFreezeIcon(), nullptr);
     Tick(0.2f);

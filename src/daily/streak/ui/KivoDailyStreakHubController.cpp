@@ -332,13 +332,22 @@ Transform* KivoDailyStreakHubController::GetPresentationTarget() {
 
 bool KivoDailyStreakHubController::IsCovering() { return currentlyDisplayedElement() != nullptr; }
 
+void KivoDailyStreakHubController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
+    KivoMultiLayoutUI<KivoDailyStreakHubElements>::Init(currentLayout, supportedLayouts);
+    shownLayout_ = currentLayout ? *currentLayout : KivoLayout{};
+}
+
 void KivoDailyStreakHubController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoDailyStreakHubElements>::HandleScreenSizeChanged(currentLayout);
+    const bool turned = !(currentLayout == shownLayout_);
+    shownLayout_ = currentLayout;
     if (entryPoint != EntryPoint::Opening) return;
     if (!freezeAnimationsStarted) {
         StartFreezeAnimations();
         return;
     }
+    // The same shape again (a launch's first frames report one) leaves the flight to play.
+    if (!turned) return;
     CancelAnimationTweeners();
     ConfigureLayouts(false);
 }

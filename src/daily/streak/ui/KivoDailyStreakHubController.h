@@ -108,6 +108,7 @@ class KivoDailyStreakHubController : public KivoMultiLayoutUI<KivoDailyStreakHub
     /// The pending start of the freeze flight, while it waits.
     bool isFreezeCountdownPending() const;
 
+    void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
     void ViewWillBeShown() override {}
@@ -126,4 +127,7 @@ class KivoDailyStreakHubController : public KivoMultiLayoutUI<KivoDailyStreakHub
   private:
     void ConfigureLayouts(bool shouldAnimateYesterday);
     Shared<KivoTimerBase> freezeCountdown_;
+    /// The layout shown, so that a screen change that keeps it (the first frames of a launch send
+    /// one) is not taken for a turn.
+    KivoLayout shownLayout_;
 };
