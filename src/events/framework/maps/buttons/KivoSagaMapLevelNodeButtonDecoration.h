@@ -1,0 +1,60 @@
+#pragma once
+#include "events/framework/maps/buttons/KivoSagaMapLevelNodeButton.h"
+#include "ui/tweens/KivoTweenerBase.h"
+
+class KivoTweenSequenceController;
+
+/// A decoration level of the weekly map: the node with a card back standing on the decoration
+/// spot beside it. When the level is reached the card is revealed: it grows out of the node,
+/// settles, swings half-way and flies onto its spot.
+class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
+    CORVANE_OBJECT(KivoSagaMapLevelNodeButtonDecoration, KivoSagaMapLevelNodeButton)
+  public:
+    using TweenEasing = KivoTweenerBase::TweenEasing;
+    static constexpr int DECORATION_FRONT_DEFAULT_SORTING_LAYER = 7;
+    static constexpr int DECORATION_FRONT_ANIMATION_SORTING_LAYER = 15;
+
+    /// Scaled on the current level in place of the whole button, so the card keeps its size.
+    Ref<Transform> nodeContainerTransform;
+    Ref<SpriteRenderer> nodeIncompleteSprite;
+    Ref<SpriteRenderer> nodeCompletedSprite;
+    Ref<Transform> cardBackContainerTransform;
+    Ref<SpriteRenderer> cardBackSprite;
+    Ref<SpriteRenderer> cardBackOutlineSprite;
+    Ref<Transform> cardFrontTransform;
+    Ref<SpriteRenderer> cardFrontSprite;
+    float cardExpandScale = 1.5f;
+    float cardExpandDuration = 0.2f;
+    float cardExpandDelay = 0.3f;
+    TweenEasing cardExpandEasing = TweenEasing::Linear;
+    float cardFrontDefaultScale = 1.2f;
+    float cardShrinkDuration = 0.2f;
+    float cardShrinkDelay = 0;
+    TweenEasing cardShrinkEasing = TweenEasing::Linear;
+    float slingTweenDuration = 0.7f;
+    float slingTweenDelay = 0.4f;
+    float slingRotationDegree = 4;
+    TweenEasing slingRotationEasing = TweenEasing::ExpoOut;
+    float cardToSpotTweenDuration = 0.7f;
+    TweenEasing cardToSpotPositionTweenEasing = TweenEasing::ExpoOut;
+    TweenEasing cardToSpotRotationTweenEasing = TweenEasing::ExpoOut;
+    /// The landing sound's offset from the end of the flight.
+    float cardToSpotAudioDelay = -0.2f;
+    Ref<ParticleSystem> decorationUnlockedParticleEffect;
+    /// The running reveal.
+    Shared<KivoTweenSequenceController> decorationRevealSequence;
+
+    NodeType type() const override { return NodeType::Decoration; }
+    /// Redraws every time.
+    void UpdateState(int levelNumber, NodeState state, bool forceUpdateState) override;
+    void UpdateState(NodeState state) override;
+    /// Reveals the card onto the level's decoration spot; without the spot laid out the card front
+    /// hides and the completion comes at once.
+    void PlayUnlockAnimation(float onCompleteDelay, OnCompleteCallback onComplete) override;
+    /// The reveal from the node at `nodePosition` onto a spot at `spotPosition` turned by
+    /// `spotRotation` degrees about the view axis.
+    void PlayDecorationReveal(Vector3 nodePosition, Vector3 spotPosition, float spotRotation, float onCompleteDelay,
+                              OnCompleteCallback onComplete);
+    Transform& GetNodeButtonScaleTweenTransform() override;
+    void SetNodeButtonLocalScale(Vector3 scale) override;
+};
