@@ -43,10 +43,22 @@ class KivoIEventCardBackRewardDefinition {
     virtual ~KivoIEventCardBackRewardDefinition() = default;
 };
 
+/// Which entry of the reward collection draws a definition's rewards, beyond a badge.
+enum class KivoEventRewardsKind {
+    Other = 0,
+    /// Jigsaw rewards that hold a finished picture.
+    JigsawPuzzle = 1,
+    TravelSouvenir = 2,
+    RoyalGarden = 3,
+};
+
 /// What a definition rewards; each event type overrides the pairs it offers.
 class KivoEventRewards {
   public:
     virtual ~KivoEventRewards() = default;
+    /// The jigsaw, souvenir and garden rewards answer their own kind (the jigsaw's only while it
+    /// holds a puzzle reward).
+    virtual KivoEventRewardsKind rewardsKind() const { return KivoEventRewardsKind::Other; }
     virtual bool hasBadgeReward() const { return false; }
     virtual const KivoIEventBadgeRewardDefinition* badgeReward() const { return nullptr; }
     virtual bool hasCardDecorationReward() const { return false; }
