@@ -1,0 +1,151 @@
+// Following the finger, coasting, the bottom and top limits and the animated scroll.
+#include "MapStripFixture.h"
+
+namespace {
+
+class ScrollerMotionTest : public MapStripFixture {
+  protected:
+    static constexpr float PIXELS_PER_UNIT = 60;  // 960 pixels show 16 units
+    static constexpr float FRAME = 1.0f / 60;
+
+    void PressAndMove(float units) {
+        Vector2 at{270, 480};
+        scroller->OnPointerDown(at);
+        scroller->OnDrag(at + Vector2{0, units * PIXELS_PER_UNIT});
+        scroller->DoUpdate(FRAME, FRAME);
+    }
+    float FirstY() const { return scroller->spawnedElements.front()->transform().localPosition().y; }
+    float LastY() const { return scroller->spawnedElements.back()->transform().localPosition().y; }
+};
+
+TEST_F(ScrollerMotionTest, TheStripFollowsTheFingerUpToItsTopSpeed) {
+    MakeStrip(1000);
+    scroller->SetScrollerAtElement(100, 0);
+    float before = Y(100);
+    PressAndMove(0.3f);
+    EXPECT_NEAR(Y(100) - before, 0.3f, 1e-3f);
+    EXPECT_NEAR(scroller->dragOffset, 0.3f, 1e-3f);
+
+    before = Y(100);
+    scroller->OnDrag(Vector2{270, 480} + Vector2{0, 0.3f * PIXELS_PER_UNIT + 3 * PIXELS_PER_UNIT});
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_NEAR(Y(100) - before, scroller->scrollMaxSpeed, 1e-3f);
+
+    // Released, it coasts the way it last went, slowing until it rests.
+    scroller->OnPointerUp({0, 0});
+    EXPECT_FALSE(scroller->receivingInput);
+    float lowest = scroller->spawnedElements.front()->currentIndex();
+    before = Y(static_cast<int>(lowest));
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_GT(Y(static_cast<int>(lowest)), before);
+    for (int i = 0; i < 2000 && scroller->dragOffset != 0; ++i) scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_EQ(scroller->dragOffset, 0);
+    EXPECT_EQ(scroller->currentScrollSpeed, 0);
+    int resting = scroller->spawnedElements.front()->currentIndex();
+    before = Y(resting);
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_EQ(Y(resting), before);
+}
+
+TEST_F(ScrollerMotionTest, CoastingSlowsByTheDecelerationEachFrame) {
+    MakeStrip(1000);
+    scroller->SetScrollerAtElement(100, 0);
+    scroller->dragOffset = 0.05f;
+    scroller->currentScrollSpeed = 0.05f;
+    scroller->autoScrollTime = 1000;  // leave the smoothing out of it
+    scroller->UpdateScrollSpeed(0.1f);
+    EXPECT_NEAR(scroller->currentScrollSpeed, 0.05f - 0.1f * 0.1f, 1e-6f);
+    scroller->UpdateScrollSpeed(0.5f);
+    EXPECT_EQ(scroller->currentScrollSpeed, 0) << "it stops the frame it would cross zero";
+    EXPECT_EQ(scroller->dragOffset, 0);
+}
+
+TEST_F(ScrollerMotionTest, TheBottomAndTopLimitsStopTheStripOnTheirMargins) {
+    MakeStrip(1000);
+    scroller->SetScrollerAtElement(0, 0);
+    // The starting element's bottom edge 0.2 below the limit (y min, no margins here).
+    float bottomEdge = FirstY() - 1.5f;
+    scroller->UpdateElementPositions(-8 - 0.2f - bottomEdge, false);
+    ASSERT_EQ(scroller->spawnedElements.front()->currentIndex(), 0);
+    float before = FirstY();
+    PressAndMove(0.5f);
+    EXPECT_NEAR(FirstY() - before, 0.2f, 1e-4f);
+    before = FirstY();
+    scroller->OnDrag(Vector2{270, 480} + Vector2{0, 0.5f * PIXELS_PER_UNIT + 30});
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_NEAR(FirstY(), before, 1e-4f);
+    scroller->StopScrollerInput();
+
+    // A finite map's last element stops with its top on the top limit, where placing it put it.
+    scroller->SetScrollerAtElement(334, 0);
+    float limit = 8 - FINITE_STEP();
+    EXPECT_NEAR(LastY() + HALF, limit, 1e-4f);
+    scroller->UpdateElementPositions(0.6f, false);
+    PressAndMove(-1.0f);
+    EXPECT_NEAR(LastY() + HALF, limit, 1e-4f);
+    before = LastY();
+    scroller->OnDrag(Vector2{270, 480} + Vector2{0, -1.5f * PIXELS_PER_UNIT});
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_NEAR(LastY(), before, 1e-4f);
+    scroller->StopScrollerInput();
+
+    // An infinite map has no top limit.
+    SceneManager::instance().Reset();
+    MakeStrip(1000, true);
+    scroller->SetScrollerAtElement(100, 0);
+    before = LastY();
+    PressAndMove(-0.6f);
+    EXPECT_NEAR(LastY() - before, -0.6f, 1e-3f);
+}
+
+TEST_F(ScrollerMotionTest, AnimatedScrollsHeadForTheirNodeAndAPressCancelsThem) {
+    MakeStrip(1000);
+    scroller->SetScrollerAtElement(100, 0);
+    int calls = 0;
+    Delegate<void()> done{this, [&calls] { ++calls; }};
+    scroller->SetUpAutoScrollToNodeIndex(scroller->GetStartingNodeIndexBasedOnElementIndex(100) + 1, done);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(scroller->autoScrolling);
+
+    scroller->SetUpAutoScrollToNodeIndex(scroller->GetStartingNodeIndexBasedOnElementIndex(120), done);
+    EXPECT_TRUE(scroller->autoScrolling);
+    EXPECT_FLOAT_EQ(scroller->currentScrollSpeed, -0.14f);
+    EXPECT_EQ(scroller->dragOffset, -1);
+    scroller->OnPointerDown({-50, -50});  // outside the touch area
+    EXPECT_FALSE(scroller->autoScrolling);
+    EXPECT_FALSE(scroller->receivingInput);
+    for (int i = 0; i < 10; ++i) scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_EQ(calls, 1);
+
+    // Toward a lower element it runs until it arrives or fades, then calls back once.
+    scroller->SetUpAutoScrollToNodeIndex(scroller->GetStartingNodeIndexBasedOnElementIndex(99), done);
+    EXPECT_FLOAT_EQ(scroller->currentScrollSpeed, 0.14f);
+    for (int i = 0; i < 600 && scroller->autoScrolling; ++i) scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_FALSE(scroller->autoScrolling);
+    EXPECT_EQ(calls, 2);
+}
+
+TEST_F(ScrollerMotionTest, AnInactiveOrUninteractableScrollerStays) {
+    MakeStrip(1000);
+    scroller->SetScrollerAtElement(100, 0);
+    scroller->SetInteractable(false);
+    scroller->OnPointerDown({270, 480});
+    EXPECT_FALSE(scroller->receivingInput);
+    scroller->SetInteractable(true);
+
+    scroller->dragOffset = 0.5f;
+    scroller->currentScrollSpeed = 0.5f;
+    scroller->node().SetActive(false);
+    scroller->DoUpdate(FRAME, FRAME);
+    EXPECT_EQ(scroller->dragOffset, 0);
+    EXPECT_EQ(scroller->currentScrollSpeed, 0);
+    scroller->node().SetActive(true);
+
+    // A drag that wanders out of the touch area lets go.
+    scroller->OnPointerDown({270, 480});
+    EXPECT_TRUE(scroller->receivingInput);
+    scroller->OnDrag({270, 2000});
+    EXPECT_FALSE(scroller->receivingInput);
+}
+
+}  // namespace
