@@ -17,20 +17,21 @@ REFLECT(Node) {
 }
 
 namespace {
+// The layers every run has from its start, again after a reset: the engine's own, the 3D cards',
+// and the one that mini games ray cast against by name.
+std::array<std::string, 32> StartLayerNames() {
+    std::array<std::string, 32> n;
+    n[0] = "Default";
+    n[5] = "UI";
+    n[8] = "Card3D";
+    n[9] = "MiniGames";
+    return n;
+}
 std::array<std::string, 32>& layerNames() {
-    static std::array<std::string, 32> names = [] {
-        std::array<std::string, 32> n;
-        n[0] = "Default";
-        n[5] = "UI";
-        n[8] = "Card3D";
-        return n;
-    }();
+    static std::array<std::string, 32> names = StartLayerNames();
     return names;
 }
-StaticReset::Registration layerReset{[] {
-    auto& n = layerNames();
-    for (size_t i = 0; i < n.size(); ++i) n[i] = i == 0 ? "Default" : i == 5 ? "UI" : i == 8 ? "Card3D" : "";
-}};
+StaticReset::Registration layerReset{[] { layerNames() = StartLayerNames(); }};
 }  // namespace
 
 int Layers::NameToLayer(std::string_view name) {

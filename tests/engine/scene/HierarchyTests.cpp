@@ -160,6 +160,16 @@ TEST_F(HierarchyTest, StaticResetStartsTheSceneOver) {
     EXPECT_EQ(Layers::NameToLayer("UI"), 5);
 }
 
+TEST_F(HierarchyTest, TheMiniGamesLayerIsNamedFromTheStartAndUnknownNamesMaskNothing) {
+    EXPECT_EQ(Layers::NameToLayer("MiniGames"), 9);
+    Layers::SetName(9, "");
+    StaticReset::RunAll();
+    EXPECT_EQ(Layers::NameToLayer("MiniGames"), 9);
+    EXPECT_EQ(Layers::GetMask({"MiniGames", "Card3D"}), (1u << 9) | (1u << 8));
+    EXPECT_EQ(Layers::NameToLayer("Nowhere"), -1);
+    EXPECT_EQ(Layers::GetMask({"Nowhere"}), 0u);
+}
+
 namespace {
 struct Tappable {
     virtual ~Tappable() = default;
