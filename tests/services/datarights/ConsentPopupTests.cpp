@@ -3,11 +3,13 @@
 #include "core/CoreTestSupport.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/host/PreferenceStore.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -154,6 +156,44 @@ TEST_F(ConsentPopupTest, InCaliforniaTheChoiceIsWhetherToOptOutAndBothWaysAccept
         EXPECT_EQ(Shown<CCPAElements>(consent), nullptr);
     }
     EXPECT_EQ(continued, 2);
+}
+
+// The back key does what a popup's Go back button does; the consent itself, which has none, stays.
+void PressBack() {
+    Input::FeedKey(KeyCode::Escape, true);
+    Input::BeginFrame(Time::realtimeSinceStartup() + 0.02);
+    SceneManager::instance().Update();
+    Input::FeedKey(KeyCode::Escape, false);
+    Input::BeginFrame(Time::realtimeSinceStartup() + 0.04);
+    SceneManager::instance().Update();
+    Input::Reset();
+}
+
+TEST_F(ConsentPopupTest, TheBackKeyGoesBackFromTheDeclinePageAndLeavesTheConsentUp) {
+    Launch(Designation::GDPR);
+    auto* gdpr = Popup<GDPRPopup>(handler->consentPopupInstance());
+    PressBack();
+    ASSERT_NE(Shown<GDPRElements>(gdpr), nullptr);
+    EXPECT_EQ(handler->declinePopupInstance(), nullptr);
+    Shown<GDPRElements>(gdpr)->consentRevokedButton->onClick.Invoke();
+    ASSERT_NE(Shown<RevokedElements>(Popup<RevokedPopup>(handler->declinePopupInstance())), nullptr);
+    PressBack();
+    EXPECT_EQ(handler->declinePopupInstance(), nullptr);
+    EXPECT_NE(Shown<GDPRElements>(gdpr), nullptr);
+    EXPECT_EQ(continued, 0);
+}
+
+TEST_F(ConsentPopupTest, TheBackKeyGoesBackFromTheOptOutPageToTheConsent) {
+    Launch(Designation::CCPA);
+    auto* ccpa = Popup<CCPAPopup>(handler->consentPopupInstance());
+    ASSERT_NE(Shown<CCPAElements>(ccpa), nullptr);
+    Shown<CCPAElements>(ccpa)->OnBodyLinkClicked("CCPA");
+    ASSERT_NE(Shown<OptOutElements>(Popup<OptOutPopup>(handler->declinePopupInstance())), nullptr);
+    PressBack();
+    EXPECT_EQ(handler->declinePopupInstance(), nullptr);
+    EXPECT_NE(Shown<CCPAElements>(ccpa), nullptr);
+    EXPECT_FALSE(Flags::HasUserConsented());
+    EXPECT_EQ(continued, 0);
 }
 
 TEST_F(ConsentPopupTest, TheScreenShapeChoosesTheAspectClassAndTurningSwitchesTheLayout) {

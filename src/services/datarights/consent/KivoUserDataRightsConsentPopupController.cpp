@@ -1,5 +1,6 @@
 #include "services/datarights/consent/KivoUserDataRightsConsentPopupController.h"
 
+#include "engine/input/Input.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/SafeArea.h"
@@ -18,6 +19,15 @@ void KivoUserDataRightsConsentPopupElements::OnCreated() {
     if (Label* body = BodyText())
         if (auto* links = body->node().GetComponent<LabelLinks>())
             links->onLinkClicked.AddListener({this, [this](std::string link) { OnBodyLinkClicked(link); }});
+}
+
+void KivoUserDataRightsConsentPopupElements::OnUpdate() {
+    // These popups stand before the main scene, where no view stack hears the back key.
+    if (!Input::backPressed()) return;
+    if (const std::function<void()>* back = BackAction(); back && *back) {
+        std::function<void()> action = *back;
+        action();
+    }
 }
 
 void KivoUserDataRightsConsentPopupElements::UpdateView(float minX, float minY, float maxX, float maxY) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,10 @@ class KivoUserDataRightsConsentPopupElements : public Behaviour {
   protected:
     /// The body text whose links answer taps.
     virtual Label* BodyText() const { return nullptr; }
+    /// What the popup's back button does, which the back key does too; none without such a button.
+    virtual const std::function<void()>* BackAction() const { return nullptr; }
     void OnCreated() override;
+    void OnUpdate() override;
 };
 
 namespace kivo_consent_detail {

@@ -51,6 +51,7 @@ class KivoUserDataRightsGDPRConsentRevokedPopupElements : public KivoUserDataRig
 
   protected:
     Label* BodyText() const override { return bodyText.get(); }
+    const std::function<void()>* BackAction() const override { return &goBackAction; }
 };
 
 class KivoUserDataRightsGDPRConsentRevokedPopupController
@@ -105,6 +106,7 @@ class KivoUserDataRightsCCPAOptOutPopupElements : public KivoUserDataRightsConse
 
   protected:
     Label* BodyText() const override { return bodyText.get(); }
+    const std::function<void()>* BackAction() const override { return &goBackAction; }
 };
 
 class KivoUserDataRightsCCPAOptOutPopupController
