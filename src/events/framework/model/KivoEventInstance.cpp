@@ -5,6 +5,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoIEventDefinition.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -84,17 +85,21 @@ Shared<Sprite> KivoEventInstanceBase::GetEventHubBarIcon(int index) const {
 }
 
 std::string KivoEventInstanceBase::GetEventCardButtonText() const {
-    // TODO(events): EVENT_CARD_CONTINUE also needs the events hub saying that the deal being played
-    // belongs to this instance (KivoEventsHubManager::IsPlayingEvent).
+    // The hub compares shared instances; one that no manager shares is being played by nobody.
     bool playingThis = false;
+    if (auto hub = KivoEventsHubManager::instance())
+        if (auto self = std::const_pointer_cast<KivoEventInstanceBase>(weak_from_this().lock()))
+            playingThis = hub->IsPlayingEvent(Shared<KivoIEventInstance>(std::shared_ptr<KivoIEventInstance>(self)));
     return KivoLocalization::GetTranslatedValue(playingThis && HasEventBeenAttempted() ? EVENT_CARD_CONTINUE
                                                                                        : EVENT_CARD_PLAY);
 }
 
 void KivoEventInstanceBase::MarkEventAttempted() {
     hasEventBeenAttempted = true;
-    // TODO(events): with the events hub available and no event ever attempted, the hub's
-    // MarkFirstEventEverHasBeenAttempted ends its new-user suppression of prompts.
+    if (KivoEventsHubManager::IsFeatureAvailable()) {
+        auto hub = KivoEventsHubManager::instance();
+        if (!hub->hasEventEverBeenAttempted()) hub->MarkFirstEventEverHasBeenAttempted();
+    }
 }
 
 float KivoEventInstanceBase::GetEventProgressPercentage() const {

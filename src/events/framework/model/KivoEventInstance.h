@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -13,7 +14,9 @@ class KivoEventRewards;
 /// The work of every event instance, whatever its event type: times, progress, engagement flags,
 /// the bound definition and the rewards record, and their save keys. Event types derive from the
 /// typed KivoEventInstance below, never from this directly.
-class KivoEventInstanceBase : public KivoIEventInstance, public KivoISaveable {
+class KivoEventInstanceBase : public KivoIEventInstance,
+                              public KivoISaveable,
+                              public std::enable_shared_from_this<KivoEventInstanceBase> {
   public:
     using DefinitionLookup = Delegate<Shared<KivoIEventDefinition>(int)>;
 

@@ -7,9 +7,11 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/framework/hub/definitions/KivoIEventDefinition.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/framework/model/KivoSavedRecords.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -39,7 +41,7 @@ KivoFirebaseRemoteConfig* KivoEventManagerCore::firebaseRemoteConfig() const {
 void KivoEventManagerCore::DoFirstUpdate() {
     if (!HasDefinitionCollection())
         KivoLogger::LogError("Event Definition Collection is null. Did you forget to assign it in the inspector?");
-    // TODO(events): register with the events hub when it is available (KivoEventsHubManager::RegisterEventManager).
+    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->RegisterEventManager(this);
 }
 
 void KivoEventManagerCore::DoUpdate(KivoTimeVals timeVals) {
@@ -160,9 +162,8 @@ std::vector<Shared<KivoEventsRewardCollectionData>> KivoEventManagerCore::GetEve
 
 void KivoEventManagerCore::HandleEventSelected(const Shared<KivoIEventInstance>& instance) {
     if (!instance || !IsOwnInstance(*instance)) return;
-    if (ShouldDismissEventsHubOnEventSelected(instance)) {
-        // TODO(events): the events hub is dismissed without its animation (KivoEventsHubManager::DismissEventsHub).
-    }
+    if (ShouldDismissEventsHubOnEventSelected(instance))
+        if (auto hub = KivoEventsHubManager::instance()) hub->DismissEventsHub(false);
     HandleSelected(instance);
 }
 
@@ -178,17 +179,22 @@ bool KivoEventManagerCore::IsPlayingAnyEventDeal() const {
     KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
     if (!logic || !logic->currDealBase()) return false;
     if (IsPlayingEventDeal()) return true;
-    // TODO(events): with the events hub, whether any manager registered with it calls the deal its own
-    // (KivoEventsHubManager::IsDealAnEventDeal).
-    return false;
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return false;
+    return KivoEventsHubManager::instance()->IsDealAnEventDeal(logic->currDealBase());
 }
 
 void KivoEventManagerCore::ShowEventViewOrHub(std::string_view entryPoint) {
-    // TODO(events): with the events hub present: the UI manager dismisses the play menu; an event in progress
-    // dismisses the hub without its animation and shows the event's view with the entry point, else the hub is
-    // shown when its screen is not displayed (KivoEventsHubManager::ShowEventsHub). Without the hub nothing
-    // happens.
-    (void)entryPoint;
+    auto hub = KivoEventsHubManager::instance();
+    if (!hub) return;
+    auto ui = KivoUIManager::instance();
+    if (ui) ui->DismissPlayMenu();
+    if (IsEventInProgress()) {
+        hub->DismissEventsHub(false);
+        ShowEventView(entryPoint);
+        return;
+    }
+    KivoEventsHubController* screen = hub->eventsHubController();
+    if (!screen || !ui || !ui->IsViewDisplayed(screen)) hub->ShowEventsHub(false, nullptr);
 }
 
 LinkStatus KivoEventManagerCore::AttemptHandleLink(const PendingLink&, HandlingContext) {
@@ -198,9 +204,8 @@ LinkStatus KivoEventManagerCore::AttemptHandleLink(const PendingLink&, HandlingC
     LinkStatus status = ui->CanDeepLinkToView();
     if (status != LinkStatus::Handle) return status;
     if (KivoIPresentableUIView* top = ui->GetTopmostUI()) {
-        bool playMenu = dynamic_cast<KivoPlayMenuController*>(top) != nullptr;
-        // TODO(events): the events hub's screen (KivoEventsHubController) on top also lets the link through.
-        if (!playMenu) return LinkStatus::Wait;
+        bool letsThrough = dynamic_cast<KivoPlayMenuController*>(top) || dynamic_cast<KivoEventsHubController*>(top);
+        if (!letsThrough) return LinkStatus::Wait;
     }
     ShowEventViewOrHub("DeepLink");
     return LinkStatus::Handle;
@@ -209,8 +214,8 @@ LinkStatus KivoEventManagerCore::AttemptHandleLink(const PendingLink&, HandlingC
 // ---- prompts and engagement
 
 bool KivoEventManagerCore::IsEventSuppressed() const {
-    // TODO(events): also when the events hub is available and suppresses all event popups
-    // (KivoEventsHubManager::ShouldSuppressAllEventPopups).
+    if (KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->ShouldSuppressAllEventPopups())
+        return true;
     return eventPopupSuppression_->IsEventSuppressed();
 }
 
@@ -238,12 +243,11 @@ void KivoEventManagerCore::CountIgnoredEventIfDisengaged(KivoEventInstanceBase& 
 }
 
 void KivoEventManagerCore::HandleEventCompleted() {
-    // TODO(events): the events hub updates the table's events button (KivoEventsHubManager::UpdatePlayfieldButton).
+    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->UpdatePlayfieldButton();
 }
 
 bool KivoEventManagerCore::ShouldTrackEngagement() const {
-    // TODO(events): the events hub is available and its reduced-popup mode is on (AreReducedPopupEnabled).
-    return false;
+    return KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->AreReducedPopupEnabled();
 }
 
 bool KivoEventManagerCore::IsEventEndingSoonPromptEnabled() const { return !ShouldTrackEngagement(); }
@@ -259,6 +263,5 @@ bool KivoEventManagerCore::HandleExpiredEventResultScreen() {
 }
 
 void KivoEventManagerCore::NotifyHubEventsUpdated() {
-    // TODO(events): with the events hub available, its HandleEventsHubEventsUpdated refreshes its cards and the
-    // table's events button.
+    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->HandleEventsHubEventsUpdated();
 }
