@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "Driver.h"
+#include "dormant/Dormant.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
 #include "platform/LaunchOptions.h"
@@ -35,6 +36,11 @@ int main(int argc, char** argv) {
     cli.add_option("--baked", o.bakedDir, "The baked art and sounds");
     cli.add_flag("--ask-consent", askConsent,
                  "Ask for consent at launch as a first run does (by default a consent given earlier is recorded)");
+    std::string dormant;
+    cli.add_option("--dormant", dormant,
+                   "Lay the features the game switches off over the main scene: all, or a comma list of "
+                   "daily,events,holiday,brain,travel,souvenir,garden,jigsaw,community,sponsorship,sponsoredads,"
+                   "weekly,leaderboards,puzzles,dynamic,online,winningdeals,ghosts");
     cli.add_flag("-v,--verbose", o.verbose, "Echo each command to stderr");
     cli.add_option("script", script, "A file of commands (default: standard input)")->check(CLI::ExistingFile);
     try {
@@ -44,6 +50,13 @@ int main(int argc, char** argv) {
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "corvane-drive: %s (see corvane-drive --help)\n", e.what());
         return 2;
+    }
+    if (!dormant.empty()) {
+        std::string error;
+        if (!Dormant::Parse(dormant, o.dormant, error)) {
+            std::fprintf(stderr, "corvane-drive: %s\n", error.c_str());
+            return 2;
+        }
     }
     o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes");
     o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art");

@@ -1,5 +1,7 @@
 #include "DriveScript.h"
 
+#include "dormant/Dormant.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -46,6 +48,7 @@ constexpr Spec kSpecs[] = {
     {"stats", 0, 0, "stats"},
     {"show", 1, 2, "show SCREEN [VARIANT]"},
     {"screens", 0, 0, "screens"},
+    {"dormant", 0, 0, "dormant"},
 };
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
@@ -72,6 +75,9 @@ DriveParse ParseDriveLine(std::string_view text, int line) {
     const Spec* spec = nullptr;
     for (const auto& s : kSpecs)
         if (cmd.name == s.name) spec = &s;
+    // A dormant feature's own command takes what arguments it checks itself.
+    static constexpr Spec kDormantCommand{"", 0, 16, ""};
+    if (!spec && Dormant::FindCommand(cmd.name)) spec = &kDormantCommand;
     if (!spec) {
         out.error = "unknown command '" + cmd.name + "'";
         return out;

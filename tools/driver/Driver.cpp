@@ -10,6 +10,7 @@
 #include "DriveSpecialOpponent.h"
 #include "DriveStreak.h"
 #include "DriveTable.h"
+#include "dormant/Dormant.h"
 
 #include <nlohmann/json.hpp>
 
@@ -81,6 +82,7 @@ bool Driver::Start(std::string& error) {
     clock_ = std::make_shared<ManualClock>(*start);
     Clock::Set(clock_);
     Random::SetShared(options_.seed);
+    Dormant::LayOverMainScene(options_.dormant);
     logSink_ = Log::AddSink([this](const LogEntry& e) {
         if (e.level == LogLevel::Error || e.level == LogLevel::Exception) errors_.push_back(e.message);
     });
@@ -250,6 +252,18 @@ bool Driver::Dispatch(const DriveCommand& c, Reply& r) {
     if (n == "monkey") return Monkey(c, r);
     if (n == "show") return Show(c, r);
     if (n == "screens") return Screens(r);
+    if (n == "dormant") {
+        r.json = Dormant::Report();
+        return true;
+    }
+    std::string feature;
+    if (const DormantCommand* command = Dormant::FindCommand(n, &feature)) {
+        const auto& laid = Dormant::Laid();
+        if (std::find(laid.begin(), laid.end(), feature) == laid.end())
+            return r.Fail("'" + n + "' needs the driver started with --dormant " + feature);
+        std::string error;
+        return command->run(c.args, r.json, error) || r.Fail(error);
+    }
     return r.Fail("unknown command '" + n + "'");
 }
 

@@ -26,6 +26,8 @@ struct DriveOptions {
     std::string date = "2026-01-31T12:00:00";
     /// Echo each command line to stderr before its answer.
     bool verbose = false;
+    /// The dormant features laid over the main scene (dormant/Dormant.h); none in a plain run.
+    std::vector<std::string> dormant;
 };
 
 /// Runs the real app headless on a virtual clock and feeds it a script, one command a line,
