@@ -6,6 +6,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
+#include "engine/base/Parse.h"
 
 // ---- entry
 
@@ -178,4 +179,45 @@ KivoWinningDealLeaderboardResults::KivoWinningDealLeaderboardResults(int scoreRa
     newBestFirstPlay = firstPlayRank != -1;
     numRankedLeaderboards = int(newBestScore) + int(newBestMoves) + int(newBestFirstPlay);
     newBestOnLeaderboards = numRankedLeaderboards > 0;
+}
+
+// ---- parse result
+
+std::string KivoWinDealParserResult::ToString() const {
+    std::string text = "[KivoWinDealParserResult";
+    text += "\n  Id = " + std::to_string(gameId);
+    text += "\n  Deck = " + deck;
+    text += "\n  Solution = " + solution;
+    auto board = [&text](const char* title, const Shared<KivoWinDealLeaderboard>& leaderboard) {
+        text += title;
+        if (!leaderboard) return;
+        for (const auto& e : leaderboard->entries)
+            text += Format("\n    Name:{0} Score:{1} Time:{2} Moves:{3}", e.name, e.score(), e.time(), e.moves());
+    };
+    board("\n  Best scores", scoreLeaderboard);
+    board("\n  Best moves", movesLeaderboard);
+    board("\n  Best firstplays", firstPlayLeaderboard);
+    text += "\n  Extras =";
+    for (const auto& [key, value] : extraKeyValues) text += Format("\n    {0} = {1}", key, value);
+    return text + "]";
+}
+
+void KivoWinDealParserResult::UpdateWithKeyValue(const std::string& key, const std::string& value) {
+    if (key == "id")
+        gameId = ParseInt(value).value_or(0);
+    else if (key == "layout")
+        layout = ParseInt(value).value_or(0);
+    else if (key == "deck")
+        deck = value;
+    else if (key == "solution")
+        solution = value;
+    else
+        extraKeyValues[key] = value;
+}
+
+Shared<KivoWinDealLeaderboard> KivoWinDealParserResult::GetLeaderboardForKey(std::string_view key) const {
+    if (key == "scores") return scoreLeaderboard;
+    if (key == "bestmoves") return movesLeaderboard;
+    if (key == "firstplayscores") return firstPlayLeaderboard;
+    return nullptr;
 }

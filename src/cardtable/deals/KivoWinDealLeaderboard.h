@@ -114,7 +114,8 @@ class KivoLocalLeaderboardResult {
 /// What the deal server's reply gave: the deal, its solution and its boards.
 class KivoWinDealParserResult {
   public:
-    int gameId = 0;
+    /// -1 until the reply names one, so that a reply without an id is no game.
+    int gameId = -1;
     std::string deck;
     int layout = 0;
     std::string solution;
@@ -125,9 +126,16 @@ class KivoWinDealParserResult {
     Shared<KivoWinDealLeaderboard> firstPlayLeaderboard =
         MakeShared<KivoWinDealLeaderboard>(KivoWinDealLeaderboard::LeaderboardType::FirstPlay);
     std::map<std::string, std::string> extraKeyValues;
-    int gameTypeId = 0;
+    /// The deal-type index the requester asked for; -1 until it sets one.
+    int gameTypeId = -1;
 
     virtual ~KivoWinDealParserResult() = default;
+    virtual std::string ToString() const;
+    /// "id" and "layout" read as decimal numbers (0 when not one), "deck" and "solution" as text;
+    /// any other key lands in extraKeyValues.
+    virtual void UpdateWithKeyValue(const std::string& key, const std::string& value);
+    /// The board a reply's key names ("scores", "bestmoves", "firstplayscores"); none for another key.
+    Shared<KivoWinDealLeaderboard> GetLeaderboardForKey(std::string_view key) const;
 };
 
 ENUM_NAMES(KivoWinDealLeaderboard::SortedValue, Score, Time, Moves)

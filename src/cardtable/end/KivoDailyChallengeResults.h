@@ -6,5 +6,12 @@ struct KivoDailyChallengeResults {
     KivoDailyChallengeStatus crownEarned = KivoDailyChallengeStatus::Viewed;
     KivoDailyChallengeTrophyType trophyEarned = KivoDailyChallengeTrophyType::None;
 
+    bool DidEarnCrown() const {
+        return crownEarned == KivoDailyChallengeStatus::CompletedLate ||
+               crownEarned == KivoDailyChallengeStatus::CompletedOnTime ||
+               crownEarned == KivoDailyChallengeStatus::CompletedLatePerfect ||
+               crownEarned == KivoDailyChallengeStatus::CompletedOnTimePerfect;
+    }
+    bool DidEarnTrophy() const { return trophyEarned != KivoDailyChallengeTrophyType::None; }
     bool operator==(const KivoDailyChallengeResults&) const = default;
 };

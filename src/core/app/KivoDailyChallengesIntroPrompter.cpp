@@ -1,29 +1,72 @@
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
-#include "analytics/KivoAnalyticsManager.h"
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/TimeSpan.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+
+constexpr LocKey::Kivo TITLE = LocKey::KivoKey("DAILY_CHALLENGES_INTRO_PROMPT_TITLE");
+constexpr LocKey::Kivo DISMISS = LocKey::KivoKey("NO_THANKS");
+constexpr LocKey::Kivo PLAY = LocKey::KivoKey("PLAY");
+constexpr int kBothServices = AnalyticsServices::FlurryAndTD;
+
+KivoGameLogic* GameLogic() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    return game ? game->gameLogicBase() : nullptr;
+}
+
+void OnDismissed() { KivoAnalyticsManager::LogEvent(kBothServices, "DailyPromptFirstTime_Dismissed"); }
+
+}  // namespace
 
 KivoDailyChallengesIntroPrompter::KivoDailyChallengesIntroPrompter() : nextShowDateTime(KivoDateTime::UtcNow()) {}
 
 bool KivoDailyChallengesIntroPrompter::AttemptToShowDailyChallengeIntroPrompt() {
-    // TODO(daily): false unless KivoDailyChallengesManager::instance() exists and AreDailyChallengesUnlocked();
-    // then false when the statistics hold NORMAL_GAMES_WON_REQ - 1 wins or fewer, when the archives'
-    // hasPlayedAnyChallenges, or when KivoDateTime::UtcNow() < nextShowDateTime; else
-    // ShowDailyChallengeIntroPrompt() and true. Without the manager the introduction has nothing to show.
-    return false;
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (!daily || !daily->AreDailyChallengesUnlocked()) return false;
+    KivoGameLogic* logic = GameLogic();
+    const KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
+    if (!statistics || statistics->GetNumGamesEverWon() < NORMAL_GAMES_WON_REQ) return false;
+    if (daily->archives().hasPlayedAnyChallenges() || KivoDateTime::UtcNow() < nextShowDateTime) return false;
+    ShowDailyChallengeIntroPrompt();
+    return true;
 }
 
 void KivoDailyChallengesIntroPrompter::ShowDailyChallengeIntroPrompt() {
     SetNextShowDateTime();
-    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DailyPromptFirstTime");
-    // TODO(daily): the message box: title, GetDailyChallengeIntroPromptBodyText, image
-    // "Message Box Images/img_messagebox_icon_daily_challenges_", a red dismiss button (and cancel) logging
-    // "DailyPromptFirstTime_Dismissed", a green play button logging "DailyPromptFirstTime_Played", setting the
-    // game logic's last entry point "DailyChallengePrompt" and calling PlayDailyChallenge
+    KivoAnalyticsManager::LogEvent(kBothServices, "DailyPromptFirstTime");
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    KivoMessageBoxController* box = ui && daily ? ui->CreateMessageBox() : nullptr;
+    if (!box) return;
+    box->SetTitle(KivoLocalization::Get(TITLE))
+        .SetMainText(daily->GetDailyChallengeIntroPromptBodyText())
+        .SetImage("Message Box Images/img_messagebox_icon_daily_challenges_");
+    box->SetButton1(KivoLocalization::Get(DISMISS), OnDismissed, KivoMessageBoxController::ButtonColor::Red);
+    box->SetCancelAction(OnDismissed);
+    box->SetButton2(
+        KivoLocalization::Get(PLAY),
+        [] {
+            KivoAnalyticsManager::LogEvent(kBothServices, "DailyPromptFirstTime_Played");
+            if (KivoGameLogic* logic = GameLogic())
+                logic->SetLastKnownEntryPoint(KivoDailyChallengesManager::PROMPT_ENTRY_POINT);
+            if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+                game && game->dailyChallengesIntroPrompter)
+                game->dailyChallengesIntroPrompter->PlayDailyChallenge();
+        },
+        KivoMessageBoxController::ButtonColor::Green);
+    ui->ShowMessageBox(box);
 }
 
 void KivoDailyChallengesIntroPrompter::SetNextShowDateTime() {
@@ -35,7 +78,9 @@ void KivoDailyChallengesIntroPrompter::PlayDailyChallenge() {
         ui->DismissResultsUI();
         ui->SetUIForAfterGame();
     }
-    // TODO(daily): deal today's daily challenge (offset 0)
+    // TODO(daily): the UI manager's DealCurrentDailyChallenge (offset 0), once it exists
+    if (KivoGameLogic* logic = GameLogic())
+        logic->DealDailyChallenge(KivoDailyChallengesManager::ServerNow().date(), {});
 }
 
 void KivoDailyChallengesIntroPrompter::SaveMyData(KivoIStorageWriter& writer) {

@@ -23,6 +23,8 @@
 #include "core/time/KivoServerTimeManager.h"
 #include "core/time/KivoTimeSpan.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/prompts/KivoDailyChallengeMonthExpirationNotification.h"
 #include "engine/base/StaticReset.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -260,8 +262,8 @@ void KivoGameManagerBase::DoFirstUpdate() {
     // The loading screen goes at the latest when the countdown ends, parameters or not.
     KivoTimerManager::instance()->StartCountdownTimer(loadingScreenAdParamsTimeout(),
                                                       {this, [this](KivoTimerBase&) { DismissLoadingScreen(); }});
-    // TODO(daily): only when KivoDailyChallengesManager::instance() exists:
-    //   if (auto time = KivoServerTimeManager::instance()) time->FetchLatestTime();
+    if (KivoDailyChallengesManager::instance())
+        if (Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance()) time->FetchLatestTime();
     SetupAppRaterPromptSchedule();
     if (frameRateLimiter) frameRateLimiter->DoFirstUpdate();
     if (tapMovePrompt) tapMovePrompt->StartTrackingIfNeeded();
@@ -343,7 +345,7 @@ void KivoGameManagerBase::OnResume() {
     }
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppResume();
     if (KivoGameLogic* logic = gameLogicBase()) logic->OnResume();
-    // TODO(daily): KivoDailyChallengesManager OnAppResume when it exists
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) daily->OnAppResume();
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->OnAppResume();
     // TODO(weekly): KivoWeeklyEventsManager OnAppResume when available; KivoPuzzleManager OnAppResume when it exists
     HandleLaunchFromNotification();

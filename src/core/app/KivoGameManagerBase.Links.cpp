@@ -4,6 +4,9 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/logging/KivoLogger.h"
 #include "core/time/KivoDateTime.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/restore/KivoDailyChallengesCrownRestore.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Digest.h"
 #include "engine/base/Regex.h"
@@ -56,7 +59,8 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->HandleLaunchUrl(ab.code, ab.hash);
     }
     if (RestorePair crowns = ReadPair(launchUrl, "dccr", "dccrh"); crowns.valid()) {
-        // TODO(daily): when the daily-challenges manager exists, KivoDailyChallengesCrownRestore::RestoreCrowns
+        if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance())
+            KivoDailyChallengesCrownRestore::RestoreCrowns(daily->archives(), crowns.code, crowns.hash);
     }
     if (RestorePair p = ReadPair(launchUrl, "prgrst", "prgrsth"); p.valid()) {
         if (KivoProgressionManager::IsInitialized()) {

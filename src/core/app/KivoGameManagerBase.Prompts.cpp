@@ -16,6 +16,10 @@
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/campaign/KivoDailyChallengeCampaign.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/prompts/KivoDailyChallengeInGameReminder.h"
+#include "daily/challenges/prompts/KivoDailyChallengeMonthExpirationNotification.h"
 #include "engine/host/PreferenceStore.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
@@ -137,13 +141,21 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     // TODO(events): the sponsorship prompt when available; the timed-event library's start-up prompts; the
     // holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
     // TODO(events): the events hub's start-up prompt; TODO(weekly): the weekly events' start-up prompt
-    // TODO(daily): the campaign message first
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        daily && daily->dailyChallengeCampaign && daily->dailyChallengeCampaign->ShouldShowCampaignMessage()) {
+        daily->dailyChallengeCampaign->ShowCampaignMessage();
+        return true;
+    }
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance();
         progression && progression->progressionEvent && progression->progressionEvent->ShouldShowEventMessage()) {
         progression->progressionEvent->ShowEventMessage();
         return true;
     }
-    // TODO(daily): else the in-game reminder when no game is in progress
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        daily && daily->inGameReminder) {
+        KivoGameLogic* logic = gameLogicBase();
+        if (!(logic && logic->IsGameInProgress()) && daily->inGameReminder->AttemptToShow()) return true;
+    }
     if (AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
     if (updateAppPrompt && updateAppPrompt->AttemptToShow()) return true;
     if (AttemptToShowCardBackRewardPopup()) return true;
@@ -221,8 +233,10 @@ bool KivoGameManagerBase::AttemptToShowGetXPopup() {
 }
 
 bool KivoGameManagerBase::AttemptDisplayDailyChallengeMonthExpirationPopup() {
-    // TODO(daily): when the daily-challenges manager exists, the month-expiration notification
-    return false;
+    if (!KivoDailyChallengesManager::instance()) return false;
+    if (!dailyChallengeMonthExpirationNotification)
+        dailyChallengeMonthExpirationNotification = std::make_unique<KivoDailyChallengeMonthExpirationNotification>();
+    return dailyChallengeMonthExpirationNotification->AttemptToShow();
 }
 
 bool KivoGameManagerBase::AttemptToShowCardBackRewardPopup() {

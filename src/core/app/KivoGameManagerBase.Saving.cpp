@@ -23,6 +23,8 @@
 #include "core/storage/KivoStorageManager.h"
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoServerTimeManager.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/prompts/KivoDailyChallengeMonthExpirationNotification.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Time.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -113,7 +115,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     // events, each when it exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
-    // TODO(daily): the daily-challenge month-expiration notification when one was created;
+    if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
     // TODO(weekly): the local-leaderboards manager when it exists
     if (termsOfServicePrompt) termsOfServicePrompt->SaveMyData(writer);
     if (privacyPolicyPrompt) privacyPolicyPrompt->SaveMyData(writer);
@@ -219,7 +221,12 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
     // travel-souvenir and brain-training events; each when it exists, in this order
-    // TODO(daily): when the daily-challenges manager exists, create and load the month-expiration notification
+    if (KivoDailyChallengesManager::instance()) {
+        if (!dailyChallengeMonthExpirationNotification)
+            dailyChallengeMonthExpirationNotification =
+                std::make_unique<KivoDailyChallengeMonthExpirationNotification>();
+        dailyChallengeMonthExpirationNotification->LoadMyData(reader);
+    }
     // TODO(weekly): the local-leaderboards manager when it exists
     if (termsOfServicePrompt) {
         termsOfServicePrompt->LoadMyData(reader);

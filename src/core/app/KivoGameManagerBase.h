@@ -23,6 +23,7 @@ class Label;
 class Node;
 class KivoAndroidInstallReferrer;
 class KivoSurveyPrompter;
+class KivoDailyChallengeMonthExpirationNotification;
 class KivoDailyChallengesIntroPrompter;
 class ScrollView;
 class Texture;
@@ -132,6 +133,8 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
 
     std::unique_ptr<KivoFrameRateLimiter> frameRateLimiter;
     std::unique_ptr<KivoDailyChallengesIntroPrompter> dailyChallengesIntroPrompter;
+    /// Made on first need, and only while the daily challenges exist.
+    std::unique_ptr<KivoDailyChallengeMonthExpirationNotification> dailyChallengeMonthExpirationNotification;
     /// Made at start, before the first update, over the ad parameters.
     Shared<KivoSurveyPrompter> surveyPrompter;
     /// The player's nickname, over the platform's nickname object.

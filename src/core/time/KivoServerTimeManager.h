@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "core/app/KivoSingletonManagerBehaviour.h"
+#include "core/time/KivoITimeProvider.h"
 #include "engine/base/DateTime.h"
 
 class KivoPlatformStrings;
@@ -9,7 +10,7 @@ class KivoPlatformStrings;
 /// The time service's clock, carried forward between fetches on the monotonic real-time counter,
 /// so that features can read a time the device clock cannot change. A fetched time is trusted
 /// until the app goes to the background. With no time ever received, the device clock answers.
-class KivoServerTimeManager : public KivoSingletonManagerBehaviour<KivoServerTimeManager> {
+class KivoServerTimeManager : public KivoSingletonManagerBehaviour<KivoServerTimeManager>, public KivoITimeProvider {
     CORVANE_OBJECT(KivoServerTimeManager, KivoSingletonManagerBehaviour<KivoServerTimeManager>)
   public:
     using TimeRequestCompleted = Delegate<void(const DateTime&, bool)>;
@@ -17,7 +18,7 @@ class KivoServerTimeManager : public KivoSingletonManagerBehaviour<KivoServerTim
     Shared<KivoPlatformStrings> baseURL;
     Shared<KivoPlatformStrings> getTimeURL;
 
-    DateTime currentTime() const;
+    DateTime currentTime() const override;
     bool hasEverReceivedServerTime() const;
     bool IsServerTimeAvailableAndTrusted() const { return lastRequestSucceeded_ && lastRequestTrusted_; }
     bool HasEnoughTimePassedSinceLastServerTimeRequest(int minutes) const;

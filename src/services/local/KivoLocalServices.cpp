@@ -6,6 +6,7 @@
 #include <set>
 
 #include "core/storage/KivoStorageManager.h"
+#include "daily/challenges/service/KivoDailyChallengesLocalService.h"
 #include "engine/base/Clock.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Format.h"
@@ -180,7 +181,10 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
         response = DataRightsService(request, url);
     else if (url.service == "alias")
         response = AliasService(url);
-    else
+    else if (url.service == KivoDailyChallengesLocalService::SERVICE_NAME) {
+        KivoDailyChallengesLocalService::Answer answer = KivoDailyChallengesLocalService::Reply(url.query);
+        response = Reply(answer.status, std::move(answer.body), "application/xml");
+    } else
         response = Reply(404, R"({"error":"no such service"})");
     if (request.method == "HEAD") response.body.clear();
     return response;

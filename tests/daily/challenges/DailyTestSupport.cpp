@@ -1,0 +1,6 @@
+#include "DailyTestSupport.h"
+
+#include "engine/scene/Reflect.h"
+
+REFLECT(DailyTestManager) {}
+REFLECT(DailyTestGameManager) {}
