@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <dlfcn.h>
 
 #include <cstdlib>
 #include <limits>
@@ -106,12 +107,32 @@ const bool registered = [] {
     StaticReset::Register([] { AudioMixer::Reset(); });
     return true;
 }();
+
+void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound device the sound libraries would print a screenful of their own errors; the one
+// warning below says all the user needs. A log level the user set stays theirs.
+void QuietSoundLibraries() {
+    static const bool done = [] {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        // The ALSA library is loaded by the sound library's backend; loaded here first, it is the
+        // same instance, and its error handler can be set without linking it.
+        if (void* alsa = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL)) {
+            using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+            if (auto set = reinterpret_cast<int (*)(Handler)>(::dlsym(alsa, "snd_lib_error_set_handler")))
+                set(&SilentAlsaError);
+        }
+        return true;
+    }();
+    (void)done;
+}
 }  // namespace
 
 bool AudioMixer::Open() {
     auto& m = M();
     m.tried = true;
     if (m.context) return true;
+    QuietSoundLibraries();
     m.device = alcOpenDevice(nullptr);
     if (!m.device) {
         Log::Warning("No sound device; sound is silent");
