@@ -5,6 +5,7 @@
 #include "engine/render/Shader.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Transform.h"
 
 REFLECT(KivoSagaMapBackground) {
@@ -28,6 +29,9 @@ void KivoSagaMapBackground::InitBackground() {
         backgroundMaterial = Material::Create(shader);
     backgroundSpriteRenderer->material = backgroundMaterial;
     if (backgroundMaterial) textureOffset = backgroundMaterial->mainTextureOffset();
+    // The offset scrolls the picture only where it repeats.
+    if (backgroundSpriteRenderer->sprite && backgroundSpriteRenderer->sprite->texture())
+        backgroundSpriteRenderer->sprite->texture()->setWrapMode(WrapMode::Repeat);
 }
 
 void KivoSagaMapBackground::SetBackgroundTexture(const Shared<Sprite>& sprite) {
