@@ -131,6 +131,6 @@ int TavoLeaguesDynamicDifficultyManager::GetTournamentDifficultyTierAdjustment(
     int level, const RequestedBotRequirements& requirements) const {
     (void)level;
     if (requirements.botSource != RequestedBotRequirements::DAILY_TOURNAMENT) return 0;
-    // TODO(daily): the timed tournament manager's GetDifficultyTierAdjustment(level), when it exists
+    // TODO(dynamicevents): the timed tournament manager's GetDifficultyTierAdjustment(level), when it exists
     return 0;
 }
