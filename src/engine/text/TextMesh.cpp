@@ -16,6 +16,34 @@ REFLECT(TextMesh) {
     r.Property("font", &TextMesh::font, &TextMesh::setFont);
     r.Field("material", &TextMesh::material);
     r.Field("sortingOrder", &TextMesh::sortingOrder);
+    // Left, Center, Right or Justified; Top, Middle or Bottom.
+    r.Property(
+        "alignment",
+        [](const TextMesh& t) {
+            static const char* names[] = {"Left", "Center", "Right", "Justified"};
+            return std::string(names[int(t.settings().align) & 3]);
+        },
+        [](TextMesh& t, const std::string& name) {
+            TextSettings s = t.settings();
+            s.align = name == "Center"      ? TextAlign::Center
+                      : name == "Right"     ? TextAlign::Right
+                      : name == "Justified" ? TextAlign::Justified
+                                            : TextAlign::Left;
+            t.setSettings(s);
+        });
+    r.Property(
+        "verticalAlignment",
+        [](const TextMesh& t) {
+            static const char* names[] = {"Top", "Middle", "Bottom"};
+            return std::string(names[std::min(int(t.settings().verticalAlign), 2)]);
+        },
+        [](TextMesh& t, const std::string& name) {
+            TextSettings s = t.settings();
+            s.verticalAlign = name == "Middle"   ? TextVerticalAlign::Middle
+                              : name == "Bottom" ? TextVerticalAlign::Bottom
+                                                 : TextVerticalAlign::Top;
+            t.setSettings(s);
+        });
 }
 
 void TextMesh::setText(std::string_view text) {

@@ -1,6 +1,7 @@
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
 
 #include "engine/scene/Template.h"
+#include "events/framework/hub/spacing/KivoPlayfieldSpacingValues.h"
 
 REFLECT(KivoEventsHubSagaMapDefinitions) {
     using C = KivoEventsHubSagaMapDefinitions;
@@ -15,5 +16,6 @@ REFLECT(KivoEventsHubSagaMapDefinitions) {
     r.Field("nodeMarkerPrefab", &C::nodeMarkerPrefab);
     r.Field("sagaMapBlockerPrefab", &C::sagaMapBlockerPrefab);
     r.Field("sagaMapCloudsPrefab", &C::sagaMapCloudsPrefab);
+    r.Field("playfieldSpacingValues", &C::playfieldSpacingValues);
     r.Field("orthgraphicCameraSizingConstant", &C::orthgraphicCameraSizingConstant);
 }

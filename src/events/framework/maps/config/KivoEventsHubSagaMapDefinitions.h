@@ -2,6 +2,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/DataAsset.h"
 
+class KivoPlayfieldSpacingValues;
 class Template;
 
 /// The templates and number sizes of one kind of events-hub level map: one button template
@@ -22,7 +23,8 @@ class KivoEventsHubSagaMapDefinitions : public DataAsset {
     Shared<Template> sagaMapBlockerPrefab;
     /// Its root carries the map's clouds.
     Shared<Template> sagaMapCloudsPrefab;
-    // TODO(events): playfieldSpacingValues (KivoPlayfieldSpacingValues), the spacing that sizes the map camera
+    /// The spacing that sizes the map camera.
+    Shared<KivoPlayfieldSpacingValues> playfieldSpacingValues;
     float orthgraphicCameraSizingConstant = 12;
 
     /// The size level numbers may take at that level.

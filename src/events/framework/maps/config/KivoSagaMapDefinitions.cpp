@@ -1,6 +1,7 @@
 #include "events/framework/maps/config/KivoSagaMapDefinitions.h"
 
 #include "engine/scene/Template.h"
+#include "events/framework/hub/spacing/KivoPlayfieldSpacingValues.h"
 
 REFLECT(KivoSagaMapDefinitions) {
     using C = KivoSagaMapDefinitions;
@@ -12,6 +13,7 @@ REFLECT(KivoSagaMapDefinitions) {
     r.Field("nodeButtonDecoration", &C::nodeButtonDecoration);
     r.Field("nodeMarkerPrefab", &C::nodeMarkerPrefab);
     r.Field("sagaMapBlockerPrefab", &C::sagaMapBlockerPrefab);
+    r.Field("playfieldSpacingValues", &C::playfieldSpacingValues);
     r.Field("orthgraphicCameraSizingConstant", &C::orthgraphicCameraSizingConstant);
     r.Field("blockerLevelsDistance", &C::blockerLevelsDistance);
     r.Field("blockerExclusionMode", &C::blockerExclusionMode);

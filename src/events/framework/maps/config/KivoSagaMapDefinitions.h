@@ -5,6 +5,7 @@
 #include "engine/scene/DataAsset.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 
+class KivoPlayfieldSpacingValues;
 class Template;
 
 /// The templates, number sizes and blocker rules of the weekly level map. The weekly events
@@ -20,7 +21,8 @@ class KivoSagaMapDefinitions : public DataAsset {
     Shared<Template> nodeButtonDecoration;
     Shared<Template> nodeMarkerPrefab;
     Shared<Template> sagaMapBlockerPrefab;
-    // TODO(events): playfieldSpacingValues (KivoPlayfieldSpacingValues), the spacing that sizes the map camera
+    /// The spacing that sizes the map camera.
+    Shared<KivoPlayfieldSpacingValues> playfieldSpacingValues;
     float orthgraphicCameraSizingConstant = 12;
     int blockerLevelsDistance = 0;
     BlockerExclusionMode blockerExclusionMode = BlockerExclusionMode::SkipPosition;

@@ -74,8 +74,13 @@ void KivoEventsHubSagaMapLevelNode::SetLevelData(int newLevelIndex) {
 void KivoEventsHubSagaMapLevelNode::RefreshNumberText() {
     auto definitions = sagaMapDefinitions();
     if (!numberText || !definitions) return;
+    // Longer numbers shrink to fit the node, never past the level's largest size.
     TextSettings settings = numberText->settings();
-    settings.maxSize = definitions->GetNodeFontSize(levelNumber());
+    const float largest = definitions->GetNodeFontSize(levelNumber());
+    settings.autoSize = true;
+    settings.maxSize = largest;
+    settings.fontSize = largest;
+    settings.minSize = std::min(settings.minSize, largest * 0.5f);
     numberText->setSettings(settings);
 }
 
