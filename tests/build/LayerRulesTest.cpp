@@ -1,6 +1,7 @@
 // The layers keep their include rules: the engine includes nothing of ours outside itself, the
-// platform only the engine, framework and card-table code never the game, and the heavy C
-// libraries stay out of headers so that a header costs little to include.
+// platform only the engine, framework and card-table code never the game, nothing outside the game's
+// folder includes the game but the entry point, and the heavy C libraries stay out of headers so that
+// a header costs little to include.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -72,6 +73,9 @@ std::vector<std::string> Violations(const fs::path& src) {
                 out.push_back(where + "the platform includes " + inc.path);
             if (ours && frameworkClass && top == "game")
                 out.push_back(where + name + " includes the game's " + inc.path);
+            else if (ours && top == "game" && layer != "game" && layer != "engine" && layer != "platform" &&
+                     rel != "main.cpp")
+                out.push_back(where + "outside the game, " + rel + " includes " + inc.path);
             if (ext == ".h" && IsHeavyHeader(inc.path)) out.push_back(where + "a header includes " + inc.path);
         }
     }
@@ -111,6 +115,7 @@ TEST_F(LayerRulesFixture, EachRuleIsCaught) {
     Write("engine/render/Renderer.cpp", "#include <SDL.h>\n#include <GLES3/gl3.h>\n");
     Write("platform/Bridge.cpp", "#include \"engine/ui/Label.h\"\n");
     Write("game/CorvaneTable.cpp", "#include \"core/KivoStore.h\"\n#include \"game/CorvaneGame.h\"\n");
+    Write("main.cpp", "#include \"game/CorvaneGame.h\"\n");
     EXPECT_TRUE(Violations(root).empty());
 
     Write("engine/ui/Button.cpp", "// uses\n#include \"core/KivoStore.h\"\n");
@@ -119,6 +124,7 @@ TEST_F(LayerRulesFixture, EachRuleIsCaught) {
     Write("cardtable/TavoHand.h", "#pragma once\n#  include \"game/CorvaneGame.h\"\n");
     Write("engine/text/Font.h", "#include <hb.h>\n#include <ft2build.h>\n");
     Write("core/KivoJson.h", "#include <nlohmann/json.hpp>\n");
+    Write("leagues/CorvaneLeagueRules.cpp", "#include \"game/CorvaneGame.h\"\n");
     std::vector<std::string> expected = {
         "cardtable/TavoHand.h:2: TavoHand.h includes the game's game/CorvaneGame.h",
         "core/KivoJson.h:1: a header includes nlohmann/json.hpp",
@@ -126,6 +132,8 @@ TEST_F(LayerRulesFixture, EachRuleIsCaught) {
         "engine/text/Font.h:1: a header includes hb.h",
         "engine/text/Font.h:2: a header includes ft2build.h",
         "engine/ui/Button.cpp:2: the engine includes core/KivoStore.h",
+        "leagues/CorvaneLeagueRules.cpp:1: outside the game, leagues/CorvaneLeagueRules.cpp includes "
+        "game/CorvaneGame.h",
         "platform/Ads.cpp:1: the platform includes game/CorvaneGame.h",
     };
     EXPECT_EQ(Violations(root), expected);

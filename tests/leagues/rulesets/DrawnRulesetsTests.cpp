@@ -4,7 +4,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/controls/Button.h"
-#include "leagues/rulesets/CorvaneLeaguesRulesetManager.h"
+#include "game/leagues/CorvaneLeaguesRulesetManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
 #include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
 #include "leagues/rulesets/ui/TavoLeaguesRulesetEditMenu.h"

@@ -4,10 +4,10 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Resources.h"
+#include "game/leagues/CorvaneLeaguesRulesetDefinition.h"
+#include "game/leagues/CorvaneLeaguesRulesetManager.h"
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
-#include "leagues/rulesets/CorvaneLeaguesRulesetDefinition.h"
-#include "leagues/rulesets/CorvaneLeaguesRulesetManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
 #include "platform/PlatformSettings.h"
 

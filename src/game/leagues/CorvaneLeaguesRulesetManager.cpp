@@ -1,10 +1,10 @@
-#include "leagues/rulesets/CorvaneLeaguesRulesetManager.h"
+#include "game/leagues/CorvaneLeaguesRulesetManager.h"
 
+#include "game/leagues/CorvaneLeaguesRulesetDefinition.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
 #include "game/logic/CorvaneGameSerializedData.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
-#include "leagues/rulesets/CorvaneLeaguesRulesetDefinition.h"
 #include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
 
 void CorvaneLeaguesRulesetManager::DoUpdate(KivoTimeVals) {

@@ -1,4 +1,4 @@
-#include "leagues/rulesets/CorvaneLeaguesRulesetDefinition.h"
+#include "game/leagues/CorvaneLeaguesRulesetDefinition.h"
 
 #include "engine/scene/Reflect.h"
 #include "game/rules/model/CorvaneModelInputs.h"

@@ -1,4 +1,4 @@
-#include "leagues/rematch/CorvaneLeaguesRematchManager.h"
+#include "game/leagues/CorvaneLeaguesRematchManager.h"
 
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
