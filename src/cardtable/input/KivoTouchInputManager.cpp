@@ -15,6 +15,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -288,7 +289,9 @@ bool KivoTouchInputManager::CanToolbarBeToggledRightNow() {
     if (auto ui = KivoUIManager::instance())
         if (KivoHeaderController* header = ui->inGameHeader.get())
             if (header->IsObjectiveHeaderAnimationPlaying()) return false;
-    // TODO(minigames): false while KivoMiniGameManager::IsMiniGameActive(), when that manager exists.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        miniGames && miniGames->IsMiniGameActive())
+        return false;
     return true;
 }
 

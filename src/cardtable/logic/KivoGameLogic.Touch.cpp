@@ -7,6 +7,7 @@
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -25,7 +26,7 @@ void ResetFrameRateLimiter() {
 
 void KivoGameLogic::OnTouch(Vector3) { ResetFrameRateLimiter(); }
 
-void KivoGameLogic::OnTouchStarted(Vector3) {
+void KivoGameLogic::OnTouchStarted(Vector3 worldPosition) {
     AdvancePuzzlePieceAwardSequence(false);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui || !ui->IsTapToSkipWinAnimEnabled()) {
@@ -37,12 +38,12 @@ void KivoGameLogic::OnTouchStarted(Vector3) {
     if (ui)
         if (KivoToastManager* toasts = ui->toastManager()) toasts->DismissCurrentToast(false);
     ResetFrameRateLimiter();
-    // TODO(weekly): the mini-game manager gets the touch start.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance()) miniGames->OnTouchStarted(worldPosition);
 }
 
-void KivoGameLogic::OnTouchEnded(Vector3) {
+void KivoGameLogic::OnTouchEnded(Vector3 worldPosition) {
     ResetFrameRateLimiter();
-    // TODO(weekly): the mini-game manager gets the touch end.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance()) miniGames->OnTouchEnded(worldPosition);
 }
 
 bool KivoGameLogic::AttemptToSkipEndGameAnimations() {
@@ -87,7 +88,10 @@ bool KivoGameLogic::CanCardsBeTouchedRightNow() {
         ui && ui->inGameHeader && ui->inGameHeader->IsObjectiveHeaderAnimationPlaying())
         return false;
     if (IsGameBeingReplayed()) return false;
-    // TODO(weekly): a ghost-match replayer must allow touches; no mini-game may be active.
+    // TODO(weekly): a ghost-match replayer must allow touches.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        miniGames && miniGames->IsMiniGameActive())
+        return false;
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->IsViewDisplayed()) return false;
     return !isAutoCompleteRunning;
 }

@@ -1,6 +1,7 @@
 #include "ui/leaderboard/KivoLeaderboardController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ads/banners/KivoBannerAd.h"
 #include "analytics/KivoAnalyticsManager.h"
@@ -39,6 +40,7 @@
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 #include "util/ui/KivoStateColors.h"
+#include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
 
 int32_t KivoLeaderboardController::lastSelectedWinningDealLeaderboardIndex = -1;
 int32_t KivoLeaderboardController::lastSelectedLocalLeaderboardIndex = -1;
@@ -77,6 +79,24 @@ void PlayTap() {
 }
 
 std::string Grouped(int value) { return LocalizationExtensions::ToDelimitedString(value); }
+
+// Tabs of the local boards: all time, month, week.
+KivoLocalLeaderboard::TimeScope LocalScopeOfTab(int tabIndex) {
+    using Scope = KivoLocalLeaderboard::TimeScope;
+    return tabIndex == 1 ? Scope::Month : tabIndex == 2 ? Scope::Week : Scope::AllTime;
+}
+
+KivoLocalLeaderboard* LocalBoard(int32_t kind, int tabIndex) {
+    auto boards = KivoLocalLeaderboardsManager::instance();
+    return boards ? boards->GetLeaderboard(kind, LocalScopeOfTab(tabIndex)) : nullptr;
+}
+
+/// Won in the game just won: within 5 s of its won time, either way.
+bool FromGameJustWon(const KivoLocalLeaderboardEntry& entry) {
+    KivoGameLogic* logic = GameLogic();
+    if (!logic || !logic->currGameWonDateTime) return false;
+    return std::abs(TimeSpan(entry.date().ticks() - logic->currGameWonDateTime->ticks()).totalSeconds()) < 5.0;
+}
 std::string Friendly(int seconds) { return KivoUtil::GetUserFriendlyTimeString(seconds); }
 
 int TabIndexIsValid(int index) { return index >= 0 && index <= 2 ? index : -1; }
@@ -258,8 +278,17 @@ void KivoLeaderboardElements::PrepareLocal(int32_t kind, const std::vector<std::
     if (previousLeaderboardButton) previousLeaderboardButton->node().SetActive(false);
     if (nextLeaderboardButton) nextLeaderboardButton->node().SetActive(false);
     if (leaderboardToggle) leaderboardToggle->Populate(tabNames, 0);
-    // TODO(weekly): badge a scope whose board has 10 entries or more, unviewed entries, and one of its first 10
-    // from the game just won (within 5 s of the game-won time); without the local boards none is badged
+    auto boards = KivoLocalLeaderboardsManager::instance();
+    for (int tab = 0; tab < 3 && boards && boards->hasUnviewedEntries; ++tab) {
+        KivoLocalLeaderboard* board = LocalBoard(kind, tab);
+        if (!board || board->entries().size() < static_cast<size_t>(KivoLocalLeaderboard::NUM_LEADERBOARD_RANKS))
+            continue;
+        for (int i = 0; i < KivoLocalLeaderboard::NUM_LEADERBOARD_RANKS; ++i)
+            if (FromGameJustWon(board->entries()[static_cast<size_t>(i)])) {
+                BadgeTab(tab);
+                break;
+            }
+    }
     if (nicknameButton) nicknameButton->node().SetActive(false);
 }
 
@@ -384,11 +413,20 @@ void KivoLeaderboardElements::FillFromWinningDeal(int tabIndex, const KivoNative
 }
 
 void KivoLeaderboardElements::FillFromLocal(int tabIndex) {
-    (void)tabIndex;
-    // TODO(weekly): the local board of localLeaderboardType for the tab's time scope (all time, month, week),
-    // its extra entries dropped, its first 10 entries as rows (rank, short date, grouped score), those of the game
-    // just won highlighted; without the local boards the list is empty
-    const size_t rows = 0;
+    KivoLocalLeaderboard* board = LocalBoard(localLeaderboardType, tabIndex);
+    if (board) board->ClearExtraEntries();
+    const size_t rows =
+        board ? std::min(board->entries().size(), static_cast<size_t>(KivoLocalLeaderboard::NUM_LEADERBOARD_RANKS)) : 0;
+    for (size_t i = 0; i < rows; ++i) {
+        const KivoLocalLeaderboardEntry& entry = board->entries()[i];
+        KivoLeaderboardEntryElements* row = EntryAt(i);
+        if (!row) continue;
+        row->node().SetActive(true);
+        row->SetHiglighted(FromGameJustWon(entry));
+        row->SetLeftLabelText(KivoLocalization::Get(RANK_FORMAT, static_cast<int>(i) + 1));
+        row->SetEntryName(entry.date().ToString("d", KivoLocalization::cultureOrInvariant()), nullptr);
+        row->SetRightLabelText(Grouped(entry.score()));
+    }
     HideRowsFrom(rows);
     if (smallerHeaderDivider) smallerHeaderDivider->SetActive(true);
     if (personalBestParent) personalBestParent->SetActive(false);
@@ -508,7 +546,7 @@ void KivoLeaderboardController::PopulateWithLocalLeaderboard(int32_t localLeader
     ForEachLayout([&](KivoLeaderboardElements& e) { e.PrepareLocal(localLeaderboardType, tabNames); });
     const int remembered = lastSelectedLocalLeaderboardIndex;
     ShowLeaderboardWithIndex(remembered != INVALID_LEADERBOARD_INDEX ? remembered : 0);
-    // TODO(weekly): the local boards manager marks all its entries as viewed
+    if (auto boards = KivoLocalLeaderboardsManager::instance()) boards->MarkAllEntriesAsViewed();
 }
 
 Shared<KivoWinDealLeaderboard> KivoLeaderboardController::LeaderboardForTab(int index) const {

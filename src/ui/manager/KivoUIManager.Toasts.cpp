@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -119,7 +120,9 @@ bool KivoUIManager::CurrentGameStateAllowsPlayfieldBannerAds() {
     if (!gm || !gm->playfieldBannerAdEnabledByAdParams) return false;
     if (KivoLoadingScreenController::isLoadingScreenVisible()) return false;
     if (logic->IsDoingWinningSequence()) return false;
-    // TODO(minigames): false while the mini-game manager exists and a mini-game is active
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        miniGames && miniGames->IsMiniGameActive())
+        return false;
     return GetTopDisplayedView() == nullptr;
 }
 

@@ -23,6 +23,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -405,7 +406,7 @@ void KivoUIManager::UpdateUIForPlayfieldChange() {
         inGameHeader->SetFloatingButtonPosition(KivoCoordinatesUtil::ScreenPointToWorldPoint({p.x, -p.y}),
                                                 static_cast<PivotPreset>(playfield->GetUIButtonPlayfieldPivot()));
     }
-    // TODO(minigames): the mini-game manager, when it exists, handles a screen-size change
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance()) miniGames->HandleScreenSizeChanged();
 }
 
 namespace {
