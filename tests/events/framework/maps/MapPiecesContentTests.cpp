@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
@@ -131,7 +132,6 @@ TEST_F(MapPiecesContentTest, ShippedPiecesWireTheirPartsAndDrawEveryState) {
     EXPECT_NE(Place<Behaviour>(hub->nodeMarkerPrefab, {0, 40, 0}), nullptr);
     EXPECT_NE(Place<Behaviour>(hub->sagaMapBlockerPrefab, {0, 40, 0}), nullptr);
 
-    // The locks stand closed, and once played open they fall away.
     for (int i = 0; i < 20; ++i) Frame(1.0f / 60);
     Node* cameraNode = Node::Create("Camera");
     cameraNode->transform().setPosition({0, 0, -20});
@@ -146,5 +146,45 @@ TEST_F(MapPiecesContentTest, ShippedPiecesWireTheirPartsAndDrawEveryState) {
     EXPECT_NE(picture->GetPixel32(540 + int(-1.8f * 120), 384 + int(1.6f * 120)), Color32(161, 201, 133, 255));
     if (const char* keep = std::getenv("CORVANE_KEEP_SHOTS"))
         picture->SavePNG((std::filesystem::path(keep) / "map_pieces.png").string());
+}
+
+TEST_F(MapPiecesContentTest, LockAndGateClipsMoveTheTemplatesOwnParts) {
+    auto weekly = DataAsset::Load<KivoSagaMapDefinitions>("data/events/maps/SagaMapDefinitions");
+    ASSERT_TRUE(weekly);
+    auto* button = Place<KivoSagaMapLevelNodeButton>(weekly->nodeButton, {});
+    ASSERT_NE(button, nullptr);
+    button->UpdateState(3, State::Locked, true);
+    SpriteRenderer& body = *button->lockSprites[0];
+    Transform& shackle = button->lockSprites[1]->transform();
+    int opened = 0;
+    button->PlayUnlockAnimation(0, {this, [&] { ++opened; }});
+    button->lockAnimation->Step(0.3f);
+    EXPECT_NEAR(shackle.localEulerAngles().z, 40, 0.5f);  // swung open
+    button->lockAnimation->Step(0.2f);
+    EXPECT_NEAR(body.color.a, 0, 1e-3f);  // and gone
+    for (int i = 0; i < 30; ++i) Frame(1.0f / 60);
+    EXPECT_EQ(opened, 1);
+    button->UpdateState(3, State::Locked, true);  // a locked level again: the lock stands whole
+    EXPECT_NEAR(body.color.a, 1, 1e-3f);
+    EXPECT_NEAR(shackle.localEulerAngles().z, 0, 1e-3f);
+
+    auto* blocker = Place<KivoSagaMapBlocker>(weekly->sagaMapBlockerPrefab, {});
+    ASSERT_NE(blocker, nullptr);
+    blocker->ConfigureBlocker({});
+    blocker->node().SetActive(true);
+    Transform* found = blocker->transform().Find("self/gate/plankTop");
+    Node* plank = found ? &found->node() : nullptr;
+    ASSERT_NE(plank, nullptr);
+    const Vector3 standing = plank->transform().localPosition();
+    float alphaAtBreak = 1;
+    bool broken = false;
+    blocker->PlayUnblockAnimation({this, [&] {
+                                       broken = true;
+                                       alphaAtBreak = plank->GetComponent<SpriteRenderer>()->color.a;
+                                   }});
+    for (int i = 0; i < 45 && !broken; ++i) Frame(1.0f / 60);
+    EXPECT_TRUE(broken);
+    EXPECT_NEAR(alphaAtBreak, 0, 1e-3f);
+    EXPECT_TRUE(plank->transform().localPosition().Approximately(standing, 1e-4f));
 }
 }  // namespace
