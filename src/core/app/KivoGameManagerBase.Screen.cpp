@@ -4,6 +4,7 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/host/Application.h"
+#include "engine/host/Host.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "platform/DesktopDevice.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -15,6 +16,12 @@ bool UiIsPortrait() { return KivoUIManagerBase::isPortrait(); }
 
 void HandleScreenResize() {
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->HandleScreenResize();
+}
+
+void TurnWindow(bool portrait) {
+    Host* host = Host::instance();
+    if (!host || !host->isStarted() || host->isLandscape() != portrait) return;
+    host->SetSize(host->height(), host->width());
 }
 
 }  // namespace
@@ -35,6 +42,7 @@ void KivoGameManagerBase::RestoreScreenToSupportedOrientation(bool argUseRestore
 
 void KivoGameManagerBase::LockScreenOrientation(KivoScreenOrientation argOrientation, bool argUseRestoreOrientation) {
     using O = KivoDeviceOrientation;
+    screenOrientation = O::AutoRotation;  // unless a rotation is asked for below
     if (argOrientation == KivoScreenOrientation::Landscape) {
         allowedOrientations = {O::LandscapeRight, O::LandscapeLeft};
         if (UiIsPortrait())
@@ -51,7 +59,9 @@ void KivoGameManagerBase::LockScreenOrientation(KivoScreenOrientation argOrienta
                                     : O::Portrait;
         }
     }
-    // The window's shape is the user's to choose on a desktop; the allowed set is what layouts consult.
+    // A desktop turns by its window: one that stands the wrong way round takes the other's shape.
+    if (screenOrientation != O::AutoRotation)
+        TurnWindow(screenOrientation == O::Portrait || screenOrientation == O::PortraitUpsideDown);
     screenOrientation = O::AutoRotation;
 }
 
