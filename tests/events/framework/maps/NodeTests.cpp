@@ -390,3 +390,41 @@ TEST_F(MapNodeTest, MarkerGrowsOffTheBlockerAndMovesOnlyWhenItsMoveEnds) {
     EXPECT_TRUE(marker->transform().position().Approximately({1, 2, 0}, 1e-4f));
 }
 }  // namespace
+
+namespace {
+TEST_F(MapNodeTest, StarsShowByCountAsRewardedWithTheirSpacing) {
+    HubNode* node = MakeNode();
+    Node* group = Node::Create("Stars", &node->node());
+    node->starGroupContainer = &group->transform();
+    node->leftStarSpriteContainer = Node::Create("Left", group)->AddComponent<SpriteRenderer>();
+    node->centerStarSpriteContainer = Node::Create("Centre", group)->AddComponent<SpriteRenderer>();
+    node->rightStarSpriteContainer = Node::Create("Right", group)->AddComponent<SpriteRenderer>();
+    node->Init(config);
+    EXPECT_FALSE(group->activeSelf());
+    struct Case {
+        int rewarded, visible;
+        const char* shown;  // left, centre, right
+        float distance;
+    };
+    // One visible of two or more rewarded shows the left star, as the map has always drawn it.
+    for (Case c : {Case{1, 1, "-C-", 1.5f}, Case{2, 1, "L--", 0.75f}, Case{3, 1, "L--", 1.5f}, Case{2, 2, "L-R", 0.75f},
+                   Case{3, 2, "LC-", 1.5f}, Case{3, 3, "LCR", 1.5f}, Case{1, 0, "---", 1.5f}}) {
+        node->SetStarsRewardedCount(c.rewarded);
+        node->SetNumStarsVisible(3);
+        node->SetNumStarsVisible(c.visible);
+        std::string shown = {node->leftStarSpriteContainer->node().activeSelf() ? 'L' : '-',
+                             node->centerStarSpriteContainer->node().activeSelf() ? 'C' : '-',
+                             node->rightStarSpriteContainer->node().activeSelf() ? 'R' : '-'};
+        EXPECT_EQ(shown, c.shown) << c.rewarded << "/" << c.visible;
+        if (c.visible > 0) {
+            EXPECT_FLOAT_EQ(node->leftStarSpriteContainer->transform().localPosition().x, -c.distance);
+            EXPECT_FLOAT_EQ(node->rightStarSpriteContainer->transform().localPosition().x, c.distance);
+        }
+    }
+    // Fewer rewarded than asked for changes nothing.
+    node->SetStarsRewardedCount(1);
+    node->SetNumStarsVisible(3);
+    node->SetNumStarsVisible(2);
+    EXPECT_TRUE(node->rightStarSpriteContainer->node().activeSelf());
+}
+}  // namespace
