@@ -39,6 +39,7 @@
 #include "ui/customise/KivoImagePickerHandler.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
 #include "util/core/KivoUtil.h"
+#include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
     if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
-    // TODO(weekly): the local-leaderboards manager when it exists
+    if (Ref<KivoLocalLeaderboardsManager> boards = KivoLocalLeaderboardsManager::instance()) boards->SaveMyData(writer);
     if (termsOfServicePrompt) termsOfServicePrompt->SaveMyData(writer);
     if (privacyPolicyPrompt) privacyPolicyPrompt->SaveMyData(writer);
     if (darkModePrompt) darkModePrompt->SaveMyData(writer);
@@ -227,7 +228,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
                 std::make_unique<KivoDailyChallengeMonthExpirationNotification>();
         dailyChallengeMonthExpirationNotification->LoadMyData(reader);
     }
-    // TODO(weekly): the local-leaderboards manager when it exists
+    if (Ref<KivoLocalLeaderboardsManager> boards = KivoLocalLeaderboardsManager::instance()) boards->LoadMyData(reader);
     if (termsOfServicePrompt) {
         termsOfServicePrompt->LoadMyData(reader);
         if (isFreshInstall) termsOfServicePrompt->OnFreshInstall();

@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenerBase.h"
@@ -287,7 +288,7 @@ void KivoUIManagerBase::UpdateUICanvasScaler() {
     for (KivoCanvasPair& pair : secondaryCanvases)
         if (pair.scaler) UpdateCanvasScaler(*pair.scaler);
     if (uiRootCanvas.scaler) uiRootCanvas.scaler->Apply();
-    // TODO(minigames): the mini-game manager re-scales its own canvases
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance()) miniGames->UpdateCanvasScalers();
 }
 
 void KivoUIManagerBase::UpdateSafeAreaEdgeOffsets() {

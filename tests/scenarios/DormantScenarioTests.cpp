@@ -1,0 +1,102 @@
+// The shipped game is the game without the features the framework carries switched off: a plain
+// run writes none of their save keys, logs none of their analytics events and holds none of their
+// managers. The same run with the switch shows that the checks would see them.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "core/storage/KivoPlayerPrefs.h"
+#include "support/Testing.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+/// What only a dormant feature saves and logs. Each feature adds its own row.
+struct DormantTrace {
+    const char* feature;
+    std::vector<std::string> keyParts;
+    std::vector<std::string> events;
+};
+
+const DormantTrace kTraces[] = {
+    {"events",
+     {"hasEventEverBeenAttempted", "suppressFeaturesDate", "eventSuppressInstallDate", "EventIgnoredCounterKey",
+      "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},
+     {"EventHubShown", "EventsBadgeEarned"}},
+    {"leaderboards",
+     {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
+     {"PersonalLeaderboard"}},
+};
+
+std::string ShippedCipherKey() {
+    json settings = json::parse(std::ifstream(CORVANE_SOURCE_DIR "/content/settings.json"));
+    return settings["saveCipherKey"].get<std::string>();
+}
+
+/// Both save files, deciphered, one after the other.
+std::string SavedText(const fs::path& data) {
+    KivoPlayerPrefs::SetCipherKey(ShippedCipherKey());
+    std::string text;
+    for (const char* name : {"KivoPlayerPrefsA.txt", "KivoPlayerPrefsB.txt"}) {
+        if (!fs::exists(data / name)) continue;
+        std::stringstream cipher;
+        cipher << std::ifstream(data / name).rdbuf();
+        if (auto plain = KivoPlayerPrefs::Decrypt(cipher.str())) text += *plain;
+    }
+    return text;
+}
+
+std::set<std::string> LoggedEvents(const fs::path& data) {
+    std::set<std::string> events;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        json entry = json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.contains("event")) events.insert(entry["event"].get<std::string>());
+    }
+    return events;
+}
+
+/// A first start and a round, then the quit that saves; answers what `dormant` said at the end.
+json PlayARound(const fs::path& data, std::vector<std::string> options) {
+    DriveSession drive(data, std::move(options));
+    for (const char* command : {"wait 5", "pages", "wait 1", "play 1"}) EXPECT_TRUE(drive(command)["ok"]) << command;
+    json report = drive("dormant");
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+    return report;
+}
+
+TEST(DormantScenario, APlainRunLeavesNoTraceOfTheDormantFeatures) {
+    TempFolder data;
+    json report = PlayARound(data.path(), {});
+    EXPECT_EQ(report["laid"], json::array());
+    EXPECT_EQ(report["present"], json::array());
+    const std::string saved = SavedText(data.path());
+    ASSERT_FALSE(saved.empty());
+    const std::set<std::string> events = LoggedEvents(data.path());
+    ASSERT_FALSE(events.empty());
+    for (const auto& trace : kTraces) {
+        SCOPED_TRACE(trace.feature);
+        for (const auto& key : trace.keyParts) EXPECT_EQ(saved.find(key), std::string::npos) << key;
+        for (const auto& event : trace.events) EXPECT_FALSE(events.count(event)) << event;
+    }
+}
+
+TEST(DormantScenario, TheSwitchLaysTheFeaturesThatThePlainRunLacks) {
+    TempFolder data;
+    json report = PlayARound(data.path(), {"--dormant", "events,leaderboards"});
+    EXPECT_EQ(report["laid"], json::parse(R"(["events", "leaderboards"])"));
+    EXPECT_EQ(report["present"], json::parse(R"(["events", "leaderboards"])"));
+    EXPECT_NE(SavedText(data.path()).find("HasUnviewedLocalLeaderboardEntries"), std::string::npos);
+}
+
+}  // namespace
