@@ -16,8 +16,9 @@ constexpr LocKey::Kivo TIME_MINUTES_SECONDS = LocKey::KivoKey("EVENTS_HUB_TIME_M
 constexpr LocKey::Kivo TIME_HOURS_MINUTES = LocKey::KivoKey("EVENTS_HUB_TIME_HOURS_MINUTES");
 /// {0} days, {1} hours.
 constexpr LocKey::Kivo TIME_DAYS_HOURS = LocKey::KivoKey("EVENTS_HUB_TIME_DAYS_HOURS");
-/// A hub card's button while its event is attempted and its deal is being played.
-constexpr LocKey::Kivo CARD_CONTINUE = LocKey::Kivo(static_cast<int32_t>(0xFE3C452Fu));
-/// A hub card's button otherwise.
-constexpr LocKey::Kivo CARD_PLAY = LocKey::Kivo(static_cast<int32_t>(0xCF16AB95u));
+/// A hub card's button while its event is attempted and its deal is being played ("Continue").
+constexpr LocKey::Kivo CARD_CONTINUE = LocKey::KivoKey("CONTINUE");
+/// A hub card's button otherwise ("Play now").
+constexpr LocKey::Kivo CARD_PLAY = LocKey::KivoKey("PLAY_NOW");
+static_assert(static_cast<uint32_t>(CARD_CONTINUE) == 0xFE3C452Fu && static_cast<uint32_t>(CARD_PLAY) == 0xCF16AB95u);
 }  // namespace kivo_events_hub_texts

@@ -13,6 +13,7 @@
 #include "events/framework/hub/badges/KivoBadgeRecolor.h"
 
 REFLECT(KivoEventBadgeWidget) {
+    r.OwnNode(false);
     using W = KivoEventBadgeWidget;
     r.Field("_badgeImage", &W::_badgeImage);
     r.Field("badgeAspectRatioFitter", &W::badgeAspectRatioFitter);
@@ -30,6 +31,7 @@ REFLECT(KivoEventBadgeWidget) {
 }
 
 REFLECT(KivoEventBadgeTile) {
+    r.OwnNode(false);
     r.Field("badgeWidget", &KivoEventBadgeTile::badgeWidget);
     r.Field("eventNameText", &KivoEventBadgeTile::eventNameText);
     r.Field("dateText", &KivoEventBadgeTile::dateText);

@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 
 REFLECT(KivoEventIconWidget) {
+    r.OwnNode(false);
     r.Field("_icon", &KivoEventIconWidget::_icon);
     r.Field("yearLabel", &KivoEventIconWidget::yearLabel);
     r.Field("timerLabel", &KivoEventIconWidget::timerLabel);

@@ -27,7 +27,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 
-REFLECT(KivoEventsRewardCollectionRewardBase) {}
+REFLECT(KivoEventsRewardCollectionRewardBase) { r.OwnNode(false); }
 
 REFLECT(KivoEventsRewardCollectionBadgeReward) {
     r.Field("badgeWidget", &KivoEventsRewardCollectionBadgeReward::badgeWidget).Required();

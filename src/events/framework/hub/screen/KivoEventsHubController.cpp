@@ -121,8 +121,8 @@ void KivoEventsHubElements::UpdateEventHubBadges() {
             rect->setAnchorMin(notificationBadgeEventHubAnchorMin);
             rect->setAnchorMax(notificationBadgeEventHubAnchorMax);
             rect->setPivot(notificationBadgeEventHubPivot);
+            // The badge keeps its own size: its template draws on its root.
             rect->setAnchoredPosition({0, 0});
-            rect->setSizeDelta({0, 0});
         }
     }
 }

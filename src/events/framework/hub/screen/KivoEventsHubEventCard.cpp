@@ -19,6 +19,8 @@
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(KivoEventsHubEventCard) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
     using C = KivoEventsHubEventCard;
     r.Field("eventTitleText", &C::eventTitleText);
     r.Field("eventTimerText", &C::eventTimerText);

@@ -1,0 +1,134 @@
+// The events hub's screens over the sample events, for `show` and the tour: the hub, every kind of
+// event prompt, the reward collection by year, and the table with its events button.
+#include "DriveShow.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/time/KivoDateTime.h"
+#include "dormant/EventsHubSamples.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
+#include "events/framework/model/KivoIEventInstance.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+// The screens open over the table, how to play closed.
+constexpr const char* kClosePages = "wait 5\npages";
+constexpr const char* kGates = R"({"_args": ["--dormant", "events"]})";
+
+Ref<KivoEventsHubManager> Hub(DriveShowContext& c) {
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    if (!hub) c.Fail("the events hub is not laid (--dormant events)");
+    return hub;
+}
+
+std::string Text(const char* key) { return KivoLocalization::Get(LocKey::KivoKey(key)); }
+
+/// The sample event of a definition id.
+Shared<KivoIEventInstance> SampleEvent(int id) {
+    Ref<SampleEventsManager> samples = SampleEventsManager::instance();
+    if (!samples) return {};
+    for (const auto& list : {samples->active(), samples->upcoming()})
+        for (const auto& instance : list)
+            if (instance->eventDefinitionId() == id) return Shared<KivoIEventInstance>(instance);
+    return {};
+}
+
+/// The user's events switch on, the new-user window over: what a user of some weeks sees.
+void AsSettledUser(KivoEventsHubManager& hub) {
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
+    hub.RemoveEventLockoutForNewUsers();
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(eventsHub, "events", kGates, kClosePages, [](DriveShowContext& c) {
+    Ref<KivoEventsHubManager> hub = Hub(c);
+    if (!hub) return false;
+    hub->ShowEventsHub(false, {});
+    c.frames(30);
+    return hub->eventsHubController() || c.Fail("the events hub did not open");
+});
+
+CORVANE_DRIVE_SHOW_VARIANTS(eventsPrompt, "events", kGates, kClosePages,
+                            ({"endingSoon", "expired", "locked", "newFeature"}), [](DriveShowContext& c) {
+                                Ref<KivoEventsHubManager> hub = Hub(c);
+                                if (!hub) return false;
+                                const std::string& v = c.variant;
+                                const int id = v == "endingSoon" ? 2 : v == "locked" ? 3 : v == "newFeature" ? 4 : 1;
+                                Shared<KivoIEventInstance> event = SampleEvent(id);
+                                if (!event) return c.Fail("no sample event");
+                                std::string title = "EVENTS_SAMPLE_PROMPT_NEW_TITLE",
+                                            body = "EVENTS_SAMPLE_PROMPT_NEW_BODY";
+                                std::string play = "EVENTS_SAMPLE_PLAY_NOW", close = "EVENTS_SAMPLE_LATER";
+                                bool timer = true, year = true, decoration = false, checkBox = v.empty();
+                                if (v == "endingSoon") {
+                                    title = "EVENTS_SAMPLE_PROMPT_ENDING_TITLE";
+                                    body = "EVENTS_SAMPLE_PROMPT_ENDING_BODY";
+                                } else if (v == "expired") {
+                                    title = "EVENTS_SAMPLE_PROMPT_EXPIRED_TITLE";
+                                    body = "EVENTS_SAMPLE_PROMPT_EXPIRED_BODY";
+                                    play = "EVENTS_SAMPLE_OK";
+                                    close.clear();
+                                    timer = false;
+                                } else if (v == "locked") {
+                                    title = "EVENTS_SAMPLE_PROMPT_LOCKED_TITLE";
+                                    body = "EVENTS_SAMPLE_PROMPT_LOCKED_BODY";
+                                    play = "EVENTS_SAMPLE_UNLOCK";
+                                    close = "EVENTS_SAMPLE_CLOSE";
+                                    timer = year = false;
+                                    decoration = true;
+                                } else if (v == "newFeature") {
+                                    title = "EVENTS_SAMPLE_PROMPT_FEATURE_TITLE";
+                                    body = "EVENTS_SAMPLE_PROMPT_FEATURE_BODY";
+                                    play = "EVENTS_SAMPLE_TRY_NOW";
+                                    close.clear();
+                                    timer = year = false;
+                                }
+                                auto text = [](const std::string& key) {
+                                    return key.empty() ? std::string() : Text(key.c_str());
+                                };
+                                auto* prompt = hub->ShowEventsPrompt(
+                                    text(title), text(body), text(play), text(close), event->GetEventPromptIcon(),
+                                    timer, year, event, "SampleEventPrompt", "PlayNow", "TryLater", {}, {}, decoration,
+                                    true, checkBox, checkBox ? text("EVENTS_SAMPLE_DO_NOT_SHOW") : std::string(), {},
+                                    checkBox ? "PlayNowDoNotShow" : "", checkBox ? "TryLaterDoNotShow" : "");
+                                c.frames(40);
+                                return prompt || c.Fail("the prompt did not open");
+                            });
+
+CORVANE_DRIVE_SHOW_VARIANTS(eventsRewards, "events", kGates, kClosePages, ({"lastYear", "empty"}),
+                            [](DriveShowContext& c) {
+                                Ref<KivoEventsHubManager> hub = Hub(c);
+                                if (!hub) return false;
+                                const DateTime now = KivoDateTime::Now();
+                                const DateTime year = c.variant == "lastYear" ? now.AddYears(-1)
+                                                      : c.variant == "empty"  ? now.AddYears(-3)
+                                                                              : DateTime();
+                                auto* collection = hub->ShowEventsRewardCollection(year);
+                                c.frames(40);
+                                return collection || c.Fail("the reward collection did not open");
+                            });
+
+CORVANE_DRIVE_SHOW_VARIANTS(eventsTable, "events", kGates, kClosePages, ({"leftHanded", "toolbarHidden"}),
+                            [](DriveShowContext& c) {
+                                Ref<KivoEventsHubManager> hub = Hub(c);
+                                Ref<KivoUIManager> ui = KivoUIManager::instance();
+                                if (!hub || !ui) return hub ? c.Fail("the app has no UI manager") : false;
+                                AsSettledUser(*hub);
+                                Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+                                if (c.variant == "leftHanded" && game)
+                                    if (KivoUserSettings* settings = game->baseSettings())
+                                        settings->handedness.setValue(KivoHandedness::Left);
+                                hub->UpdatePlayfieldButton();
+                                if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
+                                    button->SetButtonVisible(true);
+                                if (c.variant == "toolbarHidden") ui->SetToolbarShowing(false);
+                                c.frames(40);
+                                KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
+                                if (!button) return c.Fail("the events button was not made");
+                                c.out["buttonVisible"] = button->IsButtonVisibleForCurrentLayout();
+                                return button->IsButtonVisibleForCurrentLayout() ||
+                                       c.Fail("the events button is hidden");
+                            });
