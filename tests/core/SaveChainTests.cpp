@@ -76,12 +76,13 @@ TEST_F(SaveChainTest, SavesAlternateBetweenTheTwoFiles) {
     Save(1);
     EXPECT_TRUE(fs::exists(PathA()));
     EXPECT_FALSE(fs::exists(PathB()));
-    EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathA());
+    // Named within the data folder, so that a copy of the folder reads its own saves.
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), "KivoPlayerPrefsA.txt");
     Save(2);
-    EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathB());
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), "KivoPlayerPrefsB.txt");
     EXPECT_EQ(Pref("Kivo_LastSaveMethod"), "FileSave");
     Save(3);
-    EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathA());
+    EXPECT_EQ(Pref("Kivo_LastSaveFile"), "KivoPlayerPrefsA.txt");
     EXPECT_EQ(LoadAfterRestart(), 3);
     EXPECT_EQ(loadedLastFile, PathA());
     EXPECT_TRUE(KivoPlayerPrefs::DoesPlayerPrefsDataExist(dataDir()));
@@ -228,7 +229,7 @@ TEST_F(SaveChainTest, WriteFailuresAreReportedByKind) {
         // The first name failed, so the alternate holds the save and is the one recorded.
         EXPECT_EQ(log.Count(report), 1);
         EXPECT_FALSE(fs::exists(PathA()));
-        EXPECT_EQ(Pref("Kivo_LastSaveFile"), PathB());
+        EXPECT_EQ(Pref("Kivo_LastSaveFile"), "KivoPlayerPrefsB.txt");
         EXPECT_EQ(LoadAfterRestart(), n);
     }
 }

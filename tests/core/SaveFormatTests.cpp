@@ -99,7 +99,6 @@ TEST_F(SaveFormatTest, ValueTextsReadAsTheTableSays) {
         {"System.Boolean", " tRuE ", true},
         {"System.Boolean", "FALSE", false},
         {"System.Single", "1.5E+10", 1.5e10f},
-        {"System.Single", "-Infinity", -INFINITY},
         {"System.Int64", "-9223372036854775808", INT64_MIN},
         {"System.UInt64", "18446744073709551615", UINT64_MAX},
         {"System.String", " as is ", std::string(" as is ")},
@@ -114,26 +113,34 @@ TEST_F(SaveFormatTest, ValueTextsReadAsTheTableSays) {
                              {"System.UInt32", "-1"},
                              {"System.Boolean", "yes"},
                              {"System.Single", "1,5"},
+                             {"System.Single", "NaN"},
+                             {"System.Single", "-Infinity"},
                              {"System.Int64", ""},
                              {"System.UInt64", "0x10"}}) {
         EXPECT_THROW(KivoPlayerPrefs::GetTypeValue(tag, text), SystemException) << tag << " " << text;
     }
 }
 
-TEST_F(SaveFormatTest, MalformedPiecesAreSkippedButDuplicatesFailTheText) {
+TEST_F(SaveFormatTest, AnEntryThatCannotBeReadIsSkippedAlone) {
     ExpectError("DeserializeFail");
     prefs.Deserialize("A : 1 : System.Int32 ; B : 1 ; C : 2 : System.Int32");
     EXPECT_EQ(prefs.GetInt("A", 0), 1);
     EXPECT_EQ(prefs.GetInt("C", 0), 2);
     EXPECT_FALSE(prefs.HasKey("B"));
-    EXPECT_EQ(log.Count("PlayerPrefs::Deserialize() parameterContent has 2 elements | String: B : 1 | Index: 1 | "
-                        "LastKey: A"),
+    EXPECT_EQ(prefs.entriesSkipped, 1u);
+    // The report says where and why, never what the entry held.
+    EXPECT_EQ(log.Count("PlayerPrefs::Deserialize() parameterContent has 2 elements | String: (5 characters) | "
+                        "Index: 1 | LastKey: A"),
               1);
 
     KivoPlayerPrefs dup("unused");
-    EXPECT_THROW(dup.Deserialize("A : 1 : System.Int32 ; A : 2 : System.Int32"), ArgumentException);
-    KivoPlayerPrefs bad("unused");
-    EXPECT_THROW(bad.Deserialize("A : x : System.Int32"), FormatException);
+    dup.Deserialize("A : 1 : System.Int32 ; A : 2 : System.Int32 ; B : x : System.Int32 ; C : 3 : System.Int32");
+    EXPECT_EQ(dup.GetInt("A", 0), 1);
+    EXPECT_FALSE(dup.HasKey("B"));
+    EXPECT_EQ(dup.GetInt("C", 0), 3);
+    EXPECT_EQ(dup.entriesSkipped, 2u);
+    EXPECT_EQ(log.Count("the key 'A' is repeated; its first entry is kept | Index: 1"), 1);
+    EXPECT_EQ(log.Count("the value of 'B' (1 characters) does not read as System.Int32 | Index: 2"), 1);
 }
 
 TEST_F(SaveFormatTest, AnUnknownTagLeavesAnEmptyEntryThatCannotBeSaved) {

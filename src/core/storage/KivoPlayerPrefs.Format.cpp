@@ -26,8 +26,18 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// Keys and tags of a damaged text can be anything: a report shows only their start.
+std::string Bounded(std::string_view text) {
+    constexpr size_t kMax = 64;
+    std::string out(text.substr(0, kMax));
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
+    if (text.size() > kMax) out += "...";
+    return out;
+}
+
 [[noreturn]] void Unreadable(std::string_view tag, std::string_view text) {
-    throw FormatException(Format("The value '{0}' cannot be read as {1}", text, tag));
+    throw FormatException(Format("The value '{0}' cannot be read as {1}", Bounded(text), tag));
 }
 
 template <class T>
@@ -46,7 +56,7 @@ T ReadInteger(std::string_view tag, std::string_view text) {
     auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
     if (s.empty() || ec == std::errc::result_out_of_range) {
         if (ec == std::errc::result_out_of_range)
-            throw OverflowException(Format("'{0}' is out of range for {1}", s, tag));
+            throw OverflowException(Format("'{0}' is out of range for {1}", Bounded(s), tag));
         Unreadable(tag, text);
     }
     if (ec != std::errc() || end != s.data() + s.size()) Unreadable(tag, text);
@@ -61,8 +71,9 @@ float ReadFloat(std::string_view text) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (body == "Infinity" || body == "\xE2\x88\x9E") return negative ? -INFINITY : INFINITY;
-    if (s == "NaN") return NAN;
+    // Every saved float is a finite quantity: an infinity or NaN in a save can only be damage, and
+    // taken as it is it would stall whatever computes with it.
+    if (body == "Infinity" || body == "\xE2\x88\x9E" || s == "NaN") Unreadable(Tag::Single, text);
     if (body.empty() || !(std::isdigit(static_cast<unsigned char>(body.front())) || body.front() == '.')) {
         Unreadable(Tag::Single, text);
     }
@@ -75,7 +86,7 @@ float ReadFloat(std::string_view text) {
         if (std::fabs(d) < 1.0)
             value = 0.0f;
         else
-            throw OverflowException(Format("'{0}' is out of range for {1}", s, Tag::Single));
+            throw OverflowException(Format("'{0}' is out of range for {1}", Bounded(s), Tag::Single));
     } else if (ec != std::errc() || end != body.data() + body.size()) {
         Unreadable(Tag::Single, text);
     }
@@ -224,7 +235,7 @@ std::optional<KivoStorageValue> KivoPlayerPrefs::GetTypeValue(std::string_view t
     if (type == Tag::Single) return KivoStorageValue(ReadFloat(value));
     if (type == Tag::Int64) return KivoStorageValue(ReadInteger<int64_t>(type, value));
     if (type == Tag::UInt64) return KivoStorageValue(ReadInteger<uint64_t>(type, value));
-    KivoLogger::LogError("Unsupported type: " + std::string(type));
+    KivoLogger::LogError("Unsupported type: " + Bounded(type));
     return std::nullopt;
 }
 
@@ -251,30 +262,50 @@ std::string KivoPlayerPrefs::Serialize() const {
 }
 
 void KivoPlayerPrefs::Deserialize(std::string_view text) {
+    entriesSkipped = 0;
     std::vector<std::string_view> entries;
     SafeSplit(text, kEntrySeparator, entries, true);
     dictionary_.Reserve(dictionary_.size() + entries.size());
     std::vector<std::string_view> parts;
     parts.reserve(4);
     std::string lastKey;
+    // An entry that cannot be read costs that entry alone; the reports name the cause and where
+    // it lies, never the entry's text.
+    auto skip = [&](std::string_view cause, size_t index) {
+        ++entriesSkipped;
+        LogFailure("DeserializeFail",
+                   Format("PlayerPrefs::Deserialize() {0} | Index: {1} | LastKey: {2}", cause, index, Bounded(lastKey)),
+                   nullptr);
+    };
     for (size_t index = 0; index < entries.size(); ++index) {
         parts.clear();
         SafeSplit(entries[index], kFieldSeparator, parts, false);
         if (parts.size() != 3) {
-            LogFailure(
-                "DeserializeFail",
-                Format("PlayerPrefs::Deserialize() parameterContent has {0} elements | String: {1} | Index: {2} | "
-                       "LastKey: {3}",
-                       parts.size(), entries[index], index, lastKey),
-                nullptr);
+            skip(Format("parameterContent has {0} elements | String: ({1} characters)", parts.size(),
+                        entries[index].size()),
+                 index);
             continue;
         }
         std::string key = DeEscapeNonSeperators(parts[0], SEPERATORS);
+        if (dictionary_.Contains(key)) {
+            // The first is kept: nothing tells which of two copies of a key is the damaged one,
+            // and the first is the one a reader of the text meets.
+            skip(Format("the key '{0}' is repeated; its first entry is kept", Bounded(key)), index);
+            continue;
+        }
         std::optional<KivoStorageValue> value;
-        if (parts[1].find('\\') == std::string_view::npos)
-            value = GetTypeValue(parts[2], parts[1]);
-        else
-            value = GetTypeValue(parts[2], DeEscapeNonSeperators(parts[1], SEPERATORS));
+        try {
+            if (parts[1].find('\\') == std::string_view::npos)
+                value = GetTypeValue(parts[2], parts[1]);
+            else
+                value = GetTypeValue(parts[2], DeEscapeNonSeperators(parts[1], SEPERATORS));
+        } catch (const SystemException&) {
+            skip(Format("the value of '{0}' ({1} characters) does not read as {2}", Bounded(key), parts[1].size(),
+                        Bounded(parts[2])),
+                 index);
+            continue;
+        }
+        if (!value) ++entriesSkipped;
         dictionary_.Add(key, value ? std::move(*value) : KivoStorageValue());
         lastKey = std::move(key);
     }

@@ -28,6 +28,8 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     explicit KivoPlayerPrefs(std::string defaultDirectory);
 
     bool dictionaryChanged = false;
+    /// Entries of the text read last that could not be read (skipped, or of an unknown kind).
+    size_t entriesSkipped = 0;
     const std::string& defaultDirectory() const { return defaultDirectory_; }
 
     bool SetValue(std::string_view key, KivoStorageValue value) override;
@@ -37,15 +39,24 @@ class KivoPlayerPrefs : public KivoDictionaryStorage {
     /// "key : value : tag" entries joined by " ; ", keys and values escaped. Throws when the map
     /// holds an empty entry.
     std::string Serialize() const;
-    /// Adds the text's entries without marking the store changed. A duplicate key or an
-    /// unreadable value throws; a malformed entry is skipped and reported.
+    /// Adds the text's entries without marking the store changed. An entry of the wrong shape, an
+    /// unreadable value and a repeated key (the first is kept) are each skipped and reported.
     void Deserialize(std::string_view text);
     /// DES-CBC (PKCS7, the key as IV) over UTF-8, as Base64. Throws while no key is configured.
     static std::string Encrypt(std::string_view text);
     /// The plain text, or none (logged) for input that is not Base64. A bad cipher text throws.
     static std::optional<std::string> Decrypt(std::string_view text);
+    /// What can still be read of a damaged enciphered text: characters outside the alphabet stand
+    /// for zero bits, a cut text loses its last entry. Garbled blocks come out garbled; the
+    /// entries of the rest read as they were.
+    static std::string DecryptSalvaging(std::string_view text);
     std::string SerializeAndEncrypt() const { return Encrypt(Serialize()); }
     bool DecryptAndDeserialize(std::string_view text);
+    /// Replaces this store's entries by the other's, without marking it changed.
+    void TakeEntriesOf(KivoPlayerPrefs& other) {
+        std::swap(dictionary_, other.dictionary_);
+        entriesSkipped = other.entriesSkipped;
+    }
     /// GZip over UTF-8, as Base64.
     static std::string Compress(std::string_view text);
     static std::string Decompress(std::string_view text);

@@ -90,6 +90,11 @@ std::string KivoSaveFiles::ReadAllText(const std::string& path) {
             Fail(KivoSaveFileFailure::Read, err, path);
         }
         if (n == 0) break;
+        if (text.size() + static_cast<size_t>(n) > kMaxBytes) {
+            ::close(fd);
+            throw KivoSaveFileException(KivoSaveFileFailure::TooLarge,
+                                        Format("Larger than {0} bytes (path: {1})", kMaxBytes, path));
+        }
         text.append(buf, static_cast<size_t>(n));
     }
     ::close(fd);
@@ -128,7 +133,7 @@ void KivoSaveFiles::WriteAllText(const std::string& path, std::string_view text)
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         int err = errno;
         ::unlink(temp.c_str());
-        Fail(KivoSaveFileFailure::Close, err, path);
+        Fail(KivoSaveFileFailure::Replace, err, path);
     }
     // The rename itself must survive a power cut.
     int dir = ::open(DirectoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -13,8 +13,10 @@ enum class KivoSaveFileFailure {
     FileNotFound,       // opening: no such file
     Create,             // creating: any other error
     Write,              // writing the text (a full disk says "Disk full")
-    Close,              // syncing, closing or putting the finished file in place
+    Close,              // syncing or closing
     Read,               // reading an opened file
+    TooLarge,           // reading: larger than any save can be
+    Replace,            // putting the finished file in place of the old one
 };
 
 class KivoSaveFileException : public IOException {
@@ -36,7 +38,9 @@ class KivoSaveFiles {
     virtual ~KivoSaveFiles() = default;
 
     virtual bool Exists(const std::string& path);
-    /// Throws KivoSaveFileException.
+    /// A save is never near this size; a larger file is refused unread.
+    static constexpr size_t kMaxBytes = 8u << 20;
+    /// Throws KivoSaveFileException (TooLarge past kMaxBytes).
     virtual std::string ReadAllText(const std::string& path);
     /// Throws KivoSaveFileException; on failure the target is as it was.
     virtual void WriteAllText(const std::string& path, std::string_view text);

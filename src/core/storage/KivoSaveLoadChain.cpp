@@ -1,10 +1,16 @@
 #include "core/storage/KivoSaveLoadChain.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoPlayerPrefs.h"
 #include "core/storage/KivoSaveFiles.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Digest.h"
+#include "engine/base/Log.h"
+#include "engine/base/StaticReset.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
 #include "platform/DesktopDevice.h"
@@ -16,10 +22,33 @@ std::string_view FileNameOf(std::string_view path) {
     return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
+// What the load did about a damaged copy: on the console and in the crash log, not as an error,
+// since the damage itself has been reported.
+void Notice(const std::string& message) {
+    Log::Warning(message);
+    KivoLogger::LogWarning(message);
+}
+
+// The digest of a copy's Base64 text, line breaks and blanks left out: a copy wrapped into lines
+// (as the command-line tools write it) holds the same save.
+std::string DigestOf(std::string_view text) {
+    std::string letters;
+    letters.reserve(text.size());
+    for (char c : text)
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') letters += c;
+    return Sha256Hex(letters);
+}
+
+std::string DigestKeyOf(std::string_view path) {
+    return std::string(KivoFileSaveLoad::DIGEST_KEY_PREFIX) + std::string(FileNameOf(path));
+}
+
 std::string WithoutTrailingSlash(std::string s) {
     while (s.size() > 1 && s.back() == '/') s.pop_back();
     return s;
 }
+
+StaticReset::Registration resetHeld{[] { KivoFileSaveLoad::HeldPaths().clear(); }};
 
 void SavePreferences(PreferenceStore& prefs) {
     if (!prefs.Save()) throw IOException("The preference store could not be written");
@@ -81,11 +110,27 @@ std::vector<std::string> KivoFileSaveLoad::GetPossibleFilePaths(const std::strin
         if (std::find(paths.begin(), paths.end(), alternate) == paths.end()) paths.push_back(alternate);
     };
     std::string_view firstName = useFileAFirst ? FILENAME_A : FILENAME_B;
-    if (auto last = GetLastFileSavedPath(); last && !last->empty() && last->find('/') != std::string::npos) add(*last);
+    if (auto last = GetLastFileSavedPath(); last && !last->empty()) {
+        if (std::optional<std::string> known = KnownSavePath(*last, directory)) add(*known);
+    }
     add(JoinPath(directory, firstName));
     if (std::string persistent = PersistentDataPath(); !persistent.empty()) add(JoinPath(persistent, firstName));
     add(JoinPath(ALT_ANDROID_PATH(), firstName));
     return paths;
+}
+
+std::optional<std::string> KivoFileSaveLoad::KnownSavePath(const std::string& recorded, const std::string& directory) {
+    // The preference file is outside input too: it names one of the two copies, in the data
+    // folder (a bare name) or in a folder the saves go to, and nothing else is ever read for it.
+    std::string_view name = FileNameOf(recorded);
+    if (name != FILENAME_A && name != FILENAME_B) return std::nullopt;
+    std::string folder = WithoutTrailingSlash(recorded.substr(0, recorded.size() - name.size()));
+    std::string persistent = PersistentDataPath();
+    if (folder.empty()) return persistent.empty() ? std::nullopt : std::optional(JoinPath(persistent, name));
+    for (const std::string& known : {directory, persistent, ALT_ANDROID_PATH()}) {
+        if (!known.empty() && folder == WithoutTrailingSlash(known)) return recorded;
+    }
+    return std::nullopt;
 }
 
 bool KivoFileSaveLoad::DoPlayerPrefsFilesExist(const std::string& directory, bool searchAlternativeLocations) {
@@ -98,6 +143,8 @@ bool KivoFileSaveLoad::DoPlayerPrefsFilesExist(const std::string& directory, boo
 
 void KivoFileSaveLoad::DeleteAllFilesOnDisk(const std::string& directory) {
     PreferenceStore::instance().DeleteKey(LAST_SAVE_FILE_KEY);
+    PreferenceStore::instance().DeleteKey(DigestKeyOf(FILENAME_A));
+    PreferenceStore::instance().DeleteKey(DigestKeyOf(FILENAME_B));
     auto& files = KivoSaveFiles::current();
     files.Delete(GetFilePathA(directory));
     files.Delete(GetFilePathB(directory));
@@ -143,6 +190,11 @@ bool KivoFileSaveLoad::SavePrefsToFile(const std::string& text, const std::strin
                 KivoPlayerPrefs::LogFailure("FileSaveWriteException",
                                             "PlayerPrefs was not able to write the encrypted serialized output.", &e);
                 break;
+            case KivoSaveFileFailure::Replace:
+                // Something stands in the way of the name (a folder, a read-only file system).
+                KivoPlayerPrefs::LogFailure("FileSaveReplaceException",
+                                            Format("The finished save could not be put in place at '{0}'", path), &e);
+                break;
             case KivoSaveFileFailure::Close:
                 // The file never took the new text's place, so it does not count as written.
                 KivoPlayerPrefs::LogFailure("FileSaveFlushException", "Exception when closing save stream.", &e);
@@ -167,10 +219,18 @@ bool KivoFileSaveLoad::SavePrefsToFile(const std::string& text, const std::strin
 
 std::optional<std::string> KivoFileSaveLoad::AttemptSaveFile(const std::string& directory, const std::string& text) {
     std::string path = JoinPath(directory, useFileAFirst ? FILENAME_A : FILENAME_B);
-    if (SavePrefsToFile(text, path)) return path;
+    if (!IsHeld(path) && SavePrefsToFile(text, path)) return path;
     std::string alternate = GetAlternateFilePath(path);
-    if (SavePrefsToFile(text, alternate)) return alternate;
+    if (!IsHeld(alternate) && SavePrefsToFile(text, alternate)) return alternate;
     return std::nullopt;
+}
+
+std::string KivoFileSaveLoad::RecordedPath(const std::string& path) {
+    std::string persistent = PersistentDataPath();
+    std::string_view name = FileNameOf(path);
+    std::string folder = WithoutTrailingSlash(path.substr(0, path.size() - name.size()));
+    if (!persistent.empty() && folder == WithoutTrailingSlash(persistent)) return std::string(name);
+    return path;
 }
 
 bool KivoFileSaveLoad::AttemptSave(const std::string& text) {
@@ -183,7 +243,9 @@ bool KivoFileSaveLoad::AttemptSave(const std::string& text) {
     if (!recorded) return false;
     try {
         auto& prefs = PreferenceStore::instance();
-        prefs.SetString(LAST_SAVE_FILE_KEY, *recorded);
+        // Recorded once the copy is in place, so that a copy changed afterwards is known by it.
+        prefs.SetString(std::string(DIGEST_KEY_PREFIX) + std::string(FileNameOf(*recorded)), DigestOf(text));
+        prefs.SetString(LAST_SAVE_FILE_KEY, RecordedPath(*recorded));
         prefs.SetString(KivoPlayerPrefs::LAST_SAVE_METHOD_KEY, FILE_SAVE_METHOD_VALUE);
         SavePreferences(prefs);
         return true;
@@ -194,72 +256,246 @@ bool KivoFileSaveLoad::AttemptSave(const std::string& text) {
     }
 }
 
-bool KivoFileSaveLoad::LoadPrefsFromFile(KivoPlayerPrefs& store, const std::string& path) {
+namespace {
+
+// What a look at one copy found.
+enum class CopyState {
+    Missing,     // nothing there
+    Unreadable,  // there, but no entry of it could be read
+    Held,        // there, but unreadable for a reason that may pass (permission, a busy file)
+    Partial,     // read, but not as it was written: the digest differs, or entries did not read
+    Whole,       // read, every entry, and as it was written
+};
+
+struct CopyRead {
+    CopyState state = CopyState::Missing;
+    std::unique_ptr<KivoPlayerPrefs> entries;
+    std::string cause;
+    bool digestDiffers = false;
+};
+
+CopyRead ReadCopy(const std::string& directory, const std::string& path) {
+    CopyRead result;
     auto& files = KivoSaveFiles::current();
-    if (!files.Exists(path)) return false;
-    store.DeleteAll();
+    if (!files.Exists(path)) return result;
     std::string text;
     try {
         text = files.ReadAllText(path);
     } catch (const KivoSaveFileException& e) {
         switch (e.failure()) {
             case KivoSaveFileFailure::FileNotFound:
-                return false;
+                return result;
             case KivoSaveFileFailure::DirectoryNotFound:
                 KivoPlayerPrefs::LogFailure("DirectoryInaccesible",
                                             Format("Directory could not be accessed or found. File was: [{0}]", path),
                                             &e);
-                return false;
-            case KivoSaveFileFailure::Read:
-                KivoPlayerPrefs::LogFailure("FileDecryptionException",
-                                            Format("Exception thrown when decrypting file data. File was: {0}", path),
-                                            &e);
-                return false;
+                return result;
+            case KivoSaveFileFailure::TooLarge:
+                KivoPlayerPrefs::LogFailure(
+                    "FileTooLarge", Format("The save file is larger than any save can be. File was: [{0}]", path), &e);
+                result.state = CopyState::Unreadable;
+                result.cause = "it is larger than any save can be";
+                return result;
+            case KivoSaveFileFailure::AccessDenied:
+                KivoPlayerPrefs::LogFailure(
+                    "FileReadAccessDenied",
+                    Format("The save file could not be read: permission denied. It may be readable later, so it is "
+                           "not taken for damaged. File was: [{0}]",
+                           path),
+                    &e);
+                result.state = CopyState::Held;
+                result.cause = "permission to read it was denied, which may pass";
+                return result;
             default:
                 KivoPlayerPrefs::LogFailure(
-                    "DirectoryException",
-                    Format("Unknown exception thrown when loading from directory. File was: [{0}]", path), &e);
-                return false;
+                    "FileReadException",
+                    Format("The save file could not be read ({0}). It may be readable later, so it is not taken for "
+                           "damaged. File was: [{1}]",
+                           e.message(), path),
+                    &e);
+                result.state = CopyState::Held;
+                result.cause = "it could not be read (" + e.message() + "), which may pass";
+                return result;
         }
     } catch (const std::exception& e) {
         KivoPlayerPrefs::LogFailure(
             "DirectoryException", Format("Unknown exception thrown when loading from directory. File was: [{0}]", path),
             &e);
-        return false;
+        result.state = CopyState::Held;
+        result.cause = "it could not be read, which may pass";
+        return result;
     }
-    try {
-        if (text.empty() || !store.DecryptAndDeserialize(text)) {
-            KivoPlayerPrefs::LogFailure("FileDecryptionFail",
-                                        Format("Failed to decrypt the data stored in the file. File was: {0}", path),
-                                        nullptr);
-            return false;
+
+    result.entries = std::make_unique<KivoPlayerPrefs>(directory);
+    KivoPlayerPrefs& copy = *result.entries;
+    bool salvaged = false;
+    if (text.empty()) {
+        KivoPlayerPrefs::LogFailure("FileDecryptionFail",
+                                    Format("Failed to decrypt the data stored in the file. File was: {0}", path),
+                                    nullptr);
+    } else {
+        std::optional<std::string> plain;
+        try {
+            plain = KivoPlayerPrefs::Decrypt(text);
+            if (!plain || plain->empty()) {
+                KivoPlayerPrefs::LogFailure(
+                    "FileDecryptionFail", Format("Failed to decrypt the data stored in the file. File was: {0}", path),
+                    nullptr);
+            }
+        } catch (const std::exception& e) {
+            KivoPlayerPrefs::LogFailure("FileDecryptionException",
+                                        Format("Exception thrown when decrypting file data. File was: {0}", path), &e);
         }
-    } catch (const std::exception& e) {
-        KivoPlayerPrefs::LogFailure("FileDecryptionException",
-                                    Format("Exception thrown when decrypting file data. File was: {0}", path), &e);
-        return false;
+        if (!plain || plain->empty()) {
+            try {
+                plain = KivoPlayerPrefs::DecryptSalvaging(text);
+                salvaged = true;
+            } catch (const std::exception& e) {
+                KivoLogger::LogError(Format("Nothing could be saved of the damaged file {0}: {1}", path, e.what()));
+                plain.reset();
+            }
+        }
+        if (plain && !plain->empty()) copy.Deserialize(*plain);
     }
+    if (copy.GetDictionary().empty()) {
+        result.state = CopyState::Unreadable;
+        result.cause = "none of its entries could be read";
+        result.entries.reset();
+        return result;
+    }
+    std::string recorded = PreferenceStore::instance().GetString(DigestKeyOf(path));
+    if (!recorded.empty() && recorded != DigestOf(text)) {
+        // Reported only if it is taken: an older copy that differs may also be one whose save was
+        // cut off between putting it in place and recording its digest.
+        result.digestDiffers = true;
+        result.cause = "it is not as it was written";
+    } else if (salvaged || copy.entriesSkipped > 0) {
+        result.cause =
+            Format("{0} of its entries could not be read", salvaged ? "some" : std::to_string(copy.entriesSkipped));
+    } else {
+        result.state = CopyState::Whole;
+        return result;
+    }
+    result.state = CopyState::Partial;
+    return result;
+}
+
+// "20261230-130512", the moment a damaged copy was set aside, for its name there.
+std::string SetAsideStamp() {
+    DateTime now = DateTime::UtcNow();
+    return Format("{0:D4}{1:D2}{2:D2}-{3:D2}{4:D2}{5:D2}", now.year(), now.month(), now.day(), now.hour(), now.minute(),
+                  now.second());
+}
+
+std::string SetAsideTarget(const std::string& path) {
+    std::string folder = KivoFileSaveLoad::PersistentDataPath();
+    if (folder.empty()) folder = path.substr(0, path.size() - FileNameOf(path).size());
+    folder = KivoFileSaveLoad::JoinPath(folder, KivoFileSaveLoad::SET_ASIDE_FOLDER);
+    std::string base = KivoFileSaveLoad::JoinPath(folder, SetAsideStamp() + "-" + std::string(FileNameOf(path)));
+    std::string target = base;
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n) target = base + "." + std::to_string(n);
+    return target;
+}
+
+}  // namespace
+
+std::set<std::string>& KivoFileSaveLoad::HeldPaths() {
+    static std::set<std::string> held;
+    return held;
+}
+
+bool KivoFileSaveLoad::IsHeld(const std::string& path) { return HeldPaths().count(path) != 0; }
+
+void KivoFileSaveLoad::SetAside(const std::string& path, const std::string& cause, bool keepInPlace) {
+    std::string target = SetAsideTarget(path);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(target).parent_path(), ec);
+    if (keepInPlace)
+        std::filesystem::copy_file(path, target, ec);
+    else
+        std::filesystem::rename(path, target, ec);
+    if (ec) {
+        // Where it cannot be moved it stays, and no save of this run writes over it.
+        HeldPaths().insert(path);
+        KivoLogger::LogError(
+            Format("The save file {0} could not be read: {1}. It could not be set aside ({2}), so it "
+                   "stays in place and no save writes over it.",
+                   path, cause, ec.message()));
+        return;
+    }
+    Notice(Format("The save file {0} could not be read whole: {1}. {2} at {3}.", path, cause,
+                  keepInPlace ? "What could be read of it is used, and a copy of it was kept" : "It was set aside",
+                  target));
+}
+
+bool KivoFileSaveLoad::LoadPrefsFromFile(KivoPlayerPrefs& store, const std::string& path) {
+    store.DeleteAll();
+    CopyRead read = ReadCopy(store.defaultDirectory(), path);
+    if (!read.entries) return false;
+    store.TakeEntriesOf(*read.entries);
     return true;
 }
 
 bool KivoFileSaveLoad::AttemptLoad(KivoPlayerPrefs& store) {
     std::vector<std::string> paths = GetPossibleFilePaths(defaultDirectory, useFileAFirst);
+    // Every copy there is is read: the first that reads whole is taken, and one that does not is
+    // taken only when none does (the one of which the most reads). A copy that is not whole is
+    // never written over: it is set aside, since what could not be read of it may be recovered.
+    std::vector<CopyRead> reads;
+    reads.reserve(paths.size());
+    std::optional<size_t> taken;
     for (size_t i = 0; i < paths.size(); ++i) {
-        if (!LoadPrefsFromFile(store, paths[i])) continue;
-        if (i != 0) {
-            KivoPlayerPrefs::LogFailure("FileFoundInAltLocation",
-                                        Format("File not found in [{0}] but found in [{1}]", paths[0], paths[i]),
+        reads.push_back(ReadCopy(defaultDirectory, paths[i]));
+        const CopyRead& read = reads.back();
+        if (read.state == CopyState::Whole && (!taken || reads[*taken].state != CopyState::Whole)) taken = i;
+        if (read.state == CopyState::Partial &&
+            (!taken || (reads[*taken].state == CopyState::Partial &&
+                        read.entries->GetDictionary().size() > reads[*taken].entries->GetDictionary().size())))
+            taken = i;
+    }
+    for (size_t i = 0; i < paths.size(); ++i) {
+        CopyState state = reads[i].state;
+        if (i != taken && state != CopyState::Missing && state != CopyState::Whole)
+            SetAside(paths[i], reads[i].cause, false);
+    }
+    if (!taken) {
+        if (PreferenceStore::instance().HasKey(LAST_SAVE_FILE_KEY)) {
+            KivoPlayerPrefs::LogFailure("SavedFileNotFound",
+                                        Format("File not found but expected. Expected location was: [{0}]", paths[0]),
                                         nullptr);
         }
-        store.SetString(LAST_SAVE_FILE_KEY, paths[i]);
-        return true;
+        return false;
     }
-    if (PreferenceStore::instance().HasKey(LAST_SAVE_FILE_KEY)) {
-        KivoPlayerPrefs::LogFailure("SavedFileNotFound",
-                                    Format("File not found but expected. Expected location was: [{0}]", paths[0]),
-                                    nullptr);
+    CopyRead& best = reads[*taken];
+    const std::string& path = paths[*taken];
+    if (best.digestDiffers) {
+        KivoPlayerPrefs::LogFailure(
+            "FileDigestMismatch",
+            Format("No copy reads whole, and the one taken is not as it was written: its digest differs from the one "
+                   "recorded. File was: {0}",
+                   path),
+            nullptr);
     }
-    return false;
+    if (best.state == CopyState::Partial) SetAside(path, best.cause, true);
+    if (*taken != 0) {
+        KivoPlayerPrefs::LogFailure("FileFoundInAltLocation",
+                                    Format("File not found in [{0}] but found in [{1}]", paths[0], path), nullptr);
+    }
+    bool setAside = std::any_of(reads.begin(), reads.end(), [](const CopyRead& r) {
+        return r.state != CopyState::Missing && r.state != CopyState::Whole;
+    });
+    if (setAside) {
+        Notice(Format(
+            "The save was loaded from {0}{1}.", path,
+            best.state == CopyState::Whole ? ", which read whole" : ", the copy of which the most could be read"));
+        // The next save goes to the other name, whose copy was set aside, and not over this one.
+        PreferenceStore::instance().SetString(LAST_SAVE_FILE_KEY, RecordedPath(path));
+    }
+    store.DeleteAll();
+    store.TakeEntriesOf(*best.entries);
+    store.SetString(LAST_SAVE_FILE_KEY, path);
+    return true;
 }
 
 // ---- the engine's preference store

@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,10 @@ class KivoFileSaveLoad : public KivoSaveLoadChain {
     static constexpr std::string_view FILENAME_B = "KivoPlayerPrefsB.txt";
     static constexpr std::string_view LAST_SAVE_FILE_KEY = "Kivo_LastSaveFile";
     static constexpr std::string_view FILE_SAVE_METHOD_VALUE = "FileSave";
+    /// Preference keys, one a file name, of the digest of the copy written last under that name.
+    static constexpr std::string_view DIGEST_KEY_PREFIX = "Kivo_SaveDigest_";
+    /// The folder of the data folder where copies that could not be read are put aside.
+    static constexpr std::string_view SET_ASIDE_FOLDER = "set-aside";
     /// "/data/user/0/{0}/files/" with the app's package identifier.
     static const std::string& ALT_ANDROID_PATH();
 
@@ -51,6 +56,16 @@ class KivoFileSaveLoad : public KivoSaveLoadChain {
     static bool SavePrefsToFile(const std::string& text, const std::string& path);
     static bool LoadPrefsFromFile(KivoPlayerPrefs& store, const std::string& path);
 
+    /// The path a recorded last-save preference stands for, or none when it names anything but
+    /// one of the two copies in a folder the saves go to. A bare name lies in the data folder.
+    static std::optional<std::string> KnownSavePath(const std::string& recorded, const std::string& directory);
+    /// What the last-save preference records for a path: the bare name inside the data folder.
+    static std::string RecordedPath(const std::string& path);
+    /// Moves (or, for the copy the load took, copies) a copy that could not be read whole into
+    /// the set-aside folder; one that cannot be moved is held: no save of this run writes it.
+    static void SetAside(const std::string& path, const std::string& cause, bool keepInPlace);
+    static bool IsHeld(const std::string& path);
+    static std::set<std::string>& HeldPaths();
     static std::vector<std::string> GetPossibleFilePaths(const std::string& directory, bool useFileAFirst);
     static std::string GetAlternateFilePath(const std::string& path);
     static std::optional<std::string> GetLastFileSavedPath();
