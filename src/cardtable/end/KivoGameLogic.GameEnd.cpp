@@ -17,6 +17,8 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/model/KivoIEventManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -43,13 +45,20 @@ bool FirebaseDealEvents() {
     return analytics && analytics->shouldSendFirebaseDealEvents();
 }
 
-/// Whether the event manager of the current deal is an enabled objective event that wants its own
-/// winning sequence.
-bool ObjectiveEventWantsWinningSequence() {
-    // TODO(events): the events hub's objective event manager for the current deal; without the hub no
-    // objective event is playing
-    return false;
+/// The event manager of the current deal when it is an enabled objective event that wants its own
+/// winning sequence; null without the events hub.
+KivoIObjectiveEventManager* ObjectiveEventWantingWinningSequence() {
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return nullptr;
+    Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
+    if (!logic) return nullptr;
+    auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(
+        KivoEventsHubManager::instance()->GetEventManagerForDeal(logic->currDealBase()));
+    return objective && objective->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence() ? objective
+                                                                                                         : nullptr;
 }
+
+bool ObjectiveEventWantsWinningSequence() { return ObjectiveEventWantingWinningSequence() != nullptr; }
 }  // namespace
 
 // ---- lost
@@ -147,8 +156,8 @@ void KivoGameLogic::SendDealCollectionReport(bool won, const Shared<KivoDealBase
 }
 
 void KivoGameLogic::PlayVictorySound() {
-    if (ObjectiveEventWantsWinningSequence()) {
-        // TODO(events): the objective event manager plays its own victory sound
+    if (KivoIObjectiveEventManager* objective = ObjectiveEventWantingWinningSequence()) {
+        objective->PlayObjectiveVictorySound();
         return;
     }
     if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
