@@ -29,6 +29,9 @@
 
 namespace {
 
+// Reminders that fell due together beyond these few are told as one.
+constexpr int kMostNotificationsShownAtOnce = 3;
+
 constexpr std::string_view UTILS_CLASS = "com.quenby.kivonativeandroidutils.KivoUtils";
 constexpr std::string_view DATABASE_CLASS = "com.quenby.kivonativeandroidutils.KivoDatabaseQuery";
 constexpr std::string_view PROCESS_KILLER_CLASS = "com.quenby.kivonativeandroidutils.KivoProcessKiller";
@@ -559,7 +562,7 @@ int DesktopPlugins::ShowDueNotifications() {
     if (!files || !files->Exists(NOTIFICATIONS_FILE)) return 0;
     JsonValue schedule = LoadSchedule();
     int64_t now = Clock::current().UtcNow().ToUnixTimeMilliseconds();
-    int shown = 0;
+    int shown = 0, folded = 0;
     bool changed = false;
     JsonValue::Array kept;
     for (JsonValue& n : schedule["scheduled"].array()) {
@@ -569,14 +572,29 @@ int DesktopPlugins::ShowDueNotifications() {
             continue;
         }
         changed = true;
-        DesktopDevice::ShowNotification(n.GetString("title"), n.GetString("body"));
-        ++shown;
+        // A few are shown; the rest that fell due at once are told as one more.
+        if (shown < kMostNotificationsShownAtOnce) {
+            DesktopDevice::ShowNotification(n.GetString("title"), n.GetString("body"));
+            ++shown;
+        } else {
+            ++folded;
+        }
         if (repeat > 0) {
             // One showing for every period that passed while the app was closed is one too many.
-            fire += ((now - fire) / repeat + 1) * repeat;
-            n.Set("fireMs", fire);
+            // The file's times can be anything: a next time past the clock's range ends the repeat.
+            uint64_t periods = (uint64_t(now) - uint64_t(fire)) / uint64_t(repeat) + 1;
+            int64_t step = 0, next = 0;
+            if (periods > uint64_t(INT64_MAX) || __builtin_mul_overflow(int64_t(periods), repeat, &step) ||
+                __builtin_add_overflow(fire, step, &next))
+                continue;
+            n.Set("fireMs", next);
             kept.push_back(std::move(n));
         }
+    }
+    if (folded > 0) {
+        DesktopDevice::ShowNotification(
+            "Corvane", Format("{0} more {1} came due", folded, folded == 1 ? "reminder" : "reminders"));
+        ++shown;
     }
     if (changed) {
         schedule.Set("scheduled", JsonValue(std::move(kept)));

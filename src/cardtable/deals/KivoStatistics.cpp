@@ -1,6 +1,7 @@
 #include "cardtable/deals/KivoStatistics.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
@@ -110,17 +111,31 @@ float KivoStatistics::AverageRecord::value() const { return count > 0 ? float(do
 
 int KivoStatistics::AverageRecord::intValue() const { return Mathf::RoundToInt(value()); }
 
+namespace {
+// What a record without a limit of its own can be given back from a save: far more than a
+// lifetime of games.
+constexpr int kMaxValuesWithoutLimit = 100000;
+
+// Sums and counts come back from saves as they were stored: at their limits they stay there.
+template <class T>
+T SaturatingAdd(T a, T b) {
+    T out;
+    if (!__builtin_add_overflow(a, b, &out)) return out;
+    return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
+}  // namespace
+
 float KivoStatistics::AverageRecord::Update(int v) {
-    sum += v;
-    count += 1;
+    sum = SaturatingAdd<int64_t>(sum, v);
+    count = SaturatingAdd(count, 1);
     hasValidData = true;
     return value();
 }
 
 void KivoStatistics::AverageRecord::Combine(int64_t otherSum, int otherCount) {
     if (otherCount < 1) return;
-    sum += otherSum;
-    count += otherCount;
+    sum = SaturatingAdd(sum, otherSum);
+    count = SaturatingAdd(count, otherCount);
     hasValidData = true;
 }
 
@@ -194,9 +209,9 @@ void KivoStatistics::RecentValuesRecord::UpdateValuesToLimit() {
 
 int KivoStatistics::RecentValuesRecord::value() {
     UpdateValuesToLimit();
-    int total = 0;
+    int64_t total = 0;
     for (int v : values) total += v;
-    return total;
+    return int(std::clamp<int64_t>(total, INT32_MIN, INT32_MAX));
 }
 
 float KivoStatistics::RecentValuesRecord::averageValue() {
@@ -237,6 +252,14 @@ void KivoStatistics::RecentValuesRecord::LoadMyData(KivoIStorageReader& reader) 
     const std::string storageKey = GetStorageKey();
     if (!reader.HasKey(storageKey + "NUM_VALUES_SAVED")) return;
     const int n = reader.GetInt(storageKey + "NUM_VALUES_SAVED", 0);
+    // A save holds no more values than the record keeps: a larger count is damage, and costs this
+    // record alone.
+    const int capacity = maxValuesAllowed > 0 ? maxValuesAllowed : kMaxValuesWithoutLimit;
+    if (n < 0 || n > capacity) {
+        KivoLogger::LogWarning(
+            Format("The record {0} was saved with {1} values, more than it can hold; it starts empty", storageKey, n));
+        return;
+    }
     for (int i = 0; i < n; ++i) values.push_back(reader.GetInt(storageKey + "VALUES" + std::to_string(i), 0));
     hasValidData = !values.empty();
 }

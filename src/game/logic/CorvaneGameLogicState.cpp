@@ -1,12 +1,16 @@
 #include "game/logic/CorvaneGameLogicState.h"
 
 #include "cardtable/deals/KivoMoveData.h"
+#include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/rules/model/CorvaneModelGame.h"
 
 namespace {
+// Far more rounds than any game to 10 points can take, passed deals included.
+constexpr int kMostRoundsInAGame = 1000;
+
 // The framework's card number: rank + (suit - 1) * 13; -1 for no card.
 int MapCardToNumber(const CorvaneCardSlot& card) {
     if (!card) return -1;
@@ -51,6 +55,14 @@ void CorvaneGameLogicState::LoadMyData(KivoIStorageReader& reader) {
     roundInProgress = reader.GetBool(ROUND_IN_PROGRESS_KEY, false);
     currentRoundIndex = reader.GetInt(CURRENT_ROUND_INDEX_KEY, 0);
     currentRoundDealerIndex = reader.GetInt(CURRENT_ROUND_DEALER_INDEX_KEY, 0);
+    // A game is over in a few dozen rounds at most, and the rounds' score history is laid out by
+    // this index: one out of reach is damage, and the game's rounds count from the start again.
+    if (currentRoundIndex < 0 || currentRoundIndex > kMostRoundsInAGame) {
+        KivoLogger::LogWarning(
+            Format("A saved round index of {0} cannot be; the rounds count from 0", currentRoundIndex));
+        currentRoundIndex = 0;
+    }
+    if (currentRoundDealerIndex < 0 || currentRoundDealerIndex > 3) currentRoundDealerIndex = 0;
     isCurrentGameInForfeitedState = reader.GetBool(HAS_GAME_BEEN_FORFEITED_KEY, false);
     undosUsedInPreviousRounds = reader.GetInt(UNDOS_USED_IN_PREVIOUS_ROUNDS_KEY, 0);
     hintsUsedInPreviousRounds = reader.GetInt(HINTS_USED_IN_PREVIOUS_ROUNDS_KEY, 0);

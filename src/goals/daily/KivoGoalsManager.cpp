@@ -74,6 +74,9 @@ void KivoGoalsManager::DoUpdate(KivoTimeVals timeVals) {
     if (due) RefreshGoalsIfNeeded(false);
     if (secondsSinceLastTimeSync > 10 || due) {
         approxSecondsToRefreshTime = float((_nextGoalRefreshTime - DateTime::Now()).totalSeconds());
+        // A refresh time beyond the next one today's clock can give was stored by a clock set
+        // ahead (in this run or an earlier one): the refresh's own check starts over from today.
+        if (_nextGoalRefreshTime > GetNextRefreshDate()) approxSecondsToRefreshTime = 0;
         secondsSinceLastTimeSync = 0;
     }
 }
@@ -475,16 +478,19 @@ void KivoGoalsManager::LoadMyData(KivoIStorageReader& reader) {
     _goalNotificationsEnabled = reader.GetBool("KivoGoalsManager.GoalNotificationsEnabled", false);
     _goalAnimationsEnabled = reader.GetBool("KivoGoalsManager.GoalAnimationsEnabled", true);
     _hasEverSkippedGoal = reader.GetBool("KivoGoalsManager.HasEverSkippedGoal", false);
-    numEasyGoalsSkipped = reader.GetInt("numEasyGoalsSkipped", 0);
-    numMediumGoalsSkipped = reader.GetInt("numMediumGoalsSkipped", 0);
-    numHardGoalsSkipped = reader.GetInt("numHardGoalsSkipped", 0);
-    numExtraGoalsSkipped = reader.GetInt("numExtraGoalsSkipped", 0);
-    numEasyGoalsWon = reader.GetInt("numEasyGoalsWon", 0);
-    numMediumGoalsWon = reader.GetInt("numMediumGoalsWon", 0);
-    numHardGoalsWon = reader.GetInt("numHardGoalsWon", 0);
-    numExtraGoalsWon = reader.GetInt("numExtraGoalsWon", 0);
-    numTimesBonusEarned = reader.GetInt("numTimesBonusEarned", 0);
-    totalXPEarnedFromGoals = reader.GetInt("totalXPEarnedFromGoals", 0);
+    // Counts are never negative, and four of them are added together: a saved one outside that
+    // range is damage and is brought into it.
+    auto count = [&reader](std::string_view key) { return std::clamp(reader.GetInt(key, 0), 0, INT32_MAX / 4); };
+    numEasyGoalsSkipped = count("numEasyGoalsSkipped");
+    numMediumGoalsSkipped = count("numMediumGoalsSkipped");
+    numHardGoalsSkipped = count("numHardGoalsSkipped");
+    numExtraGoalsSkipped = count("numExtraGoalsSkipped");
+    numEasyGoalsWon = count("numEasyGoalsWon");
+    numMediumGoalsWon = count("numMediumGoalsWon");
+    numHardGoalsWon = count("numHardGoalsWon");
+    numExtraGoalsWon = count("numExtraGoalsWon");
+    numTimesBonusEarned = count("numTimesBonusEarned");
+    totalXPEarnedFromGoals = count("totalXPEarnedFromGoals");
     _hasEverShownGoalsTutorial = reader.GetBool("HasEverShownGoalsTutorial", false);
     _hasEverShownGoalsAchievementsTutorial = reader.GetBool("HasEverShownGoalsAchievementsTutorial", false);
     _isCurrDealFromGoals = reader.GetBool("KivoGoalsManager.IsCurrDealFromGoals", false);

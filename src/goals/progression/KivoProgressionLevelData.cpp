@@ -44,8 +44,16 @@ uint32_t KivoProgressionLevelData::GetExperiencePointsNeededForLevel(uint32_t le
 }
 
 uint64_t KivoProgressionLevelData::GetTotalExperiencePointsNeededForLevel(uint32_t level) const {
+    if (levelData.empty()) return 0;
+    // Past the table every level needs the last threshold again: those are counted at once, so a
+    // level read from a save costs the same whatever it says.
+    const size_t last = levelData.size() - 1;
     uint64_t total = 0;
-    for (uint64_t l = 0; l <= level; ++l) total += GetExperiencePointsNeededForLevel(uint32_t(l));
+    for (size_t l = 0; l <= std::min<size_t>(level, last); ++l) total += levelData[l].experiencePointThreshold;
+    if (level > last) {
+        const uint64_t beyond = uint64_t(level - last) * levelData[last].experiencePointThreshold;
+        total = beyond > UINT64_MAX - total ? UINT64_MAX : total + beyond;
+    }
     return total;
 }
 

@@ -128,7 +128,8 @@ Shared<KivoProgressionDelta> KivoProgressionManager::AddExpToPlayer(uint32_t exp
     const uint32_t startLevel = GetPlayerLevel();
     const uint32_t startExp = GetExpForCurrentPlayerLevel();
     newLevelGained_ = false;
-    uint32_t exp = startExp + expToAdd;
+    // At the top of the range the experience stays there rather than wrapping to almost nothing.
+    uint32_t exp = expToAdd > UINT32_MAX - startExp ? UINT32_MAX : startExp + expToAdd;
     uint32_t level = startLevel;
     KivoProgressionTitleData* table = GetTitles();
     const size_t tableSize = levelData ? levelData->levelData.size() : 0;
@@ -243,8 +244,21 @@ void KivoProgressionManager::AttemptRestoreFromUrl(const std::string& levelText,
         KivoLogger::LogErrorFormat("Progression restore level is out of range. Restore level = {0}.", levelText);
         return;
     }
-    if (GetPlayerLevel() >= uint32_t(level)) return;
-    const uint64_t needed = GetTotalExperiencePointsNeededForLevel(uint32_t(level)) - GetTotalPlayerExp();
+    // Experience is counted in 32 bits: a link past the last level whose total still fits is taken
+    // as one to that level, where the count would otherwise wrap and take experience away.
+    uint32_t target = uint32_t(level);
+    if (levelData && !levelData->levelData.empty() && GetTotalExperiencePointsNeededForLevel(target) > UINT32_MAX) {
+        const size_t last = levelData->levelData.size() - 1;
+        const uint64_t atLast = GetTotalExperiencePointsNeededForLevel(uint32_t(last));
+        const uint64_t step = levelData->levelData[last].experiencePointThreshold;
+        if (atLast > UINT32_MAX) {
+            while (target > 0 && GetTotalExperiencePointsNeededForLevel(target) > UINT32_MAX) --target;
+        } else {
+            target = uint32_t(last + (step ? (UINT32_MAX - atLast) / step : 0));
+        }
+    }
+    if (GetPlayerLevel() >= target) return;
+    const uint64_t needed = GetTotalExperiencePointsNeededForLevel(target) - GetTotalPlayerExp();
     AddExpToPlayer(uint32_t(std::min<uint64_t>(needed, UINT32_MAX)), false, true);
     MarkAllTitlesAsSeen();
 }

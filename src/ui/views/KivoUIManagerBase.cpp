@@ -112,8 +112,9 @@ bool KivoUIManagerBase::isTablet() {
 }
 
 void KivoUIManagerBase::ResetTabletCheck() { S().tabletChecked = false; }
-bool KivoUIManagerBase::isPortrait() { return ScreenWidth() < ScreenHeight(); }
-bool KivoUIManagerBase::isLandscape() { return ScreenWidth() >= ScreenHeight(); }
+// Landscape is wider than tall, as the host has it: a square window is upright everywhere.
+bool KivoUIManagerBase::isPortrait() { return ScreenWidth() <= ScreenHeight(); }
+bool KivoUIManagerBase::isLandscape() { return ScreenWidth() > ScreenHeight(); }
 
 KivoLayout KivoUIManagerBase::GetCurrentLayout(bool tablet) {
     KivoLayout layout;

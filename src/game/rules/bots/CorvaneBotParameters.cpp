@@ -1,6 +1,7 @@
 #include "game/rules/bots/CorvaneBotParameters.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 
@@ -99,6 +100,16 @@ std::string JsonString(const std::string& s) {
     }
     return out + "\"";
 }
+// Scores, bonuses and thresholds are a few points either way. A value outside that (NaN from a
+// damaged save made every bot pass every bid) keeps the one it replaces.
+constexpr double kMostHandScore = 1000.0;
+
+double InRangeOr(const char* key, double value, double current) {
+    if (std::isfinite(value) && std::fabs(value) <= kMostHandScore) return value;
+    KivoLogger::LogWarning(Format("The bot value {0} of {1} is out of range; {2} is kept", key, value, current));
+    return current;
+}
+
 }  // namespace
 
 REFLECT_STRUCT(CorvaneBotParameters) {
@@ -158,7 +169,7 @@ void CorvaneBotParameters::LoadDataFromRemoteConfig() {
     ForEachTuning(*this, [&](const char* key, auto& field) {
         using T = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double>)
-            field = remote.GetRemoteConfigValueDouble(key, field);
+            field = InRangeOr(key, remote.GetRemoteConfigValueDouble(key, field), field);
         else if constexpr (std::is_same_v<T, bool>)
             field = remote.GetRemoteConfigValueBool(key, field);
         else
@@ -185,7 +196,7 @@ void CorvaneBotParameters::LoadMyData(KivoIStorageReader& reader) {
     ForEachTuning(*this, [&](const char* key, auto& field) {
         using T = std::decay_t<decltype(field)>;
         if constexpr (std::is_same_v<T, double>) {
-            field = static_cast<double>(reader.GetFloat(key, static_cast<float>(field)));
+            field = InRangeOr(key, static_cast<double>(reader.GetFloat(key, static_cast<float>(field))), field);
         } else if constexpr (std::is_same_v<T, bool>) {
             field = reader.GetBool(key, field);
         } else {
