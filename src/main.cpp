@@ -14,6 +14,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/LaunchOptions.h"
+#include "platform/PlatformSettings.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.1.0"
@@ -73,6 +74,16 @@ int main(int argc, char** argv) {
     int sink = Log::AddSink([](const LogEntry& e) {
         if (e.level != LogLevel::Info) std::fprintf(stderr, "%s\n", e.message.c_str());
     });
+    // The settings are read and checked first: one that stops the start leaves the data folder
+    // untouched, not even created.
+    Resources::SetRoots({o.contentDir, o.bakedDir});
+    try {
+        KivoApp::ApplySettings(o.settingsFile);
+    } catch (const SettingsException& e) {
+        std::fprintf(stderr, "corvane: %s\n", e.message().c_str());
+        Log::RemoveSink(sink);
+        return 1;
+    }
     int status = 0;
     try {
         Files files(o.dataDir);

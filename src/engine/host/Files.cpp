@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -16,7 +17,34 @@ namespace fs = std::filesystem;
 
 namespace {
 Files* g_current = nullptr;
+
+// ".NAME.tmpPID-N": the temporary file of an atomic write. Only one process holds the folder, so
+// any found when it is opened was left by a run that was killed mid-write.
+bool IsLeftoverTemporary(const std::string& name) {
+    if (name.size() < 8 || name[0] != '.') return false;
+    size_t tmp = name.rfind(".tmp");
+    if (tmp == std::string::npos || tmp == 0) return false;
+    std::string_view rest = std::string_view(name).substr(tmp + 4);
+    size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == rest.size()) return false;
+    auto digits = [](std::string_view s) {
+        return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    return digits(rest.substr(0, dash)) && digits(rest.substr(dash + 1));
 }
+
+void RemoveLeftoverTemporaryFiles(const std::string& root) {
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        if (it.depth() > 2) it.disable_recursion_pending();
+        if (it->is_regular_file(ec) && IsLeftoverTemporary(it->path().filename().string())) {
+            std::error_code removed;
+            fs::remove(it->path(), removed);
+        }
+    }
+}
+}  // namespace
 
 Files::Files(std::string root) {
     std::error_code ec;
@@ -24,19 +52,25 @@ Files::Files(std::string root) {
     if (ec || !fs::is_directory(root)) throw IOException("Cannot create the data folder " + root + ": " + ec.message());
     root_ = fs::weakly_canonical(fs::path(root), ec).string();
     if (ec) root_ = root;
-    std::string lock = root_ + "/.lock";
-    lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (lockFd_ < 0) throw IOException("Cannot open " + lock + ": " + std::strerror(errno));
+    // The lock is held on the folder itself: a lock file can be deleted under a running game, and
+    // a second one would then lock a new file of the same name.
+    lockFd_ = ::open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (lockFd_ < 0) throw IOException("Cannot open the data folder " + root_ + ": " + std::strerror(errno));
     if (::flock(lockFd_, LOCK_EX | LOCK_NB) != 0) {
         ::close(lockFd_);
         lockFd_ = -1;
         throw IOException("Another instance is using the data folder " + root_);
     }
-    std::string pid = std::to_string(getpid()) + "\n";
-    if (::ftruncate(lockFd_, 0) == 0) {
-        ssize_t n = ::write(lockFd_, pid.data(), pid.size());
+    // `.lock` only tells a person which process holds the folder.
+    std::string lock = root_ + "/.lock";
+    int note = ::open(lock.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (note >= 0) {
+        std::string pid = std::to_string(getpid()) + "\n";
+        ssize_t n = ::write(note, pid.data(), pid.size());
         (void)n;
+        ::close(note);
     }
+    RemoveLeftoverTemporaryFiles(root_);
 }
 
 Files::~Files() {

@@ -1,0 +1,128 @@
+// Settings files and the data folder as outside input: a wrong kind, an empty file, a device or a
+// pipe named as the settings, a relative configuration home, and a lock file taken away.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/base/Exception.h"
+#include "engine/host/Files.h"
+#include "platform/PlatformSettings.h"
+#include "support/Testing.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Shipped() { return SourcePath("content/settings.json").string(); }
+
+// Ten of these started without a word.
+TEST(SettingsInputTest, AMemberOfTheWrongKindStopsTheStartNamingIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"leagues":{"championsTiers":"yes"}})", "leagues.championsTiers must be true or false"},
+        {R"({"support":{"email":5}})", "support.email must be a text"},
+        {R"({"crossPromo":{"tokenHosts":"example.com"}})", "crossPromo.tokenHosts must be an array of texts"},
+        {R"({"crossPromo":{"tokenHosts":["a", 1]}})", "crossPromo.tokenHosts must be an array of texts"},
+        {R"({"playerProfile":{"reportCard":1}})", "playerProfile.reportCard must be true or false"},
+        {R"({"ads":{"placeholderBanners":"true"}})", "ads.placeholderBanners must be true or false"},
+        {R"({"gameServices":{"enabled":null}})", "gameServices.enabled must be true or false"},
+        {R"({"identity":{"secretKey":42}})", "identity.secretKey must be a text"},
+        {R"({"social":{"pageUrl":false}})", "social.pageUrl must be a text"},
+        {R"({"analytics":{"eventDataApiKey":[]}})", "analytics.eventDataApiKey must be a text"},
+        {R"({"dataRights":"local://"})", "dataRights must be an object"},
+        {R"({"adParams":{"surveyUrl":{"nested":1}}})", "adParams.surveyUrl must be"},
+    };
+    std::string shipped = Files::ReadAbsolute(Shipped()).value();
+    for (auto [overlay, part] : cases) {
+        try {
+            PlatformSettings::FromText(shipped, overlay, "settings.json", "mine.json");
+            ADD_FAILURE() << overlay << " was accepted";
+        } catch (const SettingsException& e) {
+            EXPECT_NE(e.message().find(std::string("settings mine.json: ") + part), std::string::npos) << e.message();
+        }
+    }
+    EXPECT_NO_THROW(PlatformSettings::FromText(
+        shipped, R"({"leagues":{"championsTiers":true},"crossPromo":{"tokenHosts":["a.example"]},
+                     "adParams":{"n":3,"list":["x"],"on":false},"remoteConfig":{"k":"v"}})"));
+}
+
+TEST(SettingsInputTest, OnlyARegularNonEmptyFileOfBoundedSizeIsRead) {
+    TempFolder folder;
+    std::ofstream(folder / "empty.json");
+    std::ofstream(folder / "blank.json") << "  \n";
+    std::ofstream(folder / "huge.json") << "{\"x\":\"" << std::string(2 << 20, 'a') << "\"}";
+    ASSERT_EQ(::mkfifo((folder / "pipe").c_str(), 0600), 0);
+    const std::pair<fs::path, const char*> cases[] = {
+        {folder / "empty.json", "the file is empty"},
+        {folder / "blank.json", "the file is empty"},
+        {"/dev/zero", "not a regular file"},
+        {folder / "pipe", "not a regular file"},  // no writer: an open that waited would never return
+        {folder.path(), "not a regular file"},
+        {folder / "huge.json", "larger than"},
+    };
+    for (const auto& [path, part] : cases) {
+        auto started = std::chrono::steady_clock::now();
+        try {
+            PlatformSettings::Load(Shipped(), path.string());
+            ADD_FAILURE() << path << " was accepted";
+        } catch (const SettingsException& e) {
+            EXPECT_NE(e.message().find(part), std::string::npos) << e.message();
+        }
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5)) << path;
+    }
+}
+
+TEST(SettingsInputTest, ARelativeConfigurationHomeIsIgnored) {
+    const char* home = std::getenv("HOME");
+    ::setenv("XDG_CONFIG_HOME", "relative/config", 1);
+    std::string file = PlatformSettings::DefaultUserFile();
+    ::unsetenv("XDG_CONFIG_HOME");
+    EXPECT_EQ(file, home && *home ? (fs::path(home) / ".config/corvane/settings.json").string() : std::string());
+}
+
+// Removing `.lock` let a second game share the folder, and the first one's quit lost the second's
+// progress.
+TEST(SettingsInputTest, RemovingTheLockFileLeavesTheFolderHeld) {
+    TempFolder folder;
+    Files first(folder.path().string());
+    fs::remove(folder / ".lock");
+    EXPECT_THROW(Files second(folder.path().string()), IOException);
+}
+
+TEST(SettingsInputTest, TemporaryFilesOfKilledWritesAreRemovedWhenTheFolderIsOpened) {
+    TempFolder folder;
+    std::ofstream(folder / ".preferences.json.tmp4242-0") << "half";
+    fs::create_directories(folder / "xpromo");
+    std::ofstream(folder / "xpromo" / ".xpromoconfig.json.tmp17-3") << "half";
+    std::ofstream(folder / "keep.tmp1-2") << "a file of the player's";
+    Files files(folder.path().string());
+    EXPECT_FALSE(fs::exists(folder / ".preferences.json.tmp4242-0"));
+    EXPECT_FALSE(fs::exists(folder / "xpromo" / ".xpromoconfig.json.tmp17-3"));
+    EXPECT_TRUE(fs::exists(folder / "keep.tmp1-2"));
+}
+
+}  // namespace
+
+namespace {
+
+// A settings file that stopped the start had already made the data folder and its lock.
+TEST(SettingsInputTest, SettingsThatStopTheStartLeaveTheDataFolderUntouched) {
+    fs::path game = SourcePath("build/dev/corvane");
+    if (!fs::exists(game)) GTEST_SKIP() << "the game's executable is not built";
+    TempFolder folder;
+    std::ofstream(folder / "bad.json") << R"({"leagues":{"championsTiers":"yes"}})";
+    std::string command = game.string() + " --data-dir " + (folder / "data").string() + " --settings " +
+                          (folder / "bad.json").string() + " > " + (folder / "out.txt").string() + " 2>&1";
+    int status = std::system(command.c_str());
+    EXPECT_NE(status, 0);
+    EXPECT_FALSE(fs::exists(folder / "data"));
+    std::string out = Files::ReadAbsolute((folder / "out.txt").string()).value_or("");
+    EXPECT_NE(out.find("leagues.championsTiers must be true or false"), std::string::npos) << out;
+}
+
+}  // namespace
