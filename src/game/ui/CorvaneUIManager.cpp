@@ -815,8 +815,9 @@ Vector2 CorvaneUIManager::ViewportToWorldPoint(Vector2 viewportPoint) {
     const float w = static_cast<float>(Camera::screenWidth());
     const float h = static_cast<float>(Camera::screenHeight());
     if (w <= 0 || h <= 0) return Vector2(0, 0);
-    if (isLandscape()) return Vector2(viewportPoint.x * (w / h * 2048 * 0.5f), viewportPoint.y * 1024);
-    return Vector2(viewportPoint.x * 1024, viewportPoint.y * (h / w * 2048 * 0.5f));
+    // Half the canvas, which a window squarer than the reference widens along its long side.
+    const Vector2 half = GetCanvasSize() * 0.5f;
+    return Vector2(viewportPoint.x * half.x, viewportPoint.y * half.y);
 }
 
 Vector2 CorvaneUIManager::ConvertFromPlayfieldToUISpace(KivoPlayfieldPositioner* positioner, Vector3 v) {

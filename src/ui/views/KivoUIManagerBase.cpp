@@ -171,6 +171,8 @@ float KivoUIManagerBase::GetTargetScreenSizeFactor() {
 
 Vector2 KivoUIManagerBase::GetCanvasSizeForOrientation(bool portrait) {
     const float factor = GetTargetScreenSizeFactor();
+    if (factor < TARGET_WIDTH / TARGET_HEIGHT)
+        return portrait ? Vector2{TARGET_WIDTH / factor, TARGET_WIDTH} : Vector2{TARGET_WIDTH, TARGET_WIDTH / factor};
     return portrait ? Vector2{TARGET_HEIGHT, TARGET_HEIGHT * factor} : Vector2{TARGET_HEIGHT * factor, TARGET_HEIGHT};
 }
 
@@ -280,7 +282,10 @@ void KivoUIManagerBase::UpdateCanvasScaler(CanvasScaler& scaler) {
     scaler.uiScaleMode = CanvasScaleMode::ScaleWithScreenSize;
     scaler.referenceResolution = portrait ? Vector2{TARGET_HEIGHT, TARGET_WIDTH} : Vector2{TARGET_WIDTH, TARGET_HEIGHT};
     scaler.screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
-    scaler.matchWidthOrHeight = portrait ? 0.0f : 1.0f;
+    // The short side spans the reference's short side; a window squarer than the reference (a desktop
+    // window, never a device) spans its long side instead, so that no layout is narrower than 4:3.
+    const bool squarer = GetTargetScreenSizeFactor() < TARGET_WIDTH / TARGET_HEIGHT;
+    scaler.matchWidthOrHeight = portrait != squarer ? 0.0f : 1.0f;
     scaler.Apply();
 }
 
