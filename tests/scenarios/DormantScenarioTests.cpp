@@ -96,7 +96,9 @@ TEST(DormantScenario, TheSwitchLaysTheFeaturesThatThePlainRunLacks) {
     json report = PlayARound(data.path(), {"--dormant", "events,leaderboards"});
     EXPECT_EQ(report["laid"], json::parse(R"(["events", "leaderboards"])"));
     EXPECT_EQ(report["present"], json::parse(R"(["events", "leaderboards"])"));
-    EXPECT_NE(SavedText(data.path()).find("HasUnviewedLocalLeaderboardEntries"), std::string::npos);
+    const std::string saved = SavedText(data.path());
+    for (const char* key : {"HasUnviewedLocalLeaderboardEntries", "hasEventEverBeenAttempted"})
+        EXPECT_NE(saved.find(key), std::string::npos) << key;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/base/Regex.h"
 #include "engine/base/StringUtil.h"
 #include "engine/base/Url.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "platform/JavaBridge.h"
@@ -171,9 +172,8 @@ bool KivoGameManagerBase::AttemptMultiRestoreFromUrl(std::string argRestoreParam
 }
 
 bool KivoGameManagerBase::AttemptMultiRestore(const std::map<std::string, std::string>& argParamters) {
-    (void)argParamters;
-    // TODO(events): KivoEventsHubManager::HandleMultiRestoreParameters(argParamters) when its feature is available
-    return false;
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return false;
+    return KivoEventsHubManager::instance()->HandleMultiRestoreParameters(argParamters);
 }
 
 void KivoGameManagerBase::HandleLaunchFromNotification() {

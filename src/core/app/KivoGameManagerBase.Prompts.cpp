@@ -21,6 +21,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeInGameReminder.h"
 #include "daily/challenges/prompts/KivoDailyChallengeMonthExpirationNotification.h"
 #include "engine/host/PreferenceStore.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -140,7 +141,9 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (AttemptToShowGetXPopup()) return true;
     // TODO(events): the sponsorship prompt when available; the timed-event library's start-up prompts; the
     // holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
-    // TODO(events): the events hub's start-up prompt; TODO(weekly): the weekly events' start-up prompt
+    if (KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->AttemptToShowStartupPrompt())
+        return true;
+    // TODO(weekly): the weekly events' start-up prompt
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
         daily && daily->dailyChallengeCampaign && daily->dailyChallengeCampaign->ShouldShowCampaignMessage()) {
         daily->dailyChallengeCampaign->ShowCampaignMessage();

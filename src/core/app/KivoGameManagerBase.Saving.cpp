@@ -27,6 +27,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeMonthExpirationNotification.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Time.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
@@ -112,8 +113,9 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
         playMenuPromo->SaveMyData(writer);
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
     // TODO(weekly): weekly events when available;
-    // TODO(events): events hub and holiday events when available, then jigsaw, travel and travel-souvenir
-    // events, each when it exists
+    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->SaveMyData(writer);
+    // TODO(events): holiday events when available, then jigsaw, travel and travel-souvenir events, each when it
+    // exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
     if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
@@ -220,8 +222,10 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
         playMenuPromo->LoadMyData(reader);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
-    // TODO(weekly): weekly events; TODO(events): events hub, holiday, jigsaw, travel,
-    // travel-souvenir and brain-training events; each when it exists, in this order
+    // TODO(weekly): weekly events
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->LoadMyData(reader);
+    // TODO(events): holiday, jigsaw, travel, travel-souvenir and brain-training events; each when it exists, in
+    // this order
     if (KivoDailyChallengesManager::instance()) {
         if (!dailyChallengeMonthExpirationNotification)
             dailyChallengeMonthExpirationNotification =
