@@ -16,6 +16,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
 #include "core/time/KivoTimeSpan.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
 #include "engine/base/StringUtil.h"
@@ -137,7 +138,9 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     }
     const KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     event.Set("parameter_game_over_prompt_enabled", settings && settings->outOfMovesDetectionEnabled);
-    // TODO(daily): "last_daily_challenge_date" from the daily-challenge manager when it exists
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        daily && daily->lastDailyChallengeDealtAtTime != DateTime())
+        event.Set("last_daily_challenge_date", seconds(daily->lastDailyChallengeDealtAtTime));
     event.Set("setting_seasonalprompt", std::string(game && game->seasonalPromptNotificationsEnabled() ? "On" : "Off"));
     if (game) {
         event.Set("migrated_user", game->isMigratedNativeUser);

@@ -12,8 +12,12 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
+#include "core/prompts/KivoNickname.h"
 #include "core/time/KivoDateTime.h"
 #include "core/timers/KivoTimerBase.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/service/KivoIWinningDealsManagerBase.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
@@ -220,17 +224,22 @@ bool KivoGameLogic::HasWinningDealLeaderboards(const Shared<KivoDealBase>& deal)
 
 void KivoGameLogic::UpdateWinningDealLeaderboardOnGameWon(const Shared<KivoDealBase>& deal,
                                                           const Shared<KivoGameWonResult>& result) {
-    if (!HasWinningDealLeaderboards(deal) || !GetWinningDealManagerForDeal(deal)) return;
-    (void)result;
-    // TODO(daily): the winning-deal manager updates the deal's results into the result's
-    // winningDealLeaderboardResults and, with a valid nickname, reports them to its service
+    if (!HasWinningDealLeaderboards(deal) || !result) return;
+    auto* manager = dynamic_cast<KivoIWinningDealsManagerBase*>(GetWinningDealManagerForDeal(deal));
+    if (!manager) return;
+    result->winningDealLeaderboardResults =
+        MakeShared<KivoWinningDealLeaderboardResults>(manager->UpdateWinningDealResults(deal, result.get()));
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (game && game->nicknameManager && game->nicknameManager->HasValidNickname())
+        manager->ReportWinningDealResults(deal, result.get());
 }
 
 KivoDailyChallengeStatus KivoGameLogic::GetDailyChallengeStatusForResult(const Shared<KivoDealBase>& deal,
                                                                          const Shared<KivoGameWonResult>& result) {
     (void)result;
-    // TODO(daily): compare the date on which the daily-challenges manager last dealt a challenge
-    DateTime lastDealt = DateTime::Today();
+    // The day is the server's, on which the challenge was dealt, so that the device clock moves no crown.
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    const DateTime lastDealt = daily ? daily->lastDailyChallengeDealtAtTime : KivoDailyChallengesManager::ServerNow();
     return deal && lastDealt.date() <= deal->date.date() ? KivoDailyChallengeStatus::CompletedOnTime
                                                          : KivoDailyChallengeStatus::CompletedLate;
 }
@@ -238,11 +247,20 @@ KivoDailyChallengeStatus KivoGameLogic::GetDailyChallengeStatusForResult(const S
 KivoDailyChallengeResults KivoGameLogic::GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
                                                                          const Shared<KivoGameWonResult>& result) {
     KivoDailyChallengeResults results;
-    (void)result;
-    if (!deal || deal->type != DealType::Daily) return results;
-    // TODO(daily): with the daily-challenges manager: read completed-before and the month's next trophy,
-    // store the day's data with GetDailyChallengeStatusForResult, refresh notifications, read the next
-    // trophy again, drop the deal from the cache and refill it; without it nothing was earned
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (!deal || deal->type != DealType::Daily || !daily) return results;
+    KivoDailyChallengesArchives& archives = daily->archives();
+    const bool completedBefore =
+        KivoDailyChallengesArchives::HasChallengeBeenCompleted(archives.GetArchiveForDay(deal->date, false));
+    const KivoDailyChallengeTrophyType nextBefore = archives.GetNextTrophyForMonth(deal->date);
+    const KivoDailyChallengeStatus status = GetDailyChallengeStatusForResult(deal, result);
+    daily->SetDataForDay(deal->date, status, result ? result->score() : 0, result ? result->time() : 0,
+                         result ? result->moves() : 0);
+    daily->RefreshNotifications();
+    if (archives.GetNextTrophyForMonth(deal->date) != nextBefore) results.trophyEarned = nextBefore;
+    results.crownEarned = completedBefore ? KivoDailyChallengeStatus::Viewed : status;
+    daily->RemoveDealFromCache(deal);
+    daily->FillCache();
     return results;
 }
 
@@ -338,7 +356,9 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
         for (const auto& [key, value] : goals) parameters.Set(key, value);
     }
     // TODO(events): the puzzle manager's deal parameters for this result
-    // TODO(daily): "totalDailyChallengeJeweledCrowns" from the daily-challenges manager
+    if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance())
+        parameters.Set("totalDailyChallengeJeweledCrowns",
+                       std::to_string(manager->archives().totalChallengesCompletedOnTime));
     if (KivoDailyStreakManager::IsFeatureAvailable()) {
         Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance();
         parameters.Set(KivoAnalyticsKeys::CURRENT_DAILY_STREAK_PARAM_KEY, std::to_string(streak->GetCurrentStreak()));
@@ -353,7 +373,9 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
     LogConversion(KivoConversionEventType::GamesWon, GamesEverWon(*this));
     ReportGameWonAnalyticConversionEvent();
     if (daily && !IsCurrGameReplay()) {
-        // TODO(daily): DailyChallengeCompleted with the archives' total of challenges completed
+        if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance())
+            LogConversion(KivoConversionEventType::DailyChallengeCompleted,
+                          manager->archives().totalChallengesCompleted);
     }
 }
 

@@ -12,6 +12,9 @@
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoTapMovePrompt.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/prompts/KivoDailyChallengeInGameReminder.h"
+#include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/EnumNames.h"
 #include "platform/DesktopNotifications.h"
@@ -159,10 +162,16 @@ bool KivoGameLogic::ShowAfterGamePrompts() {
                              KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
         return true;
     // TODO(events): the puzzle first-piece and end-of-content prompts; the timed-event library's prompts
-    // TODO(daily): the daily-challenges manager's in-game reminder
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (daily && daily->inGameReminder && daily->inGameReminder->AttemptToShow()) return true;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     if (gm && gm->AttemptToShowGetXPopup()) return true;
-    // TODO(daily): for a Daily deal the late-crown and non-perfect-crown prompts and the notification prompt
+    if (Shared<KivoDealBase> deal = currDealBase(); daily && deal && deal->type == KivoDealBase::Type::Daily) {
+        if (dailyChallengeResults.DidEarnCrown() &&
+            (daily->AttemptToShowLateCrownPrompt(deal->date) || daily->AttemptToShowNonPerfectCrownPrompt(deal->date)))
+            return true;
+        if (daily->notificationPrompt && daily->notificationPrompt->AttemptToShow()) return true;
+    }
     if (gm && gm->AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
     if (gm && gm->AttemptToShowSurvey()) return true;
     if (!IsTimedEventDeal(currDealBase().get()) && AttemptToShowFeatureIntroPrompts()) return true;
@@ -217,7 +226,9 @@ bool KivoGameLogic::ShowPromptForDeal(bool adShown) {
     if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance();
         m && m->tapMovePrompt && m->tapMovePrompt->AttemptToShow())
         return true;
-    // TODO(daily): the daily-challenges manager's stuck prompt for this deal
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        daily && daily->AttemptToShowStuckPromptOnDeal())
+        return true;
     // TODO(events): the timed-event library's deal prompt
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     return gm && gm->AttemptToShowCrossPromoRewardPopups();

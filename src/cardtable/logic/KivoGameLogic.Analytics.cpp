@@ -5,6 +5,7 @@
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
@@ -72,9 +73,9 @@ void KivoGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, boo
         KivoAnalyticsManager::LogEvent(Firebase, "Game dealt", parameters);
 
     if (daily) {
-        // TODO(daily): "Notifications" follows the daily-challenges manager's notification switch.
+        Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
         AnalyticsParams dailyParameters;
-        dailyParameters.Set("Notifications", "Off");
+        dailyParameters.Set("Notifications", manager && manager->notificationsEnabled ? "On" : "Off");
         dailyParameters.Set("isReplay", isReplay ? "Yes" : "No");
         KivoAnalyticsManager::LogEvent(Flurry, "DailyDealDealt", dailyParameters);
     }
@@ -104,7 +105,9 @@ void KivoGameLogic::PopulatePlayerData(AnalyticsEvent& playerData) {
             deal->type == KivoDealBase::Type::WeeklyEvent ? std::string("ObjectiveEvent") : GetGameModeTypeString(deal);
         playerData.Set(Format("parameter_{0}", "gamemode"), mode);
         playerData.Set(Format("parameter_{0}", "game_type"), std::string(IsCurrGameReplay() ? "Replay" : "NewGame"));
-        // TODO(daily): for a Daily deal "parameter_is_future_dc" against the manager's last dealt time.
+        if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+            daily && deal->type == KivoDealBase::Type::Daily)
+            playerData.Set("parameter_is_future_dc", deal->date >= daily->lastDailyChallengeDealtAtTime);
         if (deal->type == KivoDealBase::Type::Daily && !playerData.Contains("parameter_DC_calendar_date"))
             playerData.Set("parameter_DC_calendar_date", Format(Culture::Current(), "{0:d}", deal->date));
     }

@@ -16,6 +16,8 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoServerTimeManager.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Random.h"
@@ -70,8 +72,11 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         KivoLogger::LogError("Could not deal the requested deal");
         return;
     }
-    // TODO(daily): for a Daily deal the daily-challenges manager records whether the day is a replay
-    // and the archive marks the day's challenge viewed.
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        daily && deal->type == KivoDealBase::Type::Daily) {
+        daily->currentDailyChallengeIsReplay = daily->DateIsValidReplay(deal->date);
+        daily->archives().MarkChallengeViewed(deal->date);
+    }
 
     CheckForLostGame(logicStateBase(), isReplay);
     if (Shared<KivoDealBase> current = currDealBase()) analyticsComparisonDealType = current->type;
@@ -412,8 +417,15 @@ void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescr
                  DealDailyChallenge(time.date(), {});
                  return;
              }
-             // TODO(daily): the archive's next available challenge date from that
-             // time, at most one, is dealt first when there is one.
+             if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance(); success && daily) {
+                 const DateTime today = time.date();
+                 std::vector<DateTime> open =
+                     daily->archives().GetNextAvailableDailyChallengeDates(today, today, 1, nullptr);
+                 if (!open.empty()) {
+                     DealDailyChallenge(open.front(), {});
+                     return;
+                 }
+             }
              if (success && replayLatestIfAllComplete) {
                  DealDailyChallenge(time.date(), {});
                  return;
@@ -428,9 +440,12 @@ void KivoGameLogic::DealDailyChallenge(const DateTime& challengeDay, DealtCallba
     LoadChallengeForDay(challengeDay,
                         {this,
                          [this, callback](const Shared<KivoDealBase>& deal) {
-                             // TODO(daily): the replay flag is whether the archive counted attempts on that day, and
-                             // the daily-challenges UI is dismissed first.
-                             DealGame(deal, false);
+                             bool replay = false;
+                             if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+                                 daily && deal)
+                                 replay = daily->archives().GetNumTimesDealAttempted(deal->date, false) > 0;
+                             // TODO(daily): the daily-challenges UI is dismissed first
+                             DealGame(deal, replay);
                              DelegateExtensions::InvokeNullCheck(callback, true);
                          }},
                         {this, [this, callback] { OnLoadDailyChallengeFailed(callback); }});
@@ -449,11 +464,26 @@ void KivoGameLogic::DealDailyChallengeAfterRV(const DateTime& challengeDay, cons
 
 void KivoGameLogic::LoadChallengeForDay(const DateTime& challengeDay, DealLoadedCallback loaded,
                                         Delegate<void()> failed) {
-    (void)challengeDay;
-    (void)loaded;
-    // TODO(daily): ask the daily-challenges manager for the day's deal under the loading indicator
-    // (0.5 s delay, cancellable; a late answer after a cancel is ignored). Without it nothing loads.
-    DelegateExtensions::InvokeNullCheck(failed);
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (!daily) {
+        DelegateExtensions::InvokeNullCheck(failed);
+        return;
+    }
+    // A cancel of the indicator makes the late answer be ignored.
+    auto cancelled = std::make_shared<bool>(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    uint32_t loading =
+        ui ? ui->StartLoading(Delegate<void()>::Unowned([cancelled] { *cancelled = true; }), 0.5f, true, true) : 0;
+    daily->GetChallengeForDay(challengeDay, KivoDailyChallengesManager::ServerNow(),
+                              {this, [cancelled, loading, loaded, failed](const Shared<KivoDealBase>& deal) {
+                                   if (*cancelled) return;
+                                   if (Ref<KivoUIManager> indicator = KivoUIManager::instance())
+                                       indicator->StopLoading(loading);
+                                   if (deal)
+                                       DelegateExtensions::InvokeNullCheck(loaded, deal);
+                                   else
+                                       DelegateExtensions::InvokeNullCheck(failed);
+                               }});
 }
 
 void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) {
@@ -464,9 +494,16 @@ void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) {
 }
 
 void KivoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate, DealtCallback callback) {
-    (void)currentChallengeDate;
-    // TODO(daily): the archive's next available challenge; TODO(weekly): the winning-deals manager.
-    // Without either the next deal is a random one.
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) {
+        const DateTime today = KivoDailyChallengesManager::ServerNow().date();
+        std::vector<DateTime> open =
+            daily->archives().GetNextAvailableDailyChallengeDates(currentChallengeDate, today, 1, nullptr);
+        if (!open.empty()) {
+            DealDailyChallenge(open.front(), callback);
+            return;
+        }
+    }
+    // TODO(weekly): the winning-deals manager. Without either the next deal is a random one.
     DealNewRandomGame();
     DelegateExtensions::InvokeNullCheck(callback, false);
 }

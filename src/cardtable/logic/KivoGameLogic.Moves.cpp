@@ -6,6 +6,8 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -49,7 +51,10 @@ void KivoGameLogic::RecordMoveMade(const KivoMoveData& move, bool countAsMove) {
     if (!state) return;
     if (countAsMove) {
         ++state->movesMade;
-        // TODO(daily): the first counted move of a Daily deal marks that day's challenge attempted.
+        if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+            daily && state->movesMade == 1)
+            if (Shared<KivoDealBase> deal = currDealBase(); deal && deal->type == KivoDealBase::Type::Daily)
+                daily->archives().MarkChallengeAttempted(deal->date);
     }
     StartGameplayTimerIfNeeded();
     if (!IsGameBeingReplayed()) RecordMoveMadeAnalytics(move, countAsMove);

@@ -17,6 +17,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/timers/KivoTimerBase.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Reflect.h"
@@ -139,9 +140,9 @@ bool KivoGameLogic::AttemptToShowFeatureIntroPrompts() {
 }
 
 Lifetime* KivoGameLogic::GetWinningDealManagerForDeal(const Shared<KivoDealBase>& deal) {
-    (void)deal;
-    // TODO(daily): the daily-challenges manager for a Daily deal; TODO(weekly): the playable
-    // winning-deals manager for a Winning deal. Neither exists, so no deal has one.
+    if (deal && deal->type == KivoDealBase::Type::Daily)
+        if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) return daily.get();
+    // TODO(weekly): the playable winning-deals manager for a Winning deal
     return nullptr;
 }
 

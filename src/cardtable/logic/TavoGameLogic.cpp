@@ -8,6 +8,7 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
@@ -223,7 +224,9 @@ void TavoGameLogic::LoadMyData(KivoIStorageReader& reader) {
 
 KivoDailyChallengeResults TavoGameLogic::GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
                                                                          const Shared<KivoGameWonResult>& result) {
-    // TODO(daily): a Daily deal not yet won answers Viewed with no trophy while the manager exists.
+    // A round won is not the game won: the day's crown waits for the game.
+    if (deal && deal->type == KivoDealBase::Type::Daily && KivoDailyChallengesManager::instance() && !HasGameBeenWon())
+        return {};
     return KivoGameLogic::GetGameWonDailyChallengeResults(deal, result);
 }
 

@@ -4,6 +4,7 @@
 #include "core/logging/KivoLogger.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/prompts/KivoNickname.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/StaticReset.h"
 #include "platform/JavaBridge.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -143,14 +144,17 @@ void KivoNicknameConfig::OnNicknameCancelled() {
 }
 
 const KivoPlatformStrings* KivoNicknameConfig::GetBaseURL() {
-    // TODO(daily): the baseURL strings of the playable winning-deals manager, else of the daily-challenges manager
+    // TODO(weekly): the baseURL strings of the playable winning-deals manager first
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance(); daily && daily->baseURL)
+        return daily->baseURL.get();
     KivoLogger::LogError("Unable to find Base URL asset on Winning Deals Manager or Daily Challenge Manager");
     return nullptr;
 }
 
 const KivoPlatformStrings* KivoNicknameConfig::GetCreateAliasURL() {
-    // TODO(daily): the createAliasURL strings of the playable winning-deals manager, else of the daily-challenges
-    // manager
+    // TODO(weekly): the createAliasURL strings of the playable winning-deals manager first
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance(); daily && daily->createAliasURL)
+        return daily->createAliasURL.get();
     KivoLogger::LogError("Unable to find Create Alias URL asset on Winning Deals Manager or Daily Challenge Manager");
     return nullptr;
 }

@@ -14,6 +14,7 @@
 #include "core/prompts/KivoNicknameConfig.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/base/Task.h"
 #include "engine/render/Texture.h"
@@ -257,8 +258,14 @@ void KivoLeaderboardElements::PrepareWinningDeal(const Shared<KivoDealBase>& dea
     for (KivoButtonVisualDisable* arrow : {previousLeaderboardButton.get(), nextLeaderboardButton.get()}) {
         if (!arrow) continue;
         arrow->node().SetActive(daily);
-        // TODO(daily): each arrow looks enabled when the daily-challenges manager lets that day's board be viewed
-        if (daily) arrow->VisuallyDisableButton();
+        if (!daily) continue;
+        const int step = arrow == previousLeaderboardButton.get() ? -1 : 1;
+        if (KivoDailyChallengesManager::instance() &&
+            KivoDailyChallengesManager::CanViewLeaderboardForChallenge(deal->date.AddDays(step),
+                                                                       KivoDailyChallengesManager::ServerNow()))
+            arrow->VisuallyEnableButton();
+        else
+            arrow->VisuallyDisableButton();
     }
     KivoGameLogic* logic = GameLogic();
     Shared<KivoGameWonResult> result = logic ? logic->gameWonResultBase() : nullptr;
@@ -604,9 +611,10 @@ void KivoLeaderboardController::ShowDayWithOffset(int days) {
     if (!currentDeal_ || currentDeal_->type != KivoDealBase::Type::Daily) return;
     PlayTap();
     const DateTime target = currentDeal_->date.AddDays(days);
-    // TODO(daily): the daily-challenges manager's CanViewLeaderboardForChallenge for the target date at the server's
-    // time; without that manager no other day may be viewed
-    const bool viewable = false;
+    // Without the daily-challenges manager no other day may be viewed.
+    const bool viewable =
+        KivoDailyChallengesManager::instance() &&
+        KivoDailyChallengesManager::CanViewLeaderboardForChallenge(target, KivoDailyChallengesManager::ServerNow());
     if (viewable) {
         ++leaderboardsChangeCount;
         RefreshWithDailyChallengeForDate(target);
@@ -650,10 +658,28 @@ void KivoLeaderboardController::RefreshWithDailyChallengeForDate(const DateTime&
     ShowSMHTWButton(false);
     if (!ui) return;
     loadingOperationId = ui->StartLoading({this, &KivoLeaderboardController::CancelPendingRequest}, 1.0f, true);
-    // TODO(daily): keep the daily-challenges manager's GetChallengeForDay request in pendingRESTRequest; its deal
-    // fills the screen and no deal shows the network message. Without that manager no deal comes.
-    CancelPendingRequest();
-    ui->ShowRepeatableNetworkNotAvailableMessageBox([] { return KivoUtil::IsInternetAvailable(); }, {});
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (!daily) {
+        CancelPendingRequest();
+        ui->ShowRepeatableNetworkNotAvailableMessageBox([] { return KivoUtil::IsInternetAvailable(); }, {});
+        return;
+    }
+    Shared<KivoRESTRequest> request = daily->GetChallengeForDay(
+        date, KivoDailyChallengesManager::ServerNow(), {this, [this](const Shared<KivoDealBase>& deal) {
+                                                            // A cancelled wait ignores the late answer.
+                                                            if (loadingOperationId == 0) return;
+                                                            pendingRESTRequest = nullptr;
+                                                            CancelPendingRequest();
+                                                            if (deal) {
+                                                                PopulateWithWinningDeal(deal);
+                                                                return;
+                                                            }
+                                                            if (Ref<KivoUIManager> manager = KivoUIManager::instance())
+                                                                manager->ShowRepeatableNetworkNotAvailableMessageBox(
+                                                                    [] { return KivoUtil::IsInternetAvailable(); }, {});
+                                                        }});
+    // An answer from the cache came already.
+    if (loadingOperationId != 0) pendingRESTRequest = request;
 }
 
 void KivoLeaderboardController::HideEntryViews(bool showEmptyMessage) {
