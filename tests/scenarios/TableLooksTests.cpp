@@ -2,7 +2,8 @@
 // going-alone offer that follows it (in the top bar, above it, where the table has no room), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
 // after each turn of the screen; on a tablet and in squarer wide windows the table's popups stand clear of the
-// seats and score boxes, and in every wide window the score boxes of the toolbar's buttons; the
+// seats and score boxes, and in every wide window the score boxes of the toolbar's buttons; in windows of
+// every shape the trick spots, the hands, the seats and the score boxes stand clear of each other; the
 // experience bar's streak tracker stands clear of the header's buttons and the seats.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -258,6 +259,91 @@ TEST_F(TableLooks, TheScoreBoxesStandClearOfTheToolbarInEveryWideWindow) {
         ASSERT_FALSE(tools.empty()) << ui["texts"];
         for (const Area& box : boxes)
             for (const Area& tool : tools) EXPECT_FALSE(box.Meets(tool)) << Show(box) << " over " << Show(tool);
+    }
+}
+
+// Every trick spot, played or not, is whole and uncovered in windows of every shape the game allows: no
+// score box, seat, held hand, toolbar button or other trick spot lies over it, and nothing stands over the
+// user's hand or the score boxes.
+TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEveryWindow) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "360x640"},
+                                                        {"--window", "960x540"},
+                                                        {"--window", "720x720"},
+                                                        {"--window", "1280x720"},
+                                                        {"--window", "1920x1080"},
+                                                        {"--window", "600x800"},
+                                                        {"--window", "800x600"},
+                                                        {"--window", "1000x760"},
+                                                        {"--window", "1024x768", "--tablet"},
+                                                        {"--window", "768x1024", "--tablet"}};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        fs::remove_all(dir);
+        DriveSession drive(dir, window);
+        ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableTrick"));
+        ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+        const json places = drive("table")["places"];
+        const json ui = drive("ui");
+        const std::string size = window[1];
+        const int width = std::stoi(size), height = std::stoi(size.substr(size.find('x') + 1));
+        int cardWidth = 0, cardHeight = 0;
+        for (const json& trick : places["tricks"])
+            for (const json& c : trick["cards"]) {
+                cardWidth = c["rect"][2].get<int>();
+                cardHeight = c["rect"][3].get<int>();
+            }
+        ASSERT_GT(cardWidth, 0) << places["tricks"];
+        ASSERT_EQ(places["tricks"].size(), 4u);
+        std::vector<std::pair<std::string, Area>> spots, others;
+        for (size_t seat = 0; seat < places["tricks"].size(); ++seat) {
+            const json& middle = places["tricks"][seat]["middle"];
+            const int x = middle[0].get<int>(), y = middle[1].get<int>();
+            spots.push_back({"trick spot " + std::to_string(seat),
+                             {x - cardWidth / 2, y - cardHeight / 2, x + cardWidth / 2, y + cardHeight / 2}});
+        }
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                others.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        ASSERT_EQ(others.size(), 2u) << places["boxes"];
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            if (!places["seats"][seat].is_null())
+                others.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                others.push_back({"the hand of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+        for (const json& b : ui["buttons"])
+            others.push_back({"the button " + b["node"].get<std::string>(), AreaOf(b["rect"])});
+        std::vector<std::pair<std::string, Area>> hand;
+        for (const json& c : places["hand"])
+            hand.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+        ASSERT_FALSE(hand.empty());
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const auto& [name, spot] = spots[i];
+            EXPECT_TRUE(spot.left >= 0 && spot.top >= 0 && spot.right <= width && spot.bottom <= height)
+                << name << " " << Show(spot) << " leaves the window";
+            for (size_t j = i + 1; j < spots.size(); ++j)
+                EXPECT_FALSE(spot.Meets(spots[j].second)) << name << " " << Show(spot) << " meets " << spots[j].first;
+            for (const auto& [what, area] : others)
+                EXPECT_FALSE(spot.Meets(area)) << what << " " << Show(area) << " over " << name << " " << Show(spot);
+            for (const auto& [what, area] : hand)
+                EXPECT_FALSE(spot.Meets(area)) << name << " " << Show(spot) << " over " << what << " " << Show(area);
+        }
+        // The score boxes and the seats keep off the hand, the toolbar and each other.
+        for (size_t i = 0; i < others.size(); ++i) {
+            const auto& [name, area] = others[i];
+            if (name.rfind("the button", 0) == 0 || name.rfind("the hand", 0) == 0) continue;
+            EXPECT_TRUE(area.left >= 0 && area.right <= width && area.bottom <= height)
+                << name << " " << Show(area) << " leaves the window";
+            for (const auto& [what, card] : hand)
+                EXPECT_FALSE(area.Meets(card)) << name << " " << Show(area) << " over " << what << " " << Show(card);
+            for (size_t j = 0; j < others.size(); ++j) {
+                if (j == i || (others[j].first.rfind("seat", 0) == 0 && name.rfind("seat", 0) == 0)) continue;
+                if (others[j].first.rfind("the hand", 0) == 0 && name.rfind("seat", 0) == 0) continue;
+                EXPECT_FALSE(area.Meets(others[j].second))
+                    << name << " " << Show(area) << " meets " << others[j].first << " " << Show(others[j].second);
+            }
+        }
     }
 }
 

@@ -20,6 +20,7 @@
 #include "game/rules/model/CorvaneModelStack.h"
 #include "game/rules/model/CorvaneModelTeam.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 
@@ -84,17 +85,23 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
                           {"cards", shownCards(*stack)}});
     }
     out["tricks"] = tricks;
-    auto seats = nlohmann::ordered_json::array();
-    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
-    CorvanePlayerHUDElement* huds = ui && ui->playerHUDs ? ui->playerHUDs->currentlyDisplayedElement() : nullptr;
-    for (int seat = 0; huds && seat < 4; ++seat) {
-        CorvanePlayerHUD* hud = huds->GetHUD(seat);
-        auto* rect = hud ? hud->node().transformAs<RectTransform>() : nullptr;
+    // The other seats' held cards, as one box a seat.
+    auto held = nlohmann::ordered_json::array();
+    for (size_t seat = 1; seat < 4; ++seat) {
+        std::vector<Vector3> corners;
+        if (seat < hands.size() && hands[seat])
+            for (const nlohmann::ordered_json& c : shownCards(*hands[seat])) {
+                const auto& r = c["rect"];
+                const float x = r[0].get<float>(), y = float(Camera::screenHeight()) - r[1].get<float>();
+                corners.push_back({x, y, 0});
+                corners.push_back({x + r[2].get<float>(), y - r[3].get<float>(), 0});
+            }
+        held.push_back(corners.empty() ? nlohmann::ordered_json() : ScreenRect(corners));
+    }
+    out["held"] = held;
+    auto onScreen = [](RectTransform* rect) -> nlohmann::ordered_json {
         Canvas* canvas = rect ? rect->canvas() : nullptr;
-        if (!rect || !canvas || !hud->node().activeInHierarchy()) {
-            seats.push_back(nullptr);
-            continue;
-        }
+        if (!rect || !canvas || !rect->node().activeInHierarchy()) return nullptr;
         canvas = canvas->rootCanvas();
         const Camera* uiCamera = nullptr;
         if (canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay)
@@ -102,9 +109,20 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
         std::vector<Vector3> points;
         for (const Vector3& c : rect->GetWorldCorners())
             points.push_back(uiCamera ? uiCamera->WorldToScreenPoint(c) : c);
-        seats.push_back(ScreenRect(points));
+        return ScreenRect(points);
+    };
+    auto seats = nlohmann::ordered_json::array();
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvanePlayerHUDElement* huds = ui && ui->playerHUDs ? ui->playerHUDs->currentlyDisplayedElement() : nullptr;
+    for (int seat = 0; huds && seat < 4; ++seat) {
+        CorvanePlayerHUD* hud = huds->GetHUD(seat);
+        seats.push_back(onScreen(hud ? hud->node().transformAs<RectTransform>() : nullptr));
     }
     out["seats"] = seats;
+    auto boxes = nlohmann::ordered_json::array();
+    if (CorvaneTeamScoreBoxController* scores = CorvaneTeamScoreBoxController::gameInstance())
+        for (bool ally : {true, false}) boxes.push_back(onScreen(scores->GetTeamScoreBoxTransform(ally)));
+    out["boxes"] = boxes;
     return out;
 }
 
