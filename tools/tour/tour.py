@@ -3,8 +3,9 @@
 sizes the app must look right at: a phone upright, a phone on its side and a tablet, and writes
 build/tour/index.html with every picture, its name and anything logged while it was shown.
 
-Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N]
+Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N] [--more-sizes]
   NAME|AREA  only those screens (a screen's name or its feature area)
+  --more-sizes  also a square window and the smallest phone, where layouts crowd first
   --script   the old form: run FILE's commands, then one picture at each size
 """
 import argparse
@@ -18,6 +19,7 @@ import sys
 import tempfile
 
 SIZES = [("phone", "540x960", False), ("landscape", "960x540", False), ("tablet", "1024x768", True)]
+MORE_SIZES = [("square", "720x720", False), ("small", "360x640", False)]
 OUT = os.path.join("build", "tour")
 
 
@@ -83,7 +85,7 @@ def take(build, screen, variant, size_entry, folder):
     return label, name, png if os.path.exists(png) else None, problems(answers, stderr, status)
 
 
-def write_index(results):
+def write_index(results, sizes):
     rows = {}
     for label, size, png, bad in results:
         rows.setdefault(label, {})[size] = (png, bad)
@@ -92,8 +94,8 @@ def write_index(results):
              "img{max-height:420px;border:1px solid #555}.bad{color:#f88;white-space:pre-wrap;max-width:420px}</style>",
              f"<h1>Corvane tour: {len(rows)} screens</h1><table>"]
     for label in sorted(rows):
-        parts.append(f"<tr><th colspan=3 id='{html.escape(label)}'>{html.escape(label)}</th></tr><tr>")
-        for size, _, _ in SIZES:
+        parts.append(f"<tr><th colspan={len(sizes)} id='{html.escape(label)}'>{html.escape(label)}</th></tr><tr>")
+        for size, _, _ in sizes:
             png, bad = rows[label].get(size, (None, ["not taken"]))
             cell = f"<a href='{os.path.basename(png)}'><img src='{os.path.basename(png)}'></a>" if png else "(no picture)"
             if bad:
@@ -105,10 +107,10 @@ def write_index(results):
         f.write("\n".join(parts))
 
 
-def old_form(build, script_file):
+def old_form(build, script_file, sizes):
     prelude = open(script_file, encoding="utf-8").read()
     failed = False
-    for name, size, tablet in SIZES:
+    for name, size, tablet in sizes:
         png = os.path.abspath(os.path.join(OUT, name + ".png"))
         answers, stderr, status = drive(build, size, tablet, prelude + f"\nshot {png}\nerrors\n")
         bad = problems(answers, stderr, status)
@@ -125,14 +127,16 @@ def main():
     parser.add_argument("only", nargs="*")
     parser.add_argument("--script")
     parser.add_argument("--jobs", type=int, default=max(1, min(8, (os.cpu_count() or 2) // 2)))
+    parser.add_argument("--more-sizes", action="store_true")
     args = parser.parse_args()
+    sizes = SIZES + (MORE_SIZES if args.more_sizes else [])
     os.makedirs(OUT, exist_ok=True)
     if args.script:
-        return old_form(args.build, args.script)
+        return old_form(args.build, args.script, sizes)
     chosen = [s for s in screens(args.build) if not args.only or s["name"] in args.only or s["area"] in args.only]
     if not chosen:
         sys.exit("tour: no screen matches " + " ".join(args.only))
-    work = [(s, v, size) for s in chosen for v in [""] + list(s.get("variants") or []) for size in SIZES]
+    work = [(s, v, size) for s in chosen for v in [""] + list(s.get("variants") or []) for size in sizes]
     results = []
     with tempfile.TemporaryDirectory() as folder, \
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
@@ -143,7 +147,7 @@ def main():
             print(f"{label:32} {size:10} {'ok' if png and not bad else 'PROBLEM'}")
             for b in bad:
                 print("  " + b)
-    write_index(results)
+    write_index(results, sizes)
     print("index:", os.path.abspath(os.path.join(OUT, "index.html")))
     return 1 if any(bad or not png for _, _, png, bad in results) else 0
 
