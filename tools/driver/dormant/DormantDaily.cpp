@@ -1,0 +1,167 @@
+// The daily challenge as a Corvane that completed it would run it: a concrete manager that asks the
+// deal service for a date and deals the reply as a Corvane deal, registered with the card-game
+// manager as a sub-manager, so that its load, save, first update and per-frame update follow the
+// game manager's. Without a card-game manager (the tests' overlay) the dormant hooks drive it.
+#include <algorithm>
+#include <optional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "cardtable/deals/KivoWinDealLeaderboard.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "dormant/Dormant.h"
+#include "engine/base/Culture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
+
+/// The daily challenges of Corvane: a date's request names the date and the game; the reply's
+/// deck becomes the deal when it holds the table's 24 cards, and otherwise seeds a shuffle.
+class CorvaneDormantDailyChallengesManager : public KivoDailyChallengesManager {
+    CORVANE_OBJECT(CorvaneDormantDailyChallengesManager, KivoDailyChallengesManager)
+  public:
+    static constexpr const char* GAME_NAME = "corvane";
+
+    Shared<KivoDealBase> CreateDealFromParserResult(const KivoWinDealParserResult* result,
+                                                    const DateTime& date) override {
+        if (!result) return nullptr;
+        auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::Daily, date, false);
+        deal->LoadParsedWinDeal(result);
+        if (!HoldsTheTable(*deal)) {
+            deal->cardOrderList.clear();
+            deal->CreateRandomShuffle(result->gameId);
+        }
+        return deal;
+    }
+    ParamsDict GetDailyChallengeRequestParams(const KivoDailyChallengeRequestInfo& info) override {
+        ParamsDict params;
+        params.Set("date", info.date.ToString("yyyy-MM-dd"));
+        params.Set("game", std::string(GAME_NAME));
+        return params;
+    }
+    Shared<KivoDealBase> CreateGameDeal() override { return MakeShared<CorvaneDeal>(); }
+    int GetCurrentDealTypeIndex() override { return 0; }
+    int GetDealTypeIndexFromDeal(const KivoDealBase&) override { return 0; }
+    std::string GetWinningDealsKey() override { return "DailyChallengeCachedDeal{0}"; }
+    std::string GetWinningDealsCacheCountKey() override { return "DailyChallengeCachedDealCount"; }
+    KivoWinningDealLeaderboardResults UpdateWinningDealResults(const Shared<KivoDealBase>& deal,
+                                                               const KivoGameWonResult* result) override {
+        if (!deal) return KivoWinningDealLeaderboardResults(-1, -1, -1, -1);
+        return deal->UpdateLeaderboards(result, {});
+    }
+    // The deal service takes no results: there is nothing to report.
+    void ReportWinningDealResults(const Shared<KivoDealBase>&, const KivoGameWonResult*) override {}
+
+  private:
+    static bool HoldsTheTable(const KivoDealBase& deal) {
+        std::vector<std::string> codes;
+        for (const auto& card : deal.cardOrderList) codes.push_back(card.ToEncodedString());
+        std::vector<std::string> table;
+        std::string order = CorvaneDeal::STARTING_ORDER;
+        for (size_t i = 0; i + 1 < order.size(); i += 2) table.push_back(order.substr(i, 2));
+        std::sort(codes.begin(), codes.end());
+        std::sort(table.begin(), table.end());
+        return codes == table;
+    }
+};
+
+REFLECT(CorvaneDormantDailyChallengesManager) {}
+
+namespace {
+
+/// Hands the game manager's hooks to the manager while it lives.
+class DailySubManager : public Lifetime, public KivoIUpdatable, public KivoISaveable {
+  public:
+    explicit DailySubManager(Ref<KivoDailyChallengesManager> target) : manager(std::move(target)) {}
+    void DoFirstUpdate() override {
+        if (manager) manager->DoFirstUpdate();
+    }
+    void DoUpdate(KivoTimeVals timeVals) override {
+        if (manager) manager->DoUpdate(timeVals);
+    }
+    void LoadMyData(KivoIStorageReader& reader) override {
+        if (manager) manager->LoadMyData(reader);
+    }
+    void SaveMyData(KivoIStorageWriter& writer) override {
+        if (manager) manager->SaveMyData(writer);
+    }
+    Ref<KivoDailyChallengesManager> manager;
+};
+
+// Whether the card-game manager drives the manager; otherwise the dormant hooks do.
+bool& DrivenByGameManager() {
+    static bool driven = false;
+    return driven;
+}
+
+void SetUp(Node& node) {
+    auto* manager = node.AddComponent<CorvaneDormantDailyChallengesManager>();
+    DrivenByGameManager() = false;
+    if (TavoGameManager* game = TavoGameManager::tavoInstance()) {
+        game->AddSubManager(MakeShared<DailySubManager>(Ref<KivoDailyChallengesManager>(manager)));
+        DrivenByGameManager() = true;
+    }
+}
+
+// `daily` reports the archives' totals, the cached dates and a day's status (today, or the date given);
+// `daily deal [DATE]` deals that day's challenge as the calendar's Play would.
+bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+    if (!manager) return (error = "there is no daily-challenges manager", false);
+    KivoDailyChallengesArchives& archives = manager->archives();
+    DateTime date = KivoDailyChallengesManager::ServerNow().date();
+    if (args.size() > 1) {
+        std::optional<DateTime> parsed =
+            DateTime::TryParseExact(args[1], "yyyy-MM-dd", Culture::Invariant(), DateTimeStyles::None);
+        if (!parsed) return (error = "a date is written yyyy-MM-dd", false);
+        date = *parsed;
+    }
+    if (!args.empty() && args[0] == "deal") {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        if (!logic) return (error = "there is no game logic", false);
+        // A day's challenge is a new game of its own, as a new game from the menu is.
+        if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic))
+            corvane->OnNewCorvaneGameStarted(CorvaneGameLogic::GameMode::Relaxed, false);
+        logic->DealDailyChallenge(date, {});
+    } else if (!args.empty() && args[0] != "status") {
+        return (error = "daily [deal|status] [yyyy-MM-dd]", false);
+    }
+    out["date"] = date.ToString("yyyy-MM-dd");
+    out["status"] = int(archives.GetStatusForDay(date));
+    out["completed"] = archives.totalChallengesCompleted;
+    out["onTime"] = archives.totalChallengesCompletedOnTime;
+    out["trophies"] = archives.GetTotalNumberOfTrophiesEarned();
+    auto cached = nlohmann::ordered_json::array();
+    for (const DateTime& date : manager->GetDailyChallengeDatesInCache(0))
+        cached.push_back(date.ToString("yyyy-MM-dd"));
+    out["cached"] = std::move(cached);
+    out["notifications"] = manager->notificationsEnabled;
+    return true;
+}
+
+}  // namespace
+
+CORVANE_DORMANT(daily, {
+                           .setUp = SetUp,
+                           .firstUpdate =
+                               [] {
+                                   if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+                                       manager && !DrivenByGameManager())
+                                       manager->DoFirstUpdate();
+                               },
+                           .update =
+                               [](KivoTimeVals timeVals) {
+                                   if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+                                       manager && !DrivenByGameManager())
+                                       manager->DoUpdate(timeVals);
+                               },
+                           .commands = {{"daily", DailyCommand}},
+                           .present = [] { return static_cast<bool>(KivoDailyChallengesManager::instance()); },
+                       });
