@@ -298,8 +298,11 @@ class KivoEventManagerBase : public KivoEventManagerCore {
     void MakeArchives(const std::string& prefix) final { eventArchiveCollectionTyped_ = CreateEventArchives(prefix); }
     bool HasDefinitionCollection() const final { return static_cast<bool>(eventDefinitionCollection); }
     void HandleSelected(const Shared<KivoIEventInstance>& instance) final {
-        auto typed = Shared<TEventInstance>(std::dynamic_pointer_cast<TEventInstance>(instance.std()));
-        if (typed) HandleEventSelectedTyped(typed);
+        if (auto typed = TryGetStronglyTypedEventInstance(instance)) HandleEventSelectedTyped(typed);
+    }
+    /// The instance as this type's own, or none for another type's.
+    static Shared<TEventInstance> TryGetStronglyTypedEventInstance(const Shared<KivoIEventInstance>& instance) {
+        return Shared<TEventInstance>(std::dynamic_pointer_cast<TEventInstance>(instance.std()));
     }
     bool IsOwnInstance(const KivoIEventInstance& instance) const final {
         return dynamic_cast<const TEventInstance*>(&instance) != nullptr;

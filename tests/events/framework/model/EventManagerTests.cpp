@@ -206,6 +206,18 @@ TEST_F(EventManagerTest, RewardCollectionListsActiveEventsThenRecordsWithAKnownD
     EXPECT_EQ(ids, (std::vector<int>{1, 2, 4}));
 }
 
+TEST_F(EventManagerTest, SelectingAnEventOfAnotherTypeDoesNothing) {
+    struct Foreign : KivoEventInstance<TestEventDefinition, TestEventRewards, TestRewardsStatus> {
+        explicit Foreign(Shared<TestEventDefinition> d) : KivoEventInstance(d) {}
+        int GetNumberOfLevelsInEvent() const override { return 1; }
+        Shared<TestRewardsStatus> CreateRewardsStatus() override { return MakeShared<TestRewardsStatus>(); }
+    };
+    manager->HandleEventSelected(Shared<KivoIEventInstance>(manager->Schedule(definitions[0])));
+    manager->HandleEventSelected(Shared<KivoIEventInstance>(MakeShared<Foreign>(definitions[0])));
+    manager->HandleEventSelected(nullptr);
+    EXPECT_EQ(manager->selected, 1);
+}
+
 TEST_F(EventManagerTest, IsReachableAsItsTypesSingletonWhileEnabled) {
     EXPECT_EQ(TestEventManager::instance().get(), manager);
     EXPECT_TRUE(TestEventManager::IsFeatureAvailable());

@@ -103,7 +103,7 @@ class TestEventManager
   public:
     int statusChecks = 0;
     bool enabled = true;
-    bool playingDeal = false;
+    int selected = 0;
 
     void UseDefinitions(std::vector<Shared<TestEventDefinition>> definitions) {
         auto collection = DataAsset::Create<TestEventDefinitions>();
@@ -166,7 +166,7 @@ class TestEventManager
     Shared<ArchiveCollection> CreateEventArchives(const std::string& prefix) override {
         return MakeShared<TestEventArchives>(prefix);
     }
-    void HandleEventSelectedTyped(const Shared<TestEventInstance>&) override {}
+    void HandleEventSelectedTyped(const Shared<TestEventInstance>&) override { ++selected; }
     void ShowEventView(std::string_view) override {}
 
   private:
