@@ -7,6 +7,7 @@
 #include "DriveTable.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
+#include "engine/animation/Animator.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneGameResultsController.h"
 #include "game/results/CorvaneGameResultsElements.h"
@@ -109,6 +110,23 @@ CORVANE_DRIVE_SHOW(tableDiscard, "table", "", kClosePages, [](DriveShowContext& 
 CORVANE_DRIVE_SHOW(tableTrick, "table", "", kClosePages, [](DriveShowContext& c) {
     return PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user");
 });
+
+// A trick under way as a bower lands in it, its moment's banner caught as it holds its words; "trump":
+// the trump banner named just after, which takes the moment's place.
+CORVANE_DRIVE_SHOW_VARIANTS(tableMoment, "table", R"({"_settle": 0.6})", kClosePages, ({"trump"}),
+                            [](DriveShowContext& c) {
+                                CorvaneUIManager* ui = Ui(c);
+                                if (!ui || !PlayUntil(c, UserFollowsInTrick, 120, "a trick that waits on the user"))
+                                    return false;
+                                ui->StartCorvaneMomentTextAnimationSequence("Right bower!");
+                                if (c.variant != "trump") return true;
+                                Animator* declare = ui->GetTrumpDeclareAnimator();
+                                if (!declare) return c.Fail("the UI manager has no trump banner");
+                                declare->node().SetActive(true);
+                                ui->SetTrumpDeclareText(2);
+                                declare->SetTrigger("Intro");
+                                return true;
+                            });
 
 // The "final" variant: the results of the round that ends the game, with its medal and the game's recap;
 // "returning": a round of the next game, where a user who has finished one may skip the reveal.

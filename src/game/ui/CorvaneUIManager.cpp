@@ -355,6 +355,12 @@ Animator* CorvaneUIManager::GetTrumpDeclareAnimator() {
 }
 
 void CorvaneUIManager::SetTrumpDeclareText(int suit) {
+    // The trump banner comes in where a moment's banner stands: the moment gives way to it.
+    if (corvaneCardSlamTextAnimationSequence) {
+        Shared<KivoVictoryAnimationSequence> running = std::move(corvaneCardSlamTextAnimationSequence);
+        corvaneCardSlamTextAnimationSequence = nullptr;
+        running->CancelSequence(false, true);
+    }
     const std::string text = KivoLocalization::Get(TRUMP_DECLARE, CorvaneCard::GetSuitString(suit));
     for (const Ref<Label>& label : {trumpDeclareTextPhone, trumpDeclareTextPhoneLandscape, trumpDeclareTextTab})
         if (label) label->setText(text);
@@ -368,6 +374,9 @@ void CorvaneUIManager::StartCorvaneMomentTextAnimationSequence(const std::string
         running->CancelSequence(false, true);
     }
     if (!corvaneCardSlamTextAnimation) return;
+    // Both banners stand in the top bar: a trump banner still up gives way to the moment.
+    if (Animator* declare = GetTrumpDeclareAnimator(); declare && declare->node().activeSelf())
+        declare->node().SetActive(false);
     corvaneCardSlamTextAnimationSequence = MakeShared<KivoVictoryAnimationSequence>(
         corvaneCardSlamTextAnimation, header, std::string(), false, youWinLargerFontSize, youWinSmallerFontSize);
     corvaneCardSlamTextAnimationSequence->StartSequence({});
