@@ -119,6 +119,8 @@ void IntroOrActivate(Animator* animator) {
     else
         animator->node().SetActive(true);
 }
+
+bool InShownTopBar(KivoHintsBannerController& banner, KivoHeaderController* header);
 }  // namespace
 
 CorvaneUIManager* CorvaneUIManager::gameInstance() { return gGameInstance.get(); }
@@ -246,6 +248,11 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
     // The banner in the top bar makes room for the experience header while it stands there.
     if (hintBanner && progressionBarController && progressionBarController->visible() != hintBannerBesideExperience &&
         hintBanner->node().activeInHierarchy())
+        PositionHintBanner();
+    // A turn of the screen swaps the bar for the other layout's: a banner meant for the bar follows it there
+    // once the new bar stands, instead of staying on the table or in the bar that was put away.
+    else if (hintBanner && hintBannerInTopBar && hintBanner->node().activeSelf() &&
+             !InShownTopBar(*hintBanner, inGameHeader.get()))
         PositionHintBanner();
     if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
     if (isShowingGameResultsController) {
@@ -735,6 +742,13 @@ Rect BoxIn(const RectTransform& box, const Transform& space) {
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
     }
     return Rect(lo.x, lo.y, hi.x - lo.x, hi.y - lo.y);
+}
+
+// Whether the banner stands in the bar now shown; true while no bar stands, as there is nowhere better.
+bool InShownTopBar(KivoHintsBannerController& banner, KivoHeaderController* header) {
+    KivoHeaderElements* bar = header ? header->currentlyDisplayedElement() : nullptr;
+    if (!bar || !bar->bannerBG || !bar->bannerBG->node().activeInHierarchy()) return true;
+    return banner.node().transform().parent() == &bar->bannerBG->node().transform();
 }
 
 // Places the banner in the top bar's band, between its left and right buttons, at the buttons' height
