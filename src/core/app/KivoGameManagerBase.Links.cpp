@@ -39,7 +39,9 @@ RestorePair ReadPair(const std::string& url, std::string_view codeKey, std::stri
 void KivoGameManagerBase::OnDeepLinkActivated(const std::string& link) {
     // A link is outside input: whatever it holds, it must not stop the start-up or the frame.
     try {
-        std::string decoded = Url::Unescape(link, true).value_or(link);
+        // Decoded once, here, and a plus stays a plus: restore codes are Base64, where "+" is a
+        // letter, and no reader of the link decodes its values again.
+        std::string decoded = Url::Unescape(link, false).value_or(link);
         if (!IsValidLaunchUrl(decoded)) return;
         LaunchUrl(decoded);
         if (Ref<KivoLinkManager> links = KivoLinkManager::instance()) links->OnDeepLinkReceived(decoded);

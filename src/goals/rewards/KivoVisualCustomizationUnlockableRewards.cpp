@@ -135,7 +135,9 @@ void KivoVisualCustomizationUnlockableRewards::LoadRewardDefinitions(
 
 void KivoVisualCustomizationUnlockableRewards::AttemptRewardRestoreAFromUrl(const std::string& code,
                                                                             const std::string& hash) {
-    const std::string decoded = Url::Unescape(code, true).value_or(code);
+    // The link was decoded once when it arrived; a second decoding would turn a "+" of the
+    // Base64 code into a space.
+    const std::string& decoded = code;
     const std::string salt = REWARDS_RESTORE_MD5_SALT();
     // Without a configured salt anyone could forge a link.
     if (salt.empty()) {

@@ -612,3 +612,16 @@ TEST_F(GameManagerTest, TheAppRunsFromTheMainSceneAndSavesAtPauseAndAtSigterm) {
 }
 
 }  // namespace
+
+namespace {
+
+// A "+" of a Base64 restore code became a space, since the link was decoded twice with plus as
+// space, and the code's hash never matched.
+TEST_F(GameManagerTest, ALinkIsDecodedOnceAndAPlusStaysAPlus) {
+    Boot();
+    gm->OnDeepLinkActivated("corvane://launch?urwd=ab+c%2Fd%3D&urwdh=0123");
+    EXPECT_EQ(gm->pendingUnlockableRewardsRestoreCode, "ab+c/d=");
+    EXPECT_EQ(gm->pendingUnlockableRewardsRestoreHash, "0123");
+}
+
+}  // namespace
