@@ -11,8 +11,10 @@
 #include <fstream>
 
 #include "engine/base/Exception.h"
+#include "engine/base/Json.h"
 #include "engine/host/Files.h"
 #include "platform/PlatformSettings.h"
+#include "platform/analytics/DesktopAnalyticsLog.h"
 #include "support/Testing.h"
 
 namespace {
@@ -123,6 +125,35 @@ TEST(SettingsInputTest, SettingsThatStopTheStartLeaveTheDataFolderUntouched) {
     EXPECT_FALSE(fs::exists(folder / "data"));
     std::string out = Files::ReadAbsolute((folder / "out.txt").string()).value_or("");
     EXPECT_NE(out.find("leagues.championsTiers must be true or false"), std::string::npos) << out;
+}
+
+}  // namespace
+
+namespace {
+
+// In a nearly full folder the game's own logs took the space the save needed.
+TEST(SettingsInputTest, TheLogsLeaveRoomForTheSaves) {
+    TempFolder folder;
+    fs::path small = folder / "small";
+    fs::create_directories(small);
+    std::string mount = "mount -t tmpfs -o size=3m tmpfs " + small.string() + " 2>/dev/null";
+    if (std::system(mount.c_str()) != 0) GTEST_SKIP() << "a small file system cannot be mounted here";
+    {
+        Files files(small.string());
+        Files::SetCurrent(&files);
+        JsonValue line = JsonValue::MakeObject();
+        line.Set("event", std::string(4000, 'x'));
+        int written = 0;
+        while (written < 10000 && DesktopAnalyticsLog::Append(DesktopAnalyticsLog::EVENTS_FILE, line)) ++written;
+        EXPECT_LT(written, 10000) << "the logs stop growing";
+        EXPECT_GT(written, 0);
+        // Two copies of a save and the preferences still fit.
+        EXPECT_TRUE(files.Write("KivoPlayerPrefsA.txt", std::string(300000, 'A')));
+        EXPECT_TRUE(files.Write("KivoPlayerPrefsB.txt", std::string(300000, 'B')));
+        EXPECT_TRUE(files.Write("preferences.json", std::string(100000, ' ')));
+        Files::SetCurrent(nullptr);
+    }
+    std::system(("umount " + small.string()).c_str());
 }
 
 }  // namespace

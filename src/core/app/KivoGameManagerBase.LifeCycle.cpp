@@ -326,6 +326,8 @@ void KivoGameManagerBase::OnPause(bool paused) {
     if (paused) {
         OnPause();
         SavePreferences(false, false, true);
+        // The logs are written after the save: on a nearly full disk the save must come first.
+        if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppPause();
     } else {
         OnResume();
     }
@@ -333,7 +335,7 @@ void KivoGameManagerBase::OnPause(bool paused) {
 
 void KivoGameManagerBase::OnPause() {
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) notifications->OnAppPause();
-    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance()) analytics->OnAppPause();
+    // Analytics uploads its queue once the pause's save is written (OnPause(bool)).
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->FinishCurrOutTweener();
     if (KivoGameLogic* logic = gameLogicBase()) logic->OnPause();
 }

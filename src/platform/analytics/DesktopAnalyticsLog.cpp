@@ -1,5 +1,8 @@
 #include "platform/analytics/DesktopAnalyticsLog.h"
 
+#include <sys/statvfs.h>
+
+#include <algorithm>
 #include <deque>
 
 #include "engine/base/DateTime.h"
@@ -27,6 +30,16 @@ constexpr const char* UUID_PREFERENCE = "analytics_event_data_uuid";
 constexpr std::string_view ENVELOPE_KEYS[] = {"td_session_event", "qnes_session_event", "td_qnes_sync_id",
                                               "DataSource_Name"};
 
+// Room kept free for the saves and the preference store, which are written whole each time.
+constexpr uint64_t kReserveBytes = 2u << 20;
+
+bool LeavesReserve(const std::string& folder, uint64_t bytes) {
+    struct statvfs fs {};
+    if (::statvfs(folder.c_str(), &fs) != 0) return true;
+    const uint64_t available = uint64_t(fs.f_bavail) * uint64_t(fs.f_frsize);
+    return available >= kReserveBytes && available - kReserveBytes >= bytes;
+}
+
 bool IsEnvelopeKey(std::string_view key) {
     for (auto k : ENVELOPE_KEYS)
         if (k == key) return true;
@@ -42,7 +55,13 @@ bool DesktopAnalyticsLog::Append(std::string_view file, const JsonValue& line) {
     }
     Files* files = Files::current();
     if (!files) return false;
-    if (files->Size(file) + static_cast<int64_t>(text.size()) > MAX_FILE_BYTES) {
+    const int64_t size = files->Size(file);
+    const bool rotate = size + static_cast<int64_t>(text.size()) > MAX_FILE_BYTES;
+    // The logs never take the space the saves need: below a reserve they stop growing (a
+    // rotation copies the whole file first, so it needs that much more).
+    if (!LeavesReserve(files->root(), text.size() + (rotate ? static_cast<uint64_t>(std::max<int64_t>(size, 0)) : 0)))
+        return false;
+    if (rotate) {
         std::string old = std::string(file) + ".1";
         auto whole = files->Read(file);
         files->Delete(old);
