@@ -22,6 +22,8 @@
 #include "engine/base/Parse.h"
 #include "engine/base/Random.h"
 #include "engine/host/Application.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -250,7 +252,10 @@ void KivoGameLogic::HandleDealFinished() {
     if (IsDealOfType(deal, KivoDealBase::Type::WeeklyEvent) || IsDealOfType(deal, KivoDealBase::Type::HolidayEvent))
         if (KivoHeaderController* header = InGameHeader())
             header->PlayObjectiveIntroAnimation(KivoUIManager::instance()->reduceHeaderIntroAnimSpeedByPercentage());
-    // TODO(events): the events hub's playfield button becomes interactable; the jigsaw toast.
+    if (KivoEventsHubManager::IsFeatureAvailable())
+        if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
+            button->SetButtonInteractable(true);
+    // TODO(events): the jigsaw toast.
 }
 
 Shared<KivoTweenerBase> KivoGameLogic::AnimateCardIntoPosition(KivoCard& card, float depth, bool showFront,

@@ -14,6 +14,8 @@
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "ui/menus/KivoListViewController.h"
 #include "ui/menus/KivoListViewEntryModels.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -45,8 +47,8 @@ void KivoUIManager::InitPlayMenu() {
     if (!playMenu) return;
     playMenu->Init(&currentLayout(), &supportedLayouts());
     playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::Close, {this, &KivoUIManager::DismissPlayMenu});
-    // TODO(weekly): the Events button shows when the weekly events or the events hub (TODO(events)) are available
-    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::Events, false);
+    // TODO(weekly): the Events button shows when the weekly events are available too
+    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::Events, KivoEventsHubManager::IsFeatureAvailable());
     playMenu->node().SetActive(false);
 }
 

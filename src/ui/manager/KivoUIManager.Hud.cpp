@@ -13,6 +13,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
@@ -171,8 +173,11 @@ void KivoUIManager::AddGoalsBadgeListener(const Delegate<void(bool)>& listener) 
 void KivoUIManager::ShowDealBasedUI() {
     ShowDealBasedToolbarButtons();
     ShowDealBasedHeaderContent();
-    // TODO(events): the events hub's playfield button becomes visible when the hub is available and the button
-    // exists, else the weekly-events playfield button when it exists
+    if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::IsFeatureAvailable()
+                                                          ? KivoEventsHubManager::instance()->eventsPlayfieldButton()
+                                                          : nullptr)
+        button->SetButtonVisible(true);
+    // TODO(weekly): else the weekly-events playfield button when it exists
     AttemptToShowDealNumberLabel();
 }
 
@@ -259,7 +264,10 @@ void KivoUIManager::ToggleToolbar(Action onComplete) {
     if (toolBar)
         toolBar->ToggleToolbar({this, [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); }}, true);
     ToggleTimedEventToolbar();
-    // TODO(events): the weekly-events playfield button and the events hub's button hear the toolbar's new state
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
+            button->OnToolbarToggled(toolBar && toolBar->IsToolbarShowing());
+    // TODO(weekly): the weekly-events playfield button hears the toolbar's new state
     UpdateDealNumberLabelToggleVisibility(true);
 }
 
@@ -312,7 +320,12 @@ void KivoUIManager::ShowHUD(bool argShowHUD) {
         if (KivoGameLogic* logic = manager->gameLogicBase())
             if (KivoHintManager* hints = logic->hintManagerBase()) hints->SetCardHighlightVisibility(argShowHUD);
     UpdateTimedEventToolbar(!argShowHUD);
-    // TODO(events): the weekly-events and events-hub playfield buttons become visible and hear the toolbar shown
+    // TODO(weekly): the weekly-events playfield button becomes visible and hears the toolbar shown
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) {
+            button->SetButtonVisible(argShowHUD);
+            if (argShowHUD) button->OnToolbarToggled(toolBar && toolBar->IsToolbarShowing());
+        }
 }
 
 void KivoUIManager::FadeTableauBackgrounds(bool argShowHUD) {

@@ -1,4 +1,8 @@
 #include "ui/manager/KivoUIManager.h"
+
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/results/KivoResultsController.h"
 
@@ -212,8 +216,11 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
         progressionBarController->DoUpdate(timeVals);
     if (_toastManager) _toastManager->DoUpdate(timeVals);
     if (toolBar) toolBar->DoUpdate(timeVals);
-    // TODO(events): the timed-event toolbar, the weekly-events playfield button and the events hub's playfield
-    // button, each when it exists; then the play-menu header manager when its feature is supported
+    // TODO(events): the timed-event toolbar and the weekly-events playfield button, each when it exists
+    if (KivoEventsHubManager::IsFeatureAvailable())
+        if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
+            button->DoUpdate(timeVals);
+    // TODO(events): then the play-menu header manager when its feature is supported
 }
 
 // ---- input and HUD interaction
@@ -235,8 +242,10 @@ void KivoUIManager::SetUIButtonInteraction(bool allow) { SetHUDButtonInteraction
 void KivoUIManager::SetHUDButtonInteraction(bool allow) {
     SetToolBarButtonInteraction(allow);
     SetHeaderButtonInteraction(allow);
-    // TODO(events): the timed-event toolbar's buttons, the weekly-events playfield button and the events hub's
-    // playfield button, each when it exists
+    // TODO(events): the timed-event toolbar's buttons and the weekly-events playfield button, each when it exists
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
+            button->SetButtonInteractable(allow);
 }
 
 void KivoUIManager::PlayGoalsButtonWiggleAnimation() {
@@ -256,7 +265,11 @@ void KivoUIManager::UnsubscribeFromScreenSizeChanged(const OnScreenSizeChangedCa
 float KivoUIManager::GetBottomBarHeight() {
     float h = toolBar ? toolBar->GetHeight() : 0.0f;
     // TODO(liveops): with the timed-event toolbar and its library manager wanting it shown, its height and offset
-    // TODO(events): the events hub's playfield button height above the toolbar, else the weekly-events button's
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    KivoEventsPlayfieldButtonController* button =
+        KivoEventsHubManager::IsFeatureAvailable() ? hub->eventsPlayfieldButton() : nullptr;
+    if (button && hub->ShouldShowPlayfieldButton()) h += button->GetHeightAboveToolbar();
+    // TODO(weekly): else the weekly-events playfield button's height above the toolbar, when it is to be shown
     return h;
 }
 
@@ -321,8 +334,15 @@ void KivoUIManager::HandleScreenResize() {
     if (toolBar) toolBar->HandleScreenSizeChanged(layout);
     if (inGameHeader) inGameHeader->HandleScreenSizeChanged(layout);
     // TODO(events): the timed-event toolbar (travel distance, size change, PositionTimedEventToolbar), the weekly
-    // events button and map, the events hub's button and screen, the holiday, travel and souvenir maps and the
-    // brain-training manager and page, each when its feature is available and it exists
+    // events button and map, each when it exists
+    if (KivoEventsHubManager::IsFeatureAvailable()) {
+        Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
+            button->HandleScreenSizeChanged(layout);
+        if (KivoEventsHubController* screen = hub->eventsHubController()) screen->HandleScreenSizeChanged(layout);
+    }
+    // TODO(events): the holiday, travel and souvenir maps and the brain-training manager and page, each when its
+    // feature is available and it exists
     if (KivoAppleCloudSaveManager::IsFeatureAvailable())
         KivoAppleCloudSaveManager::instance()->HandleScreenSizeChanged();
     UpdatePlayfieldBannerAdSpace();

@@ -1,5 +1,12 @@
 #include "ui/menus/KivoPlayMenuController.h"
 
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/RawImage.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/badges/KivoEventBadgeWidget.h"
+#include "events/framework/model/KivoIEventInstance.h"
+
 #include <algorithm>
 #include <cfloat>
 
@@ -66,6 +73,7 @@ REFLECT(KivoPlayMenuElements) {
     r.Field("nativeAdsObject", &KivoPlayMenuElements::nativeAdsObject);
     r.Field("nativeAdRequired", &KivoPlayMenuElements::nativeAdRequired);
     r.Field("puzzlePieceIcons", &KivoPlayMenuElements::puzzlePieceIcons);
+    r.Field("weeklyEventBadgeWidget", &KivoPlayMenuElements::weeklyEventBadgeWidget);
     r.Field("newDailyChallengeIcon", &KivoPlayMenuElements::newDailyChallengeIcon);
 }
 
@@ -226,8 +234,9 @@ void KivoPlayMenuElements::HandleDailyChallengeButtonBadging() {
 }
 
 void KivoPlayMenuElements::SetWeeklyEventsBadge(bool enabled, const Shared<Texture>& texture) {
-    (void)enabled, (void)texture;
-    // TODO(events): the events-badge widget is shown or hidden and shows the texture when given.
+    if (!weeklyEventBadgeWidget) return;
+    weeklyEventBadgeWidget->node().SetActive(enabled);
+    if (texture) weeklyEventBadgeWidget->SetEvent(texture);
 }
 
 bool KivoPlayMenuElements::WidgetShowing() const { return playMenuWidget && playMenuWidget->IsShowing(_layoutType); }
@@ -338,8 +347,13 @@ void KivoPlayMenuElements::SetUsingSmallCloseButton(bool use) {
 }
 
 void KivoPlayMenuElements::UpdateWeeklyEventsBadgeSimpleMenuPosition(float offsetX) {
-    (void)offsetX;
-    // TODO(events): beside the events label's text, with the events-badge widget.
+    if (!eventsButton || !eventsButton->label || !weeklyEventBadgeWidget) return;
+    // Just right of the label's words: half the text, half the badge, and the offset.
+    const float halfText = eventsButton->label->preferredWidth() * 0.5f;
+    RawImage* badge = weeklyEventBadgeWidget->badgeImage();
+    const float halfBadge = badge && badge->texture() ? static_cast<float>(badge->texture()->width()) * 0.5f : 0.0f;
+    if (auto* rect = weeklyEventBadgeWidget->node().transformAs<RectTransform>())
+        rect->setAnchoredPosition({halfText + halfBadge + offsetX, 0});
 }
 
 void KivoPlayMenuElements::AttachPlayMenuWidget(KivoIPlayMenuWidget* widget) {
@@ -414,8 +428,15 @@ void KivoPlayMenuController::ViewWillBeShown() {
     if (shown) shown->HandleDailyChallengeButtonBadging();
     RecenterVerticallyInAvailableSpace();
     SetPuzzlePieceIconsEnabledOrDisabled();
-    // TODO(events): with the events hub, its playfield-button event's icon badges the events button.
-    UpdateWeeklyEventsBadgeImage();
+    if (!KivoEventsHubManager::IsFeatureAvailable()) {
+        UpdateWeeklyEventsBadgeImage();
+        return;
+    }
+    // The event the table's button would show badges the events button with its picture.
+    Shared<KivoIEventInstance> event = KivoEventsHubManager::instance()->GetEventToShowOnPlayfieldButton();
+    Shared<Sprite> icon = event ? event->GetPlayfieldButtonIcon() : Shared<Sprite>();
+    Shared<Texture> texture = icon ? icon->texture() : Shared<Texture>();
+    ForEachLayout([&texture](KivoPlayMenuElements& e) { e.SetWeeklyEventsBadge(static_cast<bool>(texture), texture); });
 }
 
 void KivoPlayMenuController::ViewWillBeDismissed() {

@@ -14,6 +14,7 @@
 #include "ui/views/KivoViewInterfaces.h"
 #include "util/localization/LocKey.h"
 
+class KivoEventBadgeWidget;
 class Image;
 class Label;
 class LayoutGroup;
@@ -94,7 +95,8 @@ class KivoPlayMenuElements : public KivoMultiLayoutElementBase {
     Ref<KivoNativeAdsDisplay> nativeAdsObject;
     bool nativeAdRequired = false;
     std::vector<Ref<Node>> puzzlePieceIcons;
-    // TODO(events): weeklyEventBadgeWidget, the events badge; without it the events badge calls do nothing.
+    /// The events badge; without it the events badge calls do nothing.
+    Ref<KivoEventBadgeWidget> weeklyEventBadgeWidget;
     Ref<Node> newDailyChallengeIcon;
     /// A kind is here exactly while it is badged; its array holds the badge of each instance.
     std::map<PlayMenuButtons, std::vector<Ref<KivoBadge>>> badgedButtons;

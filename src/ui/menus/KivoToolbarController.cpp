@@ -1,4 +1,6 @@
 #include "ui/menus/KivoToolbarController.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -564,8 +566,11 @@ void KivoToolbarController::ToggleToolbar(Callback completion, bool toggleStatCo
         Shared<KivoTweenerBase> running = std::move(toggleAnimation);
         running->Remove(false, false);
     }
-    // TODO(events): make the events hub's playfield button visible when the hub is available; TODO(weekly):
-    // otherwise the UI manager's weekly-events playfield button when the weekly-events manager exists.
+    if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::IsFeatureAvailable()
+                                                          ? KivoEventsHubManager::instance()->eventsPlayfieldButton()
+                                                          : nullptr)
+        button->SetButtonVisible(true);
+    // TODO(weekly): otherwise the UI manager's weekly-events playfield button when the weekly-events manager exists.
     auto* rect = node().transformAs<RectTransform>();
     if (!rect) return;
     const float targetX = rect->anchoredPosition().x;

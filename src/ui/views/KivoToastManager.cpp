@@ -1,5 +1,7 @@
 #include "ui/views/KivoToastManager.h"
 
+#include "events/framework/hub/button/KivoEventPlayfieldButtonToastConfig.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -294,8 +296,9 @@ void KivoToastManager::HandleScreenSizeChanged() {
 
 KivoToastController* KivoToastManager::InstanceFor(const ToastDisplayInfo& info) {
     if (info.type == ToastType::EventPlayfieldButton) {
-        // TODO(events): the event's playfield-button toast config hands out its own instance
-        return nullptr;
+        // The event that made the toast hands out its own view.
+        auto* eventToast = dynamic_cast<const KivoEventPlayfieldButtonToastConfig*>(info.config.get());
+        return eventToast ? eventToast->GetToastInstance() : nullptr;
     }
     const auto slot = static_cast<size_t>(info.type);
     if (slot >= toastPrefabs.size()) return nullptr;

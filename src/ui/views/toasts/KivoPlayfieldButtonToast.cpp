@@ -1,10 +1,13 @@
 #include "ui/views/toasts/KivoPlayfieldButtonToast.h"
 
+#include "core/app/KivoGameManagerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 
@@ -102,10 +105,23 @@ void KivoEventPlayfieldButtonToastElement::ConfigToast(const KivoToastConfig& ar
 }
 
 bool KivoEventPlayfieldButtonToastElement::AttachToastToPlayfieldButton() {
-    // TODO(events): KivoEventsHubManager::ShouldShowPlayfieldButton and its button view; the button layout's
-    // orientation (or a tablet), ShouldShowPlayfieldButtonOnRight with the game's right-hand mode for the side,
-    // then re-parenting under the button root and AdjustClickableAreaToToastRect
-    return false;
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    if (!hub || !hub->ShouldShowPlayfieldButton()) return false;
+    KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
+    KivoEventsPlayfieldButtonElements* layout = button ? button->currentlyDisplayedElement() : nullptr;
+    if (!layout) return false;
+    const KivoLayout& buttonLayout = layout->layoutType();
+    const bool tablet = buttonLayout.device == static_cast<int32_t>(LayoutDevices::Tablet);
+    if (buttonLayout.orientation != layoutType().orientation && !tablet) return false;
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    const bool right = hub->ShouldShowPlayfieldButtonOnRight(buttonLayout, game && game->IsRightHandMode());
+    toastRect = right ? rightPosition : leftPosition;
+    if (rightPosition) rightPosition->node().SetActive(right);
+    if (leftPosition) leftPosition->node().SetActive(!right);
+    if (!layout->buttonRoot) return false;
+    node().SetParent(&layout->buttonRoot->node(), false);
+    AdjustClickableAreaToToastRect();
+    return true;
 }
 
 // ---- controller
