@@ -644,9 +644,12 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     const int wanted = static_cast<int>(*rounds);
     constexpr int kStallFrames = static_cast<int>(60 / kFrameSeconds);
     constexpr int kTapEvery = 12;  // a user's pace: a few taps a second at most
+    // A table can also move without getting anywhere (every seat passing every deal): a round
+    // takes well under a minute, so five with none scored is a stall too.
+    constexpr int kRoundlessFrames = static_cast<int>(300 / kFrameSeconds);
     DriveTable::RoundRecorder recorder;
-    int still = 0, sinceTap = 0;
-    while (recorder.Observe() < wanted) {
+    int still = 0, sinceTap = 0, sinceRound = 0, scored = 0;
+    for (int seen; (seen = recorder.Observe()) < wanted;) {
         if (!running_) {
             r.json["rounds"] = recorder.records();
             return r.Fail("the app quit during play");
@@ -656,6 +659,13 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
         else if (++still > kStallFrames) {
             r.json["rounds"] = recorder.records();
             return r.Fail("no progress at the table for 60 seconds");
+        }
+        if (seen != scored) {
+            scored = seen;
+            sinceRound = 0;
+        } else if (++sinceRound > kRoundlessFrames) {
+            r.json["rounds"] = recorder.records();
+            return r.Fail("no round scored at the table for 5 minutes");
         }
         if (++sinceTap >= kTapEvery && PlayOneStep()) sinceTap = 0;
         Step();
