@@ -29,7 +29,10 @@
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/scene/Resources.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/model/KivoIEventManager.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "goals/objective/KivoObjectiveAchievedSequence.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/screens/KivoGoalsController.h"
@@ -175,8 +178,12 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
                                                                              const KivoDailyChallengeResults& results,
                                                                              bool skipGoalAnimations) {
     std::vector<Shared<KivoIWinningSequence>> list;
-    // TODO(events): an objective-achieved step with the objective event's delay when the event of this
-    // deal is an enabled objective event that asks for it
+    if (KivoEventsHubManager::IsFeatureAvailable()) {
+        KivoIEventManager* owner = KivoEventsHubManager::instance()->GetEventManagerForDeal(currDealBase());
+        auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(owner);
+        if (objective && objective->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence())
+            list.push_back(MakeShared<KivoObjectiveAchievedSequence>(objective->GetObjectiveWinningSequenceDelay()));
+    }
     // TODO(weekly): an objective-achieved step without delay for a WeeklyEvent deal
 
     Ref<KivoUIManager> ui = KivoUIManager::instance();
