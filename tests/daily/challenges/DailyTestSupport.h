@@ -84,11 +84,15 @@ class DailyTest : public ServicesTest {
         PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
         ServicesTest::TearDown();
     }
+
+  public:
     static void UseSettings(const std::string& service, const std::string& crownSecret) {
         PlatformSettings::SetCurrent(PlatformSettings::FromText(
             R"({"saveCipherKey":"Cv4n3Kq9","services":{"time":"local://time","dailyChallenges":")" + service +
             R"("},"salts":{"dailyChallengeCrownRestore":")" + crownSecret + R"("}})"));
     }
+
+  protected:
     /// The device's clock, in UTC with no zone offset; the server-time manager answers it too.
     void Pin(const DateTime& utc) {
         clock_->SetUtcNow(utc);

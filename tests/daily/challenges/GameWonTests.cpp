@@ -1,0 +1,65 @@
+// A daily deal won at the table: the crown its day earns by the server's day it was dealt on, the
+// trophy it completes, a day won again earning nothing new, and the cache moving on.
+#include "support/ShippedTableFixture.h"
+
+#include "DailyTestSupport.h"
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "engine/base/Clock.h"
+
+using Status = KivoDailyChallengeStatus;
+using Trophy = KivoDailyChallengeTrophyType;
+
+namespace {
+
+class DailyGameWonTest : public ShippedTableFixture {
+  protected:
+    void SetUp() override {
+        ShippedTableFixture::SetUp();
+        clock = std::make_shared<ManualClock>(DateTime(2025, 3, 15, 12, 0, 0, DateTimeKind::Utc));
+        Clock::Set(clock);
+        DailyTest::UseSettings("local://daily-challenges", "");
+        manager = Node::Create("Daily")->AddComponent<DailyTestManager>();
+    }
+    void TearDown() override {
+        ShippedTableFixture::TearDown();
+        PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
+        Clock::Set(nullptr);
+    }
+    KivoDailyChallengeResults Win(const DateTime& day, const DateTime& dealtAt) {
+        manager->lastDailyChallengeDealtAtTime = dealtAt;
+        auto deal = MakeShared<DailyTestDeal>(day);
+        auto won = MakeShared<KivoGameWonResult>(false, 40, 300, 12, 0, 0, false, false, false);
+        return logic->KivoGameLogic::GetGameWonDailyChallengeResults(deal, won);
+    }
+    std::shared_ptr<ManualClock> clock;
+    DailyTestManager* manager = nullptr;
+};
+
+TEST_F(DailyGameWonTest, ADayWonOnItsDayEarnsAJeweledCrownAndTheTenthABronzeTrophy) {
+    for (int day = 1; day <= 9; ++day)
+        manager->archives().SetDataForDay(DateTime(2025, 3, day), Status::CompletedLate, 0, 0, 0);
+    const KivoDailyChallengeResults first = Win(DateTime(2025, 3, 15), DateTime(2025, 3, 15, 9, 0, 0));
+    EXPECT_EQ(first.crownEarned, Status::CompletedOnTime);
+    EXPECT_EQ(first.trophyEarned, Trophy::Bronze);
+    EXPECT_TRUE(first.DidEarnCrown() && first.DidEarnTrophy());
+    EXPECT_EQ(manager->archives().GetStatusForDay(DateTime(2025, 3, 15)), Status::CompletedOnTime);
+    EXPECT_EQ(manager->archives().GetArchiveForDay(DateTime(2025, 3, 15), false)->moves, 12);
+
+    const KivoDailyChallengeResults again = Win(DateTime(2025, 3, 15), DateTime(2025, 3, 16, 9, 0, 0));
+    EXPECT_EQ(again.crownEarned, Status::Viewed) << "the day was completed before";
+    EXPECT_FALSE(again.DidEarnTrophy());
+    EXPECT_EQ(manager->archives().GetStatusForDay(DateTime(2025, 3, 15)), Status::CompletedOnTime);
+}
+
+TEST_F(DailyGameWonTest, ADayDealtAfterItsDateEarnsAPlainCrown) {
+    // The device's own clock says the day itself; the server's day of the deal decides.
+    clock->SetUtcNow(DateTime(2025, 3, 14, 12, 0, 0));
+    const KivoDailyChallengeResults late = Win(DateTime(2025, 3, 14), DateTime(2025, 3, 15, 0, 30, 0));
+    EXPECT_EQ(late.crownEarned, Status::CompletedLate);
+    EXPECT_TRUE(manager->needsToSeeNonJeweledPrompt);
+    auto other = MakeShared<DailyTestDeal>(DateTime(2025, 3, 14));
+    other->type = KivoDealBase::Type::Random;
+    EXPECT_EQ(logic->KivoGameLogic::GetGameWonDailyChallengeResults(other, nullptr), KivoDailyChallengeResults{});
+}
+
+}  // namespace
