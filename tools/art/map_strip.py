@@ -239,14 +239,14 @@ def puffs(rng, x0, x1, y, count, big):
 def cloud_svgs(out):
     rng = random.Random(7)
     w, h = 620, 360
-    # A bank of fog: flat on top, where the sky takes over, and billowing along its lower edge and
-    # its two ends.
-    shade = ('  <rect x="60" y="0" width="500" height="150" fill="#E3EAF0"/>\n' +
+    # A bank of fog, billowing all round, heaviest along its lower edge.
+    shade = ('  <rect x="60" y="90" width="500" height="60" fill="#E3EAF0"/>\n' +
              puffs(rng, 30, 590, 170, 8, 74).replace("#FFFFFF", "#E3EAF0"))
-    body = ('  <rect x="70" y="0" width="480" height="140" fill="#FFFFFF"/>\n' +
+    body = (puffs(rng, 60, 560, 110, 7, 70) +
+            '  <rect x="70" y="90" width="480" height="50" fill="#FFFFFF"/>\n' +
             puffs(rng, 40, 580, 150, 8, 70) +
-            puffs(rng, 90, 530, 110, 6, 64).replace("#FFFFFF", "#F5F8FA") +
-            '  <circle cx="70" cy="60" r="70" fill="#FFFFFF"/><circle cx="550" cy="60" r="70" fill="#FFFFFF"/>\n')
+            puffs(rng, 90, 530, 120, 6, 64).replace("#FFFFFF", "#F5F8FA") +
+            '  <circle cx="80" cy="110" r="60" fill="#FFFFFF"/><circle cx="540" cy="110" r="60" fill="#FFFFFF"/>\n')
     write(os.path.join(out, "clouds_bank.svg"),
           f'<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 {w} {h}">\n'
           f'  <!-- One bank of the fog over the levels not reached yet, its soft edge facing down. -->\n'
