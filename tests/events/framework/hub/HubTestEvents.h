@@ -39,6 +39,7 @@ class HubTestDefinition : public KivoEventDefinitionSO {
     static Shared<HubTestDefinition> Make(int id, DateTime start, DateTime end, int levels = 10) {
         auto d = DataAsset::Create<HubTestDefinition>();
         d->_definitionId = id;
+        d->eventName.setKeyText("Kivo.EVENTS_HUB_TITLE");
         d->start = start;
         d->end = end;
         d->levels = levels;

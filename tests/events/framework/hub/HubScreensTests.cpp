@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "HubTestEvents.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Slider.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/badges/KivoEventHubBadgeWidget.h"
+#include "events/framework/hub/rewards/KivoEventsRewardCollectionController.h"
+#include "events/framework/hub/rewards/KivoEventsRewardCollectionPrefabsSO.h"
+#include "events/framework/hub/rewards/KivoRewardCollectionData.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
+#include "events/framework/hub/screen/KivoEventsHubEventCard.h"
+#include "support/Testing.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+
+namespace {
+const DateTime kNow(2026, 3, 10, 12, 0, 0);
+
+class HubScreensTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>(kNow);
+        Clock::Set(clock);
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+    }
+    static Shared<HubTestInstance> Event(int id, double startDays, double endDays, int levels = 10) {
+        return MakeShared<HubTestInstance>(
+            HubTestDefinition::Make(id, kNow.AddDays(startDays), kNow.AddDays(endDays), levels));
+    }
+    std::shared_ptr<ManualClock> clock;
+};
+
+// ---------------------------------------------------------------- the hub's cards
+
+class HubCardsTest : public HubScreensTest {
+  protected:
+    void SetUp() override {
+        HubScreensTest::SetUp();
+        Node* root = Node::Create("Layout", nullptr, &RectTransform::StaticType());
+        layout = root->AddComponent<KivoEventsHubElements>();
+        layout->hubEventCardPrefab = Template::Load("events/hub/EventCard");
+        layout->hubCardsContainer = Ref<Node>(Node::Create("Cards", root, &RectTransform::StaticType()));
+    }
+    std::vector<int> ShownOrder() const {
+        std::vector<std::pair<int, int>> placed;
+        for (auto& [instance, card] : layout->activeCards())
+            if (card->node().activeSelf())
+                placed.emplace_back(card->node().siblingIndex(), instance->eventDefinitionId());
+        std::sort(placed.begin(), placed.end());
+        std::vector<int> ids;
+        for (auto& p : placed) ids.push_back(p.second);
+        return ids;
+    }
+    KivoEventsHubElements* layout = nullptr;
+};
+
+TEST_F(HubCardsTest, CardsFollowTheListAndAreReusedForNewEvents) {
+    auto a = Event(1, -1, 3), b = Event(2, -1, 2), c = Event(3, -1, 1);
+    layout->Configure({c, b, a});
+    EXPECT_EQ(ShownOrder(), (std::vector<int>{3, 2, 1}));
+    ASSERT_EQ(layout->hubCardsContainer->children().size(), 3u);
+
+    auto d = Event(4, -1, 4);
+    layout->Configure({c, a, d});
+    EXPECT_EQ(ShownOrder(), (std::vector<int>{3, 1, 4}));
+    // B's card went back on the stack and came out again for D: no card was made.
+    EXPECT_EQ(layout->hubCardsContainer->children().size(), 3u);
+
+    layout->CleanUpEvents({a});
+    EXPECT_EQ(ShownOrder(), (std::vector<int>{1}));
+    EXPECT_EQ(layout->eventCardsStack.size(), 2u);
+    layout->ClearAllEventCards();
+    EXPECT_TRUE(ShownOrder().empty());
+    EXPECT_EQ(layout->eventCardsStack.size(), 3u);
+}
+
+TEST_F(HubCardsTest, ACardShowsItsEventsTimeMarksAndProgress) {
+    auto upcoming = Event(1, 2.0 + 5.0 / 24, 9);
+    auto completed = Event(2, -3, 2, 4);
+    completed->SetEventProgress(4);
+    auto running = Event(3, -1, 22.5 / 24, 8);
+    running->SetEventProgress(2);
+    layout->Configure({running, completed, upcoming});
+    KivoEventsHubEventCard *upcomingCard = nullptr, *completedCard = nullptr, *runningCard = nullptr;
+    for (auto& [instance, card] : layout->activeCards()) {
+        if (instance == upcoming) upcomingCard = card;
+        if (instance == completed) completedCard = card;
+        if (instance == running) runningCard = card;
+    }
+    ASSERT_TRUE(upcomingCard && completedCard && runningCard);
+
+    EXPECT_EQ(runningCard->eventTimerText->text(), "Ends in 22h 30m");
+    EXPECT_TRUE(runningCard->playButton->node().activeSelf());
+    EXPECT_EQ(runningCard->progressionText->text(), "2/8");
+    EXPECT_FLOAT_EQ(runningCard->progressionSlider->value(), 0.25f);
+
+    EXPECT_EQ(upcomingCard->eventTimerText->text(), "Starts in 2d 5h");
+    EXPECT_TRUE(upcomingCard->eventComingSoonImage->activeSelf());
+    EXPECT_FALSE(upcomingCard->eventCompletedImage->activeSelf());
+    EXPECT_TRUE(upcomingCard->previewLock->node().activeSelf());
+    EXPECT_FALSE(upcomingCard->playButton->node().activeSelf());
+    EXPECT_FALSE(upcomingCard->progressionSlider->node().activeSelf());
+
+    EXPECT_TRUE(completedCard->eventCompletedImage->activeSelf());
+    EXPECT_FALSE(completedCard->eventComingSoonImage->activeSelf());
+    EXPECT_FALSE(completedCard->previewLock->node().activeSelf());
+    EXPECT_FALSE(completedCard->playButton->node().activeSelf());
+}
+
+TEST(HubBadgeWidgetTest, WhiteLeavesThePictureAsDrawnAnyOtherColourRecolours) {
+    StaticReset::RunAll();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    Node* node = Instantiate(Template::Load("events/hub/HubBadgeWidget"));
+    ASSERT_TRUE(node);
+    auto* widget = node->GetComponent<KivoEventHubBadgeWidget>();
+    ASSERT_TRUE(widget && widget->icon() && widget->badgeBorderImage());
+    const int toggle = KivoEventHubBadgeWidget::BADGE_SHADER_ENABLED_PROPERTY();
+    const int tint = KivoEventHubBadgeWidget::BADGE_TINT_SHADER_PROPERTY();
+
+    widget->SetEvent({}, {}, Color{1, 1, 1, 1}, Color{0.9f, 0.7f, 0.2f, 1}, "2026");
+    EXPECT_EQ(widget->icon()->material()->GetFloat(toggle), 0.0f);
+    EXPECT_EQ(widget->badgeBorderImage()->material()->GetFloat(toggle), 1.0f);
+    EXPECT_FALSE(widget->badgeBorderImage()->enabled());  // no border picture
+    EXPECT_FALSE(widget->yearLabel->node().activeSelf());
+
+    widget->SetBadgeColor(Color{0.5f, 0.5f, 0.5f, 1});
+    EXPECT_EQ(widget->icon()->material()->GetFloat(toggle), 1.0f);
+    EXPECT_EQ(widget->icon()->material()->GetColor(tint), (Color{0.5f, 0.5f, 0.5f, 1}));
+    // Each badge tints its own copy, never the shared recolour material.
+    EXPECT_NE(widget->icon()->material(), widget->recolorEffectMaterial);
+
+    widget->ToggleGleamEffect(true);
+    EXPECT_EQ(widget->icon()->material(), widget->gleamEffectMaterial);
+    widget->ToggleGleamEffect(false);
+    EXPECT_EQ(widget->icon()->material(), widget->recolorEffectMaterial);
+    SceneManager::instance().Reset();
+}
+
+// ---------------------------------------------------------------- the reward collection
+
+class RewardCollectionTest : public HubScreensTest {
+  protected:
+    void SetUp() override {
+        HubScreensTest::SetUp();
+        Node* root = Node::Create("Layout", nullptr, &RectTransform::StaticType());
+        layout = root->AddComponent<KivoEventsRewardCollectionElements>();
+        Node* row = Node::Create("Row", root, &RectTransform::StaticType());
+        auto* group = row->AddComponent<KivoEventsRewardCollectionGroup>();
+        group->rewardsInGroup = 2;
+        layout->rewardsCollectionGroupPrefab = Ref<KivoEventsRewardCollectionGroup>(group);
+        layout->rewardScreenEmptyContainer = Ref<Node>(Node::Create("Empty", root));
+        prefabs = DataAsset::Create<KivoEventsRewardCollectionPrefabsSO>();
+        prefabs->badgeRewardPrefab = Template::Load("events/hub/BadgeReward");
+    }
+    /// An earned record of an event that started on that day; earned on `earnedDay` unless none.
+    Shared<KivoRewardCollectionData> Record(int id, DateTime start, std::optional<DateTime> earned = {},
+                                            bool badge = true) {
+        auto definition = HubTestDefinition::Make(id, start, start.AddDays(7));
+        definition->ownRewards.badge = badge;
+        definitions.push_back(definition);
+        auto instance = MakeShared<HubTestInstance>(definition);
+        auto status = instance->GetRewardsStatus().As<HubTestStatus>();
+        status->earned = true;
+        if (earned) status->earnedDate = *earned;
+        instances.push_back(instance);
+        return Shared<KivoRewardCollectionData>(MakeShared<KivoEventsRewardCollectionData>(*instance));
+    }
+    std::vector<std::vector<int>> Rows() const {
+        std::vector<std::vector<int>> rows;
+        for (const auto& row : layout->currentYearGroupsOfRewardData) {
+            rows.emplace_back();
+            for (const auto& record : row) {
+                auto* e = dynamic_cast<KivoEventsRewardCollectionData*>(record.get());
+                rows.back().push_back(e ? e->eventDefinition->definitionId() : -1);
+            }
+        }
+        return rows;
+    }
+    KivoEventsRewardCollectionElements* layout = nullptr;
+    Shared<KivoEventsRewardCollectionPrefabsSO> prefabs;
+    std::vector<Shared<HubTestDefinition>> definitions;
+    std::vector<Shared<HubTestInstance>> instances;
+};
+
+TEST_F(RewardCollectionTest, AYearIsShownNewestEarnedFirstInRowsOfTheTemplatesWidth) {
+    const DateTime y = DateTime(2026, 1, 1, 0, 0, 0);
+    layout->SetRewardCollectionData(prefabs,
+                                    {Record(1, y.AddDays(10), y.AddDays(15)), Record(2, y.AddDays(20), y.AddDays(40)),
+                                     Record(3, y.AddDays(30), y.AddDays(33)), Record(4, y.AddDays(2), y.AddDays(60)),
+                                     Record(5, y.AddDays(5), y.AddDays(8))});
+    layout->SetRewardsPageYearToShow(kNow);
+    EXPECT_EQ(Rows(), (std::vector<std::vector<int>>{{4, 2}, {3, 1}, {5}}));
+    EXPECT_FALSE(layout->rewardScreenEmptyContainer->activeSelf());
+}
+
+TEST_F(RewardCollectionTest, MixedEarnedDatesStillListEveryRecordOnce) {
+    // Without an earned date a record compares by start time, which makes no consistent order over
+    // these three (start 1 < 2 < 3, earned 3 before 1): the sort must still keep each record once.
+    const DateTime y = DateTime(2026, 1, 1, 0, 0, 0);
+    std::vector<Shared<KivoRewardCollectionData>> records;
+    for (int round = 0; round < 6; ++round) {
+        records.push_back(Record(10 * round + 1, y.AddDays(round * 10 + 1), y.AddDays(round * 10 + 30)));
+        records.push_back(Record(10 * round + 2, y.AddDays(round * 10 + 2)));
+        records.push_back(Record(10 * round + 3, y.AddDays(round * 10 + 3), y.AddDays(round * 10 + 4)));
+    }
+    layout->SetRewardCollectionData(prefabs, records);
+    layout->SetRewardsPageYearToShow(kNow);
+    std::multiset<int> seen;
+    for (const auto& row : Rows())
+        for (int id : row) seen.insert(id);
+    std::multiset<int> expected;
+    for (int round = 0; round < 6; ++round)
+        for (int k = 1; k <= 3; ++k) expected.insert(10 * round + k);
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(RewardCollectionTest, RecordsNoEntryCanDrawAreLeftOutBeforeTheRows) {
+    const DateTime y = DateTime(2026, 1, 1, 0, 0, 0);
+    layout->SetRewardCollectionData(
+        prefabs, {Record(1, y.AddDays(1), y.AddDays(2)), Record(2, y.AddDays(3), y.AddDays(4), false),
+                  Record(3, y.AddDays(5), y.AddDays(6)), Record(4, y.AddDays(7), y.AddDays(8), false)});
+    layout->SetRewardsPageYearToShow(kNow);
+    EXPECT_EQ(Rows(), (std::vector<std::vector<int>>{{3, 1}}));
+    for (const auto& row : layout->currentYearGroupsOfRewardPrefabs)
+        for (const auto& prefab : row) EXPECT_TRUE(prefab);
+}
+
+TEST_F(RewardCollectionTest, YearsPageBetweenTheOldestAndNewestEarned) {
+    layout->SetRewardCollectionData(
+        prefabs, {Record(1, DateTime(2024, 5, 1, 0, 0, 0)), Record(2, DateTime(2027, 2, 1, 0, 0, 0))});
+    EXPECT_EQ(layout->oldestViewableYear.year(), 2024);
+    EXPECT_EQ(layout->newestViewableYear.year(), 2027);
+    layout->SetRewardsPageYearToShow(DateTime(2025, 6, 1, 0, 0, 0));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_TRUE(layout->rewardScreenEmptyContainer->activeSelf());
+
+    // Nothing earned: only this year, and it is empty.
+    layout->SetRewardCollectionData(prefabs, {});
+    EXPECT_EQ(layout->oldestViewableYear.year(), 2026);
+    EXPECT_EQ(layout->newestViewableYear.year(), 2026);
+}
+
+TEST(RewardPrefabsTest, TheEntryTemplateFollowsTheKindOfReward) {
+    auto prefabs = DataAsset::Create<KivoEventsRewardCollectionPrefabsSO>();
+    prefabs->badgeRewardPrefab = MakeShared<Template>();
+    prefabs->jigsawRewardPrefab = MakeShared<Template>();
+    prefabs->travelSouvenirRewardPrefab = MakeShared<Template>();
+    prefabs->royalGardenRewardPrefab = MakeShared<Template>();
+    struct Case {
+        KivoEventRewardsKind kind;
+        bool badge;
+        Shared<Template> expected;
+    } cases[] = {
+        {KivoEventRewardsKind::JigsawPuzzle, true, prefabs->jigsawRewardPrefab},
+        {KivoEventRewardsKind::TravelSouvenir, true, prefabs->travelSouvenirRewardPrefab},
+        {KivoEventRewardsKind::RoyalGarden, true, prefabs->badgeRewardPrefab},
+        {KivoEventRewardsKind::RoyalGarden, false, prefabs->royalGardenRewardPrefab},
+        {KivoEventRewardsKind::Other, true, prefabs->badgeRewardPrefab},
+        {KivoEventRewardsKind::Other, false, {}},
+    };
+    for (const Case& c : cases) {
+        HubTestRewards rewards;
+        rewards.kind = c.kind;
+        rewards.badge = c.badge;
+        EXPECT_EQ(prefabs->GetPrefabForRewardType(&rewards), c.expected) << static_cast<int>(c.kind) << c.badge;
+    }
+    EXPECT_FALSE(prefabs->GetPrefabForRewardType(nullptr));
+}
+}  // namespace
