@@ -10,10 +10,11 @@
 #include "util/localization/KivoLocalization.h"
 
 namespace {
-constexpr LocKey::Kivo Key(uint32_t value) { return LocKey::Kivo(static_cast<int32_t>(value)); }
 // The card's button for an event the user has started and is playing now, and for any other.
-constexpr LocKey::Kivo EVENT_CARD_CONTINUE = Key(0xfe3c452f);
-constexpr LocKey::Kivo EVENT_CARD_PLAY = Key(0xcf16ab95);
+constexpr LocKey::Kivo EVENT_CARD_CONTINUE = LocKey::KivoKey("CONTINUE");
+constexpr LocKey::Kivo EVENT_CARD_PLAY = LocKey::KivoKey("PLAY_NOW");
+static_assert(static_cast<uint32_t>(EVENT_CARD_CONTINUE) == 0xFE3C452Fu &&
+              static_cast<uint32_t>(EVENT_CARD_PLAY) == 0xCF16AB95u);
 
 int64_t NowTicks() { return KivoDateTime::Now().ticks(); }
 TimeSpan TicksBetween(int64_t from, int64_t to) { return TimeSpan(to - from); }
