@@ -82,8 +82,8 @@ TEST_P(StripContentTest, EventsHubStripWithPropsAndClouds) {
     ASSERT_TRUE(strip);
     auto* scroller = strip->GetComponent<KivoEventsHubSagaMapProceduralVerticalScroller>();
     ASSERT_TRUE(scroller);
-    auto definitions = DataAsset::Create<KivoEventsHubSagaMapDefinitions>();
-    definitions->sagaMapCloudsPrefab = Template::Load("events/maps/eventsHub/Clouds");
+    auto definitions = DataAsset::Load<KivoEventsHubSagaMapDefinitions>("data/events/maps/EventsHubSagaMapDefinitions");
+    ASSERT_TRUE(definitions);
     auto config = MakeShared<PropsConfig>(
         Ref<KivoEventsHubSagaMapWorldSpaceController>{}, definitions,
         MapPathConfigData{Color(0.98f, 0.96f, 0.90f, 0.9f), Color(0.95f, 0.71f, 0.24f, 1)}, nullptr, 60);
@@ -109,6 +109,8 @@ TEST_P(StripContentTest, EventsHubStripWithPropsAndClouds) {
         }
     }
     EXPECT_GE(zones, 8);
+    scroller->InitLevelMarker(6);
+    EXPECT_TRUE(scroller->levelMarker);
     Shoot("eventsHubStrip");
 }
 
