@@ -29,6 +29,8 @@ class KivoDailyChallengeMonthExpirationNotification : public KivoIPresentableUIV
     bool AttemptToShow();
     bool AttemptToShow(const DateTime& now);
     bool ShouldShow(const DateTime& now) const;
+    /// Shows the notice whatever the rules say, and remembers the showing.
+    void Show();
     void OnPlayPressed();
 
     void SaveMyData(KivoIStorageWriter& writer) override;
@@ -45,6 +47,5 @@ class KivoDailyChallengeMonthExpirationNotification : public KivoIPresentableUIV
     void DoFirstUpdate() override {}
 
   private:
-    void Show();
     bool hasShown_ = false;
 };
