@@ -18,8 +18,10 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/Toggle.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/badges/KivoEventHubBadgeWidget.h"
+#include "events/framework/hub/prompt/KivoEventsPromptController.h"
 #include "events/framework/hub/rewards/KivoEventsRewardCollectionController.h"
 #include "events/framework/hub/rewards/KivoEventsRewardCollectionPrefabsSO.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
@@ -287,5 +289,59 @@ TEST(RewardPrefabsTest, TheEntryTemplateFollowsTheKindOfReward) {
         EXPECT_EQ(prefabs->GetPrefabForRewardType(&rewards), c.expected) << static_cast<int>(c.kind) << c.badge;
     }
     EXPECT_FALSE(prefabs->GetPrefabForRewardType(nullptr));
+}
+}  // namespace
+
+namespace {
+// ---------------------------------------------------------------- the prompt
+
+class PromptTest : public HubScreensTest {
+  protected:
+    void SetUp() override {
+        HubScreensTest::SetUp();
+        Node* node = Instantiate(Template::Load("events/hub/Prompt"));
+        prompt = node ? node->GetComponent<KivoEventsPromptController>() : nullptr;
+        ASSERT_TRUE(prompt);
+        // Every layout, as on a device that turns between them.
+        KivoLayout any;
+        prompt->Init(&any, &any);
+        ASSERT_EQ(prompt->instancedLayouts.size(), 3u);
+        owner = Node::Create("Owner");
+    }
+    KivoEventsPromptElements& Layout(size_t i) { return *prompt->instancedLayouts[i]; }
+    KivoEventsPromptController* prompt = nullptr;
+    Node* owner = nullptr;
+    std::vector<std::string> calls;
+};
+
+TEST_F(PromptTest, TheCheckBoxIsToldBeforeTheButtonAndTicksInEveryLayout) {
+    prompt->Configure("Title", "Body", "Play", "", {}, false, false, {}, {owner, [this] { calls.push_back("play"); }},
+                      {owner, [this] { calls.push_back("close"); }}, {}, false, true, "Do not show",
+                      {owner, [this](bool ticked) { calls.push_back(ticked ? "ticked" : "clear"); }});
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_TRUE(Layout(i).playButton->node().activeSelf());
+        EXPECT_FALSE(Layout(i).closeButton->node().activeSelf());  // no text, no button
+        EXPECT_FALSE(Layout(i).textCountdownTimer->node().parent()->activeSelf());
+    }
+    Layout(1).checkBoxToggle->setIsOn(true);
+    EXPECT_TRUE(Layout(0).checkBoxToggle->isOn());
+    EXPECT_TRUE(Layout(2).checkBoxToggle->isOn());
+    // Only the layout on show takes taps.
+    prompt->currentlyDisplayedElement()->playButton->Press();
+    EXPECT_EQ(calls, (std::vector<std::string>{"ticked", "play"}));
+}
+
+TEST_F(PromptTest, WithoutTheCheckBoxOnlyTheButtonsCallbackRuns) {
+    prompt->Configure("Title", "Body", "", "Later", {}, true, false, {}, {owner, [this] { calls.push_back("play"); }},
+                      {owner, [this] { calls.push_back("close"); }}, {}, true, false, "",
+                      {owner, [this](bool) { calls.push_back("box"); }});
+    EXPECT_FALSE(Layout(0).playButton->node().activeSelf());
+    EXPECT_TRUE(Layout(0).playButtonDecoration->node().activeSelf());
+    EXPECT_FALSE(Layout(0).checkBoxToggleRect->node().activeSelf());
+    prompt->currentlyDisplayedElement()->closeButton->Press();
+    EXPECT_EQ(calls, (std::vector<std::string>{"close"}));
+    // Neither the back key nor the dimmer closes it.
+    EXPECT_FALSE(prompt->HandleBackButtonPressed());
+    EXPECT_FALSE(prompt->clickingDimmerDismissesView());
 }
 }  // namespace
