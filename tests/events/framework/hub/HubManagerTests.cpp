@@ -8,10 +8,12 @@
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventPlayfieldButtonToastConfig.h"
 #include "support/Testing.h"
 
 REFLECT(HubTestDefinition) {}
@@ -226,5 +228,65 @@ TEST_F(HubManagerTest, DealsBelongToNoEventWithoutAManagerClaimingThem) {
     EXPECT_EQ(hub->GetEventManagerForDeal({}), nullptr);
     EXPECT_FALSE(hub->IsDealAnEventDeal({}));
     EXPECT_FALSE(hub->IsPlayingEvent());
+}
+}  // namespace
+
+namespace {
+/// An event type's toasts at the table button: alike when their texts are.
+class ToastSource : public Behaviour, public KivoIEventPlayfieldButtonToast {
+    CORVANE_OBJECT(ToastSource, Behaviour)
+  public:
+    bool valid = true;
+    bool ToastStillValid() override { return valid; }
+    bool ToastEquals(const KivoToastConfig* other, const KivoToastConfig& config) override {
+        return other && other->text == config.text;
+    }
+    Shared<Template> GetToastPrefab() override { return {}; }
+    KivoToastController* GetToastInstance() override { return nullptr; }
+};
+}  // namespace
+REFLECT(ToastSource) {}
+
+namespace {
+TEST_F(HubManagerTest, TheButtonMatchesTheToolbarUprightAndOnNarrowPhonesOnTheirSide) {
+    const KivoLayout portrait(1, 1, -1, -1), landscape(1, 2, -1, -1), either(1, 3, -1, -1);
+    struct Case {
+        const KivoLayout& layout;
+        int width, height;
+        bool matches;
+    } cases[] = {
+        {portrait, 1080, 1920, true},   {landscape, 1000, 800, true}, {landscape, 1920, 1080, false},
+        {landscape, 1300, 1000, false}, {either, 1920, 1080, true},
+    };
+    for (const Case& c : cases) {
+        Camera::SetScreenSize(c.width, c.height);
+        EXPECT_EQ(hub->ShouldPlayfieldButtonMatchToolbarHeight(c.layout), c.matches) << c.width << "x" << c.height;
+    }
+    EXPECT_TRUE(hub->ShouldShowPlayfieldButtonWithCrossPromo(landscape));
+    EXPECT_FALSE(hub->ShouldShowPlayfieldButtonWithCrossPromo(portrait));
+    EXPECT_TRUE(hub->ShouldShowPlayfieldButtonOnRight(portrait, true));
+    EXPECT_FALSE(hub->ShouldShowPlayfieldButtonOnRight(portrait, false));
+    bool visible = true;
+    EXPECT_EQ(hub->GetPlayfieldButtonRectTransform(visible), nullptr);
+    EXPECT_FALSE(visible);
+}
+
+TEST_F(HubManagerTest, ButtonToastsAreJudgedByTheirEventType) {
+    auto* source = Node::Create("Garden")->AddComponent<ToastSource>();
+    KivoEventPlayfieldButtonToastConfig a(source, "RoyalGardensEvents", "Water the roses", ToastImages::None, 2, {}, {},
+                                          {});
+    KivoEventPlayfieldButtonToastConfig b(source, "RoyalGardensEvents", "Water the roses", ToastImages::None, 3, {}, {},
+                                          {});
+    KivoEventPlayfieldButtonToastConfig c(source, "RoyalGardensEvents", "Pick the pears", ToastImages::None, 2, {}, {},
+                                          {});
+    EXPECT_TRUE(&a == b);
+    EXPECT_FALSE(&a == c);
+    EXPECT_FALSE(static_cast<const KivoEventPlayfieldButtonToastConfig*>(nullptr) == a);
+    EXPECT_EQ(a.GetHashCode(), b.GetHashCode());
+    EXPECT_TRUE(a.IsStillValid());
+    // Once its event type is gone a toast no longer holds.
+    DestroyImmediate(&source->node());
+    EXPECT_FALSE(a.IsStillValid());
+    EXPECT_FALSE(&a == b);
 }
 }  // namespace
