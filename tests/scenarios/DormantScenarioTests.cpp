@@ -29,10 +29,15 @@ struct DormantTrace {
 };
 
 const DormantTrace kTraces[] = {
+    {"daily",
+     {"DailyChallengesArchives", "DailyChallengeNotificationsEnabled", "DailyChallengeCachedDeal",
+      "DailyChallengeCampaignCurrentDailyChallengeCampaignID", "DAILY_CHALLENGE_EXPIRATION_NOTIFICATION_LAST_SHOWN"},
+     {"DailyChallengeBadge", "DailyPromptFirstTime", "DailyStuckPrompt", "DCCampaignPromptIntro",
+      "DCCampaignPromptActive", "DCCampaignPromptEnding"}},
     {"events",
      {"hasEventEverBeenAttempted", "suppressFeaturesDate", "eventSuppressInstallDate", "EventIgnoredCounterKey",
       "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},
-     {"EventHubShown", "EventsBadgeEarned"}},
+     {"EventHubShown", "ClickedEventHubClose", "ClickedEventHubInGame", "EventsBadgeEarned"}},
     {"leaderboards",
      {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
      {"PersonalLeaderboard"}},
