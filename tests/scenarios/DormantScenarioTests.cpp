@@ -37,7 +37,7 @@ const DormantTrace kTraces[] = {
     {"events",
      {"hasEventEverBeenAttempted", "suppressFeaturesDate", "eventSuppressInstallDate", "EventIgnoredCounterKey",
       "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},
-     {"EventHubShown", "ClickedEventHubClose", "ClickedEventHubInGame", "EventsBadgeEarned"}},
+     {"EventHubShown", "EventsBadgeEarned"}},
     {"leaderboards",
      {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
      {"PersonalLeaderboard"}},
