@@ -52,7 +52,8 @@ bool MiniGameCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
         game->Deal();
         manager->ActivateGame(game);
     } else if (action == "stop") {
-        manager->DeactivateGame(game);
+        // After a restart the sample is a new game that was never activated.
+        if (manager->GetActiveGame() == game) manager->DeactivateGame(game);
     } else if (action == "lose") {
         game->HandleMiniGameLost(nullptr);
     } else if (!action.empty() || args.size() > 1) {
