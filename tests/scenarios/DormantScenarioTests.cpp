@@ -37,7 +37,7 @@ const DormantTrace kTraces[] = {
     {"events",
      {"hasEventEverBeenAttempted", "suppressFeaturesDate", "eventSuppressInstallDate", "EventIgnoredCounterKey",
       "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},
-     {"EventHubShown", "EventsBadgeEarned"}},
+     {"EventHubShown", "ClickedEventHubClose", "ClickedEventHubInGame", "EventsBadgeEarned"}},
     {"leaderboards",
      {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
      {"PersonalLeaderboard"}},
