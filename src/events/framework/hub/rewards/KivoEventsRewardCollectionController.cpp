@@ -19,7 +19,9 @@
 #include "events/framework/hub/rewards/KivoEventsRewardCollectionPrefabsSO.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/framework/model/KivoIEventRewardsStatus.h"
+#include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
+#include "ui/views/KivoPresentation.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -352,6 +354,11 @@ void KivoEventsRewardCollectionController::HandleScreenSizeChanged(const KivoLay
 
 void KivoEventsRewardCollectionController::ViewWillBeShown() {
     HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    // The layout stands where its presentation ends, so that the list measures its real rectangle.
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    if (KivoPresentationParams* params = GetPresentationParams(); ui && params)
+        if (Shared<KivoTweenerBase> tween = ui->CreateTweener(this, params->presentParameters, false, {}))
+            tween->SampleTween(1, true);
     PlaySound(&KivoCoreAudioHooks::eventHubBadgeButton);
 }
 
