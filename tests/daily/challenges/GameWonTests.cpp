@@ -4,10 +4,27 @@
 
 #include "DailyTestSupport.h"
 #include "cardtable/deals/KivoGameWonResult.h"
+#include "core/time/KivoDateTime.h"
+#include "daily/challenges/prompts/KivoDailyChallengeStuckPrompt.h"
 #include "engine/base/Clock.h"
+#include "engine/scene/Reflect.h"
+#include "game/logic/CorvaneDeal.h"
 
 using Status = KivoDailyChallengeStatus;
 using Trophy = KivoDailyChallengeTrophyType;
+
+namespace {
+
+class TableGameManager : public DailyTestGameManager {
+    CORVANE_OBJECT(TableGameManager, DailyTestGameManager)
+  public:
+    KivoGameLogic* table = nullptr;
+    KivoGameLogic* gameLogicBase() const override { return table; }
+};
+
+}  // namespace
+
+REFLECT(TableGameManager) {}
 
 namespace {
 
@@ -60,6 +77,38 @@ TEST_F(DailyGameWonTest, ADayDealtAfterItsDateEarnsAPlainCrown) {
     auto other = MakeShared<DailyTestDeal>(DateTime(2025, 3, 14));
     other->type = KivoDealBase::Type::Random;
     EXPECT_EQ(logic->KivoGameLogic::GetGameWonDailyChallengeResults(other, nullptr), KivoDailyChallengeResults{});
+}
+
+TEST_F(DailyGameWonTest, ADealtDayIsViewedAndUselessHintsForceTheStuckPromptOnTheThird) {
+    auto* game = Node::Create("Game")->AddComponent<TableGameManager>();
+    game->setEnabled(false);
+    game->table = logic;
+    manager->DoFirstUpdate();
+    KivoDictionaryStorage none;
+    manager->LoadMyData(none);
+    auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::Daily, DateTime(2025, 3, 15), false);
+    deal->CreateRandomShuffle(5);
+    logic->DealGame(deal, false);
+    EXPECT_EQ(manager->archives().GetStatusForDay(DateTime(2025, 3, 15)), Status::Viewed);
+    EXPECT_FALSE(manager->currentDailyChallengeIsReplay);
+    EXPECT_EQ(manager->lastDailyChallengeDealtAtTime.date(), DateTime(2025, 3, 15));
+
+    // Declined once and shown for hints three times lately: only the third useless hint in a row forces it.
+    KivoDailyChallengeStuckPrompt& stuck = *manager->stuckPrompt;
+    stuck.hasBeenDismissed = true;
+    for (int hours : {300, 200, 100}) stuck.AddShownForHintTime(KivoDateTime::Now().AddHours(-hours));
+    manager->CheckForStuckPrompt(true);
+    manager->CheckForStuckPrompt(false);
+    manager->CheckForStuckPrompt(true);
+    manager->CheckForStuckPrompt(false);
+    EXPECT_FALSE(manager->hasShownStuckPromptThisDeal) << "automatic hints do not count";
+    manager->CheckForStuckPrompt(false);
+    EXPECT_TRUE(manager->hasShownStuckPromptThisDeal);
+    EXPECT_FALSE(stuck.AttemptToShow(KivoDailyChallengeStuckPrompt::Trigger::HintOverride)) << "once a deal";
+
+    logic->DealGame(CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal), false);
+    EXPECT_FALSE(manager->hasShownStuckPromptThisDeal) << "a new deal may show it again";
+    EXPECT_EQ(manager->numConsecutiveFailedHints, 0);
 }
 
 }  // namespace
