@@ -76,4 +76,12 @@ TEST_F(CrownRestoreTest, WithoutASecretEveryLinkIsRefused) {
     EXPECT_EQ(Restore::RightShiftAndMaskBits(0xABCD00, 8, 8), 0xCDu);
 }
 
+TEST_F(CrownRestoreTest, TheLaunchLinkRestoresThroughTheGameManager) {
+    const std::string code = Code(2025, 3, 1, 2025, 3, 2);
+    game->LaunchUrl("corvane://launch?dccr=" + code + "&dccrh=" + Hash(code));
+    EXPECT_EQ(archives().GetStatusForDay(DateTime(2025, 3, 2)), Status::CompletedOnTime);
+    game->LaunchUrl("corvane://launch?dccr=" + code + "&dccrh=" + Hash(code + "x"));
+    EXPECT_EQ(archives().totalChallengesCompleted, 2);
+}
+
 }  // namespace
