@@ -100,9 +100,18 @@ std::string KivoPlayerPrefs::DecryptSalvaging(std::string_view text) {
     if (bytes->empty()) return {};
     // A block enciphered from a whole block of padding behind the last one makes the padding
     // check pass, so the blocks there are come out whole, without knowing how the text ended.
-    std::string lastBlock = bytes->substr(bytes->size() - 8);
-    std::string padding = Des::EncryptCbc(std::string(8, '\x08'), key, lastBlock).substr(0, 8);
-    std::string plain = Des::DecryptCbc(*bytes + padding, key, key);
+    auto decryptWhole = [&key](std::string_view blocks) {
+        std::string lastBlock(blocks.substr(blocks.size() - 8));
+        std::string padding = Des::EncryptCbc(std::string(8, '\x08'), key, lastBlock).substr(0, 8);
+        return Des::DecryptCbc(std::string(blocks) + padding, key, key);
+    };
+    // Text that is no save at all (another key, random letters) shows no type tag near its start:
+    // it is not deciphered in full a second time.
+    constexpr size_t kProbe = 4096;
+    if (bytes->size() > kProbe &&
+        decryptWhole(std::string_view(*bytes).substr(0, kProbe)).find("System.") == std::string::npos)
+        return {};
+    std::string plain = decryptWhole(*bytes);
     unsigned char pad = plain.empty() ? 0 : static_cast<unsigned char>(plain.back());
     bool endsWhole = pad >= 1 && pad <= 8 && plain.size() >= pad &&
                      std::all_of(plain.end() - pad, plain.end(), [pad](char c) { return (unsigned char)c == pad; });

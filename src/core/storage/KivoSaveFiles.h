@@ -39,7 +39,7 @@ class KivoSaveFiles {
 
     virtual bool Exists(const std::string& path);
     /// A save is never near this size; a larger file is refused unread.
-    static constexpr size_t kMaxBytes = 8u << 20;
+    static constexpr size_t kMaxBytes = 4u << 20;
     /// Throws KivoSaveFileException (TooLarge past kMaxBytes).
     virtual std::string ReadAllText(const std::string& path);
     /// Throws KivoSaveFileException; on failure the target is as it was.
