@@ -14,6 +14,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
+#include "engine/scene/Resources.h"
 
 extern char** environ;
 
@@ -124,16 +125,38 @@ const std::string& DesktopDevice::launchNotificationData() { return State().noti
 
 void DesktopDevice::SetLaunchNotificationData(std::string data) { State().notificationData = std::move(data); }
 
+namespace {
+// Whether the file link names a file inside the folder.
+bool FileLinkInside(const std::string& link, const std::string& folderPath) {
+    std::error_code ec;
+    auto file = std::filesystem::weakly_canonical(link.substr(7), ec);
+    auto folder = std::filesystem::weakly_canonical(folderPath, ec);
+    auto rel = file.lexically_relative(folder);
+    return !ec && !rel.empty() && *rel.begin() != ".." && std::filesystem::is_regular_file(file, ec);
+}
+}  // namespace
+
+std::string DesktopDevice::ShippedPageUrl(std::string_view page) {
+    const std::filesystem::path rel{std::string(page)};
+    if (page.empty() || rel.is_absolute()) return {};
+    for (const auto& part : rel)
+        if (part == "..") return {};
+    for (const std::string& root : Resources::roots()) {
+        std::error_code ec;
+        const auto file = std::filesystem::absolute(std::filesystem::path(root) / "pages" / rel, ec);
+        if (!ec && std::filesystem::is_regular_file(file, ec)) return "file://" + file.string();
+    }
+    return {};
+}
+
 bool DesktopDevice::OpenUrl(std::string_view url, std::string_view allowedFolder) {
     std::string link(url);
     bool allowed = Str::StartsWithIgnoreCase(link, "https://") || Str::StartsWithIgnoreCase(link, "http://") ||
                    Str::StartsWithIgnoreCase(link, "mailto:");
-    if (!allowed && Str::StartsWith(link, "file://") && !allowedFolder.empty()) {
-        std::error_code ec;
-        auto file = std::filesystem::weakly_canonical(link.substr(7), ec);
-        auto folder = std::filesystem::weakly_canonical(std::string(allowedFolder), ec);
-        auto rel = file.lexically_relative(folder);
-        allowed = !ec && !rel.empty() && *rel.begin() != ".." && std::filesystem::is_regular_file(file, ec);
+    if (!allowed && Str::StartsWith(link, "file://")) {
+        if (!allowedFolder.empty()) allowed = FileLinkInside(link, std::string(allowedFolder));
+        for (const std::string& root : Resources::roots())
+            if (!allowed) allowed = FileLinkInside(link, (std::filesystem::path(root) / "pages").string());
     }
     // A leading "-" would read as an option of the opener.
     if (!allowed || link.find_first_of("\n\r") != std::string::npos) return false;

@@ -44,7 +44,12 @@ class DesktopDevice {
     /// Opens a web page, a mail form or a shipped page with `xdg-open`: one argument, no shell.
     /// Only http, https, mailto and file links inside `allowedFolder` (when given) are opened;
     /// false for anything else or when no opener exists.
+    /// The shipped pages of the content (its `pages` folder) are always allowed.
     static bool OpenUrl(std::string_view url, std::string_view allowedFolder = {});
+    /// The file:// address of a shipped page (`page` relative to the content's `pages` folder, never
+    /// out of it); empty when no content folder holds it. A desktop has no app store: its store and
+    /// social links lead to these.
+    static std::string ShippedPageUrl(std::string_view page);
     /// Shows a desktop notification through `notify-send` where it exists.
     static bool ShowNotification(std::string_view title, std::string_view body);
 

@@ -33,7 +33,6 @@
 
 namespace {
 
-constexpr std::string_view MORE_GAMES_PAGE = "https://play.google.com/store/search?q=corvane&c=apps";
 constexpr std::string_view WEB_SITE = "https://corvane.app/";
 
 void Open(std::string_view url) {
@@ -48,7 +47,8 @@ void KivoGameManagerBase::LaunchAppStorePage() {
     Open(Format(KivoUtil::GetAppStoreLaunchUrlFormatString(), GetAppStoreID()));
 }
 
-void KivoGameManagerBase::ShowMoreGamesStorePage() { Open(MORE_GAMES_PAGE); }
+// The maker's apps are listed by the store page, which on this desktop is the shipped help.
+void KivoGameManagerBase::ShowMoreGamesStorePage() { Open(KivoUtil::GetAppStoreLaunchUrlFormatString()); }
 
 void KivoGameManagerBase::ShowMoreGamesPopup() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();

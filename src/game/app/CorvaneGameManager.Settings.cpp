@@ -230,8 +230,11 @@ void CorvaneGameManager::ShowLikeUsOnFacebookPageFromSettings() {
         KivoLogger::LogWarning("No social page is configured (social.pageUrl)");
         return;
     }
-    const std::string url = Format("{0}?{1}", page, FACEBOOK_QUERY);
-    if (!DesktopDevice::OpenUrl(url)) KivoLogger::LogWarning(Format("No browser could open {0}", url));
+    // A page without a scheme is one of the shipped pages, which takes no query.
+    const std::string url = page.find("://") == std::string::npos ? DesktopDevice::ShippedPageUrl(page)
+                                                                  : Format("{0}?{1}", page, FACEBOOK_QUERY);
+    if (url.empty() || !DesktopDevice::OpenUrl(url))
+        KivoLogger::LogWarning(Format("No browser could open {0}", url.empty() ? page : url));
 }
 
 void CorvaneGameManager::ShowHowToPlay(int startPageNumber) {

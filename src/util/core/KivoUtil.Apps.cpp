@@ -48,7 +48,8 @@ bool KivoUtil::LaunchAndroidAppFromBundleId(std::string_view packageId) {
     }
 }
 
-std::string KivoUtil::GetAppStoreLaunchUrlFormatString() { return "https://play.google.com/store/apps/details?id={0}"; }
+// No store serves this desktop: every app's page is the shipped help (the id is not needed there).
+std::string KivoUtil::GetAppStoreLaunchUrlFormatString() { return DesktopDevice::ShippedPageUrl("support/index.html"); }
 
 void KivoUtil::OpenStoreProductPage(int64_t, std::string_view) {}
 

@@ -267,14 +267,22 @@ TEST_F(PlayMenuPromotionTest, ATapOpensTheStorePageAndIsReported) {
     manager->currentPromo->clickAction.Invoke();
     EXPECT_EQ(Logged("Tavo_Download"), 1);
 
-    std::string line;
-    for (int i = 0; i < 200 && line.empty(); ++i) {
+    // The settings' More games and the app rater's store page go the same way.
+    gm->ShowMoreGamesStorePage();
+    gm->LaunchAppStorePage();
+
+    std::vector<std::string> lines;
+    for (int i = 0; i < 200 && lines.size() < 3; ++i) {
+        lines.clear();
         std::ifstream in(opened);
-        std::getline(in, line);
-        if (line.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        if (lines.size() < 3) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     setenv("PATH", oldPath.c_str(), 1);
-    EXPECT_EQ(line, "https://play.google.com/store/apps/details?id=app.example.A");
+    // No store serves the desktop: a store page is the shipped help.
+    const std::string help =
+        "file://" + std::filesystem::absolute(SourcePath("content/pages/support/index.html")).string();
+    EXPECT_EQ(lines, std::vector<std::string>(3, help));
 }
 
 }  // namespace
