@@ -4,11 +4,14 @@
 
 #include "DailyTestSupport.h"
 #include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/challenges/prompts/KivoDailyChallengeStuckPrompt.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Reflect.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/stats/CorvaneStatistics.h"
 
 using Status = KivoDailyChallengeStatus;
 using Trophy = KivoDailyChallengeTrophyType;
@@ -109,6 +112,26 @@ TEST_F(DailyGameWonTest, ADealtDayIsViewedAndUselessHintsForceTheStuckPromptOnTh
     logic->DealGame(CorvaneDeal::CreateRandomDeal(3, CorvaneDeal::BotsDifficulty::Normal), false);
     EXPECT_FALSE(manager->hasShownStuckPromptThisDeal) << "a new deal may show it again";
     EXPECT_EQ(manager->numConsecutiveFailedHints, 0);
+}
+
+TEST_F(DailyGameWonTest, TheIntroductionWaitsForThreeWinsAndNoChallengeYet) {
+    auto* game = Node::Create("Game")->AddComponent<TableGameManager>();
+    game->setEnabled(false);
+    game->table = logic;
+    logic->statistics = MakeShared<CorvaneStatistics>(std::vector<Shared<CorvaneStatistics::Record>>{});
+    KivoStatistics* statistics = logic->statisticsBase();
+    ASSERT_TRUE(statistics);
+    KivoDailyChallengesIntroPrompter intro;
+    statistics->numGamesEverWon = 2;
+    EXPECT_FALSE(intro.AttemptToShowDailyChallengeIntroPrompt());
+    statistics->numGamesEverWon = 3;
+    EXPECT_TRUE(intro.AttemptToShowDailyChallengeIntroPrompt());
+    EXPECT_FALSE(intro.AttemptToShowDailyChallengeIntroPrompt()) << "not again within the week";
+    clock->SetUtcNow(DateTime(2025, 3, 22, 12, 0, 1));
+    EXPECT_TRUE(intro.AttemptToShowDailyChallengeIntroPrompt());
+    clock->SetUtcNow(DateTime(2025, 3, 30, 12, 0, 0));
+    manager->archives().MarkChallengeViewed(DateTime(2025, 3, 30));
+    EXPECT_FALSE(intro.AttemptToShowDailyChallengeIntroPrompt()) << "a challenge was met";
 }
 
 }  // namespace
