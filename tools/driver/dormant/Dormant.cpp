@@ -1,6 +1,7 @@
 #include "dormant/Dormant.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -145,7 +146,11 @@ bool Dormant::Parse(std::string_view list, std::vector<std::string>& features, s
 }
 
 bool Dormant::Register(std::string feature, std::string file, DormantEntry entry) {
-    if (!IsFeature(feature)) return false;
+    if (!IsFeature(feature)) {
+        std::fprintf(stderr, "corvane-drive: %s registers the unknown dormant feature '%s'\n", file.c_str(),
+                     feature.c_str());
+        return false;
+    }
     Entries().push_back({std::move(feature), std::move(file), std::move(entry)});
     return true;
 }
