@@ -323,3 +323,27 @@ TEST_F(SaveDamageTest, TwoHundredRandomDamagesCostOnlyTheCopyDamaged) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder in the way of a copy was reported as "Exception when closing save stream".
+TEST_F(SaveDamageTest, ASaveThatCannotTakeItsPlaceSaysSo) {
+    fs::create_directories(PathA());
+    {
+        ExpectErrors expected("FileSaveReplaceException");
+        SaveProgress(2);
+        EXPECT_EQ(log.Count("closing save stream"), 0);
+    }
+    EXPECT_EQ(LoadAfterRestart()["Profile_Progression_Level"], "2");  // the other name holds it
+}
+
+// A 100 MB preference was kept and written again at every save.
+TEST_F(SaveDamageTest, APreferenceLargerThanAnyCanBeIsNotKept) {
+    Write(dataDir() + "/preferences.json",
+          "{\"Kivo_LastSaveMethod\": \"FileSave\", \"Huge\": \"" + std::string(5u << 20, 'x') + "\"}");
+    PreferenceStore::Reset();
+    EXPECT_FALSE(PreferenceStore::instance().HasKey("Huge"));
+    EXPECT_EQ(PreferenceStore::instance().GetString("Kivo_LastSaveMethod"), "FileSave");
+}
+
+}  // namespace

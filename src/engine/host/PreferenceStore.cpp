@@ -24,6 +24,15 @@ void PreferenceStore::Load() {
     values_.clear();
     dirty_ = false;
     if (!files_) return;
+    // Far above a real store (whose largest value is a spare copy of the save): a larger file, or a
+    // larger value, is damage, and is not kept to be written again at every save.
+    constexpr int64_t kMaxFileBytes = 16 << 20;
+    constexpr size_t kMaxValueBytes = 4u << 20;
+    if (files_->Size(kFileName) > kMaxFileBytes) {
+        Log::Error(std::string("Damaged ") + kFileName +
+                   ": larger than any preferences can be; starting with empty preferences");
+        return;
+    }
     auto text = files_->Read(kFileName);
     if (!text) return;
     auto doc = nlohmann::json::parse(*text, nullptr, false);
@@ -36,8 +45,11 @@ void PreferenceStore::Load() {
             values_[k] = int(v.get<int64_t>());
         else if (v.is_number_float())
             values_[k] = v.get<float>();
-        else if (v.is_string())
+        else if (v.is_string() && v.get_ref<const std::string&>().size() <= kMaxValueBytes)
             values_[k] = v.get<std::string>();
+        else if (v.is_string())
+            Log::Warning(std::string("The preference ") + k.substr(0, 64) +
+                         " is larger than any can be and was dropped");
     }
 }
 
