@@ -11,6 +11,7 @@
 #include "engine/text/TextMesh.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -272,9 +273,11 @@ void KivoEventsHubSagaMapLevelNode::SetNumStarsVisible(int visible) {
 }
 
 bool KivoEventsHubSagaMapLevelNode::ReadMapState(int& displayedLevel, bool& transitionInProgress) const {
-    // TODO(events): the world-space controller's currentDisplayedLevel and isUnlockNextLevelTransitionInProgress
-    // (sagaMapConfigData->sagaMapController); until it exists no map shows the node, so nothing is redrawn
     displayedLevel = 0;
     transitionInProgress = false;
-    return false;
+    if (!sagaMapConfigData || !sagaMapConfigData->sagaMapController) return false;
+    const auto& controller = *sagaMapConfigData->sagaMapController;
+    displayedLevel = controller.currentDisplayedLevel;
+    transitionInProgress = controller.isUnlockNextLevelTransitionInProgress;
+    return true;
 }

@@ -16,6 +16,7 @@
 #include "events/framework/maps/clouds/KivoEventsHubSagaMapClouds.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapScrollerElement.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/ui/RectTransformExtensions.h"
@@ -112,8 +113,8 @@ int KivoEventsHubSagaMapProceduralVerticalScroller::totalNumLevels() const {
 }
 
 int KivoEventsHubSagaMapProceduralVerticalScroller::GetDisplayedLevel() const {
-    // TODO(events): the map controller's currentDisplayedLevel, read through sagaMapConfigData->sagaMapController
-    return 1;
+    if (!sagaMapConfigData || !sagaMapConfigData->sagaMapController) return 1;
+    return sagaMapConfigData->sagaMapController->currentDisplayedLevel;
 }
 
 // ---- index mapping

@@ -13,6 +13,7 @@
 #include "events/framework/maps/props/KivoSagaMapPropsDefinitions.h"
 #include "events/framework/maps/props/KivoSagaMapPropsGroup.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapPathSegment.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
 
 REFLECT(KivoEventsHubSagaMapScrollerElement) {
@@ -34,10 +35,10 @@ REFLECT(KivoEventsHubSagaMapScrollerElement) {
 
 namespace {
 // The map's displayed level, less one while the next level is being unlocked.
-int DisplayedLevelForSegments(const Shared<KivoEventsHubSagaMapConfigData>&) {
-    // TODO(events): sagaMapController->currentDisplayedLevel, less 1 while isUnlockNextLevelTransitionInProgress;
-    // until a controller shows the map nothing is reached, so every segment shows unfilled
-    return 1;
+int DisplayedLevelForSegments(const Shared<KivoEventsHubSagaMapConfigData>& config) {
+    if (!config || !config->sagaMapController) return 1;
+    const auto& controller = *config->sagaMapController;
+    return controller.currentDisplayedLevel - (controller.isUnlockNextLevelTransitionInProgress ? 1 : 0);
 }
 }  // namespace
 
@@ -95,8 +96,8 @@ void KivoEventsHubSagaMapScrollerElement::OnCurrentIndexUpdated(int startNodeInd
         if (i < pathSegments.size() && pathSegments[i]) pathSegments[i]->SetLockedState(levelIndex + 1 >= displayed);
     }
     if (propsGroup && sagaMapConfigData) {
-        // TODO(events): the zone parent is the map controller's transform (sagaMapConfigData->sagaMapController)
-        Transform* zoneParent = nullptr;
+        Transform* zoneParent =
+            sagaMapConfigData->sagaMapController ? &sagaMapConfigData->sagaMapController->transform() : nullptr;
         propsGroup->OnSegmentIndexChanged(sagaMapConfigData->GetPropsDefinitionsIfAny(), zoneParent,
                                           sagaMapConfigData->GetPropsPlacementSeed(), currentIndex(), startNodeIndex,
                                           sagaMapConfigData->totalNumLevels);

@@ -10,6 +10,7 @@
 #include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapPathSegment.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapScrollerElement.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 
 using View = KivoEventsHubSagaMapWorldSpaceScrollView;
 
@@ -31,9 +32,8 @@ void View::SetSagaMapConfigData(const Shared<KivoEventsHubSagaMapConfigData>& co
 }
 
 bool View::UnlockTransitionInProgress() const {
-    // TODO(events): sagaMapConfigData->sagaMapController->isUnlockNextLevelTransitionInProgress; no controller
-    // shows the map without one
-    return false;
+    return sagaMapConfigData && sagaMapConfigData->sagaMapController &&
+           sagaMapConfigData->sagaMapController->isUnlockNextLevelTransitionInProgress;
 }
 
 void View::SetSagaMapToLevel(int level, bool updateElementPositions, bool sagaMapShown) {

@@ -1,0 +1,237 @@
+// A level map as a whole: the world-space controller's walk to a newly unlocked level and its
+// blocker, the screen over it, and the header's experience bar.
+#include <string>
+#include <vector>
+
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Time.h"
+#include "engine/text/TextMesh.h"
+#include "engine/ui/Label.h"
+#include "events/framework/maps/blockers/KivoEventsHubSagaMapBlocker.h"
+#include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/progression/KivoSagaMapProgressionElement.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
+#include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "scroller/MapStripFixture.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/views/KivoBadge.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "ui/widgets/layout/KivoHorizontalFill.h"
+
+namespace {
+
+using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
+
+// Blockers are on as they are with rewarded videos available.
+class EnabledBlockerDefinition : public KivoSagaMapBlockerDefinition {
+  public:
+    using KivoSagaMapBlockerDefinition::KivoSagaMapBlockerDefinition;
+    bool IsBlockerEnabled() override { return blockerLevelsDistance > 0; }
+};
+
+class MapControllerTest : public MapStripFixture {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Time::Reset();
+        clock = std::make_shared<ManualClock>(DateTime(2026, 5, 4, 10, 0, 0, DateTimeKind::Utc));
+        Clock::Set(clock);
+        Node* managers = Node::Create("managers");
+        timers = managers->AddComponent<KivoTimerManager>();
+        tweens = managers->AddComponent<KivoTweenManager>();
+    }
+    void TearDown() override {
+        MapStripFixture::TearDown();
+        StaticReset::RunAll();
+    }
+
+    /// A 30-level map with a blocker every five levels, shown at `displayed`.
+    void MakeMap(int displayed) {
+        MakeStrip(30);
+        Node* root = Node::Create("Map");
+        map = root->AddComponent<KivoEventsHubSagaMapWorldSpaceController>();
+        auto* view = Node::Create("ScrollView", root)->AddComponent<KivoEventsHubSagaMapWorldSpaceScrollView>();
+        view->scroller = Ref<KivoEventsHubSagaMapProceduralVerticalScroller>(scroller);
+        view->sagaMapConfigData = config;
+        map->sagaMapWorldSpaceScrollView = Ref<KivoEventsHubSagaMapWorldSpaceScrollView>(view);
+        config->sagaMapController = Ref<KivoEventsHubSagaMapWorldSpaceController>(map);
+        config->blockerDefinition = MakeShared<EnabledBlockerDefinition>(5, BlockerExclusionMode::SkipPosition,
+                                                                         std::vector<BlockerExcludeRange>{});
+        map->sagaMapConfigData = config;
+        map->currentDisplayedLevel = displayed;
+        Node* blockerNode = Node::Create("Blocker");
+        auto* blocker = blockerNode->AddComponent<KivoEventsHubSagaMapBlocker>();
+        Node* container = Node::Create("Timer", blockerNode);
+        blocker->timerObjectContainer = container;
+        blocker->timerText = Node::Create("Text", container)->AddComponent<TextMesh>();
+        blocker->ConfigureBlocker({});
+        scroller->levelBlocker = Ref<KivoEventsHubSagaMapBlocker>(blocker);
+    }
+
+    void Frame(float dt) {
+        now += dt;
+        Time::BeginFrame(dt, now);
+        KivoTimeVals vals(dt, dt);
+        timers->DoUpdate(vals);
+        tweens->DoUpdate(vals);
+        map->DoUpdate(dt, dt);
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    Ref<KivoTimerManager> timers;
+    Ref<KivoTweenManager> tweens;
+    KivoEventsHubSagaMapWorldSpaceController* map = nullptr;
+    float now = 0;
+};
+
+TEST_F(MapControllerTest, TheUnlockPausesScrollsPausesFillsAndEndsOnTheBlockerPromptBeforeItsCallback) {
+    MakeMap(6);
+    auto& blocker = *config->blockerDefinition;
+    blocker.SetBlockerLevel(6);
+    map->OnDealCompleted(6, DateTime(2026, 5, 4, 11, 2, 5, DateTimeKind::Utc), 6);
+    EXPECT_EQ(blocker.blockerTimerState(), BlockerState::InProgress);
+    // The map starts a few pieces past the won level, so the scroll is seen.
+    map->SetSagaMapToLevel(12, true, true);
+    map->isUnlockNextLevelTransitionInProgress = true;
+
+    std::vector<std::string> events;
+    map->onNodeBlocked = {
+        this,
+        [&] { events.push_back(map->isUnlockNextLevelTransitionInProgress ? "blocked (in transition)" : "blocked"); }};
+    map->TransitionFromLastLevelToCurrentLevel({this, [&] { events.push_back("done"); }});
+    const float step = 1 / 60.0f;
+    float t = 0, scrollStart = -1, scrollEnd = -1, ended = -1;
+    while (ended < 0 && t < 10) {
+        Frame(step);
+        t += step;
+        if (scroller->autoScrolling && scrollStart < 0) scrollStart = t;
+        if (!scroller->autoScrolling && scrollStart >= 0 && scrollEnd < 0) scrollEnd = t;
+        if (!events.empty()) ended = t;
+    }
+    ASSERT_GE(scrollEnd, 0) << "the map scrolled to the won level";
+    EXPECT_NEAR(scrollStart, 0.25f, 0.03f) << "a quarter second's pause comes first";
+    EXPECT_NEAR(ended - scrollEnd, 0.25f + 1.0f, 0.05f) << "a pause, then a second of marker travel and path fill";
+    EXPECT_EQ(events, (std::vector<std::string>{"blocked", "done"}));
+    EXPECT_FALSE(map->isUnlockNextLevelTransitionInProgress);
+    EXPECT_TRUE(scroller->levelBlocker->timerObjectContainer->activeSelf()) << "the countdown runs on the blocker";
+}
+
+TEST_F(MapControllerTest, BlockerLevelsFollowTheReachedLevelAndAnUnblockMovesItOn) {
+    MakeMap(3);
+    map->ShowSagaMapElements(true);
+    EXPECT_EQ(map->GetBlockerLevel(), 6);
+    EXPECT_FALSE(map->IsLevelBlocked(3));
+    EXPECT_TRUE(map->IsLevelBlocked(6));
+
+    map->OnDealCompleted(6, DateTime(2026, 5, 4, 12, 0, 0, DateTimeKind::Utc), 6);
+    int updates = 0, unblocked = 0;
+    map->onLevelBlockerStateUpdated += {this, [&] { ++updates; }};
+    map->UnblockLevel({this, [&] { ++unblocked; }});
+    EXPECT_GE(updates, 1) << "raised at once, without waiting for the animation";
+    EXPECT_FALSE(map->IsLevelBlocked(6));
+    for (int i = 0; i < 120 && !unblocked; ++i) Frame(1 / 60.0f);
+    EXPECT_EQ(unblocked, 1);
+    EXPECT_EQ(map->GetBlockerLevel(), 11);
+    EXPECT_EQ(config->blockerDefinition->blockerTimerState(), BlockerState::NotStarted);
+
+    // Level 1 starts every countdown afresh; a map with no blocker ignores an unblock.
+    map->currentDisplayedLevel = 1;
+    config->blockerDefinition->SetBlockerState(BlockerState::InProgress);
+    map->ShowSagaMapElements(true);
+    EXPECT_EQ(config->blockerDefinition->blockerTimerState(), BlockerState::NotStarted);
+    config->blockerDefinition->blockerLevelsDistance = 0;
+    map->ShowSagaMapElements(true);
+    EXPECT_EQ(map->GetBlockerLevel(), -1);
+    map->UnblockLevel({this, [&] { ++unblocked; }});
+    for (int i = 0; i < 60; ++i) Frame(1 / 60.0f);
+    EXPECT_EQ(unblocked, 1);
+    for (int level = 1; level <= 30; ++level) EXPECT_FALSE(map->IsLevelBlocked(level)) << level;
+}
+
+TEST_F(MapControllerTest, TheFrameRateBlockKeepsOneTimerAndEndsWithIt) {
+    MakeMap(3);
+    map->BlockFrameRateLimiter(1);
+    Shared<KivoCountdownTimer> first = map->frameRateLimiterTimer;
+    map->BlockFrameRateLimiter(1);
+    EXPECT_NE(map->frameRateLimiterTimer, first);
+    EXPECT_EQ(first->currentState(), KivoTimerBase::States::Stop);
+    EXPECT_TRUE(map->BlockFrameRateLimiterForTime());
+    for (int i = 0; i < 70; ++i) Frame(1 / 60.0f);
+    EXPECT_FALSE(map->BlockFrameRateLimiterForTime());
+    // Clouds on the last level would hide nothing: none are placed.
+    map->SetCloudLevel(30);
+    EXPECT_EQ(map->GetCloudLevel(), -1);
+}
+
+// ---------------------------------------------------------------- the screen
+
+class MapScreenTest : public ::testing::Test, public Lifetime {
+  protected:
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        StaticReset::RunAll();
+    }
+    KivoEventsHubSagaMapScreenElements* AddLayout(KivoEventsHubSagaMapScreenController& screen) {
+        Node* n = Node::Create("Layout", &screen.node(), &RectTransform::StaticType());
+        auto* layout = n->AddComponent<KivoEventsHubSagaMapScreenElements>();
+        layout->textCountdownTimer = Node::Create("Time", n, &RectTransform::StaticType())->AddComponent<Label>();
+        Node* rewards = Node::Create("Rewards", n, &RectTransform::StaticType());
+        layout->rewardsButton = Ref<Button>(rewards->AddComponent<KivoButton>());
+        screen.instancedLayouts.emplace_back(layout);
+        return layout;
+    }
+};
+
+TEST_F(MapScreenTest, TheTimeLeftIsWrittenToEveryLayoutOnlyWhenItsSecondChanges) {
+    Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+    auto* screen = n->AddComponent<KivoEventsHubSagaMapScreenController>();
+    auto* a = AddLayout(*screen);
+    auto* b = AddLayout(*screen);
+    a->textCountdownTimer->setText("-");
+    b->textCountdownTimer->setText("-");
+
+    struct Step {
+        int seconds;
+        const char* text;
+        const char* shown;
+    };
+    const Step steps[] = {
+        {0, "00:00:00", "-"},  // the stored count starts at 0, so a first 0 writes nothing
+        {3725, "01:02:05", "01:02:05"},
+        {3725, "changed", "01:02:05"},  // the same second again is not written
+        {3724, "01:02:04", "01:02:04"},
+    };
+    for (const Step& step : steps) {
+        screen->UpdateTimeLeftLabel(step.seconds, step.text);
+        EXPECT_EQ(a->textCountdownTimer->text(), step.shown) << step.seconds;
+        EXPECT_EQ(b->textCountdownTimer->text(), step.shown) << step.seconds;
+    }
+}
+
+TEST_F(MapScreenTest, WithoutTheEventsHubTheRewardsButtonOpensNothingAndItsBadgeStillGoes) {
+    Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+    auto* screen = n->AddComponent<KivoEventsHubSagaMapScreenController>();
+    auto* layout = AddLayout(*screen);
+    KivoBadge::Attach(&layout->rewardsButton->transform(), true);
+    ASSERT_TRUE(layout->rewardsButton->node().GetComponentInChildren<KivoBadge>());
+
+    screen->ViewWasShown();
+    screen->UpdateRewardsCollectionIconBadge();
+    screen->ShowRewardsScreen();
+    EXPECT_FALSE(layout->rewardsButton->node().GetComponentInChildren<KivoBadge>());
+}
+
+TEST(MapProgressionTest, BeforeProgressionLoadsTheBarReadsLevelOneAndFortyOfAHundred) {
+    KivoSagaMapProgressionElementsDataSource source;
+    EXPECT_EQ(source.GetCurrentLevel(), 1u);
+    EXPECT_EQ(source.GetXpSinceLevel(), 40u);
+    EXPECT_EQ(source.GetXpToNextLevel(), 100u);
+    EXPECT_FLOAT_EQ(KivoSagaMapProgressionElement::FillAmount(40, 100), 0.4f);
+    EXPECT_FLOAT_EQ(KivoSagaMapProgressionElement::FillAmount(150, 100), 1.0f);
+    EXPECT_FLOAT_EQ(KivoSagaMapProgressionElement::FillAmount(5, 0), 1.0f);
+}
+
+}  // namespace
