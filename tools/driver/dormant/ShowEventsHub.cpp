@@ -5,6 +5,7 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/EventsHubSamples.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
@@ -43,11 +44,17 @@ void AsSettledUser(KivoEventsHubManager& hub) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW(eventsHub, "events", kGates, kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(eventsHub, "events", kGates, kClosePages, {"end"}, [](DriveShowContext& c) {
     Ref<KivoEventsHubManager> hub = Hub(c);
     if (!hub) return false;
-    hub->ShowEventsHub(false, {});
+    KivoEventsHubController* screen = hub->ShowEventsHub(false, {});
     c.frames(30);
+    // The end of the list: the finished event and the one to come.
+    if (screen && c.variant == "end") {
+        if (KivoEventsHubElements* layout = screen->currentlyDisplayedElement())
+            if (layout->hubScrollRect) layout->hubScrollRect->setVerticalNormalizedPosition(0);
+        c.frames(10);
+    }
     return hub->eventsHubController() || c.Fail("the events hub did not open");
 });
 
