@@ -28,7 +28,7 @@ class Builder : public nlohmann::json_sax<Ordered> {
     }
     bool number_float(number_float_t v, const string_t&) override { return Put(JsonValue(v)); }
     bool string(string_t& v) override { return Put(JsonValue(std::move(v))); }
-    bool binary(binary_t&) override { return Put(JsonValue()); }
+    bool binary(binary_t& v) override { return Put(JsonValue(std::string(v.begin(), v.end()))); }
     bool start_object(std::size_t) override { return Open(JsonValue::MakeObject()); }
     bool key(string_t& k) override {
         key_ = std::move(k);
@@ -224,6 +224,34 @@ void Write(std::string& out, const JsonValue& v, int indent, int depth) {
     }
 }
 
+Ordered ToOrdered(const JsonValue& v) {
+    switch (v.type()) {
+        case JsonValue::Type::Null:
+            return nullptr;
+        case JsonValue::Type::Bool:
+            return v.AsBool();
+        case JsonValue::Type::Int:
+            return v.AsLong();
+        case JsonValue::Type::UInt:
+            return v.AsULong();
+        case JsonValue::Type::Double:
+            return v.AsDouble();
+        case JsonValue::Type::String:
+            return v.AsString();
+        case JsonValue::Type::Array: {
+            Ordered out = Ordered::array();
+            for (const auto& e : v.array()) out.push_back(ToOrdered(e));
+            return out;
+        }
+        case JsonValue::Type::Object: {
+            Ordered out = Ordered::object();
+            for (const auto& [k, e] : v.object()) out.emplace(k, ToOrdered(e));
+            return out;
+        }
+    }
+    return nullptr;
+}
+
 const JsonValue::Array& EmptyArray() {
     static const JsonValue::Array a;
     return a;
@@ -265,6 +293,34 @@ std::string JsonValue::Dump(int indent) const {
     std::string out;
     Write(out, *this, indent, 0);
     return out;
+}
+
+std::string JsonValue::ToMsgPack() const {
+    std::string out;
+    Ordered::to_msgpack(ToOrdered(*this), nlohmann::detail::output_adapter<char>(out));
+    return out;
+}
+
+std::optional<JsonValue> JsonValue::TryParseMsgPack(std::string_view bytes, std::string* error) {
+    Builder builder;
+    bool ok = false;
+    try {
+        ok = Ordered::sax_parse(bytes.begin(), bytes.end(), &builder, nlohmann::detail::input_format_t::msgpack);
+    } catch (const std::exception& e) {
+        builder.error = e.what();
+    }
+    if (!ok) {
+        if (error) *error = builder.error.empty() ? "invalid MessagePack" : builder.error;
+        return std::nullopt;
+    }
+    return std::move(builder.root);
+}
+
+JsonValue JsonValue::ParseMsgPack(std::string_view bytes) {
+    std::string error;
+    auto v = TryParseMsgPack(bytes, &error);
+    if (!v) throw FormatException("Invalid MessagePack: " + error);
+    return std::move(*v);
 }
 
 bool JsonValue::AsBool(bool fallback) const {

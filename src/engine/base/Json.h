@@ -46,6 +46,16 @@ class JsonValue {
     /// Compact, or indented by `indent` spaces. Non-finite numbers are written as null.
     std::string Dump(int indent = -1) const;
 
+    /// MessagePack bytes of this value. Integers take their shortest form and read back as
+    /// 64-bit; doubles keep their value exactly.
+    std::string ToMsgPack() const;
+    /// None for bytes that are not exactly one MessagePack value, have a map key that is not a
+    /// string or nest deeper than 512; `error` then says why. Binary and extension values read
+    /// as strings of their bytes.
+    static std::optional<JsonValue> TryParseMsgPack(std::string_view bytes, std::string* error = nullptr);
+    /// FormatException for bytes that are not MessagePack.
+    static JsonValue ParseMsgPack(std::string_view bytes);
+
     Type type() const { return static_cast<Type>(v_.index()); }
     bool isNull() const { return type() == Type::Null; }
     bool isBool() const { return type() == Type::Bool; }
