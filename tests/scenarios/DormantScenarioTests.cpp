@@ -38,6 +38,7 @@ const DormantTrace kTraces[] = {
      {"hasEventEverBeenAttempted", "suppressFeaturesDate", "eventSuppressInstallDate", "EventIgnoredCounterKey",
       "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},
      {"EventHubShown", "ClickedEventHubClose", "ClickedEventHubInGame", "EventsBadgeEarned"}},
+    {"sponsorship", {"SponsorshipPromptShown_"}, {"SponsorshipPopupShown", "SponsorshipPopupClicked"}},
     {"leaderboards",
      {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
      {"PersonalLeaderboard"}},

@@ -24,6 +24,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
+#include "liveops/sponsorship/KivoSponsorshipManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -139,8 +140,11 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (AttemptToShowDarkModePopup()) return true;
     if (AttemptToShowDisableDarkModePopup()) return true;
     if (AttemptToShowGetXPopup()) return true;
-    // TODO(events): the sponsorship prompt when available; the timed-event library's start-up prompts; the
-    // holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
+    if (Ref<KivoSponsorshipManager> sponsorship = KivoSponsorshipManager::instance();
+        sponsorship && sponsorship->AttemptToShowSponsorshipPrompt())
+        return true;
+    // TODO(events): the timed-event library's start-up prompts; the holiday, travel and travel-souvenir expired
+    // prompts; TODO(weekly): the end-of-event prompt;
     if (KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->AttemptToShowStartupPrompt())
         return true;
     // TODO(weekly): the weekly events' start-up prompt

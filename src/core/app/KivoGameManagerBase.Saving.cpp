@@ -31,6 +31,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
+#include "liveops/sponsorship/KivoSponsorshipManager.h"
 #include "platform/DesktopDevice.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
@@ -108,7 +109,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
         notifications->SaveMyData(writer);
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->SaveMyData(writer);
-    // TODO(events): sponsorship manager when available;
+    if (Ref<KivoSponsorshipManager> sponsorship = KivoSponsorshipManager::instance()) sponsorship->SaveMyData(writer);
     if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
         playMenuPromo->SaveMyData(writer);
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
@@ -218,7 +219,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance())
         notifications->LoadMyData(reader);
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->LoadMyData(reader);
-    // TODO(events): sponsorship manager when available;
+    if (Ref<KivoSponsorshipManager> sponsorship = KivoSponsorshipManager::instance()) sponsorship->LoadMyData(reader);
     if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
         playMenuPromo->LoadMyData(reader);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
