@@ -347,3 +347,23 @@ TEST_F(SaveDamageTest, APreferenceLargerThanAnyCanBeIsNotKept) {
 }
 
 }  // namespace
+
+namespace {
+
+// Copies changed by hand (or one whose save was cut off before its digest was recorded) read in
+// full: with no copy as it was written, the newest is taken, and that is no error.
+TEST_F(SaveDamageTest, CopiesEditedByHandAreTakenNewestFirst) {
+    SaveProgress(8, 50);
+    SaveProgress(9, 10);  // the newest holds fewer entries than the older
+    for (const std::string& path : {PathA(), PathB()}) {
+        KivoPlayerPrefs p("unused");
+        p.DecryptAndDeserialize(Read(path));
+        p.SetBool("SoundsOff", false);
+        Write(path, p.SerializeAndEncrypt());
+    }
+    Entries loaded = LoadAfterRestart();
+    EXPECT_EQ(loaded["Profile_Progression_Level"], "9");
+    EXPECT_EQ(loaded["SoundsOff"], "False");
+}
+
+}  // namespace

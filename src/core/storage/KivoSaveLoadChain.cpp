@@ -272,6 +272,7 @@ struct CopyRead {
     std::unique_ptr<KivoPlayerPrefs> entries;
     std::string cause;
     bool digestDiffers = false;
+    bool entriesAllRead = false;  // of a copy whose digest differs
 };
 
 CopyRead ReadCopy(const std::string& directory, const std::string& path) {
@@ -368,6 +369,7 @@ CopyRead ReadCopy(const std::string& directory, const std::string& path) {
         // Reported only if it is taken: an older copy that differs may also be one whose save was
         // cut off between putting it in place and recording its digest.
         result.digestDiffers = true;
+        result.entriesAllRead = !salvaged && copy.entriesSkipped == 0;
         result.cause = "it is not as it was written";
     } else if (salvaged || copy.entriesSkipped > 0) {
         result.cause =
@@ -449,9 +451,14 @@ bool KivoFileSaveLoad::AttemptLoad(KivoPlayerPrefs& store) {
         reads.push_back(ReadCopy(defaultDirectory, paths[i]));
         const CopyRead& read = reads.back();
         if (read.state == CopyState::Whole && (!taken || reads[*taken].state != CopyState::Whole)) taken = i;
+        // Among copies that are not whole, one whose every entry reads comes first, in the order
+        // tried (newest first); then the one of which the most entries read.
+        auto better = [](const CopyRead& a, const CopyRead& b) {
+            if (a.entriesAllRead != b.entriesAllRead) return a.entriesAllRead;
+            return !a.entriesAllRead && a.entries->GetDictionary().size() > b.entries->GetDictionary().size();
+        };
         if (read.state == CopyState::Partial &&
-            (!taken || (reads[*taken].state == CopyState::Partial &&
-                        read.entries->GetDictionary().size() > reads[*taken].entries->GetDictionary().size())))
+            (!taken || (reads[*taken].state == CopyState::Partial && better(read, reads[*taken]))))
             taken = i;
     }
     for (size_t i = 0; i < paths.size(); ++i) {
@@ -469,7 +476,11 @@ bool KivoFileSaveLoad::AttemptLoad(KivoPlayerPrefs& store) {
     }
     CopyRead& best = reads[*taken];
     const std::string& path = paths[*taken];
-    if (best.digestDiffers) {
+    if (best.digestDiffers && best.entriesAllRead) {
+        // Every entry reads: a copy changed by hand, or one whose save was cut off before its
+        // digest was recorded. It is taken as it is, and said so.
+        Notice(Format("No copy is as it was written; {0}, whose every entry reads, is taken as it is.", path));
+    } else if (best.digestDiffers) {
         KivoPlayerPrefs::LogFailure(
             "FileDigestMismatch",
             Format("No copy reads whole, and the one taken is not as it was written: its digest differs from the one "
