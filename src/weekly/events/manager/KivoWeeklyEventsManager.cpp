@@ -1,0 +1,334 @@
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/base/Parse.h"
+#include "engine/base/StringUtil.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/maps/config/KivoSagaMapDefinitions.h"
+#include "goals/objective/KivoObjectiveHeaderTheme.h"
+#include "util/core/KivoUtil.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
+
+REFLECT(KivoWeeklyEventsManager) {
+    using M = KivoWeeklyEventsManager;
+    r.Field("weeklyEventsData", &M::weeklyEventsData);
+    r.Field("sagaMapDefinitions", &M::sagaMapDefinitions);
+    r.Field("defaultHeaderTheme", &M::defaultHeaderTheme);
+    r.Field("defaultNumDealObjectivesPerWeek", &M::defaultNumDealObjectivesPerWeek);
+    r.Field("dealsToBadgeStatus", &M::dealsToBadgeStatus);
+    r.Field("dealsToDecorationNodeStatus", &M::dealsToDecorationNodeStatus);
+    r.Field("endingSoonPopupSecondsLeft", &M::endingSoonPopupSecondsLeft);
+    r.Field("useOldEventLockout", &M::useOldEventLockout);
+    r.Field("tutorialType", &M::tutorialType);
+}
+
+const DateTime KivoWeeklyEventsManager::dateFeatureIntroduced = DateTime(2022, 1, 1);
+
+namespace {
+
+constexpr const char* DEALS_COMPLETED_KEY = "WeeklyEventDealsCompleted";
+constexpr const char* EVENT_STARTED_KEY = "WeeklyEventStarted";
+constexpr const char* CURRENT_OBJECTIVE_PREFIX = "KivoWeeklyEventsManager.CurrentDealObjective.";
+constexpr const char* NEXT_OBJECTIVE_PREFIX = "KivoWeeklyEventsManager.NextDealObjective.";
+constexpr const char* REFRESH_KEY = "WeeklyEventRefresh";
+constexpr const char* TUTORIAL_END_KEY = "TutorialEndDate";
+constexpr const char* NUM_REPLAYS_KEY = "NumReplaysCurrentObjective";
+constexpr const char* PACE_PREV_KEY = "PaceOfPrevWeeklyEvent";
+constexpr const char* PACE_TWICE_PREV_KEY = "PaceOfTwicePrevWeeklyEvent";
+constexpr const char* DEALS_IN_EVENT_KEY = "DealsInCurrentlyWeeklyEvent";
+constexpr const char* BADGE_LEVELS_KEY = "EventBadgeLevels";
+constexpr const char* DECORATION_LEVELS_KEY = "EventDecorationLevels";
+constexpr const char* NEW_EVENT_POPUP_KEY = "HasShownNewEventPopupForCurrWeeklyEvent";
+constexpr const char* END_EVENT_POPUP_KEY = "HasShownEndEventPopupForCurrWeeklyEvent";
+constexpr const char* ENDING_SOON_POPUP_KEY = "HasShownEndingSoonPopupForCurrentEvent";
+constexpr const char* ENDING_SOON_HIGH_PRIORITY_KEY = "EndingSoonPopupHighPriority";
+constexpr const char* LATEST_DATE_TIME_KEY = "WeeklyEventsLatestDateTimeEver";
+constexpr const char* DELAY_START_KEY = "DelayStartDateForNewUsers";
+constexpr const char* DELAY_PASSED_KEY = "DelayStartHasPassed";
+constexpr const char* ACTIVE_OBJECTIVE_TYPE_KEY = "ActiveEventObjectiveType";
+constexpr const char* BLOCKER_DISTANCE_KEY = "saga_map_blocker_level_distance";
+
+std::string JoinLevels(const std::vector<int32_t>& levels) {
+    std::string out;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (i) out += ',';
+        out += std::to_string(levels[i]);
+    }
+    return out;
+}
+
+std::vector<int32_t> SplitLevels(std::string_view text) {
+    std::vector<int32_t> out;
+    for (const std::string& piece : Str::Split(text, ',')) out.push_back(ParseInt(piece).value_or(0));
+    return out;
+}
+
+}  // namespace
+
+KivoWeeklyEventsManager::KivoWeeklyEventsManager() = default;
+KivoWeeklyEventsManager::~KivoWeeklyEventsManager() = default;
+
+void KivoWeeklyEventsManager::OnCreated() { RegisterSingleton(); }
+
+bool KivoWeeklyEventsManager::IsFeatureAvailable() {
+    Ref<KivoWeeklyEventsManager> m = instance();
+    return m && m->IsFeatureEnabled();
+}
+
+bool KivoWeeklyEventsManager::IsFeatureEnabled() { return !KivoEventsHubManager::IsFeatureAvailable(); }
+
+// ---- the week
+
+int32_t KivoWeeklyEventsManager::GetWeekIndexForDate(const DateTime& date) {
+    const int32_t week = KivoUtil::GetWeekOfYear(date, CalendarWeekRule::FirstFullWeek, DayOfWeek::Sunday);
+    const int32_t weeksInYear =
+        KivoUtil::GetTotalNumberOfWeeksInYear(date.year(), CalendarWeekRule::FirstFullWeek, DayOfWeek::Sunday);
+    return (week - 1) % weeksInYear;
+}
+
+DateTime KivoWeeklyEventsManager::GetNextRefreshDate(const DateTime& date) {
+    return KivoUtil::FindNextDayAfterDate(date.date(), DayOfWeek::Sunday).AddHours(WEEKLY_EVENT_REFRESH_HOUR);
+}
+
+Shared<KivoWeeklyEventDefinition> KivoWeeklyEventsManager::GetWeeklyEventDefinitionById(int32_t id) const {
+    if (!weeklyEventsData || id < 0 || size_t(id) >= weeklyEventsData->eventDefinitions.size()) return {};
+    return weeklyEventsData->eventDefinitions[size_t(id)];
+}
+
+void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
+    if (!IsFeatureEnabled()) return;
+    const bool clockWentBack = nextEventRefreshTime > GetNextRefreshDate();
+    const bool weekOver = latestDateTimeEver >= nextEventRefreshTime;
+    if (!clockWentBack && !weekOver && !forceRefreshEvent) return;
+
+    const bool finished = !eventStarted || eventCompleted();
+    shouldShowNewEventPopupForCurrEvent = finished;
+    shouldShowEndEventPopupForCurrEvent = !finished;
+    hasShownEndingSoonPopupForCurrentEvent = false;
+    sessionStartDate = latestDateTimeEver;
+    // A completed week recorded its pace when it was completed.
+    if (!eventCompleted()) RecordPaceOfCurrentEvent();
+
+    dealsInCurrentEvent = GetNumDealsForNextEvent();
+    dealsToBadgeStatus = GetBadgeLevelsForNextEvent();
+    dealsToDecorationNodeStatus = GetDecorationLevelsForNextEvent();
+    eventStarted = false;
+    dealsCompleted = 0;
+    currentBlockerLevelDistance = firebaseBlockerDistance;
+    currentDealObjective.reset();
+    nextDealObjective.reset();
+    // TODO(weekly): clear a weekly deal in progress (ClearCurrDeal).
+    nextEventRefreshTime = GetNextRefreshDate();
+    // TODO(weekly): AssignNextDealObjective.
+    // TODO(events): give the weekly level map controller its new configuration and current level.
+    OnEventRefreshed();
+}
+
+void KivoWeeklyEventsManager::UpdateApproxSecondsToRefreshTime() {
+    approxSecondsToRefreshTime = float((nextEventRefreshTime - latestDateTimeEver).totalSeconds());
+}
+
+// ---- levels and badges
+
+int32_t KivoWeeklyEventsManager::GetNumDealsForNextEvent() {
+    if (isTutorialActive && tutorialType == TutorialType::Date && weeklyEventsData) {
+        const std::vector<KivoDealObjective>* tutorial =
+            weeklyEventsData->GetTutorialDealObjectives(activeObjectiveType);
+        if (tutorial) return int32_t(tutorial->size());
+    }
+    const int32_t maxPerWeek = weeklyEventsData ? weeklyEventsData->GetMaxObjectivesPerWeek(activeObjectiveType) : 0;
+    if (maxPerWeek < 1) {
+        // Nothing to clamp to: the data sets no ceiling, so the event keeps its usual length.
+        KivoLogger::LogErrorFormat("Weekly events: no maximum objectives per week for type {0}; using {1} deals.",
+                                   activeObjectiveType, GetDefaultNumberDealObjectivesPerWeek());
+        return GetDefaultNumberDealObjectivesPerWeek();
+    }
+    return std::clamp(firebaseNumberOfNodes, 1, maxPerWeek);
+}
+
+std::vector<int32_t> KivoWeeklyEventsManager::GetBadgeLevelsForNextEvent() { return firebaseBadgeLevels; }
+
+std::vector<int32_t> KivoWeeklyEventsManager::GetDecorationLevelsForNextEvent() { return firebaseDecorationLevels; }
+
+void KivoWeeklyEventsManager::SetFirebaseSagaMapValueToDefaultValue() {
+    firebaseNumberOfNodes = GetDefaultNumberDealObjectivesPerWeek();
+    firebaseBadgeLevels = defaultBadgeLevels;
+    firebaseDecorationLevels = defaultDecorationLevels;
+    firebaseBlockerDistance = sagaMapDefinitions ? sagaMapDefinitions->GetBlockerLevelsDistance() : 0;
+}
+
+KivoWeeklyEventBadgeStatus KivoWeeklyEventsManager::GetBadgeStatusForLevel(int32_t dealsComplete) const {
+    for (int32_t i = int32_t(dealsToBadgeStatus.size()); i >= 1; --i) {
+        if (dealsComplete < dealsToBadgeStatus[size_t(i - 1)]) continue;
+        if (i <= int32_t(KivoWeeklyEventBadgeStatus::FifthBadge)) return KivoWeeklyEventBadgeStatus(i);
+        KivoLogger::LogErrorFormat("KivoWeeklyEventBadgeStatus does not support {0} badges", i);
+    }
+    return KivoWeeklyEventBadgeStatus::NONE;
+}
+
+KivoWeeklyEventBadgeStatus KivoWeeklyEventsManager::GetCurrentBadgeStatus() const {
+    Shared<KivoWeeklyEventsWeekArchive> week = archives.GetArchiveForWeek(currentEventStartDate());
+    return week ? week->badgeEarnedStatus : KivoWeeklyEventBadgeStatus::NONE;
+}
+
+void KivoWeeklyEventsManager::RecordPaceOfCurrentEvent() {
+    if (dealsCompleted < 1) return;
+    const int64_t daysLeft = (nextEventRefreshTime - latestDateTimeEver).ticks() / TimeSpan::TicksPerDay;
+    float pace = float(dealsCompleted);
+    if (daysLeft > 3)
+        pace *= 1.4f;
+    else if (daysLeft >= 2)
+        pace *= 1.2f;
+    paceOfTwicePrevEvent = paceOfPrevEvent;
+    paceOfPrevEvent = pace;
+}
+
+int32_t KivoWeeklyEventsManager::GetCurrentDealNumber() const {
+    if (!currentDealObjective) {
+        KivoLogger::LogError("Error: KivoWeeklyEventsManager returned an invalid deal number.");
+        return -1;
+    }
+    return currentDealObjective->dealNumber;
+}
+
+void KivoWeeklyEventsManager::OnDealComplete() {
+    dealsCompleted = std::clamp(dealsCompleted + 1, 0, std::max(0, dealsInCurrentEvent));
+    // TODO(weekly): the current objective's goal becomes Awarded.
+    const DateTime start = currentEventStartDate();
+    const bool completed = dealsCompleted >= dealsInCurrentEvent;
+    if (completed) RecordPaceOfCurrentEvent();
+    archives.SetDataForWeek(start, nextEventRefreshTime.AddSeconds(-1), GetWeekIndexForDate(start),
+                            GetBadgeStatusForLevel(dealsCompleted), false, dealsCompleted, completed,
+                            KivoWeeklyEventType::HOLIDAY);
+    // TODO(weekly): the EventsBadgeEarned analytics, the playfield button and the level map's new level.
+}
+
+// ---- the new-user delay
+
+bool KivoWeeklyEventsManager::ShouldWeeklyEventsBeDelayed() const {
+    return KivoDateTime::Now() < delayedStartDate && !delayedStartHasPassed;
+}
+
+void KivoWeeklyEventsManager::ApplyNewUserDelay() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (!game || !game->isFreshInstall) return;
+    if (useOldEventLockout) {
+        DateTime from = delayedStartDate;
+        // A Saturday install would see a day of its event: it waits for the week after.
+        if (from.dayOfWeek() == KivoUtil::GetDayOfWeekBefore(WEEKLY_EVENT_REFRESH_DAY_OF_WEEK()))
+            from = GetNextRefreshDate(from);
+        delayedStartDate = GetNextRefreshDate(from);
+    } else {
+        delayedStartDate = game->freshInstallDateTime.AddDays(EVENT_LOCKOUT_DAYS);
+    }
+}
+
+// ---- hooks
+
+void KivoWeeklyEventsManager::DoFirstUpdate() {
+    // TODO(weekly): build the objective sets and the deal metadata.
+    const DateTime now = KivoDateTime::Now();
+    if (now > latestDateTimeEver) latestDateTimeEver = now;
+    RefreshEventIfNeeded(false);
+    ApplyNewUserDelay();
+    // TODO(weekly): show the current objective, the playfield button and the level map's configuration.
+}
+
+void KivoWeeklyEventsManager::DoUpdate(KivoTimeVals timeVals) {
+    if (!IsFeatureAvailable()) return;
+    approxSecondsToRefreshTime -= timeVals._deltaRealTime;
+    if (approxSecondsToRefreshTime <= 0) {
+        // TODO(weekly): wait out the winning sequence and dismiss the weekly map; the end-event prompt.
+        RefreshEventIfNeeded(false);
+    }
+    const DateTime now = KivoDateTime::Now();
+    if (now > latestDateTimeEver) latestDateTimeEver = now;
+    UpdateApproxSecondsToRefreshTime();
+}
+
+void KivoWeeklyEventsManager::SaveMyData(KivoIStorageWriter& writer) {
+    writer.SetInt(DEALS_COMPLETED_KEY, dealsCompleted);
+    writer.SetBool(EVENT_STARTED_KEY, eventStarted);
+    if (currentDealObjective) writer.SaveMyDataWithPrefix(*currentDealObjective, CURRENT_OBJECTIVE_PREFIX);
+    if (nextDealObjective) writer.SaveMyDataWithPrefix(*nextDealObjective, NEXT_OBJECTIVE_PREFIX);
+    writer.SetLong(REFRESH_KEY, nextEventRefreshTime.ticks());
+    writer.SetLong(TUTORIAL_END_KEY, tutorialEndDate.ticks());
+    writer.SetInt(NUM_REPLAYS_KEY, numReplaysOfCurrentObjective);
+    archives.SaveMyData(writer);
+    writer.SetFloat(PACE_PREV_KEY, paceOfPrevEvent);
+    writer.SetFloat(PACE_TWICE_PREV_KEY, paceOfTwicePrevEvent);
+    writer.SetInt(DEALS_IN_EVENT_KEY, dealsInCurrentEvent);
+    writer.SetString(BADGE_LEVELS_KEY, JoinLevels(dealsToBadgeStatus));
+    writer.SetString(DECORATION_LEVELS_KEY, JoinLevels(dealsToDecorationNodeStatus));
+    writer.SetBool(NEW_EVENT_POPUP_KEY, shouldShowNewEventPopupForCurrEvent);
+    writer.SetBool(END_EVENT_POPUP_KEY, shouldShowEndEventPopupForCurrEvent);
+    writer.SetBool(ENDING_SOON_POPUP_KEY, hasShownEndingSoonPopupForCurrentEvent);
+    writer.SetBool(ENDING_SOON_HIGH_PRIORITY_KEY, endingSoonPopupHighPriority);
+    writer.SetDateTime(LATEST_DATE_TIME_KEY, latestDateTimeEver);
+    writer.SetDateTime(DELAY_START_KEY, delayedStartDate);
+    writer.SetBool(DELAY_PASSED_KEY, delayedStartHasPassed || delayedStartDate <= KivoDateTime::Now());
+    writer.SetInt(ACTIVE_OBJECTIVE_TYPE_KEY, activeObjectiveType);
+    // TODO(events): the weekly level map controller writes its blocker keys here.
+    writer.SetInt(BLOCKER_DISTANCE_KEY, currentBlockerLevelDistance);
+}
+
+void KivoWeeklyEventsManager::LoadMyData(KivoIStorageReader& reader) {
+    if (reader.HasKey(DEALS_COMPLETED_KEY)) {
+        dealsCompleted = reader.GetInt(DEALS_COMPLETED_KEY, 0);
+        // TODO(weekly): read the current and next objectives and drop one whose goal is unknown.
+    }
+    eventStarted = reader.GetBool(EVENT_STARTED_KEY, false);
+    const DateTime now = KivoDateTime::Now();
+    latestDateTimeEver = reader.GetDateTime(LATEST_DATE_TIME_KEY, now);
+    if (now > latestDateTimeEver) latestDateTimeEver = now;
+    sessionStartDate = latestDateTimeEver;
+
+    const bool hasRefresh = reader.HasKey(REFRESH_KEY);
+    nextEventRefreshTime = DateTime(reader.GetLong(REFRESH_KEY, latestDateTimeEver.ticks()));
+    if (hasRefresh) {
+        // A stored time on another weekday or hour goes back to its week's Sunday at the refresh hour.
+        const int day = int(nextEventRefreshTime.dayOfWeek());
+        if (day > int(WEEKLY_EVENT_REFRESH_DAY_OF_WEEK()))
+            nextEventRefreshTime = nextEventRefreshTime.AddDays(-(day - int(WEEKLY_EVENT_REFRESH_DAY_OF_WEEK())));
+        if (nextEventRefreshTime.hour() > WEEKLY_EVENT_REFRESH_HOUR)
+            nextEventRefreshTime =
+                nextEventRefreshTime.AddHours(-(nextEventRefreshTime.hour() - WEEKLY_EVENT_REFRESH_HOUR));
+    }
+    numReplaysOfCurrentObjective = reader.GetInt(NUM_REPLAYS_KEY, 0);
+    archives.LoadMyData(reader);
+    if (reader.HasKey(TUTORIAL_END_KEY)) tutorialEndDate = DateTime(reader.GetLong(TUTORIAL_END_KEY, 0));
+    // TODO(weekly): isTutorialActive from the active objective set's tutorial list.
+    paceOfPrevEvent = reader.GetFloat(PACE_PREV_KEY, -1);
+    paceOfTwicePrevEvent = reader.GetFloat(PACE_TWICE_PREV_KEY, -1);
+    dealsInCurrentEvent = reader.GetInt(DEALS_IN_EVENT_KEY, GetDefaultNumberDealObjectivesPerWeek());
+
+    defaultBadgeLevels = dealsToBadgeStatus;
+    defaultDecorationLevels = dealsToDecorationNodeStatus;
+    dealsToBadgeStatus = SplitLevels(reader.GetString(BADGE_LEVELS_KEY, JoinLevels(defaultBadgeLevels)));
+    dealsToDecorationNodeStatus =
+        SplitLevels(reader.GetString(DECORATION_LEVELS_KEY, JoinLevels(defaultDecorationLevels)));
+    if (dealsCompleted > dealsInCurrentEvent) dealsCompleted = std::max(0, dealsInCurrentEvent);
+
+    activeObjectiveType = reader.GetInt(ACTIVE_OBJECTIVE_TYPE_KEY, 0);
+    shouldShowNewEventPopupForCurrEvent = reader.GetBool(NEW_EVENT_POPUP_KEY, false);
+    shouldShowEndEventPopupForCurrEvent = reader.GetBool(END_EVENT_POPUP_KEY, false);
+    hasShownEndingSoonPopupForCurrentEvent = reader.GetBool(ENDING_SOON_POPUP_KEY, false);
+    endingSoonPopupHighPriority = reader.GetBool(ENDING_SOON_HIGH_PRIORITY_KEY, false);
+
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    delayedStartDate = reader.GetDateTime(DELAY_START_KEY, game ? game->freshInstallDateTime : DateTime());
+    delayedStartHasPassed = reader.GetBool(DELAY_PASSED_KEY, false);
+    if (delayedStartHasPassed && game && game->gameLastRanDateTime > now) delayedStartDate = now;
+
+    // TODO(events): the weekly level map controller reads its blocker keys here.
+    if (sagaMapDefinitions)
+        currentBlockerLevelDistance =
+            reader.GetInt(BLOCKER_DISTANCE_KEY, sagaMapDefinitions->GetBlockerLevelsDistance());
+}

@@ -1,0 +1,162 @@
+#pragma once
+#include <cfloat>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/app/KivoSingletonManagerBehaviour.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Delegate.h"
+#include "engine/base/Shared.h"
+#include "weekly/events/archives/KivoWeeklyEventsArchives.h"
+#include "weekly/events/data/KivoWeeklyEventsData.h"
+#include "weekly/events/objectives/KivoDealObjective.h"
+
+class KivoObjectiveHeaderTheme;
+class KivoSagaMapDefinitions;
+class KivoWeeklyEventDefinition;
+
+/// The weekly objective event: from Sunday 00:00 to the next, on the device's clock, a sequence of
+/// objective deals drawn as a level map; completed deals earn the week's badges and every week is
+/// archived. Its look comes from the definition of the week's index in the year. It runs only while
+/// the events hub is absent, which takes the timed events over.
+class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyEventsManager> {
+    CORVANE_OBJECT(KivoWeeklyEventsManager, KivoSingletonManagerBehaviour<KivoWeeklyEventsManager>)
+  public:
+    enum class TutorialType : int32_t { Date = 0, Length = 1 };
+
+    static constexpr int32_t NUM_DAYS_IN_WEEK = 7;
+    static constexpr int32_t NUM_WEEKS_IN_YEAR = 53;
+    static constexpr int32_t WEEKLY_EVENT_REFRESH_HOUR = 0;
+    static constexpr int32_t EVENT_LOCKOUT_DAYS = 7;
+    static constexpr int32_t REPLAYS_REQUIRED_FOR_EASING = 1;
+    static constexpr int32_t DEFAULT_CONFIG_BLOCKER_DURATION = 24;
+    static constexpr int32_t SAGA_MAP_BADGE_LEVEL_MIN = 1;
+    static constexpr int32_t SAGA_MAP_DECORATION_LEVEL_MIN = 2;
+    static const DateTime dateFeatureIntroduced;
+
+    // ---- set in content
+    Shared<KivoWeeklyEventsData> weeklyEventsData;
+    Shared<KivoSagaMapDefinitions> sagaMapDefinitions;
+    Shared<KivoObjectiveHeaderTheme> defaultHeaderTheme;
+    int32_t defaultNumDealObjectivesPerWeek = 10;
+    std::vector<int32_t> dealsToBadgeStatus{5, 25, 50};
+    std::vector<int32_t> dealsToDecorationNodeStatus;
+    float endingSoonPopupSecondsLeft = 0;
+    bool useOldEventLockout = false;
+    TutorialType tutorialType = TutorialType::Date;
+    bool isWatchingBlockerRVFirstTime = false;
+
+    // ---- saved
+    int32_t dealsCompleted = 0;
+    int32_t dealsInCurrentEvent = 0;
+    bool eventStarted = false;
+    int32_t activeObjectiveType = 0;
+    std::unique_ptr<KivoDealObjective> currentDealObjective;
+    std::unique_ptr<KivoDealObjective> nextDealObjective;
+    int32_t numReplaysOfCurrentObjective = 0;
+    DateTime nextEventRefreshTime;
+    /// Never goes back with the clock, so a week is never replayed.
+    DateTime latestDateTimeEver;
+    DateTime tutorialEndDate;
+    DateTime delayedStartDate;
+    bool delayedStartHasPassed = false;
+    /// Both mean "still to show".
+    bool shouldShowNewEventPopupForCurrEvent = false;
+    bool shouldShowEndEventPopupForCurrEvent = false;
+    bool hasShownEndingSoonPopupForCurrentEvent = false;
+    bool endingSoonPopupHighPriority = false;
+    float paceOfPrevEvent = -1;
+    float paceOfTwicePrevEvent = -1;
+    int32_t currentBlockerLevelDistance = 0;
+    KivoWeeklyEventsArchives archives;
+
+    // ---- not saved
+    DateTime sessionStartDate;
+    bool isTutorialActive = false;
+    float approxSecondsToRefreshTime = FLT_MAX;
+    int32_t firebaseNumberOfNodes = 0;
+    std::vector<int32_t> firebaseBadgeLevels;
+    std::vector<int32_t> firebaseDecorationLevels;
+    int32_t firebaseBlockerDistance = 0;
+    int32_t firebaseBlockerDurationHours = 0;
+    std::vector<int32_t> defaultBadgeLevels;
+    std::vector<int32_t> defaultDecorationLevels;
+    Multicast<void()> OnEventRefreshed;
+
+    KivoWeeklyEventsManager();
+    ~KivoWeeklyEventsManager() override;
+
+    // ---- availability
+    static bool IsFeatureAvailable();
+    virtual bool IsFeatureEnabled();
+
+    // ---- hooks
+    void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals timeVals) override;
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void OnAppResume() {}
+    virtual void OnDealComplete();
+
+    // ---- the week
+    virtual DayOfWeek WEEKLY_EVENT_REFRESH_DAY_OF_WEEK() const { return DayOfWeek::Sunday; }
+    /// 0 .. 52: the week of the year, weeks from Sunday and the first full week first, less one.
+    static int32_t GetWeekIndexForDate(const DateTime& date);
+    static int32_t GetEventDefinitionIdForDate(const DateTime& date) { return GetWeekIndexForDate(date); }
+    int32_t GetCurrentWeekIndex() const { return GetWeekIndexForDate(sessionStartDate); }
+    /// The next Sunday 00:00 strictly after the date's day.
+    static DateTime GetNextRefreshDate(const DateTime& date);
+    virtual DateTime GetNextRefreshDate() { return GetNextRefreshDate(latestDateTimeEver); }
+    virtual void RefreshEventIfNeeded(bool forceRefreshEvent);
+    virtual void UpdateApproxSecondsToRefreshTime();
+    bool eventCompleted() const { return dealsCompleted >= dealsInCurrentEvent; }
+    int32_t highestUnlockedLevel() const { return dealsCompleted + 1; }
+    DateTime currentEventStartDate() const { return nextEventRefreshTime.AddDays(-NUM_DAYS_IN_WEEK); }
+
+    // ---- definitions
+    Shared<KivoWeeklyEventDefinition> GetWeeklyEventDefinitionById(int32_t id) const;
+    Shared<KivoWeeklyEventDefinition> GetEventDefinitionByDate(const DateTime& date) const {
+        return GetWeeklyEventDefinitionById(GetWeekIndexForDate(date));
+    }
+    Shared<KivoWeeklyEventDefinition> GetCurrentEventDefinition() const {
+        return GetEventDefinitionByDate(currentEventStartDate());
+    }
+    Shared<KivoWeeklyEventDefinition> GetCurrentOrComingSoonEventDefinition() const {
+        return GetCurrentEventDefinition();
+    }
+    Shared<KivoWeeklyEventDefinition> GetPreviousEventDefinition() const {
+        return GetEventDefinitionByDate(currentEventStartDate().AddDays(-NUM_DAYS_IN_WEEK));
+    }
+    Shared<KivoWeeklyEventDefinition> GetNextEventDefinition() const {
+        return GetEventDefinitionByDate(currentEventStartDate().AddDays(NUM_DAYS_IN_WEEK));
+    }
+    virtual Shared<KivoWeeklyEventDefinition> GetEventDefinitionForWeek(const KivoWeeklyEventsWeekArchive& week) {
+        return GetWeeklyEventDefinitionById(week.definitionId);
+    }
+
+    // ---- badges and levels
+    KivoWeeklyEventBadgeStatus GetBadgeStatusForLevel(int32_t dealsComplete) const;
+    KivoWeeklyEventBadgeStatus GetCurrentBadgeStatus() const;
+    const std::vector<int32_t>& GetBadgeLevelsForCurrentEvent() const { return dealsToBadgeStatus; }
+    virtual int32_t GetDefaultNumberDealObjectivesPerWeek() { return defaultNumDealObjectivesPerWeek; }
+    virtual int32_t GetNumDealsForNextEvent();
+    virtual std::vector<int32_t> GetBadgeLevelsForNextEvent();
+    virtual std::vector<int32_t> GetDecorationLevelsForNextEvent();
+    /// The map values as content and the code give them, before or instead of remote ones.
+    void SetFirebaseSagaMapValueToDefaultValue();
+    virtual void RecordPaceOfCurrentEvent();
+    virtual float GetExtraPaceOffset() { return 0; }
+    int32_t GetCurrentDealNumber() const;
+
+    // ---- the new-user delay
+    bool ShouldWeeklyEventsBeDelayed() const;
+    void ForceDelayedStartHasPassed() { delayedStartHasPassed = true; }
+
+  protected:
+    void OnCreated() override;
+
+  private:
+    void ApplyNewUserDelay();
+};
+ENUM_NAMES(KivoWeeklyEventsManager::TutorialType, Date, Length)

@@ -1,0 +1,348 @@
+// The weekly objective event: the week of the year across New Year, the weekly refresh and its
+// prompt flags, the badges of a week, the archives and their save keys, the data asset's look-ups
+// and the shipped content, on a pinned clock.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/DesktopPlugins.h"
+#include "support/Testing.h"
+#include "util/core/KivoUtil.h"
+#include "weekly/events/archives/KivoWeeklyEventsArchives.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/data/KivoWeeklyEventsData.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+
+using Manager = KivoWeeklyEventsManager;
+using Status = KivoWeeklyEventBadgeStatus;
+
+TEST(WeeklyWeeks, WeekIndexAcrossNewYear) {
+    struct Case {
+        DateTime date;
+        int index;
+    };
+    const Case cases[] = {
+        {DateTime(2022, 1, 1), 51},             // a Saturday: the last week of 2021, and 2022 has 52 weeks
+        {DateTime(2022, 1, 2), 0},              // the first Sunday opens week 0
+        {DateTime(2022, 1, 8, 23, 59, 59), 0},  // ... up to its Saturday's last second
+        {DateTime(2022, 1, 9), 1},
+        {DateTime(2017, 12, 31), 52},  // 2017 began on a Sunday: its 53rd week
+        {DateTime(2017, 12, 30), 51},
+        {DateTime(2018, 1, 7), 0},
+        {DateTime(2024, 12, 29), 51},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Manager::GetWeekIndexForDate(c.date), c.index) << c.date.ToString();
+}
+
+TEST(WeeklyWeeks, EverySundayOfAYearStepsThroughTheDefinitions) {
+    for (int year = 2022; year <= 2034; ++year) {
+        DateTime sunday = KivoUtil::FindNextDayAfterDate(DateTime(year, 1, 1).AddDays(-1), DayOfWeek::Sunday);
+        int expected = 0;
+        for (; sunday.year() == year; sunday = sunday.AddDays(7), ++expected) {
+            EXPECT_EQ(Manager::GetWeekIndexForDate(sunday), expected) << sunday.ToString();
+            EXPECT_LT(expected, Manager::NUM_WEEKS_IN_YEAR);
+        }
+    }
+}
+
+TEST(WeeklyWeeks, NextRefreshIsTheFollowingSundayAtMidnight) {
+    EXPECT_EQ(Manager::GetNextRefreshDate(DateTime(2022, 1, 8, 23, 59, 0)), DateTime(2022, 1, 9));
+    EXPECT_EQ(Manager::GetNextRefreshDate(DateTime(2022, 1, 9)), DateTime(2022, 1, 16));
+    EXPECT_EQ(Manager::GetNextRefreshDate(DateTime(2022, 1, 12, 14, 30, 0)), DateTime(2022, 1, 16));
+}
+
+class WeeklyManagerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>(DateTime(2022, 1, 16, 0, 0, 0, DateTimeKind::Utc));
+        Clock::Set(clock);
+        data = DataAsset::Create<KivoWeeklyEventsData>();
+        objectives = DataAsset::Create<KivoWeeklyEventsObjectives>();
+        objectives->maxObjectivesPerWeek = 60;
+        data->allEventObjectives.push_back(objectives);
+        manager = Node::Create("Weekly")->AddComponent<Manager>();
+        manager->weeklyEventsData = data;
+        manager->defaultBadgeLevels = manager->dealsToBadgeStatus;
+        manager->SetFirebaseSagaMapValueToDefaultValue();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+    }
+    void SetNow(const DateTime& now) {
+        clock->SetUtcNow(DateTime::SpecifyKind(now, DateTimeKind::Utc));
+        manager->latestDateTimeEver = now;
+    }
+    std::shared_ptr<ManualClock> clock;
+    Shared<KivoWeeklyEventsData> data;
+    Shared<KivoWeeklyEventsObjectives> objectives;
+    Manager* manager = nullptr;
+};
+
+TEST_F(WeeklyManagerTest, AWeekRefreshesAtItsSundayAndSetsThePromptThatFitsHowItEnded) {
+    SetNow(DateTime(2022, 1, 16));
+    manager->nextEventRefreshTime = DateTime(2022, 1, 16);
+    manager->eventStarted = true;
+    manager->dealsInCurrentEvent = 10;
+    manager->dealsCompleted = 3;
+    int refreshed = 0;
+    manager->OnEventRefreshed.Add(Delegate<void()>::Unowned([&] { ++refreshed; }));
+    manager->RefreshEventIfNeeded(false);
+    EXPECT_EQ(refreshed, 1);
+    EXPECT_EQ(manager->nextEventRefreshTime, DateTime(2022, 1, 23));
+    EXPECT_EQ(manager->currentEventStartDate(), DateTime(2022, 1, 16));
+    EXPECT_TRUE(manager->shouldShowEndEventPopupForCurrEvent);  // started and left unfinished
+    EXPECT_FALSE(manager->shouldShowNewEventPopupForCurrEvent);
+    EXPECT_EQ(manager->dealsCompleted, 0);
+    EXPECT_FALSE(manager->eventStarted);
+    EXPECT_EQ(manager->dealsInCurrentEvent, 10);
+    EXPECT_EQ(manager->paceOfPrevEvent, 3.0f);  // the week had run out: no days left
+
+    // Within the week nothing refreshes; the next week was never started.
+    SetNow(DateTime(2022, 1, 22, 23, 59, 0));
+    manager->RefreshEventIfNeeded(false);
+    EXPECT_EQ(refreshed, 1);
+    SetNow(DateTime(2022, 1, 23));
+    manager->RefreshEventIfNeeded(false);
+    EXPECT_EQ(refreshed, 2);
+    EXPECT_TRUE(manager->shouldShowNewEventPopupForCurrEvent);
+    EXPECT_FALSE(manager->shouldShowEndEventPopupForCurrEvent);
+}
+
+TEST_F(WeeklyManagerTest, AStoredRefreshPastTheNextSundayStartsANewWeek) {
+    SetNow(DateTime(2022, 1, 18));
+    manager->nextEventRefreshTime = DateTime(2022, 2, 6);  // the clock went back
+    manager->RefreshEventIfNeeded(false);
+    EXPECT_EQ(manager->nextEventRefreshTime, DateTime(2022, 1, 23));
+}
+
+TEST_F(WeeklyManagerTest, AZeroMaximumPerWeekKeepsTheUsualLengthAndLogs) {
+    objectives->maxObjectivesPerWeek = 0;
+    ExpectErrors errors({"maxObjectivesPerWeek was set to 0", "no maximum objectives per week"});
+    EXPECT_EQ(manager->GetNumDealsForNextEvent(), 10);
+    objectives->maxObjectivesPerWeek = 5;
+    EXPECT_EQ(manager->GetNumDealsForNextEvent(), 5);  // the remote count is capped by the data
+}
+
+TEST_F(WeeklyManagerTest, CompletedDealsRaiseTheArchivedBadge) {
+    SetNow(DateTime(2022, 1, 18, 10, 0, 0));
+    manager->nextEventRefreshTime = DateTime(2022, 1, 23);
+    manager->dealsInCurrentEvent = 60;
+    std::vector<std::pair<int, Status>> seen;
+    for (int deal = 1; deal <= 60; ++deal) {
+        manager->OnDealComplete();
+        Status s = manager->GetCurrentBadgeStatus();
+        if (seen.empty() || seen.back().second != s) seen.emplace_back(deal, s);
+    }
+    const std::vector<std::pair<int, Status>> expected = {
+        {1, Status::NONE}, {5, Status::FirstBadge}, {25, Status::SecondBadge}, {50, Status::ThirdBadge}};
+    EXPECT_EQ(seen, expected);
+    manager->OnDealComplete();  // past the event's length: stays at 60
+    EXPECT_EQ(manager->dealsCompleted, 60);
+    auto week = manager->archives.GetArchiveForWeek(DateTime(2022, 1, 18));
+    ASSERT_TRUE(week);
+    EXPECT_EQ(manager->archives.GetWeekArchives().size(), 1u);
+    EXPECT_EQ(week->startDate, DateTime(2022, 1, 16));
+    EXPECT_EQ(week->endDate, DateTime(2022, 1, 22, 23, 59, 59));
+    EXPECT_EQ(week->definitionId, 2);
+    EXPECT_TRUE(week->hasBeenCompleted);
+    EXPECT_EQ(week->eventType, KivoWeeklyEventType::HOLIDAY);
+    // Completed with five days left: its pace counts the deals 1.4 times.
+    EXPECT_FLOAT_EQ(manager->paceOfPrevEvent, 60 * 1.4f);
+}
+
+TEST_F(WeeklyManagerTest, SavedStateLoadsBackWithItsRefreshMovedToSunday) {
+    SetNow(DateTime(2022, 1, 12, 15, 0, 0));
+    manager->dealsCompleted = 4;
+    manager->dealsInCurrentEvent = 10;
+    manager->eventStarted = true;
+    manager->nextEventRefreshTime = DateTime(2022, 1, 12, 14, 30, 0);  // a Wednesday, 14:30
+    manager->dealsToDecorationNodeStatus = {};
+    manager->shouldShowNewEventPopupForCurrEvent = true;
+    manager->archives.SetDataForWeek(DateTime(2022, 1, 9), DateTime(2022, 1, 15, 23, 59, 59), 1, Status::FirstBadge,
+                                     false, 5, false, KivoWeeklyEventType::HOLIDAY);
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    for (const char* key :
+         {"WeeklyEventDealsCompleted", "WeeklyEventStarted", "WeeklyEventRefresh", "TutorialEndDate",
+          "NumReplaysCurrentObjective", "0Id", "0StartDate", "0BadgeEarned", "KivoWeeklyEventsArchiveNumWeekArchives",
+          "PaceOfPrevWeeklyEvent", "DealsInCurrentlyWeeklyEvent", "EventBadgeLevels", "EventDecorationLevels",
+          "HasShownNewEventPopupForCurrWeeklyEvent", "WeeklyEventsLatestDateTimeEver", "DelayStartDateForNewUsers",
+          "DelayStartHasPassed", "ActiveEventObjectiveType"})
+        EXPECT_TRUE(store.HasKey(key)) << key;
+    EXPECT_FALSE(store.HasKey("KivoWeeklyEventsManager.CurrentDealObjective.DealNumber"));
+    EXPECT_EQ(store.GetString("EventBadgeLevels", ""), "5,25,50");
+
+    SceneManager::instance().Reset();
+    StaticReset::RunAll();
+    Clock::Set(clock);
+    Manager* loaded = Node::Create("Loaded")->AddComponent<Manager>();
+    loaded->LoadMyData(store);
+    EXPECT_EQ(loaded->nextEventRefreshTime, DateTime(2022, 1, 9, 0, 30, 0));
+    EXPECT_EQ(loaded->dealsCompleted, 4);
+    EXPECT_TRUE(loaded->eventStarted);
+    EXPECT_TRUE(loaded->shouldShowNewEventPopupForCurrEvent);
+    EXPECT_EQ(loaded->dealsToBadgeStatus, (std::vector<int32_t>{5, 25, 50}));
+    EXPECT_EQ(loaded->dealsToDecorationNodeStatus, (std::vector<int32_t>{0}));  // an empty list reads as one 0
+    EXPECT_EQ(loaded->latestDateTimeEver, DateTime(2022, 1, 12, 15, 0, 0));
+    ASSERT_EQ(loaded->archives.GetWeekArchives().size(), 1u);
+    EXPECT_EQ(loaded->archives.GetWeekArchives()[0]->badgeEarnedStatus, Status::FirstBadge);
+}
+
+TEST_F(WeeklyManagerTest, ACountAboveTheEventIsCutAtLoad) {
+    KivoDictionaryStorage store;
+    store.SetInt("WeeklyEventDealsCompleted", 14);
+    store.SetInt("DealsInCurrentlyWeeklyEvent", 10);
+    manager->LoadMyData(store);
+    EXPECT_EQ(manager->dealsCompleted, 10);
+}
+
+// ---- archives
+
+class WeeklyArchivesTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>(DateTime(2023, 6, 1, 12, 0, 0, DateTimeKind::Utc));
+        Clock::Set(clock);
+    }
+    void TearDown() override { Clock::Set(nullptr); }
+    void Write(const DateTime& start, Status badge, bool viewed, int deals, bool completed) {
+        archives.SetDataForWeek(start, start.AddDays(7).AddSeconds(-1), Manager::GetWeekIndexForDate(start), badge,
+                                viewed, deals, completed, KivoWeeklyEventType::HOLIDAY);
+    }
+    std::shared_ptr<ManualClock> clock;
+    KivoWeeklyEventsArchives archives;
+};
+
+TEST_F(WeeklyArchivesTest, ALowerBadgeKeepsTheBestAndItsViewedFlag) {
+    Write(DateTime(2023, 1, 8), Status::FirstBadge, true, 5, false);
+    Write(DateTime(2023, 1, 8), Status::NONE, false, 7, true);
+    ASSERT_EQ(archives.GetWeekArchives().size(), 1u);
+    auto week = archives.GetWeekArchives()[0];
+    EXPECT_EQ(week->badgeEarnedStatus, Status::FirstBadge);
+    EXPECT_TRUE(week->viewed);
+    EXPECT_EQ(week->dealsCompleted, 7);
+    EXPECT_TRUE(week->hasBeenCompleted);
+    Write(DateTime(2023, 1, 8), Status::SecondBadge, false, 25, true);
+    EXPECT_EQ(week->badgeEarnedStatus, Status::SecondBadge);
+    EXPECT_FALSE(week->viewed);
+}
+
+TEST_F(WeeklyArchivesTest, AWeekHoldsItsLastSecondButNotTheNextSunday) {
+    Write(DateTime(2023, 1, 8), Status::FirstBadge, false, 5, false);
+    EXPECT_TRUE(archives.GetArchiveForWeek(DateTime(2023, 1, 14, 23, 59, 59)));
+    EXPECT_FALSE(archives.GetArchiveForWeek(DateTime(2023, 1, 15)));
+    EXPECT_FALSE(archives.GetArchiveForWeek(DateTime(2023, 1, 7, 23, 59, 59)));
+}
+
+TEST_F(WeeklyArchivesTest, TotalsYearsAndViewing) {
+    EXPECT_EQ(archives.GetOldestViewableYear(DateTime(2023, 6, 1)), DateTime(2023, 1, 1));
+    EXPECT_EQ(archives.GetNumBadgesEarned() + archives.GetNumDealsCompleted() + archives.GetTotalNumCompletedEvents(),
+              0);
+    Write(DateTime(2022, 12, 25), Status::ThirdBadge, false, 50, true);
+    Write(DateTime(2023, 1, 1), Status::NONE, false, 3, false);
+    Write(DateTime(2023, 1, 8), Status::FirstBadge, false, 6, false);
+    EXPECT_EQ(archives.GetNumBadgesEarned(), 2);
+    EXPECT_EQ(archives.GetNumDealsCompleted(), 59);
+    EXPECT_EQ(archives.GetTotalNumCompletedEvents(), 1);
+    EXPECT_EQ(archives.GetOldestViewableYear(DateTime(2023, 6, 1)), DateTime(2022, 1, 1));
+    EXPECT_EQ(archives.GetWeekArchivesForYear(DateTime(2023, 3, 3)).size(), 2u);
+    archives.SetYearViewed(DateTime(2023, 3, 3));
+    EXPECT_FALSE(archives.GetWeekArchives()[0]->viewed);
+    EXPECT_TRUE(archives.GetWeekArchives()[2]->viewed);
+}
+
+TEST_F(WeeklyArchivesTest, SavedUnderTheirIndexAndOldRecordsKnowCompletionByTheThirdBadge) {
+    Write(DateTime(2023, 1, 8), Status::SecondBadge, true, 25, false);
+    KivoDictionaryStorage store;
+    archives.SaveMyData(store);
+    EXPECT_EQ(store.GetInt("0Id", -1), 1);
+    EXPECT_EQ(store.GetInt("0BadgeEarned", -1), 2);
+    EXPECT_EQ(store.GetInt("0EventType", -1), 2);
+    EXPECT_EQ(store.GetInt("KivoWeeklyEventsArchiveNumWeekArchives", -1), 1);
+
+    KivoDictionaryStorage old;
+    old.SetInt("KivoWeeklyEventsArchiveNumWeekArchives", 2);
+    old.SetInt("0BadgeEarned", 3);
+    old.SetInt("1BadgeEarned", 2);
+    KivoWeeklyEventsArchives loaded;
+    loaded.LoadMyData(old);
+    ASSERT_EQ(loaded.GetWeekArchives().size(), 2u);
+    EXPECT_TRUE(loaded.GetWeekArchives()[0]->hasBeenCompleted);
+    EXPECT_FALSE(loaded.GetWeekArchives()[1]->hasBeenCompleted);
+    EXPECT_EQ(loaded.GetWeekArchives()[1]->eventType, KivoWeeklyEventType::HOLIDAY);
+}
+
+// ---- the data asset
+
+TEST(WeeklyData, BadgeLooksFallBackAndRecolourByMode) {
+    StaticReset::RunAll();
+    auto data = DataAsset::Create<KivoWeeklyEventsData>();
+    auto first = MakeShared<Sprite>(), fifthFill = MakeShared<Sprite>();
+    WeeklyEventsSagaMapBadgeConfig a;
+    a.badgeStatus = Status::FirstBadge;
+    a.mapBadgeBorderSprite = first;
+    a.badgeColor = Color(1, 0, 0, 1);
+    a.badgeRecolorMode = BadgeRecolorMode::RecolorLocked;
+    WeeklyEventsSagaMapBadgeConfig e;
+    e.badgeStatus = Status::FifthBadge;
+    e.mapBadgePathFillSprite = fifthFill;
+    data->sagaMapBadgeNodeConfig.sagaMapBadgeConfigs = {a, e};
+    {
+        ExpectErrors missing("Badge Config could not be found for badge status: FourthBadge");
+        EXPECT_EQ(data->GetBadgeBorderSpriteForStatus(Status::FourthBadge), first);
+        EXPECT_EQ(data->GetBadgePathFillOutlineForStatus(Status::FourthBadge), fifthFill);
+        EXPECT_EQ(missing.count(), 2);
+    }
+    EXPECT_FALSE(data->ShouldRecolorBadge(Status::NONE, true));  // NONE without a config logs nothing
+    EXPECT_EQ(data->GetBadgeColorForStatus(Status::FirstBadge, true), Color(1, 0, 0, 1));
+    EXPECT_EQ(data->GetBadgeColorForStatus(Status::FirstBadge, false), Color(1, 1, 1, 1));
+    EXPECT_EQ(data->GetBorderColorForStatus(Status::FirstBadge), Color(1, 1, 1, 1));
+}
+
+TEST(WeeklyData, MetadataLinesMapNumbersToTexts) {
+    auto m = KivoWeeklyEventsData::ParseDealMetadata("123\tfirst\nname\tskipped\n77 no tab\n123\tagain\r\n9\t\n");
+    EXPECT_EQ(m, (std::map<int32_t, std::string>{{123, "again"}, {9, ""}}));
+    auto data = DataAsset::Create<KivoWeeklyEventsData>();
+    data->dealMetadata = {m};
+    EXPECT_TRUE(data->HasMetadata(123, 0));
+    EXPECT_FALSE(data->HasMetadata(123, 1));
+    ExpectErrors missing("Deal metadata not found for deal number 5 and deal type 0");
+    EXPECT_EQ(data->GetMetadata(5, 0), "");
+}
+
+TEST(WeeklyContent, TheShippedDataHasAPlaceForEveryWeek) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto data = DataAsset::Load<KivoWeeklyEventsData>("data/weekly/WeeklyEventsData");
+    ASSERT_TRUE(data);
+    ASSERT_EQ(data->eventDefinitions.size(), size_t(Manager::NUM_WEEKS_IN_YEAR));
+    std::set<std::string> names;
+    for (const auto& d : data->eventDefinitions) {
+        ASSERT_TRUE(d && d->GetMapTheme());
+        EXPECT_TRUE(d->locationName.IsValid());
+        names.insert(d->GetEnglishEventLocationName());
+    }
+    EXPECT_EQ(names.size(), size_t(Manager::NUM_WEEKS_IN_YEAR));
+    EXPECT_EQ(names.count(""), 0u);
+    for (Status s : {Status::FirstBadge, Status::FifthBadge})
+        EXPECT_TRUE(data->GetSagaMapBadgeNodeConfig().GetBadgeConfigForBadgeStatus(s));
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
+}
+
+}  // namespace
