@@ -160,7 +160,27 @@ bool DesktopDevice::OpenUrl(std::string_view url, std::string_view allowedFolder
     }
     // A leading "-" would read as an option of the opener.
     if (!allowed || link.find_first_of("\n\r") != std::string::npos) return false;
+    if (Str::StartsWithIgnoreCase(link, "mailto:")) link = SafeMailLink(link);
     return Spawn({"xdg-open", link});
+}
+
+std::string DesktopDevice::SafeMailLink(std::string_view link) {
+    size_t query = link.find('?');
+    if (query == std::string_view::npos) return std::string(link);
+    std::string out(link.substr(0, query));
+    char separator = '?';
+    std::string_view rest = link.substr(query + 1);
+    while (!rest.empty()) {
+        size_t amp = rest.find('&');
+        std::string_view field = rest.substr(0, amp);
+        rest = amp == std::string_view::npos ? std::string_view() : rest.substr(amp + 1);
+        std::string name = Str::ToLowerInvariant(std::string(field.substr(0, field.find('='))));
+        if (name != "to" && name != "cc" && name != "bcc" && name != "subject" && name != "body") continue;
+        out += separator;
+        out += field;
+        separator = '&';
+    }
+    return out;
 }
 
 bool DesktopDevice::ShowNotification(std::string_view title, std::string_view body) {

@@ -46,6 +46,9 @@ class DesktopDevice {
     /// false for anything else or when no opener exists.
     /// The shipped pages of the content (its `pages` folder) are always allowed.
     static bool OpenUrl(std::string_view url, std::string_view allowedFolder = {});
+    /// A mail link with only its address and the fields a mail may be started with (to, cc, bcc,
+    /// subject, body): a link from a page must not make the mail program attach a file.
+    static std::string SafeMailLink(std::string_view link);
     /// The file:// address of a shipped page (`page` relative to the content's `pages` folder, never
     /// out of it); empty when no content folder holds it. A desktop has no app store: its store and
     /// social links lead to these.

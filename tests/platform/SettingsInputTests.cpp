@@ -13,6 +13,7 @@
 #include "engine/base/Exception.h"
 #include "engine/base/Json.h"
 #include "engine/host/Files.h"
+#include "platform/DesktopDevice.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "support/Testing.h"
@@ -154,6 +155,20 @@ TEST(SettingsInputTest, TheLogsLeaveRoomForTheSaves) {
         Files::SetCurrent(nullptr);
     }
     std::system(("umount " + small.string()).c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A help page's mail link with "?attach=" was handed as it was to the mail program.
+TEST(SettingsInputTest, AMailLinkKeepsOnlyTheFieldsAMailStartsWith) {
+    EXPECT_EQ(DesktopDevice::SafeMailLink("mailto:help@corvane.app?subject=Hi&attach=/etc/passwd&Body=x&ATTACHMENT=a"),
+              "mailto:help@corvane.app?subject=Hi&Body=x");
+    EXPECT_EQ(DesktopDevice::SafeMailLink("mailto:help@corvane.app?attach=~/.ssh/id_rsa"), "mailto:help@corvane.app");
+    EXPECT_EQ(DesktopDevice::SafeMailLink("mailto:a@b.example"), "mailto:a@b.example");
+    EXPECT_EQ(DesktopDevice::SafeMailLink("mailto:a@b.example?cc=c@d.example&bcc=e@f.example&to=g@h.example"),
+              "mailto:a@b.example?cc=c@d.example&bcc=e@f.example&to=g@h.example");
 }
 
 }  // namespace
