@@ -3,18 +3,25 @@
 #include <string>
 #include <vector>
 
+#include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/Material.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Time.h"
 #include "engine/text/TextMesh.h"
 #include "engine/ui/Label.h"
 #include "events/framework/maps/blockers/KivoEventsHubSagaMapBlocker.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/config/KivoSagaMapConfigData.h"
+#include "events/framework/maps/holiday/KivoHolidayEventsSagaMapBackground.h"
+#include "events/framework/maps/holiday/KivoHolidayEventsSagaMapConfigData.h"
 #include "events/framework/maps/progression/KivoSagaMapProgressionElement.h"
 #include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "scroller/MapStripFixture.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoBadge.h"
@@ -232,6 +239,87 @@ TEST(MapProgressionTest, BeforeProgressionLoadsTheBarReadsLevelOneAndFortyOfAHun
     EXPECT_FLOAT_EQ(KivoSagaMapProgressionElement::FillAmount(40, 100), 0.4f);
     EXPECT_FLOAT_EQ(KivoSagaMapProgressionElement::FillAmount(150, 100), 1.0f);
     EXPECT_FLOAT_EQ(KivoSagaMapProgressionElement::FillAmount(5, 0), 1.0f);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the holiday map
+
+namespace {
+
+TEST(HolidayMapTest, ADecorationWinsOverABadgeOnItsLevelAndTheOverlapIsLogged) {
+    KivoHolidayEventsSagaMapConfigData config({}, nullptr, MapPathConfigData{}, nullptr, 30);
+    using NodeType = KivoEventsHubSagaMapNodeButtonBase::NodeType;
+    for (int level : {3, 13})
+        config.badgeNodeLevelConfigData[level] = MakeShared<KivoEventsHubSagaMapBadgeNodeConfigData>();
+    for (int level : {13, 17})
+        config.decorationNodeLevelConfigData[level] = MakeShared<SagaMapDecorationNodeConfigData>();
+    ExpectError("overlapping badge and decoration nodes in this holiday event instance at level 13");
+    config.UpdateSpecialNodeLocations();
+    EXPECT_EQ(config.specialNodeLocations.GetOr(3, NodeType::Normal), NodeType::Badge);
+    EXPECT_EQ(config.specialNodeLocations.GetOr(13, NodeType::Normal), NodeType::Decoration);
+    EXPECT_EQ(config.specialNodeLocations.GetOr(17, NodeType::Normal), NodeType::Decoration);
+    EXPECT_FALSE(config.specialNodeLocations.ContainsKey(4));
+    EXPECT_EQ(config.GetSettingsEntryPoint(), "HolidaySagaMap");
+    EXPECT_TRUE(config.GetBadgeNodeConfigIfAny(3));
+    EXPECT_FALSE(config.GetBadgeNodeConfigIfAny(4));
+}
+
+TEST(HolidayMapTest, TheGroundDriftsWithEveryScrollStep) {
+    Node* n = Node::Create("Background");
+    auto* background = n->AddComponent<KivoHolidayEventsSagaMapBackground>();
+    background->backgroundSpriteRenderer = Node::Create("Ground", n)->AddComponent<SpriteRenderer>();
+    background->isInitialized = false;
+    background->InitBackground();
+    ASSERT_TRUE(background->backgroundMaterial);
+    background->UpdateMaterialOffset(2);
+    background->UpdateMaterialOffset(3);
+    EXPECT_NEAR(background->backgroundMaterial->mainTextureOffset().y, -0.5f, 1e-5f);
+    EXPECT_NEAR(background->backgroundMaterial->mainTextureOffset().x, 0.0f, 1e-5f);
+    SceneManager::instance().Reset();
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- the weekly map
+
+namespace {
+
+class WeeklyMapTest : public ::testing::Test {
+  protected:
+    void TearDown() override { SceneManager::instance().Reset(); }
+};
+
+TEST_F(WeeklyMapTest, TheBlockerStateAndUnblockTimeAreSavedUnderTheirOwnKeys) {
+    auto* map = Node::Create("WeeklyMap")->AddComponent<KivoSagaMapWorldSpaceController>();
+    map->blockerTimerState = KivoSagaMapWorldSpaceController::BlockerState::InProgress;
+    map->blockerUnblockTime = DateTime(2026, 5, 4, 11, 2, 5, DateTimeKind::Utc);
+    KivoDictionaryStorage store;
+    map->SaveMyData(store);
+    EXPECT_EQ(store.GetInt("BlockerTimerState", -1), 1);
+
+    auto* loaded = Node::Create("Loaded")->AddComponent<KivoSagaMapWorldSpaceController>();
+    loaded->LoadMyData(store);
+    EXPECT_EQ(loaded->blockerTimerState, KivoSagaMapWorldSpaceController::BlockerState::InProgress);
+    EXPECT_EQ(loaded->blockerUnblockTime, map->blockerUnblockTime);
+
+    KivoDictionaryStorage empty;
+    loaded->LoadMyData(empty);
+    EXPECT_EQ(loaded->blockerTimerState, KivoSagaMapWorldSpaceController::BlockerState::NotStarted);
+    EXPECT_EQ(loaded->blockerUnblockTime, DateTime());
+}
+
+TEST_F(WeeklyMapTest, WithoutAWeeklyConfigTheAccessorsLogAndAnswerNothing) {
+    auto* map = Node::Create("WeeklyMap")->AddComponent<KivoSagaMapWorldSpaceController>();
+    map->sagaMapConfigData = MakeShared<KivoSagaMapConfigData>(30, std::vector<int>{10}, nullptr);
+    ExpectErrors expected({"Could not get saga map theme!", "Could not get saga map location name!",
+                           "Could not get saga map decoration config!"});
+    EXPECT_FALSE(map->GetSagaMapTheme());
+    EXPECT_EQ(map->GetSagaMapTitle(), "");
+    EXPECT_TRUE(map->GetSagaMapDecorationLevelConfig().empty());
+    // Nor does the look change, and no blocker stands on the weekly map.
+    map->UpdateSagaMapWithCurrentConfig();
+    EXPECT_FALSE(map->IsLevelBlocked(1));
 }
 
 }  // namespace
