@@ -70,11 +70,14 @@ class WeeklyManagerTest : public ::testing::Test {
         data = DataAsset::Create<KivoWeeklyEventsData>();
         objectives = DataAsset::Create<KivoWeeklyEventsObjectives>();
         objectives->maxObjectivesPerWeek = 60;
+        // A year of weeks: entry i plays deal 1000 + i.
+        for (int i = 0; i < 53 * 10; ++i) objectives->allDealObjectives.emplace_back(1000 + i, 7, -1);
         data->allEventObjectives.push_back(objectives);
         manager = Node::Create("Weekly")->AddComponent<Manager>();
         manager->weeklyEventsData = data;
         manager->defaultBadgeLevels = manager->dealsToBadgeStatus;
         manager->SetFirebaseSagaMapValueToDefaultValue();
+        manager->LoadDealObjectives();
     }
     void TearDown() override {
         SceneManager::instance().Reset();
@@ -206,6 +209,107 @@ TEST_F(WeeklyManagerTest, ACountAboveTheEventIsCutAtLoad) {
     store.SetInt("DealsInCurrentlyWeeklyEvent", 10);
     manager->LoadMyData(store);
     EXPECT_EQ(manager->dealsCompleted, 10);
+}
+
+TEST_F(WeeklyManagerTest, AWeeksObjectivesFollowItsWeekAndYear) {
+    struct Case {
+        DateTime session;
+        int yearsOfObjectives;
+        int dealIndex;
+        int entry;  // -1: none
+    };
+    const Case cases[] = {
+        {DateTime(2022, 1, 18), 1, 3, 23},    // week 2 of the first year
+        {DateTime(2023, 1, 3), 1, 0, 0},      // a year later the one year of objectives comes round
+        {DateTime(2023, 1, 3), 2, 0, 530},    // ... or the second year is taken
+        {DateTime(2022, 12, 25), 1, 9, 519},  // 2022's last week (index 51), its last objective
+        {DateTime(2022, 12, 25), 1, 20, -1},  // an index does not wrap past the list's end
+        {DateTime(2021, 12, 19), 1, 0, 30},   // before the first year (week 50): |500 - 530|
+    };
+    for (const Case& c : cases) {
+        objectives->allDealObjectives.clear();
+        for (int i = 0; i < 53 * 10 * c.yearsOfObjectives; ++i)
+            objectives->allDealObjectives.emplace_back(1000 + i, 7, -1);
+        manager->LoadDealObjectives();
+        manager->sessionStartDate = c.session;
+        std::unique_ptr<KivoDealObjective> o;
+        if (c.entry < 0) {
+            ExpectErrors invalid("produced an invalid deal objective index");
+            o = manager->GetDealObjective(c.dealIndex);
+        } else {
+            o = manager->GetDealObjective(c.dealIndex);
+        }
+        SCOPED_TRACE(c.session.ToString());
+        if (c.entry < 0) {
+            EXPECT_FALSE(o);
+        } else {
+            ASSERT_TRUE(o);
+            EXPECT_EQ(o->dealNumber, 1000 + c.entry);
+            EXPECT_NE(o.get(), &manager->GetActiveObjectives()->allDealObjectives[size_t(c.entry)]);  // a copy
+        }
+    }
+}
+
+TEST_F(WeeklyManagerTest, ATypeWithoutObjectivesAnswersNoneInsteadOfDividingByZero) {
+    objectives->allDealObjectives.clear();
+    objectives->easyDealObjectives.clear();
+    manager->LoadDealObjectives();
+    ExpectErrors errors({"found no deal objectives", "found no easy deal objectives"});
+    EXPECT_FALSE(manager->GetDealObjective(0));
+    EXPECT_FALSE(manager->GetEasyDealObjective());
+}
+
+TEST_F(WeeklyManagerTest, TheTutorialListLeadsUntilItsEndDate) {
+    objectives->tutorialDealObjectives = {KivoDealObjective(1, 7, -1), KivoDealObjective(2, 7, -1)};
+    manager->LoadDealObjectives();
+    manager->tutorialType = Manager::TutorialType::Length;
+    SetNow(DateTime(2022, 1, 18));
+    manager->sessionStartDate = DateTime(2022, 1, 18);
+    EXPECT_EQ(manager->GetDealObjective(1)->dealNumber, 2);
+    EXPECT_EQ(manager->GetDealObjective(2)->dealNumber, 1000 + 22);  // past the tutorial: the week's own
+    manager->tutorialEndDate = DateTime(2022, 1, 18);                // over
+    EXPECT_EQ(manager->GetDealObjective(1)->dealNumber, 1000 + 21);
+}
+
+TEST_F(WeeklyManagerTest, AnEasyObjectiveAvoidsTheWeeksDeals) {
+    SetNow(DateTime(2022, 1, 18));
+    manager->sessionStartDate = DateTime(2022, 1, 18);
+    manager->dealsInCurrentEvent = 10;
+    objectives->easyDealObjectives = {KivoDealObjective(5000, 7, -1)};
+    manager->LoadDealObjectives();
+    EXPECT_EQ(manager->GetEasyDealObjective()->dealNumber, 5000);
+    objectives->easyDealObjectives = {KivoDealObjective(1020, 7, -1), KivoDealObjective(1029, 7, -1)};
+    manager->LoadDealObjectives();
+    ExpectErrors clash("No unique easy deals found!");
+    auto easy = manager->GetEasyDealObjective();
+    ASSERT_TRUE(easy);
+    EXPECT_TRUE(easy->dealNumber == 1020 || easy->dealNumber == 1029);
+}
+
+TEST_F(WeeklyManagerTest, TheRefreshAssignsTheWeeksFirstTwoObjectives) {
+    SetNow(DateTime(2022, 1, 16));
+    manager->nextEventRefreshTime = DateTime(2022, 1, 16);
+    manager->RefreshEventIfNeeded(false);
+    ASSERT_TRUE(manager->currentDealObjective && manager->nextDealObjective);
+    EXPECT_EQ(manager->GetCurrentDealNumber(), 1000 + 20);
+    EXPECT_EQ(manager->nextDealObjective->dealNumber, 1000 + 21);
+}
+
+TEST(WeeklyObjective, DescriptionEqualityAndSavedValues) {
+    KivoDealObjective a(12, 3, 90), b(12, 3, 90, 4, "x");
+    EXPECT_EQ(a.ToString(), "Goal ID: 3, Deal #12, X: 90");
+    EXPECT_EQ(b.name, "Goal ID: 3, Deal #12, X: 90, Y: 4");
+    EXPECT_EQ(KivoDealObjective(12, 3, -1).ToString(), "Goal ID: 3, Deal #12");
+    KivoDealObjective renamed(a);
+    renamed.name = "other";
+    EXPECT_TRUE(renamed.Equals(a));
+    EXPECT_FALSE(b.Equals(a));
+    KivoDictionaryStorage store;
+    store.AddKeyPrefix("P.");
+    b.SaveMyData(store);
+    store.RemoveKeyPrefix("P.");
+    EXPECT_EQ(store.GetString("P.StatSolution", ""), "x");
+    EXPECT_EQ(store.GetInt("P.StatSecondaryValue", 0), 4);
 }
 
 // ---- archives

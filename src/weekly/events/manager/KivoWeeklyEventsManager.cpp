@@ -12,6 +12,7 @@
 #include "engine/base/StringUtil.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/maps/config/KivoSagaMapDefinitions.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
@@ -126,7 +127,7 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
     nextDealObjective.reset();
     // TODO(weekly): clear a weekly deal in progress (ClearCurrDeal).
     nextEventRefreshTime = GetNextRefreshDate();
-    // TODO(weekly): AssignNextDealObjective.
+    AssignNextDealObjective();
     // TODO(events): give the weekly level map controller its new configuration and current level.
     OnEventRefreshed();
 }
@@ -200,7 +201,8 @@ int32_t KivoWeeklyEventsManager::GetCurrentDealNumber() const {
 
 void KivoWeeklyEventsManager::OnDealComplete() {
     dealsCompleted = std::clamp(dealsCompleted + 1, 0, std::max(0, dealsInCurrentEvent));
-    // TODO(weekly): the current objective's goal becomes Awarded.
+    if (currentDealObjective && currentDealObjective->backingGoal)
+        currentDealObjective->backingGoal->setCurrentGoalState(KivoGoal::GoalState::Awarded);
     const DateTime start = currentEventStartDate();
     const bool completed = dealsCompleted >= dealsInCurrentEvent;
     if (completed) RecordPaceOfCurrentEvent();
@@ -233,7 +235,8 @@ void KivoWeeklyEventsManager::ApplyNewUserDelay() {
 // ---- hooks
 
 void KivoWeeklyEventsManager::DoFirstUpdate() {
-    // TODO(weekly): build the objective sets and the deal metadata.
+    LoadDealObjectives();
+    if (weeklyEventsData) weeklyEventsData->LoadDealMetadata();
     const DateTime now = KivoDateTime::Now();
     if (now > latestDateTimeEver) latestDateTimeEver = now;
     RefreshEventIfNeeded(false);
@@ -282,7 +285,15 @@ void KivoWeeklyEventsManager::SaveMyData(KivoIStorageWriter& writer) {
 void KivoWeeklyEventsManager::LoadMyData(KivoIStorageReader& reader) {
     if (reader.HasKey(DEALS_COMPLETED_KEY)) {
         dealsCompleted = reader.GetInt(DEALS_COMPLETED_KEY, 0);
-        // TODO(weekly): read the current and next objectives and drop one whose goal is unknown.
+        // An objective whose goal the data no longer has is dropped; the next assignment replaces it.
+        auto readObjective = [&](const char* prefix) -> std::unique_ptr<KivoDealObjective> {
+            auto objective = std::make_unique<KivoDealObjective>();
+            reader.LoadMyDataWithPrefix(*objective, prefix);
+            if (!objective->backingGoal) return nullptr;
+            return objective;
+        };
+        currentDealObjective = readObjective(CURRENT_OBJECTIVE_PREFIX);
+        nextDealObjective = readObjective(NEXT_OBJECTIVE_PREFIX);
     }
     eventStarted = reader.GetBool(EVENT_STARTED_KEY, false);
     const DateTime now = KivoDateTime::Now();
@@ -304,7 +315,8 @@ void KivoWeeklyEventsManager::LoadMyData(KivoIStorageReader& reader) {
     numReplaysOfCurrentObjective = reader.GetInt(NUM_REPLAYS_KEY, 0);
     archives.LoadMyData(reader);
     if (reader.HasKey(TUTORIAL_END_KEY)) tutorialEndDate = DateTime(reader.GetLong(TUTORIAL_END_KEY, 0));
-    // TODO(weekly): isTutorialActive from the active objective set's tutorial list.
+    // The sets are built only at the first update, so before it this answers false.
+    if (tutorialType == TutorialType::Date) isTutorialActive = IsTutorialActive(dealsCompleted);
     paceOfPrevEvent = reader.GetFloat(PACE_PREV_KEY, -1);
     paceOfTwicePrevEvent = reader.GetFloat(PACE_TWICE_PREV_KEY, -1);
     dealsInCurrentEvent = reader.GetInt(DEALS_IN_EVENT_KEY, GetDefaultNumberDealObjectivesPerWeek());

@@ -2,6 +2,7 @@
 #include <cfloat>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/app/KivoSingletonManagerBehaviour.h"
@@ -12,6 +13,7 @@
 #include "weekly/events/data/KivoWeeklyEventsData.h"
 #include "weekly/events/objectives/KivoDealObjective.h"
 
+class KivoObjectiveGoal;
 class KivoObjectiveHeaderTheme;
 class KivoSagaMapDefinitions;
 class KivoWeeklyEventDefinition;
@@ -148,6 +150,32 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     virtual void RecordPaceOfCurrentEvent();
     virtual float GetExtraPaceOffset() { return 0; }
     int32_t GetCurrentDealNumber() const;
+
+    // ---- deal objectives
+    /// One set per objective type, built at the first update.
+    std::vector<DealObjectiveSet> dealObjectives;
+    void LoadDealObjectives();
+    const DealObjectiveSet* GetActiveObjectives() const;
+    virtual bool UpdateActiveObjectiveType() { return false; }
+    virtual std::string GetObjectiveTypeName(int32_t) { return {}; }
+    virtual bool IsTutorialActive(int32_t dealIndex);
+    /// A fresh copy of the week's objective at that index (from 0), or none.
+    std::unique_ptr<KivoDealObjective> GetDealObjective(int32_t dealIndex);
+    void AssignNextDealObjective();
+    virtual std::unique_ptr<KivoDealObjective> GetEasyDealObjective();
+    /// A copy, or the objective that the ad parameters put in its place.
+    virtual std::unique_ptr<KivoDealObjective> ReplaceDealObjectiveIfNeeded(const KivoDealObjective& objective,
+                                                                            bool& replacementFound);
+    virtual std::string GetReplacementKeyForObjectiveJSON(const KivoDealObjective& objective,
+                                                          const std::string& typeName);
+    virtual std::string GetReplacementKeyForObjectiveDealNumber(const KivoDealObjective& objective,
+                                                                const std::string& typeName);
+    void ResetDealObjectiveProgress();
+    virtual int32_t UpdateDealObjectiveStatValue(const Shared<KivoObjectiveGoal>&, int32_t value) { return value; }
+    virtual int32_t UpdateDealObjectiveSecondaryStatValue(const Shared<KivoObjectiveGoal>&, int32_t value) {
+        return value;
+    }
+    virtual void UpdateDealObjectiveStringValue(const Shared<KivoObjectiveGoal>&, const std::string&) {}
 
     // ---- the new-user delay
     bool ShouldWeeklyEventsBeDelayed() const;

@@ -3,7 +3,10 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Format.h"
+#include "goals/model/KivoGoalLibrary.h"
+#include "goals/model/KivoGoalStatBase.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 REFLECT_STRUCT(KivoDealObjective) {
     using T = KivoDealObjective;
@@ -83,6 +86,37 @@ void KivoDealObjective::LoadMyData(KivoIStorageReader& reader) {
     statValue = reader.GetInt(STAT_VALUE_KEY, -1);
     statSecondaryValue = reader.GetInt(STAT_SECONDARY_VALUE_KEY, -1);
     statStringValue = reader.GetString(STAT_SOLUTION_KEY, "");
-    // The goal is attached by whoever holds the goal library, then reads its own keys.
+    RetrieveBackingGoal(false);
     if (backingGoal) backingGoal->LoadMyData(reader);
+}
+
+void KivoDealObjective::RetrieveBackingGoal(bool updateStatValue) {
+    if (backingGoal || !KivoWeeklyEventsManager::IsFeatureAvailable()) return;
+    Ref<KivoWeeklyEventsManager> manager = KivoWeeklyEventsManager::instance();
+    if (!manager->weeklyEventsData) return;
+    Shared<KivoObjectiveGoal> goalTemplate = manager->weeklyEventsData->GetObjectiveGoalFromGoalID(goalId);
+    if (!goalTemplate) return;
+    backingGoal =
+        Shared<KivoGoal>(KivoGoalLibrary::CreateRuntimeGoalFromTemplate(goalTemplate)).As<KivoObjectiveGoal>();
+    if (!backingGoal || statValue == -1) return;
+    for (const Shared<KivoGoalStatBase>& stat : backingGoal->stats) {
+        if (!stat || !stat->useStatProgress) continue;
+        int32_t value = statValue, secondary = statSecondaryValue;
+        if (updateStatValue) {
+            value = manager->UpdateDealObjectiveStatValue(backingGoal, value);
+            secondary = manager->UpdateDealObjectiveSecondaryStatValue(backingGoal, secondary);
+            manager->UpdateDealObjectiveStringValue(backingGoal, statStringValue);
+        }
+        switch (stat->statValueToUse) {
+            case KivoGoalStatBase::StatValueSelection::Primary:
+                stat->ImportStatValueFromDealObjective(value, -1, statStringValue, manager->activeObjectiveType);
+                break;
+            case KivoGoalStatBase::StatValueSelection::Secondary:
+                stat->ImportStatValueFromDealObjective(secondary, -1, statStringValue, manager->activeObjectiveType);
+                break;
+            case KivoGoalStatBase::StatValueSelection::Both:
+                stat->ImportStatValueFromDealObjective(value, secondary, statStringValue, manager->activeObjectiveType);
+                break;
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/app/KivoISaveable.h"
 #include "engine/base/Shared.h"
@@ -34,6 +35,17 @@ class KivoDealObjective : public KivoISaveable {
     int32_t GetHashCode() const { return 0; }
     std::string ToString() const;
 
+    /// Makes the goal from its template in the weekly data, once, while the event is available; with
+    /// `updateStatValue` the values pass through the manager's value hooks first.
+    void RetrieveBackingGoal(bool updateStatValue);
+
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
+};
+
+/// The objectives of one objective type, as the week's sequence draws them.
+struct DealObjectiveSet {
+    std::vector<KivoDealObjective> tutorialDealObjectives;
+    std::vector<KivoDealObjective> allDealObjectives;
+    std::vector<KivoDealObjective> easyDealObjectives;
 };
