@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "analytics/remote/FirebaseRemoteConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopPlugins.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/archives/KivoWeeklyEventsArchives.h"
@@ -293,6 +295,66 @@ TEST_F(WeeklyManagerTest, TheRefreshAssignsTheWeeksFirstTwoObjectives) {
     ASSERT_TRUE(manager->currentDealObjective && manager->nextDealObjective);
     EXPECT_EQ(manager->GetCurrentDealNumber(), 1000 + 20);
     EXPECT_EQ(manager->nextDealObjective->dealNumber, 1000 + 21);
+}
+
+TEST_F(WeeklyManagerTest, RemoteMapValuesAreCheckedAsAWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, int>> values;
+        int maxPerWeek;
+        const char* report;  // none: accepted
+    };
+    const std::vector<std::pair<const char*, int>> ok = {{"saga_map_badge_1_level", 6},
+                                                         {"saga_map_badge_2_level", 12},
+                                                         {"saga_map_badge_3_level", 20},
+                                                         {"saga_map_blocker_exclude_start_level", 1},
+                                                         {"saga_map_blocker_exclude_end_level", 2},
+                                                         {"saga_map_blocker_level_distance", 4}};
+    auto with = [&](std::vector<std::pair<const char*, int>> extra) {
+        std::vector<std::pair<const char*, int>> v = ok;
+        v.insert(v.end(), extra.begin(), extra.end());
+        return v;
+    };
+    const Case cases[] = {
+        {"accepted", with({{"saga_map_number_of_nodes", 20}}), 60, nullptr},
+        {"too many nodes", with({{"saga_map_number_of_nodes", 20}}), 15,
+         "\"saga_map_number_of_nodes : 20\" is outside the range expected: [1, 15]."},
+        {"repeated badge", with({{"saga_map_number_of_nodes", 60}, {"saga_map_badge_2_level", 6}}), 60,
+         "\"saga_map_badge_2_level : 6\" is invalid! Make sure these values are defined in unique ascending order."},
+        {"blocker on a badge", with({{"saga_map_number_of_nodes", 20}, {"saga_map_badge_1_level", 5}}), 60,
+         "Value for \"saga_map_blocker_level_distance : 4\" was already assigned to one of the badges."},
+        {"code defaults", {}, 60, "\"saga_map_badge_2_level : 25\" is outside the range expected: [1, 10]."},
+        {"end before start", with({{"saga_map_number_of_nodes", 20}, {"saga_map_blocker_exclude_start_level", 3}}), 60,
+         "\"saga_map_blocker_exclude_end_level : 2\" invalid! Value must be greater than Start Level value: 3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const size_t before = KivoFirebaseCrashlyticsHandler::pendingExceptions().size();
+        objectives->maxObjectivesPerWeek = c.maxPerWeek;
+        manager->firebaseBlockerDistance = 0;
+        manager->currentBlockerExcludeRanges.clear();
+        FirebaseRemoteConfig config;
+        for (const auto& [key, value] : c.values) config.fallbackCache.Set(key, AnalyticsValue(std::to_string(value)));
+        manager->LoadFirebaseRemoteConfigData(config);
+        const auto& all = KivoFirebaseCrashlyticsHandler::pendingExceptions();
+        const std::vector<KivoFirebaseCrashlyticsHandler::PendingException> reports(all.begin() + long(before),
+                                                                                    all.end());
+        if (!c.report) {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_EQ(manager->GetNumDealsForNextEvent(), 20);
+            EXPECT_EQ(manager->GetBadgeLevelsForNextEvent(), (std::vector<int32_t>{6, 12, 20}));
+            EXPECT_EQ(manager->GetBlockerDistanceForNextEvent(), 4);
+            ASSERT_EQ(manager->currentBlockerExcludeRanges.size(), 1u);
+            EXPECT_EQ(manager->currentBlockerExcludeRanges[0].endLevel, 2);
+        } else {
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_NE(reports[0].message.find(c.report), std::string::npos) << reports[0].message;
+            EXPECT_EQ(manager->firebaseNumberOfNodes, 10);
+            EXPECT_EQ(manager->GetBadgeLevelsForNextEvent(), (std::vector<int32_t>{5, 25, 50}));
+            EXPECT_TRUE(manager->currentBlockerExcludeRanges.empty());
+        }
+        EXPECT_EQ(manager->firebaseBlockerDurationHours, 24);
+    }
 }
 
 TEST(WeeklyObjective, DescriptionEqualityAndSavedValues) {

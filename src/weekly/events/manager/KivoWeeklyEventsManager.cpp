@@ -8,12 +8,14 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/time/KivoDateTime.h"
+#include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/maps/config/KivoSagaMapDefinitions.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 
@@ -162,7 +164,106 @@ void KivoWeeklyEventsManager::SetFirebaseSagaMapValueToDefaultValue() {
     firebaseNumberOfNodes = GetDefaultNumberDealObjectivesPerWeek();
     firebaseBadgeLevels = defaultBadgeLevels;
     firebaseDecorationLevels = defaultDecorationLevels;
-    firebaseBlockerDistance = sagaMapDefinitions ? sagaMapDefinitions->GetBlockerLevelsDistance() : 0;
+    firebaseBlockerDistance = sagaMapDefinitions ? sagaMapDefinitions->blockerLevelsDistance : 0;
+}
+
+void KivoWeeklyEventsManager::LoadFirebaseRemoteConfigData() {
+    if (KivoFirebaseRemoteConfig* config = KivoFirebaseRemoteConfig::current()) LoadFirebaseRemoteConfigData(*config);
+}
+
+void KivoWeeklyEventsManager::LoadFirebaseRemoteConfigData(FirebaseRemoteConfig& config) {
+    auto report = [this](const std::string& message) {
+        KivoLogger::LogToCrashReporterCustomException(message);
+        SetFirebaseSagaMapValueToDefaultValue();
+    };
+    constexpr const char* RANGE =
+        "Firebase: Remote Config parameter \"{0} : {1}\" is outside the range expected: [{2}, {3}].";
+    constexpr const char* ORDER =
+        "Firebase: Remote Config parameter \"{0} : {1}\" is invalid! Make sure these values are defined in unique "
+        "ascending order.";
+
+    firebaseBlockerDurationHours =
+        config.GetRemoteConfigValueInt("sagamap_blocker_duration_hours", DEFAULT_CONFIG_BLOCKER_DURATION);
+    if (firebaseBlockerDurationHours < 2) firebaseBlockerDurationHours = 1;
+    firebaseEndingSoonPopupTimerSecondsLeft =
+        config.GetRemoteConfigValueInt("ending_soon_popup_timer", int32_t(endingSoonPopupSecondsLeft));
+    if (firebaseEndingSoonPopupTimerSecondsLeft < 2) firebaseEndingSoonPopupTimerSecondsLeft = 1;
+    SetFirebaseSagaMapValueToDefaultValue();
+
+    const int32_t maxPerWeek = weeklyEventsData ? weeklyEventsData->GetMaxObjectivesPerWeek(activeObjectiveType) : 0;
+    const char* nodesKey = "saga_map_number_of_nodes";
+    const int32_t nodes = config.GetRemoteConfigValueInt(nodesKey, GetDefaultNumberDealObjectivesPerWeek());
+    if (nodes < 1 || nodes > maxPerWeek) return report(Format(RANGE, nodesKey, nodes, 1, maxPerWeek));
+
+    std::vector<int32_t> badges;
+    for (size_t i = 0; i < defaultBadgeLevels.size(); ++i) {
+        const std::string key = Format("saga_map_badge_{0}_level", i + 1);
+        const int32_t v = config.GetRemoteConfigValueInt(key, defaultBadgeLevels[i]);
+        if (v < 1 || v > nodes) return report(Format(RANGE, key, v, 1, nodes));
+        if (!badges.empty() && v <= badges.back()) return report(Format(ORDER, key, v));
+        badges.push_back(v);
+    }
+    std::vector<int32_t> decorations;
+    for (size_t i = 0; i < defaultDecorationLevels.size(); ++i) {
+        const std::string key = Format("saga_map_decoration_{0}_level", i + 1);
+        const int32_t v = config.GetRemoteConfigValueInt(key, defaultDecorationLevels[i]);
+        if (v < 2 || v > nodes - 1) return report(Format(RANGE, key, v, 2, nodes - 1));
+        if (!decorations.empty() && v <= decorations.back()) return report(Format(ORDER, key, v));
+        if (std::find(badges.begin(), badges.end(), v) != badges.end())
+            return report(
+                Format("Firebase: Remote Config parameter \"{0} : {1}\"  was already assigned to one of the "
+                       "badges. Make sure all values only exist once",
+                       key, v));
+        decorations.push_back(v);
+    }
+
+    const std::vector<BlockerExcludeRange> ownRanges =
+        sagaMapDefinitions ? sagaMapDefinitions->excludedBlockerLevels : std::vector<BlockerExcludeRange>();
+    const char* startKey = "saga_map_blocker_exclude_start_level";
+    const char* endKey = "saga_map_blocker_exclude_end_level";
+    constexpr const char* OUTSIDE = "Firebase: Remote Config parameter \"{0} : {1}\" is outside the range.";
+    firebaseBlockerExcludeStartLevel =
+        config.GetRemoteConfigValueInt(startKey, ownRanges.empty() ? 0 : ownRanges[0].startLevel);
+    if (firebaseBlockerExcludeStartLevel < 1 || firebaseBlockerExcludeStartLevel > nodes)
+        return report(Format(OUTSIDE, startKey, firebaseBlockerExcludeStartLevel));
+    firebaseBlockerExcludeEndLevel =
+        config.GetRemoteConfigValueInt(endKey, ownRanges.empty() ? 0 : ownRanges[0].endLevel);
+    if (firebaseBlockerExcludeEndLevel < 1 || firebaseBlockerExcludeEndLevel > nodes)
+        return report(Format(OUTSIDE, endKey, firebaseBlockerExcludeEndLevel));
+    if (firebaseBlockerExcludeEndLevel < firebaseBlockerExcludeStartLevel)
+        return report(
+            Format("Firebase: Remote Config parameter \"{0} : {1}\" invalid! Value must be greater than "
+                   "Start Level value: {2}.",
+                   endKey, firebaseBlockerExcludeEndLevel, firebaseBlockerExcludeStartLevel));
+
+    const char* distanceKey = "saga_map_blocker_level_distance";
+    const int32_t d = config.GetRemoteConfigValueInt(distanceKey, firebaseBlockerDistance);
+    if (d != -1 && (d < 1 || d > nodes - 1))
+        return report(
+            Format("Firebase: Remote Config parameter \"{0} : {1}\" is outside the range expected: -1 for no "
+                   "blocker or a value greater than 1.",
+                   distanceKey, d));
+    for (int32_t level = d + 1; d >= 1 && level < nodes; level += d) {
+        if (std::find(badges.begin(), badges.end(), level) != badges.end())
+            return report(
+                Format("Firebase: Value for \"{0} : {1}\" was already assigned to one of the badges. Make "
+                       "sure all values only exist once.",
+                       distanceKey, d));
+        if (std::find(decorations.begin(), decorations.end(), level) != decorations.end())
+            return report(
+                Format("Firebase: Value for \"{0} : {1}\"  was already assigned to one of the decorations. "
+                       "Make sure all values only exist once.",
+                       distanceKey, d));
+    }
+
+    firebaseNumberOfNodes = nodes;
+    firebaseBadgeLevels = badges;
+    firebaseDecorationLevels = decorations;
+    firebaseBlockerDistance = d;
+    BlockerExcludeRange range;
+    range.startLevel = firebaseBlockerExcludeStartLevel;
+    range.endLevel = firebaseBlockerExcludeEndLevel;
+    currentBlockerExcludeRanges = {range};
 }
 
 KivoWeeklyEventBadgeStatus KivoWeeklyEventsManager::GetBadgeStatusForLevel(int32_t dealsComplete) const {

@@ -9,10 +9,12 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Shared.h"
+#include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "weekly/events/archives/KivoWeeklyEventsArchives.h"
 #include "weekly/events/data/KivoWeeklyEventsData.h"
 #include "weekly/events/objectives/KivoDealObjective.h"
 
+class FirebaseRemoteConfig;
 class KivoObjectiveGoal;
 class KivoObjectiveHeaderTheme;
 class KivoSagaMapDefinitions;
@@ -82,6 +84,10 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     std::vector<int32_t> firebaseDecorationLevels;
     int32_t firebaseBlockerDistance = 0;
     int32_t firebaseBlockerDurationHours = 0;
+    int32_t firebaseEndingSoonPopupTimerSecondsLeft = 0;
+    int32_t firebaseBlockerExcludeStartLevel = 0;
+    int32_t firebaseBlockerExcludeEndLevel = 0;
+    std::vector<BlockerExcludeRange> currentBlockerExcludeRanges;
     std::vector<int32_t> defaultBadgeLevels;
     std::vector<int32_t> defaultDecorationLevels;
     Multicast<void()> OnEventRefreshed;
@@ -147,6 +153,15 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     virtual std::vector<int32_t> GetDecorationLevelsForNextEvent();
     /// The map values as content and the code give them, before or instead of remote ones.
     void SetFirebaseSagaMapValueToDefaultValue();
+    /// Reads the remote values; the first invalid one is reported and the map values fall back.
+    void LoadFirebaseRemoteConfigData();
+    void LoadFirebaseRemoteConfigData(FirebaseRemoteConfig& config);
+    virtual int32_t GetBlockerDistanceForNextEvent() { return firebaseBlockerDistance; }
+    DateTime GetNextUnblockTime() const { return latestDateTimeEver.AddHours(firebaseBlockerDurationHours); }
+    virtual float GetEndingSoonPopupSecondsLeft() {
+        return firebaseEndingSoonPopupTimerSecondsLeft >= 1 ? float(firebaseEndingSoonPopupTimerSecondsLeft)
+                                                            : endingSoonPopupSecondsLeft;
+    }
     virtual void RecordPaceOfCurrentEvent();
     virtual float GetExtraPaceOffset() { return 0; }
     int32_t GetCurrentDealNumber() const;
