@@ -15,6 +15,7 @@
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/DesktopPlugins.h"
+#include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
 #include "util/core/KivoUtil.h"
@@ -355,6 +356,39 @@ TEST_F(WeeklyManagerTest, RemoteMapValuesAreCheckedAsAWhole) {
         }
         EXPECT_EQ(manager->firebaseBlockerDurationHours, 24);
     }
+}
+
+TEST_F(WeeklyManagerTest, ARestoreLinkFillsEarlierWeeksOnlyWhenSigned) {
+    SetNow(DateTime(2022, 1, 20));
+    manager->nextEventRefreshTime = DateTime(2022, 1, 23);  // the week of Sunday 16 January
+    const std::string hash = KivoUtil::CalcMD5("3" + std::string("0a1b2c3d4e5f67"));
+    {
+        // Shipped without a secret: even a link signed with the right one is refused.
+        ExpectErrors refused("restore hash code does not match. Param = 3");
+        manager->AttemptBadgeCollectionRestoreFromUrl("3", hash);
+        EXPECT_TRUE(manager->archives.GetWeekArchives().empty());
+    }
+    PlatformSettings::SetCurrent(
+        PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9","salts":{"weeklyBadgeRestore":"0a1b2c3d4e5f67"}})"));
+    {
+        ExpectErrors refused({"does not match", "Restore badges = -1."});
+        manager->AttemptBadgeCollectionRestoreFromUrl("3", KivoUtil::CalcMD5("4" + std::string("0a1b2c3d4e5f67")));
+        manager->AttemptBadgeCollectionRestoreFromUrl("x", KivoUtil::CalcMD5("x" + std::string("0a1b2c3d4e5f67")));
+        EXPECT_TRUE(manager->archives.GetWeekArchives().empty());
+    }
+    manager->archives.SetDataForWeek(DateTime(2022, 1, 9), DateTime(2022, 1, 15, 23, 59, 59), 1, Status::ThirdBadge,
+                                     true, 10, true, KivoWeeklyEventType::HOLIDAY);
+    manager->AttemptBadgeCollectionRestoreFromUrl("3", hash);
+    const auto& weeks = manager->archives.GetWeekArchives();
+    ASSERT_EQ(weeks.size(), 2u);    // 9 and 2 January; 26 December 2021 is before the feature
+    EXPECT_TRUE(weeks[0]->viewed);  // a badge no higher keeps its viewed flag
+    EXPECT_EQ(weeks[1]->startDate, DateTime(2022, 1, 2));
+    EXPECT_EQ(weeks[1]->endDate, DateTime(2022, 1, 8, 23, 59, 59));
+    EXPECT_EQ(weeks[1]->badgeEarnedStatus, Status::ThirdBadge);
+    EXPECT_EQ(weeks[1]->definitionId, 0);
+    EXPECT_EQ(weeks[1]->dealsCompleted, 10);
+    EXPECT_TRUE(weeks[1]->hasBeenCompleted);
+    PlatformSettings::SetCurrent(PlatformSettings::FromText(R"({"saveCipherKey":"Cv4n3Kq9"})"));
 }
 
 TEST(WeeklyObjective, DescriptionEqualityAndSavedValues) {

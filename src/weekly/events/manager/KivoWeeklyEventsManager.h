@@ -192,6 +192,12 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     }
     virtual void UpdateDealObjectiveStringValue(const Shared<KivoObjectiveGoal>&, const std::string&) {}
 
+    // ---- the support team's badge restore link ("brst", signed by "brsth")
+    /// The setting `salts.weeklyBadgeRestore`; empty refuses every link.
+    static std::string RESTORE_MD5_SALT();
+    /// Fills the weeks before the current one, back to the feature's start, with the top badge.
+    void AttemptBadgeCollectionRestoreFromUrl(const std::string& restoreParam, const std::string& restoreHash);
+
     // ---- the new-user delay
     bool ShouldWeeklyEventsBeDelayed() const;
     void ForceDelayedStartHasPassed() { delayedStartHasPassed = true; }
