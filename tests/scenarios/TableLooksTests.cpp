@@ -83,8 +83,8 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
         {kTurnedDevices[0], false, false},
         // A tablet's popups stand close over the hand.
         {kTurnedDevices[1], true, true},
-        // A squarer window held upright leaves no room between the offer and the user's seat.
-        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, true, false},
+        // A squarer window held upright, whose cards are smaller, has room for it under the offer too.
+        {{"squarer phone", {"--window", "600x960"}, {"resize 960 600", "resize 600 960"}}, false, false},
     };
     for (const Case& c : cases) {
         const Device& device = c.device;
@@ -275,6 +275,8 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
                                                         {"--window", "600x800"},
                                                         {"--window", "800x600"},
                                                         {"--window", "1000x760"},
+                                                        {"--window", "640x960"},
+                                                        {"--window", "700x760"},
                                                         {"--window", "1024x768", "--tablet"},
                                                         {"--window", "768x1024", "--tablet"}};
     for (const std::vector<std::string>& window : windows) {
