@@ -3,8 +3,9 @@
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
 // after each turn of the screen; on a tablet and in squarer wide windows the table's popups stand clear of the
 // seats and score boxes, and in every wide window the score boxes of the toolbar's buttons; in windows of
-// every shape the trick spots, the hands, the seats and the score boxes stand clear of each other; the
-// experience bar's streak tracker stands clear of the header's buttons and the seats.
+// every shape the trick spots, the hands, the seats and the score boxes stand clear of each other, and no
+// text there is drawn under the least size; the experience bar's streak tracker stands clear of the
+// header's buttons and the seats.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -347,6 +348,30 @@ TEST_F(TableLooks, TheTrickSpotsTheHandAndTheScoreBoxesStandClearOfEachOtherInEv
             }
         }
     }
+}
+
+// Every text of the table, of its toolbar and header and of the round's results is drawn at 52 units of
+// the canvas or more, whatever scales lie above it, in each window the game is pictured in.
+TEST_F(TableLooks, NoTextOfTheTableOrTheRoundsResultsIsDrawnUnderTheLeastSize) {
+    constexpr int kLeastSize = 52;
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"},
+                                                        {"--window", "360x640"},
+                                                        {"--window", "960x540"},
+                                                        {"--window", "720x720"},
+                                                        {"--window", "1024x768", "--tablet"}};
+    for (const std::vector<std::string>& window : windows)
+        for (const char* screen : {"tableTrick", "roundResults"}) {
+            SCOPED_TRACE(window[1] + " " + screen);
+            fs::remove_all(dir);
+            DriveSession drive(dir, window);
+            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, screen));
+            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+            const json ui = drive("ui");
+            ASSERT_FALSE(ui["texts"].empty());
+            for (const json& t : ui["texts"])
+                if (!t["text"].get<std::string>().empty() && t.contains("size"))
+                    EXPECT_GE(t["size"].get<int>(), kLeastSize) << t["node"] << " " << t["text"];
+        }
 }
 
 // The streak tracker that comes with the experience bar stands clear of the header's two buttons and of the

@@ -35,6 +35,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
@@ -685,6 +687,13 @@ bool Driver::Ui(Reply& r) {
                 {"rect",
                  {std::lround(i.box.x), std::lround(i.box.y), std::lround(i.box.width), std::lround(i.box.height)}}};
             if (withState) j["interactable"] = i.interactable;
+            // A text's size as drawn, in units of its root canvas: its font size after fitting, times
+            // every scale above it.
+            if (auto* label = !withState && i.target ? i.target->GetComponent<Label>() : nullptr)
+                if (Canvas* canvas = label->canvas() ? label->canvas()->rootCanvas() : nullptr;
+                    canvas && canvas->scaleFactor() > 0)
+                    j["size"] = std::lround(label->appliedFontSize() * label->node().transform().lossyScale().y /
+                                            canvas->transform().lossyScale().y);
             out.push_back(std::move(j));
         }
         return out;
