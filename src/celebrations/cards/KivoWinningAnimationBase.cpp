@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardLoader.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoDeck.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Time.h"
@@ -24,6 +27,19 @@ KivoGameLogic* CurrentGameLogic() {
 void StopTimer(Shared<KivoTimerBase>& timer) {
     if (timer) timer->Stop();
     timer = nullptr;
+}
+
+// Draws `card` with the front of `face` in its own suit; its rank is only borrowed for the lookup.
+void ShowFront(KivoCard& card, KivoCard::Rank face, KivoCardLoader* loader) {
+    KivoGameLogic* logic = CurrentGameLogic();
+    KivoCardFaceDefinition* definition = logic ? logic->CurrentCardFace().get() : nullptr;
+    if (!loader || !definition) return;
+    KivoPlayfield* playfield = logic->playfieldBase();
+    const float ratio = playfield ? playfield->GetCardWidthHeightRatio() : -1;
+    const KivoCard::Rank own = card.rank;
+    card.SetRankAndSuit(face, card.suit);
+    loader->SetCardImage(card, KivoCard::Side::Front, definition, ratio, 1);
+    card.SetRankAndSuit(own, card.suit);
 }
 
 }  // namespace
@@ -51,6 +67,7 @@ KivoWinningAnimationBase::KivoWinningAnimationBase(Ref<KivoDeck> argDeck, Rect a
 }
 
 KivoWinningAnimationBase::~KivoWinningAnimationBase() {
+    UndressCards();
     if (animTimer) animTimer->Stop();
     if (animTimeLimitTimer) animTimeLimitTimer->Stop();
 }
@@ -79,6 +96,7 @@ void KivoWinningAnimationBase::StartSequence(Action argOnComplete) {
     if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance())
         manager->AddFrameRateLimiterBlocker({this, &KivoWinningAnimationBase::WinningAnimationFrameRateBlocker});
     delOnAnimationDone = std::move(argOnComplete);
+    DressUndealtCards();
     SetAllCardsVisibility(true, false);
     ResetAllCardsRotation();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
@@ -98,6 +116,7 @@ void KivoWinningAnimationBase::Cleanup(bool performCallback) {
     StopTimer(animTimer);
     StopTimer(animTimeLimitTimer);
     SetAllCardsVisibility(false, false);
+    UndressCards();
     if (!isDisplayingPreview()) {
         if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
             bool keepHidden = false;
@@ -207,6 +226,39 @@ void KivoWinningAnimationBase::SortCardsBySuit() {
         int rank = static_cast<int>(a->rank) - static_cast<int>(b->rank);
         return suit * 13 + rank < 0;
     });
+}
+
+// ---- faces
+
+KivoCard::Rank KivoWinningAnimationBase::FaceRank(const KivoCard& card) const {
+    for (const DressedCard& dressed : dressedCards_)
+        if (dressed.card.get() == &card) return dressed.face;
+    return card.rank;
+}
+
+void KivoWinningAnimationBase::DressUndealtCards() {
+    UndressCards();
+    // Each suit's undealt cards take its dealt faces in turn, so every face flies about twice
+    // and a figure grouped by suit keeps its colours.
+    static constexpr KivoCard::Rank dealt[] = {KivoCard::Rank::Nine,  KivoCard::Rank::Ten,  KivoCard::Rank::Jack,
+                                               KivoCard::Rank::Queen, KivoCard::Rank::King, KivoCard::Rank::Ace};
+    size_t next[static_cast<int>(KivoCard::Suit::Total)] = {};
+    KivoCardLoader* loader = deck ? deck->cardLoader : nullptr;
+    for (const Ref<KivoCard>& card : cards) {
+        if (!card || IsDealtRank(card->rank)) continue;
+        const int suit = static_cast<int>(card->suit);
+        size_t& n = next[suit > 0 && suit < static_cast<int>(KivoCard::Suit::Total) ? suit : 0];
+        const KivoCard::Rank face = dealt[n++ % std::size(dealt)];
+        dressedCards_.push_back({card, face});
+        ShowFront(*card, face, loader);
+    }
+}
+
+void KivoWinningAnimationBase::UndressCards() {
+    KivoCardLoader* loader = deck ? deck->cardLoader : nullptr;
+    for (const DressedCard& dressed : dressedCards_)
+        if (dressed.card) ShowFront(*dressed.card, dressed.card->rank, loader);
+    dressedCards_.clear();
 }
 
 // ---- empty

@@ -2,13 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "cardtable/cards/KivoCard.h"
 #include "cardtable/end/KivoIWinningSequence.h"
 #include "engine/base/Lifetime.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 
-class KivoCard;
 class KivoCardStack;
 class KivoCountdownTimer;
 class KivoDeck;
@@ -94,6 +94,12 @@ class KivoWinningAnimationBase : public Lifetime, public KivoIWinningSequence {
     void SortCardsByRank();
     void SortCardsBySuit();
 
+    /// The game deals nine to ace; the deck still holds every rank.
+    static bool IsDealtRank(KivoCard::Rank rank) { return rank == KivoCard::Rank::Ace || rank >= KivoCard::Rank::Nine; }
+    /// The rank whose face `card` shows: its own, or, while the celebration runs, the dealt
+    /// face an undealt card wears in its place.
+    KivoCard::Rank FaceRank(const KivoCard& card) const;
+
   protected:
     void setIsRunning(bool value) { isRunning_ = value; }
     void setIgnoreAnimationDelay(bool value) { ignoreAnimationDelay_ = value; }
@@ -103,6 +109,16 @@ class KivoWinningAnimationBase : public Lifetime, public KivoIWinningSequence {
     static float GameTimeNow();
 
   private:
+    struct DressedCard {
+        Ref<KivoCard> card;
+        KivoCard::Rank face;
+    };
+    /// Undealt cards wearing a dealt face of their own suit until the celebration ends.
+    std::vector<DressedCard> dressedCards_;
+
+    void DressUndealtCards();
+    void UndressCards();
+
     bool isRunning_ = false;
     bool canBeSkipped_ = true;
     float timeLimit_ = 0;

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,31 @@ TEST_F(CelebrationTest, EveryFamilyEndsOnceAndFreesItsCards) {
             EXPECT_FALSE(animation->isRunning());
             ExpectTableRestored();
         }
+}
+
+// ---- the deck holds all 52 cards, but a celebration shows only the 24 the game deals
+
+TEST_F(CelebrationTest, EveryFamilyThrowsOnlyNineToAceAndGivesTheFacesBack) {
+    for (const Kind& kind : KINDS) {
+        SCOPED_TRACE(kind.name);
+        completed = false, completions = 0;
+        auto animation = Build(kind.type, kind.hardCoded);
+        Start(*animation);
+        for (int i = 0; i < 60; ++i) Frame(*animation, 1.0f / 60);
+        std::map<std::pair<Suit, Rank>, int> shown;
+        for (const Ref<KivoCard>& card : animation->cards) {
+            ASSERT_TRUE(card);
+            const Rank face = animation->FaceRank(*card);
+            EXPECT_TRUE(face == Rank::Ace || face >= Rank::Nine) << card->ToString() << " shows " << int(face);
+            ++shown[{card->suit, face}];
+        }
+        // Every dealt face flies, about twice each.
+        EXPECT_EQ(shown.size(), 24u);
+        for (const auto& [face, count] : shown) EXPECT_TRUE(count == 2 || count == 3) << int(face.second);
+        RunToEnd(*animation, 60);
+        EXPECT_TRUE(completed);
+        for (const Ref<KivoCard>& card : deck->myCards) EXPECT_EQ(animation->FaceRank(*card), card->rank);
+    }
 }
 
 TEST_F(CelebrationTest, AnImmediateCancelMidRunRestoresTheTableWithoutCallback) {
