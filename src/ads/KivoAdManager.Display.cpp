@@ -10,6 +10,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Exception.h"
 #include "engine/scene/Node.h"
+#include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 
 // ---- interstitials
 
@@ -60,8 +61,20 @@ bool KivoAdManager::DisplayAd(std::function<bool()> adDisplayMethod, Action onAd
             onAdShowStarted = nullptr;
         }
         if (adDisplayMethod) isShowingSponsorAd = false;
-        // TODO(liveops): the sponsored-ad manager's fill-in (sponsoredAdsEnabled or sponsoredHouseAdsEnabled)
-        // when no ad shows for an interstitial; without that manager nothing fills in.
+        if (adDisplayMethod && !isShowingAd && interstitial) {
+            Ref<KivoSponsoredAdManager> sponsored = KivoSponsoredAdManager::instance();
+            if (sponsored && (sponsored->sponsoredAdsEnabled() || sponsored->sponsoredHouseAdsEnabled())) {
+                isShowingAd = true;
+                isShowingSponsorAd = true;
+                StopLoadingScreen();
+                // A slot that nothing filled ends at once, before it is counted: no ad was shown.
+                sponsored->ShowSponsoredAd([life = lifeToken(), this] {
+                    if (!life->alive) return;
+                    OnAdNoLongerShowing();
+                    isShowingSponsorAd = false;
+                });
+            }
+        }
         if (isShowingAd) {
             lastTimeAdShown = KivoDateTime::UtcNow();
             CheckDay();

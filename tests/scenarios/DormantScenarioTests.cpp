@@ -39,6 +39,7 @@ const DormantTrace kTraces[] = {
       "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},
      {"EventHubShown", "ClickedEventHubClose", "ClickedEventHubInGame", "EventsBadgeEarned"}},
     {"sponsorship", {"SponsorshipPromptShown_"}, {"SponsorshipPopupShown", "SponsorshipPopupClicked"}},
+    {"sponsoredads", {"HasSeenDynamicReward", "7101IsActive"}, {"AmazonPreview", "AmazonSet"}},
     {"leaderboards",
      {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
      {"PersonalLeaderboard"}},

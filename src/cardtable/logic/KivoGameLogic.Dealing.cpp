@@ -25,6 +25,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -58,7 +59,8 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         HandleDealFinished();
         if (KivoPlayfield* playfield = playfieldBase()) playfield->PositionAllCards();
     }
-    // TODO(liveops): the sponsored-ad manager evaluates its campaign activity.
+    if (Ref<KivoSponsoredAdManager> sponsored = KivoSponsoredAdManager::instance())
+        sponsored->EvaluateCampaignActivity();
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
         ui->DismissResultsUI();
         ui->SetUIForAfterGame();

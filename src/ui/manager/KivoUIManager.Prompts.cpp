@@ -23,6 +23,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "ui/customise/KivoCustomImagePreview.h"
 #include "ui/customise/KivoCustomImageRepositioner.h"
 #include "ui/customise/KivoCustomizePicker.h"
@@ -310,7 +311,10 @@ KivoCustomizePickerController* KivoUIManager::ShowThemesPickerMenu(int32_t page,
                                },
                                {});
     });
-    // TODO(liveops): for Backgrounds the sponsored-ad campaign's reward is marked seen
+    if (static_cast<KivoCustomizePicker::CustomizationType>(type) ==
+        KivoCustomizePicker::CustomizationType::Backgrounds)
+        if (Ref<KivoSponsoredAdManager> sponsored = KivoSponsoredAdManager::instance())
+            sponsored->SetActiveCampaignRewardStatusSeen();
     ShowView(picker, {}, onTweenIn ? Callback(onTweenIn) : Callback{});
     return picker;
 }

@@ -1,18 +1,24 @@
 // The sponsor features as a game that shipped them would run them: the sponsorship prompt's manager
-// (which the game manager already loads, saves and asks at start-up) and, later, the sponsored ads.
-// Each lays its sample ad parameters under the settings' own, so that a user's settings still win.
+// (which the game manager already loads, saves and asks at start-up) and the sponsored ads, whose
+// manager a game hands to its card-game manager as a sub-manager; without one (the tests' overlay)
+// the dormant hooks drive it. Each lays its sample ad parameters under the settings' own, so that a
+// user's settings still win.
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoISaveable.h"
+#include "core/app/KivoIUpdatable.h"
 #include "core/logging/KivoLogger.h"
 #include "dormant/Dormant.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
 #include "engine/host/Files.h"
 #include "engine/scene/Resources.h"
+#include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "liveops/sponsorship/KivoSponsorshipManager.h"
 #include "liveops/sponsorship/KivoSponsorshipPromptConfig.h"
 #include "platform/PlatformSettings.h"
@@ -46,13 +52,15 @@ bool SponsorshipCommand(const std::vector<std::string>&, nlohmann::ordered_json&
     Ref<KivoSponsorshipManager> manager = KivoSponsorshipManager::instance();
     if (!manager) return (error = "there is no sponsorship manager", false);
     out["canShowAny"] = manager->CanShowAnySponsorshipPrompt();
+    // Each prompt's window and chance, as the start-up chain would judge them now (a draw each).
     out["prompts"] = nlohmann::ordered_json::array();
     for (const auto& so : manager->sponsorshipPromptConfigs) {
         if (!so) continue;
         const std::string& id = so->promptConfig.ID;
         auto it = manager->sponsorshipPromptsShownStatus.find(id);
-        out["prompts"].push_back(
-            {{"id", id}, {"shown", it != manager->sponsorshipPromptsShownStatus.end() && it->second}});
+        out["prompts"].push_back({{"id", id},
+                                  {"shown", it != manager->sponsorshipPromptsShownStatus.end() && it->second},
+                                  {"open", manager->CanSponsorshipPromptBeShown(so->promptConfig)}});
     }
     return true;
 }
@@ -82,5 +90,94 @@ CORVANE_DRIVE_SHOW(sponsorshipPrompt, "sponsorship", R"({"_args": ["--dormant", 
                            return c.Fail("the sponsorship prompt did not open");
                        return true;
                    });
+
+// ---------------------------------------------------------------- sponsored ads
+
+/// Hands the game manager's hooks to the sponsored-ad manager while it lives.
+class SponsoredAdsSubManager : public Lifetime, public KivoIUpdatable, public KivoISaveable {
+  public:
+    explicit SponsoredAdsSubManager(Ref<KivoSponsoredAdManager> target) : manager(std::move(target)) {}
+    void DoFirstUpdate() override {
+        if (manager) manager->DoFirstUpdate();
+    }
+    void DoUpdate(KivoTimeVals timeVals) override {
+        if (manager) manager->DoUpdate(timeVals);
+    }
+    void LoadMyData(KivoIStorageReader& reader) override {
+        if (manager) manager->LoadMyData(reader);
+    }
+    void SaveMyData(KivoIStorageWriter& writer) override {
+        if (manager) manager->SaveMyData(writer);
+    }
+    Ref<KivoSponsoredAdManager> manager;
+};
+
+bool& SponsoredAdsDrivenByGameManager() {
+    static bool driven = false;
+    return driven;
+}
+
+void SetUpSponsoredAds(Node&) {
+    LayAdParamDefaults("dormant/sponsoredads/AdParams");
+    SponsoredAdsDrivenByGameManager() = false;
+    Ref<KivoSponsoredAdManager> manager = KivoSponsoredAdManager::instance();
+    if (TavoGameManager* game = TavoGameManager::tavoInstance(); game && manager) {
+        game->AddSubManager(MakeShared<SponsoredAdsSubManager>(manager));
+        SponsoredAdsDrivenByGameManager() = true;
+    }
+}
+
+// `sponsoredads` tells the switches, the rotation and the campaigns with their state.
+bool SponsoredAdsCommand(const std::vector<std::string>&, nlohmann::ordered_json& out, std::string& error) {
+    Ref<KivoSponsoredAdManager> manager = KivoSponsoredAdManager::instance();
+    if (!manager) return (error = "there is no sponsored-ad manager", false);
+    out["sponsoredAdsEnabled"] = manager->sponsoredAdsEnabled();
+    out["houseAdsEnabled"] = manager->sponsoredHouseAdsEnabled();
+    out["rotationCount"] = manager->houseAdMaxRotationCount;
+    out["houseAdIndex"] = manager->currentHouseAdIndex;
+    out["nextIsSponsored"] = manager->shouldShowSponsoredAd;
+    out["usingCampaignReward"] = manager->IsUsingCampaignReward();
+    out["campaigns"] = nlohmann::ordered_json::array();
+    for (const auto& instance : manager->sponsoredAdCampaignInstances) {
+        if (!instance || !instance->sponsoredAdCampaignDefinition) continue;
+        out["campaigns"].push_back({{"id", instance->sponsoredAdCampaignDefinition->definitionId},
+                                    {"initialized", instance->isInitialized},
+                                    {"active", instance->isActive},
+                                    {"seen", instance->hasSeenDynamicReward}});
+    }
+    return true;
+}
+
+CORVANE_DORMANT(sponsoredads, {
+                                  .setUp = &SetUpSponsoredAds,
+                                  .firstUpdate =
+                                      [] {
+                                          if (SponsoredAdsDrivenByGameManager()) return;
+                                          if (auto m = KivoSponsoredAdManager::instance()) m->DoFirstUpdate();
+                                      },
+                                  .update =
+                                      [](KivoTimeVals t) {
+                                          if (SponsoredAdsDrivenByGameManager()) return;
+                                          if (auto m = KivoSponsoredAdManager::instance()) m->DoUpdate(t);
+                                      },
+                                  .commands = {{"sponsoredads", &SponsoredAdsCommand}},
+                                  .present = [] { return static_cast<bool>(KivoSponsoredAdManager::instance()); },
+                              });
+
+// The slot an empty interstitial leaves, filled as the ad manager fills it: the campaign's ad, or
+// with `house` the next house ad.
+CORVANE_DRIVE_SHOW_VARIANTS(sponsoredAd, "sponsoredads", R"({"_args": ["--dormant", "sponsoredads"]})", "wait 5\npages",
+                            {"house"}, [](DriveShowContext& c) {
+                                Ref<KivoSponsoredAdManager> manager = KivoSponsoredAdManager::instance();
+                                if (!manager) return c.Fail("run the driver with --dormant sponsoredads");
+                                if (c.variant.empty() && !manager->GetActiveCampaign())
+                                    return c.Fail("the sample campaign is not active");
+                                if (!manager->sponsoredHouseAdsEnabled() && c.variant == "house")
+                                    return c.Fail("house ads are off");
+                                manager->shouldShowSponsoredAd = c.variant.empty();
+                                manager->ShowSponsoredAd([] {});
+                                if (!manager->currentDisplayedAd) return c.Fail("no ad filled the slot");
+                                return true;
+                            });
 
 }  // namespace
