@@ -41,6 +41,7 @@
 #include "ui/customise/KivoImagePickerHandler.h"
 #include "ui/leaderboard/KivoLeaderboardController.h"
 #include "util/core/KivoUtil.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/leaderboards/KivoLocalLeaderboardsManager.h"
 
 namespace {
@@ -113,7 +114,7 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
         playMenuPromo->SaveMyData(writer);
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
-    // TODO(weekly): weekly events when available;
+    if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->SaveMyData(writer);
     if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->SaveMyData(writer);
     // TODO(events): holiday events when available, then jigsaw, travel and travel-souvenir events, each when it
     // exists
@@ -223,7 +224,7 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoCrossPromoPlayMenuManager> playMenuPromo = KivoCrossPromoPlayMenuManager::instance())
         playMenuPromo->LoadMyData(reader);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
-    // TODO(weekly): weekly events
+    if (Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance()) weekly->LoadMyData(reader);
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->LoadMyData(reader);
     // TODO(events): holiday, jigsaw, travel, travel-souvenir and brain-training events; each when it exists, in
     // this order

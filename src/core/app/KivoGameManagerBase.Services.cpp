@@ -30,6 +30,7 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 namespace {
 
@@ -355,7 +356,9 @@ void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
 }
 
 void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {
-    // TODO(weekly), TODO(events): the weekly events (when available) and the travel-souvenir events read theirs
+    if (KivoWeeklyEventsManager::IsFeatureAvailable())
+        KivoWeeklyEventsManager::instance()->LoadFirebaseRemoteConfigData();
+    // TODO(events): the travel-souvenir events read theirs
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->LoadFirebaseRemoteConfigData();
     if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->LoadFirebaseRemoteConfigData();
     if (KivoGameLogic* logic = gameLogicBase()) logic->LoadFirebaseRemoteConfigData();
