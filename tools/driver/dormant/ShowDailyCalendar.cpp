@@ -1,0 +1,75 @@
+// The daily challenge's month calendar and trophy meter on one panel, on today's month from the
+// server's clock and the archives as they are; "crowns" first records a few days of this month
+// won in every way, so that each crown and the first trophy show.
+#include <algorithm>
+
+#include "DriveShow.h"
+#include "core/time/KivoServerTimeManager.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/ui/calendar/KivoDailyChallengesCalendarView.h"
+#include "daily/challenges/ui/trophies/KivoTrophyMeterView.h"
+#include "engine/base/Culture.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/views/KivoUIManagerBase.h"
+
+namespace {
+
+constexpr const char* kGates = R"({"_args": ["--dormant", "daily"]})";
+
+void RecordSampleDays(KivoDailyChallengesArchives& archives, const DateTime& today) {
+    using S = KivoDailyChallengeStatus;
+    const S statuses[] = {S::CompletedOnTime, S::CompletedLate,          S::CompletedOnTime,      S::Attempted,
+                          S::CompletedOnTime, S::CompletedOnTimePerfect, S::CompletedLatePerfect, S::CompletedOnTime,
+                          S::Viewed,          S::CompletedOnTime,        S::CompletedOnTime,      S::CompletedOnTime,
+                          S::CompletedOnTime};
+    const int last = std::min<int>(today.day() - 1, static_cast<int>(std::size(statuses)));
+    for (int day = 1; day <= last; ++day)
+        archives.SetDataForDay(DateTime(today.year(), today.month(), day), statuses[day - 1], 10, 300, 40);
+}
+
+}  // namespace
+
+CORVANE_DRIVE_SHOW_VARIANTS(dailyCalendar, "daily", kGates, "", ({"crowns"}), [](DriveShowContext& c) {
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (!daily) return c.Fail("there is no daily-challenges manager");
+    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+    if (!time) return c.Fail("there is no server-time manager");
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    if (!ui || !ui->GetUIRootCanvas().canvas) return c.Fail("there is no UI canvas");
+
+    KivoDailyChallengesArchives& archives = daily->archives();
+    const DateTime today = time->currentTime().date();
+    if (c.variant == "crowns") RecordSampleDays(archives, today);
+
+    Node* preview = Instantiate(Template::Load("dormant/daily/CalendarPreview"), &ui->GetUIRootCanvas().canvas->node());
+    if (!preview) return c.Fail("the preview did not load");
+    auto* calendar = preview->GetComponentInChildren<KivoDailyChallengesCalendarView>();
+    auto* meter = preview->GetComponentInChildren<KivoTrophyMeterView>();
+    if (!calendar || !meter) return c.Fail("the preview has no calendar or meter");
+
+    // The panel keeps its shape and shrinks to fit a short or narrow window.
+    auto* panel = preview->Find("panel") ? preview->Find("panel")->GetComponent<RectTransform>() : nullptr;
+    const Vector2 canvas = ui->GetCanvasSize();
+    if (panel) {
+        const float scale = std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.94f / panel->size().y});
+        panel->setLocalScale(Vector3(scale, scale, 1));
+    }
+    if (Node* month = preview->Find("panel/month"))
+        if (auto* label = month->GetComponent<Label>())
+            label->setText(today.ToString("MMMM yyyy", Culture::Invariant()));
+
+    calendar->Init(*time, archives);
+    calendar->SelectDay(today);
+    meter->Init(archives);
+    meter->SetStateImmediate(today, 0);
+    c.out["day"] = today.ToString("yyyy-MM-dd");
+    c.out["crowns"] = archives.GetNumEarnedCrownsForMonth(today, false);
+    return true;
+});
