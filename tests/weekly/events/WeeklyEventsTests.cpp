@@ -539,6 +539,21 @@ TEST(WeeklyContent, TheShippedDataHasAPlaceForEveryWeek) {
     }
     EXPECT_EQ(names.size(), size_t(Manager::NUM_WEEKS_IN_YEAR));
     EXPECT_EQ(names.count(""), 0u);
+    ASSERT_EQ(data->GetObjectiveTypeCount(), 1);
+    const auto* all = data->GetAllDealObjectives(0);
+    const auto* easy = data->GetEasyDealObjectives(0);
+    ASSERT_TRUE(all && easy && data->GetTutorialDealObjectives(0));
+    EXPECT_EQ(all->size(), 530u);
+    EXPECT_GE(data->GetMaxObjectivesPerWeek(0), 10);
+    std::set<int32_t> weekDeals;
+    for (const KivoDealObjective& o : *all) {
+        weekDeals.insert(o.dealNumber);
+        EXPECT_TRUE(data->GetObjectiveGoalFromGoalID(o.goalId)) << o.ToString();
+    }
+    for (const KivoDealObjective& o : *easy) {
+        EXPECT_FALSE(weekDeals.count(o.dealNumber)) << o.ToString();
+        EXPECT_TRUE(data->GetObjectiveGoalFromGoalID(o.goalId)) << o.ToString();
+    }
     for (Status s : {Status::FirstBadge, Status::FifthBadge})
         EXPECT_TRUE(data->GetSagaMapBadgeNodeConfig().GetBadgeConfigForBadgeStatus(s));
     Resources::SetRoots({"content", "build/content"});
