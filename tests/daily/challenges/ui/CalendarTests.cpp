@@ -11,6 +11,7 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
@@ -162,6 +163,19 @@ TEST_F(CalendarTest, EachStatusShowsTheNumberOrItsCrown) {
     EXPECT_TRUE(ShowsCrown(Day(4)));
     EXPECT_TRUE(ShowsCrown(Day(9)));
     EXPECT_GT(Day(9).GetImageDimensions().x, 0);
+}
+
+TEST_F(CalendarTest, ThePictureBanksHoldOnePictureForEachValue) {
+    auto solved = DataAsset::Load<KivoChallengeSolvedImageBank>("daily/challenges/SolvedIcons");
+    ASSERT_TRUE(solved);
+    EXPECT_EQ(solved->count(), 7);
+    auto crowns = DataAsset::Load<KivoCrownImageBank>("daily/challenges/CrownImages");
+    ASSERT_TRUE(crowns);
+    EXPECT_EQ(crowns->count(), 4);
+    for (int i = 0; i < solved->count(); ++i) EXPECT_TRUE((*solved)[i]) << i;
+    for (int i = 0; i < crowns->count(); ++i) EXPECT_TRUE((*crowns)[i]) << i;
+    // A won day's picture is the crown its icon shows.
+    EXPECT_EQ((*solved)[KivoDailyChallengeStatus::CompletedOnTime], (*crowns)[CrownImages::JeweledCrown]);
 }
 
 TEST_F(CalendarTest, OnlyATapOnAnotherDayIsReportedAndTheOwnerMovesTheSelection) {
