@@ -1,0 +1,49 @@
+// The weekly objective event as a game that ran it would: nothing in the game starts or ticks its
+// manager, so the dormant hooks give it its first update and its frames, and the `weekly` command
+// reports the week and completes an objective deal as the game-won path of such a game would.
+#include <nlohmann/json.hpp>
+
+#include "dormant/Dormant.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+
+Ref<KivoWeeklyEventsManager> Weekly() { return KivoWeeklyEventsManager::instance(); }
+
+// `weekly` reports the current week; `weekly win` completes the current objective deal.
+bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    auto weekly = Weekly();
+    if (!weekly) return (error = "there is no weekly events manager", false);
+    if (!args.empty()) {
+        if (args.size() != 1 || args[0] != "win") return (error = "usage: weekly [win]", false);
+        if (!KivoWeeklyEventsManager::IsFeatureAvailable()) return (error = "the weekly events are off", false);
+        weekly->OnDealComplete();
+    }
+    auto definition = weekly->GetCurrentEventDefinition();
+    out["available"] = KivoWeeklyEventsManager::IsFeatureAvailable();
+    out["weekIndex"] = KivoWeeklyEventsManager::GetWeekIndexForDate(weekly->currentEventStartDate());
+    out["location"] = definition ? definition->GetEnglishEventLocationName() : std::string();
+    out["level"] = weekly->highestUnlockedLevel();
+    out["deals"] = weekly->dealsInCurrentEvent;
+    out["completed"] = weekly->dealsCompleted;
+    out["deal"] = weekly->currentDealObjective ? weekly->currentDealObjective->dealNumber : -1;
+    out["badge"] = int(weekly->GetCurrentBadgeStatus());
+    out["refresh"] = weekly->nextEventRefreshTime.ToIsoString();
+    return true;
+}
+
+}  // namespace
+
+CORVANE_DORMANT(weekly, {
+                            .firstUpdate =
+                                [] {
+                                    if (auto weekly = Weekly()) weekly->DoFirstUpdate();
+                                },
+                            .update =
+                                [](KivoTimeVals t) {
+                                    if (auto weekly = Weekly()) weekly->DoUpdate(t);
+                                },
+                            .commands = {{"weekly", &WeeklyCommand}},
+                            .present = [] { return static_cast<bool>(Weekly()); },
+                        });
