@@ -456,8 +456,24 @@ void KivoEventsHubSagaMapProceduralVerticalScroller::UpdateElementPositions(floa
     }
 
     RaiseCurrentIndexUpdated(closestIndex, true);
-    if (needToShift && !spawnedElements.empty())
-        ShiftElement(draggingUp ? spawnedElements.back() : spawnedElements.front(), draggingUp);
+    if (needToShift && !spawnedElements.empty()) {
+        const Ref<Element>& leaving = draggingUp ? spawnedElements.back() : spawnedElements.front();
+        // The unlock fills the previous level's path and lands on the new node after its scroll; an
+        // element that just left the view may still hold one of them, so it waits until the unlock ends.
+        if (!HoldsLevelBeingUnlocked(*leaving)) ShiftElement(leaving, draggingUp);
+    }
+}
+
+bool KivoEventsHubSagaMapProceduralVerticalScroller::HoldsLevelBeingUnlocked(const Element& element) const {
+    if (!sagaMapConfigData || !sagaMapConfigData->sagaMapController) return false;
+    const KivoEventsHubSagaMapWorldSpaceController& map = *sagaMapConfigData->sagaMapController;
+    if (!map.isUnlockNextLevelTransitionInProgress) return false;
+    // The displayed level is the one being unlocked: its node, and the node before it whose
+    // outgoing path is filled.
+    int start = element.currentStartNodeIndex();
+    int end = start + element.amountOfItemsInElement();
+    auto holds = [&](int nodeIndex) { return start <= nodeIndex && nodeIndex < end; };
+    return holds(map.currentDisplayedLevel - 1) || holds(map.currentDisplayedLevel - 2);
 }
 
 void KivoEventsHubSagaMapProceduralVerticalScroller::ShiftElement(const Ref<Element>& element, bool draggingUp) {

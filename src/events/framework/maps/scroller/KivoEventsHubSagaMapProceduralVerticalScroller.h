@@ -184,6 +184,8 @@ class KivoEventsHubSagaMapProceduralVerticalScroller : public Behaviour {
     float GetOffsetFromBottom() const;
     /// The displayed level of the map, 1 until a controller tells it.
     int GetDisplayedLevel() const;
+    /// True while the controller unlocks a level and the element holds that level or the one before it.
+    bool HoldsLevelBeingUnlocked(const Element& element) const;
     /// The total number of levels of the configuration, 0 without one.
     int totalNumLevels() const;
 

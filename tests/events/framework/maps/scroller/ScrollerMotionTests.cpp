@@ -1,5 +1,7 @@
 // Following the finger, coasting, the bottom and top limits and the animated scroll.
 #include "MapStripFixture.h"
+#include "engine/scene/Time.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 
 namespace {
 
@@ -146,6 +148,40 @@ TEST_F(ScrollerMotionTest, AnInactiveOrUninteractableScrollerStays) {
     EXPECT_TRUE(scroller->receivingInput);
     scroller->OnDrag({270, 2000});
     EXPECT_FALSE(scroller->receivingInput);
+}
+
+TEST_F(ScrollerMotionTest, AnUnlockScrollKeepsThePreviousLevelsPathAndTheNewNodeLive) {
+    MakeStrip(30);
+    auto* map = Node::Create("Map")->AddComponent<KivoEventsHubSagaMapWorldSpaceController>();
+    config->sagaMapController = Ref<KivoEventsHubSagaMapWorldSpaceController>(map);
+    // Level 7 won: the map opens on it with level 8 displayed and scrolls there. The scroll area's
+    // bottom sits at the strip's origin, so level 7's element leaves the view as the scroll ends.
+    map->currentDisplayedLevel = 8;
+    map->isUnlockNextLevelTransitionInProgress = true;
+    scroller->setScrollRect({-4.5f, 0, 9, 8});
+    scroller->SetScrollerAtNodeIndex(6);
+    ASSERT_EQ(scroller->currentElementIndex(), 2);
+    int calls = 0;
+    scroller->SetUpAutoScrollToNodeIndex(7, {this, [&calls] { ++calls; }});
+    Time::Reset();
+    double now = 0;
+    for (int i = 0; i < 600 && scroller->autoScrolling; ++i) {
+        now += FRAME;
+        Time::BeginFrame(FRAME, now);
+        scroller->DoUpdate(FRAME, FRAME);
+    }
+    ASSERT_EQ(calls, 1);
+    EXPECT_EQ(scroller->currentElementIndex(), 3);
+    ASSERT_TRUE(scroller->GetScrollerElementForNodeIndex(6)) << "the segment of level 7 is on a live element";
+    EXPECT_TRUE(scroller->GetScrollerElementForNodeIndex(6)->GetPathSegment(6));
+    EXPECT_TRUE(scroller->GetNodeForLevel(8)) << "the node of level 8 is on a live element";
+    EXPECT_EQ(scroller->spawnedElements.size(), 5u);
+
+    // Once the unlock is over the element that left the view is recycled as usual.
+    map->isUnlockNextLevelTransitionInProgress = false;
+    scroller->UpdateElementPositions(-0.01f, false);
+    EXPECT_EQ(Indices(), (std::vector<int>{3, 4, 5, 6, 7}));
+    Time::Reset();
 }
 
 }  // namespace
