@@ -43,6 +43,10 @@ const DormantTrace kTraces[] = {
     {"leaderboards",
      {"WeeklyLeaderboard_", "MonthlyLeaderboard_", "AllTimeLeaderboard_", "HasUnviewedLocalLeaderboardEntries"},
      {"PersonalLeaderboard"}},
+    {"weekly",
+     {"WeeklyEventDealsCompleted", "WeeklyEventRefresh", "KivoWeeklyEventsArchiveNumWeekArchives",
+      "WeeklyEventsLatestDateTimeEver", "DelayStartDateForNewUsers"},
+     {}},
 };
 
 std::string ShippedCipherKey() {
