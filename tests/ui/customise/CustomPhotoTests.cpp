@@ -350,9 +350,11 @@ TEST_F(CustomPhotoTest, TheBackgroundPreviewFramesBothOrientationsWithTheirOwnCr
         EXPECT_FALSE(ui->IsViewTypeDisplayed(KivoCustomImageRepositionerController::StaticType()));
         EXPECT_NEAR(preview->landscapeWorkingTransformation.offset.x, -0.2f, 1e-6);
         EXPECT_EQ(preview->portraitWorkingTransformation, preview->portraitTransformation);
-        EXPECT_FLOAT_EQ(p.landscapeImage->material()->GetFloat(KivoImagePickerHandler::CROP_MAT_HORIZONTAL_OFFSET_NAME),
+        // The sideways crop turned the window, so the preview may now stand in its other layout.
+        KivoCustomImagePreviewElements& q = Shown(preview);
+        EXPECT_FLOAT_EQ(q.landscapeImage->material()->GetFloat(KivoImagePickerHandler::CROP_MAT_HORIZONTAL_OFFSET_NAME),
                         -0.2f);
-        p.landscapeImageButton->Press();
+        q.landscapeImageButton->Press();
         Run(0.1f);
         auto* second = dynamic_cast<KivoCustomImageRepositionerController*>(ui->GetTopDisplayedView());
         ASSERT_TRUE(second);
@@ -361,7 +363,7 @@ TEST_F(CustomPhotoTest, TheBackgroundPreviewFramesBothOrientationsWithTheirOwnCr
         EXPECT_TRUE(second->HandleBackButtonPressed());
         Run(0.1f);
 
-        p.acceptButton->Press();
+        Shown(preview).acceptButton->Press();
         Run(0.6f);
         EXPECT_EQ(set, 1);
         EXPECT_TRUE(files->Exists("CustomBackground_ls.jpg"));
