@@ -35,6 +35,8 @@ void LayAdParamDefaults(std::string_view path) {
         return;
     }
     const PlatformSettings& now = PlatformSettings::current();
+    // Before the app has read its settings (a bare overlay in a test) there is nothing to lay them under.
+    if (now.saveCipherKey().empty()) return;
     JsonValue params = *defaults;
     if (now.adParams().isObject())
         for (const auto& [key, value] : now.adParams().object()) params.Set(key, value);
