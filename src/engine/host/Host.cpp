@@ -327,7 +327,8 @@ bool Host::PumpEvents() {
             }
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None) Input::FeedKey(k, e.type == SDL_KEYDOWN);
+                if (KeyCode k = KeyOf(e.key.keysym.sym); k != KeyCode::None)
+                    Input::FeedKey(k, e.type == SDL_KEYDOWN, e.key.repeat != 0);
                 break;
             case SDL_TEXTINPUT:
                 Input::FeedText(e.text.text);

@@ -12,6 +12,8 @@ struct FedEvent {
     EventKind kind;
     int id = 0;  // finger, button or key
     bool down = false;
+    bool repeat = false;
+    bool listed = false;  // already in a frame's key and text list
     TouchPhase phase = TouchPhase::Began;
     Vector2 position;
     std::string text;
@@ -35,6 +37,7 @@ struct State {
     bool mousePresent = false;
     Vector2 wheel;
     std::string text;
+    std::vector<KeyTextEvent> keyText;
     std::array<bool, kMouseButtons> button{}, buttonDown{}, buttonUp{};
     std::array<bool, kKeys> key{}, keyDown{}, keyUp{};
     bool multiTouch = true;
@@ -145,6 +148,7 @@ bool Input::GetKey(KeyCode k) { return static_cast<size_t>(k) < kKeys && S().key
 bool Input::GetKeyDown(KeyCode k) { return static_cast<size_t>(k) < kKeys && S().keyDown[static_cast<size_t>(k)]; }
 bool Input::GetKeyUp(KeyCode k) { return static_cast<size_t>(k) < kKeys && S().keyUp[static_cast<size_t>(k)]; }
 const std::string& Input::inputString() { return S().text; }
+const std::vector<KeyTextEvent>& Input::keyTextEvents() { return S().keyText; }
 
 bool Input::multiTouchEnabled() { return S().multiTouch; }
 void Input::setMultiTouchEnabled(bool on) { S().multiTouch = on; }
@@ -183,10 +187,11 @@ void Input::FeedWheel(Vector2 delta) {
     e.position = delta;
     S().pending.push_back(std::move(e));
 }
-void Input::FeedKey(KeyCode key, bool down) {
+void Input::FeedKey(KeyCode key, bool down, bool repeat) {
     FedEvent e{EventKind::Key};
     e.id = static_cast<int>(key);
     e.down = down;
+    e.repeat = repeat && down;
     S().pending.push_back(std::move(e));
 }
 void Input::FeedText(std::string_view utf8) {
@@ -210,6 +215,7 @@ void Input::BeginFrame(double now) {
     }
     s.wheel = {};
     s.text.clear();
+    s.keyText.clear();
     s.buttonDown.fill(false);
     s.buttonUp.fill(false);
     s.keyDown.fill(false);
@@ -233,6 +239,9 @@ void Input::BeginFrame(double now) {
     auto isBlocked = [&](EventKind k, int id) {
         return std::find(blocked.begin(), blocked.end(), std::pair{k, id}) != blocked.end();
     };
+    // Keys and text typed after a press or release that waits wait behind it: a tap that
+    // focuses a text box and the letters typed right after it arrive in that order.
+    bool pointerWaits = false;
     while (s.enabled && !s.pending.empty()) {
         FedEvent e = std::move(s.pending.front());
         s.pending.pop_front();
@@ -242,7 +251,22 @@ void Input::BeginFrame(double now) {
                               : e.kind;
         int id = e.kind == EventKind::MouseMove ? 0 : e.id;
         bool keyed = group == EventKind::Touch || group == EventKind::Key || group == EventKind::MouseButton;
+        bool typed = e.kind == EventKind::Text || e.kind == EventKind::Key;
+        if (typed && pointerWaits) {
+            deferred.push_back(std::move(e));
+            continue;
+        }
+        // The ordered list takes each press and text once, even when the key's state must wait
+        // for the next frame (a key pressed twice between two frames).
+        if (typed && !e.listed) {
+            e.listed = true;
+            if (e.kind == EventKind::Text)
+                s.keyText.push_back({KeyCode::None, e.text, false});
+            else if (e.down && e.id > 0 && static_cast<size_t>(e.id) < kKeys)
+                s.keyText.push_back({static_cast<KeyCode>(e.id), {}, e.repeat});
+        }
         if (keyed && isBlocked(group, id)) {
+            if (group == EventKind::Touch || group == EventKind::MouseButton) pointerWaits = true;
             deferred.push_back(std::move(e));
             continue;
         }
@@ -292,6 +316,7 @@ void Input::BeginFrame(double now) {
                 break;
         }
         if (!applied) {
+            if (group == EventKind::Touch || group == EventKind::MouseButton) pointerWaits = true;
             blocked.emplace_back(group, id);
             deferred.push_back(std::move(e));
         }

@@ -53,6 +53,13 @@ enum class KeyCode : uint16_t {
 ENUM_NAMES(KeyCode, None, Escape, Return, Backspace, Delete, Tab, Space, Left, Right, Up, Down, Home, End, LeftShift,
            RightShift, LeftControl, RightControl, A, C, V, X, Z, F1, F12, Count)
 
+/// A key press or a piece of typed text, as the frame's ordered list gives them.
+struct KeyTextEvent {
+    KeyCode key = KeyCode::None;  // None for text
+    std::string text;             // UTF-8, for text
+    bool repeat = false;          // the key is held and the keyboard repeats it
+};
+
 /// Polled input, the same in a window and under the driver. The host feeds raw events between
 /// frames (`Feed...`) and calls `BeginFrame` at the input step; everything read during the frame
 /// (`touches`, `GetKeyDown`, ...) then describes that frame. Switched off (`enabled` false), it
@@ -79,6 +86,10 @@ class Input {
     static bool backPressed() { return GetKeyDown(KeyCode::Escape); }
     /// UTF-8 text typed this frame.
     static const std::string& inputString();
+    /// The key presses (repeats too) and typed text of this frame in the order they came, for
+    /// text editing: keys pressed several times and text typed between them keep their order,
+    /// where `GetKeyDown` sees one press a frame.
+    static const std::vector<KeyTextEvent>& keyTextEvents();
 
     /// When off, only the first finger down is reported; the others are ignored until all lift.
     static bool multiTouchEnabled();
@@ -92,7 +103,8 @@ class Input {
     static void FeedMouseButton(int button, bool down, Vector2 position);
     static void FeedTouch(int fingerId, TouchPhase phase, Vector2 position);
     static void FeedWheel(Vector2 delta);
-    static void FeedKey(KeyCode key, bool down);
+    /// `repeat`: a key already down, pressed again by the keyboard's repeat.
+    static void FeedKey(KeyCode key, bool down, bool repeat = false);
     static void FeedText(std::string_view utf8);
     /// Lifts every finger and key, as when the window loses focus.
     static void CancelAll();

@@ -97,3 +97,44 @@ TEST_F(InputFixture, SwitchedOffCancelsAndReportsNothing) {
     EXPECT_EQ(Input::touchCount(), 0);
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
 }
+
+TEST_F(InputFixture, KeysAndTextOfOneFrameKeepTheirOrder) {
+    // Typed faster than frames: text, a key pressed twice, a repeat, more text.
+    Input::FeedText("ab");
+    Input::FeedKey(KeyCode::Backspace, true);
+    Input::FeedKey(KeyCode::Backspace, false);
+    Input::FeedKey(KeyCode::Backspace, true);
+    Input::FeedKey(KeyCode::Backspace, true, true);
+    Input::FeedKey(KeyCode::Backspace, false);
+    Input::FeedText("c");
+    Frame();
+    std::vector<std::string> seen;
+    for (const KeyTextEvent& e : Input::keyTextEvents())
+        seen.push_back(e.key == KeyCode::None ? e.text : std::string(EnumName(e.key)) + (e.repeat ? "+" : ""));
+    EXPECT_EQ(seen, (std::vector<std::string>{"ab", "Backspace", "Backspace", "Backspace+", "c"}));
+    // The key's own state still sees one press a frame; the list never repeats a press.
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Backspace));
+    Frame();
+    EXPECT_TRUE(Input::keyTextEvents().empty());
+    Frame();
+    Frame();
+    EXPECT_TRUE(Input::keyTextEvents().empty());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Backspace));
+}
+
+TEST_F(InputFixture, TypingRightAfterATapWaitsForTheTapsRelease) {
+    Input::FeedMouseButton(0, true, {10, 10});
+    Input::FeedMouseButton(0, false, {10, 10});
+    Input::FeedText("M");
+    Input::FeedKey(KeyCode::Backspace, true);
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Began);
+    EXPECT_TRUE(Input::keyTextEvents().empty()) << "typed after the release, so seen with it";
+    EXPECT_TRUE(Input::inputString().empty());
+    Frame();
+    EXPECT_EQ(Phase(), TouchPhase::Ended);
+    ASSERT_EQ(Input::keyTextEvents().size(), 2u);
+    EXPECT_EQ(Input::keyTextEvents()[0].text, "M");
+    EXPECT_EQ(Input::keyTextEvents()[1].key, KeyCode::Backspace);
+    EXPECT_EQ(Input::inputString(), "M");
+}

@@ -139,6 +139,52 @@ TEST_F(InputFieldTest, CallersValidatorDecidesTypedCharactersOnly) {
     EXPECT_EQ(field->text(), "x9");
 }
 
+TEST_F(InputFieldTest, TypingFasterThanFramesLosesNoKey) {
+    // A tap, letters, Backspaces and more letters, all between two frames.
+    Input::FeedMouseButton(0, true, {400, 300});
+    Input::FeedMouseButton(0, false, {400, 300});
+    Input::FeedText("Mo");
+    Input::FeedKey(KeyCode::Backspace, true);
+    Input::FeedKey(KeyCode::Backspace, false);
+    Input::FeedText("ax");
+    Input::FeedKey(KeyCode::Backspace, true);
+    Input::FeedKey(KeyCode::Backspace, false);
+    Input::FeedKey(KeyCode::Backspace, true);
+    Input::FeedKey(KeyCode::Backspace, true, true);
+    Input::FeedText("ira");
+    Frame();
+    Frame();
+    ASSERT_TRUE(field->isFocused());
+    EXPECT_EQ(field->text(), "ira");
+    Input::FeedKey(KeyCode::Home, true);
+    Input::FeedText("Ma");
+    Input::FeedKey(KeyCode::End, true);
+    Input::FeedText("!");
+    Input::FeedKey(KeyCode::Return, true);
+    Input::FeedText("lost");  // after the submit: nobody is editing
+    Frame();
+    EXPECT_EQ(submitted, "Maira!");
+    EXPECT_FALSE(field->isFocused());
+}
+
+TEST_F(InputFieldTest, RefusedCharactersAndTheLimitAreTold) {
+    std::vector<std::pair<InputRefusal, char32_t>> told;
+    field->onTypingRefused = Delegate<void(InputRefusal, char32_t)>::Unowned(
+        [&told](InputRefusal why, char32_t c) { told.emplace_back(why, c); });
+    field->onValidateInput = Delegate<char32_t(const std::string&, int, char32_t)>::Unowned(
+        [](const std::string&, int, char32_t c) -> char32_t { return c == '-' ? 0 : c; });
+    field->setCharacterLimit(4);
+    field->ActivateInputField();
+    Type("ab-c");
+    EXPECT_EQ(field->text(), "abc");
+    Type("de");
+    EXPECT_EQ(field->text(), "abcd");
+    Type("x");
+    using P = std::pair<InputRefusal, char32_t>;
+    EXPECT_EQ(told, (std::vector<P>{
+                        {InputRefusal::Character, U'-'}, {InputRefusal::Limit, U'e'}, {InputRefusal::Limit, U'x'}}));
+}
+
 TEST_F(UiTest, DraggingAButtonInAScrollViewScrollsWithoutClicking) {
     RectTransform* view = Rt("Scroll", nullptr, {300, 300});
     view->node().AddComponent<Image>();

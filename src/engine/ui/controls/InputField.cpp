@@ -1,5 +1,7 @@
 #include "engine/ui/controls/InputField.h"
 
+#include <optional>
+
 #include "engine/base/Utf8.h"
 #include "engine/input/Input.h"
 #include "engine/render/Graphics.h"
@@ -123,10 +125,17 @@ void InputField::Type(std::string_view utf8) {
     std::u32string t = Utf8::Decode(text_);
     int caret = std::clamp(caret_, 0, static_cast<int>(t.size()));
     bool changed = false;
+    std::optional<std::pair<InputRefusal, char32_t>> refused;
     for (char32_t c : Utf8::Decode(utf8)) {
-        if (characterLimit_ > 0 && t.size() >= static_cast<size_t>(characterLimit_)) break;
+        if (characterLimit_ > 0 && t.size() >= static_cast<size_t>(characterLimit_)) {
+            refused = {InputRefusal::Limit, c};
+            break;
+        }
         char32_t v = ValidateTyped(t, caret, c);
-        if (!v) continue;
+        if (!v) {
+            if (!refused) refused = {InputRefusal::Character, c};
+            continue;
+        }
         t.insert(t.begin() + caret, v);
         ++caret;
         changed = true;
@@ -138,6 +147,11 @@ void InputField::Type(std::string_view utf8) {
         onValueChanged.Invoke(text_);
     }
     UpdateLabel();
+    // After the change: a listener that clears a warning on every change would hide this one.
+    if (refused && onTypingRefused.isSet()) {
+        auto told = onTypingRefused;
+        told(refused->first, refused->second);
+    }
 }
 
 void InputField::setCaretPosition(int index) {
@@ -227,42 +241,57 @@ void InputField::UpdateCaret() {
     rt->setAnchoredPosition({r.xMin() + p.x - r.center().x, r.yMax() + p.y - r.center().y});
 }
 
-void InputField::KeyPressed() {
+bool InputField::KeyPressed(KeyCode key) {
     std::u32string t = Utf8::Decode(text_);
     int n = static_cast<int>(t.size());
     bool changed = false;
-    if (Input::GetKeyDown(KeyCode::Backspace) && caret_ > 0 && !readOnly) {
-        t.erase(t.begin() + caret_ - 1);
-        --caret_;
-        changed = true;
-    }
-    if (Input::GetKeyDown(KeyCode::Delete) && caret_ < n && !readOnly) {
-        t.erase(t.begin() + caret_);
-        changed = true;
-    }
-    if (Input::GetKeyDown(KeyCode::Left)) caret_ = std::max(0, caret_ - 1);
-    if (Input::GetKeyDown(KeyCode::Right)) caret_ = std::min(static_cast<int>(t.size()), caret_ + 1);
-    if (Input::GetKeyDown(KeyCode::Home)) caret_ = 0;
-    if (Input::GetKeyDown(KeyCode::End)) caret_ = static_cast<int>(t.size());
-    if (changed) {
-        text_ = Utf8::Encode(t);
-        blinkTime_ = 0;
-        onValueChanged.Invoke(text_);
-    }
-    if (Input::GetKeyDown(KeyCode::Return)) {
-        if (lineType == InputLineType::MultiLineNewline) {
-            Type("\n");
-        } else {
+    switch (key) {
+        case KeyCode::Backspace:
+            if (caret_ > 0 && !readOnly) {
+                t.erase(t.begin() + caret_ - 1);
+                --caret_;
+                changed = true;
+            }
+            break;
+        case KeyCode::Delete:
+            if (caret_ < n && !readOnly) {
+                t.erase(t.begin() + caret_);
+                changed = true;
+            }
+            break;
+        case KeyCode::Left:
+            caret_ = std::max(0, caret_ - 1);
+            break;
+        case KeyCode::Right:
+            caret_ = std::min(n, caret_ + 1);
+            break;
+        case KeyCode::Home:
+            caret_ = 0;
+            break;
+        case KeyCode::End:
+            caret_ = n;
+            break;
+        case KeyCode::Return:
+            if (lineType == InputLineType::MultiLineNewline) {
+                Type("\n");
+                return true;
+            }
             onSubmit.Invoke(text_);
             DeactivateInputField();
-            return;
-        }
+            return false;
+        case KeyCode::Escape:
+            DeactivateInputField();
+            return false;
+        default:
+            return true;
     }
-    if (Input::GetKeyDown(KeyCode::Escape)) {
-        DeactivateInputField();
-        return;
+    blinkTime_ = 0;
+    if (changed) {
+        text_ = Utf8::Encode(t);
+        onValueChanged.Invoke(text_);
     }
     UpdateLabel();
+    return focused_;
 }
 
 void InputField::OnUpdate() {
@@ -273,10 +302,15 @@ void InputField::OnUpdate() {
         return;
     }
     blinkTime_ += Time::unscaledDeltaTime();
-    const std::string& typed = Input::inputString();
-    if (!typed.empty()) Type(typed);
-    KeyPressed();
-    if (!focused_) return;
+    // A copy: a listener may end the frame's editing, or open another field.
+    const std::vector<KeyTextEvent> typed = Input::keyTextEvents();
+    for (const KeyTextEvent& e : typed) {
+        if (e.key == KeyCode::None)
+            Type(e.text);
+        else if (!KeyPressed(e.key))
+            return;
+        if (!focused_) return;
+    }
     // A tap elsewhere ends editing.
     if (Input::GetMouseButtonDown(0) && Time::frameCount() != focusFrame_) {
         auto* rt = node().transformAs<RectTransform>();

@@ -12,6 +12,7 @@
 class Graphic;
 class Image;
 class Label;
+enum class KeyCode : uint16_t;
 
 enum class InputContentType : uint8_t {
     Standard,
@@ -26,10 +27,14 @@ enum class InputContentType : uint8_t {
 ENUM_NAMES(InputContentType, Standard, IntegerNumber, DecimalNumber, Alphanumeric, Name, EmailAddress, Password, Pin)
 enum class InputLineType : uint8_t { SingleLine, MultiLineSubmit, MultiLineNewline };
 ENUM_NAMES(InputLineType, SingleLine, MultiLineSubmit, MultiLineNewline)
+/// Why typing left the text as it was: the rule refused the character, or the text was full.
+enum class InputRefusal : uint8_t { Character, Limit };
+ENUM_NAMES(InputRefusal, Character, Limit)
 
 /// A text box. A tap focuses it; then the host's text input types into it at the caret (arrows,
 /// Home, End, Backspace and Delete move and erase; Return submits a single line; a tap
-/// elsewhere or Escape ends editing). The character limit counts characters, not bytes.
+/// elsewhere or Escape ends editing). Keys and text are taken in the order they were typed, so
+/// fast typing loses nothing. The character limit counts characters, not bytes.
 /// `textComponent` shows the text (dots for passwords), `placeholder` shows while it is empty.
 class InputField : public Selectable, public PointerClickHandler {
     CORVANE_OBJECT(InputField, Selectable)
@@ -72,6 +77,10 @@ class InputField : public Selectable, public PointerClickHandler {
     /// before it is asked; text set by code does not pass through it.
     Delegate<char32_t(const std::string&, int, char32_t)> onValidateInput;
 
+    /// Told of each typed character refused (a control character too) and of each piece of
+    /// typing cut at the limit, so that the screen can say why nothing appeared.
+    Delegate<void(InputRefusal, char32_t)> onTypingRefused;
+
     /// Whether a character may be typed at `index` into `text` under the content type.
     char32_t Validate(const std::u32string& text, int index, char32_t c) const;
     /// Types text as the keyboard would (at the caret, validated, within the limit).
@@ -88,7 +97,8 @@ class InputField : public Selectable, public PointerClickHandler {
     void UpdateLabel();
     void UpdateCaret();
     void EnsureCaret();
-    void KeyPressed();
+    /// Answers false once editing has ended.
+    bool KeyPressed(KeyCode key);
 
     std::string text_;
     int characterLimit_ = 0;
