@@ -1,5 +1,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 
+#include <iterator>
+
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/deals/KivoDealBase.h"
@@ -432,6 +434,12 @@ bool KivoDailyStreakManager::IsAvailableFreezeDate(const DateTime& date) const {
 
 bool KivoDailyStreakManager::TryUseAvailableStreakFreezes() {
     lastCheckForFreezeUse = KivoDateTime::Now();
+    // A last win after today was logged under a clock set ahead, in this run or an earlier one: the
+    // run to bridge ends on the last day won up to today, or freezes would wait for that date.
+    if (lastWinDate.date() > KivoDateTime::Today()) {
+        auto after = activityDates.upper_bound(ConvertDateToInt(KivoDateTime::Today()));
+        lastWinDate = after == activityDates.begin() ? DateTime() : ConvertIntToDate(*std::prev(after));
+    }
     // Never won: there is no run to bridge.
     if (!streakFreezeInventory || lastWinDate == DateTime()) return false;
     bool usedAny = false;
