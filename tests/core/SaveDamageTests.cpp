@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <set>
 
 #include "CoreTestSupport.h"
 #include "core/storage/KivoSaveFiles.h"
@@ -131,6 +132,54 @@ TEST_F(SaveDamageTest, CopiesThatCouldNotBeReadAreSetAsideAndNeverWrittenOver) {
     SaveProgress(1);
     SaveProgress(1);
     EXPECT_EQ(SetAside(), (std::vector<std::string>{"####" + a, b.substr(0, 20) + "%%%%"}));
+}
+
+// A save cut off before its digests were recorded puts copies aside at the next start, and every
+// such start did: the folder keeps the newest few, and never what this run put there, even when the
+// clock was set back and its copies look the oldest.
+TEST_F(SaveDamageTest, TheSetAsideFolderKeepsTheNewestFewAndThisRunsOwn) {
+    const fs::path folder = fs::path(dataDir()) / "set-aside";
+    auto names = [&] {
+        std::set<std::string> out;
+        std::error_code ec;
+        for (auto& e : fs::directory_iterator(folder, ec)) out.insert(e.path().filename().string());
+        return out;
+    };
+    auto cutStart = [&](int level) {
+        SaveProgress(level);
+        for (const std::string& path : {PathA(), PathB()})
+            PreferenceStore::instance().SetString(
+                std::string(KivoFileSaveLoad::DIGEST_KEY_PREFIX) + fs::path(path).filename().string(), "0");
+        PreferenceStore::instance().Save();
+        KivoFileSaveLoad::SetAsideThisRun().clear();  // a new process
+        return LoadAfterRestart();
+    };
+    std::set<std::string> previous;
+    for (int start = 1; start <= 12; ++start) {
+        clock_->Advance(TimeSpan::FromMinutes(5));
+        EXPECT_EQ(cutStart(start)["Profile_Progression_Level"], std::to_string(start));
+        const std::set<std::string> now = names();
+        // The first start finds one copy, each later one two.
+        EXPECT_EQ(now.size(), std::min<size_t>(2 * start - 1, KivoFileSaveLoad::SET_ASIDE_KEPT)) << "start " << start;
+        // What goes is only ever the oldest.
+        for (const std::string& gone : previous)
+            if (!now.count(gone))
+                for (const std::string& kept : now) EXPECT_LT(gone, kept);
+        previous = now;
+    }
+    // A start a day back in time: its own copies stay although their names are the oldest.
+    clock_->ShiftWallClock(TimeSpan::FromDays(-1));
+    EXPECT_EQ(cutStart(13)["Profile_Progression_Level"], "13");
+    std::set<std::string> own;
+    for (const std::string& path : KivoFileSaveLoad::SetAsideThisRun()) own.insert(fs::path(path).filename().string());
+    ASSERT_EQ(own.size(), 2u);
+    const std::set<std::string> now = names();
+    for (const std::string& name : own) EXPECT_TRUE(now.count(name)) << name;
+    EXPECT_LE(now.size(), KivoFileSaveLoad::SET_ASIDE_KEPT);
+    // A file the game did not put there is never touched.
+    std::ofstream(folder / "notes.txt") << "mine";
+    EXPECT_EQ(cutStart(14)["Profile_Progression_Level"], "14");
+    EXPECT_TRUE(fs::exists(folder / "notes.txt"));
 }
 
 // A copy the game may not read is not damage, and two such copies of level 9 were replaced by a

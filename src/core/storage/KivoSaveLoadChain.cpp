@@ -48,7 +48,10 @@ std::string WithoutTrailingSlash(std::string s) {
     return s;
 }
 
-StaticReset::Registration resetHeld{[] { KivoFileSaveLoad::HeldPaths().clear(); }};
+StaticReset::Registration resetHeld{[] {
+    KivoFileSaveLoad::HeldPaths().clear();
+    KivoFileSaveLoad::SetAsideThisRun().clear();
+}};
 
 void SavePreferences(PreferenceStore& prefs) {
     if (!prefs.Save()) throw IOException("The preference store could not be written");
@@ -400,7 +403,54 @@ std::string SetAsideTarget(const std::string& path) {
     return target;
 }
 
+/// The moment and the order within that second of a set-aside copy's name, or none for a file the
+/// game did not put there.
+std::optional<std::pair<std::string, int>> SetAsideOrder(const std::string& name) {
+    auto digits = [&](size_t from, size_t to) {
+        return std::all_of(name.begin() + from, name.begin() + to, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    constexpr std::string_view kCopy = "KivoPlayerPrefs";
+    if (name.size() < 16 + kCopy.size() || !digits(0, 8) || name[8] != '-' || !digits(9, 15) || name[15] != '-' ||
+        name.compare(16, kCopy.size(), kCopy) != 0)
+        return std::nullopt;
+    int n = 1;
+    const size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot + 1 < name.size() && digits(dot + 1, name.size()) && name.size() - dot < 6)
+        n = std::stoi(name.substr(dot + 1));
+    return std::pair{name.substr(0, 15), n};
+}
+
+/// Every start that finds a copy not whole puts files aside; beyond the newest few the oldest go,
+/// but never one this run put there, which may hold the only trace of what this start could not read.
+void PruneSetAside(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::vector<std::pair<std::pair<std::string, int>, std::filesystem::path>> copies;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        if (!entry.is_regular_file(ec)) continue;
+        if (auto order = SetAsideOrder(entry.path().filename().string())) copies.push_back({*order, entry.path()});
+    }
+    if (copies.size() <= KivoFileSaveLoad::SET_ASIDE_KEPT) return;
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    const std::set<std::string>& own = KivoFileSaveLoad::SetAsideThisRun();
+    size_t kept = size_t(
+        std::count_if(copies.begin(), copies.end(), [&](const auto& c) { return own.count(c.second.string()) != 0; }));
+    for (const auto& [order, path] : copies) {
+        if (own.count(path.string())) continue;
+        if (kept < KivoFileSaveLoad::SET_ASIDE_KEPT) {
+            ++kept;
+            continue;
+        }
+        if (std::filesystem::remove(path, ec))
+            Notice(Format("The oldest set-aside copy {0} was removed.", path.string()));
+    }
+}
+
 }  // namespace
+
+std::set<std::string>& KivoFileSaveLoad::SetAsideThisRun() {
+    static std::set<std::string> paths;
+    return paths;
+}
 
 std::set<std::string>& KivoFileSaveLoad::HeldPaths() {
     static std::set<std::string> held;
@@ -429,6 +479,8 @@ void KivoFileSaveLoad::SetAside(const std::string& path, const std::string& caus
     Notice(Format("The save file {0} could not be read whole: {1}. {2} at {3}.", path, cause,
                   keepInPlace ? "What could be read of it is used, and a copy of it was kept" : "It was set aside",
                   target));
+    SetAsideThisRun().insert(target);
+    PruneSetAside(std::filesystem::path(target).parent_path());
 }
 
 bool KivoFileSaveLoad::LoadPrefsFromFile(KivoPlayerPrefs& store, const std::string& path) {

@@ -36,6 +36,8 @@ class KivoFileSaveLoad : public KivoSaveLoadChain {
     static constexpr std::string_view DIGEST_KEY_PREFIX = "Kivo_SaveDigest_";
     /// The folder of the data folder where copies that could not be read are put aside.
     static constexpr std::string_view SET_ASIDE_FOLDER = "set-aside";
+    /// The set-aside copies kept from earlier runs: the newest this many.
+    static constexpr size_t SET_ASIDE_KEPT = 8;
     /// "/data/user/0/{0}/files/" with the app's package identifier.
     static const std::string& ALT_ANDROID_PATH();
 
@@ -66,6 +68,8 @@ class KivoFileSaveLoad : public KivoSaveLoadChain {
     static void SetAside(const std::string& path, const std::string& cause, bool keepInPlace);
     static bool IsHeld(const std::string& path);
     static std::set<std::string>& HeldPaths();
+    /// The copies this run set aside, which no pruning of the folder removes.
+    static std::set<std::string>& SetAsideThisRun();
     static std::vector<std::string> GetPossibleFilePaths(const std::string& directory, bool useFileAFirst);
     static std::string GetAlternateFilePath(const std::string& path);
     static std::optional<std::string> GetLastFileSavedPath();
