@@ -161,7 +161,8 @@ bool KivoGameLogic::ShowAfterGamePrompts() {
         notifications && notifications->AttemptToShowPendingNotificationPermissionPrompt(
                              KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
         return true;
-    // TODO(events): the puzzle first-piece and end-of-content prompts; the timed-event library's prompts
+    // TODO(weekly): the puzzle first-piece and end-of-content prompts
+    // TODO(liveops): the timed-event library's prompts
     Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
     if (daily && daily->inGameReminder && daily->inGameReminder->AttemptToShow()) return true;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
@@ -229,7 +230,7 @@ bool KivoGameLogic::ShowPromptForDeal(bool adShown) {
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
         daily && daily->AttemptToShowStuckPromptOnDeal())
         return true;
-    // TODO(events): the timed-event library's deal prompt
+    // TODO(liveops): the timed-event library's deal prompt
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     return gm && gm->AttemptToShowCrossPromoRewardPopups();
 }

@@ -236,7 +236,9 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
     for (auto& s : GetProgressionWinningSequences(result ? result->expResult.get() : nullptr, victorySequenceInstance))
         list.push_back(s);
     for (auto& s : GetFeaturesWinningSequences(results)) list.push_back(s);
-    // TODO(events): the puzzle-piece award and the jigsaw-earned steps, and the hub's badge refresh
+    // TODO(weekly): the puzzle-piece award step, for a deal that is not the daily challenge's
+    // TODO(events): while the jigsaw event is active, its jigsaw-earned step, and with or without it the hub's
+    // playfield button badge refreshed
     if (deal && deal->type == DealType::Daily && CrownEarned(results) && ui) {
         // TODO(celebrations): append ui->CreateCrownVictorySequence(deal), then, when a trophy was earned too,
         // ui->CreateTrophyVictorySequence(deal), once those steps are end-of-game sequences

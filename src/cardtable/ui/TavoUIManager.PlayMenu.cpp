@@ -30,7 +30,7 @@ void TavoUIManager::ShowPlayMenu(Action onComplete) {
     ConfigurePlayMenuBeforeShowing();
     KivoUIManager::ShowPlayMenu(std::move(onComplete));
     // TODO(online): the OnlineGame button's badge follows the online manager's ticket badge
-    // TODO(events): the dynamic-event collection badges its buttons and is told the menu opened
+    // TODO(dynamicevents): the dynamic-event collection badges its buttons and is told the menu opened
     if (KivoGameLogic* logic = gameLogic()) logic->UpdatePlayMenuOpenedDate();
     if (!ShouldBadgePlayMenu() && toolBar) toolBar->RemoveBadgeFromPlayButton();
 }

@@ -143,8 +143,8 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (Ref<KivoSponsorshipManager> sponsorship = KivoSponsorshipManager::instance();
         sponsorship && sponsorship->AttemptToShowSponsorshipPrompt())
         return true;
-    // TODO(events): the timed-event library's start-up prompts; the holiday, travel and travel-souvenir expired
-    // prompts; TODO(weekly): the end-of-event prompt;
+    // TODO(liveops): the timed-event library's start-up prompts
+    // TODO(events): the holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
     if (KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->AttemptToShowStartupPrompt())
         return true;
     // TODO(weekly): the weekly events' start-up prompt

@@ -216,7 +216,8 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
         progressionBarController->DoUpdate(timeVals);
     if (_toastManager) _toastManager->DoUpdate(timeVals);
     if (toolBar) toolBar->DoUpdate(timeVals);
-    // TODO(events): the timed-event toolbar and the weekly-events playfield button, each when it exists
+    // TODO(liveops): the timed-event toolbar, when the timed-event library has set it up
+    // TODO(weekly): the weekly-events playfield button, when it exists
     if (KivoEventsHubManager::IsFeatureAvailable())
         if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
             button->DoUpdate(timeVals);
@@ -242,7 +243,8 @@ void KivoUIManager::SetUIButtonInteraction(bool allow) { SetHUDButtonInteraction
 void KivoUIManager::SetHUDButtonInteraction(bool allow) {
     SetToolBarButtonInteraction(allow);
     SetHeaderButtonInteraction(allow);
-    // TODO(events): the timed-event toolbar's buttons and the weekly-events playfield button, each when it exists
+    // TODO(liveops): the timed-event toolbar's buttons, when the timed-event library has set it up
+    // TODO(weekly): the weekly-events playfield button, when it exists
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
             button->SetButtonInteractable(allow);
