@@ -1,11 +1,15 @@
 #include "goals/objective/KivoObjectiveHeaderAnimations.h"
 
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/model/KivoIEventManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -205,15 +209,38 @@ Shared<KivoTweenerBase> KivoObjectiveHeaderAnimations::PlayCompletedParticles(fl
     return t;
 }
 
+namespace {
+
+/// With the events hub, the enabled objective event manager of the current deal, which plays the
+/// header's sounds itself; none is logged as such.
+KivoIObjectiveEventManager* ObjectiveEventManagerOfCurrentDeal() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(
+        KivoEventsHubManager::instance()->GetEventManagerForDeal(logic ? logic->currDealBase() : nullptr));
+    if (objective && objective->IsFeatureEnabled()) return objective;
+    KivoLogger::LogError("Objective event manager not found for current deal");
+    return nullptr;
+}
+
+}  // namespace
+
 void KivoObjectiveHeaderAnimations::PlayObjectiveHeaderIntroInAudio() {
-    // TODO(events): with the events hub, the objective event manager of the current deal plays its own sound,
-    // or "Objective event manager not found for current deal" is logged
+    if (KivoEventsHubManager::IsFeatureAvailable()) {
+        if (KivoIObjectiveEventManager* objective = ObjectiveEventManagerOfCurrentDeal())
+            objective->PlayObjectiveHeaderIntroInAudio();
+        return;
+    }
     if (Ref<KivoAudioManager> audio = KivoAudioManager::instance(); audio && audio->coreAudioHooks())
         KivoAudioHookExtensions::PlayNullCheck(&audio->coreAudioHooks()->weeklyEventObjectiveHeaderIntroIn);
 }
 
 void KivoObjectiveHeaderAnimations::PlayObjectiveHeaderIntroUpAudio() {
-    // TODO(events): with the events hub, the objective event manager of the current deal plays its own sound
+    if (KivoEventsHubManager::IsFeatureAvailable()) {
+        if (KivoIObjectiveEventManager* objective = ObjectiveEventManagerOfCurrentDeal())
+            objective->PlayObjectiveHeaderIntroUpAudio();
+        return;
+    }
     if (Ref<KivoAudioManager> audio = KivoAudioManager::instance(); audio && audio->coreAudioHooks())
         KivoAudioHookExtensions::PlayNullCheck(&audio->coreAudioHooks()->weeklyEventObjectiveHeaderIntroUp);
 }

@@ -7,6 +7,7 @@
 #include "TestEventType.h"
 #include "engine/base/Clock.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "goals/objective/KivoObjectiveHeaderAnimations.h"
 #include "support/DormantFixture.h"
 
 namespace {
@@ -32,6 +33,20 @@ TEST_F(EventHubWiringTest, AManagerRegistersWithTheHubAndTheFirstAttemptEndsItsN
     manager->Schedule(manager->GetEventDefinitionsTyped()[0])->MarkEventAttempted();
     EXPECT_TRUE(hub->hasEventEverBeenAttempted());
     Clock::Set(nullptr);
+}
+
+// While the hub is there the objective header's intro sounds are the deal's objective event's own:
+// with none for the deal that is logged, and the framework's sound does not stand in for it.
+TEST_F(EventHubWiringTest, TheHeaderIntroSoundsAskTheHubForTheObjectiveEventOfTheDeal) {
+    auto header = DataAsset::Create<KivoObjectiveHeaderAnimations>();
+    header->PlayObjectiveHeaderIntroInAudio();  // no hub: the framework's sounds, and nothing logged
+    header->PlayObjectiveHeaderIntroUpAudio();
+    auto nodes = LayDormant("events");
+    ASSERT_TRUE(KivoEventsHubManager::IsFeatureAvailable());
+    ExpectErrors missing("Objective event manager not found for current deal");
+    header->PlayObjectiveHeaderIntroInAudio();
+    header->PlayObjectiveHeaderIntroUpAudio();
+    EXPECT_EQ(missing.count(), 2);
 }
 
 }  // namespace
