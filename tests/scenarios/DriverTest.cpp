@@ -218,6 +218,16 @@ TEST_F(DriverFixture, PlayScoresARoundAndTellsIt) {
     EXPECT_EQ(run.answers[3]["errors"], json::array());
 }
 
+// A settings file that stops the start stops it before the data folder is touched, as the game's does.
+TEST_F(DriverFixture, UnusableSettingsStopTheStartBeforeTheDataFolderIsMade) {
+    std::ofstream(dir / "bad.json") << R"({"saveCipherKey": "toolongkey"})";
+    const fs::path data = dir / "data";
+    auto run = Drive("wait 1\n", "--settings '" + (dir / "bad.json").string() + "' --data-dir '" + data.string() + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.answers.empty()) << run.raw;
+    EXPECT_FALSE(fs::exists(data));
+}
+
 // The game's own command line: a wrong option is one clear line and status 2, before any window.
 TEST(GameCommandLine, ABadOptionIsOneClearLine) {
     auto game = DriverPath().parent_path() / "corvane";

@@ -7,10 +7,13 @@
 #include <iostream>
 
 #include "Driver.h"
+#include "core/app/KivoApp.h"
 #include "dormant/Dormant.h"
 #include "engine/host/Files.h"
 #include "engine/host/PreferenceStore.h"
+#include "engine/scene/Resources.h"
 #include "platform/LaunchOptions.h"
+#include "platform/PlatformSettings.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
 
 int main(int argc, char** argv) {
@@ -60,6 +63,15 @@ int main(int argc, char** argv) {
     }
     o.contentDir = LaunchOptions::FindFolder(o.contentDir, argv[0], "content", "scenes");
     o.bakedDir = LaunchOptions::FindFolder(o.bakedDir, argv[0], "build/content", "art");
+    // The settings are read and checked first, as the game's own start does: one that stops the
+    // start leaves the data folder untouched, not even created.
+    Resources::SetRoots({o.contentDir, o.bakedDir});
+    try {
+        KivoApp::ApplySettings(o.settingsFile);
+    } catch (const SettingsException& e) {
+        std::fprintf(stderr, "corvane-drive: %s\n", e.message().c_str());
+        return 2;
+    }
     std::string tempData;
     if (o.dataDir.empty()) {
         // A fresh folder each run, so that scripts never share a save.
