@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
 #include "HubTestEvents.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -14,6 +16,7 @@
 #include "engine/scene/SceneManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventPlayfieldButtonToastConfig.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "support/Testing.h"
 
 REFLECT(HubTestDefinition) {}
@@ -21,6 +24,33 @@ REFLECT(HubEventsA) {}
 REFLECT(HubEventsB) {}
 REFLECT(HubEventsC) {}
 REFLECT(HubEventsD) {}
+
+namespace {
+
+/// A game manager whose remote configuration answers what the test sets.
+class RemoteValuesGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(RemoteValuesGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+class SetRemoteValues : public KivoFirebaseRemoteConfig {
+  public:
+    std::map<std::string, int> ints;
+    int GetRemoteConfigValueInt(const std::string& key, int defaultValue) override {
+        auto it = ints.find(key);
+        return it == ints.end() ? defaultValue : it->second;
+    }
+};
+
+}  // namespace
+
+REFLECT(RemoteValuesGameManager) {}
 
 namespace {
 const DateTime kNow(2026, 3, 10, 12, 0, 0);
@@ -207,6 +237,23 @@ TEST_F(HubManagerTest, NewUsersAreSparedEventPopupsUntilTheyTryAnEvent) {
     EXPECT_EQ(hub->suppressFeaturesDate(), kNow.AddDays(7));
     clock->SetUtcNow(kNow.AddDays(7));
     EXPECT_FALSE(hub->ShouldSuppressEventPromptsForNewUsers());
+}
+
+// The remote length of the new-user window is taken from 0 to 30 days; any other is the default week.
+TEST_F(HubManagerTest, TheRemoteSuppressionDaysOutsideTheirRangeGiveTheDefaultWeek) {
+    auto* game = Node::Create("Game")->AddComponent<RemoteValuesGameManager>();
+    auto remote = MakeShared<SetRemoteValues>();
+    game->firebaseRemoteConfig = remote;
+    KivoDictionaryStorage fresh;
+    hub->LoadMyData(fresh);
+    ASSERT_EQ(hub->eventSuppressFeatureInstallDate(), kNow);
+    const std::pair<int, int> cases[] = {{-1, 7}, {31, 7}, {0, 0}, {30, 30}};
+    for (auto [value, days] : cases) {
+        remote->ints[KivoEventsHubManager::FIREBASE_EVENT_SUPPRESSION_DAYS] = value;
+        hub->UpdateSuppressionRemoteConfigValue();
+        EXPECT_EQ(hub->firebaseEventsSuppressionDays(), days) << value;
+        EXPECT_EQ(hub->suppressFeaturesDate(), kNow.AddDays(days)) << value;
+    }
 }
 
 TEST_F(HubManagerTest, RestoreLinksReachEveryEventManagerUnderTheHub) {
