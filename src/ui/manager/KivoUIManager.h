@@ -278,6 +278,10 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     virtual void OnDailyChallengesMenuLeaderboardPressed();
     virtual DateTime GetBestDailyChallengeSelection();
     virtual void DismissDailyChallengesUI();
+    // ---- the weekly objective event's message boxes
+    KivoMessageBoxController* ShowWeeklyEventDealObjectiveFailedPopup();
+    KivoMessageBoxController* CreateWeeklyEventSoftFailPopup(const std::string& popupName);
+    void ShowWeeklyEventSoftFailPopup();
     virtual void ShowDailyChallengeToast();
     virtual bool IsScreenPointBlockedByUI(Vector2 screenPosition);
     virtual void HandleLowMemoryCallback();

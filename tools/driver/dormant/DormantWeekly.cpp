@@ -1,9 +1,14 @@
 // The weekly objective event as a game that ran it would: nothing in the game starts or ticks its
 // manager, so the dormant hooks give it its first update and its frames, and the `weekly` command
-// reports the week and completes an objective deal as the game-won path of such a game would.
+// reports the week, deals the current objective's deal and completes an objective deal as the
+// game-won path of such a game would. Corvane's own dealing of a weekly deal lives here: the
+// framework's only prepares the header.
 #include <nlohmann/json.hpp>
 
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
+#include "game/logic/CorvaneDeal.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
@@ -11,14 +16,26 @@ namespace {
 
 Ref<KivoWeeklyEventsManager> Weekly() { return KivoWeeklyEventsManager::instance(); }
 
+// The objective's deal number seeds the shuffle, so a week's deal is the same deal for every player.
+void DealWeeklyDeal(KivoWeeklyEventsManager& weekly, KivoGameLogic& logic) {
+    if (!weekly.currentDealObjective) return;
+    auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::WeeklyEvent, KivoDateTime::Now(), false);
+    deal->CreateRandomShuffle(weekly.currentDealObjective->dealNumber);
+    logic.DealGame(deal, false);
+}
+
 // `weekly` reports the current week; `weekly win` completes the current objective deal.
 bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     auto weekly = Weekly();
     if (!weekly) return (error = "there is no weekly events manager", false);
     if (!args.empty()) {
-        if (args.size() != 1 || args[0] != "win") return (error = "usage: weekly [win]", false);
+        if (args.size() != 1 || (args[0] != "win" && args[0] != "deal"))
+            return (error = "usage: weekly [win|deal]", false);
         if (!KivoWeeklyEventsManager::IsFeatureAvailable()) return (error = "the weekly events are off", false);
-        weekly->OnDealComplete();
+        if (args[0] == "win")
+            weekly->OnDealComplete();
+        else
+            weekly->DealNextWeeklyEventsGame();
     }
     auto definition = weekly->GetCurrentEventDefinition();
     out["available"] = KivoWeeklyEventsManager::IsFeatureAvailable();
@@ -38,7 +55,10 @@ bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
 CORVANE_DORMANT(weekly, {
                             .firstUpdate =
                                 [] {
-                                    if (auto weekly = Weekly()) weekly->DoFirstUpdate();
+                                    if (auto weekly = Weekly()) {
+                                        weekly->weeklyDealDealer = &DealWeeklyDeal;
+                                        weekly->DoFirstUpdate();
+                                    }
                                 },
                             .update =
                                 [](KivoTimeVals t) {

@@ -6,6 +6,7 @@
 #include "engine/base/Json.h"
 #include "engine/base/Random.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "ui/manager/KivoUIManager.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 void KivoWeeklyEventsManager::LoadDealObjectives() {
@@ -187,5 +188,7 @@ void KivoWeeklyEventsManager::AssignNextDealObjective() {
         nextDealObjective = GetDealObjective(dealsCompleted + 1);
         if (nextDealObjective) nextDealObjective->RetrieveBackingGoal(true);
     }
-    // TODO(weekly): show the current objective in the header (InitializeUIForCurrentDealObjective).
+    InitializeUIForCurrentDealObjective();
+    if (ShouldHideToolbarToShowHeaderObjective())
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetToolbarShowing(false);
 }

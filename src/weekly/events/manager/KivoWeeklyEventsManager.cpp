@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/conversion/KivoConversionValueAnalytics.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -35,6 +40,17 @@ REFLECT(KivoWeeklyEventsManager) {
 const DateTime KivoWeeklyEventsManager::dateFeatureIntroduced = DateTime(2022, 1, 1);
 
 namespace {
+
+KivoGameLogic* GameLogic() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    return game ? game->gameLogicBase() : nullptr;
+}
+
+bool IsWeeklyDealInPlay(KivoGameLogic* logic) {
+    KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+    Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+    return deal && deal->type == KivoDealBase::Type::WeeklyEvent;
+}
 
 constexpr const char* DEALS_COMPLETED_KEY = "WeeklyEventDealsCompleted";
 constexpr const char* EVENT_STARTED_KEY = "WeeklyEventStarted";
@@ -127,7 +143,8 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
     currentBlockerLevelDistance = firebaseBlockerDistance;
     currentDealObjective.reset();
     nextDealObjective.reset();
-    // TODO(weekly): clear a weekly deal in progress (ClearCurrDeal).
+    if (KivoGameLogic* logic = GameLogic(); logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic))
+        ClearCurrDeal();
     nextEventRefreshTime = GetNextRefreshDate();
     AssignNextDealObjective();
     // TODO(events): give the weekly level map controller its new configuration and current level.
@@ -310,7 +327,14 @@ void KivoWeeklyEventsManager::OnDealComplete() {
     archives.SetDataForWeek(start, nextEventRefreshTime.AddSeconds(-1), GetWeekIndexForDate(start),
                             GetBadgeStatusForLevel(dealsCompleted), false, dealsCompleted, completed,
                             KivoWeeklyEventType::HOLIDAY);
-    // TODO(weekly): the EventsBadgeEarned analytics, the playfield button and the level map's new level.
+    int32_t badges = 0;
+    for (const Shared<KivoWeeklyEventsWeekArchive>& week : archives.GetWeekArchives())
+        if (week) badges += int32_t(week->badgeEarnedStatus);
+    if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
+        if (KivoConversionValueAnalytics* conversion = analytics->conversionAnalytics())
+            conversion->LogEvent(KivoConversionEventType::EventsBadgeEarned, badges);
+    // TODO(weekly): the weekly-events playfield button shows.
+    // TODO(events): the weekly level map controller takes the new level and the unblock time.
 }
 
 // ---- the new-user delay
@@ -342,15 +366,28 @@ void KivoWeeklyEventsManager::DoFirstUpdate() {
     if (now > latestDateTimeEver) latestDateTimeEver = now;
     RefreshEventIfNeeded(false);
     ApplyNewUserDelay();
-    // TODO(weekly): show the current objective, the playfield button and the level map's configuration.
+    KivoGameLogic* logic = GameLogic();
+    if (IsWeeklyDealInPlay(logic)) {
+        InitializeUIForCurrentDealObjective();
+        EvaluateDealObjective(false);
+    }
+    // TODO(weekly): the UI manager creates the weekly-events playfield button.
+    if (logic) logic->onCardFlipped.AddUnique({this, &KivoWeeklyEventsManager::OnCardFlipped});
+    // TODO(events): configure the weekly level map controller and hear its blocker state.
 }
 
 void KivoWeeklyEventsManager::DoUpdate(KivoTimeVals timeVals) {
     if (!IsFeatureAvailable()) return;
+    KivoGameLogic* logic = GameLogic();
+    KivoObjectiveGoal* goal = currentDealObjective ? currentDealObjective->backingGoal.get() : nullptr;
+    if (goal && logic && logic->IsGameInProgress() && IsWeeklyDealInPlay(logic) && !goal->onlyEvaluateOnGameOver() &&
+        !goal->onlyEvaluatePostMovePerformed())
+        EvaluateDealObjective(true);
     approxSecondsToRefreshTime -= timeVals._deltaRealTime;
-    if (approxSecondsToRefreshTime <= 0) {
-        // TODO(weekly): wait out the winning sequence and dismiss the weekly map; the end-event prompt.
+    if (approxSecondsToRefreshTime <= 0 && !(logic && logic->IsDoingWinningSequence())) {
+        // TODO(events): dismiss the weekly map screen, and set the UI for after the game when none is in progress.
         RefreshEventIfNeeded(false);
+        AttemptToShowEndEventPrompt();
     }
     const DateTime now = KivoDateTime::Now();
     if (now > latestDateTimeEver) latestDateTimeEver = now;

@@ -1,20 +1,26 @@
 #pragma once
 #include <cfloat>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
 #include "engine/base/Shared.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "util/links/KivoLinkManager.h"
 #include "weekly/events/archives/KivoWeeklyEventsArchives.h"
 #include "weekly/events/data/KivoWeeklyEventsData.h"
 #include "weekly/events/objectives/KivoDealObjective.h"
 
 class FirebaseRemoteConfig;
+class KivoLayout;
+class KivoCard;
+class KivoGameLogic;
 class KivoObjectiveGoal;
 class KivoObjectiveHeaderTheme;
 class KivoSagaMapDefinitions;
@@ -24,7 +30,7 @@ class KivoWeeklyEventDefinition;
 /// objective deals drawn as a level map; completed deals earn the week's badges and every week is
 /// archived. Its look comes from the definition of the week's index in the year. It runs only while
 /// the events hub is absent, which takes the timed events over.
-class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyEventsManager> {
+class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyEventsManager>, public KivoILinkHandler {
     CORVANE_OBJECT(KivoWeeklyEventsManager, KivoSingletonManagerBehaviour<KivoWeeklyEventsManager>)
   public:
     enum class TutorialType : int32_t { Date = 0, Length = 1 };
@@ -191,6 +197,65 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
         return value;
     }
     virtual void UpdateDealObjectiveStringValue(const Shared<KivoObjectiveGoal>&, const std::string&) {}
+    virtual int32_t DebugGetObjectiveTypeForObjective(const KivoDealObjective&) { return -1; }
+    virtual void ReplaceDealNumberIfNeeded(KivoDealObjective& objective);
+    /// Rebuilds the sets from the data and refreshes, then judges a weekly deal in play afresh.
+    void ReInitializeWeeklyEventObjectivesWithNewData(bool forceRefreshEvent);
+
+    // ---- the objective in play
+    void InitializeUIForCurrentDealObjective();
+    bool ShouldEvaluateDealObjective();
+    void EvaluateDealObjective(bool notTriggeredByMove);
+    virtual void OnCardFlipped(KivoCard& card);
+    virtual bool ShouldAutoCompleteForCurrDealObjective();
+    bool ShouldQuickPlayForCurrDealObjective(KivoGameLogic* gameLogic, KivoCard* nextCard);
+    bool HasCompletedDealObjective() const;
+    bool HasCompletedCurrentEventDeal() const;
+    int32_t GetCurrDealObjectiveIndex() const;
+    void OnDealObjectiveFailed();
+    void OnEventDealReset(bool isReplayingSameDeal);
+    /// Empties the table of a weekly deal that can no longer count.
+    void ClearCurrDeal();
+    /// A failed objective is replayed once, then traded for an easy one.
+    virtual void ReplayOrEaseDealObjective();
+    virtual bool AttemptReplaceDealObjectiveInProgress();
+    bool WillNextDealEase() const { return numReplaysOfCurrentObjective > 0; }
+    virtual void OnWeeklyEventGameDealt();
+    void DealNextWeeklyEventsGame();
+    virtual bool ShouldHideToolbarToShowHeaderObjective() { return false; }
+
+    // ---- texts
+    std::string GetDealObjectiveText();
+    std::string GetNextDealObjectiveText();
+    virtual std::string GetSoftFailPopupDealObjectiveDescription();
+    std::string GetDealObjectiveSoftFailPopupBodyText();
+    static std::string FormatSuitToHeaderLabel(int32_t suit);
+
+    /// The game's own dealing of a weekly deal (the current objective's deal number); the framework
+    /// only prepares the header, so a game that plays weekly deals sets this.
+    std::function<void(KivoWeeklyEventsManager& manager, KivoGameLogic& logic)> weeklyDealDealer;
+    /// The framework's dealing of a weekly deal, then the game's.
+    void DealWeeklyDeal();
+
+    // ---- prompts, the time left, the playfield button's rules, analytics and the link
+    enum class ObjectiveEventStatus : int32_t { NONE = 0, STARTED = 1, MIDWAY = 2, COMPLETE = 3 };
+    bool AttemptToShowStartupPrompt();
+    bool AttemptToShowEndEventPrompt();
+    bool AttemptToShowNewEventPrompt();
+    bool AttemptToShowWeeklyEventsEndingSoonPopup();
+    /// The week's remaining time; `eventButtonTimer` gives the playfield button's short form.
+    virtual std::string GetTimeLeftString(bool addLabel, bool eventButtonTimer);
+    virtual bool ShouldShowPlayfieldButton();
+    virtual bool ShouldShowPlayfieldButtonOnRight(const KivoLayout&, bool rightHandedMode) { return rightHandedMode; }
+    virtual bool ShouldShowPlayfieldButtonWithCrossPromo(const KivoLayout& layout);
+    virtual bool ShouldPlayfieldButtonMatchToolbarHeight(const KivoLayout& layout);
+    virtual bool ShouldAllowPlayfieldButtonOverlap(const KivoLayout&) { return false; }
+    virtual bool IsPlayingEvent();
+    virtual std::string GetEventTypeString() { return "weekly event"; }
+    ObjectiveEventStatus GetCurrentEventStatus() const;
+    virtual void PopulatePlayerData(AnalyticsEvent& playerData);
+    AnalyticsEvent GetWeeklyEventsRVTreasureData();
+    LinkStatus AttemptHandleLink(const PendingLink& link, HandlingContext context) override;
 
     // ---- the support team's badge restore link ("brst", signed by "brsth")
     /// The setting `salts.weeklyBadgeRestore`; empty refuses every link.
@@ -209,3 +274,4 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     void ApplyNewUserDelay();
 };
 ENUM_NAMES(KivoWeeklyEventsManager::TutorialType, Date, Length)
+ENUM_NAMES(KivoWeeklyEventsManager::ObjectiveEventStatus, NONE, STARTED, MIDWAY, COMPLETE)

@@ -1,0 +1,272 @@
+// The objective in play: the header shows it, the game's moments judge it, and a failure replays
+// the deal once before trading it for an easy one.
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "cardtable/cards/KivoCard.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/hints/KivoHintManager.h"
+#include "cardtable/input/KivoTouchInputManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "goals/objective/KivoObjectiveGoal.h"
+#include "goals/objective/KivoObjectiveHeaderTheme.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "util/localization/KivoLocalization.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/texts/KivoWeeklyEventsTexts.h"
+
+namespace {
+using DealType = KivoDealBase::Type;
+
+KivoGameLogic* Logic() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    return game ? game->gameLogicBase() : nullptr;
+}
+
+bool IsWeeklyDeal(KivoGameLogic* logic) {
+    KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+    Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+    return deal && deal->type == DealType::WeeklyEvent;
+}
+
+KivoHeaderController* Header() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui ? ui->inGameHeader.get() : nullptr;
+}
+
+KivoObjectiveGoal* GoalOf(const std::unique_ptr<KivoDealObjective>& objective) {
+    return objective ? objective->backingGoal.get() : nullptr;
+}
+}  // namespace
+
+void KivoWeeklyEventsManager::ReplaceDealNumberIfNeeded(KivoDealObjective& objective) {
+    bool replaced = false;
+    auto replacement = ReplaceDealObjectiveIfNeeded(objective, replaced);
+    if (replaced && replacement) objective.dealNumber = replacement->dealNumber;
+}
+
+void KivoWeeklyEventsManager::ReInitializeWeeklyEventObjectivesWithNewData(bool forceRefreshEvent) {
+    LoadDealObjectives();
+    RefreshEventIfNeeded(forceRefreshEvent);
+    if (IsWeeklyDeal(Logic())) EvaluateDealObjective(true);
+}
+
+// ---- the header
+
+void KivoWeeklyEventsManager::InitializeUIForCurrentDealObjective() {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    KivoHeaderController* header = Header();
+    if (!goal || !header) return;
+    header->ConfigureObjectiveDisplay(*goal, KivoObjectiveHeaderElements::ObjectiveHeaderType::Normal,
+                                      HasCompletedDealObjective());
+    header->UpdateObjectiveProgressDisplay(*goal);
+    Shared<KivoWeeklyEventDefinition> definition = GetCurrentEventDefinition();
+    Shared<KivoObjectiveHeaderTheme> theme =
+        definition && definition->GetHeaderTheme() ? definition->GetHeaderTheme() : defaultHeaderTheme;
+    if (!theme) {
+        KivoLogger::LogError(
+            "No header theme assigned for active event.One can be assigned per-event on the corresponding weekly "
+            "event definition or a single theme can be applied to all events on the weekly events manager.");
+    } else {
+        header->SetObjectiveDecorationImages(theme->headerDecorationLeft(), theme->headerDecorationRight());
+    }
+    // TODO(weekly): the weekly-events playfield button updates its badge for the current definition.
+}
+
+// ---- judging
+
+bool KivoWeeklyEventsManager::ShouldEvaluateDealObjective() {
+    KivoGameLogic* logic = Logic();
+    return currentDealObjective && IsWeeklyDeal(logic) && logic->IsGameInProgress() && !logic->IsGameBeingReplayed();
+}
+
+void KivoWeeklyEventsManager::EvaluateDealObjective(bool notTriggeredByMove) {
+    if (!ShouldEvaluateDealObjective()) return;
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    // Nothing to judge without a goal: the objective's template is missing from the data.
+    if (!goal) return;
+    KivoGameLogic* logic = Logic();
+    goal->ProcessCurrentGameState(logic, notTriggeredByMove);
+    if (KivoHeaderController* header = Header()) header->UpdateObjectiveProgressDisplay(*goal);
+    if (goal->AreAnyStatsFailed()) {
+        logic->LoseGame(false);
+        return;
+    }
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!goal->CanBeAchievedThisDeal(logic) && ui && !ui->IsViewDisplayed()) ui->ShowWeeklyEventSoftFailPopup();
+}
+
+void KivoWeeklyEventsManager::OnCardFlipped(KivoCard& card) {
+    KivoGameLogic* logic = Logic();
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    if (!goal || !IsWeeklyDeal(logic) || card.sideShown() != KivoCard::Side::Front) return;
+    goal->OnCardRevealed(logic, &card);
+}
+
+bool KivoWeeklyEventsManager::ShouldAutoCompleteForCurrDealObjective() {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    if (!goal) return true;
+    if (!goal->CanBeAchievedThisDeal(Logic())) return false;
+    if (weeklyEventsData)
+        for (const Shared<KivoObjectiveGoal>& without : weeklyEventsData->objectiveGoalsWithoutAutoComplete)
+            if (without && without->goalID() == goal->goalID()) return false;
+    return true;
+}
+
+bool KivoWeeklyEventsManager::ShouldQuickPlayForCurrDealObjective(KivoGameLogic* gameLogic, KivoCard* nextCard) {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    return goal ? goal->IsCardEligibleForQuickPlay(gameLogic, nextCard) : true;
+}
+
+bool KivoWeeklyEventsManager::HasCompletedDealObjective() const {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    return goal && goal->currentGoalState() == KivoGoal::GoalState::Achieved;
+}
+
+bool KivoWeeklyEventsManager::HasCompletedCurrentEventDeal() const {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    return goal && goal->currentGoalState() == KivoGoal::GoalState::Awarded;
+}
+
+int32_t KivoWeeklyEventsManager::GetCurrDealObjectiveIndex() const {
+    return HasCompletedCurrentEventDeal() ? dealsCompleted - 1 : dealsCompleted;
+}
+
+// ---- failure and retry
+
+void KivoWeeklyEventsManager::OnDealObjectiveFailed() {
+    ResetDealObjectiveProgress();
+    InitializeUIForCurrentDealObjective();
+    if (KivoGameLogic* logic = Logic()) logic->LoseGame(false);
+}
+
+void KivoWeeklyEventsManager::OnEventDealReset(bool isReplayingSameDeal) {
+    ResetDealObjectiveProgress();
+    if (!isReplayingSameDeal) return;
+    InitializeUIForCurrentDealObjective();
+    if (ShouldHideToolbarToShowHeaderObjective())
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetToolbarShowing(false);
+}
+
+void KivoWeeklyEventsManager::ClearCurrDeal() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    if (KivoHintManager* hints = logic->hintManagerBase()) hints->ClearHints();
+    if (KivoGameLogicState* state = logic->logicStateBase()) state->ResetToBeginning();
+    if (Ref<KivoTouchInputManager> touch = KivoTouchInputManager::instance()) touch->CancelTouchingCardGroup();
+    for (KivoCardStack* stack : logic->allStacks())
+        if (stack) stack->RemoveAllCards();
+    logic->StopAutoComplete();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetUIForAfterGame();
+}
+
+void KivoWeeklyEventsManager::ReplayOrEaseDealObjective() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    if (!goal || goal->currentGoalState() != KivoGoal::GoalState::InProgress || !eventStarted) {
+        KivoGameLogicState* state = logic->logicStateBase();
+        Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+        if (deal) deal->type = DealType::Random;
+        logic->DealGame(deal, true);
+        return;
+    }
+    if (numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING) {
+        if (!AttemptReplaceDealObjectiveInProgress()) {
+            KivoGameLogicState* state = logic->logicStateBase();
+            logic->DealGame(state ? state->currDealBase() : nullptr, true);
+        }
+        ++numReplaysOfCurrentObjective;
+    } else {
+        // With no easy list the objective stays and its deal is replayed.
+        if (std::unique_ptr<KivoDealObjective> easy = GetEasyDealObjective()) {
+            easy->RetrieveBackingGoal(true);
+            if (easy->backingGoal) easy->backingGoal->setCurrentGoalState(KivoGoal::GoalState::InProgress);
+            currentDealObjective = std::move(easy);
+            DealWeeklyDeal();
+        } else {
+            KivoGameLogicState* state = logic->logicStateBase();
+            logic->DealGame(state ? state->currDealBase() : nullptr, true);
+        }
+        numReplaysOfCurrentObjective = 0;
+    }
+    if (KivoObjectiveGoal* now = GoalOf(currentDealObjective))
+        if (KivoHeaderController* header = Header()) header->UpdateObjectiveProgressDisplay(*now);
+    OnWeeklyEventGameDealt();
+}
+
+bool KivoWeeklyEventsManager::AttemptReplaceDealObjectiveInProgress() {
+    if (!currentDealObjective) return false;
+    bool replaced = false;
+    std::unique_ptr<KivoDealObjective> replacement = ReplaceDealObjectiveIfNeeded(*currentDealObjective, replaced);
+    if (!replaced) return false;
+    replacement->RetrieveBackingGoal(true);
+    if (replacement->backingGoal && currentDealObjective->backingGoal)
+        replacement->backingGoal->setCurrentGoalState(currentDealObjective->backingGoal->currentGoalState());
+    currentDealObjective = std::move(replacement);
+    DealWeeklyDeal();
+    OnWeeklyEventGameDealt();
+    return true;
+}
+
+void KivoWeeklyEventsManager::OnWeeklyEventGameDealt() {
+    eventStarted = true;
+    shouldShowNewEventPopupForCurrEvent = false;
+    // The tutorial lasts to the end of the week it is first played in.
+    if (tutorialEndDate == DateTime()) tutorialEndDate = GetNextRefreshDate();
+}
+
+void KivoWeeklyEventsManager::DealNextWeeklyEventsGame() {
+    // TODO(events): dismiss the weekly map screen (the UI manager's DismissSagaMap).
+    KivoGameLogic* logic = Logic();
+    if (!logic || eventCompleted()) return;
+    if (IsWeeklyDeal(logic) && logic->IsGameInProgress()) return;
+    DealWeeklyDeal();
+    OnWeeklyEventGameDealt();
+}
+
+void KivoWeeklyEventsManager::DealWeeklyDeal() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    logic->DealWeeklyEventGame();
+}
+
+// ---- texts
+
+std::string KivoWeeklyEventsManager::GetDealObjectiveText() {
+    KivoObjectiveGoal* goal = GoalOf(currentDealObjective);
+    if (!goal) {
+        KivoLogger::LogError("GetDealObjectiveText() called with null deal objective.");
+        return {};
+    }
+    return goal->GetGoalDisplayDescription(false);
+}
+
+std::string KivoWeeklyEventsManager::GetNextDealObjectiveText() {
+    if (KivoObjectiveGoal* next = GoalOf(nextDealObjective)) return next->GetGoalDisplayDescription(false);
+    return GetDealObjectiveText();
+}
+
+std::string KivoWeeklyEventsManager::GetSoftFailPopupDealObjectiveDescription() {
+    using namespace kivo_weekly_events_texts;
+    KivoGameLogic* logic = Logic();
+    return KivoLocalization::Get(logic && logic->IsOutOfMoves() ? SOFT_FAIL_NO_MOVES : SOFT_FAIL_OUT_OF_REACH);
+}
+
+std::string KivoWeeklyEventsManager::GetDealObjectiveSoftFailPopupBodyText() {
+    using namespace kivo_weekly_events_texts;
+    KivoGameLogic* logic = Logic();
+    const std::string description = GetSoftFailPopupDealObjectiveDescription();
+    if (logic && logic->IsOutOfMoves()) return description;
+    return GetDealObjectiveText() + "\n" + description + " " +
+           KivoLocalization::Get(numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING ? SOFT_FAIL_REPLAY_HINT
+                                                                                            : SOFT_FAIL_EASIER_HINT);
+}
+
+std::string KivoWeeklyEventsManager::FormatSuitToHeaderLabel(int32_t suit) {
+    KivoGameLogic* logic = Logic();
+    return logic ? logic->FormatSuitToTMPLabel(KivoCard::Suit(suit)) : std::string();
+}
