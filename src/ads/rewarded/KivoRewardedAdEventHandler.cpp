@@ -1,12 +1,16 @@
 #include "ads/rewarded/KivoRewardedAdEventHandler.h"
 
+#include <algorithm>
 #include "ads/KivoAdManager.h"
 #include "ads/rewarded/KivoIAdEventParams.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Format.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 KivoRewardedAdEventParams::KivoRewardedAdEventParams(const std::string& gameLocation, const std::string& rewardType,
                                                      int rewardAmount) {
@@ -43,8 +47,20 @@ void KivoRewardedAdEventHandler::Log(const std::string& eventName, KivoIAdEventP
     eventData.Set("last_3_networks", TextOrNull(lastAdNets));
     Ref<KivoAdManager> ads = KivoAdManager::instance();
     eventData.Set("rv_watched_current_session", AnalyticsValue(int32_t(ads ? ads->rvsWatchedInCurrentSession : 0)));
-    // TODO(weekly): the weekly event's rewarded-video data for a weekly-event deal (type 8), unless a value is
-    // "new_goals"
+    if (KivoWeeklyEventsManager::IsFeatureAvailable()) {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+        Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+        // A goal's own reward video keeps its parameters as they are.
+        const bool forGoals = std::any_of(eventData.begin(), eventData.end(), [](const auto& entry) {
+            const std::string* text = std::get_if<std::string>(&entry.second);
+            return text && *text == "new_goals";
+        });
+        if (deal && deal->type == KivoDealBase::Type::WeeklyEvent && !forGoals)
+            for (auto& [key, value] : KivoWeeklyEventsManager::instance()->GetWeeklyEventsRVTreasureData())
+                eventData.Set(key, value);
+    }
     // TODO(events): the holiday, travel and travel souvenir events' rewarded-video data while their deal is played
     if (failure) {
         general.Set("Failed_Reason", AnalyticsValue(*failure));

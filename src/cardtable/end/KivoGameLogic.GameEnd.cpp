@@ -27,6 +27,11 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
+}  // namespace
 
 namespace {
 using DealType = KivoDealBase::Type;
@@ -69,7 +74,7 @@ bool ObjectiveEventWantsWinningSequence() { return ObjectiveEventWantingWinningS
 
 bool KivoGameLogic::CanGameBeLost(KivoGameLogicState* state) {
     if (!state || !state->gameInProgress) return false;
-    // TODO(weekly): a WeeklyEvent deal counts as lost while the weekly-events feature is available
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(state->currDealBase())) return true;
     // TODO(events): so do the holiday, travel and travel-souvenir deals while their events play them
     return state->movesMade > 0;
 }
@@ -85,7 +90,8 @@ void KivoGameLogic::CheckForLostGame(KivoGameLogicState* state, bool replayingSa
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameLost(replayingSameDeal);
     // TODO(events): the holiday, travel, travel-souvenir and brain-training events playing their deal are
     // told it was reset
-    // TODO(weekly): so is the weekly event for a WeeklyEvent deal
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal))
+        KivoWeeklyEventsManager::instance()->OnEventDealReset(replayingSameDeal);
 }
 
 void KivoGameLogic::LoseGame(bool isReplay) {
@@ -103,7 +109,11 @@ void KivoGameLogic::LoseGame(bool isReplay) {
     }
     CancelOutOfMovesCheckTimer();
     // TODO(events): the holiday event clears its deal and shows its event-failed popup when no screen is on top
-    // TODO(weekly): the weekly manager clears its deal and the weekly objective-failed popup shows
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(currDealBase()))
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && !ui->IsViewDisplayed()) {
+            KivoWeeklyEventsManager::instance()->ClearCurrDeal();
+            ui->ShowWeeklyEventDealObjectiveFailedPopup();
+        }
 }
 
 void KivoGameLogic::OnGameLost() {
@@ -292,8 +302,10 @@ void KivoGameLogic::OnGameWon() {
         if (ShouldAttemptToAwardPuzzlePieces()) {
             // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
         }
-        // TODO(events): the holiday, travel, travel-souvenir, weekly and jigsaw events playing this deal are
-        // told it is complete, in that order
+        // TODO(events): the holiday, travel and travel-souvenir events playing this deal are told it is
+        // complete, before the weekly event; the jigsaw event after it
+        if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current))
+            KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();
         if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);
         ReportGameWonAnalytics(deal, result, dailyChallengeResults);

@@ -41,6 +41,11 @@
 #include "ui/tweens/KivoSequenceSteps.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
+}  // namespace
 
 namespace texts = kivo_game_end_texts;
 using kivo_game_end::IsTimedEventDeal;
@@ -184,7 +189,8 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
         if (objective && objective->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence())
             list.push_back(MakeShared<KivoObjectiveAchievedSequence>(objective->GetObjectiveWinningSequenceDelay()));
     }
-    // TODO(weekly): an objective-achieved step without delay for a WeeklyEvent deal
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal))
+        list.push_back(MakeShared<KivoObjectiveAchievedSequence>(0.0f));
 
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     bool quick = ui && ui->ShouldUseQuickVictoryAnimation();

@@ -6,8 +6,10 @@
 
 #include "cardtable/cards/KivoCardLoader.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/hints/KivoHintCard.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
@@ -19,10 +21,12 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 namespace {
 constexpr auto EASE = KivoTweenerBase::TweenEasing::IOSEaseInOut;
@@ -132,9 +136,16 @@ void KivoHintManager::RaiseOnAutoHintTriggered() {
     }
 }
 
-std::vector<KivoMoveData> KivoHintManager::GetUsefulObjectiveMoves(KivoGameLogic*, const std::vector<KivoMoveData>&) {
-    // TODO(weekly): on a weekly-event deal (type 8) with the weekly events available, the current deal
-    // objective's goal filters the moves (KivoObjectiveGoal::GetUsefulObjectiveMoves).
+std::vector<KivoMoveData> KivoHintManager::GetUsefulObjectiveMoves(KivoGameLogic* gameLogic,
+                                                                   const std::vector<KivoMoveData>& moves) {
+    KivoGameLogicState* state = gameLogic ? gameLogic->logicStateBase() : nullptr;
+    Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && deal && deal->type == KivoDealBase::Type::WeeklyEvent) {
+        Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+        if (weekly->currentDealObjective && weekly->currentDealObjective->backingGoal)
+            if (auto useful = weekly->currentDealObjective->backingGoal->GetUsefulObjectiveMoves(gameLogic, moves))
+                return *useful;
+    }
     // TODO(events): the same for the holiday event's objective while its deal is played.
     return {};
 }

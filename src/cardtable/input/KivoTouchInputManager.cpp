@@ -7,7 +7,9 @@
 #include "ads/KivoAdManager.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -16,11 +18,13 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
+#include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/GeometryExtensions.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 REFLECT(KivoTouchInputManager) { r.Field("logTouchInput", &KivoTouchInputManager::logTouchInput); }
 
@@ -236,7 +240,16 @@ void KivoTouchInputManager::OnCardsTapped(Vector3, KivoTouchCardGroup& group) {
     if (source->CanRemove(group.cards())) {
         // TODO(events): the holiday event's deal objective may take the tap over (AttemptOverrideTapToMoveLogic)
         // when that event is available, a game is in progress and its deal is played.
-        // TODO(weekly): the same for the weekly event's deal objective on a weekly-event deal (type 8).
+        if (KivoWeeklyEventsManager::IsFeatureAvailable()) {
+            KivoGameLogic* logic = Logic();
+            KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+            Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+            Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+            if (deal && deal->type == KivoDealBase::Type::WeeklyEvent && weekly->currentDealObjective &&
+                weekly->currentDealObjective->backingGoal &&
+                weekly->currentDealObjective->backingGoal->AttemptOverrideTapToMoveLogic(logic, group.cards()))
+                return;
+        }
         for (auto& stack : AllStacks()) {
             if (stack && stack.get() != source && stack->CanAdd(group.cards())) {
                 dest = stack.get();

@@ -33,6 +33,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 namespace {
 
@@ -331,8 +332,12 @@ bool KivoGameLogic::IsPlayfieldBannerAdFeatureSupported() {
 void KivoGameLogic::DealReplay(bool fromShowMeHowToWin) {
     currReplayFromSMHTW = fromShowMeHowToWin;
     if (fromShowMeHowToWin) SetLastKnownEntryPoint(DealEntryPoint::ShowMeHowToWin);
-    // TODO(events), TODO(weekly): a holiday, travel, souvenir or weekly event deal is replayed or
-    // eased by its own manager.
+    // TODO(events): a holiday, travel or souvenir event deal is replayed or eased by its own manager.
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() &&
+        IsDealOfType(currDealBase(), KivoDealBase::Type::WeeklyEvent)) {
+        KivoWeeklyEventsManager::instance()->ReplayOrEaseDealObjective();
+        return;
+    }
     KivoGameLogicState* state = logicStateBase();
     DealGame(state ? state->currDealBase() : nullptr, true);
 }
@@ -364,8 +369,16 @@ void KivoGameLogic::DealGameForDealDescription(const KivoDealDescription& descri
         case Type::SpecialEvent:
             DealGameForSpecialEvent();
             break;
-        // TODO(weekly), TODO(events): a weekly, holiday, travel or souvenir description deals that
-        // event's game while its feature has an active, unfinished event; none exists here.
+        case Type::WeeklyEvent: {
+            Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+            if (weekly && weekly->eventCompleted())
+                DealNextGame();
+            else
+                DealWeeklyEventGame();
+            break;
+        }
+        // TODO(events): a holiday, travel or souvenir description deals that event's game while its
+        // feature has an active, unfinished event; none exists here.
         default:
             DealNextGame();
             break;
@@ -529,6 +542,10 @@ void KivoGameLogic::DealHolidayEventGame() {
 
 void KivoGameLogic::DealWeeklyEventGame() {
     if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
+    // The framework deals nothing here; a game that plays weekly deals hands the weekly manager its dealer.
+    if (KivoWeeklyEventsManager::IsFeatureAvailable())
+        if (Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance(); weekly->weeklyDealDealer)
+            weekly->weeklyDealDealer(*weekly, *this);
 }
 
 void KivoGameLogic::DealTravelEventGame() {

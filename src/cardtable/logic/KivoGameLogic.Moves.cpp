@@ -15,6 +15,11 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
+}  // namespace
 
 namespace {
 
@@ -204,8 +209,10 @@ void KivoGameLogic::ShowOutOfMovesMessageWithGameOverYesAction(Delegate<void()> 
 
 KivoMessageBoxController* KivoGameLogic::CreateOutOfMovesMessage(Delegate<void()> yesAction,
                                                                  Delegate<void()> onDismissed) {
-    // TODO(weekly), TODO(events): the weekly, holiday, travel and souvenir deals' own soft-fail popups.
+    // TODO(events): the holiday, travel and souvenir deals' own soft-fail popups.
     Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(currDealBase()))
+        return ui->CreateWeeklyEventSoftFailPopup("EventObjectiveTryAgain_NoMoreMove");
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     if (!box) return nullptr;
     std::weak_ptr<LifeToken> life = lifeToken();

@@ -8,6 +8,11 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
+}  // namespace
 
 namespace {
 
@@ -83,7 +88,10 @@ void KivoGameLogic::StopReplay() {
 
 bool KivoGameLogic::AttemptToShowAutoCompletePopUp() {
     if (isAutoCompleteRunning || declinedAutoComplete || HasGameBeenWon() || IsGameBeingReplayed()) return false;
-    // TODO(events), TODO(weekly): a holiday or weekly objective that must not be auto-completed.
+    // TODO(events): a holiday objective that must not be auto-completed.
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(currDealBase()) &&
+        !KivoWeeklyEventsManager::instance()->ShouldAutoCompleteForCurrDealObjective())
+        return false;
     if (!IsGameReadyForAutoComplete()) return false;
     OnAutoCompleteReady();
     return true;

@@ -43,6 +43,7 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 REFLECT(KivoGameManagerBase) {
     r.Field("debugLabel", &KivoGameManagerBase::debugLabel);
@@ -349,7 +350,8 @@ void KivoGameManagerBase::OnResume() {
     if (KivoGameLogic* logic = gameLogicBase()) logic->OnResume();
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) daily->OnAppResume();
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->OnAppResume();
-    // TODO(weekly): KivoWeeklyEventsManager OnAppResume when available; KivoPuzzleManager OnAppResume when it exists
+    if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->OnAppResume();
+    // TODO(weekly): KivoPuzzleManager OnAppResume when it exists
     HandleLaunchFromNotification();
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) notifications->OnAppResume();
     if (CanShowResumePrompts()) AttemptToShowCardBackRewardPopup();
