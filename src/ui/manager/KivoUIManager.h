@@ -277,6 +277,7 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     virtual bool ShouldShowDailyChallengesMenuLeaderboardButton() { return true; }
     virtual void OnDailyChallengesMenuLeaderboardPressed();
     virtual DateTime GetBestDailyChallengeSelection();
+    virtual void OnDailyChallengePlayFuturePressed();
     virtual void DismissDailyChallengesUI();
     // ---- the weekly objective event's message boxes
     KivoMessageBoxController* ShowWeeklyEventDealObjectiveFailedPopup();
@@ -372,6 +373,14 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     // ---- daily challenges
     KivoDailyChallengesController* ShowDailyChallengesUI() { return ShowDailyChallengesUI({}, {}); }
     bool IsDailyChallengesUIShowing() const;
+    /// The calendar's selected day, date only; the minimum date without a calendar.
+    DateTime GetSelectedDate() const;
+    void AttemptDealSelectedDailyChallenge(const DateTime& currentDate, const DateTime& selectedDate);
+    void DealSelectedDailyChallenge(const DateTime& selectedDate);
+    /// Today's challenge by the server's clock, `dayOffset` days on.
+    void DealCurrentDailyChallenge(int dayOffset);
+    void OnDailyChallengesTrophyMeterPressed();
+    void ShowDailyChallengeNetworkNotAvailableMessageBox(Action onNoDeal, Action onRandomDeal);
 
     // ---- heights and bars
     float GetTimedEventToolBarToggleTravelDistance();
