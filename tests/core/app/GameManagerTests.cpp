@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <fstream>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "core/app/KivoApp.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/env/KivoPlatformSchemeStrings.h"
 #include "core/player/KivoPlayerIDManager.h"
+#include "core/storage/KivoSaveFiles.h"
 #include "core/storage/KivoSaveLoadChain.h"
 #include "core/storage/KivoStorageManager.h"
 #include "core/timers/KivoTimerManager.h"
@@ -34,6 +36,7 @@
 #include "platform/JavaBridge.h"
 #include "platform/PlatformSettings.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 
 namespace {
 
@@ -247,6 +250,43 @@ TEST_F(GameManagerTest, SavesKeepASecondApartUnlessForcedOrGoingToTheBackground)
     At(12.6);
     gm->SavePreferences();
     EXPECT_TRUE(SaveExists());
+}
+
+/// Whether the analytics have told the crash log of the pause, there or in what waits to go there.
+bool AnalyticsLoggedThePause(const std::string& crashLog) {
+    constexpr std::string_view kCrumb = "[Analytics] App was paused";
+    for (const std::string& pending : KivoFirebaseCrashlyticsHandler::pendingLogMessages())
+        if (pending.find(kCrumb) != std::string::npos) return true;
+    std::ifstream in(crashLog, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {}).find(kCrumb) != std::string::npos;
+}
+
+/// Save copies written, each with whether the analytics had logged the pause by then.
+class LogWatchingSaveFiles : public KivoSaveFiles {
+  public:
+    std::string crashLog;
+    std::vector<bool> loggedAtSave;
+    void WriteAllText(const std::string& path, std::string_view text) override {
+        loggedAtSave.push_back(AnalyticsLoggedThePause(crashLog));
+        KivoSaveFiles::WriteAllText(path, text);
+    }
+};
+
+// On a nearly full disk the save must find the room the logs would take: at a pause it is written
+// before the analytics close their session and log it.
+TEST_F(GameManagerTest, APauseSavesBeforeTheAnalyticsLogIt) {
+    auto files = std::make_shared<LogWatchingSaveFiles>();
+    files->crashLog = dataDir() + "/" + DesktopAnalyticsLog::CRASHES_FILE;
+    KivoSaveFiles::SetCurrent(files);
+    Boot();
+    managers->AddComponent<KivoAnalyticsManager>();
+    Frames(1);
+    At(11.0);
+    gm->OnPause(true);
+    ASSERT_EQ(files->loggedAtSave.size(), 1u);
+    EXPECT_FALSE(files->loggedAtSave[0]) << "the pause was logged before the save";
+    EXPECT_TRUE(AnalyticsLoggedThePause(files->crashLog));
+    KivoSaveFiles::SetCurrent(nullptr);
 }
 
 TEST_F(GameManagerTest, LosingTheFocusSavesUnderTheOneSecondRule) {
