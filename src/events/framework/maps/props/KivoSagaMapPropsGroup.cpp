@@ -31,11 +31,7 @@ std::unordered_map<const Template*, KivoSagaMapPropsGroup::PoolEntry>& KivoSagaM
 void KivoSagaMapPropsGroup::OnSegmentIndexChanged(const Shared<KivoSagaMapPropsDefinitions>& definitions,
                                                   Transform* zoneParent, int seed, int segmentIndex,
                                                   int firstLevelIndex, int numberOfLevels) {
-    while (!zoneObjects.empty()) {
-        Ref<KivoSagaMapPropsZone> zone = zoneObjects.front();
-        zoneObjects.erase(zoneObjects.begin());
-        if (zone) zone->ReturnToPool();
-    }
+    ReturnZonesToPool();
     GenerateForSegmentIndex(definitions, zoneParent, seed, segmentIndex, firstLevelIndex, numberOfLevels);
 }
 
@@ -55,6 +51,39 @@ void KivoSagaMapPropsGroup::GenerateForSegmentIndex(const Shared<KivoSagaMapProp
     }
 }
 
+void KivoSagaMapPropsGroup::ReturnZonesToPool() {
+    while (!zoneObjects.empty()) {
+        Ref<KivoSagaMapPropsZone> zone = zoneObjects.front();
+        zoneObjects.erase(zoneObjects.begin());
+        if (zone) zone->ReturnToPool();
+    }
+}
+
+void KivoSagaMapPropsGroup::PrewarmPools(const Shared<KivoSagaMapPropsDefinitions>& definitions, Transform* parent,
+                                         int perTemplate) {
+    if (!definitions || perTemplate < 1) return;
+    auto warm = [&](const Shared<KivoSagaMapPropsSetLevelRange>& range, int count) {
+        if (!range) return;
+        for (const Shared<KivoSagaMapPropsSet>& set : {range->leftPropsSet, range->rightPropsSet}) {
+            if (!set) continue;
+            for (const KivoSagaMapPropsZoneTypeDefinition& zone : set->zoneDefinitions)
+                for (const KivoWeightedSagaMapPropsZone& entry : zone.zonePrefabs.list) {
+                    if (!entry.zone) continue;
+                    Shared<KivoSagaMapPropsZonePool> pool = GetPoolForPrefab(parent, entry.zone);
+                    auto it = propsObjectPoolTable().find(entry.zone.get());
+                    if (!pool || it == propsObjectPoolTable().end()) continue;
+                    const int missing = count - *it->second.made;
+                    if (missing > 0) pool->Prepopulate(missing);
+                }
+        }
+    };
+    // Only the piece of the first level and the one of the last show their own stretches.
+    warm(definitions->firstLevelPropSet, 1);
+    warm(definitions->lastLevelPropSet, 1);
+    for (const Shared<KivoSagaMapPropsSetLevelRange>& range : definitions->levelRangePropsSets)
+        warm(range, perTemplate);
+}
+
 void KivoSagaMapPropsGroup::UpdatePropsZoneGuideObjectVisibility(bool visible) {
     for (const Ref<KivoSagaMapPropsZone>& zone : zoneObjects)
         if (zone) zone->UpdatePropsZoneGuideObjectVisibility(visible);
@@ -72,7 +101,7 @@ Shared<KivoSagaMapPropsZonePool> KivoSagaMapPropsGroup::GetPoolForPrefab(Transfo
     if (!prefab) return nullptr;
     auto& table = propsObjectPoolTable();
     auto it = table.find(prefab.get());
-    if (it == table.end()) return CreatePropsObjectPoolForPrefab(parent, prefab);
+    if (it == table.end() || !it->second.container) return CreatePropsObjectPoolForPrefab(parent, prefab);
     return it->second.pool;
 }
 
@@ -90,12 +119,14 @@ Shared<KivoSagaMapPropsZonePool> KivoSagaMapPropsGroup::CreatePropsObjectPoolFor
     auto pool = MakeShared<KivoSagaMapPropsZonePool>();
     WeakShared<KivoSagaMapPropsZonePool> weakPool(pool);
     Shared<Template> kept = prefab;
+    Shared<int> count = MakeShared<int>(0);
     pool->Init(
-        [containerRef, kept, weakPool]() -> Ref<KivoSagaMapPropsZone> {
+        [containerRef, kept, weakPool, count]() -> Ref<KivoSagaMapPropsZone> {
             // A container that went with its map leaves nothing to make instances under.
             if (!containerRef) return {};
             Node* made = Instantiate(kept, &containerRef->node());
             if (!made) return {};
+            ++*count;
             made->setName("[New]");
             made->SetActive(false);
             auto* zone = made->GetComponent<KivoSagaMapPropsZone>();
@@ -120,6 +151,6 @@ Shared<KivoSagaMapPropsZonePool> KivoSagaMapPropsGroup::CreatePropsObjectPoolFor
             zone->node().SetActive(false);
             if (containerRef) zone->transform().SetParent(containerRef.get(), false);
         });
-    propsObjectPoolTable()[prefab.get()] = PoolEntry{prefab, pool};
+    propsObjectPoolTable()[prefab.get()] = PoolEntry{prefab, pool, count, containerRef};
     return pool;
 }

@@ -26,6 +26,13 @@ class KivoSagaMapPropsGroup : public Behaviour {
     void GenerateForSegmentIndex(const Shared<KivoSagaMapPropsDefinitions>& definitions, Transform* zoneParent,
                                  int seed, int segmentIndex, int firstLevelIndex, int numberOfLevels);
     void UpdatePropsZoneGuideObjectVisibility(bool visible);
+    /// Hands every zone back to its pool; a piece that leaves the strip holds none.
+    void ReturnZonesToPool();
+
+    /// Makes every zone template the definitions can pick ready in its pool, `perTemplate` of each
+    /// (one of the first and last stretches' own), so that moving the strip makes none.
+    static void PrewarmPools(const Shared<KivoSagaMapPropsDefinitions>& definitions, Transform* parent,
+                             int perTemplate);
 
     static Ref<KivoSagaMapPropsZone> FetchPooledObjectForPrefab(Transform* parent, const Shared<Template>& prefab);
     static Shared<KivoSagaMapPropsZonePool> GetPoolForPrefab(Transform* parent, const Shared<Template>& prefab);
@@ -35,6 +42,10 @@ class KivoSagaMapPropsGroup : public Behaviour {
     struct PoolEntry {
         Shared<Template> prefab;  // keeps the key alive
         Shared<KivoSagaMapPropsZonePool> pool;
+        /// Instances the pool has made, wherever they are now.
+        Shared<int> made;
+        /// Where its instances wait; a pool whose container went with its map is made again.
+        Ref<Transform> container;
     };
     /// Shared by every map for the whole run.
     static std::unordered_map<const Template*, PoolEntry>& propsObjectPoolTable();

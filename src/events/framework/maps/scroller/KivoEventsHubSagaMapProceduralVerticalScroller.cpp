@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "events/framework/maps/clouds/KivoEventsHubSagaMapClouds.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
+#include "events/framework/maps/props/KivoSagaMapPropsGroup.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapScrollerElement.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
@@ -78,6 +79,7 @@ void KivoEventsHubSagaMapProceduralVerticalScroller::Configure(const Shared<Kivo
     pooledElementsContainer = Ref<Transform>(&pooled->transform());
     CreateInputScrollRect(inputTransform);
     InitializePointerEvents();
+    PrewarmProps();
 }
 
 void KivoEventsHubSagaMapProceduralVerticalScroller::SetSagaMapConfigData(
@@ -85,6 +87,15 @@ void KivoEventsHubSagaMapProceduralVerticalScroller::SetSagaMapConfigData(
     sagaMapConfigData = configData;
     ForEachSpawnedElement([&](Element& e) { e.SetSagaMapConfigData(configData); });
     ForEachElementInPool([&](Element& e) { e.SetSagaMapConfigData(configData); });
+    PrewarmProps();
+}
+
+void KivoEventsHubSagaMapProceduralVerticalScroller::PrewarmProps() {
+    if (!sagaMapConfigData) return;
+    Transform* parent =
+        sagaMapConfigData->sagaMapController ? &sagaMapConfigData->sagaMapController->transform() : nullptr;
+    // Only live pieces hold props, so a zone template is never wanted by more of them at once.
+    KivoSagaMapPropsGroup::PrewarmPools(sagaMapConfigData->GetPropsDefinitionsIfAny(), parent, numOfElementsToSpawn);
 }
 
 void KivoEventsHubSagaMapProceduralVerticalScroller::UpdateEndingElementIndex() {
@@ -277,6 +288,7 @@ void KivoEventsHubSagaMapProceduralVerticalScroller::RefreshLayout() {
 
 void KivoEventsHubSagaMapProceduralVerticalScroller::ReturnToPool(const Ref<Element>& element) {
     if (!element) return;
+    element->ReturnPropsToPool();
     elementPool.push_back(element);
     element->node().setName("PooledElement (" + element->originalName() + ")");
     element->node().SetActive(false);

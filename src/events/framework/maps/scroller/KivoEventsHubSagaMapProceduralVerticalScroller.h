@@ -190,6 +190,7 @@ class KivoEventsHubSagaMapProceduralVerticalScroller : public Behaviour {
     int totalNumLevels() const;
 
   private:
+    void PrewarmProps();
     void OnSagaMapElementsChanged();
     void ReturnToPool(const Ref<Element>& element);
     Ref<Element> GetPooledElement(const Shared<Template>& prefab, int elementIndex);

@@ -187,3 +187,7 @@ float KivoEventsHubSagaMapScrollerElement::GetDecorationNodeElementOffset(int no
 void KivoEventsHubSagaMapScrollerElement::UpdatePropsZoneGuideObjectVisibility(bool visible) {
     if (propsGroup) propsGroup->UpdatePropsZoneGuideObjectVisibility(visible);
 }
+
+void KivoEventsHubSagaMapScrollerElement::ReturnPropsToPool() {
+    if (propsGroup) propsGroup->ReturnZonesToPool();
+}

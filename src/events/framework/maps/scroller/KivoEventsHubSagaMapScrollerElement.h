@@ -49,4 +49,6 @@ class KivoEventsHubSagaMapScrollerElement : public KivoVerticalScrollerElement {
     Transform* GetDecorationTransformForNode(const KivoEventsHubSagaMapLevelNode& node);
     float GetDecorationNodeElementOffset(int nodeIndex);
     void UpdatePropsZoneGuideObjectVisibility(bool visible);
+    /// Its props go back to their pools while it waits off the strip.
+    void ReturnPropsToPool();
 };

@@ -208,6 +208,54 @@ TEST_F(MapDecorTest, PropsGroupsShareOnePoolPerZoneAndReuseTheirInstances) {
     EXPECT_EQ(trees->node().parent(), master->Find("[Pool Trees]"));
 }
 
+TEST_F(MapDecorTest, PrewarmedPoolsHoldEveryZoneTheMapCanPickAndGroupsTakeFromThem) {
+    Node* controller = Node::Create("Controller");
+    auto first = ZoneTemplate("Signpost");
+    auto treesA = ZoneTemplate("TreesA");
+    auto treesB = ZoneTemplate("TreesB");
+    auto defs = DataAsset::Create<KivoSagaMapPropsDefinitions>();
+    defs->firstLevelPropSet = Range(1, SetOf({first}));
+    defs->levelRangePropsSets = {Range(0, SetOf({treesA, treesB}))};
+
+    KivoSagaMapPropsGroup::PrewarmPools(defs, &controller->transform(), 3);
+    Node* master = controller->Find("[Props Pools]");
+    ASSERT_NE(master, nullptr);
+    auto waiting = [&](const char* pool) {
+        Node* n = master->Find(pool);
+        return n ? n->childCount() : 0u;
+    };
+    EXPECT_EQ(waiting("[Pool Signpost]"), 1u) << "only the first level's piece shows it";
+    EXPECT_EQ(waiting("[Pool TreesA]"), 3u);
+    EXPECT_EQ(waiting("[Pool TreesB]"), 3u);
+    // Warming again, or for a second map, makes nothing more.
+    KivoSagaMapPropsGroup::PrewarmPools(defs, &controller->transform(), 3);
+    EXPECT_EQ(waiting("[Pool TreesA]"), 3u);
+
+    // Three groups of pieces take what waits, and give it back when their pieces leave the strip.
+    std::vector<KivoSagaMapPropsGroup*> groups;
+    for (int i = 0; i < 3; ++i) {
+        auto* g = Node::Create("Piece")->AddComponent<KivoSagaMapPropsGroup>();
+        g->segmentType = KivoSagaMapSegmentType::Left;
+        g->zoneTypes = {KivoSagaMapPropsZoneType::ZoneA};
+        g->OnSegmentIndexChanged(defs, &controller->transform(), 999, 2 + 2 * i, 4 + 3 * i, 30);
+        ASSERT_EQ(g->zoneObjects.size(), 1u);
+        groups.push_back(g);
+    }
+    EXPECT_EQ(waiting("[Pool TreesA]") + waiting("[Pool TreesB]"), 3u);
+    for (auto* g : groups) g->ReturnZonesToPool();
+    EXPECT_TRUE(groups[0]->zoneObjects.empty());
+    EXPECT_EQ(waiting("[Pool TreesA]") + waiting("[Pool TreesB]"), 6u);
+
+    // A pool whose container went with its map is made again for the next map.
+    Destroy(controller);
+    Node* next = Node::Create("NextController");
+    KivoSagaMapPropsGroup::PrewarmPools(defs, &next->transform(), 2);
+    Node* nextMaster = next->Find("[Props Pools]");
+    ASSERT_NE(nextMaster, nullptr);
+    ASSERT_NE(nextMaster->Find("[Pool TreesA]"), nullptr);
+    EXPECT_EQ(nextMaster->Find("[Pool TreesA]")->childCount(), 2u);
+}
+
 TEST_F(MapDecorTest, ImageHoldersShowTheSamePicturesForTheSamePiece) {
     auto config = DataAsset::Create<KivoSagaMapImageHolderConfiguration>();
     for (int i = 0; i < 5; ++i) {
