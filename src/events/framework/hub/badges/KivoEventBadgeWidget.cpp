@@ -11,6 +11,21 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/layout/AspectRatioFitter.h"
 #include "events/framework/hub/badges/KivoBadgeRecolor.h"
+#include "util/core/KivoUtil.h"
+#include "weekly/events/archives/KivoWeeklyEventsWeekArchive.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/data/KivoWeeklyEventsData.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+
+namespace {
+// The weekly data holds the badges' colours and borders; without the weekly events nothing is recoloured.
+KivoWeeklyEventsData* WeeklyData() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    return weekly ? weekly->weeklyEventsData.get() : nullptr;
+}
+
+KivoWeeklyEventBadgeStatus AsStatus(int32_t status) { return static_cast<KivoWeeklyEventBadgeStatus>(status); }
+}  // namespace
 
 REFLECT(KivoEventBadgeWidget) {
     r.OwnNode(false);
@@ -47,13 +62,21 @@ void KivoEventBadgeWidget::SetEvent(const Shared<Texture>& badgeTexture, int32_t
     SetColorVersionForStatus(status);
     if (_badgeBorderImage) {
         _badgeBorderImage->node().SetActive(true);
-        // TODO(weekly): the border sprite of KivoWeeklyEventsData for the status.
+        if (KivoWeeklyEventsData* data = WeeklyData())
+            _badgeBorderImage->setSprite(data->GetBadgeBorderSpriteForStatus(AsStatus(status)));
         SetColorForBorder(status);
     }
 }
 
 void KivoEventBadgeWidget::SetEvent(const Shared<Texture>& badgeTexture) {
     if (_badgeImage) _badgeImage->setTexture(badgeTexture);
+}
+
+void KivoEventBadgeWidget::SetEvent(const KivoWeeklyEventDefinition& definition) {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (yearLabel && weekly) yearLabel->setText(std::to_string(weekly->currentEventStartDate().year()));
+    if (_badgeImage && definition.eventResources) _badgeImage->setTexture(definition.eventResources->badgeTexture());
+    UpdateImageAspectRatio();
 }
 
 void KivoEventBadgeWidget::SetImage(const Shared<Texture>& texture) {
@@ -81,10 +104,10 @@ void KivoEventBadgeWidget::ToggleGleamEffect(bool on) {
 }
 
 void KivoEventBadgeWidget::SetColorVersionForStatus(int32_t status) {
-    (void)status;
-    // TODO(weekly): the badge colour and recolour flag of KivoWeeklyEventsData for the status; without the
-    // weekly data nothing is recoloured, which is its own answer for a status it does not recolour.
-    if (_badgeImage) kivo_badge_recolor::Apply(*_badgeImage, Color{1, 1, 1, 1}, false);
+    if (!_badgeImage) return;
+    KivoWeeklyEventsData* data = WeeklyData();
+    const Color tint = data ? data->GetBadgeColorForStatus(AsStatus(status), false) : Color{1, 1, 1, 1};
+    kivo_badge_recolor::Apply(*_badgeImage, tint, data && data->ShouldRecolorBadge(AsStatus(status), false));
 }
 
 void KivoEventBadgeWidget::UpdateImageAspectRatio() {
@@ -96,9 +119,27 @@ void KivoEventBadgeWidget::UpdateImageAspectRatio() {
 }
 
 void KivoEventBadgeWidget::SetColorForBorder(int32_t status) {
-    (void)status;
-    // TODO(weekly): the border colour and border recolour flag of KivoWeeklyEventsData for the status.
-    if (_badgeBorderImage) kivo_badge_recolor::Apply(*_badgeBorderImage, Color{1, 1, 1, 1}, false);
+    if (!_badgeBorderImage) return;
+    KivoWeeklyEventsData* data = WeeklyData();
+    const Color tint = data ? data->GetBorderColorForStatus(AsStatus(status)) : Color{1, 1, 1, 1};
+    kivo_badge_recolor::Apply(*_badgeBorderImage, tint, data && data->ShouldRecolorBorder(AsStatus(status)));
+}
+
+void KivoEventBadgeTile::SetEvent(const KivoWeeklyEventsWeekArchive& week) {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    Shared<KivoWeeklyEventDefinition> definition = weekly ? weekly->GetEventDefinitionForWeek(week) : nullptr;
+    const int32_t status = static_cast<int32_t>(week.badgeEarnedStatus);
+    Shared<Texture> texture;
+    if (definition && definition->eventResources) {
+        KivoWeeklyEventResources& resources = *definition->eventResources;
+        // Below the third badge a week shows grey, when it has a grey picture.
+        const bool grey = status < static_cast<int32_t>(KivoWeeklyEventBadgeStatus::ThirdBadge) &&
+                          resources.grayscaleBadgeTextureIsSet();
+        texture = grey ? resources.grayscaleBadgeTexture() : resources.badgeTexture();
+    }
+    if (badgeWidget) badgeWidget->SetEvent(texture, status, std::to_string(week.startDate.year()));
+    if (eventNameText) eventNameText->setText(definition ? definition->GetEventLocationName() : std::string());
+    if (dateText) dateText->setText(KivoUtil::GetCultureAppropriateDateTimeString(week.startDate));
 }
 
 void KivoEventBadgeTile::ToggleGleamEffect(bool on) {

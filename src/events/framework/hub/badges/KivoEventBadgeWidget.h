@@ -16,6 +16,8 @@ class Node;
 class ParticleSystem;
 class RawImage;
 class Texture;
+class KivoWeeklyEventDefinition;
+class KivoWeeklyEventsWeekArchive;
 
 /// One weekly event badge: the picture tinted for how far the user got, an optional border, the
 /// event's year, an optional countdown, and the parts its badge-earned animation drives. The
@@ -45,6 +47,8 @@ class KivoEventBadgeWidget : public Behaviour {
 
     virtual void SetEvent(const Shared<Texture>& badgeTexture, int32_t status, const std::string& yearText);
     void SetEvent(const Shared<Texture>& badgeTexture);
+    /// The week's colour badge with the current event's year.
+    void SetEvent(const KivoWeeklyEventDefinition& definition);
     void SetImage(const Shared<Texture>& texture);
     void SetTimerText(const std::string& text);
     void SetAlpha(float alpha);
@@ -68,7 +72,7 @@ class KivoEventBadgeTile : public Behaviour {
     Ref<Label> eventNameText;
     Ref<Label> dateText;
 
-    // TODO(weekly): virtual SetEvent(KivoWeeklyEventsWeekArchive): the week's definition picture (grey below the
-    // third badge when it has one), status and start year on the widget, the location name and the short date.
+    /// The week's picture (grey below the third badge, when it has one), status and year, its place and date.
+    virtual void SetEvent(const KivoWeeklyEventsWeekArchive& week);
     void ToggleGleamEffect(bool on);
 };
