@@ -8,7 +8,9 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/TextMesh.h"
+#include "events/framework/maps/config/KivoSagaMapConfigData.h"
 #include "events/framework/maps/config/KivoSagaMapDefinitions.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -35,17 +37,16 @@ void PlaceStar(const Ref<SpriteRenderer>& star, float x) {
 }  // namespace
 
 Shared<KivoSagaMapDefinitions> KivoSagaMapLevelNode::sagaMapDefinitions() const {
-    // TODO(events): the weekly world-space controller's sagaMapConfigData.sagaMapDefinitions
-    // (KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController)
-    return nullptr;
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    return map && map->sagaMapConfigData ? map->sagaMapConfigData->sagaMapDefinitions : nullptr;
 }
 
 bool KivoSagaMapLevelNode::ReadMapState(int& currentLevel, bool& transitionInProgress) const {
-    // TODO(events): the weekly world-space controller's currentLevel and isUnlockNextLevelTransitionInProgress;
-    // until it exists no weekly map shows the node, so nothing is redrawn
-    currentLevel = 0;
-    transitionInProgress = false;
-    return false;
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    currentLevel = map ? map->currentLevel : 0;
+    transitionInProgress = map && map->isUnlockNextLevelTransitionInProgress;
+    // Outside a map no level is shown, so nothing is redrawn.
+    return map != nullptr;
 }
 
 void KivoSagaMapLevelNode::Init() {

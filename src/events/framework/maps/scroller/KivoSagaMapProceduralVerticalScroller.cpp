@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/ui/RectTransformExtensions.h"
@@ -109,8 +110,8 @@ void KivoSagaMapProceduralVerticalScroller::UpdateScrollRectSize(float offsetFro
 }
 
 std::vector<int> KivoSagaMapProceduralVerticalScroller::GetListOfDecorationLevels() const {
-    // TODO(ui): KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController()->GetSagaMapDecorationLevelConfig()
-    return {};
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    return map ? map->GetSagaMapDecorationLevelConfig() : std::vector<int>{};
 }
 
 int KivoSagaMapProceduralVerticalScroller::GetSagaMapNodeHeight() const {
@@ -126,8 +127,19 @@ void KivoSagaMapProceduralVerticalScroller::UpdateNodeButtonsOf(Element& element
 }
 
 int KivoSagaMapProceduralVerticalScroller::GetDisplayedLevel() const {
-    // TODO(ui): KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController()->currentLevel
-    return 1;
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    return map ? map->currentLevel : 1;
+}
+
+bool KivoSagaMapProceduralVerticalScroller::HoldsLevelBeingUnlocked(const Element& element) const {
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    if (!map || !map->isUnlockNextLevelTransitionInProgress) return false;
+    // The level reached is the one being unlocked: its node, and the node before it whose outgoing
+    // path is filled.
+    int start = element.currentStartNodeIndex();
+    int end = start + element.amountOfItemsInElement();
+    auto holds = [&](int nodeIndex) { return start <= nodeIndex && nodeIndex < end; };
+    return holds(map->currentLevel - 1) || holds(map->currentLevel - 2);
 }
 
 // ---- index mapping
@@ -452,8 +464,12 @@ void KivoSagaMapProceduralVerticalScroller::UpdateElementPositions(float offset,
     }
 
     RaiseCurrentIndexUpdated(closestIndex, true);
-    if (needToShift && !spawnedElements.empty())
-        ShiftElement(draggingUp ? spawnedElements.back() : spawnedElements.front(), draggingUp);
+    if (needToShift && !spawnedElements.empty()) {
+        const Ref<Element>& leaving = draggingUp ? spawnedElements.back() : spawnedElements.front();
+        // The unlock fills the previous level's path and lands on the new node after its scroll; an
+        // element that just left the view may still hold one of them, so it waits until the unlock ends.
+        if (!HoldsLevelBeingUnlocked(*leaving)) ShiftElement(leaving, draggingUp);
+    }
 }
 
 void KivoSagaMapProceduralVerticalScroller::ShiftElement(const Ref<Element>& element, bool draggingUp) {

@@ -173,6 +173,8 @@ class KivoSagaMapProceduralVerticalScroller : public Behaviour {
     float GetOffsetFromBottom() const;
     /// The weekly map's current level, 1 until a weekly map is shown.
     int GetDisplayedLevel() const;
+    /// True while the map unlocks a level and the element holds that level or the one before it.
+    bool HoldsLevelBeingUnlocked(const Element& element) const;
     int totalNumLevels() const { return maxNodeCount; }
 
   private:

@@ -10,7 +10,9 @@
 #include "events/framework/maps/buttons/KivoSagaMapLevelNodeButton.h"
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapPathSegment.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
 
 REFLECT(KivoSagaMapScrollerElement) {
     using E = KivoSagaMapScrollerElement;
@@ -29,27 +31,42 @@ REFLECT(KivoSagaMapScrollerElement) {
 }
 
 namespace {
-// The map's displayed level, less one while the next level is being unlocked.
-int DisplayedLevelForSegments() {
-    // TODO(ui): KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController()->currentLevel, less 1 while its
-    // isUnlockNextLevelTransitionInProgress; until a weekly map is shown nothing is reached
-    return 1;
+// The map's level reached, less one while the next level is being unlocked; 1 outside a map.
+int DisplayedLevelForSegments(const Component& piece) {
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(piece);
+    if (!map) return 1;
+    return map->currentLevel - (map->isUnlockNextLevelTransitionInProgress ? 1 : 0);
+}
+
+Shared<KivoEventMapTheme> ThemeOf(const Component& piece) {
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(piece);
+    return map && map->sagaMapConfigData ? map->GetSagaMapTheme() : nullptr;
 }
 }  // namespace
 
 void KivoSagaMapScrollerElement::DoFirstUpdate() {
     KivoVerticalScrollerElement::DoFirstUpdate();
-    // TODO(ui): the theme is KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController()->GetSagaMapTheme(); with
-    // one, Init every node, then lock every segment and colour it with the theme's mapPathColor and
-    // mapPathFilledColor
-    KivoLogger::LogErrorFormatAsException(
-        "Could not find KivoSagaMapWeeklyEventsWorldSpaceConfigData! We only support weekly events config data for "
-        "saga map at the moment.");
+    Shared<KivoEventMapTheme> theme = ThemeOf(*this);
+    if (!theme) {
+        KivoLogger::LogErrorFormatAsException(
+            "Could not find KivoSagaMapWeeklyEventsWorldSpaceConfigData! We only support weekly events config data "
+            "for saga map at the moment.");
+        return;
+    }
+    for (const Ref<KivoSagaMapLevelNode>& n : levelNodes)
+        if (n) n->Init();
+    for (const Ref<KivoSagaMapPathSegment>& s : pathSegments) {
+        if (!s) continue;
+        s->SetLockedState(true);
+        s->SetPathColors(theme->mapPathColor, theme->mapPathFilledColor);
+    }
 }
 
 void KivoSagaMapScrollerElement::RefreshPathColors() {
-    // TODO(ui): the two colours of GetWeeklyEventSagaMapWorldSpaceController()->GetSagaMapTheme(); nothing without
-    // a theme
+    Shared<KivoEventMapTheme> theme = ThemeOf(*this);
+    if (!theme) return;
+    for (const Ref<KivoSagaMapPathSegment>& s : pathSegments)
+        if (s) s->SetPathColors(theme->mapPathColor, theme->mapPathFilledColor);
 }
 
 void KivoSagaMapScrollerElement::RefreshAllNodeButtonState() {
@@ -75,7 +92,7 @@ void KivoSagaMapScrollerElement::UpdateNodeButtons(const std::vector<int>& badge
 
 void KivoSagaMapScrollerElement::OnCurrentIndexUpdated(int startNodeIndex, bool infinite) {
     isInfinite = infinite;
-    int displayed = DisplayedLevelForSegments();
+    int displayed = DisplayedLevelForSegments(*this);
     for (size_t i = 0; i < levelNodes.size(); ++i) {
         int levelIndex = startNodeIndex + static_cast<int>(i);
         if (const Ref<KivoSagaMapLevelNode>& n = levelNodes[i]) {

@@ -10,6 +10,7 @@
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapPathSegment.h"
 #include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 
 using View = KivoSagaMapWorldSpaceScrollView;
 
@@ -29,8 +30,8 @@ void View::SetSagaMapToLevel(int level, int totalLevels, const std::vector<int>&
     if (!scroller) return;
     SetUpBadgeCheckPointLocation(totalLevels, badgeLevels);
     scroller->SetScrollerAtNodeIndex(std::min(level, totalLevels) - 1);
-    // TODO(ui): no update while KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController()
-    // ->isUnlockNextLevelTransitionInProgress; no weekly map is shown without it
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    if (map && map->isUnlockNextLevelTransitionInProgress) return;
     if (updateElementPositions) scroller->UpdateElementPositions(0, sagaMapShown);
 }
 

@@ -407,3 +407,7 @@ void KivoSagaMapWorldSpaceController::LoadMyData(KivoIStorageReader& reader) {
     blockerTimerState = state >= 0 && state <= 2 ? static_cast<BlockerState>(state) : BlockerState::NotStarted;
     blockerUnblockTime = reader.GetDateTime(BLOCKER_UNBLOCK_TIME_KEY, DateTime());
 }
+
+KivoSagaMapWorldSpaceController* KivoSagaMapWorldSpaceController::Of(const Component& piece) {
+    return piece.GetComponentInParent<KivoSagaMapWorldSpaceController>(true);
+}

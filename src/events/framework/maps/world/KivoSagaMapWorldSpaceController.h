@@ -87,6 +87,9 @@ class KivoSagaMapWorldSpaceController : public Behaviour {
     void SaveMyData(KivoIStorageWriter& writer);
     void LoadMyData(KivoIStorageReader& reader);
 
+    /// The map a piece of the strip stands in, waiting pieces too; none for a piece outside a map.
+    static KivoSagaMapWorldSpaceController* Of(const Component& piece);
+
   private:
     void UpdateBlockedLevel(bool animate);
     void InitializeLevelBlocker();
