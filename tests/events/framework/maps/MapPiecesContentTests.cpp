@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/ClipPlayer.h"
@@ -20,6 +21,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/TextMesh.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlocker.h"
+#include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "events/framework/maps/buttons/KivoEventsHubSagaMapLevelNodeButtonTravelSouvenirBadge.h"
 #include "events/framework/maps/buttons/KivoSagaMapLevelNodeButtonBadged.h"
 #include "events/framework/maps/buttons/KivoSagaMapLevelNodeButtonDecoration.h"
@@ -188,3 +190,31 @@ TEST_F(MapPiecesContentTest, LockAndGateClipsMoveTheTemplatesOwnParts) {
     EXPECT_TRUE(plank->transform().localPosition().Approximately(standing, 1e-4f));
 }
 }  // namespace
+
+namespace {
+class ShippedWeeklyRules : public KivoSagaMapBlockerDefinition {
+  public:
+    using KivoSagaMapBlockerDefinition::KivoSagaMapBlockerDefinition;
+    bool IsBlockerEnabled() override { return blockerLevelsDistance > 0; }
+};
+}  // namespace
+
+TEST_F(MapPiecesContentTest, TheShippedWeeklyGatesStandOffTheBadgeAndDecorationLevels) {
+    auto weekly = DataAsset::Load<KivoSagaMapDefinitions>("data/events/maps/SagaMapDefinitions");
+    ASSERT_TRUE(weekly);
+    // The week the weekly events manager lays: ten deals, badges at 3, 6, 10, decorations at 2, 5, 8.
+    constexpr int kLevels = 10;
+    const std::set<int> taken{2, 3, 5, 6, 8, 10};
+    const int d = weekly->blockerLevelsDistance;
+    ASSERT_GE(d, 1);
+    ASSERT_LE(d, kLevels - 1) << "a distance the remote values would refuse for this week";
+    ShippedWeeklyRules rules(d, weekly->blockerExclusionMode, weekly->excludedBlockerLevels);
+    const std::vector<int> gates = rules.GetBlockerLevelsForFiniteSagaMap(kLevels);
+    EXPECT_FALSE(gates.empty());
+    for (int gate : gates) EXPECT_FALSE(taken.count(gate)) << "gate on level " << gate;
+    // Nor does the live gate, which may stand on the last level, as each deal of the week is won.
+    for (int highest = 1; highest <= kLevels; ++highest) {
+        const int gate = rules.GetNextBlockerLevel(highest, kLevels);
+        EXPECT_FALSE(taken.count(gate)) << "after level " << highest << " the gate is on " << gate;
+    }
+}
