@@ -46,6 +46,7 @@ struct SampleMap : Lifetime {
     Ref<KivoHolidayEventsHubSagaMapScreenController> screen;
     Shared<KivoHolidayEventsSagaMapConfigData> config;
     DateTime ends;
+    bool promptShown = false;
 };
 
 SampleMap& Sample() {
@@ -119,6 +120,7 @@ void ShowBlockerPrompt() {
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
     SampleMap& sample = Sample();
     if (!hub || !sample.map) return;
+    sample.promptShown = true;
     const int level = sample.map->currentDisplayedLevel;
     // The gate's countdown, as its timer on the map shows it.
     TimeSpan left = sample.config && sample.config->blockerDefinition
@@ -142,6 +144,7 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
     c.frames(2);
 
     const bool unlock = variant == "unlock" || variant == "blocked";
+    sample.promptShown = false;
     const int level = variant == "blocked" ? 6 : variant == "unlock" ? 9 : 7;
 
     Node* made = Instantiate(Template::Load("events/maps/holiday/WorldMap"), nullptr);
@@ -203,6 +206,11 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
                                                     }});
     }
     c.frames(30);
+    if (variant == "blocked") {
+        // The gate's prompt comes at the end of the unlock; the picture is of the prompt standing.
+        for (int i = 0; i < 600 && !sample.promptShown; ++i) c.frames(1);
+        c.frames(45);
+    }
     return sample.screen || c.Fail("the map screen closed");
 }
 }  // namespace
