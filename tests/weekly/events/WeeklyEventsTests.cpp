@@ -14,6 +14,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
@@ -536,7 +537,16 @@ TEST(WeeklyContent, TheShippedDataHasAPlaceForEveryWeek) {
         ASSERT_TRUE(d && d->GetMapTheme());
         EXPECT_TRUE(d->locationName.IsValid());
         names.insert(d->GetEnglishEventLocationName());
+        // Every week's pictures load: its badge in colour and grey, its marker and a card per decoration level.
+        ASSERT_TRUE(d->eventResources) << d->GetEnglishEventLocationName();
+        EXPECT_TRUE(d->eventResources->badgeTexture()) << d->GetEnglishEventLocationName();
+        EXPECT_TRUE(d->eventResources->grayscaleBadgeTexture()) << d->GetEnglishEventLocationName();
+        EXPECT_TRUE(d->eventResources->markerSprite()) << d->GetEnglishEventLocationName();
+        EXPECT_EQ(d->eventResources->GetDecorationRevealedTextures().size(), 3u);
     }
+    auto header = DataAsset::Load<KivoObjectiveHeaderTheme>("data/weekly/WeeklyHeaderTheme");
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->headerDecorationLeft() && header->headerDecorationRight());
     EXPECT_EQ(names.size(), size_t(Manager::NUM_WEEKS_IN_YEAR));
     EXPECT_EQ(names.count(""), 0u);
     ASSERT_EQ(data->GetObjectiveTypeCount(), 1);
