@@ -3,31 +3,21 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
-#include "cardtable/hints/KivoHintManager.h"
-#include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Material.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
-#include "engine/ui/layout/LayoutGroup.h"
-#include "engine/ui/layout/LayoutRebuilder.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/maps/backgrounds/KivoEventsHubSagaMapBackground.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/manager/KivoUIManager.h"
-#include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
-#include "ui/tweens/KivoGenericTweener.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoButton.h"
-#include "util/audio/KivoAudioRequest.h"
-#include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT_STRUCT(KivoEventsHubSagaMapScreenThemeConfig) {
@@ -42,29 +32,11 @@ REFLECT_STRUCT(KivoEventsHubSagaMapScreenThemeConfig) {
 
 REFLECT(KivoEventsHubSagaMapScreenElements) {
     using E = KivoEventsHubSagaMapScreenElements;
-    r.Field("scrollArea", &E::scrollArea).Required();
-    r.Field("progressionElement", &E::progressionElement);
     r.Field("sagaMapNameText", &E::sagaMapNameText);
-    r.Field("textCountdownTimer", &E::textCountdownTimer);
-    r.Field("headerBackgroundRect", &E::headerBackgroundRect);
-    r.Field("footerBackgroundRect", &E::footerBackgroundRect);
-    r.Field("headerContentRects", &E::headerContentRects);
-    r.Field("footerContentRect", &E::footerContentRect);
-    r.Field("headerImage", &E::headerImage);
     r.Field("headerLandscapeBottomImage", &E::headerLandscapeBottomImage);
-    r.Field("subheaderImage", &E::subheaderImage);
-    r.Field("footerImage", &E::footerImage);
-    r.Field("homeButtonImage", &E::homeButtonImage);
-    r.Field("progressionBarImage", &E::progressionBarImage);
-    r.Field("dividerImages", &E::dividerImages);
-    r.Field("settingsButton", &E::settingsButton);
-    r.Field("goalsButton", &E::goalsButton);
     r.Field("rewardsButton", &E::rewardsButton);
     r.Field("rewardsButtonRect", &E::rewardsButtonRect);
-    r.Field("buttonHome", &E::buttonHome);
-    r.Field("buttonPlay", &E::buttonPlay);
     r.Field("buttonPlayChallengeBorder", &E::buttonPlayChallengeBorder);
-    r.Field("buttonPlayAD", &E::buttonPlayAD);
 }
 
 REFLECT(KivoEventsHubSagaMapScreenController) {
@@ -74,114 +46,37 @@ REFLECT(KivoEventsHubSagaMapScreenController) {
     r.Field("scrollAreaMask", &KivoEventsHubSagaMapScreenController::scrollAreaMask);
 }
 
-namespace {
-void Tint(const Ref<Image>& image, const Color& color) {
-    if (image) image->setColor(color);
-}
-
-float RectHeight(const Ref<RectTransform>& rect) { return rect ? rect->rect().height : 0; }
-
-void SetHeight(const Ref<RectTransform>& rect, float height) {
-    if (rect) rect->SetSizeWithCurrentAnchors(RectAxis::Vertical, height);
-}
-
-void InsetSides(RectTransform& rect, float left, float right) {
-    rect.setOffsetMin({left, rect.offsetMin().y});
-    rect.setOffsetMax({-right, rect.offsetMax().y});
-}
-}  // namespace
-
 // ---------------------------------------------------------------- one layout
 
 void KivoEventsHubSagaMapScreenElements::Configure(const std::string& title,
                                                    const KivoEventsHubSagaMapScreenThemeConfig& theme,
                                                    KivoIProgressionElementsDataSource* progressionDataSource) {
     if (sagaMapNameText) sagaMapNameText->setText(title);
-    if (progressionElement) progressionElement->Init(progressionDataSource);
-    headerBackgroundHeight = RectHeight(headerBackgroundRect);
-    footerBackgroundHeight = RectHeight(footerBackgroundRect);
+    ConfigureCommon(progressionDataSource);
     UpdateElementTheming(theme);
 }
 
 void KivoEventsHubSagaMapScreenElements::UpdateElementTheming(const KivoEventsHubSagaMapScreenThemeConfig& theme) {
-    Tint(headerImage, theme.headerColor);
-    Tint(headerLandscapeBottomImage, theme.headerColor);
-    Tint(footerImage, theme.footerColor);
-    Tint(subheaderImage, theme.subHeaderColor);
-    Tint(homeButtonImage, theme.homeButtonColor);
-    Tint(progressionBarImage, theme.progressionBarColor);
-    for (const Ref<Image>& divider : dividerImages) Tint(divider, theme.dividerColor);
+    TintCommon(theme.headerColor, theme.footerColor, theme.subHeaderColor, theme.homeButtonColor,
+               theme.progressionBarColor, theme.dividerColor);
+    if (headerLandscapeBottomImage) headerLandscapeBottomImage->setColor(theme.headerColor);
 }
 
 void KivoEventsHubSagaMapScreenElements::ConfigureButtons(Delegate<void()> play, Delegate<void()> home,
                                                           Delegate<void()> settings, Delegate<void()> goals,
                                                           Delegate<void()> rewards) {
-    if (buttonPlay) {
-        // The gleam is set per button, so the button needs a material of its own.
-        if (auto* image = dynamic_cast<Image*>(buttonPlay->targetGraphic.get()); image && image->material())
-            image->setMaterial(Material::Copy(*image->material()));
-        buttonPlay->onClick.AddListener(std::move(play));
-    }
-    if (buttonHome) buttonHome->onClick.AddListener(std::move(home));
-    if (settingsButton) settingsButton->onClick.AddListener(std::move(settings));
-    if (goalsButton) goalsButton->onClick.AddListener(std::move(goals));
+    UsePlayButtonMaterialOfItsOwn();
+    ConfigureCommonButtons(std::move(play), std::move(home), std::move(settings), std::move(goals));
     if (rewardsButton) rewardsButton->onClick.AddListener(std::move(rewards));
 }
 
 void KivoEventsHubSagaMapScreenElements::EnablePlayButton(bool enabled, bool gleaming, bool border) {
-    if (buttonPlay) buttonPlay->setInteractable(enabled);
-    GleamPlayButton(enabled && gleaming);
+    KivoSagaMapScreenElementsBase::EnablePlayButton(enabled, gleaming);
     EnablePlayButtonBoarder(border);
 }
 
 void KivoEventsHubSagaMapScreenElements::EnablePlayButtonBoarder(bool border) {
     if (buttonPlayChallengeBorder) buttonPlayChallengeBorder->SetActive(border);
-}
-
-void KivoEventsHubSagaMapScreenElements::GleamPlayButton(bool pulse) {
-    if (!buttonPlay) return;
-    auto* image = dynamic_cast<Image*>(buttonPlay->targetGraphic.get());
-    if (!image || !image->material()) return;
-    image->material()->SetFloat("_GleamSpeed", pulse ? GLEAM_SPEED : 0.0f);
-}
-
-void KivoEventsHubSagaMapScreenElements::SetPlayButtonText(const std::string& text, bool showAdIcon) {
-    if (buttonPlay && buttonPlay->label) buttonPlay->label->setText(text);
-    if (buttonPlayAD) buttonPlayAD->SetActive(showAdIcon);
-}
-
-void KivoEventsHubSagaMapScreenElements::SetTimeLeftString(const std::string& text) {
-    if (textCountdownTimer) textCountdownTimer->setText(text);
-}
-
-void KivoEventsHubSagaMapScreenElements::UpdateSafeAreas(float top, float bottom, float left, float right) {
-    SetHeight(headerBackgroundRect, headerBackgroundHeight + top);
-    float topOffset = top;
-    for (const Ref<RectTransform>& row : headerContentRects) {
-        if (!row) continue;
-        InsetSides(*row, left, right);
-        topOffset += row->rect().height;
-    }
-    SetHeight(footerBackgroundRect, footerBackgroundHeight + bottom);
-    if (footerContentRect) InsetSides(*footerContentRect, left, right);
-    if (scrollArea) {
-        scrollArea->setOffsetMin({left, footerBackgroundHeight + bottom});
-        scrollArea->setOffsetMax({-right, -topOffset});
-    }
-}
-
-void KivoEventsHubSagaMapScreenElements::HandleViewWillBeDismissed() {
-    Shared<KivoAudioRequest> request = confettiFlutterAudioRequest;
-    if (!request) return;
-    Ref<AudioSource> source = request->usedAudioSource();
-    if (!source || !source->isPlaying()) return;
-    const float from = source->volume();
-    auto fade = MakeShared<KivoGenericTweener>(
-        [source, from](float factor, bool) {
-            if (source && source->isPlaying()) source->setVolume(from * (1 - factor));
-        },
-        CONFETTI_FADE_SECONDS);
-    fade->Start();
 }
 
 // ---------------------------------------------------------------- the screen
@@ -298,19 +193,7 @@ void KivoEventsHubSagaMapScreenController::ShowTemporarily() {
 }
 
 void KivoEventsHubSagaMapScreenController::UpdateScrollAreaMask() {
-    KivoEventsHubSagaMapScreenElements* element = currentlyDisplayedElement();
-    if (!element) return;
-    std::vector<LayoutGroup*> groups = element->node().GetComponentsInChildren<LayoutGroup>();
-    for (size_t i = groups.size(); i-- > 0;)
-        if (auto* rect = groups[i]->node().transformAs<RectTransform>())
-            LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
-    if (!scrollAreaMask || !element->scrollArea) return;
-    const auto corners = element->scrollArea->GetWorldCorners();
-    const Vector3 centre = (corners[0] + corners[2]) * 0.5f;
-    scrollAreaMask->setPosition(centre);
-    const Vector2 size = element->scrollArea->rect().size();
-    scrollAreaMask->SetSizeWithCurrentAnchors(RectAxis::Horizontal, size.x);
-    scrollAreaMask->SetSizeWithCurrentAnchors(RectAxis::Vertical, size.y);
+    KivoSagaMapScreenSupport::FitScrollAreaMask(scrollAreaMask.get(), currentlyDisplayedElement());
 }
 
 std::vector<Camera*> KivoEventsHubSagaMapScreenController::GetSagaCameras() const {
@@ -324,19 +207,15 @@ std::vector<Camera*> KivoEventsHubSagaMapScreenController::GetSagaCameras() cons
 }
 
 std::vector<Camera*> KivoEventsHubSagaMapScreenController::GetGameCameras() const {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    return {game ? game->gameCamera.get() : nullptr};
+    return KivoSagaMapScreenSupport::GetGameCameras();
 }
 
 std::vector<Camera*> KivoEventsHubSagaMapScreenController::GetPersistentCameras() const {
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    return {ui ? ui->uiCamera.get() : nullptr, game ? game->gameCamera.get() : nullptr};
+    return KivoSagaMapScreenSupport::GetPersistentCameras();
 }
 
 void KivoEventsHubSagaMapScreenController::SetCamerasActive(const std::vector<Camera*>& cameras, bool active) {
-    for (Camera* camera : cameras)
-        if (camera) camera->node().SetActive(active);
+    KivoSagaMapScreenSupport::SetCamerasActive(cameras, active);
 }
 
 Transform* KivoEventsHubSagaMapScreenController::GetCurrentlyDisplayedElementTransform() const {
@@ -356,12 +235,7 @@ void KivoEventsHubSagaMapScreenController::HandleScreenSizeChanged(const KivoLay
     KivoMultiLayoutUI<KivoEventsHubSagaMapScreenElements>::HandleScreenSizeChanged(currentLayout);
     if (KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController()) map->UpdateLayout();
     UpdateScrollAreaMask();
-    KivoEventsHubSagaMapScreenElements* element = currentlyDisplayedElement();
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (!element || !ui) return;
-    const Rect safe = KivoUtil::GetSafeAreaInUISpace();
-    const Vector2 canvas = ui->GetCanvasSize();
-    element->UpdateSafeAreas(canvas.y - (safe.y + safe.height), safe.y, safe.x, canvas.x - (safe.x + safe.width));
+    KivoSagaMapScreenSupport::ApplySafeArea(currentlyDisplayedElement());
 }
 
 void KivoEventsHubSagaMapScreenController::ViewWillBeShown() {
@@ -375,16 +249,10 @@ void KivoEventsHubSagaMapScreenController::ViewWillBeShown() {
 }
 
 void KivoEventsHubSagaMapScreenController::ViewWasShown() {
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (ui) {
-        if (ui->inGameHeader) ui->inGameHeader->node().SetActive(false);
-        ui->ShowHUD(false);
+    KivoSagaMapScreenSupport::HideTableUnderMap();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
         if (ui->toolBar && ui->toolBar->IsToolbarShowing()) ui->ToggleToolbar();
-    }
     UpdateRewardsCollectionIconBadge();
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    if (KivoHintManager* hints = logic ? logic->hintManagerBase() : nullptr) hints->ClearHints();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "EventMapShown");
 }
 

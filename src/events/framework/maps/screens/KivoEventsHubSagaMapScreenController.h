@@ -9,7 +9,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Reflect.h"
 #include "events/framework/maps/progression/KivoSagaMapProgressionElement.h"
-#include "ui/views/KivoMultiLayoutElementBase.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenElementsBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 
@@ -35,45 +35,19 @@ struct KivoEventsHubSagaMapScreenThemeConfig {
     Color dividerColor = Color::white();
 };
 
-/// One layout of an events-hub map screen: header with title and time left, footer with the play
-/// and home buttons, and the open area between them through which the map is seen and dragged.
-class KivoEventsHubSagaMapScreenElements : public KivoMultiLayoutElementBase {
-    CORVANE_OBJECT(KivoEventsHubSagaMapScreenElements, KivoMultiLayoutElementBase)
+/// One layout of an events-hub map screen: the shared header, footer and scroll area, with the
+/// event's title, a rewards button and the challenge border around the play button.
+class KivoEventsHubSagaMapScreenElements : public KivoSagaMapScreenElementsBase {
+    CORVANE_OBJECT(KivoEventsHubSagaMapScreenElements, KivoSagaMapScreenElementsBase)
   public:
-    static constexpr float GLEAM_SPEED = 0.319f;
-    static constexpr float CONFETTI_FADE_SECONDS = 2.0f;
-
-    Ref<RectTransform> scrollArea;
-    Ref<KivoSagaMapProgressionElement> progressionElement;
     Ref<Label> sagaMapNameText;
-    Ref<Label> textCountdownTimer;
-    float headerBackgroundHeight = 0;
-    float footerBackgroundHeight = 0;
-    Ref<RectTransform> headerBackgroundRect;
-    Ref<RectTransform> footerBackgroundRect;
-    std::vector<Ref<RectTransform>> headerContentRects;
-    Ref<RectTransform> footerContentRect;
-    Ref<Image> headerImage;
     Ref<Image> headerLandscapeBottomImage;
-    Ref<Image> subheaderImage;
-    Ref<Image> footerImage;
-    Ref<Image> homeButtonImage;
-    Ref<Image> progressionBarImage;
-    std::vector<Ref<Image>> dividerImages;
-    Ref<Button> settingsButton;
-    Ref<Button> goalsButton;
     Ref<Button> rewardsButton;
     Ref<RectTransform> rewardsButtonRect;
-    Ref<Button> buttonHome;
-    Ref<KivoLongPressButton> buttonPlay;
     Ref<Node> buttonPlayChallengeBorder;
-    Ref<Node> buttonPlayAD;
-    Shared<KivoAudioRequest> confettiFlutterAudioRequest;
 
     RectTransform* GetRewardsButtonRectTransform() const { return rewardsButtonRect.get(); }
     Button* GetRewardsButton() const { return rewardsButton.get(); }
-    KivoLongPressButton* GetPlayButton() const { return buttonPlay.get(); }
-    Button* GetHomeButton() const { return buttonHome.get(); }
 
     virtual void Configure(const std::string& title, const KivoEventsHubSagaMapScreenThemeConfig& theme,
                            KivoIProgressionElementsDataSource* progressionDataSource);
@@ -82,11 +56,6 @@ class KivoEventsHubSagaMapScreenElements : public KivoMultiLayoutElementBase {
                           Delegate<void()> goals, Delegate<void()> rewards);
     void EnablePlayButton(bool enabled, bool gleaming, bool border);
     void EnablePlayButtonBoarder(bool border);
-    void GleamPlayButton(bool pulse);
-    void SetPlayButtonText(const std::string& text, bool showAdIcon);
-    void SetTimeLeftString(const std::string& text);
-    void UpdateSafeAreas(float top, float bottom, float left, float right);
-    void HandleViewWillBeDismissed();
 };
 
 /// The screen over an events-hub level map. Showing it swaps the game's camera for the map's;
