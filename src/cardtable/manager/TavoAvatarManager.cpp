@@ -178,6 +178,13 @@ KivoMessageBoxController* TavoAvatarManager::ShowNicknameInputMessageBox(
             (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || (c >= U'0' && c <= U'9') || c == U' ';
         return allowed ? c : 0;
     });
+    // A key that leaves the name as it was says why, until the next change.
+    box->SetInputFieldRefusedCallback([box](InputRefusal why, char32_t) {
+        box->SetInputErrorText(
+            why == InputRefusal::Limit
+                ? KivoLocalization::Get(LocKey::TavoKey("NICKNAME_LIMIT_REACHED"), NICKNAME_MAX_CHARACTERS)
+                : KivoLocalization::Get(LocKey::TavoKey("NICKNAME_CHARACTER_REFUSED")));
+    });
     box->SetInputFieldText(initialText);
     box->SetButton1(KivoLocalization::Get(LocKey::KivoKey("CANCEL")), {}, Color::Red);
     box->SetButton2(

@@ -681,6 +681,12 @@ void KivoMessageBoxController::SetInputFieldCustomValidation(
     });
 }
 
+void KivoMessageBoxController::SetInputFieldRefusedCallback(std::function<void(InputRefusal, char32_t)> onRefused) {
+    ForEachLayout([&](KivoMessageBoxElements& e) {
+        if (e.inputField) e.inputField->onTypingRefused = Delegate<void(InputRefusal, char32_t)>(this, onRefused);
+    });
+}
+
 void KivoMessageBoxController::SetInputFieldActive(bool active) {
     ForEachLayout([&](KivoMessageBoxElements& e) { e.SetInputFieldActive(active); });
 }

@@ -227,6 +227,8 @@ class KivoMessageBoxController : public KivoMultiLayoutUI<KivoMessageBoxElements
     KivoMessageBoxController& SetDismissOnButton2Click(bool value);
     void SetInputField(InputContentType contentType, std::function<void(const std::string&)> onValueChanged = {});
     void SetInputFieldCustomValidation(std::function<char32_t(const std::string&, int, char32_t)> validator);
+    /// Told when typing left the field as it was: a refused character, or the limit reached.
+    void SetInputFieldRefusedCallback(std::function<void(InputRefusal, char32_t)> onRefused);
     void SetInputFieldActive(bool active);
     void SetInputFieldText(std::string_view text, bool invokeOnValueChanged = false);
     void SetInputFieldCharacterLimit(int count);

@@ -108,6 +108,23 @@ TEST_F(NicknameBoxTest, OpensOnTheNameRefusesBlanksAndHandsOnARealName) {
     EXPECT_EQ(submitted, std::vector<std::string>{"Robin"});
 }
 
+TEST_F(NicknameBoxTest, ARefusedCharacterOrTheLimitSaysSoUntilTheNextChange) {
+    KivoMessageBoxController* box = avatars.ShowNicknameInputMessageBox("Your name", "", "", {});
+    ASSERT_NE(box, nullptr);
+    KivoMessageBoxElements* shown = box->currentlyDisplayedElement();
+    ASSERT_TRUE(shown && shown->inputField && shown->inputErrorText);
+    InputField& field = *shown->inputField;
+    field.ActivateInputField();
+    field.Type("Ann-");
+    EXPECT_EQ(field.text(), "Ann") << "the hyphen is refused";
+    EXPECT_EQ(shown->inputErrorText->text(), "Only letters, digits and spaces can be used.");
+    field.Type("e");
+    EXPECT_EQ(shown->inputErrorText->text(), " ") << "a change clears the note";
+    field.Type(" Marie Delacroixx");
+    EXPECT_EQ(field.text(), "Anne Marie Delac");
+    EXPECT_EQ(shown->inputErrorText->text(), "A nickname has at most 16 characters.");
+}
+
 TEST_F(NicknameBoxTest, WithoutAUIManagerThereIsNoBox) {
     DestroyImmediate(&ui->node());
     SceneManager::instance().EndOfFrame();
