@@ -440,7 +440,14 @@ void KivoUserDataRightsManager::ShowRequestStatus(LocKey::Kivo status, const std
                             userDataRightsRequestStatusPrefab)
                       : nullptr;
     if (!screen) return;
-    screen->SetStatusText(Text(status));
+    std::string text = Text(status);
+    // A copy kept on this computer says where it was written, to be found without the browser.
+    if (KivoLocalServices::IsLocalUrl(PortabilityResultsUrl(claimCode))) {
+        std::string file = KivoLocalServices::ResultsPageFile(claimCode);
+        if (file.starts_with("file://")) file.erase(0, 7);
+        if (!file.empty()) text += "\n" + KivoLocalization::Get(LocKey::KivoKey("DATA_RIGHTS_COPY_SAVED_AT"), file);
+    }
+    screen->SetStatusText(text);
     screen->SetClaimCode(claimCode);
     ui->ShowView(screen);
 }

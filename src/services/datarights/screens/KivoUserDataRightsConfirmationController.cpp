@@ -193,9 +193,14 @@ void KivoUserDataRightsConfirmationController::ViewWillBeShown() {
     ForEachLayout([this](KivoUserDataRightsConfirmationElements& e) { e.SetParentController(this); });
 }
 
+namespace {
+// The code moves above the field only while an on-screen keyboard would cover it; the desktop
+// types on its own keyboard, so the code stays below the text where it was read.
+bool OnScreenKeyboardShowing() { return false; }
+}  // namespace
+
 void KivoUserDataRightsConfirmationController::OnUpdate() {
-    // The desktop's keyboard shows while a field is being edited.
-    const bool showing = InputField::focused() != nullptr;
+    const bool showing = OnScreenKeyboardShowing();
     if (showing == isKeyboardShowing) return;
     isKeyboardShowing = showing;
     ForEachLayout([showing](KivoUserDataRightsConfirmationElements& e) {
