@@ -312,6 +312,13 @@ void CorvaneAltDiscardController::DoUpdate(KivoTimeVals timeVals) {
             Dismiss();
         return;
     }
+    // Discard and cancel act on the picked card: until one sits in the slot they look as idle as
+    // they are.
+    const bool picked = currentCard && !discardAccepted_;
+    ForEachLayout([picked](CorvaneAltDiscardElement& layout) {
+        for (KivoTMPButton* button : {layout.discardButton.get(), layout.cancelButton.get()})
+            if (button && button->interactable() != picked) button->setInteractable(picked);
+    });
     if (currentCard || discardAccepted_) {
         timeCurrentCardHasBeenEmpty = DateTime::MinValue;
         return;

@@ -5,6 +5,7 @@
 #include "support/FourSeats.h"
 #include "support/Testing.h"
 
+#include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
@@ -16,6 +17,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
@@ -31,6 +33,7 @@
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 namespace {
 class DiscardFlowDefinitions : public KivoLazyLoadingDefinitions {
@@ -115,6 +118,21 @@ TEST_F(DiscardFlowTest, TheDiscardPopupLeavesTheHandTouchableAndAnyOtherViewDoes
     ASSERT_NE(popup, nullptr);
     ui->ShowView(popup, {}, {}, true, true, false);
     EXPECT_TRUE(logic->CanCardsBeTouchedRightNow()) << "the popup waits for a card from the hand";
+    // The view finds the round through the game manager, as in the app.
+    auto* gm = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    gm->gameLogic = Ref<CorvaneGameLogic>(logic);
+    CorvaneAltDiscardElement* shown = popup->currentlyDisplayedElement();
+    ASSERT_TRUE(shown && shown->discardButton && shown->cancelButton);
+    popup->DoUpdate({0.05f, 0.05f});
+    ASSERT_TRUE(ui->GetShowingUI<CorvaneAltDiscardController>()) << "the round waits for the discard";
+    EXPECT_FALSE(shown->discardButton->interactable()) << "with no card picked, Discard does not look live";
+    EXPECT_FALSE(shown->cancelButton->interactable());
+    auto* card = Node::Create("Card")->AddComponent<KivoCard>();
+    card->Init(KivoCard::Rank::Nine, KivoCard::Suit::Clubs);
+    popup->SetCurrentDiscardCard(card);
+    popup->DoUpdate({0.05f, 0.05f});
+    EXPECT_TRUE(shown->discardButton->interactable());
+    EXPECT_TRUE(shown->cancelButton->interactable());
 
     auto* other = ui->InstantiateMultiLayoutUI<CorvaneGoingAloneController>("game/ui/GoingAlone");
     ASSERT_NE(other, nullptr);
