@@ -695,6 +695,8 @@ void CorvaneRoundResultsController::OnRoundResultsAnimationCompleted(bool isCanc
     (void)isUndo;
     ForEachLayout([](CorvaneRoundResultsElement& element) {
         corvane_results::Play(&CorvaneAudioHooks::roundResultsCTAButton);
+        // Once the count is over there is nothing left to skip.
+        element.SetSkipButtonVisible(false);
         element.PlayOptionsAnimation();
         element.SetAlpha(1);
     });

@@ -216,6 +216,22 @@ TEST_F(RoundResultsTest, SkipCancelsTheRevealAndShowsTheFinalStateAndNextHandsOv
     EXPECT_EQ(handedOver, 1);
 }
 
+TEST_F(RoundResultsTest, TheSkipButtonSaysSkipAndGoesWhenTheCountEnds) {
+    PlayRound(1234);
+    for (const KivoLayout& layout : {portrait, KivoLayout{1, 2, 2, 2}}) {
+        auto* view = MakeView(layout);
+        ASSERT_NE(view, nullptr);
+        CorvaneRoundResultsElement* e = view->currentlyDisplayedElement();
+        ASSERT_TRUE(e && e->skipButton);
+        e->SetSkipButtonVisible(true);
+        Node* label = e->skipButton->node().Find("skipLabel");
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->GetComponent<Label>()->text(), "Skip");
+        view->OnRoundResultsAnimationCompleted(false, false);
+        EXPECT_FALSE(e->skipButton->node().activeSelf()) << "nothing is left to skip once the count is over";
+    }
+}
+
 TEST_F(RoundResultsTest, ThePanelIsDrawnInEachLayout) {
     ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context";
     // A round that earns a medal, so that the picture shows one.
