@@ -7,6 +7,7 @@
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/base/Format.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -147,8 +148,14 @@ void TavoLeaguesHubLeaderboardLineItemView::UpdatePointsReceivedLabel() {
     const int received = currentParticipant->pointsReceivedInLastGame;
     if (received == 0 && !currentParticipant->isHumanPlayer) return;
     SetGraphicActive(pointsReceivedBadgeImage, true);
-    if (pointsReceivedLabel)
-        pointsReceivedLabel->setText(received > 0 ? "+" + std::to_string(received) : std::to_string(received));
+    if (!pointsReceivedLabel) return;
+    pointsReceivedLabel->setText(received > 0 ? "+" + std::to_string(received) : std::to_string(received));
+    // A loss reads in the losing red, not in the green of a gain.
+    if (std::optional<Color> tint = ContentLoader::instance().FindColor(received < 0 ? "them" : "go")) {
+        Color c = *tint;
+        c.a = pointsReceivedLabel->color().a;
+        pointsReceivedLabel->setColor(c);
+    }
 }
 
 void TavoLeaguesHubLeaderboardLineItemView::UpdatePlayerPointsNumberLabel(int points) {

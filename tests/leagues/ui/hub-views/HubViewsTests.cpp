@@ -4,6 +4,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
@@ -182,6 +183,12 @@ TEST_F(HubViewsTest, MarkersShowTheLastGame) {
     EXPECT_TRUE(list->player->movementIcon->node().activeSelf());
     EXPECT_EQ(RowAtRank(6)->pointsReceivedLabel->text(), "-10");
     EXPECT_TRUE(RowAtRank(6)->pointsReceivedBadgeImage->node().activeSelf());
+    // A loss is not drawn in the colour of a gain.
+    const std::optional<Color> lost = ContentLoader::instance().FindColor("them");
+    const std::optional<Color> gained = ContentLoader::instance().FindColor("go");
+    ASSERT_TRUE(lost && gained);
+    EXPECT_EQ(RowAtRank(6)->pointsReceivedLabel->color(), *lost);
+    EXPECT_EQ(list->player->pointsReceivedLabel->color(), *gained);
     // A bot that received nothing keeps its badge hidden.
     EXPECT_FALSE(RowAtRank(9)->pointsReceivedBadgeImage->node().activeSelf());
 }
