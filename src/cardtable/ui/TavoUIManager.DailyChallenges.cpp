@@ -5,6 +5,9 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogic.h"
 #include "cardtable/ui/TavoUIManagerSupport.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -14,16 +17,38 @@ using namespace tavo_ui;
 
 KivoDailyChallengesController* TavoUIManager::CreateDailyChallengesMenu() {
     KivoDailyChallengesController* menu = KivoUIManager::CreateDailyChallengesMenu();
-    // TODO(daily): the calendar's close button calls OnDailyChallengerCloseButtonPressed
+    if (menu) menu->SetDoneButtonCallback({this, &TavoUIManager::OnDailyChallengerCloseButtonPressed});
+    return menu;
+}
+
+KivoDailyChallengesController* TavoUIManager::ShowDailyChallengesUI(Action onComplete, const std::string& entryPoint) {
+    PauseGameplayTimer();
+    if (!dailyChallengesMenu) dailyChallengesMenu = Ref<KivoDailyChallengesController>(CreateDailyChallengesMenu());
+    KivoDailyChallengesController* menu = dailyChallengesMenu.get();
+    if (menu) {
+        menu->SelectDay(GetBestDailyChallengeSelection());
+        ShowView(menu, {}, std::move(onComplete));
+        menu->analyticsDealEntryPoint = entryPoint;
+        if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) daily->OnUIShown();
+    }
+    KivoAnalyticsManager::LogEvent(static_cast<int>(AnalyticsServices::FlurryAndTD), "ShowDailyDeals");
     return menu;
 }
 
 void TavoUIManager::OnDailyChallengePlayPressed() {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
-    // TODO(daily): for the selected day, "CalendarRedealDC" when it was completed or is a valid replay, else
-    // "CalendarPlayDC"; a completed day is dealt again directly (DealDailyChallenge), the day's button analytics
-    // are sent, and only an open day goes through the framework's play handling
-    KivoUIManager::OnDailyChallengePlayPressed();
+    const DateTime day = GetSelectedDate();
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    const bool completed =
+        daily && KivoDailyChallengesArchives::HasChallengeBeenCompleted(daily->archives().GetArchiveForDay(day, false));
+    const bool replay = completed || (daily && daily->DateIsValidReplay(day));
+    KivoGameLogic* logic = gameLogic();
+    if (logic) logic->SetLastKnownEntryPoint(replay ? "CalendarRedealDC" : "CalendarPlayDC");
+    if (completed && logic)
+        logic->DealDailyChallenge(day, {});
+    else
+        KivoUIManager::OnDailyChallengesMenuPlayPressed();
+    SendDailyChallengeButtonAnalytics(day);
     DismissDailyChallengesUI();
 }
 
@@ -33,7 +58,7 @@ void TavoUIManager::DismissDailyChallengesUI() {
 }
 
 void TavoUIManager::OnDailyChallengerCloseButtonPressed() {
-    // TODO(daily): only while the calendar shows
+    if (!IsDailyChallengesUIShowing()) return;
     DismissDailyChallengesUI();
     KivoGameLogic* logic = gameLogic();
     if (logic && logic->gameState() != KivoGameLogic::State::Dealing) ShowDailyChallengeToast();

@@ -135,6 +135,9 @@ class TavoUIManager : public KivoUIManager {
 
     // ---- daily challenges calendar
     KivoDailyChallengesController* CreateDailyChallengesMenu() override;
+    using KivoUIManager::ShowDailyChallengesUI;
+    /// Shown at once: the layer's calendar reads the clock it has.
+    KivoDailyChallengesController* ShowDailyChallengesUI(Action onComplete, const std::string& entryPoint) override;
     void OnDailyChallengePlayPressed() override;
     void DismissDailyChallengesUI() override;
     void ShowDailyChallengeToast() override;

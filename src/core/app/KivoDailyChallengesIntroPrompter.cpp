@@ -77,8 +77,9 @@ void KivoDailyChallengesIntroPrompter::PlayDailyChallenge() {
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
         ui->DismissResultsUI();
         ui->SetUIForAfterGame();
+        ui->DealCurrentDailyChallenge(0);
+        return;
     }
-    // TODO(daily): the UI manager's DealCurrentDailyChallenge (offset 0), once it exists
     if (KivoGameLogic* logic = GameLogic())
         logic->DealDailyChallenge(KivoDailyChallengesManager::ServerNow().date(), {});
 }

@@ -93,7 +93,7 @@ void CorvaneUIManager::InitToolbar() {
     toolBar->SetToolbarButtonCallback(B::Undo, {this, &CorvaneUIManager::OnUndoButtonPressed});
     toolBar->SetToolbarButtonCallback(B::Help, {this, &CorvaneUIManager::OnHelpButtonPressed});
     toolBar->SetToolbarButtonCallback(B::Winning, {this, [this] { OnWinningDealsLeaderboardButtonPressed(); }});
-    // TODO(daily): DailyChallenge to the daily-challenges screen
+    toolBar->SetToolbarButtonCallback(B::DailyChallenge, {this, [this] { ShowDailyChallengesUI(); }});
     if (KivoCrossPromoManager::instance()) toolBar->SetupCrossPromoTray(true);
     if (corvanePlayButtonSprite) toolBar->SetPlayButtonSprite(corvanePlayButtonSprite);
     toolBar->SetPlayButtonGlowVisualParameters(Color(1, 1, 1, 1), Color(0.5568628f, 0.5568628f, 0.5568628f, 1),

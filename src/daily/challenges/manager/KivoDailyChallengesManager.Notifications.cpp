@@ -2,7 +2,9 @@
 // the last refresh, and the question whether one falls on a given day.
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "core/time/KivoDateTime.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -18,7 +20,9 @@ void KivoDailyChallengesManager::VerifyNotificationsEligibility() {
     if (!notificationsEnabled || !notifications || notifications->localNotificationsEnabled()) return;
     notificationsEnabled = false;
     RefreshNotifications();
-    // TODO(daily): a shown daily-challenges screen turns its reminder switch off
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->IsDailyChallengesUIShowing())
+        if (KivoDailyChallengesController* screen = ui->dailyChallengesMenu.get())
+            screen->OnNotificationsEnabledStateChanged(false);
 }
 
 void KivoDailyChallengesManager::EnableNotifications(NotificationsRequestProcessed onRequestProcessed,

@@ -16,6 +16,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeInGameReminder.h"
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/challenges/prompts/KivoDailyChallengeStuckPrompt.h"
+#include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
 #include "engine/base/Culture.h"
 #include "engine/scene/Reflect.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -309,7 +310,10 @@ LinkStatus KivoDailyChallengesManager::AttemptHandleLink(const PendingLink& pend
     if (ui->IsDailyChallengesUIShowing()) {
         if (CanPlayChallenge(date, ServerNow())) {
             selectedCalendarDate = DateTime();
-            // TODO(daily): the shown daily-challenges screen selects the date and refreshes its calendar
+            if (KivoDailyChallengesController* screen = ui->dailyChallengesMenu.get()) {
+                screen->SelectDay(date);
+                screen->RefreshCalendar();
+            }
         }
         return LinkStatus::Cancel;
     }

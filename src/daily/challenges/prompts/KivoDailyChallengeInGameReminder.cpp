@@ -72,8 +72,11 @@ void KivoDailyChallengeInGameReminder::OnPlayPressed() {
     const DateTime today = KivoDailyChallengesManager::ServerNow().date();
     const bool todayDone =
         KivoDailyChallengesArchives::HasChallengeBeenCompleted(manager->archives().GetArchiveForDay(today, false));
-    // TODO(daily): the UI manager's DealCurrentDailyChallenge with this offset, once it exists
-    logic->DealDailyChallenge(today.AddDays(todayDone ? KivoDailyChallengesManager::NUM_FUTURE_PLAYABLE_DAYS : 0), {});
+    const int offset = todayDone ? KivoDailyChallengesManager::NUM_FUTURE_PLAYABLE_DAYS : 0;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        ui->DealCurrentDailyChallenge(offset);
+    else
+        logic->DealDailyChallenge(today.AddDays(offset), {});
 }
 
 void KivoDailyChallengeInGameReminder::SaveMyData(KivoIStorageWriter& writer) {
