@@ -5,6 +5,7 @@
 #include "support/Testing.h"
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,10 +14,12 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "social/avatars/TavoVisualCustomizationReward.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
@@ -102,7 +105,7 @@ class EmoteMenuTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(EmoteMenuTest, PagesEndWithANextPageButtonAndReadLastToFirst) {
-    ASSERT_EQ(menu->loadedEmotePages.size(), 5u);
+    ASSERT_EQ(menu->loadedEmotePages.size(), 3u);
     EXPECT_TRUE(dynamic_cast<TavoEmoteWheelElement*>(Shown()));
     const auto placed = Placed();
     ASSERT_EQ(placed.size(), 7u);
@@ -168,16 +171,32 @@ TEST_F(EmoteMenuTest, BlockersKeepTheMenuShutUntilTheLastGoes) {
 
 TEST_F(EmoteMenuTest, ReopensOnThePageItClosedOnUnlessThePagesWereReloaded) {
     menu->ShowEmoteMenu();
-    menu->DisplayPage(3, false);
+    menu->DisplayPage(2, false);
     menu->CloseEmoteMenu();
     menu->ShowEmoteMenu();
-    EXPECT_EQ(menu->currentPage, menu->loadedEmotePages[3]);
+    EXPECT_EQ(menu->currentPage, menu->loadedEmotePages[2]);
     EXPECT_EQ(Placed().size(), 8u);
     manager->emoteUIManager->RefreshEquippedEmoteMenu();
     menu->ShowEmoteMenu();
     EXPECT_EQ(menu->currentPage, menu->loadedEmotePages[0]);
     menu->DisplayPage(9, false);
     EXPECT_EQ(menu->currentPage, menu->loadedEmotePages[0]);
+}
+
+TEST_F(EmoteMenuTest, TheShippedMenuHoldsEachEmoteEveryPlayerHasOnce) {
+    // The emotes won from the month's special opponent are the player's to add.
+    std::set<int> won;
+    for (const std::string& path : Resources::ListPaths("UnlockableRewards", AssetTypeOf<DataAsset>()))
+        if (path.find("/Emote_") != std::string::npos)
+            if (auto reward = DataAsset::Load<TavoEmoteReward>(path)) won.insert(reward->emoteID);
+    ASSERT_FALSE(won.empty());
+    std::set<int> shown;
+    for (const auto& page : pages)
+        for (const auto& button : page->buttonConfigs) {
+            EXPECT_FALSE(won.contains(button->id)) << button->id << " is not every player's";
+            EXPECT_TRUE(shown.insert(button->id).second) << button->id << " stands twice";
+        }
+    EXPECT_EQ(shown.size(), 19u);
 }
 
 TEST_F(EmoteMenuTest, TheMenuBoundsHoldItsButtonsAndATouchOutsideNeedsTheMenuOpen) {

@@ -78,11 +78,11 @@ TEST_F(EmotePickerDriveTest, SwapsByTapsThenSaveCloses) {
         if (a["cmd"] == "ui") uis.push_back(a);
     ASSERT_EQ(uis.size(), 3u);
     EXPECT_TRUE(Shows(uis[0], "TavoCustomizeEmotePickerController"));
-    // One slot per emote of the shipped menu's pages.
-    EXPECT_EQ(SlotNumbers(uis[0]), 31);
+    // One slot per emote of the shipped menu's pages: the emotes a new player has.
+    EXPECT_EQ(SlotNumbers(uis[0]), 19);
     // The swap has ended and the screen waits for Save.
     EXPECT_TRUE(Shows(uis[1], "TavoCustomizeEmotePickerController"));
-    EXPECT_EQ(SlotNumbers(uis[1]), 31);
+    EXPECT_EQ(SlotNumbers(uis[1]), 19);
     EXPECT_FALSE(Shows(uis[2], "TavoCustomizeEmotePickerController"));
 }
 
