@@ -23,6 +23,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/JavaBridge.h"
 #include "platform/analytics/DesktopAnalyticsLog.h"
 #include "services/datarights/KivoUserDataRightsFlags.h"
@@ -149,7 +150,9 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
             event.Set("migrated_date", seconds(game->migratedDate));
         }
     }
-    // TODO(events): the timed-event, weekly, holiday, travel, souvenir, brain-training and jigsaw managers' columns
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
+        library->PopulatePlayerData(event);
+    // TODO(events): the weekly, holiday, travel, souvenir, brain-training and jigsaw managers' columns
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
         std::map<std::string, std::string> columns;

@@ -25,6 +25,7 @@
 #include "events/framework/model/KivoIEventManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
@@ -315,8 +316,8 @@ void KivoGameLogic::OnGameWon() {
 
     StopAutoComplete();
     HandleUIForGameWon(deal, result, dailyChallengeResults);
-    // TODO(events): the playable winning-deals manager refills its cache; the timed-event library is told
-    // a game was won
+    // TODO(daily): the playable winning-deals manager refills its cache
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance()) library->OnGameWon();
     QueueWinningSequences(deal, dailyChallengeResults);
     lastGameScoreInfo = std::string(LAST_GAME_INFO_WON);
     currGameWonDateTime = DateTime::Now();

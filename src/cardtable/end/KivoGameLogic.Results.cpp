@@ -17,6 +17,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/EnumNames.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/DesktopNotifications.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -162,7 +163,9 @@ bool KivoGameLogic::ShowAfterGamePrompts() {
                              KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
         return true;
     // TODO(weekly): the puzzle first-piece and end-of-content prompts
-    // TODO(liveops): the timed-event library's prompts
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+        library && library->ShowAfterGamePrompts())
+        return true;
     Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
     if (daily && daily->inGameReminder && daily->inGameReminder->AttemptToShow()) return true;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
@@ -230,7 +233,9 @@ bool KivoGameLogic::ShowPromptForDeal(bool adShown) {
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
         daily && daily->AttemptToShowStuckPromptOnDeal())
         return true;
-    // TODO(liveops): the timed-event library's deal prompt
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+        library && library->ShowPromptForDeal())
+        return true;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     return gm && gm->AttemptToShowCrossPromoRewardPopups();
 }

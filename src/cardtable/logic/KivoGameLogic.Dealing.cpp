@@ -26,6 +26,7 @@
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -85,7 +86,8 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
 
     CheckForLostGame(logicStateBase(), isReplay);
     if (Shared<KivoDealBase> current = currDealBase()) analyticsComparisonDealType = current->type;
-    // TODO(liveops): the timed-event library manager updates its active event status.
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
+        library->UpdateActiveEventStatusIfNeeded();
 
     PrepareGameLogicForNewDeal(deal, isReplay);
     PrepareUIForNewDeal(deal, isReplay);

@@ -12,6 +12,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -126,7 +127,9 @@ bool TavoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
     Camera* camera = GetUICamera();
     if (toolBar && toolBar->BlocksScreenPoint(screenPosition, camera)) return true;
     if (inGameHeader && inGameHeader->BlocksScreenPoint(screenPosition, camera)) return true;
-    // TODO(events): the active timed-event toolbar blocks its own rectangle
+    if (timedEventToolbar && timedEventToolbar->node().activeInHierarchy() &&
+        timedEventToolbar->BlocksScreenPoint(screenPosition, camera))
+        return true;
     // Menus that stand off the view stack (the emote wheel, its page button) leave the cards
     // touchable, so what they draw over the hand must keep its taps.
     const RaycastResult top = PointerDispatcher::RaycastTop(screenPosition);

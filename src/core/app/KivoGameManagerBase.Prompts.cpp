@@ -25,6 +25,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "liveops/sponsorship/KivoSponsorshipManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -143,7 +144,9 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (Ref<KivoSponsorshipManager> sponsorship = KivoSponsorshipManager::instance();
         sponsorship && sponsorship->AttemptToShowSponsorshipPrompt())
         return true;
-    // TODO(liveops): the timed-event library's start-up prompts
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+        library && library->ShowStartupPrompts())
+        return true;
     // TODO(events): the holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
     if (KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->AttemptToShowStartupPrompt())
         return true;

@@ -516,7 +516,7 @@ void CorvaneStatistics::AddStatisticsMenuSection(std::vector<Shared<KivoListView
 
 std::vector<Shared<KivoListViewEntryModelBase>> CorvaneStatistics::GetEntriesForStatisticsMenu() {
     std::vector<Shared<KivoListViewEntryModelBase>> rows;
-    // TODO(liveops): one history header and link per dynamic event manager; none is registered in this game
+    // TODO(dynamicevents): one history header and link per dynamic event manager; none is registered in this game
     const bool leaguesEnabled = TavoLeaguesManager::IsLeaguesEnabled();
     // TODO(online): TavoOnlineGameManager.IsOnlineEnabled; online play is off without the manager
     const bool onlineEnabled = false;

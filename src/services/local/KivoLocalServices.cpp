@@ -1,4 +1,5 @@
 #include "services/local/KivoLocalServices.h"
+#include "liveops/community/KivoCommunityEventLocalService.h"
 
 #include <cctype>
 #include <map>
@@ -184,6 +185,9 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
     else if (url.service == KivoDailyChallengesLocalService::SERVICE_NAME) {
         KivoDailyChallengesLocalService::Answer answer = KivoDailyChallengesLocalService::Reply(url.query);
         response = Reply(answer.status, std::move(answer.body), "application/xml");
+    } else if (url.service == KivoCommunityEventLocalService::SERVICE_NAME) {
+        KivoCommunityEventLocalService::Answer answer = KivoCommunityEventLocalService::Reply(url.query);
+        response = Reply(answer.status, std::move(answer.body), "application/json");
     } else
         response = Reply(404, R"({"error":"no such service"})");
     if (request.method == "HEAD") response.body.clear();

@@ -16,12 +16,14 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoDealNumberLabelController.h"
 #include "ui/menus/hud/KivoReplayController.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/nickname/KivoNicknamePopupController.h"
 #include "ui/results/KivoResultsController.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -45,9 +47,13 @@ KivoResultsController* KivoUIManager::ShowResultsUI(bool performNewRecordAnimati
     auto* screen = InstantiateMultiLayoutUI<KivoResultsController>(resultsUIPrefab);
     if (!screen) return nullptr;
     screen->SetPerformNewRecordAnimations(performNewRecordAnimations);
-    // TODO(liveops): an active timed event that plays its own window sound keeps the default one quiet
-    ShowView(screen, {}, std::move(onTweenInComplete));
+    Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+    // An active timed event that plays its own window sound keeps the default one quiet, and then
+    // lays its own panels on the screen with that sound.
+    const bool eventSound = library && library->WillOverrideUpcomingResultsScreenWindowInAudio();
+    ShowView(screen, {}, std::move(onTweenInComplete), true, !eventSound);
     ConfigureResultsScreen(screen);
+    if (eventSound) library->ConfigureResultsScreen(nullptr, screen);
     return screen;
 }
 
@@ -374,7 +380,9 @@ bool KivoUIManager::IsScreenPointBlockedByUI(Vector2 screenPosition) {
     Camera* camera = uiCamera.get();
     if (toolBar && toolBar->BlocksScreenPoint(screenPosition, camera)) return true;
     if (inGameHeader && inGameHeader->BlocksScreenPoint(screenPosition, camera)) return true;
-    // TODO(events): the timed-event bar, when it exists and is active, blocking the point
+    if (timedEventToolbar && timedEventToolbar->node().activeInHierarchy() &&
+        timedEventToolbar->BlocksScreenPoint(screenPosition, camera))
+        return true;
     return PointerDispatcher::IsPointerOverUI();
 }
 

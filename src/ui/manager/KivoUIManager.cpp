@@ -1,9 +1,11 @@
 #include "ui/manager/KivoUIManager.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
 #include "ui/results/KivoResultsController.h"
 
 #include <algorithm>
@@ -216,7 +218,7 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
         progressionBarController->DoUpdate(timeVals);
     if (_toastManager) _toastManager->DoUpdate(timeVals);
     if (toolBar) toolBar->DoUpdate(timeVals);
-    // TODO(liveops): the timed-event toolbar, when the timed-event library has set it up
+    if (timedEventToolbar && timedEventToolbar->node().activeSelf()) timedEventToolbar->DoUpdate(timeVals);
     // TODO(weekly): the weekly-events playfield button, when it exists
     if (KivoEventsHubManager::IsFeatureAvailable())
         if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
@@ -243,7 +245,7 @@ void KivoUIManager::SetUIButtonInteraction(bool allow) { SetHUDButtonInteraction
 void KivoUIManager::SetHUDButtonInteraction(bool allow) {
     SetToolBarButtonInteraction(allow);
     SetHeaderButtonInteraction(allow);
-    // TODO(liveops): the timed-event toolbar's buttons, when the timed-event library has set it up
+    if (timedEventToolbar) timedEventToolbar->SetButtonsInteraction(allow);
     // TODO(weekly): the weekly-events playfield button, when it exists
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
@@ -266,7 +268,9 @@ void KivoUIManager::UnsubscribeFromScreenSizeChanged(const OnScreenSizeChangedCa
 
 float KivoUIManager::GetBottomBarHeight() {
     float h = toolBar ? toolBar->GetHeight() : 0.0f;
-    // TODO(liveops): with the timed-event toolbar and its library manager wanting it shown, its height and offset
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+        library && timedEventToolbar && library->ShouldShowToolbar())
+        h += timedEventToolbar->GetHeight() + timedEventToolbar->GetToolbarOffset();
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
     KivoEventsPlayfieldButtonController* button =
         KivoEventsHubManager::IsFeatureAvailable() ? hub->eventsPlayfieldButton() : nullptr;
@@ -296,7 +300,10 @@ float KivoUIManager::GetTimedEventToolBarToggleTravelDistance() {
 }
 
 void KivoUIManager::PositionTimedEventToolbar() {
-    // TODO(events): the timed-event toolbar's bottom offset becomes the toolbar's height plus its own offset
+    if (!timedEventToolbar) return;
+    if (auto* rect = timedEventToolbar->node().transformAs<RectTransform>())
+        rect->setOffsetMin(
+            {rect->offsetMin().x, (toolBar ? toolBar->GetHeight() : 0.0f) + timedEventToolbar->GetToolbarOffset()});
 }
 
 void KivoUIManager::OnBottomBarHeightChanged() {
@@ -304,24 +311,40 @@ void KivoUIManager::OnBottomBarHeightChanged() {
 }
 
 void KivoUIManager::SetupTimedEventToolbar(const KivoStringBackedSceneObjectAsset& toolbarAsset) {
-    (void)toolbarAsset;
-    // TODO(liveops): only with the timed-event library manager: created once after the play menu, initialised,
-    // positioned above the toolbar, synchronised with its slide state, then the table's layout updated
+    if (!KivoTimedEventLibraryManager::instance() || timedEventToolbar) return;
+    auto* bar = InstantiateMultiLayoutUI<KivoTimedEventToolbarController>(
+        KivoLazyLoadingDefinitions::LoadTemplate(toolbarAsset));
+    if (!bar) return;
+    timedEventToolbar = Ref<KivoTimedEventToolbarController>(bar);
+    // Just after the play menu, below the popups.
+    if (playMenu) bar->node().SetSiblingIndex(playMenu->node().siblingIndex() + 1);
+    bar->Init();
+    bar->toggleTravelDistance = GetTimedEventToolBarToggleTravelDistance();
+    PositionTimedEventToolbar();
+    if (toolBar && !toolBar->IsToolbarShowing()) bar->TogglePlayfieldToolbar(false);
     UpdateTimedEventToolbar(false);
+    OnBottomBarHeightChanged();
 }
 
 void KivoUIManager::UpdateTimedEventToolbar(bool forceHidden) {
-    (void)forceHidden;
-    // TODO(liveops): with the library manager and the bar, visible exactly when not forced hidden and it should show
+    Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+    if (!library || !timedEventToolbar) return;
+    UpdateTimedEventToolbarVisibility(!forceHidden && library->ShouldShowToolbar());
 }
 
 void KivoUIManager::UpdateTimedEventToolbarVisibility(bool visible) {
-    (void)visible;
-    // TODO(events): the bar joins or leaves the persistent views and its node is switched with it
+    if (!timedEventToolbar) return;
+    if (visible)
+        AddPersistentView(timedEventToolbar.get());
+    else
+        RemovePersistentView(timedEventToolbar.get());
+    timedEventToolbar->node().SetActive(visible);
 }
 
 void KivoUIManager::ToggleTimedEventToolbar() {
-    // TODO(events): refresh the bar's travel distance and follow the toolbar's showing state
+    if (!timedEventToolbar) return;
+    timedEventToolbar->toggleTravelDistance = GetTimedEventToolBarToggleTravelDistance();
+    timedEventToolbar->TogglePlayfieldToolbar(toolBar && toolBar->IsToolbarShowing());
 }
 
 // ---- resize
@@ -335,8 +358,12 @@ void KivoUIManager::HandleScreenResize() {
     if (playMenu) playMenu->HandleScreenSizeChanged(layout);
     if (toolBar) toolBar->HandleScreenSizeChanged(layout);
     if (inGameHeader) inGameHeader->HandleScreenSizeChanged(layout);
-    // TODO(events): the timed-event toolbar (travel distance, size change, PositionTimedEventToolbar), the weekly
-    // events button and map, each when it exists
+    if (timedEventToolbar) {
+        timedEventToolbar->toggleTravelDistance = GetTimedEventToolBarToggleTravelDistance();
+        timedEventToolbar->HandleScreenSizeChanged(layout);
+        PositionTimedEventToolbar();
+    }
+    // TODO(weekly): the weekly events button and map, each when it exists
     if (KivoEventsHubManager::IsFeatureAvailable()) {
         Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())

@@ -10,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "ui/views/KivoUIManagerBase.h"
@@ -65,7 +66,8 @@ void KivoTimedEventToolbarElements::SetupTimedEventPlayfieldButton() {
 }
 
 void KivoTimedEventToolbarElements::OnButtonClicked() {
-    // TODO(events): KivoTimedEventLibraryManager::HandleToolbarButtonClicked() on the active event
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
+        library->HandleToolbarButtonClicked();
     CleanUpAnimations();
 }
 
@@ -171,7 +173,9 @@ void KivoTimedEventToolbarController::HandlePlayfieldButtonMessageAnimation() {
     if (!shownElement) return;
     shownElement->CleanUpAnimations();
     std::string message;
-    // TODO(events): the message = KivoTimedEventLibraryManager::GetActiveManager()->GetToolbarMessageText()
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
+        if (KivoITimedEventManagerBase* manager = library->GetActiveManager())
+            message = manager->GetToolbarMessageText().value_or(std::string());
     if (message.empty()) {
         shownElement->SetPlayfieldSlideMessageAnimating(false);
         return;

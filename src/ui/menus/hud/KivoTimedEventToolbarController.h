@@ -8,6 +8,7 @@
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoViewInterfaces.h"
 
 class Camera;
 class Label;
@@ -65,8 +66,9 @@ class KivoTimedEventToolbarElements : public KivoMultiLayoutElementBase {
     bool hooked_ = false;
 };
 
-/// The bar above the toolbar while a timed event is active.
-class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventToolbarElements> {
+/// The bar above the toolbar while a timed event is active; shown and hidden with the HUD.
+class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventToolbarElements>,
+                                        public KivoIPersistentUI {
     CORVANE_OBJECT(KivoTimedEventToolbarController, Behaviour)
   public:
     using Callback = std::function<void()>;
