@@ -1,9 +1,20 @@
 // A store of 10,000 keys of every kind, as a large save holds: serialised and enciphered, then
-// deciphered and read back. Each direction should stay within 10 ms.
+// deciphered and read back. Each direction should stay within 10 ms. And a start's load of a data
+// folder whose two copies are 4 MiB of noise, the most a copy is read up to, beside one with none.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
 
 #include "core/storage/KivoPlayerPrefs.h"
+#include "core/storage/KivoSaveLoadChain.h"
 #include "engine/base/Format.h"
+#include "engine/base/Log.h"
+#include "engine/host/Files.h"
+#include "engine/host/PreferenceStore.h"
 
 namespace {
 
@@ -123,6 +134,70 @@ void BM_Deserialize10k(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Deserialize10k)->Unit(benchmark::kMillisecond);
+
+/// A data folder of its own, as the app's, with its preference store.
+class DataFolder {
+  public:
+    DataFolder()
+        : root_(std::filesystem::temp_directory_path() / ("corvane-bench-load-" + std::to_string(::getpid()))) {
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        files_ = std::make_unique<Files>(root_.string());
+        Files::SetCurrent(files_.get());
+        PreferenceStore::Reset();
+    }
+    ~DataFolder() {
+        PreferenceStore::Reset();
+        Files::SetCurrent(nullptr);
+        files_.reset();
+        std::filesystem::remove_all(root_);
+    }
+    std::string dir() const { return root_.string(); }
+    /// Both copies as `text`, nothing set aside, the preferences as a fresh start finds them.
+    void Lay(const std::string& text) {
+        std::filesystem::remove_all(root_ / KivoFileSaveLoad::SET_ASIDE_FOLDER);
+        for (const std::string& path : {KivoFileSaveLoad::GetFilePathA(dir()), KivoFileSaveLoad::GetFilePathB(dir())}) {
+            if (text.empty())
+                std::filesystem::remove(path);
+            else
+                std::ofstream(path, std::ios::binary) << text;
+        }
+        PreferenceStore::instance().DeleteAll();
+        PreferenceStore::instance().Save();
+        PreferenceStore::Reset();
+    }
+
+  private:
+    std::filesystem::path root_;
+    std::unique_ptr<Files> files_;
+};
+
+/// Arg 0: no copies; 1: both copies 4 MiB of random bytes; 2: both 4 MiB of random Base64 text.
+/// The memory it takes is the process's peak, one argument a run: `/usr/bin/time -f %M
+/// bench-core --benchmark_filter='LoadDataFolder/1$'` against `/0$`, less the 4 MiB of noise kept here.
+void BM_LoadDataFolder(benchmark::State& state) {
+    SetKey();
+    DataFolder folder;
+    std::string noise;
+    if (state.range(0) > 0) {
+        static const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        std::mt19937 random(38);
+        noise.resize(4u << 20);
+        for (char& c : noise) c = state.range(0) == 1 ? char(random() & 0xff) : base64[random() % 64];
+    }
+    // What the load reports of the noise is not timed on a terminal.
+    const int quiet = Log::AddSink([](const LogEntry&) {});
+    for (auto _ : state) {
+        state.PauseTiming();
+        folder.Lay(noise);
+        state.ResumeTiming();
+        KivoPlayerPrefs prefs(folder.dir());
+        prefs.LoadPrefs();
+        benchmark::DoNotOptimize(prefs.GetDictionary().size());
+    }
+    Log::RemoveSink(quiet);
+}
+BENCHMARK(BM_LoadDataFolder)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
