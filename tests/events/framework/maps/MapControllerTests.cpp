@@ -19,6 +19,7 @@
 #include "events/framework/maps/holiday/KivoHolidayEventsSagaMapConfigData.h"
 #include "events/framework/maps/progression/KivoSagaMapProgressionElement.h"
 #include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
@@ -27,6 +28,7 @@
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "ui/widgets/layout/KivoHorizontalFill.h"
+#include "weekly/events/data/KivoWeeklyEventsData.h"
 
 namespace {
 
@@ -229,6 +231,27 @@ TEST_F(MapScreenTest, WithoutTheEventsHubTheRewardsButtonOpensNothingAndItsBadge
     screen->UpdateRewardsCollectionIconBadge();
     screen->ShowRewardsScreen();
     EXPECT_FALSE(layout->rewardsButton->node().GetComponentInChildren<KivoBadge>());
+}
+
+TEST_F(MapScreenTest, TheWeeklyScreenWithoutAThemeOrABadgeToCelebrateStillWiresUpAndAnswersFalseOnce) {
+    Node* n = Node::Create("Screen", nullptr, &RectTransform::StaticType());
+    auto* screen = n->AddComponent<KivoSagaMapScreenController>();
+    Node* layoutNode = Node::Create("Layout", n, &RectTransform::StaticType());
+    screen->instancedLayouts.emplace_back(layoutNode->AddComponent<KivoSagaMapScreenElements>());
+    auto* map = Node::Create("Map")->AddComponent<KivoSagaMapWorldSpaceController>();
+
+    ExpectError("Unable to configure KivoSagaMapScreenController - KivoEventMapTheme is null.");
+    screen->Configure(map, {});
+    EXPECT_TRUE(screen->buttonsConfigured);
+
+    // Nothing to celebrate: no level won yet, or the level won has no node laid out.
+    for (int reached : {1, 4}) {
+        map->currentLevel = reached;
+        std::vector<bool> answers;
+        screen->AttemptShowBadgeEarnedAnimation(reached - 1, nullptr, nullptr, KivoWeeklyEventBadgeStatus{}, false,
+                                                "2026", {this, [&answers](bool played) { answers.push_back(played); }});
+        EXPECT_EQ(answers, std::vector<bool>{false}) << "level reached " << reached;
+    }
 }
 
 TEST(MapProgressionTest, BeforeProgressionLoadsTheBarReadsLevelOneAndFortyOfAHundred) {
