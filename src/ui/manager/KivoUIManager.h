@@ -67,7 +67,7 @@ class KivoQuickVictoryAnimationSequence;
 class KivoReplayController;
 class KivoResultsController;
 class KivoRoyalGardenWateringCansEarnedController;
-class KivoSagaMapController;
+class KivoSagaMapScreenController;
 class KivoTimedEventToolbarController;
 class KivoToolbarController;
 class KivoTrophyRoomPopupController;
@@ -185,7 +185,7 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     Ref<KivoListViewController> googlePlayGamesMenu;
     Ref<KivoLoadingScreenBackgroundDummy> loadingScreenBackgroundDummy;
     Ref<KivoAnimationCollectionPopupController> animationCollectionPopup;
-    Ref<KivoSagaMapController> sagaMapController;
+    Ref<KivoSagaMapScreenController> sagaMapController;
     Ref<KivoWeeklyEventsBadgesScreenController> weeklyEventsBadgesScreenController;
     Ref<KivoDealNumberLabelController> dealNumberLabelController;
     Multicast<void(bool)> onSettingsBadgeChanged;
