@@ -14,12 +14,17 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/ui/victory/KivoDailyChallengeVictoryAnimation.h"
 #include "dormant/Dormant.h"
 #include "engine/base/Culture.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "ui/manager/KivoUIManager.h"
 
 /// The daily challenges of Corvane: a date's request names the date and the game; the reply's
 /// deck becomes the deal when it holds the table's 24 cards, and otherwise seeds a shuffle.
@@ -109,6 +114,20 @@ void SetUp(Node& node) {
     }
 }
 
+// The UI manager's daily-challenge banner, which a game holding the feature would build into its scene, goes
+// beside the other end-of-game banners once the UI manager knows its layouts.
+void LayVictoryView() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || ui->dailyChallengeVictoryAnimation || !ui->GetUIRootCanvas().canvas) return;
+    Node* made = Instantiate(Template::Load("daily/challenges/victory/DailyChallengeVictory"),
+                             &ui->GetUIRootCanvas().canvas->node());
+    auto* view = made ? made->GetComponent<KivoDailyChallengeVictoryAnimation>() : nullptr;
+    if (!view) return;
+    view->Init(&KivoUIManagerBase::currentLayout(), &ui->supportedLayouts());
+    made->SetActive(false);
+    ui->dailyChallengeVictoryAnimation = Ref<KivoDailyChallengeVictoryAnimation>(view);
+}
+
 // `daily` reports the archives' totals, the cached dates and a day's status (today, or the date given);
 // `daily deal [DATE]` deals that day's challenge as the calendar's Play would.
 bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
@@ -152,6 +171,7 @@ CORVANE_DORMANT(daily, {
                            .setUp = SetUp,
                            .firstUpdate =
                                [] {
+                                   LayVictoryView();
                                    if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
                                        manager && !DrivenByGameManager())
                                        manager->DoFirstUpdate();
