@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/LaunchOptions.h"
 #include "platform/PlatformSettings.h"
+#include "ui/views/KivoLinkUnavailableBox.h"
 
 #ifndef CORVANE_VERSION
 #define CORVANE_VERSION "0.1.0"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
             Resources::SetRoots({o.contentDir, o.bakedDir});
             std::string failure = KivoApp::Start({o.settingsFile, o.link});
             if (failure.empty()) {
+                // A player without a browser or mail program is told where the page is.
+                KivoLinkUnavailableBox::Install();
                 EngineLoop::instance().Run();
             } else {
                 std::fprintf(stderr, "corvane: %s\n", failure.c_str());

@@ -24,6 +24,7 @@ struct DeviceState {
     std::string launchUrl;
     std::string notificationData;
     Multicast<void(const std::string&)> onDeepLink;
+    Multicast<void(const std::string&)> onOpenFailed;
 };
 
 DeviceState& State() {
@@ -161,8 +162,12 @@ bool DesktopDevice::OpenUrl(std::string_view url, std::string_view allowedFolder
     // A leading "-" would read as an option of the opener.
     if (!allowed || link.find_first_of("\n\r") != std::string::npos) return false;
     if (Str::StartsWithIgnoreCase(link, "mailto:")) link = SafeMailLink(link);
-    return Spawn({"xdg-open", link});
+    if (Spawn({"xdg-open", link})) return true;
+    onOpenFailed().Invoke(link);
+    return false;
 }
+
+Multicast<void(const std::string&)>& DesktopDevice::onOpenFailed() { return State().onOpenFailed; }
 
 std::string DesktopDevice::SafeMailLink(std::string_view link) {
     size_t query = link.find('?');
@@ -223,4 +228,5 @@ void DesktopDevice::Reset() {
     s.launchUrl.clear();
     s.notificationData.clear();
     s.onDeepLink.RemoveAll();
+    s.onOpenFailed.RemoveAll();
 }

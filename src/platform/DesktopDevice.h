@@ -46,6 +46,9 @@ class DesktopDevice {
     /// false for anything else or when no opener exists.
     /// The shipped pages of the content (its `pages` folder) are always allowed.
     static bool OpenUrl(std::string_view url, std::string_view allowedFolder = {});
+    /// Hears each link that was allowed but found no program to open it, so that the app can say
+    /// so and show where the page is; the game sets it, tests and tools leave it unset.
+    static Multicast<void(const std::string&)>& onOpenFailed();
     /// A mail link with only its address and the fields a mail may be started with (to, cc, bcc,
     /// subject, body): a link from a page must not make the mail program attach a file.
     static std::string SafeMailLink(std::string_view link);
