@@ -25,6 +25,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LinearLayout.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -309,8 +310,15 @@ bool KivoAnimationCollectionMenuController::HandleBackButtonPressed() {
 }
 
 void KivoAnimationCollectionMenuController::ViewWillBeShown() {
-    // TODO(events): hide the first open event map (holiday, travel, travel souvenir), the saga map or the
-    // jigsaw screen while the menu shows, and show it again when the menu goes
+    // The first open map or puzzle screen goes while the menu shows, and comes back when it goes.
+    // TODO(events): the holiday, travel and travel-souvenir events' maps first, each when its feature is available
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui && ui->sagaMapController && ui->sagaMapController->isShowing()) {
+        hiddenSagaMap_ = ui->sagaMapController;
+        hiddenSagaMap_->HideTemporarily();
+        return;
+    }
+    // TODO(events): else the jigsaw screen
 }
 
 void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
@@ -324,7 +332,11 @@ void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
     }
 }
 
-void KivoAnimationCollectionMenuController::ViewWasDismissed() { Destroy(&node()); }
+void KivoAnimationCollectionMenuController::ViewWasDismissed() {
+    if (hiddenSagaMap_) hiddenSagaMap_->ShowTemporarily();
+    hiddenSagaMap_ = {};
+    Destroy(&node());
+}
 
 KivoPresentationParams* KivoAnimationCollectionMenuController::GetPresentationParams() {
     auto* e = currentlyDisplayedElement();

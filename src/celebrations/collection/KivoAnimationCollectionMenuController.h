@@ -14,6 +14,7 @@ class CanvasGroup;
 class ColumnLayout;
 class KivoAnimationCollectionPackView;
 class KivoBackgroundDimmer;
+class KivoSagaMapScreenController;
 class KivoTweenerBase;
 class KivoTweenSequenceController;
 class KivoWinningSequenceQueue;
@@ -114,4 +115,6 @@ class KivoAnimationCollectionMenuController : public KivoMultiLayoutUI<KivoAnima
   private:
     void ScrollToCurrentPack();
     int CurrentPackIndex() const;
+    /// The map screen the menu hid while it shows.
+    Ref<KivoSagaMapScreenController> hiddenSagaMap_;
 };
