@@ -1,13 +1,21 @@
-// The weekly objective event's message boxes: the objective failed, or it can no longer be met in
-// this deal. Their retry asks the weekly manager to replay the deal or trade it for an easier one.
+// The weekly objective event's message boxes (the objective failed, or it can no longer be met in
+// this deal: their retry asks the weekly manager to replay the deal or trade it for an easier one)
+// and its prompts (a new week, the last one ended, this one ending soon, a blocked level).
 #include "ui/manager/KivoUIManager.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoCoreAudioHooks.h"
+#include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsPromptController.h"
 
 namespace {
 using ButtonColor = KivoMessageBoxController::ButtonColor;
@@ -82,4 +90,149 @@ void KivoUIManager::ShowWeeklyEventSoftFailPopup() {
     if (!box) return;
     if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
     ShowMessageBox(box, false);
+}
+
+// ---- the prompts
+
+namespace {
+std::string Place(const Shared<KivoWeeklyEventDefinition>& definition) {
+    return definition ? definition->GetEventLocationName() : std::string();
+}
+
+std::string TextWith(std::string_view key, const std::string& value) {
+    return KivoLocalization::Get(LocKey::KivoKey(key), value);
+}
+}  // namespace
+
+KivoWeeklyEventsPromptController* KivoUIManager::ShowWeeklyEventsPrompt(
+    const std::string& titleText, const std::string& mainText, const std::string& button1Text,
+    const std::string& button2Text, const std::string& image, bool showTimer,
+    const Shared<KivoWeeklyEventDefinition>& definition, Delegate<void()> onPlay, Delegate<void()> onClose,
+    Delegate<void()> onShown, bool showPlayButtonDecoration) {
+    auto* prompt = InstantiateMultiLayoutUI<KivoWeeklyEventsPromptController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::weeklyEventNewEventPromptPath));
+    if (!prompt) return nullptr;
+    Ref<KivoWeeklyEventsPromptController> self(prompt);
+    // Each button closes the prompt before it does its own part.
+    auto closing = [this, self](Delegate<void()> then) {
+        return Delegate<void()>(this, [this, self, then] {
+            if (KivoWeeklyEventsPromptController* shown = self.get()) DismissView(shown, {}, {}, true, true, true);
+            DelegateExtensions::InvokeNullCheck(then);
+        });
+    };
+    prompt->Configure(titleText, mainText, button1Text, button2Text, image, showTimer, definition, closing(onPlay),
+                      closing(onClose), onShown, showPlayButtonDecoration);
+    ShowView(prompt, {}, {}, true, false, false);
+    return prompt;
+}
+
+void KivoUIManager::ShowWeeklyEventsNewEventPrompt() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) return;
+    Shared<KivoWeeklyEventDefinition> definition = weekly->GetCurrentEventDefinition();
+    const std::string place = Place(definition);
+    ShowWeeklyEventsPrompt(
+        TextWith("SPECIAL_EVENTS_POP_UP_ACTIVE_EVENT_TITLE", place), TextWith("WEEKLY_EVENTS_BEGIN_POPUP_BODY", place),
+        Text("PLAY_NOW"), Text("TRY_LATER"), "", true, definition,
+        {this,
+         [this] {
+             KivoAnalyticsManager::FirePopupClickedEvent("ObjectiveEventFirstPrompt", "PlayNow");
+             KivoGameLogic* logic = gameLogic();
+             KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+             Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+             // A weekly deal already in play needs no other.
+             if (logic && logic->IsGameInProgress() && deal && deal->type == KivoDealBase::Type::WeeklyEvent) return;
+             DismissPlayMenu();
+             Ref<KivoWeeklyEventsManager> now = KivoWeeklyEventsManager::instance();
+             if (now && !now->eventCompleted()) OnWeeklyEventsNewEventPromptTryNowPressed();
+         }},
+        {this, [] { KivoAnalyticsManager::FirePopupClickedEvent("ObjectiveEventFirstPrompt", "TryLater"); }},
+        {this, [] { KivoAnalyticsManager::FirePopupShownEvent("ObjectiveEventFirstPrompt"); }}, false);
+    weekly->ForceDelayedStartHasPassed();
+}
+
+void KivoUIManager::OnWeeklyEventsNewEventPromptTryNowPressed() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) return;
+    KivoFirebaseRemoteConfig* remote = firebaseRemoteConfig();
+    const bool playFromPopup = !remote || remote->GetRemoteConfigValueBool("weekly_events_play_from_popup", true);
+    if (weekly->ShouldWeeklyEventsBeDelayed() || !playFromPopup)
+        ShowWeeklyEventsPopup();
+    else
+        // TODO(events): the weekly map's play button (the manager's PlayNextLevelOnSagaMap) once the weekly
+        // map is laid; until then the next weekly deal is dealt at once.
+        weekly->DealNextWeeklyEventsGame();
+}
+
+void KivoUIManager::ShowEndEventPopup() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) return;
+    Shared<KivoWeeklyEventDefinition> definition = weekly->GetPreviousEventDefinition();
+    const std::string place = Place(definition);
+    if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
+    ShowWeeklyEventsPrompt(TextWith("WEEKLY_EVENTS_ENDED_POPUP_HEADER", place),
+                           TextWith("WEEKLY_EVENTS_ENDED_POPUP_BODY", place), Text("PLAY_NOW"),
+                           Text("WEEKLY_EVENTS_NOT_NOW_BUTTON"), "", false, definition,
+                           {this,
+                            [this] {
+                                KivoAnalyticsManager::FirePopupClickedEvent("ObjectiveEventHasEnded", "PlayNow");
+                                OnWeeklyEventsNewEventPromptTryNowPressed();
+                            }},
+                           {this,
+                            [this] {
+                                SetHUDButtonInteraction(true);
+                                KivoAnalyticsManager::FirePopupClickedEvent("ObjectiveEventHasEnded", "NotNow");
+                            }},
+                           {this, [] { KivoAnalyticsManager::FirePopupShownEvent("ObjectiveEventHasEnded"); }}, false);
+}
+
+void KivoUIManager::ShowWeeklyEventsEndingSoonPopup() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) return;
+    Shared<KivoWeeklyEventDefinition> definition = weekly->GetCurrentEventDefinition();
+    ShowWeeklyEventsPrompt(
+        Text("WEEKLY_EVENTS_ENDING_SOON_POPUP_HEADER"),
+        TextWith("WEEKLY_EVENTS_ENDING_SOON_POPUP_BODY", Place(definition)), Text("PLAY_NOW"),
+        Text("WEEKLY_EVENTS_NOT_NOW_BUTTON"), "", true, definition,
+        {this,
+         [this] {
+             OnWeeklyEventsNewEventPromptTryNowPressed();
+             KivoAnalyticsManager::FirePopupClickedEvent("ObjectiveEventEndingSoon", "PlayNow");
+         }},
+        {this, [] { KivoAnalyticsManager::FirePopupClickedEvent("ObjectiveEventEndingSoon", "NotNow"); }}, {}, false);
+    KivoAnalyticsManager::FirePopupShownEvent("ObjectiveEventEndingSoon");
+}
+
+void KivoUIManager::ShowWeeklyEventsPopup() {
+    // TODO(util): the core sound hook sagaMapPlayfieldButton.
+    // TODO(events): open the weekly map without unlocking (ShowWeeklyEventSagaMap(false)) once it is laid.
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (weekly && weekly->ShouldWeeklyEventsBeDelayed()) weekly->endingSoonPopupHighPriority = true;
+}
+
+void KivoUIManager::ShowWeeklyEventSagaMapBlockerPopup(int32_t unlockedLevel) {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) return;
+    const std::string popupName = "NoAvailableObjectiveLevel";
+    ShowWeeklyEventsPrompt(
+        KivoLocalization::Get(LocKey::KivoKey("GENERAL_LEVEL_X"), unlockedLevel),
+        Text("WEEKLY_EVENTS_COME_BACK_TOMORROW_OR_WATCH_RV"), Text("WEEKLY_EVENTS_POPUP_BLOCKER_WATCH_RV_BUTTON"),
+        Text("CLOSE"), weekly->GetBlockerMessageBoxImagePath(), false, nullptr,
+        {this, [this, popupName] { OnWeeklyEventSagaMapBlockerPopupPlayButtonPressed(popupName, "UnlockLevels"); }},
+        {this, [this, popupName] { OnWeeklyEventSagaMapBlockerPopupCloseButtonPressed(popupName, "Close"); }}, {},
+        true);
+    KivoAnalyticsManager::FirePopupShownEvent(popupName);
+}
+
+void KivoUIManager::OnWeeklyEventSagaMapBlockerPopupPlayButtonPressed(const std::string& popupName,
+                                                                      const std::string& optionName) {
+    if (KivoGameLogic* logic = gameLogic()) logic->SetLastKnownEntryPoint("BlockerPromptUnlockLevelsButton");
+    // TODO(events): the manager plays the next level from the blocker prompt (PlayNextLevelOnSagaMap(true)) once
+    // the weekly map is laid.
+    KivoAnalyticsManager::FirePopupClickedEvent(popupName, optionName);
+}
+
+void KivoUIManager::OnWeeklyEventSagaMapBlockerPopupCloseButtonPressed(const std::string& popupName,
+                                                                       const std::string& optionName) {
+    KivoAnalyticsManager::FirePopupClickedEvent(popupName, optionName);
 }

@@ -33,6 +33,8 @@ class KivoLazyLoadingDefinitions;
 class KivoLoadingIndicator;
 class KivoLoadingScreenBackgroundDummy;
 class KivoMessageBoxController;
+class KivoWeeklyEventDefinition;
+class KivoWeeklyEventsPromptController;
 class KivoTimerBase;
 // Screens and HUD parts of other features; the manager keeps them while they exist.
 class KivoAnimationCollectionPopupController;
@@ -283,6 +285,25 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     KivoMessageBoxController* ShowWeeklyEventDealObjectiveFailedPopup();
     KivoMessageBoxController* CreateWeeklyEventSoftFailPopup(const std::string& popupName);
     void ShowWeeklyEventSoftFailPopup();
+    // ---- the weekly objective event's prompts
+    /// A weekly prompt, configured once and shown; each of its buttons closes it first.
+    KivoWeeklyEventsPromptController* ShowWeeklyEventsPrompt(const std::string& titleText, const std::string& mainText,
+                                                             const std::string& button1Text,
+                                                             const std::string& button2Text, const std::string& image,
+                                                             bool showTimer,
+                                                             const Shared<KivoWeeklyEventDefinition>& definition,
+                                                             Delegate<void()> onPlay, Delegate<void()> onClose,
+                                                             Delegate<void()> onShown, bool showPlayButtonDecoration);
+    void ShowWeeklyEventsNewEventPrompt();
+    virtual void OnWeeklyEventsNewEventPromptTryNowPressed();
+    void ShowEndEventPopup();
+    void ShowWeeklyEventsEndingSoonPopup();
+    virtual void ShowWeeklyEventsPopup();
+    void ShowWeeklyEventSagaMapBlockerPopup(int32_t unlockedLevel);
+    virtual void OnWeeklyEventSagaMapBlockerPopupPlayButtonPressed(const std::string& popupName,
+                                                                   const std::string& optionName);
+    virtual void OnWeeklyEventSagaMapBlockerPopupCloseButtonPressed(const std::string& popupName,
+                                                                    const std::string& optionName);
     virtual void ShowDailyChallengeToast();
     virtual bool IsScreenPointBlockedByUI(Vector2 screenPosition);
     virtual void HandleLowMemoryCallback();

@@ -1,5 +1,6 @@
 // What the weekly event's screens and the framework ask of it: which prompt shows, the time left,
 // where its playfield button stands, its analytics columns and the link to its map.
+#include <algorithm>
 #include <cmath>
 
 #include "ads/KivoAdManager.h"
@@ -11,6 +12,7 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
+#include "engine/render/Texture.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -56,15 +58,20 @@ bool KivoWeeklyEventsManager::AttemptToShowStartupPrompt() {
 
 bool KivoWeeklyEventsManager::AttemptToShowEndEventPrompt() {
     if (!shouldShowEndEventPopupForCurrEvent || !EventsEnabled()) return false;
-    // TODO(weekly): the UI manager's end-event prompt (ShowEndEventPopup); until it exists the flag stays set.
-    return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return false;
+    ui->ShowEndEventPopup();
+    shouldShowEndEventPopupForCurrEvent = false;
+    return true;
 }
 
 bool KivoWeeklyEventsManager::AttemptToShowNewEventPrompt() {
     if (ShouldWeeklyEventsBeDelayed() || !EventsEnabled() || !shouldShowNewEventPopupForCurrEvent) return false;
-    // TODO(weekly): the UI manager's new-event prompt (ShowWeeklyEventsNewEventPrompt); until it exists the flag
-    // stays set.
-    return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return false;
+    ui->ShowWeeklyEventsNewEventPrompt();
+    shouldShowNewEventPopupForCurrEvent = false;
+    return true;
 }
 
 bool KivoWeeklyEventsManager::AttemptToShowWeeklyEventsEndingSoonPopup() {
@@ -72,9 +79,11 @@ bool KivoWeeklyEventsManager::AttemptToShowWeeklyEventsEndingSoonPopup() {
     if (ShouldWeeklyEventsBeDelayed() && !endingSoonPopupHighPriority) return false;
     if (!EventsEnabled() || hasShownEndingSoonPopupForCurrentEvent) return false;
     if (!(approxSecondsToRefreshTime < GetEndingSoonPopupSecondsLeft())) return false;
-    // TODO(weekly): the UI manager's ending-soon prompt (ShowWeeklyEventsEndingSoonPopup); until it exists the
-    // week's mark stays unset.
-    return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return false;
+    ui->ShowWeeklyEventsEndingSoonPopup();
+    hasShownEndingSoonPopupForCurrentEvent = true;
+    return true;
 }
 
 // ---- the time left
@@ -198,4 +207,20 @@ LinkStatus KivoWeeklyEventsManager::AttemptHandleLink(const PendingLink&, Handli
     ui->DismissPlayMenu();
     // TODO(events): show the weekly map (the UI manager's ShowWeeklyEventSagaMap).
     return LinkStatus::Handle;
+}
+
+// ---- decorations
+
+bool KivoWeeklyEventsManager::IsDecorationLevel(int32_t level) const {
+    return std::find(dealsToDecorationNodeStatus.begin(), dealsToDecorationNodeStatus.end(), level) !=
+           dealsToDecorationNodeStatus.end();
+}
+
+Shared<Texture> KivoWeeklyEventsManager::GetDecorationTextureByLevel(int32_t level) const {
+    int32_t position = -1;
+    for (size_t i = 0; i < dealsToDecorationNodeStatus.size(); ++i)
+        if (dealsToDecorationNodeStatus[i] == level) position = int32_t(i);
+    Shared<KivoWeeklyEventDefinition> definition = GetCurrentEventDefinition();
+    if (position < 0 || !definition || !definition->eventResources) return nullptr;
+    return definition->eventResources->GetRevealedDecorationByIndex(position);
 }

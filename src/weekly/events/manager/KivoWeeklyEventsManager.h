@@ -19,6 +19,7 @@
 
 class FirebaseRemoteConfig;
 class KivoLayout;
+class Texture;
 class KivoCard;
 class KivoGameLogic;
 class KivoObjectiveGoal;
@@ -163,6 +164,12 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     void LoadFirebaseRemoteConfigData();
     void LoadFirebaseRemoteConfigData(FirebaseRemoteConfig& config);
     virtual int32_t GetBlockerDistanceForNextEvent() { return firebaseBlockerDistance; }
+    bool IsDecorationLevel(int32_t level) const;
+    /// The current week's postcard for a decoration level, none for another level.
+    Shared<Texture> GetDecorationTextureByLevel(int32_t level) const;
+    virtual std::string GetBlockerMessageBoxImagePath() {
+        return "Message Box Images/Img_Popup_Icon_MessageBox_level-blocked";
+    }
     DateTime GetNextUnblockTime() const { return latestDateTimeEver.AddHours(firebaseBlockerDurationHours); }
     virtual float GetEndingSoonPopupSecondsLeft() {
         return firebaseEndingSoonPopupTimerSecondsLeft >= 1 ? float(firebaseEndingSoonPopupTimerSecondsLeft)
