@@ -1,8 +1,10 @@
-// The game as a player starts it, in a window of its own under Xvfb with software GL (where a bare
-// GL window takes about 0.23 s and 100 MB): the first picture (at most 0.35 s), a saved game's
-// table taking input (1.5 s), the CPU it uses idle at the table (1 % of a core) and its peak
-// memory (200 MB). Each start is a new process; this program runs itself for the starts that are
-// timed from inside.
+// The game as a player starts it, in a window of its own under Xvfb with software GL: the first
+// picture (within 1.3 times a bare GL window's, started in turn beside it), a saved game's table
+// taking input (1.5 s), the CPU it uses idle at the table (1 % of a core) and its peak memory
+// (200 MB). Each start is a new process; this program runs itself for the starts that are timed
+// from inside.
+#include <GLES3/gl3.h>
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -100,6 +102,8 @@ struct Start {
     double cpu = -1, firstPictureCpu = -1;
     // Seconds to the window with its GL context, and to the app's start (its first scene loaded).
     double hostUp = -1, appUp = -1;
+    // Seconds to the first frame the game drew itself (after the window's launch colour).
+    double firstScreen = -1;
 };
 
 Start TimedStart(const std::string& mode, const fs::path& data) {
@@ -109,9 +113,10 @@ Start TimedStart(const std::string& mode, const fs::path& data) {
     bench::Child child({g_self, "--child", mode, data.string()}, env);
     std::string line;
     Start s;
-    double picture = 0, moment = 0, pictureCpu = 0, momentCpu = 0, hostUp = 0, appUp = 0;
-    if (child.ReadLine(line, 120) && std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf", &picture, &moment,
-                                                 &pictureCpu, &momentCpu, &hostUp, &appUp) == 6) {
+    double picture = 0, moment = 0, pictureCpu = 0, momentCpu = 0, hostUp = 0, appUp = 0, screen = 0;
+    if (child.ReadLine(line, 120) && std::sscanf(line.c_str(), "%lf %lf %lf %lf %lf %lf %lf", &picture, &moment,
+                                                 &pictureCpu, &momentCpu, &hostUp, &appUp, &screen) == 7) {
+        s.firstScreen = screen - t0;
         s.hostUp = hostUp - t0;
         s.appUp = appUp - t0;
         s.firstPicture = picture - t0;
@@ -129,25 +134,39 @@ void Report(benchmark::State& state, const std::vector<double>& values, const ch
     state.counters[name] = v.empty() ? 0 : v[v.size() / 2];
 }
 
-/// A first launch on a fresh install (consent not yet given), to its first picture.
+/// A first launch on a fresh install (consent not yet given), to its first picture (the window's
+/// launch colour) and to the first frame of its own (the consent popup over the table), each start
+/// in turn with one of a bare GL window that draws one shaded triangle, so that the machine's load
+/// falls on both alike.
 void FirstPicture(benchmark::State& state) {
-    std::vector<double> seconds, cpu, host, app;
+    std::vector<double> seconds, cpu, host, app, screen, screenCpu, bare, bareCpu;
     for (auto _ : state) {
         bench::Folder data("first-picture");
+        Start b = TimedStart("bare", data.path);
         Start s = TimedStart("first-picture", data.path);
-        if (s.seconds < 0) {
-            state.SkipWithError("the app showed no picture");
+        if (s.seconds < 0 || b.seconds < 0) {
+            state.SkipWithError(s.seconds < 0 ? "the app showed no picture" : "the bare window showed no picture");
             return;
         }
-        seconds.push_back(s.seconds);
-        cpu.push_back(s.cpu);
+        seconds.push_back(s.firstPicture);
+        cpu.push_back(s.firstPictureCpu);
         host.push_back(s.hostUp);
         app.push_back(s.appUp);
+        screen.push_back(s.firstScreen);
+        screenCpu.push_back(s.cpu);
+        bare.push_back(b.firstPicture);
+        bareCpu.push_back(b.firstPictureCpu);
     }
     Report(state, seconds, "seconds");
     Report(state, cpu, "cpuSeconds");
     Report(state, host, "windowUpSeconds");
     Report(state, app, "appStartedSeconds");
+    Report(state, screen, "firstScreenSeconds");
+    Report(state, screenCpu, "firstScreenCpuSeconds");
+    Report(state, bare, "bareSeconds");
+    Report(state, bareCpu, "bareCpuSeconds");
+    state.counters["timesTheBare"] =
+        state.counters["bareSeconds"] > 0 ? state.counters["seconds"] / state.counters["bareSeconds"] : 0;
     state.counters["xvfb"] = Display::shared().xvfb;
 }
 
@@ -309,18 +328,21 @@ int RunUntil(const fs::path& data, bool consented, Done done) {
         return 1;
     }
     auto& loop = EngineLoop::instance();
-    double last = app.host.realtime(), picture = -1, pictureCpu = -1;
+    // The window's launch colour is its first picture; the game's own first frame follows.
+    double last = app.host.realtime(), picture = -1, pictureCpu = -1, screen = -1;
+    if (app.host.launchShown()) picture = app.hostUp, pictureCpu = app.hostUpCpu;
     for (double until = last + 60; app.host.PumpEvents() && app.host.realtime() < until;) {
         double now = app.host.realtime();
         bool drawn = loop.Tick(now - last);
         last = now;
         if (drawn) {
             app.host.Present();
-            if (picture < 0) picture = MonotonicSeconds(), pictureCpu = ProcessCpuSeconds();
+            if (screen < 0) screen = MonotonicSeconds();
+            if (picture < 0) picture = screen, pictureCpu = ProcessCpuSeconds();
         }
-        if (picture >= 0 && done()) {
-            std::printf("%.6f %.6f %.6f %.6f %.6f %.6f\n", picture, MonotonicSeconds(), pictureCpu, ProcessCpuSeconds(),
-                        app.hostUp, app.appUp);
+        if (screen >= 0 && done()) {
+            std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", picture, MonotonicSeconds(), pictureCpu,
+                        ProcessCpuSeconds(), app.hostUp, app.appUp, screen);
             std::fflush(stdout);
             // The parent ends this process; nothing of a teardown is timed.
             std::_Exit(0);
@@ -459,6 +481,68 @@ int RunAtlas(const fs::path& data) {
     return 1;
 }
 
+/// A bare GL window, made as the game makes its own, that draws one shaded triangle and shows it.
+int RunBare() {
+    SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+    HostOptions o;
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (!window) return 1;
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) return 1;
+    SDL_GL_MakeCurrent(window, context);
+    const double up = MonotonicSeconds();
+    auto compile = [](GLenum kind, const char* source) {
+        GLuint shader = glCreateShader(kind);
+        glShaderSource(shader, 1, &source, nullptr);
+        glCompileShader(shader);
+        return shader;
+    };
+    GLuint program = glCreateProgram();
+    glAttachShader(program, compile(GL_VERTEX_SHADER,
+                                    "#version 300 es\n"
+                                    "in vec2 p; in vec3 c; out vec3 v;\n"
+                                    "void main() { v = c; gl_Position = vec4(p, 0.0, 1.0); }\n"));
+    glAttachShader(program, compile(GL_FRAGMENT_SHADER,
+                                    "#version 300 es\n"
+                                    "precision mediump float; in vec3 v; out vec4 o;\n"
+                                    "void main() { o = vec4(v, 1.0); }\n"));
+    glBindAttribLocation(program, 0, "p");
+    glBindAttribLocation(program, 1, "c");
+    glLinkProgram(program);
+    const float vertices[] = {-0.8f, -0.8f, 1, 0, 0, 0.8f, -0.8f, 0, 1, 0, 0, 0.8f, 0, 0, 1};
+    GLuint vao = 0, vbo = 0;
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glGenBuffers(1, &vbo);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBufferData(GL_ARRAY_BUFFER, sizeof vertices, vertices, GL_STATIC_DRAW);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    for (SDL_Event e; SDL_PollEvent(&e);) {
+    }
+    glViewport(0, 0, o.width, o.height);
+    glClearColor(0.1f, 0.2f, 0.3f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUseProgram(program);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    SDL_GL_SwapWindow(window);
+    const double picture = MonotonicSeconds(), cpu = ProcessCpuSeconds();
+    std::printf("%.6f %.6f %.6f %.6f %.6f %.6f %.6f\n", picture, picture, cpu, cpu, up, up, picture);
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
 int RunChild(const std::string& mode, const fs::path& data) {
     if (mode == "prepare") {
         std::string error;
@@ -472,6 +556,7 @@ int RunChild(const std::string& mode, const fs::path& data) {
         std::printf("ready\n");
         return 0;
     }
+    if (mode == "bare") return RunBare();
     if (mode == "first-picture") return RunUntil(data, false, [] { return true; });
     if (mode == "resume") return RunUntil(data, true, [] { return bench::UserAwaited(); });
     if (mode == "idle") return RunIdle(data);

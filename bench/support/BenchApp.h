@@ -1,6 +1,7 @@
 // The app started inside a benchmark as the game starts it, and the steps that bring it to the
 // table: a fresh player first closes how to play, then the dealt round waits on the user.
 #pragma once
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -73,6 +74,8 @@ struct App {
     bool started = false;
     /// When the window (and its GL context) was up, and when the app had started, on the steady clock.
     double hostUp = 0, appUp = 0;
+    /// The process's CPU seconds when the window was up.
+    double hostUpCpu = 0;
 
     /// The driver's start of time, so that figures do not move with the calendar.
     static DateTime DefaultStart() { return DateTime(2026, 1, 31, 12, 0, 0, DateTimeKind::Utc); }
@@ -98,6 +101,10 @@ struct App {
             return false;
         }
         hostUp = SteadySeconds();
+        rusage usage{};
+        ::getrusage(RUSAGE_SELF, &usage);
+        hostUpCpu = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                    double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
         Resources::SetRoots({CORVANE_SOURCE_DIR "/content", CORVANE_SOURCE_DIR "/build/content"});
         error = KivoApp::Start({});
         if (!error.empty()) return false;

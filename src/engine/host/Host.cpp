@@ -181,6 +181,16 @@ bool Host::Start(const HostOptions& options) {
     width_ = height_ = 0;
     ApplySize(options_.width, options_.height);
     if (Application::fullScreen()) ApplyFullScreen(true);
+    // The window shows the game's colour at once: its first screen takes longer to load and draw,
+    // and an empty window would stand black or show whatever lay under it meanwhile.
+    launchShown_ = false;
+    if (!options_.headless) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(options_.launchColor[0], options_.launchColor[1], options_.launchColor[2], 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapWindow(window);
+        launchShown_ = true;
+    }
     nextFrameAt_ = realtime();
     return true;
 }

@@ -19,6 +19,8 @@ struct HostOptions {
     /// what code polls in its updates is still seen soon (kept below the game's cap on a frame's
     /// time step).
     double idleFrameSeconds = 0.1;
+    /// The colour a window shows at once, while the game loads its first screen.
+    float launchColor[3] = {0x17 / 255.0f, 0x23 / 255.0f, 0x3B / 255.0f};
 };
 
 /// The desktop stand-in for the device: the window and its GL ES 3 context, the clocks, events
@@ -38,6 +40,8 @@ class Host {
     bool Start(const HostOptions& options);
     void Shutdown();
     bool isStarted() const { return started_; }
+    /// Whether the window showed its launch colour as it opened (a window does; headless, none).
+    bool launchShown() const { return launchShown_; }
     bool isHeadless() const { return options_.headless; }
     const HostOptions& options() const { return options_; }
 
@@ -106,6 +110,7 @@ class Host {
     void CheckMemory();
     HostOptions options_;
     bool started_ = false;
+    bool launchShown_ = false;
     bool paused_ = false;
     int width_ = 0, height_ = 0;
     int pendingWidth_ = 0, pendingHeight_ = 0;
