@@ -67,6 +67,24 @@ Shared<KivoEventsHubSagaMapBadgeNodeConfigData> BadgeLook() {
     return look;
 }
 
+/// A decoration card of the lantern festival: a cream card back with a gold rim, a lantern face.
+Shared<SagaMapDecorationNodeConfigData> DecorationLook() {
+    auto look = MakeShared<SagaMapDecorationNodeConfigData>();
+    look->baseColor = Hex("#FBF6EA");
+    look->ringColor = Hex("#F2B63D");
+    look->shadowColor = Hex("#17233B66");
+    look->centerSpriteColor = Hex("#F3E6C6");
+    look->lockColor = Hex("#5B6E8F");
+    look->outlineLockedColor = Hex("#8FA3B8");
+    look->outlineAchievedColor = Hex("#2FA866");
+    look->outlineInProgressColor = Hex("#F2B63D");
+    look->nodeCompleteIconColor = Hex("#2FA866");
+    look->nodeInCompleteIconColor = Hex("#5B6E8F");
+    look->cardBackSpriteColor = Hex("#E9DCC0");
+    look->cardBackOutlineColor = Hex("#F2B63D");
+    return look;
+}
+
 Shared<KivoHolidayEventsSagaMapConfigData> MakeConfig(KivoEventsHubSagaMapWorldSpaceController* map, bool gates) {
     MapPathConfigData path;
     path.pathBaseColor = Hex("#E9DDC2");
@@ -94,11 +112,11 @@ Shared<KivoHolidayEventsSagaMapConfigData> MakeConfig(KivoEventsHubSagaMapWorldS
     challenge.nodeOutlineAchievedColor = Hex("#2FA866");
     challenge.nodeOutlineInProgressColor = Hex("#D9483B");
     for (int level : {10, 20, 30, 40, 50}) config->badgeNodeLevelConfigData[level] = BadgeLook();
+    for (int level : {8, 17, 26}) config->decorationNodeLevelConfigData[level] = DecorationLook();
     config->backgroundSprite = Resources::TryLoad<Sprite>("art/events/maps/eventsHub/background_shore_wide");
     config->UpdateSpecialNodeLocations();
     // The challenge levels a holiday event would name.
-    for (int level : {9, 14})
-        config->specialNodeLocations.Set(level, KivoEventsHubSagaMapNodeButtonBase::NodeType::Challenge);
+    config->AddChallengeNodeLocations({9, 14});
     return config;
 }
 
@@ -143,9 +161,9 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
     if (sample.screen) ui->DismissViewImmediately(sample.screen.get());
     c.frames(2);
 
-    const bool unlock = variant == "unlock" || variant == "blocked";
+    const bool unlock = variant == "unlock" || variant == "blocked" || variant == "decoration";
     sample.promptShown = false;
-    const int level = variant == "blocked" ? 6 : variant == "unlock" ? 9 : 7;
+    const int level = variant == "blocked" ? 6 : variant == "unlock" ? 9 : variant == "decoration" ? 8 : 7;
 
     Node* made = Instantiate(Template::Load("events/maps/holiday/WorldMap"), nullptr);
     auto* map = made ? made->GetComponent<KivoEventsHubSagaMapWorldSpaceController>() : nullptr;
@@ -215,7 +233,7 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(eventsMap, "events", kGates, kClosePages, ({"plain", "unlock", "blocked"}),
+CORVANE_DRIVE_SHOW_VARIANTS(eventsMap, "events", kGates, kClosePages, ({"plain", "unlock", "blocked", "decoration"}),
                             [](DriveShowContext& c) { return OpenMap(c, c.variant); });
 
 CORVANE_DORMANT(events, {

@@ -281,6 +281,12 @@ TEST(HolidayMapTest, ADecorationWinsOverABadgeOnItsLevelAndTheOverlapIsLogged) {
     config.UpdateSpecialNodeLocations();
     EXPECT_EQ(config.specialNodeLocations.GetOr(3, NodeType::Normal), NodeType::Badge);
     EXPECT_EQ(config.specialNodeLocations.GetOr(13, NodeType::Normal), NodeType::Decoration);
+
+    // Challenge levels go where no special node stands; a level that has one keeps it.
+    ExpectError("Attempted to make Decoration node at level 13 a Challenge node");
+    config.AddChallengeNodeLocations({5, 13});
+    EXPECT_EQ(config.specialNodeLocations.GetOr(5, NodeType::Normal), NodeType::Challenge);
+    EXPECT_EQ(config.specialNodeLocations.GetOr(13, NodeType::Normal), NodeType::Decoration);
     EXPECT_EQ(config.specialNodeLocations.GetOr(17, NodeType::Normal), NodeType::Decoration);
     EXPECT_FALSE(config.specialNodeLocations.ContainsKey(4));
     EXPECT_EQ(config.GetSettingsEntryPoint(), "HolidaySagaMap");

@@ -48,14 +48,6 @@ template <class Comp>
 void Show(const Ref<Comp>& part, bool shown) {
     if (part) part->node().SetActive(shown);
 }
-void Wait(Lifetime& owner, float seconds, std::function<void()> then) {
-    Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-    if (!timers) {
-        then();
-        return;
-    }
-    timers->StartCountdownTimer(seconds, {&owner, [then](KivoTimerBase&) { then(); }});
-}
 }  // namespace
 
 void KivoSagaMapLevelNodeButtonDecoration::UpdateState(int levelNumber, NodeState state, bool) {
@@ -87,65 +79,34 @@ void KivoSagaMapLevelNodeButtonDecoration::PlayUnlockAnimation(float onCompleteD
     DelegateExtensions::InvokeNullCheck(onComplete);
 }
 
+KivoSagaMapDecorationCard KivoSagaMapLevelNodeButtonDecoration::Card() const {
+    KivoSagaMapDecorationCard card;
+    card.front = cardFrontTransform.get();
+    card.frontSprite = cardFrontSprite.get();
+    card.burst = decorationUnlockedParticleEffect.get();
+    card.expandScale = cardExpandScale;
+    card.expandDuration = cardExpandDuration;
+    card.expandDelay = cardExpandDelay;
+    card.expandEasing = cardExpandEasing;
+    card.restScale = cardFrontDefaultScale;
+    card.shrinkDuration = cardShrinkDuration;
+    card.shrinkDelay = cardShrinkDelay;
+    card.shrinkEasing = cardShrinkEasing;
+    card.slingDuration = slingTweenDuration;
+    card.slingDelay = slingTweenDelay;
+    card.slingDegree = slingRotationDegree;
+    card.slingEasing = slingRotationEasing;
+    card.flightDuration = cardToSpotTweenDuration;
+    card.flightPositionEasing = cardToSpotPositionTweenEasing;
+    card.flightRotationEasing = cardToSpotRotationTweenEasing;
+    card.landingAudioDelay = cardToSpotAudioDelay;
+    return card;
+}
+
 void KivoSagaMapLevelNodeButtonDecoration::PlayDecorationReveal(Vector3 P, Vector3 S, float spotRotation,
                                                                 float onCompleteDelay, OnCompleteCallback onComplete) {
-    if (!cardFrontTransform) {
-        DelegateExtensions::InvokeNullCheck(onComplete);
-        return;
-    }
-    float z = std::fmod(spotRotation, 360.0f);
-    if (z < 0) z += 360;
-    if (z > 180) z -= 360;
-
-    KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapDecorationNodeUnlock);
-    Transform& card = *cardFrontTransform;
-    card.setPosition(P);
-    card.setLocalScale(Vector3::zero());
-    card.setLocalRotation(Quaternion::identity());
-    card.node().SetActive(true);
-    if (cardFrontSprite) cardFrontSprite->sortingOrder = DECORATION_FRONT_ANIMATION_SORTING_LAYER;
-
-    const float d1 = cardExpandDelay;
-    const float d2 = d1 + cardExpandDuration + cardShrinkDelay;
-    const float d3 = d2 + cardShrinkDuration + slingTweenDelay;
-    const float d4 = d3 + slingTweenDuration;
-    const Vector3 M{P.x + (S.x - P.x) * 0.5f, P.y + (S.y - P.y) * 0.5f, 0};
-    const float tilt = z < 0 ? std::fabs(slingRotationDegree) : -std::fabs(slingRotationDegree);
-    const Ref<Transform> target(&card);
-    const Vector3 e{cardExpandScale, cardExpandScale, cardExpandScale};
-    const Vector3 rest{cardFrontDefaultScale, cardFrontDefaultScale, cardFrontDefaultScale};
-
-    auto expand = KivoScaleTweener::GetPooledTween(
-        Vector3::zero(), e, target, false, cardExpandDuration, d1, cardExpandEasing,
-        {this, [this] {
-             if (decorationUnlockedParticleEffect) decorationUnlockedParticleEffect->Play();
-             KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapDecorationReveal);
-         }});
-    auto shrink = KivoScaleTweener::GetPooledTween(e, rest, target, false, cardShrinkDuration, d2, cardShrinkEasing);
-    auto swing = KivoPositionTweener::GetPooledTween(P, M, target, true, slingTweenDuration, d3, TweenEasing::BackIn);
-    swing->onTweenBegan += Delegate<void()>{
-        this, [] { KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapDecorationMovement); }};
-    auto swingTurn = KivoRotationTweener::GetPooledTween(Vector3::zero(), {0, 0, tilt}, target, false,
-                                                         slingTweenDuration, d3, slingRotationEasing);
-    auto flight = KivoPositionTweener::GetPooledTween(M, S, target, true, cardToSpotTweenDuration, d4,
-                                                      cardToSpotPositionTweenEasing);
-    auto flightTurn = KivoRotationTweener::GetPooledTween(Vector3::zero(), {0, 0, z}, target, false,
-                                                          cardToSpotTweenDuration, d4, cardToSpotRotationTweenEasing);
-
-    decorationRevealSequence = MakeShared<KivoTweenSequenceController>();
-    decorationRevealSequence->AddTweeners({expand, shrink, swing, swingTurn, flight, flightTurn});
-    decorationRevealSequence->onSequenceCompleted = {this, [this](bool, bool) {
-                                                         if (cardFrontSprite)
-                                                             cardFrontSprite->sortingOrder =
-                                                                 DECORATION_FRONT_DEFAULT_SORTING_LAYER;
-                                                     }};
-    decorationRevealSequence->StartSequence();
-
-    const float landing = d4 + cardToSpotTweenDuration;
-    Wait(*this, landing + cardToSpotAudioDelay,
-         [] { KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapDecorationCardLand); });
-    Wait(*this, landing + std::max(cardToSpotAudioDelay, 0.0f) + onCompleteDelay,
-         [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); });
+    decorationRevealSequence = KivoSagaMapNodeButtonEffects::PlayDecorationReveal(
+        *this, Card(), P, S, spotRotation, onCompleteDelay, std::move(onComplete), {});
 }
 
 Transform& KivoSagaMapLevelNodeButtonDecoration::GetNodeButtonScaleTweenTransform() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "events/framework/maps/buttons/KivoSagaMapLevelNodeButton.h"
+#include "events/framework/maps/buttons/KivoSagaMapNodeButtonEffects.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
 class KivoTweenSequenceController;
@@ -11,8 +12,10 @@ class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
     CORVANE_OBJECT(KivoSagaMapLevelNodeButtonDecoration, KivoSagaMapLevelNodeButton)
   public:
     using TweenEasing = KivoTweenerBase::TweenEasing;
-    static constexpr int DECORATION_FRONT_DEFAULT_SORTING_LAYER = 7;
-    static constexpr int DECORATION_FRONT_ANIMATION_SORTING_LAYER = 15;
+    static constexpr int DECORATION_FRONT_DEFAULT_SORTING_LAYER =
+        KivoSagaMapDecorationCard::FRONT_DEFAULT_SORTING_LAYER;
+    static constexpr int DECORATION_FRONT_ANIMATION_SORTING_LAYER =
+        KivoSagaMapDecorationCard::FRONT_ANIMATION_SORTING_LAYER;
 
     /// Scaled on the current level in place of the whole button, so the card keeps its size.
     Ref<Transform> nodeContainerTransform;
@@ -57,4 +60,7 @@ class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
                               OnCompleteCallback onComplete);
     Transform& GetNodeButtonScaleTweenTransform() override;
     void SetNodeButtonLocalScale(Vector3 scale) override;
+
+  private:
+    KivoSagaMapDecorationCard Card() const;
 };

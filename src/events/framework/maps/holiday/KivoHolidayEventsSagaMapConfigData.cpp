@@ -60,7 +60,17 @@ Shared<KivoEventsHubSagaMapBadgeNodeConfigData> KivoHolidayEventsSagaMapConfigDa
 }
 
 void KivoHolidayEventsSagaMapConfigData::UpdateChallengeNodeLocations() {
-    // TODO(events): the holiday manager's GetChallengeLevelsForCurrentEvent, each level in list order made
-    // Challenge where no special node stands ("Attempted to make {0} node at level {1} a Challenge node"
-    // otherwise); without that manager the map has no challenge levels
+    // TODO(events): AddChallengeNodeLocations with the holiday manager's GetChallengeLevelsForCurrentEvent;
+    // without that manager the map has no challenge levels
+}
+
+void KivoHolidayEventsSagaMapConfigData::AddChallengeNodeLocations(const std::vector<int>& levels) {
+    using NodeType = KivoEventsHubSagaMapNodeButtonBase::NodeType;
+    for (int level : levels) {
+        if (const NodeType* existing = specialNodeLocations.TryGet(level)) {
+            KivoLogger::LogErrorFormat("Attempted to make {0} node at level {1} a Challenge node", *existing, level);
+            continue;
+        }
+        specialNodeLocations.Set(level, NodeType::Challenge);
+    }
 }

@@ -76,4 +76,7 @@ class KivoHolidayEventsSagaMapConfigData : public KivoEventsHubSagaMapConfigData
     Shared<KivoSagaMapBlockerTheme> GetBlockerThemeIfAny() override { return blockerTheme; }
     /// Marks the event's challenge levels where no other special node stands.
     void UpdateChallengeNodeLocations();
+    /// Each level in turn becomes a challenge level where no special node stands; a level that has one
+    /// keeps it, and that is logged.
+    void AddChallengeNodeLocations(const std::vector<int>& levels);
 };
