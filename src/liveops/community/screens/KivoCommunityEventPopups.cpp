@@ -16,6 +16,7 @@
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(KivoCommunityEventChoiceItemView) {
+    r.OwnNode(false);
     using V = KivoCommunityEventChoiceItemView;
     r.Field("resources", &V::resources);
     r.Field("checkMark", &V::checkMark);

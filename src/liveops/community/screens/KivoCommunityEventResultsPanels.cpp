@@ -8,12 +8,14 @@
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(KivoCommunityEventResultsScreenHeaderComponentView) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("_layoutType", &KivoCommunityEventResultsScreenHeaderComponentView::_layoutType);
     r.Field("rewardView", &KivoCommunityEventResultsScreenHeaderComponentView::rewardView);
 }
 
 REFLECT(KivoCommunityEventResultsScreenDetailsComponentView) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("_layoutType", &KivoCommunityEventResultsScreenDetailsComponentView::_layoutType);
     r.Field("countdownTimer", &KivoCommunityEventResultsScreenDetailsComponentView::countdownTimer);

@@ -17,6 +17,7 @@
 #include "util/localization/KivoLocalization.h"
 
 REFLECT(KivoCommunityEventRewardItemView) {
+    r.OwnNode(false);
     using V = KivoCommunityEventRewardItemView;
     r.Field("inactiveScaleValue", &V::inactiveScaleValue);
     r.Field("activeScaleValue", &V::activeScaleValue);
@@ -35,11 +36,13 @@ REFLECT(KivoCommunityEventRewardItemView) {
 }
 
 REFLECT(KivoCommunityEventRewardGroupView) {
+    r.OwnNode(false);
     r.Field("rewardItemContainer", &KivoCommunityEventRewardGroupView::rewardItemContainer);
     r.Field("rewardItemTemplate", &KivoCommunityEventRewardGroupView::rewardItemTemplate);
 }
 
 REFLECT(KivoCommunityEventRankingView) {
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("rankingText", &KivoCommunityEventRankingView::rankingText);
     r.Field("barPointer", &KivoCommunityEventRankingView::barPointer);
