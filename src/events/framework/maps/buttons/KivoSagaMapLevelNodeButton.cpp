@@ -9,6 +9,10 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/TextMesh.h"
 #include "events/framework/maps/buttons/KivoSagaMapNodeButtonEffects.h"
+#include "events/framework/maps/config/KivoSagaMapConfigData.h"
+#include "events/framework/maps/config/KivoSagaMapDefinitions.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
 
 REFLECT(KivoSagaMapLevelNodeButton) {
     using C = KivoSagaMapLevelNodeButton;
@@ -46,9 +50,25 @@ void KivoSagaMapLevelNodeButton::UpdateState(int levelNumber, NodeState state, b
     }
 }
 
+Shared<KivoEventMapTheme> KivoSagaMapLevelNodeButton::MapTheme() const {
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    return map && map->sagaMapConfigData ? map->GetSagaMapTheme() : nullptr;
+}
+
 void KivoSagaMapLevelNodeButton::UpdateState(NodeState state) {
-    // TODO(events): the weekly map theme's colours (base, ring, shadow, lock, outline by state) through the weekly
-    // world-space controller's GetSagaMapTheme; without a theme only the visibility below applies
+    // Without a theme the colours stay as the template has them.
+    if (Shared<KivoEventMapTheme> theme = MapTheme()) {
+        auto tint = [](const Ref<SpriteRenderer>& sprite, const Color& color) {
+            if (sprite) sprite->color = color;
+        };
+        tint(baseSprite, theme->nodeBaseColor);
+        tint(ringSprite, theme->nodeOuterCircleColor);
+        tint(shadowSprite, theme->nodeDarkColor);
+        for (const Ref<SpriteRenderer>& lock : lockSprites) tint(lock, theme->nodeDarkColor);
+        tint(outlineSprite, state == NodeState::Locked     ? theme->nodeOutlineColor
+                            : state == NodeState::Achieved ? theme->nodeOutlineFilledColor
+                                                           : theme->StartColor);
+    }
     if (state == NodeState::Locked) {
         if (lockParent) lockParent->SetActive(true);
         Show(ringSprite, false);
@@ -73,7 +93,9 @@ void KivoSagaMapLevelNodeButton::PlayUnlockAnimation(float onCompleteDelay, OnCo
 void KivoSagaMapLevelNodeButton::UpdateLevelNumber(int levelNumber) {
     if (!levelNumberText) return;
     levelNumberText->setText(Format("{0:N0}", levelNumber));
-    // TODO(events): the largest size from the weekly controller's definitions (GetNodeFontSize)
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    if (map && map->sagaMapConfigData && map->sagaMapConfigData->sagaMapDefinitions)
+        levelNumberText->setFontSize(map->sagaMapConfigData->sagaMapDefinitions->GetNodeFontSize(levelNumber));
 }
 
 void KivoSagaMapLevelNodeButton::ToggleHighestLevelEffect(bool show, bool hideImmediately) {

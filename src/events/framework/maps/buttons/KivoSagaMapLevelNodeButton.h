@@ -11,6 +11,7 @@
 
 class AnimationClip;
 class ClipPlayer;
+class KivoEventMapTheme;
 class Node;
 class ParticleSystem;
 class SpriteRenderer;
@@ -60,6 +61,10 @@ class KivoSagaMapLevelNodeButton : public KivoWorldSpaceButton2D {
     virtual void SetNodeButtonLocalScale(Vector3 scale);
     bool DoesHighestLevelEffectRepeat() const;
     Transform& GetMarkerPosition();
+
+  protected:
+    /// The theme of the weekly map the button stands in; none outside one.
+    Shared<KivoEventMapTheme> MapTheme() const;
 };
 
 ENUM_NAMES(KivoSagaMapLevelNodeButton::NodeType, Normal, Badge, Decoration)

@@ -9,10 +9,15 @@
 #include "engine/scene/Transform.h"
 #include "engine/text/TextMesh.h"
 #include "events/framework/maps/buttons/KivoSagaMapNodeButtonEffects.h"
+#include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
+#include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
+#include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
 
 REFLECT(KivoSagaMapLevelNodeButtonDecoration) {
     using C = KivoSagaMapLevelNodeButtonDecoration;
@@ -59,10 +64,51 @@ void KivoSagaMapLevelNodeButtonDecoration::UpdateState(int levelNumber, NodeStat
     UpdateState(state);
 }
 
+Transform* KivoSagaMapLevelNodeButtonDecoration::Spot() const {
+    KivoSagaMapWorldSpaceController* map = KivoSagaMapWorldSpaceController::Of(*this);
+    if (!map || !map->sagaMapWorldSpaceScrollView) return nullptr;
+    const auto& view = map->sagaMapWorldSpaceScrollView;
+    auto* element =
+        CastComponent<KivoSagaMapScrollerElement>(view->GetScrollerElementForLevel(displayedLevelNumber).get());
+    Ref<KivoSagaMapLevelNode> node = view->GetNodeForLevel(displayedLevelNumber);
+    return element && node ? element->GetDecorationTransformForNode(*node) : nullptr;
+}
+
 void KivoSagaMapLevelNodeButtonDecoration::UpdateState(NodeState state) {
     // TODO(weekly): the card front from the weekly events manager's GetDecorationTextureByLevel (displayedLevelNumber)
-    // TODO(events): the weekly map theme's node and card colours, and the card placed on the element's decoration spot
-    // (GetDecorationTransformForNode through the weekly controller's scroll view), the front shown there once reached
+    if (Shared<KivoEventMapTheme> theme = MapTheme()) {
+        auto tint = [](const Ref<SpriteRenderer>& sprite, const Color& color) {
+            if (sprite) sprite->color = color;
+        };
+        tint(shadowSprite, theme->nodeDarkColor);
+        tint(baseSprite, theme->nodeBaseColor);
+        tint(ringSprite, theme->nodeOuterCircleColor);
+        tint(centerSprite, theme->decorationNodeCenterColor);
+        for (const Ref<SpriteRenderer>& lock : lockSprites) tint(lock, theme->nodeDarkColor);
+        tint(outlineSprite, state == NodeState::Achieved ? theme->nodeOutlineFilledColor
+                            : state == NodeState::Locked ? theme->nodeOutlineColor
+                                                         : theme->StartColor);
+        tint(nodeCompletedSprite, theme->decorationNodeIconUnlockedColor);
+        tint(nodeIncompleteSprite, theme->decorationNodeIconLockedColor);
+        tint(cardBackSprite, theme->decorationCardBackColor);
+        tint(cardBackOutlineSprite, theme->decorationCardBackOutlineColor);
+    }
+    // The card back waits on the level's spot; once the level is reached the front stands there.
+    if (Transform* spot = Spot()) {
+        if (cardBackContainerTransform) {
+            cardBackContainerTransform->setPosition(spot->position());
+            cardBackContainerTransform->setRotation(spot->rotation());
+        }
+        if (cardFrontTransform) {
+            const bool reached = state == NodeState::Unlocked || state == NodeState::Achieved;
+            cardFrontTransform->node().SetActive(reached);
+            if (reached) {
+                cardFrontTransform->setPosition(spot->position());
+                cardFrontTransform->setRotation(spot->rotation());
+                cardFrontTransform->setLocalScale(Vector3::one() * cardFrontDefaultScale);
+            }
+        }
+    }
     const bool locked = state == NodeState::Locked;
     Show(nodeIncompleteSprite, locked);
     Show(nodeCompletedSprite, !locked);
@@ -73,10 +119,14 @@ void KivoSagaMapLevelNodeButtonDecoration::UpdateState(NodeState state) {
 }
 
 void KivoSagaMapLevelNodeButtonDecoration::PlayUnlockAnimation(float onCompleteDelay, OnCompleteCallback onComplete) {
-    // TODO(events): the scroller element and node of the level through the weekly controller's scroll view, then
-    // PlayDecorationReveal from the node onto the element's decoration spot for it
-    Show(cardFrontTransform, false);
-    DelegateExtensions::InvokeNullCheck(onComplete);
+    Transform* spot = Spot();
+    if (!spot) {
+        Show(cardFrontTransform, false);
+        DelegateExtensions::InvokeNullCheck(onComplete);
+        return;
+    }
+    PlayDecorationReveal(transform().position(), spot->position(), spot->rotation().eulerAngles().z, onCompleteDelay,
+                         std::move(onComplete));
 }
 
 KivoSagaMapDecorationCard KivoSagaMapLevelNodeButtonDecoration::Card() const {

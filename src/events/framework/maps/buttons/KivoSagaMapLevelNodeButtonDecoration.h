@@ -63,4 +63,6 @@ class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
 
   private:
     KivoSagaMapDecorationCard Card() const;
+    /// The decoration spot of this level on its piece of the strip, when it is laid out in a map.
+    Transform* Spot() const;
 };

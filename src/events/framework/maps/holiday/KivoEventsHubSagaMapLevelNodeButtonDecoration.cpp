@@ -113,7 +113,10 @@ void KivoEventsHubSagaMapLevelNodeButtonDecoration::UpdateVisualState(NodeState 
             part->setRotation(spot->rotation());
         }
     }
-    if (cardFrontTransform) cardFrontTransform->node().SetActive(reached);
+    if (cardFrontTransform) {
+        cardFrontTransform->node().SetActive(reached);
+        if (reached) cardFrontTransform->setLocalScale(Vector3::one() * cardFrontDefaultScale);
+    }
     if (cardBackContainerTransform) cardBackContainerTransform->node().SetActive(!reached);
 }
 
