@@ -7,8 +7,12 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/TimeSpan.h"
 #include "engine/input/Collider.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectTransform.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
@@ -56,6 +60,23 @@ bool IsTrump(CorvaneGameLogic* gl, const KivoCard& card) {
 }
 
 bool OneTapDiscard(CorvaneGameLogic* gl) { return gl && gl->IsOneTapDiscardOn(); }
+
+/// Whether the finger let go over the discard popup's slot (a point of the table's world).
+bool DroppedOnDiscardSlot(Vector3 touchWorldPos) {
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    CorvaneAltDiscardController* view = ui ? ui->altDiscardController.get() : nullptr;
+    CorvaneAltDiscardElement* shown = view ? view->currentlyDisplayedElement() : nullptr;
+    RawImage* slot = shown ? shown->containerImage.get() : nullptr;
+    RectTransform* rect = slot ? slot->rectTransform() : nullptr;
+    auto gm = KivoGameManagerBase::instance();
+    Camera* table = gm ? gm->gameCamera.get() : nullptr;
+    if (!rect || !table) return false;
+    const Vector3 at = table->WorldToScreenPoint(touchWorldPos);
+    const Canvas* canvas = slot->node().GetComponentInParent<Canvas>();
+    const Camera* eye =
+        canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
+    return rect->ContainsScreenPoint({at.x, at.y}, eye);
+}
 }  // namespace
 
 CorvaneInputManager* CorvaneInputManager::gameInstance() {
@@ -221,7 +242,7 @@ void CorvaneInputManager::ShowAltDiscardViewForCard(KivoCard* card, const Shared
     view->SetCurrentDiscardCard(card);
 }
 
-void CorvaneInputManager::OnCardsDragEnded(Vector3, KivoTouchCardGroup& group) {
+void CorvaneInputManager::OnCardsDragEnded(Vector3 touchWorldPos, KivoTouchCardGroup& group) {
     KivoCard* bottom = group.GetBottomCard();
     if (!bottom) return;
     dragEndedPosition = HitRectCorner(*bottom);
@@ -240,6 +261,11 @@ void CorvaneInputManager::OnCardsDragEnded(Vector3, KivoTouchCardGroup& group) {
                 for (auto& spot : playfield->trickStacks())
                     if (spot && spot->CanAdd(group.cards())) candidates.push_back(spot.get());
         const bool discardNeedsTap = gl && gl->GetActivePlayerIndex() == 0 && InDiscardPhase(gl) && !OneTapDiscard(gl);
+        // A card dropped on the popup's slot is picked there, as a tap would pick it.
+        if (discardNeedsTap && group.count() == 1 && DroppedOnDiscardSlot(touchWorldPos)) {
+            OnCardsTapped({}, group);
+            return;
+        }
         if (source && source->CanRemove(bottom) && !discardNeedsTap) {
             auto playfield = CorvanePlayfield::instance();
             KivoCardStack* userHand = playfield ? playfield->handStacks()[0].get() : nullptr;
