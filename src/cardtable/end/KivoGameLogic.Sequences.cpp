@@ -18,6 +18,7 @@
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/prompts/KivoUserSettings.h"
@@ -246,8 +247,8 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
     // TODO(events): while the jigsaw event is active, its jigsaw-earned step, and with or without it the hub's
     // playfield button badge refreshed
     if (deal && deal->type == DealType::Daily && CrownEarned(results) && ui) {
-        // TODO(celebrations): append ui->CreateCrownVictorySequence(deal), then, when a trophy was earned too,
-        // ui->CreateTrophyVictorySequence(deal), once those steps are end-of-game sequences
+        list.push_back(ui->CreateCrownVictorySequence(deal));
+        if (results.DidEarnTrophy()) list.push_back(ui->CreateTrophyVictorySequence(deal));
     }
     if (!skipGoalAnimations) AddGoalWinningSequences(list);
     std::erase_if(list, [](const Shared<KivoIWinningSequence>& s) { return !s; });

@@ -11,6 +11,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/scene/Time.h"
@@ -126,8 +127,11 @@ void KivoWinningAnimationBase::Cleanup(bool performCallback) {
                     keepHidden = deal->type == Type::WeeklyEvent || deal->type == Type::HolidayEvent ||
                                  deal->type == Type::TravelEvent || deal->type == Type::TravelSouvenirEvent;
                 }
-            // TODO(celebrations): with tap to skip on, leave the HUD alone when the table queue's current
-            // sequence is the daily challenge's crown sequence
+            // With tap to skip on, the crown that follows keeps the HUD hidden under its overlay.
+            if (KivoGameLogic* logic = CurrentGameLogic(); logic && ui->IsTapToSkipWinAnimEnabled())
+                if (KivoWinningSequenceQueue* queue = logic->_winningSequencesQueue.get())
+                    keepHidden = keepHidden || dynamic_cast<KivoCrownVictoryAnimationSequence*>(
+                                                   queue->currWinningSequence().get()) != nullptr;
             if (!keepHidden) ui->ShowHUD(true);
         }
     }

@@ -8,6 +8,7 @@
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryAnimationSequence.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimationSequence.h"
+#include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "daily/streak/KivoDailyStreakManager.h"
@@ -67,16 +68,14 @@ Shared<KivoQuickVictoryAnimationSequence> KivoUIManager::CreateQuickVictorySeque
 
 Shared<KivoCrownVictoryAnimationSequence> KivoUIManager::CreateCrownVictorySequence(
     const Shared<KivoDealBase>& completedDeal) {
-    (void)completedDeal;
-    // TODO(celebrations): the crown sequence of the deal with dailyChallengeVictoryAnimation
-    return nullptr;
+    if (!completedDeal || !dailyChallengeVictoryAnimation) return nullptr;
+    return MakeShared<KivoCrownVictoryAnimationSequence>(completedDeal, dailyChallengeVictoryAnimation);
 }
 
 Shared<KivoTrophyVictoryAnimationSequence> KivoUIManager::CreateTrophyVictorySequence(
     const Shared<KivoDealBase>& completedDeal) {
-    (void)completedDeal;
-    // TODO(celebrations): the trophy sequence of the deal with dailyChallengeVictoryAnimation
-    return nullptr;
+    if (!completedDeal || !dailyChallengeVictoryAnimation) return nullptr;
+    return MakeShared<KivoTrophyVictoryAnimationSequence>(completedDeal, dailyChallengeVictoryAnimation);
 }
 
 Shared<KivoVictoryExperienceAnimationSequence> KivoUIManager::CreateExperienceVictorySequence(
