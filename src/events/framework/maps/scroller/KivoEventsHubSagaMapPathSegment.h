@@ -1,38 +1,14 @@
 #pragma once
-#include <optional>
+#include "events/framework/maps/scroller/KivoSagaMapPathSegmentBase.h"
 
-#include "engine/base/Delegate.h"
-#include "engine/base/Math.h"
-#include "engine/base/Ref.h"
-#include "engine/base/Shared.h"
-#include "engine/scene/Behaviour.h"
-#include "ui/tweens/KivoBezierPath.h"
-#include "ui/tweens/KivoTweenerBase.h"
-
-class KivoGenericTweener;
-class KivoSplinePath;
-class SpriteRenderer;
-class TrailRenderer;
-
-/// The stretch of path from one level's node to the next: drawn unfilled until the level is
-/// reached, filled after, and filled with a moving head when it is reached before the player's
-/// eyes. Both sprites lie under a sprite mask that the fill uncovers.
-class KivoEventsHubSagaMapPathSegment : public Behaviour {
-    CORVANE_OBJECT(KivoEventsHubSagaMapPathSegment, Behaviour)
+/// An events-hub map's stretch of path from one level's node to the next; it may keep the unfilled
+/// path drawn under the filled one.
+class KivoEventsHubSagaMapPathSegment : public KivoSagaMapPathSegmentBase {
+    CORVANE_OBJECT(KivoEventsHubSagaMapPathSegment, KivoSagaMapPathSegmentBase)
   public:
-    Ref<TrailRenderer> trailRenderer;
-    Ref<SpriteRenderer> unlockedPathSprite;
-    Ref<SpriteRenderer> lockedPathSprite;
-    Ref<KivoSplinePath> splinePath;
     /// The unfilled path stays drawn under the filled one.
     bool keepLockedPathEnabled = false;
 
-    void Init();
-    void SetLockedState(bool locked);
-    void SetPathColors(Color baseColor, Color filledColor);
-    std::optional<KivoBezierPath> GetBezierPath() const;
-    /// A tween that fills the segment, handed back unstarted.
-    Shared<KivoGenericTweener> GetPathFillTween(float duration, float delay, KivoTweenerBase::TweenEasing easing,
-                                                Delegate<void()> onComplete);
-    void HandleCleanupPathFillTween();
+  protected:
+    bool KeepsLockedPath() const override { return keepLockedPathEnabled; }
 };

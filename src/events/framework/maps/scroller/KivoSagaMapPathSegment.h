@@ -1,35 +1,7 @@
 #pragma once
-#include <optional>
+#include "events/framework/maps/scroller/KivoSagaMapPathSegmentBase.h"
 
-#include "engine/base/Delegate.h"
-#include "engine/base/Math.h"
-#include "engine/base/Ref.h"
-#include "engine/base/Shared.h"
-#include "engine/scene/Behaviour.h"
-#include "ui/tweens/KivoBezierPath.h"
-#include "ui/tweens/KivoTweenerBase.h"
-
-class KivoGenericTweener;
-class KivoSplinePath;
-class SpriteRenderer;
-class TrailRenderer;
-
-/// The weekly map's stretch of path from one level's node to the next, unfilled until the level
-/// is reached and filled with a moving head when it is reached before the player's eyes.
-class KivoSagaMapPathSegment : public Behaviour {
-    CORVANE_OBJECT(KivoSagaMapPathSegment, Behaviour)
-  public:
-    Ref<TrailRenderer> trailRenderer;
-    Ref<SpriteRenderer> unlockedPathSprite;
-    Ref<SpriteRenderer> lockedPathSprite;
-    Ref<KivoSplinePath> splinePath;
-
-    void Init();
-    void SetLockedState(bool locked);
-    void SetPathColors(Color baseColor, Color filledColor);
-    std::optional<KivoBezierPath> GetBezierPath() const;
-    /// A tween that fills the segment, handed back unstarted.
-    Shared<KivoGenericTweener> GetPathFillTween(float duration, float delay, KivoTweenerBase::TweenEasing easing,
-                                                Delegate<void()> onComplete);
-    void HandleCleanupPathFillTween();
+/// The weekly map's stretch of path from one level's node to the next.
+class KivoSagaMapPathSegment : public KivoSagaMapPathSegmentBase {
+    CORVANE_OBJECT(KivoSagaMapPathSegment, KivoSagaMapPathSegmentBase)
 };
