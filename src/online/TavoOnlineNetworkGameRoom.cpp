@@ -63,11 +63,17 @@ void TavoOnlineNetworkGameRoom::RegisterMessageOfClass(const std::string& messag
                                         OnMessageReceived(messageName, message);
                                     });
     if (blockRegisteringCallbacks || !callback) return;
-    auto it = std::find_if(messageInCallbackMap_.begin(), messageInCallbackMap_.end(),
+    RegisterCallback(type, std::move(isA), std::move(callback));
+}
+
+void TavoOnlineNetworkGameRoom::RegisterCallback(std::type_index type,
+                                                 std::function<bool(const TavoOnlineNetworkMessageIn&)> isA,
+                                                 Callback callback) {
+    auto it = std::find_if(messageInCallbackMap.begin(), messageInCallbackMap.end(),
                            [&](const Entry& e) { return e.type == type; });
-    if (it == messageInCallbackMap_.end()) {
-        messageInCallbackMap_.push_back(Entry{type, std::move(isA), {}});
-        it = messageInCallbackMap_.end() - 1;
+    if (it == messageInCallbackMap.end()) {
+        messageInCallbackMap.push_back(Entry{type, std::move(isA), {}});
+        it = messageInCallbackMap.end() - 1;
     }
     it->callbacks.push_back(std::move(callback));
 }
@@ -96,7 +102,7 @@ void TavoOnlineNetworkGameRoom::OnMessageReceived(const std::string& messageName
     Log(Format("GAME-SERVER: message received: {0}\n\n{1}", message->GetPrintString(codec()),
                TavoOnlineNetworkHandler::PrintMessage(message.get(), codec())));
     // The callbacks may change the map (a runner registering again); walk a copy.
-    auto entries = messageInCallbackMap_;
+    auto entries = messageInCallbackMap;
     for (auto& entry : entries) {
         if (!entry.isA(*message)) continue;
         for (auto& callback : entry.callbacks) callback(*message);

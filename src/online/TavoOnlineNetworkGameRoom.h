@@ -118,6 +118,8 @@ class TavoOnlineNetworkGameRoom : public Lifetime {
     }
     void RegisterMessageOfClass(const std::string& messageName, std::type_index type, Decoder decoder,
                                 std::function<bool(const TavoOnlineNetworkMessageIn&)> isA, Callback callback);
+    void RegisterCallback(std::type_index type, std::function<bool(const TavoOnlineNetworkMessageIn&)> isA,
+                          Callback callback);
     void OnMessageReceived(const std::string& messageName, const std::shared_ptr<TavoOnlineNetworkMessageIn>& message);
     bool ValidateReceivedMessage(const std::string& messageName, const TavoOnlineNetworkMessageIn* message);
     void OnPing(TavoOnlineNetworkMessagePingIn& ping);
@@ -128,7 +130,7 @@ class TavoOnlineNetworkGameRoom : public Lifetime {
     void LogWarning(const std::string& text) const;
     void LogError(const std::string& text) const;
 
-    std::vector<Entry> messageInCallbackMap_;
+    std::vector<Entry> messageInCallbackMap;
     bool isReconnecting_ = false;
     bool isInactive_ = false;
 };

@@ -3,6 +3,7 @@
 #include <regex>
 #include <stdexcept>
 
+#include "engine/base/Format.h"
 #include "online/TavoOnlineNetworkHandler.h"
 
 const std::string TavoOnlineNetworkGameRoomColyseus::LOG_SUPPRESSION_ROOM_CLOSED = "room \"REDACTED\" not found";
@@ -99,7 +100,7 @@ void TavoOnlineNetworkGameRoomColyseus::ProviderSendMessageToRoom(
     bool success = true;
     std::string failure = room ? room->Send(message->GetMessageName(), message->ToJson(codec())) : "no room";
     if (!failure.empty()) {
-        if (networkHandler) networkHandler->LogError("COLYSEUS: " + failure);
+        if (networkHandler) networkHandler->LogError(Format("COLYSEUS: {0}", failure));
         success = false;
     }
     if (completion) completion(success);
@@ -196,7 +197,7 @@ void TavoOnlineNetworkGameRoomColyseus::ProviderAttemptReconnection(
             if (failure.asException)
                 networkHandler->LogException("COLYSEUS", TypeNameOf(error), TavoOnlineRoomException(failure.text));
             else
-                networkHandler->Log("COLYSEUS: " + failure.text);
+                networkHandler->Log(Format("COLYSEUS: {0}", failure.text));
         }
         if (cb) cb(true, failure.canceled);
     };

@@ -100,6 +100,8 @@ TEST_F(WholeGameTest, ADroppedClientRejoinsAndAHostThatDropsIsReplaced) {
     ASSERT_TRUE(PumpUntil([&] { return client.handler->Logged("GAME-SERVER: successful reconnection"); }, 10));
     EXPECT_TRUE(client.handler->Logged("GAME-SERVER: Left Room (1006)(Abnormal)"));
     EXPECT_EQ(client.room->ticket.sessionID, session);
+    // The status request after the rejoin brings the whole state, which the client rebuilds from.
+    ASSERT_TRUE(PumpUntil([&] { return clientApp.reloads > 0; }, 5));
     int moves = client.runner->verifiedMoves;
     ASSERT_TRUE(PumpUntil([&] { return client.runner->verifiedMoves > moves + 5; }, 20));
 
