@@ -27,6 +27,7 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 namespace {
 constexpr int kSettingsAnalytics = static_cast<int>(AnalyticsServices::FlurryAndTD);
@@ -47,8 +48,8 @@ void KivoUIManager::InitPlayMenu() {
     if (!playMenu) return;
     playMenu->Init(&currentLayout(), &supportedLayouts());
     playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::Close, {this, &KivoUIManager::DismissPlayMenu});
-    // TODO(weekly): the Events button shows when the weekly events are available too
-    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::Events, KivoEventsHubManager::IsFeatureAvailable());
+    playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::Events, KivoEventsHubManager::IsFeatureAvailable() ||
+                                                                    KivoWeeklyEventsManager::IsFeatureAvailable());
     playMenu->node().SetActive(false);
 }
 

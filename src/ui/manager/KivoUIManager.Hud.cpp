@@ -6,6 +6,7 @@
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/animation/Animator.h"
@@ -32,6 +33,8 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 namespace {
 Shared<KivoDealBase> CurrentDeal(KivoGameLogic* logic) { return logic ? logic->currDealBase() : nullptr; }
@@ -183,7 +186,8 @@ void KivoUIManager::ShowDealBasedUI() {
                                                           ? KivoEventsHubManager::instance()->eventsPlayfieldButton()
                                                           : nullptr)
         button->SetButtonVisible(true);
-    // TODO(weekly): else the weekly-events playfield button when it exists
+    else if (weeklyEventsPlayfieldButton)
+        weeklyEventsPlayfieldButton->SetButtonVisible(true);
     AttemptToShowDealNumberLabel();
 }
 
@@ -216,8 +220,14 @@ void KivoUIManager::ShowDealBasedHeaderContent() {
         return;
     }
     // TODO(events): the objective is open for a holiday, travel or travel-souvenir deal of an active, uncompleted
-    // event of an available feature; TODO(weekly): or for a WeeklyEvent deal of an uncompleted weekly event
-    const bool objectiveOpen = false;
+    // event of an available feature
+    bool objectiveOpen = false;
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() && !KivoWeeklyEventsManager::instance()->eventCompleted()) {
+        KivoGameLogic* logic = gameLogic();
+        KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
+        Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
+        objectiveOpen = deal && deal->type == KivoDealBase::Type::WeeklyEvent;
+    }
     if (inGameHeader)
         inGameHeader->SetHeaderContentMode(objectiveOpen ? KivoHeaderController::HeaderContentMode::Objective
                                                          : KivoHeaderController::HeaderContentMode::Stats);
@@ -273,7 +283,8 @@ void KivoUIManager::ToggleToolbar(Action onComplete) {
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
             button->OnToolbarToggled(toolBar && toolBar->IsToolbarShowing());
-    // TODO(weekly): the weekly-events playfield button hears the toolbar's new state
+    if (weeklyEventsPlayfieldButton)
+        weeklyEventsPlayfieldButton->OnToolbarToggled(toolBar && toolBar->IsToolbarShowing());
     UpdateDealNumberLabelToggleVisibility(true);
 }
 
@@ -326,7 +337,10 @@ void KivoUIManager::ShowHUD(bool argShowHUD) {
         if (KivoGameLogic* logic = manager->gameLogicBase())
             if (KivoHintManager* hints = logic->hintManagerBase()) hints->SetCardHighlightVisibility(argShowHUD);
     UpdateTimedEventToolbar(!argShowHUD);
-    // TODO(weekly): the weekly-events playfield button becomes visible and hears the toolbar shown
+    if (weeklyEventsPlayfieldButton) {
+        weeklyEventsPlayfieldButton->SetButtonVisible(argShowHUD);
+        weeklyEventsPlayfieldButton->OnToolbarToggled(toolBar && toolBar->IsToolbarShowing());
+    }
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) {
             button->SetButtonVisible(argShowHUD);

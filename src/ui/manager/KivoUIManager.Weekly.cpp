@@ -15,6 +15,7 @@
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 #include "weekly/events/ui/KivoWeeklyEventsPromptController.h"
 
 namespace {
@@ -235,4 +236,19 @@ void KivoUIManager::OnWeeklyEventSagaMapBlockerPopupPlayButtonPressed(const std:
 void KivoUIManager::OnWeeklyEventSagaMapBlockerPopupCloseButtonPressed(const std::string& popupName,
                                                                        const std::string& optionName) {
     KivoAnalyticsManager::FirePopupClickedEvent(popupName, optionName);
+}
+
+// ---- the table's button
+
+void KivoUIManager::CreateWeeklyEventsPlayfieldButton() {
+    if (!KivoWeeklyEventsManager::IsFeatureAvailable() || weeklyEventsPlayfieldButton) return;
+    auto* button = InstantiateMultiLayoutUI<KivoWeeklyEventsPlayfieldButtonController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::weeklyEventPlayfieldButtonPath));
+    if (!button) return;
+    weeklyEventsPlayfieldButton = Ref<KivoWeeklyEventsPlayfieldButtonController>(button);
+    button->node().SetSiblingIndex(1);
+    Vector3 local = button->transform().localPosition();
+    local.z = 0;
+    button->transform().setLocalPosition(local);
+    button->SetButtonVisible(true);
 }

@@ -44,6 +44,8 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/ui/RectTransformExtensions.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 // ---- small parts
 
@@ -274,8 +276,11 @@ float KivoUIManager::GetBottomBarHeight() {
     Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
     KivoEventsPlayfieldButtonController* button =
         KivoEventsHubManager::IsFeatureAvailable() ? hub->eventsPlayfieldButton() : nullptr;
-    if (button && hub->ShouldShowPlayfieldButton()) h += button->GetHeightAboveToolbar();
-    // TODO(weekly): else the weekly-events playfield button's height above the toolbar, when it is to be shown
+    if (button && hub->ShouldShowPlayfieldButton())
+        h += button->GetHeightAboveToolbar();
+    else if (weeklyEventsPlayfieldButton && KivoWeeklyEventsManager::IsFeatureAvailable() &&
+             KivoWeeklyEventsManager::instance()->ShouldShowPlayfieldButton())
+        h += weeklyEventsPlayfieldButton->GetHeightAboveToolbar();
     return h;
 }
 

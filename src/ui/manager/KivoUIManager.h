@@ -294,6 +294,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
                                                              const Shared<KivoWeeklyEventDefinition>& definition,
                                                              Delegate<void()> onPlay, Delegate<void()> onClose,
                                                              Delegate<void()> onShown, bool showPlayButtonDecoration);
+    /// The weekly button on the table, made once the weekly events are available.
+    void CreateWeeklyEventsPlayfieldButton();
     void ShowWeeklyEventsNewEventPrompt();
     virtual void OnWeeklyEventsNewEventPromptTryNowPressed();
     void ShowEndEventPopup();

@@ -34,6 +34,8 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/LocString.h"
 #include "util/localization/LocalizeText.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 namespace {
 constexpr size_t ButtonIndex(KivoToolbarButtons b) { return static_cast<size_t>(b); }
@@ -570,7 +572,9 @@ void KivoToolbarController::ToggleToolbar(Callback completion, bool toggleStatCo
                                                           ? KivoEventsHubManager::instance()->eventsPlayfieldButton()
                                                           : nullptr)
         button->SetButtonVisible(true);
-    // TODO(weekly): otherwise the UI manager's weekly-events playfield button when the weekly-events manager exists.
+    else if (Ref<KivoUIManager> ui = KivoUIManager::instance();
+             ui && ui->weeklyEventsPlayfieldButton && KivoWeeklyEventsManager::instance())
+        ui->weeklyEventsPlayfieldButton->SetButtonVisible(true);
     auto* rect = node().transformAs<RectTransform>();
     if (!rect) return;
     const float targetX = rect->anchoredPosition().x;

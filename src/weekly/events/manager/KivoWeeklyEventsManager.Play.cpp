@@ -17,6 +17,7 @@
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/texts/KivoWeeklyEventsTexts.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 namespace {
 using DealType = KivoDealBase::Type;
@@ -73,7 +74,8 @@ void KivoWeeklyEventsManager::InitializeUIForCurrentDealObjective() {
     } else {
         header->SetObjectiveDecorationImages(theme->headerDecorationLeft(), theme->headerDecorationRight());
     }
-    // TODO(weekly): the weekly-events playfield button updates its badge for the current definition.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->weeklyEventsPlayfieldButton)
+        ui->weeklyEventsPlayfieldButton->UpdateEventBadge(definition);
 }
 
 // ---- judging

@@ -21,8 +21,10 @@
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 REFLECT(KivoWeeklyEventsManager) {
     using M = KivoWeeklyEventsManager;
@@ -333,7 +335,8 @@ void KivoWeeklyEventsManager::OnDealComplete() {
     if (Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance())
         if (KivoConversionValueAnalytics* conversion = analytics->conversionAnalytics())
             conversion->LogEvent(KivoConversionEventType::EventsBadgeEarned, badges);
-    // TODO(weekly): the weekly-events playfield button shows.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->weeklyEventsPlayfieldButton)
+        ui->weeklyEventsPlayfieldButton->SetButtonVisible(true);
     // TODO(events): the weekly level map controller takes the new level and the unblock time.
 }
 
@@ -371,7 +374,7 @@ void KivoWeeklyEventsManager::DoFirstUpdate() {
         InitializeUIForCurrentDealObjective();
         EvaluateDealObjective(false);
     }
-    // TODO(weekly): the UI manager creates the weekly-events playfield button.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->CreateWeeklyEventsPlayfieldButton();
     if (logic) logic->onCardFlipped.AddUnique({this, &KivoWeeklyEventsManager::OnCardFlipped});
     // TODO(events): configure the weekly level map controller and hear its blocker state.
 }
