@@ -72,27 +72,31 @@ Shared<KivoCommunityEventResourceDefinition> KivoCommunityEventTierReward::GetRe
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     const KivoCustomizationOptions* options = logic ? logic->playCustomizationOptions.get() : nullptr;
     Shared<KivoResourceDefinition> option;
-    const char* what = nullptr;
+    const char* missing = nullptr;
     switch (type) {
         case KivoVisualCustomizationRewardType::CardBack:
-            what = "Card Back";
+            missing =
+                "Unable to find Card Back with ID: {0}.  Did you forget to update the VisualCustomizationOptions "
+                "asset?";
             if (options) option = options->GetCardBackForId(rewardID);
             break;
         case KivoVisualCustomizationRewardType::Background:
-            what = "Background";
+            missing =
+                "Unable to find Background with ID: {0}.  Did you forget to update the VisualCustomizationOptions "
+                "asset?";
             if (options) option = options->GetBackgroundForId(rewardID);
             break;
         case KivoVisualCustomizationRewardType::CardFace:
-            what = "Card Face";
+            missing =
+                "Unable to find Card Face with ID: {0}.  Did you forget to update the VisualCustomizationOptions "
+                "asset?";
             if (options) option = options->GetCardFaceForId(rewardID);
             break;
         default:
             return {};
     }
     if (!option) {
-        KivoLogger::LogError(
-            Format("Unable to find {0} with ID: {1}.  Did you forget to update the VisualCustomizationOptions asset?",
-                   what, rewardID));
+        KivoLogger::LogError(Format(missing, rewardID));
         return {};
     }
     definition = MakeShared<KivoCommunityEventResourceDefinition>(option, type, optionalResourcesPathName);

@@ -238,6 +238,8 @@ bool PrepareSample(DriveShowContext& c, Shared<KivoCommunityEventData>& event) {
     if (!manager) return c.Fail("run the driver with --dormant community");
     event = manager->activeEvent;
     if (!event) return c.Fail("no community event is active");
+    // The first run's own popups stand aside, so the picture shows the event's screen alone.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
     auto* variants = event->GetVariants();
     if (event->variantSelected.empty() && variants && !variants->empty())
         manager->OnVariantChosen((*variants)[0].variantId);
@@ -259,6 +261,7 @@ constexpr const char* GATES = R"({"_args": ["--dormant", "community"]})";
 CORVANE_DRIVE_SHOW(communityChoice, "community", GATES, "wait 5\npages", [](DriveShowContext& c) {
     KivoCommunityEventManager* manager = Community();
     if (!manager || !manager->activeEvent) return c.Fail("no community event is active");
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
     return Open(c, KivoCommunityEventPopupType::Choice);
 });
 
