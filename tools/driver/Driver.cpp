@@ -646,6 +646,9 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     const int wanted = static_cast<int>(*rounds);
     constexpr int kStallFrames = static_cast<int>(60 / kFrameSeconds);
     constexpr int kTapEvery = 12;  // a user's pace: a few taps a second at most
+    // While nothing can be tapped the screen is looked at again a few frames later, as a user's
+    // eye would catch it, rather than read whole every frame.
+    constexpr int kLookEvery = 4;
     // A table can also move without getting anywhere (every seat passing every deal): a round
     // takes well under a minute, so five with none scored is a stall too.
     constexpr int kRoundlessFrames = static_cast<int>(300 / kFrameSeconds);
@@ -669,7 +672,7 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
             r.json["rounds"] = recorder.records();
             return r.Fail("no round scored at the table for 5 minutes");
         }
-        if (++sinceTap >= kTapEvery && PlayOneStep()) sinceTap = 0;
+        if (++sinceTap >= kTapEvery) sinceTap = PlayOneStep() ? 0 : kTapEvery - kLookEvery;
         Step();
     }
     r.json["rounds"] = recorder.records();
