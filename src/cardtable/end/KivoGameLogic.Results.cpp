@@ -12,6 +12,7 @@
 #include "core/prompts/KivoNickname.h"
 #include "core/prompts/KivoTapMovePrompt.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/challenges/prompts/KivoDailyChallengeInGameReminder.h"
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
@@ -34,6 +35,26 @@ using DealType = KivoDealBase::Type;
 constexpr int ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION = 33;
 }  // namespace
 
+namespace {
+// The results screen's picture of how the day's challenge was met.
+KivoResultIcons DailyChallengeResultIcon(const DateTime& date) {
+    Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+    if (!manager) return KivoResultIcons::Stars;
+    switch (manager->archives().GetStatusForDay(date)) {
+        case KivoDailyChallengeStatus::CompletedLate:
+            return KivoResultIcons::Crown;
+        case KivoDailyChallengeStatus::CompletedOnTime:
+            return KivoResultIcons::JeweledCrown;
+        case KivoDailyChallengeStatus::CompletedLatePerfect:
+            return KivoResultIcons::CrownPerfectLate;
+        case KivoDailyChallengeStatus::CompletedOnTimePerfect:
+            return KivoResultIcons::CrownPerfectOnTime;
+        default:
+            return KivoResultIcons::Stars;
+    }
+}
+}  // namespace
+
 void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (!result) return;
     Shared<KivoDealBase> deal = currDealBase();
@@ -50,8 +71,7 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
             // TODO(events): the brain-training and jigsaw results set-ups come first when their events apply
             LeaderboardImages picture = LeaderboardImages::Winning;
             if (type == DealType::Daily) {
-                // TODO(daily): the icon of the daily-challenge status of the deal's date
-                screen->SetResultIcon(KivoResultIcons::Stars);
+                screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;
             } else {
                 // TODO(weekly): the puzzle-piece icon and button when the deal added a piece
@@ -101,7 +121,7 @@ void KivoGameLogic::OnResultScreenDoneButtonPressed() { OnEndGameFlowFinished();
 
 void KivoGameLogic::OnResultScreenCalendarButtonPressed() {
     OnEndGameFlowFinished();
-    // TODO(daily): the UI manager shows the daily-challenges calendar
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowDailyChallengesUI();
 }
 
 void KivoGameLogic::OnResultScreenNewDealButtonPressed() {

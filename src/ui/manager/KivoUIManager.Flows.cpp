@@ -11,6 +11,7 @@
 #include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -325,7 +326,9 @@ std::string KivoUIManager::GetLeaderboardSubHeader(const Shared<KivoDealBase>& d
 }
 
 std::string KivoUIManager::GetLeaderboardSubHeaderForDailyChallengeDate(const DateTime& date) {
-    // TODO(daily): the daily-challenges manager's region-aware date text
+    if (KivoDailyChallengesManager::instance())
+        return KivoLocalization::Get(LocKey::KivoKey("DEAL_DATE"),
+                                     KivoDailyChallengesManager::FormatDailyChallengeDateRegionAware(date));
     return KivoLocalization::Get(LocKey::KivoKey("DEAL_DATE"), Format("{0:d}", date));
 }
 
@@ -396,7 +399,7 @@ void KivoUIManager::OnSMHTWButtonPressed(KivoLeaderboardController* leaderboard,
     if (!leaderboard) return;
     Ref<KivoUIManager> self(this);
     DismissView(leaderboard, {}, [self, deal] {
-        // TODO(daily): the daily-challenges screen goes too when it shows
+        if (self && self->IsDailyChallengesUIShowing()) self->DismissDailyChallengesUI();
         if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->OnBlockingViewDismissed();
         if (KivoGameLogic* logic = self ? self->gameLogic() : nullptr) logic->ReplaySolutionForDeal(deal);
     });

@@ -1,5 +1,6 @@
 #include "ui/menus/KivoPlayMenuController.h"
 
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
@@ -229,8 +230,11 @@ void KivoPlayMenuElements::RepositionBadges() {
 }
 
 void KivoPlayMenuElements::HandleDailyChallengeButtonBadging() {
-    // TODO(daily): with the daily-challenges manager, badge DailyChallenge (on the override targets when there are
-    // any) by its ShouldBadgeFeature, and call MarkFeatureBadged when a badge went on; without it nothing happens.
+    Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+    if (!manager) return;
+    const bool badge = manager->ShouldBadgeFeature();
+    SetBadgeOnButton(PlayMenuButtons::DailyChallenge, badge, true);
+    if (badge) manager->MarkFeatureBadged();
 }
 
 void KivoPlayMenuElements::SetWeeklyEventsBadge(bool enabled, const Shared<Texture>& texture) {
