@@ -3,6 +3,7 @@
 #include <map>
 
 #include "OnlineKit.h"
+#include "game/rules/model/CorvaneModelGame.h"
 #include "online/standin/TavoOnlineStandInRoomServer.h"
 
 using namespace online_kit;
@@ -313,4 +314,77 @@ TEST_F(TransportTest, LocalRoomKeepsASeatRefusesStrayMessagesAndTerminates) {
     ASSERT_TRUE(PumpUntil([&] { return !app.forfeits.empty(); }, 5));
     EXPECT_EQ(app.forfeits.front(), "Terminate-77");
     TavoOnlineRoomClient::SetLocalServer(nullptr);
+}
+
+namespace {
+/// A rig whose runner holds a four-seat game waiting for its first bid; `own` is this client's seat.
+struct GameRig : Rig {
+    GameRig(int own, int host) : Rig(true) {
+        auto& s = state();
+        s.UpdateServerPlayers(host, {2, 3});
+        s.serverPlayerIndex = own;
+        auto input = s.GenerateNewGameInput();
+        auto round = s.GenerateNewRoundStateComponent();
+        round->seed = 4242;
+        s.GenerateAndSetNewModel(s.CreateGameSetupComponent(input), s.CreateGameScoreComponent(input), round);
+        auto* r = s.serverModel->GetCurrentRound();
+        while (!r->IsWaitingForInput()) r->DetermineNextAction();
+    }
+    TavoIModelRound& round() { return *state().serverModel->GetCurrentRound(); }
+    std::string Move(const Shared<TavoIModelInput>& input) {
+        auto move = state().CreateMoveFromInput(input, round().GetWaitingForInputPlayerIndex(), "manual");
+        return JsonValue::Parse(R"({"move": )" + move->ToJson(&CorvaneOnlineBodyCodec::instance()).Dump() + "}").Dump();
+    }
+};
+}  // namespace
+
+TEST_F(RunnerTest, VerifiedMovesAreCheckedAgainstThePendingOne) {
+    GameRig rig(1, 0);
+    rig.round().HandleInput(CorvaneModelInput::MakeBid(0, false));
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 2);
+    // Seat 2 is a computer seat this client does not control: the host's verified move is applied.
+    std::string pass = rig.Move(CorvaneModelInput::MakeBid(0, false));
+    rig.room->Deliver("verifiedMove", pass);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), 2);
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestReceivedInput>(), 1);
+
+    // Its own move awaits verification; the host verifies another one instead: not applied, 7005.
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    rig.round().HandleInput(CorvaneModelInput::MakeBid(0, false));
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 0);
+    rig.round().HandleInput(CorvaneModelInput::MakeBid(0, false));
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 1);
+    rig.state().requests->pendingMoveSent =
+        rig.state().CreateMoveFromInput(CorvaneModelInput::MakeBid(0, false), 1, "manual");
+    std::string other = rig.Move(CorvaneModelInput::MakeBid(CorvaneCard::SUIT_CLUBS, false));
+    rig.room->Deliver("verifiedMove", other);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), 4);
+    EXPECT_EQ(rig.StatusCodes(), std::vector<int>{7005});
+}
+
+TEST_F(RunnerTest, HostWaitsForTheAppBeforeNamingTheNextTurn) {
+    GameRig rig(0, 0);
+    rig.app.openRequestPending = true;
+    rig.app.requests.push_back(std::make_shared<TavoOnlineAppRequestReceivedInput>(rig.runner.get(), 1, 0, nullptr));
+    rig.room->Deliver("requestNextTurn", R"({"immediate": false})");
+    EXPECT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>().empty());
+    EXPECT_TRUE(rig.handler->Logged("Request Next Turn: waiting for the app to complete the animations."));
+    rig.runner->SendNextTurnReadyToServer(rig.round().GetNextMoveIndex());
+    auto next = rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]->nextTurnIndex, rig.round().GetWaitingForInputPlayerIndex());
+    EXPECT_EQ(next[0]->nextTurnType, "bid");
+
+    // The host's own move sent earlier comes back for verification after it became host: it is verified.
+    int seat = rig.round().GetWaitingForInputPlayerIndex();
+    auto mine = rig.state().CreateMoveFromInput(CorvaneModelInput::MakeBid(0, false), seat, "manual");
+    rig.state().requests->pendingMoveSent = mine;
+    rig.room->Deliver("sendMove", rig.Move(CorvaneModelInput::MakeBid(0, false)));
+    auto verified = rig.room->Sent<TavoOnlineNetworkMessageVerifiedMoveOut>();
+    ASSERT_EQ(verified.size(), 1u);
+    EXPECT_TRUE(verified[0]->move->EqualsValue(mine.get()));
+    EXPECT_TRUE(rig.handler->Logged("NOTE, received self-send open becoming the host."));
 }
