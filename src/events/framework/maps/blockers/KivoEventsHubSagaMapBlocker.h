@@ -1,60 +1,20 @@
 #pragma once
-#include <string>
-
-#include "engine/base/DateTime.h"
-#include "engine/base/Delegate.h"
-#include "engine/base/Math.h"
-#include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
-#include "engine/scene/Behaviour.h"
-#include "ui/tweens/KivoTweenerBase.h"
+#include "events/framework/maps/blockers/KivoSagaMapBlockerBase.h"
 
-class AnimationClip;
-class ClipPlayer;
 class KivoEventsHubSagaMapConfigData;
 class KivoEventsHubSagaMapLevelNode;
-class KivoSagaMapBlockerTheme;
-class Node;
-class TextMesh;
 
-/// The barrier over a blocked level of an events-hub map, with its countdown: made once per map
-/// by the scroller, hidden until the blocked level is laid out, grown in at the next blocker
-/// level and broken when the level opens.
-class KivoEventsHubSagaMapBlocker : public Behaviour {
-    CORVANE_OBJECT(KivoEventsHubSagaMapBlocker, Behaviour)
+/// The barrier over a blocked level of an events-hub map; its break makes it whole before calling
+/// back, and the event types' own blockers may take their look from the map's configuration.
+class KivoEventsHubSagaMapBlocker : public KivoSagaMapBlockerBase {
+    CORVANE_OBJECT(KivoEventsHubSagaMapBlocker, KivoSagaMapBlockerBase)
   public:
-    using BlockerTimerEvent = Delegate<void()>;
-    using TweenEasing = KivoTweenerBase::TweenEasing;
-
-    Ref<TextMesh> timerText;
-    /// Reused for the countdown's text every frame.
-    std::string timerStringBuilder;
-    Ref<Node> timerObjectContainer;
-    Ref<ClipPlayer> blockerAnimation;
-    /// Breaks the barrier; at time 0 it stands whole.
-    Shared<AnimationClip> blockerDisappearAnimationClip;
-    TweenEasing blockAnimationEasing = TweenEasing::BackOut;
-    float blockAnimationDuration = 0.3f;
-    /// Raised every frame the shown countdown stands at zero.
-    BlockerTimerEvent onBlockerTimerReachedZero;
-    DateTime unblockTime;
-    /// The scale it grows back to, taken when it is configured.
-    Vector3 blockerScale = Vector3::one();
-
-    void ConfigureBlocker(BlockerTimerEvent onBlockerTimerFinished);
-    void SetUnblockTime(const DateTime& time);
-    void CancelUnblockTimer();
     void SetBlockedNode(KivoEventsHubSagaMapLevelNode* node) { OnSegmentUpdated(node); }
-    /// Each frame from the scroller: the countdown, while it shows.
-    void UpdateTimer();
-
     virtual void UpdateBlockerFromConfig(const Shared<KivoEventsHubSagaMapConfigData>& config) {}
-    virtual void UpdateBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme) {}
-    virtual void PlayUnblockAnimation(Delegate<void()> onComplete);
-    virtual void PlayBlockAnimation(Delegate<void()> onComplete);
     /// Stands over the node, or hides without one.
     virtual void OnSegmentUpdated(KivoEventsHubSagaMapLevelNode* blockedNode);
 
   protected:
-    virtual void ResetBlocker();
+    bool CallsBackBeforeReset() const override { return false; }
 };
