@@ -237,8 +237,40 @@ void KivoUIManager::ShowDailyChallengeNetworkNotAvailableMessageBox(Action onNoD
             BoxColor::Blue)
         .SetButton2(
             Text("DAILY_CHALLENGE_NO_NETWORK_RANDOM_DEAL"),
-            [onRandomDeal] { DelegateExtensions::InvokeNullCheck(onRandomDeal); }, BoxColor::Blue);
+            [onRandomDeal] { DelegateExtensions::InvokeNullCheck(onRandomDeal); }, BoxColor::Blue)
+        .SetCancelAction([onNoDeal] { DelegateExtensions::InvokeNullCheck(onNoDeal); });
     ShowMessageBox(box, true);
+}
+
+void KivoUIManager::ShowDailyChallengeFutureDaysMessageBox(Action onClassicDeal, Action onFutureDeal) {
+    KivoMessageBoxController* box = CreateMessageBox();
+    if (!box) return;
+    using BoxColor = KivoMessageBoxController::ButtonColor;
+    rvMessageBox = Ref<KivoMessageBoxController>(box);
+    box->SetTitle(Text("DAILY_CHALLENGE_FUTURE_DAYS_TITLE"))
+        .SetMainText(Text("DAILY_CHALLENGE_FUTURE_DAYS_BODY"))
+        .SetImage("Message Box Images/img_messagebox_icon_purple_crowns")
+        .SetButton1(
+            Text("DAILY_CHALLENGE_FUTURE_DAYS_CLASSIC"),
+            [onClassicDeal] { DelegateExtensions::InvokeNullCheck(onClassicDeal); }, BoxColor::Blue)
+        .SetButton2(
+            Text("DAILY_CHALLENGE_FUTURE_DAYS_FUTURE"),
+            [onFutureDeal] { DelegateExtensions::InvokeNullCheck(onFutureDeal); }, BoxColor::Green)
+        .SetDismissOnButton2Click(false)
+        .SetCancelAction([onClassicDeal] { DelegateExtensions::InvokeNullCheck(onClassicDeal); });
+    box->SetBlueTheme(true);
+    box->GodRaysEnabled(true);
+    box->DotBlurEnabled(true);
+    box->SetButton2Badge("Prefabs/_VX/Kivo_ui_vx_badge/Kivo_ui_vx_badge_rv");
+    ShowMessageBox(box, true);
+    KivoAnalyticsManager::FirePopupShownEvent("DailyChallengeFutureDays");
+}
+
+void KivoUIManager::CloseRVFutureDayPopUp() {
+    KivoMessageBoxController* box = rvMessageBox.get();
+    if (!box) return;
+    rvMessageBox.reset();
+    DismissView(box);
 }
 
 void KivoUIManager::OnDailyChallengesMenuLeaderboardPressed() {

@@ -404,6 +404,9 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     void DealCurrentDailyChallenge(int dayOffset);
     void OnDailyChallengesTrophyMeterPressed();
     void ShowDailyChallengeNetworkNotAvailableMessageBox(Action onNoDeal, Action onRandomDeal);
+    /// The box is kept in rvMessageBox while it shows: its future-deal button leaves it up during the video.
+    void ShowDailyChallengeFutureDaysMessageBox(Action onClassicDeal, Action onFutureDeal);
+    void CloseRVFutureDayPopUp();
 
     // ---- heights and bars
     float GetTimedEventToolBarToggleTravelDistance();
