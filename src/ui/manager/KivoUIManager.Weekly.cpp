@@ -15,6 +15,7 @@
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsBadgesScreenController.h"
 #include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 #include "weekly/events/ui/KivoWeeklyEventsPromptController.h"
 
@@ -251,4 +252,17 @@ void KivoUIManager::CreateWeeklyEventsPlayfieldButton() {
     local.z = 0;
     button->transform().setLocalPosition(local);
     button->SetButtonVisible(true);
+}
+
+// ---- the badges
+
+void KivoUIManager::ShowWeeklyEventsBadgeScreen() {
+    if (!weeklyEventsBadgesScreenController) {
+        auto* screen = InstantiateMultiLayoutUI<KivoWeeklyEventsBadgesScreenController>(
+            LoadLazy(&KivoLazyLoadingDefinitions::weeklyEventsBadgeScreenPath));
+        if (!screen) return;
+        weeklyEventsBadgesScreenController = Ref<KivoWeeklyEventsBadgesScreenController>(screen);
+        screen->Configure();
+    }
+    ShowView(weeklyEventsBadgesScreenController.get());
 }

@@ -296,6 +296,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
                                                              Delegate<void()> onShown, bool showPlayButtonDecoration);
     /// The weekly button on the table, made once the weekly events are available.
     void CreateWeeklyEventsPlayfieldButton();
+    /// Made and configured on first use, then shown on the current event's year.
+    virtual void ShowWeeklyEventsBadgeScreen();
     void ShowWeeklyEventsNewEventPrompt();
     virtual void OnWeeklyEventsNewEventPromptTryNowPressed();
     void ShowEndEventPopup();
