@@ -1,5 +1,7 @@
 #include "liveops/community/KivoCommunityEventServer.h"
 
+#include <chrono>
+
 #include "core/env/KivoPlatformStrings.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -251,19 +253,28 @@ void KivoCommunityEventServerManager::SendRequestToServer(RequestType type, cons
     std::vector<KivoRESTParameter> rest;
     for (auto& [name, value] : params)
         rest.emplace_back(name, KivoRESTValue(value), KivoRESTParameter::KivoParameterType::QueryString);
+    // The transport reports a time-out as a plain error: a failure with nothing received that came
+    // after the whole time-out is taken for one.
+    const auto sentAt = std::chrono::steady_clock::now();
+    const int timeOut = configuration.timeOutSeconds;
     KivoNetworkingManager::ExecuteAsyncRESTRequest(
         KivoRESTMethod::GET, configuration.BaseAddress(), configuration.RequestPath(),
         KivoNetworkingManager::RESTResponseHandler{
-            this, [this, type, handler](const KivoRESTResponse& response) { ParseResponse(type, response, handler); }},
+            this,
+            [this, type, handler, sentAt, timeOut](const KivoRESTResponse& response) {
+                const std::chrono::duration<double> waited = std::chrono::steady_clock::now() - sentAt;
+                const bool timedOut = response.responseStatus != KivoResponseStatus::Completed &&
+                                      response.statusNumber() == 0 && timeOut > 0 && waited.count() >= timeOut;
+                ParseResponse(type, response, timedOut, handler);
+            }},
         rest, configuration.timeOutSeconds);
 }
 
-void KivoCommunityEventServerManager::ParseResponse(RequestType type, const KivoRESTResponse& response,
+void KivoCommunityEventServerManager::ParseResponse(RequestType type, const KivoRESTResponse& response, bool timedOut,
                                                     const AnswerHandler& handler) {
     if (IsUpdateValuesRequest(type)) isUpdateValuesRequestActive = false;
     if (response.responseStatus != KivoResponseStatus::Completed) {
-        if (IsUpdateValuesRequest(type) && response.responseStatus == KivoResponseStatus::TimedOut)
-            didLastUpdateValuesTimeout = true;
+        if (IsUpdateValuesRequest(type) && timedOut) didLastUpdateValuesTimeout = true;
         handler(response.errorMessage, std::nullopt);
         return;
     }

@@ -152,5 +152,5 @@ class KivoCommunityEventServerManager : public Lifetime, public KivoISaveable {
     bool CheckIfEventStillExistsValid(const Shared<KivoCommunityEventData>& event) const;
     void SendRequestToServer(RequestType type, const Shared<KivoCommunityEventData>& event, const Stats& stats,
                              AnswerHandler handler);
-    void ParseResponse(RequestType type, const KivoRESTResponse& response, const AnswerHandler& handler);
+    void ParseResponse(RequestType type, const KivoRESTResponse& response, bool timedOut, const AnswerHandler& handler);
 };

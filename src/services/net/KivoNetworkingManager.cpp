@@ -92,8 +92,7 @@ KivoRESTResponse ResponseFrom(const HttpResponse* response, const std::string& u
     if (success) {
         out.responseStatus = KivoResponseStatus::Completed;
     } else {
-        out.responseStatus =
-            response->error == HttpError::Timeout ? KivoResponseStatus::TimedOut : KivoResponseStatus::Error;
+        out.responseStatus = KivoResponseStatus::Error;
         if (tooLarge)
             out.errorMessage = "Response body too large";
         else if (!response->errorText.empty())
