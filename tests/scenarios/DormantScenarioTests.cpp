@@ -51,7 +51,7 @@ const DormantTrace kTraces[] = {
     {"weekly",
      {"WeeklyEventDealsCompleted", "WeeklyEventRefresh", "KivoWeeklyEventsArchiveNumWeekArchives",
       "WeeklyEventsLatestDateTimeEver", "DelayStartDateForNewUsers"},
-     {}},
+     {"ObjectiveEventButtonInGameClick"}},
 };
 
 std::string ShippedCipherKey() {

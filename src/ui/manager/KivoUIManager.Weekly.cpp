@@ -161,9 +161,7 @@ void KivoUIManager::OnWeeklyEventsNewEventPromptTryNowPressed() {
     if (weekly->ShouldWeeklyEventsBeDelayed() || !playFromPopup)
         ShowWeeklyEventsPopup();
     else
-        // TODO(events): the weekly map's play button (the manager's PlayNextLevelOnSagaMap) once the weekly
-        // map is laid; until then the next weekly deal is dealt at once.
-        weekly->DealNextWeeklyEventsGame();
+        weekly->PlayNextLevelOnSagaMap(false);
 }
 
 void KivoUIManager::ShowEndEventPopup() {
@@ -229,8 +227,7 @@ void KivoUIManager::ShowWeeklyEventSagaMapBlockerPopup(int32_t unlockedLevel) {
 void KivoUIManager::OnWeeklyEventSagaMapBlockerPopupPlayButtonPressed(const std::string& popupName,
                                                                       const std::string& optionName) {
     if (KivoGameLogic* logic = gameLogic()) logic->SetLastKnownEntryPoint("BlockerPromptUnlockLevelsButton");
-    // TODO(events): the manager plays the next level from the blocker prompt (PlayNextLevelOnSagaMap(true)) once
-    // the weekly map is laid.
+    if (Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance()) weekly->PlayNextLevelOnSagaMap(true);
     KivoAnalyticsManager::FirePopupClickedEvent(popupName, optionName);
 }
 

@@ -230,6 +230,26 @@ void KivoWeeklyEventsManager::DealNextWeeklyEventsGame() {
     OnWeeklyEventGameDealt();
 }
 
+void KivoWeeklyEventsManager::PlayNextLevelOnSagaMap(bool playFromBlockerPrompt) {
+    (void)playFromBlockerPrompt;
+    // TODO(util): the level map's play-button sound (the core sound hook sagaMapPlayButton).
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (eventCompleted()) {
+        // TODO(events): dismiss the weekly map screen.
+        if (ui) {
+            ui->ShowPlayMenu();
+            ui->SetHUDButtonInteraction(true);
+            if (ui->inGameHeader)
+                ui->inGameHeader->SetHeaderContentMode(KivoHeaderController::HeaderContentMode::Stats);
+        }
+        return;
+    }
+    // TODO(events): a blocked level asks for a rewarded video ("free_object_event_deals") through the weekly
+    // map's blocker; without the map no level is blocked.
+    if (ui) ui->DismissPlayMenu();
+    DealNextWeeklyEventsGame();
+}
+
 void KivoWeeklyEventsManager::DealWeeklyDeal() {
     KivoGameLogic* logic = Logic();
     if (!logic) return;

@@ -229,6 +229,8 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     bool WillNextDealEase() const { return numReplaysOfCurrentObjective > 0; }
     virtual void OnWeeklyEventGameDealt();
     void DealNextWeeklyEventsGame();
+    /// The weekly map's play: the menu again once the week is done, else the next level's deal.
+    void PlayNextLevelOnSagaMap(bool playFromBlockerPrompt);
     virtual bool ShouldHideToolbarToShowHeaderObjective() { return false; }
 
     // ---- texts
