@@ -421,8 +421,7 @@ void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescr
     Ref<KivoServerTimeManager> serverTime = KivoServerTimeManager::instance();
     if (!serverTime) {
         // No trusted clock can be asked: the network message's random deal.
-        // TODO(daily): the daily-challenge network message, whose random-deal button deals this.
-        DealNewRandomGame();
+        OfferRandomDealForDailyChallenge({});
         return;
     }
     // A cancel of the indicator makes the late answer be ignored.
@@ -452,9 +451,7 @@ void KivoGameLogic::DealDailyChallengeBasedOnDescriptionDate(const KivoDealDescr
                  DealDailyChallenge(time.date(), {});
                  return;
              }
-             // TODO(daily): the daily-challenge network message, whose random-deal
-             // button deals this.
-             DealNewRandomGame();
+             OfferRandomDealForDailyChallenge({});
          }});
 }
 
@@ -466,7 +463,8 @@ void KivoGameLogic::DealDailyChallenge(const DateTime& challengeDay, DealtCallba
                              if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
                                  daily && deal)
                                  replay = daily->archives().GetNumTimesDealAttempted(deal->date, false) > 0;
-                             // TODO(daily): the daily-challenges UI is dismissed first
+                             if (Ref<KivoUIManager> screens = KivoUIManager::instance())
+                                 screens->DismissDailyChallengesUI();
                              DealGame(deal, replay);
                              DelegateExtensions::InvokeNullCheck(callback, true);
                          }},
@@ -508,11 +506,23 @@ void KivoGameLogic::LoadChallengeForDay(const DateTime& challengeDay, DealLoaded
                                }});
 }
 
-void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) {
-    // TODO(daily): the daily-challenges UI's network message, whose no-deal button calls back
-    // false; until it exists the random-deal choice is taken.
-    DealNewRandomGame();
-    DelegateExtensions::InvokeNullCheck(callback, true);
+void KivoGameLogic::OnLoadDailyChallengeFailed(DealtCallback callback) { OfferRandomDealForDailyChallenge(callback); }
+
+void KivoGameLogic::OfferRandomDealForDailyChallenge(DealtCallback callback) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    // Without the daily challenge, or a screen to ask on, the random deal is taken at once.
+    if (!ui || !KivoDailyChallengesManager::instance()) {
+        DealNewRandomGame();
+        DelegateExtensions::InvokeNullCheck(callback, true);
+        return;
+    }
+    ui->ShowDailyChallengeNetworkNotAvailableMessageBox(
+        [callback] { DelegateExtensions::InvokeNullCheck(callback, false); },
+        [this, callback, life = lifeToken()] {
+            if (!life->alive) return;
+            DealNewRandomGame();
+            DelegateExtensions::InvokeNullCheck(callback, true);
+        });
 }
 
 void KivoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate, DealtCallback callback) {

@@ -311,6 +311,8 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
                                            DealtCallback callback);
     virtual void DealDailyChallenge(const DateTime& challengeDay, DealtCallback callback);
     virtual void OnLoadDailyChallengeFailed(DealtCallback callback);
+    /// The daily challenge's network message, whose random-deal button deals a new game; at once without it.
+    void OfferRandomDealForDailyChallenge(DealtCallback callback);
     virtual void LoadChallengeForDay(const DateTime& challengeDay, DealLoadedCallback loaded, Delegate<void()> failed);
     virtual void DealWinningGame(int gameNumber, DealtCallback finished, bool cancellable);
     virtual void DealGameForDealDescriptions(const std::vector<KivoDealDescription>& descriptions);
