@@ -27,12 +27,14 @@
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 class BoxTestDefinitions : public KivoLazyLoadingDefinitions {
     CORVANE_OBJECT(BoxTestDefinitions, KivoLazyLoadingDefinitions)
@@ -171,14 +173,21 @@ TEST_F(TableBoxesTest, TheOutOfMovesBoxDealsTheNextGameFromItsPrompt) {
     EXPECT_EQ(Title(), "No more moves");
     Tick(1.0f);
     Draw("table_out_of_moves.png");
-    // Both buttons are drawn side by side: the blue new deal on the left, the grey one on the right
-    // (texture rows count from the bottom).
-    Shared<Texture> shot = Texture::Load(SourcePath("build/pictures/table_out_of_moves.png").string());
-    ASSERT_TRUE(shot);
-    Color32 left = shot->GetPixel32(130, 959 - 605), right = shot->GetPixel32(300, 959 - 605);
-    EXPECT_GT(int(left.b), int(left.r) + 80);
-    EXPECT_LT(std::abs(int(right.r) - int(right.b)), 40);
-    EXPECT_GT(int(right.r), 150);
+    // The new deal is the box's main answer: it stands first in the row and wears the main answer's look,
+    // keeping on wears the declining one.
+    KivoMessageBoxElements* shown = Box()->currentlyDisplayedElement();
+    using Color = KivoMessageBoxController::ButtonColor;
+    const KivoMessageBoxButtonStyle* main = Box()->GetButtonStyleForColor(Color::Blue, *shown);
+    const KivoMessageBoxButtonStyle* quiet = Box()->GetButtonStyleForColor(Color::Grey, *shown);
+    ASSERT_TRUE(main && quiet);
+    auto spriteOf = [](KivoTMPButton& button) { return dynamic_cast<Image&>(*button.targetGraphic).sprite(); };
+    EXPECT_EQ(spriteOf(*shown->button2), main->sprite);
+    EXPECT_EQ(spriteOf(*shown->button1), quiet->sprite);
+    EXPECT_NE(main->sprite, quiet->sprite);
+    auto leftOf = [](KivoTMPButton& button) {
+        return button.node().transformAs<RectTransform>()->GetWorldCorners()[0].x;
+    };
+    EXPECT_LT(leftOf(*shown->button2), leftOf(*shown->button1));
     Box()->currentlyDisplayedElement()->OnButton2Clicked();
     EXPECT_EQ(logic->calls.back(), "DealNextGame");
     EXPECT_EQ(logic->pendingDealEntryPoint, "OutOfMovesPrompt");
