@@ -88,7 +88,7 @@ void KivoUIManager::ShowNetworkNotAvailableMessageBox(Action onDismiss) {
         .SetButton1(
             Text("OK"), [onDismiss] { DelegateExtensions::InvokeNullCheck(onDismiss); }, BoxColor::Blue);
     box->SetButton2Active(false);
-    ShowMessageBox(box, "NoInternetPrompt");
+    ShowMessageBox(box, "InternetRequiredPrompt");
 }
 
 void KivoUIManager::OnRetryPressed(KivoMessageBoxController* box, std::function<bool()> hasInternet, Action onSuccess) {
