@@ -18,6 +18,7 @@
 #include "platform/JavaBridge.h"
 #include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "util/core/KivoUtil.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 namespace {
 
@@ -95,7 +96,12 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         }
     }
     if (RestorePair p = ReadPair(launchUrl, "brst", "brsth"); p.valid()) {
-        // TODO(weekly): when the weekly events are available: at once after the first update, else kept pending
+        if (KivoWeeklyEventsManager::IsFeatureAvailable() && _isInitialized) {
+            KivoWeeklyEventsManager::instance()->AttemptBadgeCollectionRestoreFromUrl(p.code, p.hash);
+        } else {
+            pendingWeeklyEventsBadgeCollectionRestoreCode = p.code;
+            pendingWeeklyEventsBadgeCollectionRestoreHash = p.hash;
+        }
     }
     if (RestorePair p = ReadPair(launchUrl, "kert", "kerth"); p.valid()) {
         if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance(); streak && _isInitialized) {
@@ -133,7 +139,13 @@ void KivoGameManagerBase::AttemptPendingRestore() {
         }
     if (!pendingMultiRestoreCode.empty() && !pendingMultiRestoreHash.empty())
         AttemptMultiRestoreFromUrl(pendingMultiRestoreCode, pendingMultiRestoreHash);
-    // TODO(weekly): the badge-collection restore
+    if (!pendingWeeklyEventsBadgeCollectionRestoreCode.empty() &&
+        !pendingWeeklyEventsBadgeCollectionRestoreHash.empty() && KivoWeeklyEventsManager::IsFeatureAvailable()) {
+        KivoWeeklyEventsManager::instance()->AttemptBadgeCollectionRestoreFromUrl(
+            pendingWeeklyEventsBadgeCollectionRestoreCode, pendingWeeklyEventsBadgeCollectionRestoreHash);
+        pendingWeeklyEventsBadgeCollectionRestoreCode.clear();
+        pendingWeeklyEventsBadgeCollectionRestoreHash.clear();
+    }
     if (!pendingDailyStreakRestoreCode.empty() && !pendingDailyStreakRestoreHash.empty())
         if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) {
             streak->AttemptRestoreStreakFromUrl(pendingDailyStreakRestoreCode, pendingDailyStreakRestoreHash);

@@ -29,6 +29,7 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 // ---- the loading screen
 
@@ -147,10 +148,15 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
         library && library->ShowStartupPrompts())
         return true;
-    // TODO(events): the holiday, travel and travel-souvenir expired prompts; TODO(weekly): the end-of-event prompt;
+    // TODO(events): the holiday, travel and travel-souvenir expired prompts
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() &&
+        KivoWeeklyEventsManager::instance()->AttemptToShowEndEventPrompt())
+        return true;
     if (KivoEventsHubManager::IsFeatureAvailable() && KivoEventsHubManager::instance()->AttemptToShowStartupPrompt())
         return true;
-    // TODO(weekly): the weekly events' start-up prompt
+    if (KivoWeeklyEventsManager::IsFeatureAvailable() &&
+        KivoWeeklyEventsManager::instance()->AttemptToShowStartupPrompt())
+        return true;
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
         daily && daily->dailyChallengeCampaign && daily->dailyChallengeCampaign->ShouldShowCampaignMessage()) {
         daily->dailyChallengeCampaign->ShowCampaignMessage();

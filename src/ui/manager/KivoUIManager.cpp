@@ -221,7 +221,7 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
     if (_toastManager) _toastManager->DoUpdate(timeVals);
     if (toolBar) toolBar->DoUpdate(timeVals);
     if (timedEventToolbar && timedEventToolbar->node().activeSelf()) timedEventToolbar->DoUpdate(timeVals);
-    // TODO(weekly): the weekly-events playfield button, when it exists
+    if (weeklyEventsPlayfieldButton) weeklyEventsPlayfieldButton->DoUpdate(timeVals);
     if (KivoEventsHubManager::IsFeatureAvailable())
         if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
             button->DoUpdate(timeVals);
@@ -248,7 +248,7 @@ void KivoUIManager::SetHUDButtonInteraction(bool allow) {
     SetToolBarButtonInteraction(allow);
     SetHeaderButtonInteraction(allow);
     if (timedEventToolbar) timedEventToolbar->SetButtonsInteraction(allow);
-    // TODO(weekly): the weekly-events playfield button, when it exists
+    if (weeklyEventsPlayfieldButton) weeklyEventsPlayfieldButton->SetButtonInteractable(allow);
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
             button->SetButtonInteractable(allow);
@@ -368,7 +368,8 @@ void KivoUIManager::HandleScreenResize() {
         timedEventToolbar->HandleScreenSizeChanged(layout);
         PositionTimedEventToolbar();
     }
-    // TODO(weekly): the weekly events button and map, each when it exists
+    if (weeklyEventsPlayfieldButton) weeklyEventsPlayfieldButton->HandleScreenSizeChanged(layout);
+    // TODO(events): the weekly map screen, when it exists
     if (KivoEventsHubManager::IsFeatureAvailable()) {
         Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())

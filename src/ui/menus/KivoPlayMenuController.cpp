@@ -33,6 +33,8 @@
 #include "ui/widgets/effects/KivoImageFlasher.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/LocalizeText.h"
+#include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 REFLECT(KivoPlayMenuElements) {
     r.OwnNode(false);
@@ -588,8 +590,13 @@ void KivoPlayMenuController::SetPuzzlePieceIconsEnabledOrDisabled() {
 }
 
 void KivoPlayMenuController::UpdateWeeklyEventsBadgeImage() {
-    // TODO(weekly): with the weekly-events feature and a current, unfinished event the badge shows its texture.
-    ForEachLayout([](KivoPlayMenuElements& e) { e.SetWeeklyEventsBadge(false, nullptr); });
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    Shared<KivoWeeklyEventDefinition> definition =
+        KivoWeeklyEventsManager::IsFeatureAvailable() && !weekly->eventCompleted() ? weekly->GetCurrentEventDefinition()
+                                                                                   : nullptr;
+    Shared<Texture> badge =
+        definition && definition->eventResources ? definition->eventResources->badgeTexture() : Shared<Texture>();
+    ForEachLayout([&](KivoPlayMenuElements& e) { e.SetWeeklyEventsBadge(static_cast<bool>(badge), badge); });
 }
 
 void KivoPlayMenuController::AttachPlayMenuHeaderIfNeeded(KivoPlayMenuElements& element) {
