@@ -2,6 +2,7 @@
 
 #include "engine/scene/Template.h"
 #include "events/framework/hub/spacing/KivoPlayfieldSpacingValues.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 REFLECT(KivoSagaMapDefinitions) {
     using C = KivoSagaMapDefinitions;
@@ -21,13 +22,15 @@ REFLECT(KivoSagaMapDefinitions) {
 }
 
 int KivoSagaMapDefinitions::GetBlockerLevelsDistance() const {
-    // TODO(weekly): the weekly events manager's currentBlockerLevelDistance, when the feature is available and it is
-    // not 0
+    if (KivoWeeklyEventsManager::IsFeatureAvailable())
+        if (const int distance = KivoWeeklyEventsManager::instance()->currentBlockerLevelDistance; distance != 0)
+            return distance;
     return blockerLevelsDistance;
 }
 
 std::vector<BlockerExcludeRange> KivoSagaMapDefinitions::GetBlockerExcludeLevels() const {
-    // TODO(weekly): the weekly events manager's currentBlockerExcludeRanges, when the feature is available and they are
-    // not empty
+    if (KivoWeeklyEventsManager::IsFeatureAvailable())
+        if (const auto& ranges = KivoWeeklyEventsManager::instance()->currentBlockerExcludeRanges; !ranges.empty())
+            return ranges;
     return excludedBlockerLevels;
 }
