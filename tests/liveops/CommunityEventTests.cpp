@@ -14,6 +14,7 @@
 #include "engine/scene/SceneManager.h"
 #include "liveops/community/KivoCommunityEventData.h"
 #include "liveops/community/KivoCommunityEventManager.h"
+#include "liveops/community/KivoCommunityEventResourceDefinition.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "support/Testing.h"
 
@@ -441,3 +442,25 @@ TEST_F(CommunityManagerTest, SeeingTheEndPopupUnlocksEverythingAndEndsTheEventAf
 }
 
 }  // namespace
+
+// A reward's picture path comes from the ad parameters: it is read from the content folders only.
+TEST_F(CommunityTest, ARewardPicturePathOutsideTheContentLoadsNothing) {
+    const std::filesystem::path outside = std::filesystem::path(dataDir()) / "outside.png";
+    std::filesystem::copy_file(SourcePath("docs/pictures/phone.png"), outside);
+    const std::string climbing =
+        std::filesystem::relative(outside, SourcePath("content")).replace_extension().generic_string();
+    ASSERT_TRUE(climbing.starts_with(".."));
+    auto load = [](const std::string& path) {
+        return KivoCommunityEventResourceDefinition(nullptr, KivoVisualCustomizationRewardType::CardBack, path)
+            .LoadAsset();
+    };
+    for (const std::string& path : std::vector<std::string>{outside.string(), climbing, climbing + ".png",
+                                                            "Resources/" + climbing, "Images/../../outside"}) {
+        SCOPED_TRACE(path);
+        ExpectErrors refused("Unable to load asset from Resources path");
+        EXPECT_FALSE(load(path).has_value());
+    }
+    auto inside = load("Images/img_trump_suits/TOKEN_0067_HEART_FULL.png");
+    ASSERT_TRUE(inside.has_value());
+    EXPECT_TRUE(inside->texture);
+}
