@@ -15,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "platform/LaunchOptions.h"
 #include "platform/PlatformSettings.h"
+#include "ui/customise/KivoPhotoDropBox.h"
 #include "ui/views/KivoLinkUnavailableBox.h"
 
 #ifndef CORVANE_VERSION
@@ -103,6 +104,8 @@ int main(int argc, char** argv) {
             if (failure.empty()) {
                 // A player without a browser or mail program is told where the page is.
                 KivoLinkUnavailableBox::Install();
+                // A photo pick without a file chooser says so and waits for a dropped photo.
+                KivoPhotoDropBox::Install();
                 EngineLoop::instance().Run();
             } else {
                 std::fprintf(stderr, "corvane: %s\n", failure.c_str());

@@ -300,10 +300,17 @@ PickerState& Picker() {
     return state;
 }
 
+Multicast<void(bool)>& AwaitingDrop() {
+    static Multicast<void(bool)> listeners;
+    return listeners;
+}
+
 void AnswerPicker(std::string method, std::string text) {
+    const bool awaitedDrop = Picker().dropDeadline >= 0;
     Picker().waiting = false;
     Picker().dropDeadline = -1;
     JavaBridge::SendMessage(std::string(ANSWER_OBJECT), std::move(method), std::move(text));
+    if (awaitedDrop) AwaitingDrop().Invoke(false);
 }
 
 // A photo larger than these is refused before it is decoded.
@@ -437,6 +444,7 @@ void ShowImagePicker(const JavaArgs& a) {
     if (dialog.empty()) {
         // The next dropped file answers.
         Picker().dropDeadline = Clock::current().RealtimeSeconds() + DROP_WAIT_SECONDS;
+        AwaitingDrop().Invoke(true);
         return;
     }
     Picker().dropDeadline = -1;
@@ -611,6 +619,12 @@ bool DesktopPlugins::EndStalePick() {
         return false;
     AnswerPicker("OnImagePickerFailed", "No photo was dropped on the window");
     return true;
+}
+
+Multicast<void(bool)>& DesktopPlugins::onAwaitingDrop() { return AwaitingDrop(); }
+
+void DesktopPlugins::CancelPick() {
+    if (Picker().waiting) AnswerPicker("OnImagePickerFailed", "cancelled");
 }
 
 void DesktopPlugins::Install() {

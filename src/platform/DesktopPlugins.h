@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "engine/base/Delegate.h"
+
 #include "platform/DesktopNotifications.h"
 
 /// Registers the desktop stand-ins for the Java classes the app calls: the activity (files
@@ -15,6 +17,11 @@ class DesktopPlugins {
     static void OnFileDropped(const std::string& path);
     /// Ends a pick that has waited too long for a dropped file (without a file dialog); true when it did.
     static bool EndStalePick();
+    /// Hears true when a pick finds no file dialog and waits for a dropped file, and false when
+    /// that pick ends, so that the app can tell the user; the game sets it, tests and tools leave it unset.
+    static Multicast<void(bool)>& onAwaitingDrop();
+    /// Ends a pick in progress as cancelled.
+    static void CancelPick();
     /// The file in the data folder that keeps the scheduled notifications and their channels.
     static constexpr const char* NOTIFICATIONS_FILE = DesktopNotifications::FILE_NAME;
     /// Shows the scheduled notifications whose time has come (by the engine's clock) and moves

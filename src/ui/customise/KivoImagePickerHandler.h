@@ -132,6 +132,8 @@ class KivoImagePickerHandler {
     // The answers of a pick, as the logic hands them on.
     static void OnImagePicked(const std::string& sourcePath, const std::string& previewPath);
     static void OnImagePickFailed(const std::string& message);
+    /// Takes the pick's spinner down while the pick goes on, for a screen that asks the user something.
+    static void DismissLoadingScreen();
 
   private:
     struct State {
@@ -143,7 +145,6 @@ class KivoImagePickerHandler {
     };
     static State& state();
     static void ShowLoadingScreen();
-    static void DismissLoadingScreen();
     static void OnImageDownloaded(const Shared<Texture>& texture, const KivoImagePickerFiles& files);
     static void CropAndSaveImage(const KivoImagePickerCropParams& params, OnCustomImageCreated onCreated,
                                  void (KivoIImagePickerLogic::*create)(const KivoImagePickerCropParams&,
