@@ -490,9 +490,16 @@ bool InBars(const Node* node) {
         for (Component* c : n->components()) {
             const std::string& type = c->typeInfo().name();
             if (type == "KivoToolbarElements" || type == "KivoHeaderElements" || type == "KivoToolbarController" ||
-                type == "KivoHeaderController")
+                type == "KivoHeaderController" || type == "KivoTimedEventToolbarElements")
                 return true;
         }
+    return false;
+}
+
+bool InEventBar(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components())
+            if (c->typeInfo().name() == "KivoTimedEventToolbarElements") return true;
     return false;
 }
 
@@ -518,8 +525,14 @@ bool InPagedView(const Node* node) {
 bool Driver::PlayOneStep() {
     auto screen = ReadScreen(host_->width(), host_->height(), true);
     std::vector<const ScreenItem*> offered;
-    for (const auto& b : screen.buttons)
-        if (b.interactable && !InBars(b.target)) offered.push_back(&b);
+    const ScreenItem* eventBar = nullptr;
+    for (const auto& b : screen.buttons) {
+        if (!b.interactable) continue;
+        if (!InBars(b.target))
+            offered.push_back(&b);
+        else if (!eventBar && b.node == "button" && InEventBar(b.target))
+            eventBar = &b;
+    }
     auto tapItem = [&](const ScreenItem& b) {
         float x = b.box.centerX(), y = static_cast<float>(host_->height()) - b.box.centerY();
         Press(x, y);
@@ -583,6 +596,9 @@ bool Driver::PlayOneStep() {
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
             if (!move.bidding) return tapItem(*b);
+    // A popup that asks for a choice (a side to join) goes on by its Done button once something is
+    // picked, and its other buttons (a preview, the customise screen) only open more views.
+    if (!move.bidding && tapNode("done")) return true;
     // The leagues hub goes on by its Play button, once its end-of-game animations hand it back.
     if (!move.bidding && tapNode("play")) return true;
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
@@ -597,6 +613,12 @@ bool Driver::PlayOneStep() {
             continue;
         if (move.bidding) continue;
         return tapItem(*b);
+    }
+    // The timed event's button is tapped once, when nothing else asks for a tap, as a curious user
+    // would: its popups then go on by their Done buttons. More taps would only reopen them.
+    if (eventBar && !eventBarTapped_ && !move.bidding && !IsCovered(*eventBar, host_->height())) {
+        eventBarTapped_ = true;
+        return tapItem(*eventBar);
     }
     return false;
 }
@@ -653,6 +675,7 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     // takes well under a minute, so five with none scored is a stall too.
     constexpr int kRoundlessFrames = static_cast<int>(300 / kFrameSeconds);
     DriveTable::RoundRecorder recorder;
+    eventBarTapped_ = false;
     int still = 0, sinceTap = 0, sinceRound = 0, scored = 0;
     for (int seen; (seen = recorder.Observe()) < wanted;) {
         if (!running_) {
