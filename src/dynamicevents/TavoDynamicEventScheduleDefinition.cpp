@@ -5,6 +5,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Clock.h"
+#include "engine/scene/Reflect.h"
 
 namespace {
 
@@ -23,6 +24,16 @@ const std::vector<int>& NonEmpty(const std::vector<int>& hours) {
 }
 
 }  // namespace
+
+REFLECT_STRUCT(DayEventSchedule) {
+    r.Field("dailyResetHour", &DayEventSchedule::dailyResetHour);
+    r.Field("resetPeriodInHours", &DayEventSchedule::resetPeriodInHours);
+}
+
+REFLECT_STRUCT(DaySingleEventSchedule) {
+    r.Field("startDay", &DaySingleEventSchedule::startDay);
+    r.Field("endDay", &DaySingleEventSchedule::endDay);
+}
 
 std::vector<int> DayEventSchedule::GetDailyResetHours() const {
     if (resetPeriodInHours < 1) return {dailyResetHour};

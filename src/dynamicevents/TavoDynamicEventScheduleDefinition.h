@@ -6,6 +6,7 @@
 #include "core/app/KivoISaveable.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Shared.h"
+#include "engine/scene/DataAsset.h"
 
 /// One planned run of an event: which definition, from when to when (local time).
 template <class EventDefinition>
@@ -15,14 +16,13 @@ struct ScheduledEventOccurrence {
     DateTime eventEndDate;
 };
 
-/// Which event runs when. All times are the server's time in the device's zone.
+/// Which event runs when, as a content asset. All times are the server's time in the device's zone.
+/// Each event type derives its own schedule and registers its fields in its REFLECT block.
 template <class EventDefinition>
-class TavoDynamicEventScheduleDefinitionBase {
+class TavoDynamicEventScheduleDefinitionBase : public DataAsset {
   public:
     using Definition = EventDefinition;
     using Occurrence = ScheduledEventOccurrence<EventDefinition>;
-
-    virtual ~TavoDynamicEventScheduleDefinitionBase() = default;
 
     virtual Shared<EventDefinition> GetEventDefinitionById(std::string_view id) const = 0;
     /// The event that should be running at `now` and its window; null with default dates when none.
@@ -51,6 +51,7 @@ class TavoDynamicEventScheduleDefinitionBase {
 
 /// Reset hours counted from `dailyResetHour` every `resetPeriodInHours` (below 1: once a day).
 class DayEventSchedule : public KivoISaveable {
+    CORVANE_STRUCT(DayEventSchedule)
   public:
     DayEventSchedule() = default;
     DayEventSchedule(int hour, int period) : dailyResetHour(hour), resetPeriodInHours(period) {}
@@ -136,6 +137,7 @@ class TavoDynamicEventScheduleDefinitionDaily : public TavoDynamicEventScheduleD
 
 /// Start and end weekdays of a weekly window; the end day is not part of it.
 class DaySingleEventSchedule {
+    CORVANE_STRUCT(DaySingleEventSchedule)
   public:
     DayOfWeek startDay = DayOfWeek::Sunday;
     DayOfWeek endDay = DayOfWeek::Sunday;

@@ -32,17 +32,17 @@ class ScheduleTest : public ::testing::Test {
     void TearDown() override { Clock::Set(nullptr); }
     void AtLocal(DateTime local) { clock->SetUtcNow(local - kOffset); }
 
-    Daily MakeDaily(int hour, int period) {
-        Daily daily;
-        daily.originalSchedule = DayEventSchedule(hour, period);
-        daily.currentSchedule.CopyGivenSchedule(daily.originalSchedule);
-        daily.oldSchedule.CopyGivenSchedule(daily.originalSchedule);
-        daily.eventDefinition = definition;
+    std::unique_ptr<Daily> MakeDaily(int hour, int period) {
+        auto daily = std::make_unique<Daily>();
+        daily->originalSchedule = DayEventSchedule(hour, period);
+        daily->currentSchedule.CopyGivenSchedule(daily->originalSchedule);
+        daily->oldSchedule.CopyGivenSchedule(daily->originalSchedule);
+        daily->eventDefinition = definition;
         return daily;
     }
-    static void ExpectWindow(Daily& daily, DateTime now, DateTime previous, DateTime next) {
+    static void ExpectWindow(const std::unique_ptr<Daily>& daily, DateTime now, DateTime previous, DateTime next) {
         DateTime start, end;
-        daily.GetNextAndLastResetTimes(now, start, end);
+        daily->GetNextAndLastResetTimes(now, start, end);
         EXPECT_EQ(start, previous) << now.ToIsoString();
         EXPECT_EQ(end, next) << now.ToIsoString();
     }
@@ -87,68 +87,68 @@ TEST_F(ScheduleTest, WindowsBeginOnTheirResetHourAndWrapAcrossDays) {
         {10, 0, L(3, 1, 9), L(2, 29, 10), L(3, 1, 10)},
     };
     for (const auto& c : cases) {
-        Daily daily = MakeDaily(c.hour, c.period);
+        auto daily = MakeDaily(c.hour, c.period);
         ExpectWindow(daily, c.now, c.previous, c.next);
         DateTime start, end;
-        EXPECT_EQ(daily.AttemptToFindEventToBeActivated(c.now, start, end), definition);
+        EXPECT_EQ(daily->AttemptToFindEventToBeActivated(c.now, start, end), definition);
         EXPECT_EQ(start, c.previous);
         EXPECT_EQ(end, c.next);
     }
 }
 
 TEST_F(ScheduleTest, TheNextDailyWindowBeginsAtTheNextReset) {
-    Daily daily = MakeDaily(0, 4);
-    auto upcoming = daily.GetUpcomingEvents(L(3, 5, 13));
+    auto daily = MakeDaily(0, 4);
+    auto upcoming = daily->GetUpcomingEvents(L(3, 5, 13));
     ASSERT_EQ(upcoming.size(), 1u);
     EXPECT_EQ(upcoming[0].eventDefinition, definition);
     EXPECT_EQ(upcoming[0].eventStartDate, L(3, 5, 16));
     EXPECT_EQ(upcoming[0].eventEndDate, L(3, 5, 20));
-    EXPECT_EQ(daily.GetStartDateOfNextEvent(L(3, 5, 21)), L(3, 6, 0));
-    EXPECT_EQ(daily.GetEndDateOfNextEvent(L(3, 5, 21)), L(3, 6, 4));
+    EXPECT_EQ(daily->GetStartDateOfNextEvent(L(3, 5, 21)), L(3, 6, 0));
+    EXPECT_EQ(daily->GetEndDateOfNextEvent(L(3, 5, 21)), L(3, 6, 4));
 }
 
 TEST_F(ScheduleTest, AChangeKeepsTheRunningWindowAndTakesOverAtItsEnd) {
-    Daily daily = MakeDaily(0, 0);
-    daily.ChangeCurrentSchedule(L(3, 5, 13), 0, 4);
-    EXPECT_EQ(daily.scheduleChangeHandoffDate, L(3, 6, 0));
+    auto daily = MakeDaily(0, 0);
+    daily->ChangeCurrentSchedule(L(3, 5, 13), 0, 4);
+    EXPECT_EQ(daily->scheduleChangeHandoffDate, L(3, 6, 0));
     ExpectWindow(daily, L(3, 5, 23), L(3, 5, 0), L(3, 6, 0));
     // On the handoff itself the window is the new one, but the change is completed only after it.
     ExpectWindow(daily, L(3, 6, 0), L(3, 6, 0), L(3, 6, 4));
-    EXPECT_EQ(daily.scheduleChangeHandoffDate, L(3, 6, 0));
+    EXPECT_EQ(daily->scheduleChangeHandoffDate, L(3, 6, 0));
     ExpectWindow(daily, L(3, 6, 9), L(3, 6, 8), L(3, 6, 12));
-    EXPECT_EQ(daily.scheduleChangeHandoffDate, DateTime::MinValue);
-    EXPECT_EQ(daily.oldSchedule.resetPeriodInHours, 4);
+    EXPECT_EQ(daily->scheduleChangeHandoffDate, DateTime::MinValue);
+    EXPECT_EQ(daily->oldSchedule.resetPeriodInHours, 4);
 
     // Within the day: resets at 6 and 18 handing over to every 4 hours at 18:00.
-    Daily twice = MakeDaily(6, 12);
-    twice.ChangeCurrentSchedule(L(3, 5, 10), 0, 4);
-    EXPECT_EQ(twice.scheduleChangeHandoffDate, L(3, 5, 18));
-    EXPECT_EQ(twice.GetStartDateOfNextEvent(L(3, 5, 10)), L(3, 5, 18));
-    EXPECT_EQ(twice.GetEndDateOfNextEvent(L(3, 5, 10)), L(3, 5, 20));
+    auto twice = MakeDaily(6, 12);
+    twice->ChangeCurrentSchedule(L(3, 5, 10), 0, 4);
+    EXPECT_EQ(twice->scheduleChangeHandoffDate, L(3, 5, 18));
+    EXPECT_EQ(twice->GetStartDateOfNextEvent(L(3, 5, 10)), L(3, 5, 18));
+    EXPECT_EQ(twice->GetEndDateOfNextEvent(L(3, 5, 10)), L(3, 5, 20));
     ExpectWindow(twice, L(3, 5, 17), L(3, 5, 6), L(3, 5, 18));
     ExpectWindow(twice, L(3, 5, 18), L(3, 5, 18), L(3, 5, 20));
     ExpectWindow(twice, L(3, 5, 21), L(3, 5, 20), L(3, 6, 0));
 
     // Back to the original: the same handoff rule applies the other way.
-    twice.ResetCurrentScheduleToOriginalValues(L(3, 6, 1));
-    EXPECT_EQ(twice.scheduleChangeHandoffDate, L(3, 6, 4));
+    twice->ResetCurrentScheduleToOriginalValues(L(3, 6, 1));
+    EXPECT_EQ(twice->scheduleChangeHandoffDate, L(3, 6, 4));
     ExpectWindow(twice, L(3, 6, 3), L(3, 6, 0), L(3, 6, 4));
     ExpectWindow(twice, L(3, 7, 5), L(3, 6, 18), L(3, 7, 6));
 }
 
 TEST_F(ScheduleTest, ASecondChangeBeforeTheHandoffReplacesTheOldSchedule) {
-    Daily daily = MakeDaily(0, 0);
-    daily.ChangeCurrentSchedule(L(3, 5, 13), 0, 4);
-    daily.ChangeCurrentSchedule(L(3, 5, 14), 0, 6);
-    EXPECT_EQ(daily.oldSchedule.resetPeriodInHours, 4);
-    EXPECT_EQ(daily.currentSchedule.resetPeriodInHours, 6);
+    auto daily = MakeDaily(0, 0);
+    daily->ChangeCurrentSchedule(L(3, 5, 13), 0, 4);
+    daily->ChangeCurrentSchedule(L(3, 5, 14), 0, 6);
+    EXPECT_EQ(daily->oldSchedule.resetPeriodInHours, 4);
+    EXPECT_EQ(daily->currentSchedule.resetPeriodInHours, 6);
 }
 
 TEST_F(ScheduleTest, TheDailyStateSavesUnderItsPrefixesAndCompletesAPassedChangeOnLoad) {
-    Daily daily = MakeDaily(0, 0);
-    daily.ChangeCurrentSchedule(L(3, 5, 13), 2, 4);
+    auto daily = MakeDaily(0, 0);
+    daily->ChangeCurrentSchedule(L(3, 5, 13), 2, 4);
     KivoDictionaryStorage store;
-    store.SaveMyDataWithPrefix(daily, "TT_");
+    store.SaveMyDataWithPrefix(*daily, "TT_");
     EXPECT_EQ(store.GetInt("TT_CURRENT_DAILY_RESET_HOUR", 0), 2);
     EXPECT_EQ(store.GetInt("TT_CURRENT_RESET_PERIOD_IN_HOURS", 0), 4);
     EXPECT_EQ(store.GetInt("TT_OLD_DAILY_RESET_HOUR", -5), 0);
@@ -156,35 +156,35 @@ TEST_F(ScheduleTest, TheDailyStateSavesUnderItsPrefixesAndCompletesAPassedChange
     EXPECT_EQ(store.GetDateTime("TT_OLD_SCHEDULE_HANDOFF_DATE_KEY", DateTime::MaxValue).ticks(), L(3, 6, 0).ticks());
 
     AtLocal(L(3, 5, 23));
-    Daily pending = MakeDaily(0, 0);
-    store.LoadMyDataWithPrefix(pending, "TT_");
-    EXPECT_EQ(pending.scheduleChangeHandoffDate.ticks(), L(3, 6, 0).ticks());
-    EXPECT_EQ(pending.oldSchedule.resetPeriodInHours, 0);
-    EXPECT_EQ(pending.currentSchedule.dailyResetHour, 2);
+    auto pending = MakeDaily(0, 0);
+    store.LoadMyDataWithPrefix(*pending, "TT_");
+    EXPECT_EQ(pending->scheduleChangeHandoffDate.ticks(), L(3, 6, 0).ticks());
+    EXPECT_EQ(pending->oldSchedule.resetPeriodInHours, 0);
+    EXPECT_EQ(pending->currentSchedule.dailyResetHour, 2);
 
     AtLocal(L(3, 6, 0, 0, 1));
-    Daily done = MakeDaily(0, 0);
-    store.LoadMyDataWithPrefix(done, "TT_");
-    EXPECT_EQ(done.scheduleChangeHandoffDate, DateTime::MinValue);
-    EXPECT_EQ(done.oldSchedule.dailyResetHour, 2);
-    EXPECT_EQ(done.oldSchedule.resetPeriodInHours, 4);
+    auto done = MakeDaily(0, 0);
+    store.LoadMyDataWithPrefix(*done, "TT_");
+    EXPECT_EQ(done->scheduleChangeHandoffDate, DateTime::MinValue);
+    EXPECT_EQ(done->oldSchedule.dailyResetHour, 2);
+    EXPECT_EQ(done->oldSchedule.resetPeriodInHours, 4);
 
     // Nothing saved yet: the editor's schedule is in force.
     KivoDictionaryStorage empty;
-    Daily fresh = MakeDaily(0, 0);
-    fresh.originalSchedule = DayEventSchedule(3, 8);
-    empty.LoadMyDataWithPrefix(fresh, "TT_");
-    EXPECT_EQ(fresh.currentSchedule.dailyResetHour, 3);
-    EXPECT_EQ(fresh.currentSchedule.resetPeriodInHours, 8);
-    EXPECT_EQ(fresh.scheduleChangeHandoffDate, DateTime::MinValue);
+    auto fresh = MakeDaily(0, 0);
+    fresh->originalSchedule = DayEventSchedule(3, 8);
+    empty.LoadMyDataWithPrefix(*fresh, "TT_");
+    EXPECT_EQ(fresh->currentSchedule.dailyResetHour, 3);
+    EXPECT_EQ(fresh->currentSchedule.resetPeriodInHours, 8);
+    EXPECT_EQ(fresh->scheduleChangeHandoffDate, DateTime::MinValue);
 }
 
 TEST_F(ScheduleTest, AnHourOutsideTheDayFailsRatherThanGivingADate) {
-    Daily late = MakeDaily(24, 0);
+    auto late = MakeDaily(24, 0);
     DateTime start, end;
-    EXPECT_ANY_THROW(late.GetNextAndLastResetTimes(L(3, 5, 12), start, end));
-    Daily none = MakeDaily(30, 48);
-    EXPECT_ANY_THROW(none.GetNextAndLastResetTimes(L(3, 5, 12), start, end));
+    EXPECT_ANY_THROW(late->GetNextAndLastResetTimes(L(3, 5, 12), start, end));
+    auto none = MakeDaily(30, 48);
+    EXPECT_ANY_THROW(none->GetNextAndLastResetTimes(L(3, 5, 12), start, end));
 }
 
 TEST_F(ScheduleTest, AWeeklyWindowRunsFromItsStartDayUpToItsEndDay) {
@@ -248,18 +248,18 @@ TEST_F(ScheduleTest, EqualWeekdaysNeverActivateButPlanAWeekLongWindow) {
 }
 
 TEST_F(ScheduleTest, LookupsAnswerTheOneDefinitionByExactId) {
-    Daily daily = MakeDaily(0, 4);
+    auto daily = MakeDaily(0, 4);
     Weekly weekly;
     weekly.eventDefinition = definition;
-    EXPECT_EQ(daily.GetEventDefinitionById("daily"), definition);
+    EXPECT_EQ(daily->GetEventDefinitionById("daily"), definition);
     EXPECT_EQ(weekly.GetEventDefinitionById("daily"), definition);
-    EXPECT_FALSE(daily.GetEventDefinitionById("Daily"));
+    EXPECT_FALSE(daily->GetEventDefinitionById("Daily"));
     EXPECT_FALSE(weekly.GetEventDefinitionById(""));
-    EXPECT_EQ(daily.GetAllEventDefinitions().size(), 1u);
+    EXPECT_EQ(daily->GetAllEventDefinitions().size(), 1u);
 
-    daily.eventDefinition = {};
-    EXPECT_FALSE(daily.GetEventDefinitionById("daily"));
-    auto all = daily.GetAllEventDefinitions();
+    daily->eventDefinition = {};
+    EXPECT_FALSE(daily->GetEventDefinitionById("daily"));
+    auto all = daily->GetAllEventDefinitions();
     ASSERT_EQ(all.size(), 1u);
     EXPECT_FALSE(all[0]);
 }
