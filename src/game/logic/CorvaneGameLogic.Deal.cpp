@@ -59,6 +59,13 @@ CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
 // ---- a round from deal to play
 
 void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
+    // A day's challenge is the first round of a game of its own, from wherever it is played or replayed;
+    // dealt over a running game it would be a round of that game, whose model waits for the old game's input.
+    const bool startsDailyGame = deal && deal->type == KivoDealBase::Type::Daily;
+    if (startsDailyGame) {
+        SuspendLeaguesGame();
+        OnNewCorvaneGameStarted(GameMode::Relaxed, false);
+    }
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
         if (auto rematch = leagues->rematchManager.As<CorvaneLeaguesRematchManager>())
             if (auto* corvaneDeal = dynamic_cast<CorvaneDeal*>(deal.get()); corvaneDeal && !corvaneDeal->isLeaguesDeal)
@@ -92,6 +99,8 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         CleanupGameToEmptyState();
         return;
     }
+    if (startsDailyGame)
+        if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
     if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences();
 }
 

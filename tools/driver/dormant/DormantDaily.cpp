@@ -23,7 +23,6 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "game/logic/CorvaneDeal.h"
-#include "game/logic/CorvaneGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
 
 /// The daily challenges of Corvane: a date's request names the date and the game; the reply's
@@ -145,9 +144,6 @@ bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic) return (error = "there is no game logic", false);
-        // A day's challenge is a new game of its own, as a new game from the menu is.
-        if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic))
-            corvane->OnNewCorvaneGameStarted(CorvaneGameLogic::GameMode::Relaxed, false);
         logic->DealDailyChallenge(date, {});
     } else if (!args.empty() && args[0] != "status") {
         return (error = "daily [deal|status] [yyyy-MM-dd]", false);
