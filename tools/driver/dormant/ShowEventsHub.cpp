@@ -1,6 +1,7 @@
 // The events hub's screens over the sample events, for `show` and the tour: the hub, every kind of
 // event prompt, the reward collection by year, and the table with its events button.
 #include "DriveShow.h"
+#include "DriveTable.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
@@ -10,7 +11,9 @@
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/framework/model/KivoIEventInstance.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoToastManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -34,6 +37,36 @@ Shared<KivoIEventInstance> SampleEvent(int id) {
         for (const auto& instance : list)
             if (instance->eventDefinitionId() == id) return Shared<KivoIEventInstance>(instance);
     return {};
+}
+
+/// Runs frames until the table's entrance is over (the dealer's token down, the seats and score boxes
+/// still for three quarters of a second) and no toast is up or waiting: a first run's new-goals notice stands just
+/// above the bottom bar as it was when it came, which was before the events button showed.
+bool WaitForSettledTable(DriveShowContext& c, KivoUIManager& ui) {
+    constexpr int kStillFrames = 45, kMostFrames = 20 * 60;
+    nlohmann::ordered_json last;
+    for (int frame = 0, still = 0; frame < kMostFrames; ++frame) {
+        nlohmann::ordered_json table;
+        std::string error;
+        if (!DriveTable::Read(table, error)) return c.Fail(error);
+        // A phase or a trump named changes the boxes' tags, which fade in where the boxes stand.
+        nlohmann::ordered_json places = {table["places"]["seats"], table["places"]["boxes"], table["phase"],
+                                         table["trump"]};
+        still = places == last ? still + 1 : 0;
+        last = std::move(places);
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        const CorvaneGameLogic* logic = game ? game->GetGameLogic<CorvaneGameLogic>() : nullptr;
+        const KivoToastManager* toasts = ui.toastManager();
+        bool toastIdle = !toasts || !toasts->currentToastInfo();
+        for (int type = 0; toastIdle && type <= 9; ++type)
+            toastIdle = !toasts->IsToastOfTypeInToastQueue(static_cast<KivoToastManager::ToastType>(type));
+        if (logic && logic->IntroAnimationFinished && still >= kStillFrames && toastIdle) {
+            c.out["settledAfterFrames"] = frame;
+            return true;
+        }
+        c.frames(1);
+    }
+    return c.Fail("the table did not settle");
 }
 
 /// The user's events switch on, the new-user window over: what a user of some weeks sees.
@@ -133,6 +166,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(eventsTable, "events", kGates, kClosePages, ({"leftH
                                     button->SetButtonVisible(true);
                                 if (c.variant == "toolbarHidden") ui->SetToolbarShowing(false);
                                 c.frames(40);
+                                if (!WaitForSettledTable(c, *ui)) return false;
                                 KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
                                 if (!button) return c.Fail("the events button was not made");
                                 c.out["buttonVisible"] = button->IsButtonVisibleForCurrentLayout();
