@@ -10,6 +10,7 @@
 #include "DriveSpecialOpponent.h"
 #include "DriveStreak.h"
 #include "DriveTable.h"
+#include "PlayWatch.h"
 #include "dormant/Dormant.h"
 
 #include <nlohmann/json.hpp>
@@ -666,34 +667,23 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     if (!rounds || *rounds < 1 || *rounds > 1000 || *rounds != std::floor(*rounds))
         return r.Fail("play takes a whole number of rounds from 1 to 1000");
     const int wanted = static_cast<int>(*rounds);
-    constexpr int kStallFrames = static_cast<int>(60 / kFrameSeconds);
     constexpr int kTapEvery = 12;  // a user's pace: a few taps a second at most
     // While nothing can be tapped the screen is looked at again a few frames later, as a user's
     // eye would catch it, rather than read whole every frame.
     constexpr int kLookEvery = 4;
-    // A table can also move without getting anywhere (every seat passing every deal): a round
-    // takes well under a minute, so five with none scored is a stall too.
-    constexpr int kRoundlessFrames = static_cast<int>(300 / kFrameSeconds);
+    static_assert(PlayWatch::kStillFrames == static_cast<int>(60 / kFrameSeconds));
     DriveTable::RoundRecorder recorder;
+    PlayWatch watch;
     eventBarTapped_ = false;
-    int still = 0, sinceTap = 0, sinceRound = 0, scored = 0;
+    int sinceTap = 0;
     for (int seen; (seen = recorder.Observe()) < wanted;) {
         if (!running_) {
             r.json["rounds"] = recorder.records();
             return r.Fail("the app quit during play");
         }
-        if (recorder.TakeProgress())
-            still = 0;
-        else if (++still > kStallFrames) {
+        if (auto stall = watch.Frame(recorder.TakeProgress(), seen); !stall.empty()) {
             r.json["rounds"] = recorder.records();
-            return r.Fail("no progress at the table for 60 seconds");
-        }
-        if (seen != scored) {
-            scored = seen;
-            sinceRound = 0;
-        } else if (++sinceRound > kRoundlessFrames) {
-            r.json["rounds"] = recorder.records();
-            return r.Fail("no round scored at the table for 5 minutes");
+            return r.Fail(std::string(stall));
         }
         if (++sinceTap >= kTapEvery) sinceTap = PlayOneStep() ? 0 : kTapEvery - kLookEvery;
         Step();
