@@ -593,13 +593,13 @@ bool Driver::PlayOneStep() {
     // From here on, a button that a popup stands over (a reward offered over the results) is out of
     // reach: a tap there lands on the popup, and the popup's own buttons go on.
     std::erase_if(offered, [&](const ScreenItem* b) { return IsCovered(*b, host_->height()); });
+    // A popup (a side to join, a reward unlocked) goes on by its Done button, once something is
+    // picked, before the screen under it; its other buttons (a preview, customising) open more views.
+    if (!move.bidding && tapNode("done")) return true;
     // A screen between rounds goes on by its next button; its other buttons (tooltips) only add views.
     for (const ScreenItem* b : offered)
         if (b->node.find("next") != std::string::npos || b->node.find("Next") != std::string::npos)
             if (!move.bidding) return tapItem(*b);
-    // A popup that asks for a choice (a side to join) goes on by its Done button once something is
-    // picked, and its other buttons (a preview, the customise screen) only open more views.
-    if (!move.bidding && tapNode("done")) return true;
     // The leagues hub goes on by its Play button, once its end-of-game animations hand it back.
     if (!move.bidding && tapNode("play")) return true;
     // Whatever else a view offers (results, the next game), but never a way back on a choice, nor a
