@@ -43,6 +43,31 @@ size_t FirstNonBase64(std::string_view text) {
     return text.size();
 }
 
+// Whether Base64 decoding could succeed: only its letters, blanks and "=", in whole groups of
+// four. A text that fails this is refused without a decoded copy of it being made.
+bool CanBeBase64(std::string_view text) {
+    size_t letters = 0;
+    for (char c : text) {
+        if (IsBase64Space(c)) continue;
+        if (!IsBase64Letter(c) && c != '=') return false;
+        ++letters;
+    }
+    return letters % 4 == 0;
+}
+
+// The letters of a damaged text that salvaging deciphers, up to `limit` of them: blanks left out,
+// a character outside the alphabet read as "A".
+std::string SalvageLetters(std::string_view text, size_t limit) {
+    std::string clean;
+    clean.reserve(std::min(text.size(), limit));
+    for (char c : text) {
+        if (clean.size() == limit) break;
+        if (IsBase64Space(c)) continue;
+        clean += IsBase64Letter(c) || c == '=' ? c : 'A';
+    }
+    return clean;
+}
+
 }  // namespace
 
 void KivoPlayerPrefs::SetCipherKey(std::string_view key) {
@@ -66,7 +91,8 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
     if (text.empty()) return std::string();
-    std::optional<std::string> bytes = Base64::Decode(text);
+    std::optional<std::string> bytes;
+    if (CanBeBase64(text)) bytes = Base64::Decode(text);
     if (!bytes) {
         FormatException error("The input is not a valid Base-64 string");
         // A save's text is the player's data, and a damaged one can be anything at any size: the
@@ -78,40 +104,57 @@ std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
         return std::nullopt;
     }
     std::string key = CurrentKey();
+    // The padding lies in the last block alone: a text whose padding is bad throws here, as the
+    // whole would, before a deciphered copy of the whole is made.
+    if (bytes->size() > 8 && bytes->size() % 8 == 0)
+        Des::DecryptCbc(std::string_view(*bytes).substr(bytes->size() - 8), key,
+                        std::string_view(*bytes).substr(bytes->size() - 16, 8));
     std::string plain = Des::DecryptCbc(*bytes, key, key);
+    bytes.reset();
     if (std::string_view(plain).starts_with(kByteOrderMark)) plain.erase(0, kByteOrderMark.size());
     return plain;
 }
 
 std::string KivoPlayerPrefs::DecryptSalvaging(std::string_view text) {
     std::string key = CurrentKey();
-    // Characters outside the alphabet cost their own group of four; a group cut short ends the text.
-    std::string clean;
-    clean.reserve(text.size());
-    for (char c : text) {
-        if (IsBase64Space(c)) continue;
-        clean += IsBase64Letter(c) || c == '=' ? c : 'A';
+    // A block enciphered from a whole block of padding behind the last one makes the padding
+    // check pass, so the blocks there are come out whole, without knowing how the text ended.
+    auto padFor = [&key](std::string_view blocks) {
+        std::string lastBlock(blocks.substr(blocks.size() - 8));
+        return Des::EncryptCbc(std::string(8, '\x08'), key, lastBlock).substr(0, 8);
+    };
+    // Text that is no save at all (another key, random letters) shows no type tag near its start:
+    // it is not deciphered in full. Where more of the text follows, its start alone is looked at
+    // first, before the whole is decoded: a start that does not decode cannot be followed by
+    // any ending that would.
+    constexpr size_t kProbe = 4096;
+    constexpr size_t kProbeLetters = (kProbe + 16) / 3 * 4;
+    if (std::string head = SalvageLetters(text, kProbeLetters + 4);
+        head.size() == kProbeLetters + 4 && head.find('=', kProbeLetters) == std::string::npos) {
+        head.resize(kProbeLetters);
+        std::optional<std::string> start = Base64::Decode(head);
+        if (!start) return {};
+        start->resize(kProbe);
+        *start += padFor(*start);
+        if (Des::DecryptCbc(*start, key, key).find("System.") == std::string::npos) return {};
     }
+    // Characters outside the alphabet cost their own group of four; a group cut short ends the text.
+    std::string clean = SalvageLetters(text, text.size());
     while (!clean.empty() && clean.back() == '=') clean.pop_back();
     clean.resize(clean.size() / 4 * 4);
     std::optional<std::string> bytes = Base64::Decode(clean);
+    std::string().swap(clean);
     if (!bytes) return {};
     bytes->resize(bytes->size() / 8 * 8);
     if (bytes->empty()) return {};
-    // A block enciphered from a whole block of padding behind the last one makes the padding
-    // check pass, so the blocks there are come out whole, without knowing how the text ended.
-    auto decryptWhole = [&key](std::string_view blocks) {
-        std::string lastBlock(blocks.substr(blocks.size() - 8));
-        std::string padding = Des::EncryptCbc(std::string(8, '\x08'), key, lastBlock).substr(0, 8);
-        return Des::DecryptCbc(std::string(blocks) + padding, key, key);
-    };
-    // Text that is no save at all (another key, random letters) shows no type tag near its start:
-    // it is not deciphered in full a second time.
-    constexpr size_t kProbe = 4096;
-    if (bytes->size() > kProbe &&
-        decryptWhole(std::string_view(*bytes).substr(0, kProbe)).find("System.") == std::string::npos)
-        return {};
-    std::string plain = decryptWhole(*bytes);
+    if (bytes->size() > kProbe) {
+        std::string start = bytes->substr(0, kProbe);
+        start += padFor(start);
+        if (Des::DecryptCbc(start, key, key).find("System.") == std::string::npos) return {};
+    }
+    *bytes += padFor(*bytes);
+    std::string plain = Des::DecryptCbc(*bytes, key, key);
+    bytes.reset();
     unsigned char pad = plain.empty() ? 0 : static_cast<unsigned char>(plain.back());
     bool endsWhole = pad >= 1 && pad <= 8 && plain.size() >= pad &&
                      std::all_of(plain.end() - pad, plain.end(), [pad](char c) { return (unsigned char)c == pad; });

@@ -80,6 +80,16 @@ std::string KivoSaveFiles::ReadAllText(const std::string& path) {
         Fail(err == EACCES ? KivoSaveFileFailure::AccessDenied : KivoSaveFileFailure::Create, err, path);
     }
     std::string text;
+    // A file already past the bound is refused unread, and one within it is read without the
+    // string doubling as it grows.
+    if (struct stat st{}; ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+        if (static_cast<uint64_t>(st.st_size) > kMaxBytes) {
+            ::close(fd);
+            throw KivoSaveFileException(KivoSaveFileFailure::TooLarge,
+                                        Format("Larger than {0} bytes (path: {1})", kMaxBytes, path));
+        }
+        text.reserve(static_cast<size_t>(st.st_size));
+    }
     char buf[65536];
     for (;;) {
         ssize_t n = ::read(fd, buf, sizeof buf);

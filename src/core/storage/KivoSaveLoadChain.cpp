@@ -32,11 +32,15 @@ void Notice(const std::string& message) {
 // The digest of a copy's Base64 text, line breaks and blanks left out: a copy wrapped into lines
 // (as the command-line tools write it) holds the same save.
 std::string DigestOf(std::string_view text) {
-    std::string letters;
-    letters.reserve(text.size());
-    for (char c : text)
-        if (c != ' ' && c != '\t' && c != '\r' && c != '\n') letters += c;
-    return Sha256Hex(letters);
+    DigestHasher hasher(DigestAlgorithm::Sha256);
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    for (size_t i = 0; i < text.size();) {
+        size_t end = i;
+        while (end < text.size() && !blank(text[end])) ++end;
+        if (end > i) hasher.Update(text.substr(i, end - i));
+        i = end + 1;
+    }
+    return hasher.FinishHex();
 }
 
 std::string DigestKeyOf(std::string_view path) {
