@@ -1,5 +1,4 @@
 #include "services/local/KivoLocalServices.h"
-#include "liveops/community/KivoCommunityEventLocalService.h"
 
 #include <cctype>
 #include <map>
@@ -18,6 +17,7 @@
 #include "engine/base/Url.h"
 #include "engine/host/Files.h"
 #include "engine/net/Http.h"
+#include "liveops/community/KivoCommunityEventLocalService.h"
 #include "services/net/KivoNetworkAppToken.h"
 
 namespace {
