@@ -11,6 +11,7 @@
 #include "engine/base/Clock.h"
 #include "engine/scene/Reflect.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
 #include "game/stats/CorvaneStatistics.h"
 
 using Status = KivoDailyChallengeStatus;
@@ -35,6 +36,8 @@ class DailyGameWonTest : public ShippedTableFixture {
   protected:
     void SetUp() override {
         ShippedTableFixture::SetUp();
+        // A day's deal starts a game of its own, which seats the shipped opponents as the main scene does.
+        logic->normalBotDefinitions = DataAsset::LoadAll<CorvaneBotDefinition>("data/bots/normal");
         clock = std::make_shared<ManualClock>(DateTime(2025, 3, 15, 12, 0, 0, DateTimeKind::Utc));
         Clock::Set(clock);
         DailyTest::UseSettings("local://daily-challenges", "");
