@@ -137,6 +137,39 @@ TEST_F(SceneTest, AnchorsAndPivots) {
     EXPECT_EQ(p->localPosition(), (Vector3{-40, -5, 5}));
 }
 
+TEST_F(SceneTest, AnOverlayRectangleMeasuredInTheWorldIsWhatTheWorldCameraSeesOfIt) {
+    // The canvas is an overlay, laid out in screen pixels; the UI camera stands elsewhere and must
+    // not move the measure. A world camera over (-1004, -3)..(-996, 3) sees the whole window.
+    auto* uiCamera = Node::Create("UICamera")->AddComponent<Camera>();
+    uiCamera->orthographic = true;
+    uiCamera->orthographicSize = 480;
+    uiCamera->transform().setPosition({0, 0, -100});
+    auto* world = Node::Create("MapCamera")->AddComponent<Camera>();
+    world->orthographic = true;
+    world->orthographicSize = 3;
+    world->transform().setPosition({-1000, 0, -20});
+    RectTransform* full = Rt("full", canvasNode, {0, 0});
+    RectTransformExtensions::SetAnchor(*full, AnchorPreset::StretchAll);
+    RectTransform* lower = Rt("lower", canvasNode, {0, 0});
+    lower->setAnchorMin({0, 0});
+    lower->setAnchorMax({1, 0.5f});
+    lower->setOffsetMin({0, 0});
+    lower->setOffsetMax({0, 0});
+    Canvas::ForceUpdateCanvases();
+    struct Case {
+        RectTransform* rect;
+        Rect expected;
+    } cases[] = {{full, {-1004, -3, 8, 6}}, {lower, {-1004, -3, 8, 3}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rect->node().name());
+        const Rect r = RectTransformExtensions::GetWorldSpaceRectRelativeToCamera(*c.rect, *uiCamera, *world);
+        EXPECT_NEAR(r.x, c.expected.x, 1e-3f);
+        EXPECT_NEAR(r.y, c.expected.y, 1e-3f);
+        EXPECT_NEAR(r.width, c.expected.width, 1e-3f);
+        EXPECT_NEAR(r.height, c.expected.height, 1e-3f);
+    }
+}
+
 TEST_F(SceneTest, ScrollViewsJumpAndSeeTheirItems) {
     RectTransform* viewRt = Rt("view", canvasNode, {200, 200});
     auto* view = viewRt->node().AddComponent<ScrollView>();

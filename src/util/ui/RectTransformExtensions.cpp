@@ -105,6 +105,11 @@ Rect RectTransformExtensions::GetCanvasSpaceRect(const RectTransform& t) {
 
 Rect RectTransformExtensions::GetScreenSpaceRect(const RectTransform& t, const Camera& argUiCamera) {
     Rect r = GetWorldSpaceRect(t);
+    // An overlay canvas lays its rectangles out in screen pixels already; a camera does not see it,
+    // and measuring through one would put the rectangle's corner on the camera's centre.
+    Canvas* canvas = t.canvas();
+    Canvas* root = canvas ? canvas->rootCanvas() : nullptr;
+    if (root && root->renderMode() == CanvasRenderMode::ScreenSpaceOverlay) return r;
     Vector3 p1 = argUiCamera.WorldToScreenPoint({r.x, r.y, 0});
     Vector3 p2 = argUiCamera.WorldToScreenPoint({r.x + r.width, r.y + r.height, 0});
     return {p1.x, p1.y, p2.x - p1.x, p2.y - p1.y};
