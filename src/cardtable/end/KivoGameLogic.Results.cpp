@@ -61,7 +61,10 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     DealType type = deal ? deal->type : DealType::Invalid;
     if (type == DealType::WeeklyEvent) {
-        // TODO(weekly): the UI manager's weekly game-won step shows the weekly events' level map
+        // The map takes the place of the results: it celebrates the level won and walks to the next.
+        if (ui)
+            ui->ShowWeeklyEventsGameWonPopup([this] { OnCongratsScreenShown(); },
+                                             [this] { OnResultsScreenMenuButtonPressed(); });
     } else if (type == DealType::HolidayEvent || type == DealType::TravelEvent ||
                type == DealType::TravelSouvenirEvent) {
         // TODO(events): the event manager shows its level map, unlocking the next level

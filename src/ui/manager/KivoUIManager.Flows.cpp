@@ -227,8 +227,8 @@ void KivoUIManager::ShowGoalsUI(Action onDone, bool shouldAwardGoals) {
 void KivoUIManager::OnGoalsGameDealt() { DismissAllSagaMaps(); }
 
 void KivoUIManager::DismissAllSagaMaps() {
-    // TODO(weekly): the weekly-event map; TODO(events): the holiday, travel and travel-souvenir maps of the
-    // available features
+    DismissSagaMap();
+    // TODO(events): the holiday, travel and travel-souvenir maps of the available features
 }
 
 LocString KivoUIManager::GetGoalsTutorialGoalDescKey() { return LocString(LocKey::KivoKey("GOAL_INFO_POPUP_EXAMPLE")); }

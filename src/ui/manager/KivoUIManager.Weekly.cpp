@@ -6,8 +6,12 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "engine/base/Format.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/menus/KivoPlayMenuController.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -204,8 +208,9 @@ void KivoUIManager::ShowWeeklyEventsEndingSoonPopup() {
 }
 
 void KivoUIManager::ShowWeeklyEventsPopup() {
-    // TODO(util): the core sound hook sagaMapPlayfieldButton.
-    // TODO(events): open the weekly map without unlocking (ShowWeeklyEventSagaMap(false)) once it is laid.
+    if (auto hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->sagaMapPlayfieldButton);
+    ShowWeeklyEventSagaMap(false);
     Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
     if (weekly && weekly->ShouldWeeklyEventsBeDelayed()) weekly->endingSoonPopupHighPriority = true;
 }
@@ -262,4 +267,105 @@ void KivoUIManager::ShowWeeklyEventsBadgeScreen() {
         screen->Configure();
     }
     ShowView(weeklyEventsBadgesScreenController.get());
+}
+
+// ---- the weekly level map
+
+void KivoUIManager::ShowWeeklyEventsGameWonPopup(Action, Action) { ShowWeeklyEventSagaMap(true); }
+
+KivoSagaMapWorldSpaceController* KivoUIManager::GetWeeklyEventSagaMapWorldSpaceController() const {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    return weekly ? weekly->sagaMapWorldSpaceController.get() : nullptr;
+}
+
+void KivoUIManager::ShowWeeklyEventSagaMap(bool unlockNextLevel) {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    KivoSagaMapWorldSpaceController* map = GetWeeklyEventSagaMapWorldSpaceController();
+    if (!weekly || !map) return;
+    map->isUnlockNextLevelTransitionInProgress = unlockNextLevel;
+    // A screen still up from an earlier showing gives way to the new one.
+    if (sagaMapController) DismissViewImmediately(sagaMapController.get());
+    auto* screen =
+        InstantiateMultiLayoutUI<KivoSagaMapScreenController>(LoadLazy(&KivoLazyLoadingDefinitions::eventsSagaMapPath));
+    if (!screen) return;
+    sagaMapController = Ref<KivoSagaMapScreenController>(screen);
+    screen->Configure(map, {});
+    Shared<KivoWeeklyEventDefinition> definition = weekly->GetCurrentEventDefinition();
+    map->UpdateMarkerSprite(definition && definition->eventResources ? definition->eventResources->markerSprite()
+                                                                     : nullptr);
+
+    if (playMenu && IsViewDisplayed(playMenu.get())) DismissPlayMenu();
+    if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->sagaMapOpen);
+    ShowView(screen, {}, {}, true, false, false);
+    weekly->OnSagaMapBlockerLevelUpdated();
+
+    const int32_t level = weekly->highestUnlockedLevel();
+    const int32_t deals = weekly->dealsInCurrentEvent;
+    if (!unlockNextLevel) {
+        screen->SetSagaMapToLevel(std::min(level, deals), true, true);
+        screen->SetSagaMapLevelMarkerToLevel(std::min(level, deals));
+        return;
+    }
+    DisableInput();
+    const bool completed = weekly->eventCompleted();
+    screen->SetPlayButtonEnabled(false, !completed);
+    const int32_t won = level - 1;
+    // The map stands at the level won before the celebration starts: the celebration looks for that
+    // level's node, and with nothing to celebrate the walk begins at once.
+    screen->SetSagaMapToLevel(std::min(weekly->IsDecorationLevel(level) ? level : won, deals), true, true);
+    map->SetSagaMapLevelMarkerToLevel(std::min(won, deals), false);
+    map->ShowPathToHighestLevelLocked();
+    screen->AttemptShowBadgeEarnedAnimation(won, definition, weekly->weeklyEventsData,
+                                            weekly->GetBadgeStatusForLevel(won), completed,
+                                            Format("{0}", weekly->currentEventStartDate().year()),
+                                            {this, &KivoUIManager::OnWeeklyEventSagaMapEarnBadgeAnimationCompleted});
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD,
+                                   completed ? "ObjectiveEventComplete" : "ObjectiveEventProgress");
+}
+
+void KivoUIManager::OnWeeklyEventSagaMapEarnBadgeAnimationCompleted(bool) {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) {
+        OnWeeklyEventSagaMapLevelTransitionCompleted();
+        return;
+    }
+    // Past the last level there is nothing to walk to: the week's badges are shown instead.
+    if (weekly->dealsInCurrentEvent < weekly->highestUnlockedLevel()) {
+        OnWeeklyEventSagaMapLevelTransitionCompleted();
+        ShowWeeklyEventsBadgeScreen();
+        return;
+    }
+    weekly->TransitionSagaMapFromLastLevelToCurrentLevel(
+        {this, &KivoUIManager::OnWeeklyEventSagaMapLevelTransitionCompleted});
+}
+
+void KivoUIManager::OnWeeklyEventSagaMapLevelTransitionCompleted() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (sagaMapController) sagaMapController->SetPlayButtonEnabled(true, !(weekly && weekly->eventCompleted()));
+    EnableInput();
+}
+
+void KivoUIManager::OnWeeklyEventSagaMapPlayButtonClicked() {
+    Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
+    if (!weekly) return;
+    KivoGameLogic* logic = gameLogic();
+    if (weekly->IsHighestUnlockedLevelBlocked()) {
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ClickedUnlockEventsButton");
+        if (logic) logic->SetLastKnownEntryPoint("PlayLevelXButtonHasRVIcon");
+    } else {
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ObjectiveEventMapClickPlay",
+                                       "parameter_if_has_rv_icon", std::string("False"));
+        if (logic) logic->SetLastKnownEntryPoint("PlayLevelXButtonNoRVIcon");
+    }
+    weekly->PlayNextLevelOnSagaMap(false);
+}
+
+bool KivoUIManager::IsSagaMapEnabled() const {
+    KivoSagaMapScreenController* screen = sagaMapController.get();
+    return screen && screen->node().activeInHierarchy() && screen->enabled();
+}
+
+void KivoUIManager::DismissSagaMap() {
+    KivoSagaMapScreenController* screen = sagaMapController.get();
+    if (screen && IsViewDisplayed(screen)) DismissView(screen);
 }

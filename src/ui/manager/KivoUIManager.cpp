@@ -29,6 +29,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -369,7 +370,7 @@ void KivoUIManager::HandleScreenResize() {
         PositionTimedEventToolbar();
     }
     if (weeklyEventsPlayfieldButton) weeklyEventsPlayfieldButton->HandleScreenSizeChanged(layout);
-    // TODO(events): the weekly map screen, when it exists
+    if (sagaMapController) sagaMapController->HandleScreenSizeChanged(layout);
     if (KivoEventsHubManager::IsFeatureAvailable()) {
         Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
         if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())

@@ -70,6 +70,7 @@ class KivoReplayController;
 class KivoResultsController;
 class KivoRoyalGardenWateringCansEarnedController;
 class KivoSagaMapScreenController;
+class KivoSagaMapWorldSpaceController;
 class KivoTimedEventToolbarController;
 class KivoToolbarController;
 class KivoTrophyRoomPopupController;
@@ -308,6 +309,18 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
                                                                    const std::string& optionName);
     virtual void OnWeeklyEventSagaMapBlockerPopupCloseButtonPressed(const std::string& popupName,
                                                                     const std::string& optionName);
+    // ---- the weekly level map
+    /// The weekly map after a won weekly deal, unlocking the next level; the actions are not used.
+    virtual void ShowWeeklyEventsGameWonPopup(Action onShown, Action onClose);
+    /// A fresh map screen over the week's map; with `unlockNextLevel` the level won is celebrated first.
+    virtual void ShowWeeklyEventSagaMap(bool unlockNextLevel);
+    void OnWeeklyEventSagaMapEarnBadgeAnimationCompleted(bool wasAnimationPlayed);
+    void OnWeeklyEventSagaMapLevelTransitionCompleted();
+    void OnWeeklyEventSagaMapPlayButtonClicked();
+    /// The weekly events' map, none while they are absent.
+    KivoSagaMapWorldSpaceController* GetWeeklyEventSagaMapWorldSpaceController() const;
+    bool IsSagaMapEnabled() const;
+    virtual void DismissSagaMap();
     virtual void ShowDailyChallengeToast();
     virtual bool IsScreenPointBlockedByUI(Vector2 screenPosition);
     virtual void HandleLowMemoryCallback();

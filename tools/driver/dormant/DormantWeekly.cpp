@@ -9,6 +9,7 @@
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
 #include "game/logic/CorvaneDeal.h"
+#include "ui/manager/KivoUIManager.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
@@ -24,7 +25,8 @@ void DealWeeklyDeal(KivoWeeklyEventsManager& weekly, KivoGameLogic& logic) {
     logic.DealGame(deal, false);
 }
 
-// `weekly` reports the current week; `weekly win` completes the current objective deal.
+// `weekly` reports the current week; `weekly win` completes the current objective deal and opens
+// the map on it; `weekly deal` deals the current objective's deal.
 bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     auto weekly = Weekly();
     if (!weekly) return (error = "there is no weekly events manager", false);
@@ -32,9 +34,11 @@ bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
         if (args.size() != 1 || (args[0] != "win" && args[0] != "deal"))
             return (error = "usage: weekly [win|deal]", false);
         if (!KivoWeeklyEventsManager::IsFeatureAvailable()) return (error = "the weekly events are off", false);
-        if (args[0] == "win")
+        if (args[0] == "win") {
+            // As the game-won path of a weekly deal: the deal counts, then the map shows the level won.
             weekly->OnDealComplete();
-        else
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWeeklyEventsGameWonPopup({}, {});
+        } else
             weekly->DealNextWeeklyEventsGame();
     }
     auto definition = weekly->GetCurrentEventDefinition();
@@ -47,6 +51,7 @@ bool WeeklyCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["deal"] = weekly->currentDealObjective ? weekly->currentDealObjective->dealNumber : -1;
     out["badge"] = int(weekly->GetCurrentBadgeStatus());
     out["refresh"] = weekly->nextEventRefreshTime.ToIsoString();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) out["mapShown"] = ui->IsSagaMapEnabled();
     return true;
 }
 

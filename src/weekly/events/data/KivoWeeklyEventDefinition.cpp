@@ -52,6 +52,8 @@ REFLECT(KivoWeeklyEventDefinition) {
 }
 
 Shared<Sprite> KivoEventMapTheme::mapBackgroundSprite() {
+    // A theme without a picture of its own leaves the map's ground as it is.
+    if (!mapBackgroundResourceDefinition.IsSet()) return nullptr;
     return mapBackgroundResource.GetAsset(&mapBackgroundResourceDefinition);
 }
 

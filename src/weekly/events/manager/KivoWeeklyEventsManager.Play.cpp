@@ -1,6 +1,9 @@
 // The objective in play: the header shows it, the game's moments judge it, and a failure replays
 // the deal once before trading it for an easy one.
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "ads/KivoAdManager.h"
+#include "ads/rewarded/KivoIAdEventParams.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealBase.h"
@@ -10,10 +13,15 @@
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/texts/KivoWeeklyEventsTexts.h"
@@ -222,7 +230,8 @@ void KivoWeeklyEventsManager::OnWeeklyEventGameDealt() {
 }
 
 void KivoWeeklyEventsManager::DealNextWeeklyEventsGame() {
-    // TODO(events): dismiss the weekly map screen (the UI manager's DismissSagaMap).
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui) ui->DismissSagaMap();
     KivoGameLogic* logic = Logic();
     if (!logic || eventCompleted()) return;
     if (IsWeeklyDeal(logic) && logic->IsGameInProgress()) return;
@@ -230,13 +239,17 @@ void KivoWeeklyEventsManager::DealNextWeeklyEventsGame() {
     OnWeeklyEventGameDealt();
 }
 
+bool KivoWeeklyEventsManager::IsHighestUnlockedLevelBlocked() const {
+    return sagaMapWorldSpaceController && sagaMapWorldSpaceController->IsLevelBlocked(highestUnlockedLevel());
+}
+
 void KivoWeeklyEventsManager::PlayNextLevelOnSagaMap(bool playFromBlockerPrompt) {
-    (void)playFromBlockerPrompt;
-    // TODO(util): the level map's play-button sound (the core sound hook sagaMapPlayButton).
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->sagaMapPlayButton);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (eventCompleted()) {
-        // TODO(events): dismiss the weekly map screen.
         if (ui) {
+            ui->DismissSagaMap();
             ui->ShowPlayMenu();
             ui->SetHUDButtonInteraction(true);
             if (ui->inGameHeader)
@@ -244,10 +257,89 @@ void KivoWeeklyEventsManager::PlayNextLevelOnSagaMap(bool playFromBlockerPrompt)
         }
         return;
     }
-    // TODO(events): a blocked level asks for a rewarded video ("free_object_event_deals") through the weekly
-    // map's blocker; without the map no level is blocked.
-    if (ui) ui->DismissPlayMenu();
-    DealNextWeeklyEventsGame();
+    if (!IsHighestUnlockedLevelBlocked()) {
+        if (ui) ui->DismissPlayMenu();
+        DealNextWeeklyEventsGame();
+        return;
+    }
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    // Only the first request of a showing may pass while an earlier ad is still settling.
+    if (!isWatchingBlockerRVFirstTime && ads->IsAdDisplayOrRewardProcessing()) return;
+    Ref<KivoWeeklyEventsManager> self(this);
+    ads->DisplayRewardedVideo(
+        nullptr,
+        [self] {
+            if (self) self->OnAdRewardedPlayLevel();
+        },
+        nullptr, nullptr,
+        std::make_shared<KivoRewardedAdEventParams>(
+            playFromBlockerPrompt ? "object_event_more_deals_prompt" : "object_event_level_start",
+            "free_object_event_deals", currentBlockerLevelDistance));
+    isWatchingBlockerRVFirstTime = false;
+}
+
+void KivoWeeklyEventsManager::OnAdRewardedPlayLevel() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui) {
+        ui->DisableInput();
+        if (ui->IsSagaMapEnabled()) ui->sagaMapController->SetPlayButtonEnabled(false, false);
+    }
+    Ref<KivoWeeklyEventsManager> self(this);
+    auto proceed = [self] {
+        Ref<KivoUIManager> now = KivoUIManager::instance();
+        if (!now) return;
+        now->EnableInput();
+        if (!now->IsSagaMapEnabled() || !self) return;
+        now->sagaMapController->SetPlayButtonEnabled(true, !self->eventCompleted());
+        self->DealNextWeeklyEventsGame();
+    };
+    KivoSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    if (!map || map->GetBlockerLevel() != highestUnlockedLevel()) {
+        proceed();
+        return;
+    }
+    map->UnblockLevel({this, proceed});
+}
+
+// ---- the level map
+
+void KivoWeeklyEventsManager::OnSagaMapNodeClicked(int32_t levelClicked) {
+    if (levelClicked != highestUnlockedLevel()) return;
+    const bool blocked = IsHighestUnlockedLevelBlocked();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ClickedObjectiveEventCurrentLevelNode",
+                                   "parameter_if_has_rv_icon", std::string(blocked ? "True" : "False"));
+    if (KivoGameLogic* logic = Logic()) logic->SetLastKnownEntryPoint("CurrentActiveLevelNode");
+    if (blocked) {
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWeeklyEventSagaMapBlockerPopup(levelClicked);
+    } else {
+        PlayNextLevelOnSagaMap(false);
+    }
+}
+
+void KivoWeeklyEventsManager::OnSagaMapBlockerLevelUpdated() {
+    using namespace kivo_weekly_events_texts;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoSagaMapScreenController* screen = ui ? ui->sagaMapController.get() : nullptr;
+    if (!screen) return;
+    const bool blocked = !eventCompleted() && IsHighestUnlockedLevelBlocked();
+    std::string text;
+    if (eventCompleted())
+        text = KivoLocalization::Get(MAP_PLAY_COMPLETED);
+    else if (blocked)
+        text = KivoLocalization::Get(MAP_PLAY_BLOCKED);
+    else
+        text = KivoLocalization::Get(MAP_PLAY_LEVEL, highestUnlockedLevel());
+    screen->UpdatePlayButtonText(text, blocked);
+}
+
+void KivoWeeklyEventsManager::TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete) {
+    if (!sagaMapWorldSpaceController) {
+        DelegateExtensions::InvokeNullCheck(onComplete);
+        return;
+    }
+    sagaMapWorldSpaceController->TransitionFromLastLevelToCurrentLevel(
+        {this, [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); }});
 }
 
 void KivoWeeklyEventsManager::DealWeeklyDeal() {

@@ -13,6 +13,8 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "engine/render/Texture.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -136,8 +138,9 @@ bool KivoWeeklyEventsManager::ShouldPlayfieldButtonMatchToolbarHeight(const Kivo
 // ---- status and analytics
 
 bool KivoWeeklyEventsManager::IsPlayingEvent() {
-    // TODO(events): or the weekly map screen is displayed.
-    return IsWeeklyDeal();
+    if (IsWeeklyDeal()) return true;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui && ui->sagaMapController && ui->IsViewDisplayed(ui->sagaMapController.get());
 }
 
 KivoWeeklyEventsManager::ObjectiveEventStatus KivoWeeklyEventsManager::GetCurrentEventStatus() const {
@@ -163,8 +166,9 @@ void KivoWeeklyEventsManager::PopulatePlayerData(AnalyticsEvent& d) {
         d.Set("parameter_deal_objective_type", goal ? goal->name() : std::string());
         d.Set("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex() + 1));
         d.Set("parameter_deal_objective_details", goal ? goal->GetGoalDisplayDescription(true) : std::string());
-        // TODO(events): the weekly level map's blocker level; without the map there is no blocker.
-        const int32_t blockerLevel = dealsInCurrentEvent + 1;
+        // A map without a blocker answers a negative level: every level of the week is then open.
+        int32_t blockerLevel = sagaMapWorldSpaceController ? sagaMapWorldSpaceController->GetBlockerLevel() : -1;
+        if (blockerLevel < 0) blockerLevel = dealsInCurrentEvent + 1;
         d.Set("parameter_objective_event_deals_available", int32_t(blockerLevel - highestUnlockedLevel()));
     }
     d.Set("stat_totalobjectiveeventscompleted", int32_t(archives.GetTotalNumCompletedEvents()));
@@ -197,15 +201,15 @@ AnalyticsEvent KivoWeeklyEventsManager::GetWeeklyEventsRVTreasureData() {
 LinkStatus KivoWeeklyEventsManager::AttemptHandleLink(const PendingLink&, HandlingContext) {
     delayedStartDate = DateTime::MinValue;
     if (!IsFeatureAvailable()) return LinkStatus::Cancel;
-    // TODO(events): cancel while the weekly map screen shows.
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return LinkStatus::Cancel;
+    if (ui->IsSagaMapEnabled() && ui->sagaMapController->isShowing()) return LinkStatus::Cancel;
     const LinkStatus may = ui->CanDeepLinkToView();
     if (may != LinkStatus::Handle) return may;
     KivoIPresentableUIView* top = ui->GetTopDisplayedView();
     if (top && top != static_cast<KivoIPresentableUIView*>(ui->playMenu.get())) return LinkStatus::Wait;
     ui->DismissPlayMenu();
-    // TODO(events): show the weekly map (the UI manager's ShowWeeklyEventSagaMap).
+    ui->ShowWeeklyEventSagaMap(false);
     return LinkStatus::Handle;
 }
 

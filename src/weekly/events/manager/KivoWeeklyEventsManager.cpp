@@ -17,7 +17,11 @@
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/maps/config/KivoSagaMapConfigData.h"
 #include "events/framework/maps/config/KivoSagaMapDefinitions.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -30,6 +34,8 @@ REFLECT(KivoWeeklyEventsManager) {
     using M = KivoWeeklyEventsManager;
     r.Field("weeklyEventsData", &M::weeklyEventsData);
     r.Field("sagaMapDefinitions", &M::sagaMapDefinitions);
+    r.Field("sagaMapWorldSpaceController", &M::sagaMapWorldSpaceController);
+    r.Field("sagaMapWorldSpaceScrollView", &M::sagaMapWorldSpaceScrollView);
     r.Field("defaultHeaderTheme", &M::defaultHeaderTheme);
     r.Field("defaultNumDealObjectivesPerWeek", &M::defaultNumDealObjectivesPerWeek);
     r.Field("dealsToBadgeStatus", &M::dealsToBadgeStatus);
@@ -149,7 +155,11 @@ void KivoWeeklyEventsManager::RefreshEventIfNeeded(bool forceRefreshEvent) {
         ClearCurrDeal();
     nextEventRefreshTime = GetNextRefreshDate();
     AssignNextDealObjective();
-    // TODO(events): give the weekly level map controller its new configuration and current level.
+    if (sagaMapWorldSpaceController) {
+        sagaMapWorldSpaceController->UpdateSagaMapConfigData(CreateSagaMapConfigData());
+        sagaMapWorldSpaceController->UpdateSagaMapCurrentLevel(highestUnlockedLevel());
+    }
+    if (sagaMapWorldSpaceScrollView) sagaMapWorldSpaceScrollView->RefreshScrollerThemedVisuals();
     OnEventRefreshed();
 }
 
@@ -337,7 +347,15 @@ void KivoWeeklyEventsManager::OnDealComplete() {
             conversion->LogEvent(KivoConversionEventType::EventsBadgeEarned, badges);
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->weeklyEventsPlayfieldButton)
         ui->weeklyEventsPlayfieldButton->SetButtonVisible(true);
-    // TODO(events): the weekly level map controller takes the new level and the unblock time.
+    if (sagaMapWorldSpaceController)
+        sagaMapWorldSpaceController->OnDealCompleted(highestUnlockedLevel(), GetNextUnblockTime());
+}
+
+Shared<KivoSagaMapWeeklyEventsConfigData> KivoWeeklyEventsManager::CreateSagaMapConfigData() const {
+    Shared<KivoWeeklyEventDefinition> definition = GetCurrentEventDefinition();
+    return MakeShared<KivoSagaMapWeeklyEventsConfigData>(dealsInCurrentEvent, dealsToBadgeStatus,
+                                                         dealsToDecorationNodeStatus, sagaMapDefinitions, definition,
+                                                         definition ? definition->eventResources : nullptr);
 }
 
 // ---- the new-user delay
@@ -376,7 +394,13 @@ void KivoWeeklyEventsManager::DoFirstUpdate() {
     }
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->CreateWeeklyEventsPlayfieldButton();
     if (logic) logic->onCardFlipped.AddUnique({this, &KivoWeeklyEventsManager::OnCardFlipped});
-    // TODO(events): configure the weekly level map controller and hear its blocker state.
+    // Switched off, the manager never refreshed a week: there is no week for the map to show.
+    if (sagaMapWorldSpaceController && IsFeatureEnabled()) {
+        sagaMapWorldSpaceController->Configure(highestUnlockedLevel(), CreateSagaMapConfigData(),
+                                               {this, &KivoWeeklyEventsManager::OnSagaMapNodeClicked});
+        sagaMapWorldSpaceController->onLevelBlockerStateUpdated.AddUnique(
+            {this, &KivoWeeklyEventsManager::OnSagaMapBlockerLevelUpdated});
+    }
 }
 
 void KivoWeeklyEventsManager::DoUpdate(KivoTimeVals timeVals) {
@@ -387,14 +411,23 @@ void KivoWeeklyEventsManager::DoUpdate(KivoTimeVals timeVals) {
         !goal->onlyEvaluatePostMovePerformed())
         EvaluateDealObjective(true);
     approxSecondsToRefreshTime -= timeVals._deltaRealTime;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (approxSecondsToRefreshTime <= 0 && !(logic && logic->IsDoingWinningSequence())) {
-        // TODO(events): dismiss the weekly map screen, and set the UI for after the game when none is in progress.
+        // The map of a week that just ended must not stay open on the new week.
+        if (ui && ui->sagaMapController) {
+            ui->DismissSagaMap();
+            if (!logic || !logic->IsGameInProgress()) ui->SetUIForAfterGame();
+        }
         RefreshEventIfNeeded(false);
         AttemptToShowEndEventPrompt();
     }
     const DateTime now = KivoDateTime::Now();
     if (now > latestDateTimeEver) latestDateTimeEver = now;
     UpdateApproxSecondsToRefreshTime();
+    if (ui && ui->sagaMapController)
+        ui->sagaMapController->UpdateTimeLeftLabel(int(approxSecondsToRefreshTime), GetTimeLeftString(true, false));
+    if (sagaMapWorldSpaceController)
+        sagaMapWorldSpaceController->DoUpdate(timeVals._deltaGameTime, timeVals._deltaRealTime);
 }
 
 void KivoWeeklyEventsManager::SaveMyData(KivoIStorageWriter& writer) {
@@ -419,7 +452,7 @@ void KivoWeeklyEventsManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetDateTime(DELAY_START_KEY, delayedStartDate);
     writer.SetBool(DELAY_PASSED_KEY, delayedStartHasPassed || delayedStartDate <= KivoDateTime::Now());
     writer.SetInt(ACTIVE_OBJECTIVE_TYPE_KEY, activeObjectiveType);
-    // TODO(events): the weekly level map controller writes its blocker keys here.
+    if (sagaMapWorldSpaceController) sagaMapWorldSpaceController->SaveMyData(writer);
     writer.SetInt(BLOCKER_DISTANCE_KEY, currentBlockerLevelDistance);
 }
 
@@ -480,7 +513,7 @@ void KivoWeeklyEventsManager::LoadMyData(KivoIStorageReader& reader) {
     delayedStartHasPassed = reader.GetBool(DELAY_PASSED_KEY, false);
     if (delayedStartHasPassed && game && game->gameLastRanDateTime > now) delayedStartDate = now;
 
-    // TODO(events): the weekly level map controller reads its blocker keys here.
+    if (sagaMapWorldSpaceController) sagaMapWorldSpaceController->LoadMyData(reader);
     if (sagaMapDefinitions)
         currentBlockerLevelDistance =
             reader.GetInt(BLOCKER_DISTANCE_KEY, sagaMapDefinitions->GetBlockerLevelsDistance());

@@ -10,6 +10,7 @@
 #include "core/app/KivoSingletonManagerBehaviour.h"
 #include "engine/base/DateTime.h"
 #include "engine/base/Delegate.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "util/links/KivoLinkManager.h"
@@ -25,6 +26,9 @@ class KivoGameLogic;
 class KivoObjectiveGoal;
 class KivoObjectiveHeaderTheme;
 class KivoSagaMapDefinitions;
+class KivoSagaMapWeeklyEventsConfigData;
+class KivoSagaMapWorldSpaceController;
+class KivoSagaMapWorldSpaceScrollView;
 class KivoWeeklyEventDefinition;
 
 /// The weekly objective event: from Sunday 00:00 to the next, on the device's clock, a sequence of
@@ -49,6 +53,9 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     // ---- set in content
     Shared<KivoWeeklyEventsData> weeklyEventsData;
     Shared<KivoSagaMapDefinitions> sagaMapDefinitions;
+    /// The week's level map, kept in the scene between showings of its screen.
+    Ref<KivoSagaMapWorldSpaceController> sagaMapWorldSpaceController;
+    Ref<KivoSagaMapWorldSpaceScrollView> sagaMapWorldSpaceScrollView;
     Shared<KivoObjectiveHeaderTheme> defaultHeaderTheme;
     int32_t defaultNumDealObjectivesPerWeek = 10;
     std::vector<int32_t> dealsToBadgeStatus{5, 25, 50};
@@ -229,8 +236,18 @@ class KivoWeeklyEventsManager : public KivoSingletonManagerBehaviour<KivoWeeklyE
     bool WillNextDealEase() const { return numReplaysOfCurrentObjective > 0; }
     virtual void OnWeeklyEventGameDealt();
     void DealNextWeeklyEventsGame();
-    /// The weekly map's play: the menu again once the week is done, else the next level's deal.
+    /// The weekly map's play: the menu again once the week is done, a rewarded video for a blocked
+    /// level, else the next level's deal.
     void PlayNextLevelOnSagaMap(bool playFromBlockerPrompt);
+    void OnAdRewardedPlayLevel();
+
+    // ---- the level map
+    Shared<KivoSagaMapWeeklyEventsConfigData> CreateSagaMapConfigData() const;
+    /// Only the node of the level reached answers a tap.
+    virtual void OnSagaMapNodeClicked(int32_t levelClicked);
+    void OnSagaMapBlockerLevelUpdated();
+    void TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete);
+    bool IsHighestUnlockedLevelBlocked() const;
     virtual bool ShouldHideToolbarToShowHeaderObjective() { return false; }
 
     // ---- texts

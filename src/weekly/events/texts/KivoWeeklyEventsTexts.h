@@ -21,4 +21,9 @@ constexpr LocKey::Kivo SOFT_FAIL_NO_MOVES = LocKey::KivoKey("DEAL_OBJECTIVE_SOFT
 constexpr LocKey::Kivo SOFT_FAIL_OUT_OF_REACH = LocKey::KivoKey("DEAL_OBJECTIVE_SOFT_FAIL_OUT_OF_REACH");
 constexpr LocKey::Kivo SOFT_FAIL_REPLAY_HINT = LocKey::KivoKey("DEAL_OBJECTIVE_SOFT_FAIL_REPLAY_HINT");
 constexpr LocKey::Kivo SOFT_FAIL_EASIER_HINT = LocKey::KivoKey("DEAL_OBJECTIVE_SOFT_FAIL_EASIER_HINT");
+
+// The weekly map's play button: the level reached ({0}), a level behind the blocker, a finished week.
+constexpr LocKey::Kivo MAP_PLAY_LEVEL = LocKey::KivoKey("WEEKLY_EVENTS_MAP_PLAY_LEVEL");
+constexpr LocKey::Kivo MAP_PLAY_BLOCKED = LocKey::KivoKey("WEEKLY_EVENTS_MAP_PLAY_BLOCKED");
+constexpr LocKey::Kivo MAP_PLAY_COMPLETED = LocKey::KivoKey("WEEKLY_EVENTS_MAP_PLAY_COMPLETED");
 }  // namespace kivo_weekly_events_texts

@@ -35,7 +35,8 @@ void KivoSagaMapBackground::InitBackground() {
 }
 
 void KivoSagaMapBackground::SetBackgroundTexture(const Shared<Sprite>& sprite) {
-    if (backgroundSpriteRenderer) backgroundSpriteRenderer->sprite = sprite;
+    // A week without a ground picture of its own keeps the map's.
+    if (backgroundSpriteRenderer && sprite) backgroundSpriteRenderer->sprite = sprite;
 }
 
 void KivoSagaMapBackground::ResizeWithRect(Rect rect) {

@@ -4,7 +4,9 @@
 
 #include "core/timers/KivoTimerManager.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "engine/text/TextMesh.h"
@@ -18,6 +20,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 REFLECT(KivoSagaMapLevelNodeButtonDecoration) {
     using C = KivoSagaMapLevelNodeButtonDecoration;
@@ -75,7 +78,14 @@ Transform* KivoSagaMapLevelNodeButtonDecoration::Spot() const {
 }
 
 void KivoSagaMapLevelNodeButtonDecoration::UpdateState(NodeState state) {
-    // TODO(weekly): the card front from the weekly events manager's GetDecorationTextureByLevel (displayedLevelNumber)
+    if (Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance(); weekly && cardFrontSprite) {
+        // The postcard is a whole texture; a sprite is made only when the level's texture changes.
+        Shared<Texture> front = weekly->GetDecorationTextureByLevel(displayedLevelNumber);
+        const Shared<Sprite>& now = cardFrontSprite->sprite;
+        if (front && !(now && now->texture() == front))
+            cardFrontSprite->sprite = Sprite::Create(front, Rect(0, 0, float(front->width()), float(front->height())),
+                                                     {0.5f, 0.5f}, now ? now->pixelsPerUnit() : 100.0f);
+    }
     if (Shared<KivoEventMapTheme> theme = MapTheme()) {
         auto tint = [](const Ref<SpriteRenderer>& sprite, const Color& color) {
             if (sprite) sprite->color = color;

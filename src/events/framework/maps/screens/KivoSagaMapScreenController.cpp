@@ -335,6 +335,14 @@ void KivoSagaMapScreenController::UpdateScrollAreaMask() {
     KivoSagaMapScreenSupport::FitScrollAreaMask(scrollAreaMask.get(), currentlyDisplayedElement());
 }
 
+void KivoSagaMapScreenController::LendScrollArea() {
+    // The map outlives its screens: each screen lends the strip its own scroll area to measure.
+    KivoSagaMapWorldSpaceController* map = sagaMapWorldSpaceController();
+    KivoSagaMapScreenElements* layout = currentlyDisplayedElement();
+    if (map && map->sagaMapWorldSpaceScrollView && map->sagaMapWorldSpaceScrollView->scroller && layout)
+        map->sagaMapWorldSpaceScrollView->scroller->scrollViewRectTransform = layout->scrollArea;
+}
+
 void KivoSagaMapScreenController::UpdateThemedElements() {
     KivoSagaMapWorldSpaceController* map = sagaMapWorldSpaceController();
     Shared<KivoEventMapTheme> theme = Theme();
@@ -398,7 +406,7 @@ void KivoSagaMapScreenController::AttemptShowBadgeEarnedAnimation(
 }
 
 void KivoSagaMapScreenController::OnPlayButtonClicked() {
-    // TODO(ui): the UI manager's OnWeeklyEventSagaMapPlayButtonClicked
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->OnWeeklyEventSagaMapPlayButtonClicked();
 }
 
 void KivoSagaMapScreenController::HomeButtonPressed() {
@@ -406,8 +414,11 @@ void KivoSagaMapScreenController::HomeButtonPressed() {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ObjectiveEventMapClickMenu");
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!ui) return;
-    // TODO(ui): the UI manager's DismissSagaMap, which dismisses the weekly map screen it keeps
-    ui->DismissView(this);
+    // The UI manager keeps the screen it opened; a screen opened past it is dismissed directly.
+    if (ui->sagaMapController.get() == this)
+        ui->DismissSagaMap();
+    else
+        ui->DismissView(this);
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     if (!logic || !logic->IsGameInProgress()) {
@@ -427,11 +438,12 @@ void KivoSagaMapScreenController::ShowGoals() {
 }
 
 void KivoSagaMapScreenController::ShowBadgesScreen() {
-    // TODO(ui): the UI manager's ShowWeeklyEventsBadgeScreen
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWeeklyEventsBadgeScreen();
 }
 
 void KivoSagaMapScreenController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI<KivoSagaMapScreenElements>::HandleScreenSizeChanged(currentLayout);
+    LendScrollArea();
     if (KivoSagaMapWorldSpaceController* map = sagaMapWorldSpaceController()) map->UpdateLayout();
     UpdateScrollAreaMask();
     KivoSagaMapScreenSupport::ApplySafeArea(currentlyDisplayedElement());
@@ -440,6 +452,7 @@ void KivoSagaMapScreenController::HandleScreenSizeChanged(const KivoLayout& curr
 void KivoSagaMapScreenController::ViewWillBeShown() {
     ShowImmediately();
     KivoSagaMapWorldSpaceController* map = sagaMapWorldSpaceController();
+    LendScrollArea();
     if (map) map->UpdateBackgroundSize();
     UpdateScrollAreaMask();
     if (map) map->BlockFrameRateLimiter(map->frameRateLimiterBlockTime);

@@ -123,6 +123,7 @@ class KivoSagaMapScreenController : public KivoMultiLayoutUI<KivoSagaMapScreenEl
 
   private:
     Shared<KivoEventMapTheme> Theme() const;
+    void LendScrollArea();
 
     Ref<KivoSagaMapWorldSpaceController> sagaMapWorldSpaceController_;
     bool isTransitioning_ = false;

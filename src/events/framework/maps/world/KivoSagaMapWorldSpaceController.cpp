@@ -241,7 +241,7 @@ void KivoSagaMapWorldSpaceController::TransitionFill(bool targetBlocked, Complet
 void KivoSagaMapWorldSpaceController::EndTransition(bool targetBlocked, Completion onComplete) {
     isUnlockNextLevelTransitionInProgress = false;
     if (targetBlocked) {
-        // TODO(ui): the UI manager's ShowWeeklyEventSagaMapBlockerPopup(currentLevel)
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWeeklyEventSagaMapBlockerPopup(currentLevel);
         if (sagaMapWorldSpaceScrollView) sagaMapWorldSpaceScrollView->SetUnblockTime(blockerUnblockTime);
     }
     DelegateExtensions::InvokeNullCheck(onComplete);
@@ -409,5 +409,8 @@ void KivoSagaMapWorldSpaceController::LoadMyData(KivoIStorageReader& reader) {
 }
 
 KivoSagaMapWorldSpaceController* KivoSagaMapWorldSpaceController::Of(const Component& piece) {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        if (KivoSagaMapWorldSpaceController* weekly = ui->GetWeeklyEventSagaMapWorldSpaceController()) return weekly;
+    // A map the weekly events do not own (a sample, a test) is the one the piece stands in.
     return piece.GetComponentInParent<KivoSagaMapWorldSpaceController>(true);
 }

@@ -87,7 +87,8 @@ class KivoSagaMapWorldSpaceController : public Behaviour {
     void SaveMyData(KivoIStorageWriter& writer);
     void LoadMyData(KivoIStorageReader& reader);
 
-    /// The map a piece of the strip stands in, waiting pieces too; none for a piece outside a map.
+    /// The weekly events' map, as the UI manager hands it out; without it, the map a piece of the
+    /// strip stands in, waiting pieces too; none for a piece outside a map.
     static KivoSagaMapWorldSpaceController* Of(const Component& piece);
 
   private:

@@ -1,0 +1,209 @@
+// The week's level map as the weekly events and the UI manager run it: the map follows the week's
+// levels and keeps its blocker in the weekly save, opens at the level reached, plays a won level's
+// unlock with input held off until it ends, shows the badges once every level is done, and hands
+// a blocked level to a rewarded video.
+#include "support/DormantFixture.h"
+
+#include "analytics/remote/FirebaseRemoteConfig.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoDateTime.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "events/framework/maps/config/KivoSagaMapConfigData.h"
+#include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/framework/maps/scroller/KivoSagaMapProceduralVerticalScroller.h"
+#include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapWorldSpaceController.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/events/ui/KivoWeeklyEventsBadgesScreenController.h"
+
+namespace {
+
+class MapUIManager : public KivoUIManager {
+    CORVANE_OBJECT(MapUIManager, KivoUIManager)
+  public:
+    Shared<KivoLazyLoadingDefinitions> defs;
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+
+}  // namespace
+
+REFLECT(MapUIManager) {}
+
+namespace {
+
+using BlockerState = KivoSagaMapWorldSpaceController::BlockerState;
+
+class WeeklyMapFlowTest : public DormantFixture {
+  protected:
+    void SetUp() override {
+        DormantFixture::SetUp();
+        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 11, 9, 0, 0, DateTimeKind::Utc));
+        Clock::Set(clock);
+        LayDormant("weekly");
+        weekly = KivoWeeklyEventsManager::instance().get();
+        ASSERT_TRUE(weekly);
+        KivoDictionaryStorage store;
+        weekly->LoadMyData(store);
+        FirebaseRemoteConfig remote;
+        weekly->LoadFirebaseRemoteConfigData(remote);
+        map = weekly->sagaMapWorldSpaceController.get();
+        ASSERT_TRUE(map) << "the weekly node holds the week's map";
+    }
+    void TearDown() override {
+        DormantFixture::TearDown();
+        Clock::Set(nullptr);
+    }
+    /// The UI manager and the timers and tweens its screens run on, before the first update.
+    void AddUI() {
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<MapUIManager>();
+        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        ASSERT_TRUE(ui->defs);
+    }
+    void Tick(float seconds, float step = 0.05f) {
+        for (float t = 0; t < seconds; t += step) {
+            Time::BeginFrame(step, Time::realtimeSinceStartup() + step);
+            timers->DoUpdate({step, step});
+            tweens->DoUpdate({step, step});
+            Update(step);
+        }
+    }
+    /// Puts the blocker on the level reached, counting down.
+    void BlockReachedLevel() {
+        map->sagaMapWorldSpaceScrollView->scroller->_blockerLevel = weekly->highestUnlockedLevel();
+        map->SetBlockerState(BlockerState::InProgress);
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    KivoWeeklyEventsManager* weekly = nullptr;
+    KivoSagaMapWorldSpaceController* map = nullptr;
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    MapUIManager* ui = nullptr;
+};
+
+TEST_F(WeeklyMapFlowTest, TheMapFollowsTheWeeksLevelsAndItsBlockerIsKeptInTheWeeklySave) {
+    FirstUpdate();
+    auto* config = dynamic_cast<KivoSagaMapWeeklyEventsConfigData*>(map->sagaMapConfigData.get());
+    ASSERT_TRUE(config);
+    EXPECT_EQ(config->totalNumLevels, weekly->dealsInCurrentEvent);
+    EXPECT_EQ(config->badgeObtainLevels, weekly->dealsToBadgeStatus);
+    EXPECT_EQ(config->decorationConfigs, weekly->dealsToDecorationNodeStatus);
+    EXPECT_EQ(config->weeklyEventDefinition, weekly->GetCurrentEventDefinition());
+    EXPECT_EQ(map->currentLevel, 1);
+    for (int i = 0; i < 3; ++i) weekly->OnDealComplete();
+    EXPECT_EQ(map->currentLevel, 4);
+
+    // The blocker's countdown goes into the weekly save under the map's own keys, and comes back.
+    map->SetBlockerState(BlockerState::InProgress);
+    map->SetBlockerUnblockTime(DateTime(2026, 3, 12, 9, 0, 0));
+    KivoDictionaryStorage store;
+    weekly->SaveMyData(store);
+    EXPECT_EQ(store.GetInt("BlockerTimerState", -1), int(BlockerState::InProgress));
+    map->SetBlockerState(BlockerState::NotStarted);
+    map->SetBlockerUnblockTime(DateTime());
+    weekly->LoadMyData(store);
+    EXPECT_EQ(map->blockerTimerState, BlockerState::InProgress);
+    EXPECT_EQ(map->blockerUnblockTime, DateTime(2026, 3, 12, 9, 0, 0));
+
+    // A new week gives the map a new configuration, back at its first level.
+    clock->Advance(TimeSpan::FromDays(4));
+    Update(1);
+    Update(1);
+    EXPECT_NE(map->sagaMapConfigData.get(), config);
+    EXPECT_EQ(map->currentLevel, 1);
+}
+
+TEST_F(WeeklyMapFlowTest, ABlockedLevelWaitsForItsVideoWhoseRewardUnblocksIt) {
+    FirstUpdate();
+    weekly->OnDealComplete();
+    BlockReachedLevel();
+    ASSERT_TRUE(weekly->IsHighestUnlockedLevelBlocked());
+    // Only the node of the level reached answers a tap; without an ad to show, a blocked level deals
+    // nothing and the week stays unstarted.
+    weekly->OnSagaMapNodeClicked(1);
+    weekly->OnSagaMapNodeClicked(weekly->highestUnlockedLevel());
+    weekly->PlayNextLevelOnSagaMap(true);
+    EXPECT_FALSE(weekly->eventStarted);
+    EXPECT_TRUE(weekly->IsHighestUnlockedLevelBlocked());
+
+    // The video's reward opens the level; a reward with the blocker elsewhere leaves it be.
+    weekly->OnAdRewardedPlayLevel();
+    EXPECT_NE(map->blockerTimerState, BlockerState::InProgress);
+    EXPECT_FALSE(weekly->IsHighestUnlockedLevelBlocked());
+    map->sagaMapWorldSpaceScrollView->scroller->_blockerLevel = weekly->highestUnlockedLevel() + 3;
+    map->SetBlockerState(BlockerState::InProgress);
+    weekly->OnAdRewardedPlayLevel();
+    EXPECT_EQ(map->blockerTimerState, BlockerState::InProgress);
+}
+
+TEST_F(WeeklyMapFlowTest, TheUIManagerOpensTheMapAtTheLevelReachedAndDismissesIt) {
+    AddUI();
+    FirstUpdate();
+    EXPECT_EQ(ui->GetWeeklyEventSagaMapWorldSpaceController(), map);
+    EXPECT_FALSE(ui->IsSagaMapEnabled());
+    for (int i = 0; i < 4; ++i) weekly->OnDealComplete();
+    ui->ShowWeeklyEventsPopup();
+    Tick(1);
+    ASSERT_TRUE(ui->IsSagaMapEnabled());
+    EXPECT_TRUE(map->node().activeSelf());
+    EXPECT_FALSE(map->isUnlockNextLevelTransitionInProgress);
+    EXPECT_EQ(map->sagaMapWorldSpaceScrollView->scroller->GetDisplayedLevel(), 5);
+    EXPECT_TRUE(weekly->IsPlayingEvent()) << "the map on screen counts as playing the event";
+    // The strip measures the screen's own scroll area.
+    EXPECT_TRUE(map->sagaMapWorldSpaceScrollView->scroller->scrollViewRectTransform);
+
+    ui->DismissAllSagaMaps();
+    Tick(1);
+    EXPECT_FALSE(ui->IsSagaMapEnabled());
+    EXPECT_FALSE(map->node().activeSelf()) << "the map hides with its screen and stays for the next";
+    EXPECT_TRUE(ui->GetWeeklyEventSagaMapWorldSpaceController());
+}
+
+TEST_F(WeeklyMapFlowTest, AWonLevelUnlocksWithInputOffUntilItEndsAndTheLastOneShowsTheBadges) {
+    AddUI();
+    FirstUpdate();
+    // The third level is the week's first badge: its celebration plays before the walk to the fourth.
+    for (int i = 0; i < 3; ++i) weekly->OnDealComplete();
+    ui->ShowWeeklyEventsGameWonPopup({}, {});
+    KivoSagaMapScreenElements* layout = ui->sagaMapController->currentlyDisplayedElement();
+    ASSERT_TRUE(layout);
+    EXPECT_TRUE(layout->isPlayingBadgeEarnedAnimation());
+    EXPECT_TRUE(map->isUnlockNextLevelTransitionInProgress);
+    EXPECT_FALSE(ui->IsInputEnabled());
+    Tick(0.2f);
+    EXPECT_FALSE(ui->IsInputEnabled()) << "the unlock is still running";
+    Tick(8);
+    EXPECT_TRUE(ui->IsInputEnabled());
+    EXPECT_FALSE(map->isUnlockNextLevelTransitionInProgress);
+    EXPECT_TRUE(ui->IsSagaMapEnabled());
+    EXPECT_EQ(map->sagaMapWorldSpaceScrollView->scroller->GetDisplayedLevel(), 4);
+
+    // The week's last level won: nothing to walk to, the badges are shown and input comes back.
+    ui->DismissSagaMap();
+    Tick(1);
+    while (!weekly->eventCompleted()) weekly->OnDealComplete();
+    ui->ShowWeeklyEventsGameWonPopup({}, {});
+    Tick(6);
+    EXPECT_TRUE(ui->IsInputEnabled());
+    EXPECT_TRUE(ui->IsShowingUI<KivoWeeklyEventsBadgesScreenController>());
+}
+
+}  // namespace
