@@ -108,23 +108,36 @@ bool& DrivenByGameManager() {
     return driven;
 }
 
+/// Set by `community soon`: the sample is announced, starting tomorrow, so that its starting-soon
+/// prompt comes in the start-up chain. Kept for the rest of the driver's run.
+bool& SampleStartsSoon() {
+    static bool soon = false;
+    return soon;
+}
+
 std::string MonthDayYear(const DateTime& date) { return Format("{0}/{1}/{2}", date.month(), date.day(), date.year()); }
 
-/// The sample event's configuration, from two days ago to five days on, under the settings' own ad
-/// parameters, which still win.
-void LaySampleAdParams() {
-    const PlatformSettings& now = PlatformSettings::current();
-    if (now.saveCipherKey().empty()) return;
+/// The sample event's configuration: from two days ago to five days on, or from tomorrow for a week
+/// once announced.
+std::string SampleConfig() {
     const DateTime today = KivoDateTime::Now().date();
+    const bool soon = SampleStartsSoon();
     JsonValue config = JsonValue::MakeObject();
-    config.Set("startDate", MonthDayYear(today.AddDays(-2)));
-    config.Set("endDate", MonthDayYear(today.AddDays(5)));
+    config.Set("startDate", MonthDayYear(today.AddDays(soon ? 1 : -2)));
+    config.Set("endDate", MonthDayYear(today.AddDays(soon ? 8 : 5)));
     config.Set("serverID", 1);
     config.Set("tierRequirements", JsonValue(JsonValue::Array{1, 3, 6}));
     config.Set("helperThresholds", JsonValue(JsonValue::Array{1, 2, 3, 4, 5, 6, 7}));
     config.Set("helperTiers", JsonValue(JsonValue::Array{100000, 10000, 1000, 100}));
+    return config.Dump();
+}
+
+/// The sample's configuration under the settings' own ad parameters, which still win.
+void LaySampleAdParams() {
+    const PlatformSettings& now = PlatformSettings::current();
+    if (now.saveCipherKey().empty()) return;
     JsonValue params = JsonValue::MakeObject();
-    params.Set(Format(KivoCommunityEventDefinition::AD_PARAMS_CONFIG, SAMPLE_EVENT_ID), config.Dump());
+    params.Set(Format(KivoCommunityEventDefinition::AD_PARAMS_CONFIG, SAMPLE_EVENT_ID), SampleConfig());
     if (now.adParams().isObject())
         for (const auto& [key, value] : now.adParams().object()) params.Set(key, value);
     JsonValue overlay = JsonValue::MakeObject();
@@ -182,8 +195,23 @@ nlohmann::ordered_json Describe(const KivoCommunityEventData& event) {
 }
 
 // `community` reports the active event; `community choose ID` joins a side; `community total N` sets
-// the community total as an answer of the server would.
+// the community total as an answer of the server would; `community soon` announces the sample as an
+// event that starts tomorrow, now and at every later start.
 bool CommunityCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    if (args.size() == 1 && args[0] == "soon") {
+        SampleStartsSoon() = true;
+        // The running event is announced at once; its status only moves on by itself, and the
+        // configuration it keeps in the save holds the new dates for the next start.
+        KivoCommunityEventManager* running = Community();
+        if (Shared<KivoCommunityEventData> event = running ? running->activeEvent : nullptr;
+            event && event->eventDefinition && event->eventDefinition->eventId == SAMPLE_EVENT_ID) {
+            const std::string config = SampleConfig();
+            if (event->eventDefinition->AttemptUpdateConfig(config)) {
+                event->hasShownEventStartingSoonPopup = false;
+                event->SetTimedEventStatus(static_cast<int>(KivoTimedEventStatus::BeforePlayable));
+            }
+        }
+    }
     KivoCommunityEventManager* manager = Community();
     if (!manager)
         return (error = Format("there is no community event manager ({0} managers under the library)",
@@ -199,8 +227,8 @@ bool CommunityCommand(const std::vector<std::string>& args, nlohmann::ordered_js
             std::optional<int32_t> total = ParseInt(args[1]);
             if (!total || *total < 0) return (error = "usage: community total N", false);
             event->serverData.SetCommunityValue(std::max(*total, event->serverData.cachedCommunityProgress));
-        } else {
-            return (error = "usage: community [choose ID | total N]", false);
+        } else if (args.size() != 1 || args[0] != "soon") {
+            return (error = "usage: community [choose ID | total N | soon]", false);
         }
     }
     out["events"] = manager->eventList.size();
