@@ -67,6 +67,9 @@ bool KivoAdManager::DisplayAd(std::function<bool()> adDisplayMethod, Action onAd
                 isShowingAd = true;
                 isShowingSponsorAd = true;
                 StopLoadingScreen();
+                // The started callback clears the views, the sponsor's own among them; it would end
+                // the slot before its ad was seen, and nothing would ever report the ad's end.
+                onAdShowStarted = nullptr;
                 // A slot that nothing filled ends at once, before it is counted: no ad was shown.
                 sponsored->ShowSponsoredAd([life = lifeToken(), this] {
                     if (!life->alive) return;

@@ -511,6 +511,16 @@ bool InMessageBox(const Node* node) {
             if (c->typeInfo().name() == "KivoMessageBoxElements") return true;
     return false;
 }
+
+// A sponsor's or house ad filling an interstitial slot: the deal waits for it to close.
+bool InAd(const Node* node) {
+    for (const Node* n = node; n; n = n->parent())
+        for (Component* c : n->components()) {
+            const std::string& type = c->typeInfo().name();
+            if (type == "KivoSponsoredAdElements" || type == "KivoHouseAdElements") return true;
+        }
+    return false;
+}
 }  // namespace
 
 namespace {
@@ -549,6 +559,9 @@ bool Driver::PlayOneStep() {
     for (const char* name : {"button1", "button2", "button3"})
         for (const ScreenItem* b : offered)
             if (b->node == name && InMessageBox(b->target)) return tapItem(*b);
+    // An ad over the table is closed, as a user who skips it; the next deal waits for it.
+    for (const ScreenItem* b : offered)
+        if (b->node == "close" && InAd(b->target)) return tapItem(*b);
     const DriveTable::UserMove move = DriveTable::ChooseUserMove();
     if (move.bidding) {
         if (move.bidSuit == 0 && (tapNode("orderUpPass") || tapNode("selectTrumpPass"))) return true;
