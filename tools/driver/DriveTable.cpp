@@ -14,6 +14,8 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelRound.h"
@@ -23,6 +25,9 @@
 #include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "ui/menus/hud/KivoTimedEventToolbarController.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 namespace {
 constexpr std::string_view kRanks = "123456789TJQK";
@@ -123,6 +128,38 @@ nlohmann::ordered_json Places(CorvaneGameLogic& logic) {
     if (CorvaneTeamScoreBoxController* scores = CorvaneTeamScoreBoxController::gameInstance())
         for (bool ally : {true, false}) boxes.push_back(onScreen(scores->GetTeamScoreBoxTransform(ally)));
     out["boxes"] = boxes;
+    // The turned-up card and the rest of the kitty, as one box.
+    std::vector<Vector3> kittyCorners;
+    if (KivoCardStack* kitty = logic.kittyStack())
+        for (const nlohmann::ordered_json& c : shownCards(*kitty)) {
+            const auto& r = c["rect"];
+            const float x = r[0].get<float>(), y = float(Camera::screenHeight()) - r[1].get<float>();
+            kittyCorners.push_back({x, y, 0});
+            kittyCorners.push_back({x + r[2].get<float>(), y - r[3].get<float>(), 0});
+        }
+    out["kitty"] = kittyCorners.empty() ? nlohmann::ordered_json() : ScreenRect(kittyCorners);
+    // The feature buttons that stand on the table: the events button, the weekly button and the
+    // timed-event bar's button, each null while it is not shown.
+    nlohmann::ordered_json features = nlohmann::ordered_json::object();
+    RectTransform* events = nullptr;
+    if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
+            if (KivoEventsPlayfieldButtonElements* shown = button->currentlyDisplayedElement())
+                events = shown->buttonRoot.get();
+    features["events"] = onScreen(events);
+    RectTransform* weekly = nullptr;
+    if (ui && ui->weeklyEventsPlayfieldButton)
+        if (KivoWeeklyEventsPlayfieldButtonElements* shown =
+                ui->weeklyEventsPlayfieldButton->currentlyDisplayedElement())
+            weekly = shown->buttonRoot.get();
+    features["weekly"] = onScreen(weekly);
+    RectTransform* bar = nullptr;
+    if (ui && ui->timedEventToolbar && ui->timedEventToolbar->node().activeInHierarchy())
+        if (KivoTimedEventToolbarElements* shown = ui->timedEventToolbar->currentlyDisplayedElement())
+            if (shown->timedEventPlayfieldButton)
+                bar = shown->timedEventPlayfieldButton->node().transformAs<RectTransform>();
+    features["community"] = onScreen(bar);
+    out["features"] = features;
     return out;
 }
 
