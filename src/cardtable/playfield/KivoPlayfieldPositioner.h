@@ -22,6 +22,8 @@ class KivoPlayfieldPositioner {
     Rect cameraRect;
     Rect cardRect;
     float cardScale = 0;
+    /// The UI manager's bottom-bar height (canvas units) when the stacks were last laid out; -1 before.
+    float laidOutBottomBarHeight = -1;
 
     explicit KivoPlayfieldPositioner(KivoPlayfield* owner) : playfield(owner) {}
     virtual ~KivoPlayfieldPositioner() = default;

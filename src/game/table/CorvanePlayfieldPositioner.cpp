@@ -110,6 +110,7 @@ void CorvanePlayfieldPositionerBase::LayoutCardStacks() {
     if ((cameraRect.width == 0 || cameraRect.height == 0) && corvanePlayfield->gameCamera())
         cameraRect = CalcCameraRect(*corvanePlayfield->gameCamera());
     const Rect P0 = GetPlayfieldRect();
+    if (auto ui = KivoUIManager::instance()) laidOutBottomBarHeight = ui->GetBottomBarHeight();
     CalculateCardSize(P0);
     layoutValues = CorvanePlayfieldLayoutValues{};
     LayoutForOrientation(P0, layoutValues);
@@ -361,7 +362,13 @@ CorvanePlayfieldParametersLandscape* CorvanePlayfieldLandscapePositioner::landsc
 
 void CorvanePlayfieldLandscapePositioner::LayoutForOrientation(const Rect& P0, CorvanePlayfieldLayoutValues& values) {
     CorvanePlayfieldPositionerBase::LayoutForOrientation(P0, values);
-    PositionScoreBoxes(P0, false);
+    // The score boxes stand in the toolbar's row, beside it: what the bottom bar holds above the toolbar
+    // (the timed-event bar) raises the table, and its button takes the corner above the box.
+    Rect row = P0;
+    if (auto ui = KivoUIManager::instance(); ui && ui->toolBar)
+        row.y -= std::max(
+            0.0f, ConvertCanvasSpaceScalarToPlayfieldSpace(ui->GetBottomBarHeight() - ui->toolBar->GetHeight()));
+    PositionScoreBoxes(row, false);
 }
 
 void CorvanePlayfieldLandscapePositioner::GetTrickCenterLayoutValues(const Rect& P0,

@@ -12,7 +12,9 @@
 
 #include "ads/KivoAdManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/input/KivoTouchInputManager.h"
 #include "cardtable/playfield/KivoPlayfield.h"
+#include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "celebrations/banners/KivoVictoryAnimation.h"
 #include "celebrations/banners/KivoVictoryExperienceAnimation.h"
 #include "connected/crosspromo/KivoCrossPromoManager.h"
@@ -227,6 +229,7 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
         if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
             button->DoUpdate(timeVals);
     // TODO(events): then the play-menu header manager when its feature is supported
+    FollowBottomBarHeight();
 }
 
 // ---- input and HUD interaction
@@ -314,6 +317,26 @@ void KivoUIManager::PositionTimedEventToolbar() {
 
 void KivoUIManager::OnBottomBarHeightChanged() {
     if (toolBar) toolBar->UpdateCrossPromoTrayOpenedPosition();
+}
+
+// The table keeps the bottom bar's height free below it. A feature button or the timed-event bar that
+// comes or goes after the deal laid the table out (the first deal after the tutorial's, an event that
+// starts at the table) would stand over the hand: the table is laid out again, as after a resize, once
+// nothing on it is dealt, held or celebrated.
+void KivoUIManager::FollowBottomBarHeight() {
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    if (!timedEventToolbar && !weeklyEventsPlayfieldButton && !(hub && hub->eventsPlayfieldButton())) return;
+    KivoGameLogic* logic = gameLogic();
+    KivoPlayfield* playfield = logic ? logic->playfieldBase() : nullptr;
+    KivoPlayfieldPositioner* positioner = playfield ? playfield->positioner() : nullptr;
+    if (!positioner || positioner->laidOutBottomBarHeight < 0) return;
+    if (std::fabs(GetBottomBarHeight() - positioner->laidOutBottomBarHeight) < 0.5f) return;
+    if (!logic->IsGameInProgress() || logic->gameState() == KivoGameLogic::State::Dealing ||
+        logic->cardsWaitingToAnimate || logic->IsDoingWinningSequence())
+        return;
+    if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance(); input && input->IsTouchingCardGroup())
+        return;
+    logic->HandleScreenSizeChanged();
 }
 
 void KivoUIManager::SetupTimedEventToolbar(const KivoStringBackedSceneObjectAsset& toolbarAsset) {

@@ -427,6 +427,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     float GetTimedEventToolBarToggleTravelDistance();
     void PositionTimedEventToolbar();
     void OnBottomBarHeightChanged();
+    /// Lays the table out again when the bottom bar's height is no longer the one it was laid out with.
+    void FollowBottomBarHeight();
     void SetupTimedEventToolbar(const KivoStringBackedSceneObjectAsset& toolbarAsset);
     void UpdateTimedEventToolbar(bool forceHidden);
     void UpdateTimedEventToolbarVisibility(bool visible);

@@ -1,0 +1,154 @@
+// The table's feature buttons as a user sees them through the driver: the events button, the weekly button
+// and the timed-event bar's button stand clear of the seats, the hands, the turned-up card and the score
+// boxes, on the side the hand setting gives them (right-handed on the left), in windows of every shape the
+// game is pictured in, and the events button still does once the toolbar has slid away.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+struct Area {
+    int left = 0, top = 0, right = 0, bottom = 0;
+    bool Meets(const Area& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
+};
+
+Area AreaOf(const json& rect) {
+    const int x = rect[0].get<int>(), y = rect[1].get<int>();
+    return {x, y, x + rect[2].get<int>(), y + rect[3].get<int>()};
+}
+
+std::string Show(const Area& a) {
+    return "[" + std::to_string(a.left) + "," + std::to_string(a.top) + " to " + std::to_string(a.right) + "," +
+           std::to_string(a.bottom) + "]";
+}
+
+const std::vector<std::vector<std::string>> kWindows{{"--window", "540x960"},
+                                                     {"--window", "960x540"},
+                                                     {"--window", "720x720"},
+                                                     {"--window", "360x640"},
+                                                     {"--window", "1280x720"},
+                                                     {"--window", "768x1024", "--tablet"},
+                                                     {"--window", "1024x768", "--tablet"}};
+
+class FeatureButtonLooks : public ::testing::Test {
+  protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("corvane-feature-looks-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        ASSERT_TRUE(fs::exists(scenario::DriverPath())) << "build corvane-drive beside the tests";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    static std::vector<std::string> With(std::vector<std::string> window, const std::string& dormant) {
+        window.insert(window.end(), {"--dormant", dormant});
+        return window;
+    }
+
+    /// A fresh data folder whose user plays left-handed: the events opener sets the hand, and the save keeps it.
+    void LeftHanded(const std::vector<std::string>& window) {
+        fs::remove_all(dir);
+        DriveSession drive(dir, With(window, "events"));
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        const json shown = drive("show eventsTable leftHanded");
+        ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+    }
+
+    /// The button `feature` of the table's report stands on the hand's side and clear of everything a
+    /// player needs to see.
+    static void ExpectClear(DriveSession& drive, const std::string& feature, bool leftHanded, int width) {
+        const json table = drive("table");
+        ASSERT_TRUE(table["ok"].get<bool>()) << table;
+        const json& places = table["places"];
+        ASSERT_TRUE(places["features"][feature].is_array()) << places["features"];
+        const Area button = AreaOf(places["features"][feature]);
+        if (leftHanded)
+            EXPECT_GT(button.left, width / 2) << feature << " " << Show(button) << " is not on the right";
+        else
+            EXPECT_LT(button.right, width / 2) << feature << " " << Show(button) << " is not on the left";
+        std::vector<std::pair<std::string, Area>> others;
+        for (size_t seat = 0; seat < places["seats"].size(); ++seat)
+            if (!places["seats"][seat].is_null())
+                others.push_back({"seat " + std::to_string(seat), AreaOf(places["seats"][seat])});
+        for (size_t i = 0; i < places["held"].size(); ++i)
+            if (!places["held"][i].is_null())
+                others.push_back({"the hand of seat " + std::to_string(i + 1), AreaOf(places["held"][i])});
+        for (size_t i = 0; i < places["boxes"].size(); ++i)
+            if (!places["boxes"][i].is_null())
+                others.push_back({i == 0 ? "the Us box" : "the Them box", AreaOf(places["boxes"][i])});
+        for (const json& c : places["hand"])
+            others.push_back({"the hand's " + c["card"].get<std::string>(), AreaOf(c["rect"])});
+        if (!places["kitty"].is_null()) others.push_back({"the turned-up card", AreaOf(places["kitty"])});
+        ASSERT_FALSE(places["hand"].empty()) << table["phase"];
+        for (const auto& [what, area] : others)
+            EXPECT_FALSE(button.Meets(area))
+                << feature << " " << Show(button) << " over " << what << " " << Show(area) << " in " << table["phase"];
+    }
+};
+
+TEST_F(FeatureButtonLooks, TheEventsButtonStandsClearOfTheTableInEitherHandAndWithoutTheToolbar) {
+    for (const std::vector<std::string>& window : kWindows)
+        for (const std::string variant : {"", "leftHanded", "toolbarHidden"}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet " : " ") + variant);
+            fs::remove_all(dir);
+            DriveSession drive(dir, With(window, "events"));
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+            const json shown = drive("show eventsTable " + variant);
+            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+            ASSERT_TRUE(drive("wait 1")["ok"].get<bool>());
+            ExpectClear(drive, "events", variant == "leftHanded", std::stoi(window[1]));
+        }
+}
+
+// The weekly button comes after the tutorial's round, with the week's own deal on the table.
+TEST_F(FeatureButtonLooks, TheWeeklyButtonStandsClearOfTheTableInEitherHand) {
+    for (const std::vector<std::string>& window : kWindows)
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
+            fs::remove_all(dir);
+            if (leftHanded) ASSERT_NO_FATAL_FAILURE(LeftHanded(window));
+            DriveSession drive(dir, With(window, "weekly"));
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            drive("pages");
+            ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
+            const json shown = drive("show weeklyButton deal");
+            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+            ASSERT_TRUE(drive("wait 3")["ok"].get<bool>());
+            ExpectClear(drive, "weekly", leftHanded, std::stoi(window[1]));
+        }
+}
+
+// The bar raises the table by its height; its button must not land on the score box that stays beside the
+// toolbar on a phone on its side, nor on a side hand on a tablet.
+TEST_F(FeatureButtonLooks, TheTimedEventBarsButtonStandsClearOfTheTableInEitherHand) {
+    for (const std::vector<std::string>& window : kWindows)
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
+            fs::remove_all(dir);
+            if (leftHanded) ASSERT_NO_FATAL_FAILURE(LeftHanded(window));
+            DriveSession drive(dir, With(window, "community"));
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            drive("pages");
+            const json shown = drive("show communityBar");
+            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
+            // The round the bar came over is dealt and bid before the table stands still.
+            ASSERT_TRUE(drive("wait 8")["ok"].get<bool>());
+            ExpectClear(drive, "community", leftHanded, std::stoi(window[1]));
+        }
+}
+
+}  // namespace
