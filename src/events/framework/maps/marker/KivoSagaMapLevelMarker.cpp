@@ -1,14 +1,9 @@
 #include "events/framework/maps/marker/KivoSagaMapLevelMarker.h"
 
-#include "core/timers/KivoTimerManager.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
-#include "ui/tweens/KivoGenericTweener.h"
-#include "ui/tweens/KivoVector3Tweener.h"
-#include "util/extensions/DelegateExtensions.h"
 
 REFLECT(KivoSagaMapLevelMarker) {
     using C = KivoSagaMapLevelMarker;
@@ -19,10 +14,16 @@ REFLECT(KivoSagaMapLevelMarker) {
     r.Field("additionalPathTime", &C::additionalPathTime);
 }
 
+namespace {
+std::optional<KivoSagaMapMarkerMotion::Stop> StopOf(KivoSagaMapLevelNode* node) {
+    if (!node) return std::nullopt;
+    return KivoSagaMapMarkerMotion::Stop{node->transform().parent(), node->GetMarkerPosition().position(),
+                                         node->levelNumber()};
+}
+}  // namespace
+
 void KivoSagaMapLevelMarker::Configure(const Shared<Sprite>& sprite) {
-    transform().setLocalScale(Vector3::zero());
-    isBlocked = true;
-    animationInProgress = false;
+    ResetMotion();
     SetSprite(sprite);
 }
 
@@ -30,88 +31,20 @@ void KivoSagaMapLevelMarker::SetSprite(const Shared<Sprite>& sprite) {
     if (sprite && markerSprite) markerSprite->sprite = sprite;
 }
 
-void KivoSagaMapLevelMarker::ScaleTo(float scale, TweenEasing easing, OnCompleteCallback onComplete) {
-    KivoScaleTweener::GetPooledTween(transform().localScale(), {scale, scale, scale}, Ref<Transform>(&transform()),
-                                     false, scaleTime, 0, easing, std::move(onComplete))
-        ->Start();
-}
-
 void KivoSagaMapLevelMarker::OnSegmentUpdated(KivoSagaMapLevelNode* markedNode, int blockerLevel) {
-    if (!markedNode) {
-        node().SetActive(false);
-        return;
-    }
-    node().SetActive(true);
-    if (animationInProgress) return;
-    transform().SetParent(markedNode->transform().parent());
-    transform().setPosition(markedNode->GetMarkerPosition().position());
-    const bool onBlocker = markedNode->levelNumber() == blockerLevel;
-    if (isBlocked && !onBlocker) {
-        isBlocked = false;
-        ScaleTo(1, easingIn, nullptr);
-    } else if (!isBlocked && onBlocker) {
-        isBlocked = true;
-        ScaleTo(0, easingOut, nullptr);
-    }
+    FollowStop(StopOf(markedNode), blockerLevel);
 }
 
 void KivoSagaMapLevelMarker::AppearAtNode(KivoSagaMapLevelNode* nextNode, int blockerLevel, bool animate,
                                           OnCompleteCallback onComplete) {
-    OnSegmentUpdated(nextNode, blockerLevel);
-    if (nextNode && nextNode->levelNumber() != blockerLevel) {
-        if (animate) {
-            ScaleTo(1, easingIn, std::move(onComplete));
-            return;
-        }
-        transform().setLocalScale(Vector3::one());
-    } else {
-        transform().setLocalScale(Vector3::zero());
-    }
-    DelegateExtensions::InvokeNullCheck(onComplete);
-}
-
-void KivoSagaMapLevelMarker::LeaveNode(bool animate, OnCompleteCallback onComplete) {
-    if (animate) {
-        ScaleTo(0, easingOut, std::move(onComplete));
-        return;
-    }
-    transform().setLocalScale(Vector3::zero());
-    DelegateExtensions::InvokeNullCheck(onComplete);
+    AppearAtStop(StopOf(nextNode), blockerLevel, animate, std::move(onComplete));
 }
 
 void KivoSagaMapLevelMarker::MoveToNode(KivoSagaMapLevelNode* nextNode, int blockerLevel,
                                         const std::optional<KivoBezierPath>& animationPath, float animationDuration,
                                         TweenEasing animationEasing, float animationDelay,
                                         OnCompleteCallback onComplete) {
-    animationInProgress = true;
     Ref<KivoSagaMapLevelNode> next(nextNode);
-    if (!animationPath || animationPath->totalCurves() == 0) {
-        LeaveNode(true, nullptr);
-        auto appear = [this, next, blockerLevel, onComplete] {
-            animationInProgress = false;
-            AppearAtNode(next.get(), blockerLevel, true, onComplete);
-        };
-        if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
-            timers->StartCountdownTimer(animationDuration, {this, [appear](KivoTimerBase&) { appear(); }});
-        else
-            appear();
-        return;
-    }
-    const KivoBezierPath path = *animationPath;
-    pathStartOffset = transform().position() - path.GetPointOnPath(0);
-    Vector3 target = nextNode ? nextNode->GetMarkerPosition().position() : path.GetPointOnPath(1) + pathStartOffset;
-    pathOffsetDiff = (target - path.GetPointOnPath(1)) - pathStartOffset;
-    auto move = MakeShared<KivoGenericTweener>(
-        [self = Ref<KivoSagaMapLevelMarker>(this), path](float t, bool) {
-            if (self)
-                self->transform().setPosition(path.GetPointOnPath(t) + self->pathStartOffset +
-                                              self->pathOffsetDiff * t);
-        },
-        additionalPathTime + animationDuration, animationDelay, animationEasing,
-        KivoTweenerBase::OnTweenCompletedCallback{this, [this, next, blockerLevel, onComplete] {
-                                                      animationInProgress = false;
-                                                      OnSegmentUpdated(next.get(), blockerLevel);
-                                                      DelegateExtensions::InvokeNullCheck(onComplete);
-                                                  }});
-    move->Start();
+    MoveToStop([next] { return StopOf(next.get()); }, blockerLevel, animationPath, animationDuration, animationEasing,
+               animationDelay, std::move(onComplete));
 }

@@ -1,36 +1,22 @@
 #pragma once
 #include <optional>
 
-#include "engine/base/Delegate.h"
-#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
-#include "ui/tweens/KivoBezierPath.h"
-#include "ui/tweens/KivoTweenerBase.h"
+#include "events/framework/maps/marker/KivoSagaMapMarkerMotion.h"
 
 class KivoSagaMapLevelNode;
 class Sprite;
 class SpriteRenderer;
 
 /// The weekly map's marker, the twin of the holiday map's: set up with the picture it is given.
-class KivoSagaMapLevelMarker : public Behaviour {
+class KivoSagaMapLevelMarker : public Behaviour, public KivoSagaMapMarkerMotion {
     CORVANE_OBJECT(KivoSagaMapLevelMarker, Behaviour)
   public:
-    using TweenEasing = KivoTweenerBase::TweenEasing;
-    using OnCompleteCallback = Delegate<void()>;
-
     Ref<SpriteRenderer> markerSprite;
-    float scaleTime = 0.5f;
-    TweenEasing easingOut = TweenEasing::Linear;
-    TweenEasing easingIn = TweenEasing::Linear;
-    float additionalPathTime = 0;
-    /// Shrunk away because it stands on the blocker level.
-    bool isBlocked = true;
-    /// A move runs: refreshes leave the marker where the move puts it.
-    bool animationInProgress = false;
-    Vector3 pathStartOffset;
-    Vector3 pathOffsetDiff;
+
+    KivoSagaMapLevelMarker() : KivoSagaMapMarkerMotion(static_cast<Behaviour&>(*this)) {}
 
     /// Hidden and counted as blocked until its first refresh.
     void Configure(const Shared<Sprite>& sprite);
@@ -40,9 +26,6 @@ class KivoSagaMapLevelMarker : public Behaviour {
                     const std::optional<KivoBezierPath>& animationPath, float animationDuration,
                     TweenEasing animationEasing, float animationDelay, OnCompleteCallback onComplete);
     void AppearAtNode(KivoSagaMapLevelNode* nextNode, int blockerLevel, bool animate, OnCompleteCallback onComplete);
-    void LeaveNode(bool animate, OnCompleteCallback onComplete);
+    void LeaveNode(bool animate, OnCompleteCallback onComplete) { LeaveStop(animate, std::move(onComplete)); }
     void OnSegmentUpdated(KivoSagaMapLevelNode* markedNode, int blockerLevel);
-
-  private:
-    void ScaleTo(float scale, TweenEasing easing, OnCompleteCallback onComplete);
 };
