@@ -2,12 +2,18 @@
 
 #include "events/holiday/KivoHolidayEventDefinition.h"
 #include "events/holiday/KivoHolidayEventInstance.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 
 namespace {
 const Color WHITE{1, 1, 1, 1};
 
 const KivoHolidayEventRewardsStatus* HolidayStatus(const KivoIEventRewardsStatus* status) {
     return dynamic_cast<const KivoHolidayEventRewardsStatus*>(status);
+}
+
+const KivoHolidayEventsData* HolidayData() {
+    Ref<KivoHolidayEventsManager> manager = KivoHolidayEventsManager::instance();
+    return manager ? manager->holidayEventsData().get() : nullptr;
 }
 }  // namespace
 
@@ -21,21 +27,21 @@ Shared<Sprite> KivoHolidayEventBadgeRewardDefinition::GetBadgeSprite(const KivoI
 
 Shared<Sprite> KivoHolidayEventBadgeRewardDefinition::GetBadgeBorderSprite(
     const KivoIEventDefinition&, const KivoIEventRewardsStatus* status) const {
-    if (!HolidayStatus(status)) return {};
-    // TODO(events): the holiday manager's data asset's GetBadgeBorderSpriteForStatus for the record's badgeStatus
-    return {};
+    const KivoHolidayEventRewardsStatus* record = HolidayStatus(status);
+    const KivoHolidayEventsData* data = HolidayData();
+    return record && data ? data->GetBadgeBorderSpriteForStatus(record->badgeStatus) : Shared<Sprite>();
 }
 
 Color KivoHolidayEventBadgeRewardDefinition::GetBadgeColor(const KivoIEventDefinition&,
                                                            const KivoIEventRewardsStatus* status) const {
-    if (!HolidayStatus(status)) return WHITE;
-    // TODO(events): the holiday manager's data asset's GetBadgeColorForStatus (badgeStatus, not locked)
-    return WHITE;
+    const KivoHolidayEventRewardsStatus* record = HolidayStatus(status);
+    const KivoHolidayEventsData* data = HolidayData();
+    return record && data ? data->GetBadgeColorForStatus(record->badgeStatus, false) : WHITE;
 }
 
 Color KivoHolidayEventBadgeRewardDefinition::GetBadgeBorderColor(const KivoIEventDefinition&,
                                                                  const KivoIEventRewardsStatus* status) const {
-    if (!HolidayStatus(status)) return WHITE;
-    // TODO(events): the holiday manager's data asset's GetBorderColorForStatus for the record's badgeStatus
-    return WHITE;
+    const KivoHolidayEventRewardsStatus* record = HolidayStatus(status);
+    const KivoHolidayEventsData* data = HolidayData();
+    return record && data ? data->GetBorderColorForStatus(record->badgeStatus) : WHITE;
 }

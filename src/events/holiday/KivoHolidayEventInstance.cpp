@@ -7,6 +7,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Exception.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 
 namespace {
 // The layout a week has when no holiday manager settles another.
@@ -14,6 +15,26 @@ constexpr int32_t DEFAULT_NUMBER_OF_NODES = 50;
 const std::vector<int32_t> DEFAULT_BADGE_LEVELS{3, 13, 25, 40, 50};
 const std::vector<int32_t> DEFAULT_DECORATION_LEVELS{5, 17, 27, 38, 47};
 constexpr const char* NO_LEVELS_TEXT = "empty";
+
+int32_t DefaultNodeCount() {
+    Ref<KivoHolidayEventsManager> manager = KivoHolidayEventsManager::instance();
+    return manager ? manager->GetDefaultNumberOfDealsPerEvent() : DEFAULT_NUMBER_OF_NODES;
+}
+
+std::vector<int32_t> DefaultBadgeLevels() {
+    Ref<KivoHolidayEventsManager> manager = KivoHolidayEventsManager::instance();
+    return manager ? manager->GetDefaultBadgeLevels() : DEFAULT_BADGE_LEVELS;
+}
+
+std::vector<int32_t> DefaultDecorationLevels() {
+    Ref<KivoHolidayEventsManager> manager = KivoHolidayEventsManager::instance();
+    return manager ? manager->GetDefaultDecorationLevels() : DEFAULT_DECORATION_LEVELS;
+}
+
+std::vector<int32_t> NextChallengeLevels() {
+    Ref<KivoHolidayEventsManager> manager = KivoHolidayEventsManager::instance();
+    return manager ? manager->GetChallengeLevelsForNextEvent() : std::vector<int32_t>{};
+}
 
 std::string JoinLevels(const std::vector<int32_t>& levels) {
     std::string text;
@@ -55,13 +76,12 @@ KivoHolidayEventInstance::KivoHolidayEventInstance(TypedLookup lookup) : KivoEve
 }
 
 void KivoHolidayEventInstance::TakeDefaultLayout() {
-    // TODO(events): the holiday manager's GetDefaultNumberOfDealsPerEvent, default badge and decoration levels,
-    // default blocker definition and GetChallengeLevelsForNextEvent
-    numberOfNodes_ = DEFAULT_NUMBER_OF_NODES;
-    badgeLevels_ = DEFAULT_BADGE_LEVELS;
-    decorationLevels_ = DEFAULT_DECORATION_LEVELS;
-    blockerDefinition_ = KivoSagaMapBlockerDefinition();
-    challengeLevels_.clear();
+    Ref<KivoHolidayEventsManager> manager = KivoHolidayEventsManager::instance();
+    numberOfNodes_ = DefaultNodeCount();
+    badgeLevels_ = DefaultBadgeLevels();
+    decorationLevels_ = DefaultDecorationLevels();
+    blockerDefinition_ = manager ? manager->GetDefaultBlockerDefinition() : KivoSagaMapBlockerDefinition();
+    challengeLevels_ = NextChallengeLevels();
 }
 
 Shared<KivoHolidayEventRewardsStatus> KivoHolidayEventInstance::CreateRewardsStatus() {
@@ -142,20 +162,18 @@ void KivoHolidayEventInstance::SaveMyData(KivoIStorageWriter& writer) {
 
 void KivoHolidayEventInstance::LoadMyData(KivoIStorageReader& reader) {
     KivoEventInstanceBase::LoadMyData(reader);
-    // TODO(events): the holiday manager's GetDefaultNumberOfDealsPerEvent, default levels and
-    // GetChallengeLevelsForNextEvent as the fallbacks
-    int32_t nodes = reader.GetInt(NUMBER_OF_NODES_KEY, DEFAULT_NUMBER_OF_NODES);
+    int32_t nodes = reader.GetInt(NUMBER_OF_NODES_KEY, DefaultNodeCount());
     // A week with fewer than no levels would count as completed and cap its progress below zero.
     if (nodes < 0) throw FormatException("Negative holiday node count " + std::to_string(nodes));
     if (eventProgress < 0) throw FormatException("Negative holiday progress " + std::to_string(eventProgress));
     numberOfNodes_ = nodes;
     std::string badges = reader.GetString(BADGE_LEVELS_KEY, "");
-    badgeLevels_ = badges.empty() ? DEFAULT_BADGE_LEVELS : FormatListOfLevelsFromString(badges, ',');
+    badgeLevels_ = badges.empty() ? DefaultBadgeLevels() : FormatListOfLevelsFromString(badges, ',');
     std::string decorations = reader.GetString(DECORATION_LEVELS_KEY, "");
     decorationLevels_ =
-        decorations.empty() ? DEFAULT_DECORATION_LEVELS : FormatListOfLevelsFromString(decorations, ',');
+        decorations.empty() ? DefaultDecorationLevels() : FormatListOfLevelsFromString(decorations, ',');
     std::string challenges = reader.GetString(CHALLENGE_LEVELS_KEY, "");
-    challengeLevels_ = challenges.empty() ? std::vector<int32_t>{} : FormatListOfLevelsFromString(challenges, ',');
+    challengeLevels_ = challenges.empty() ? NextChallengeLevels() : FormatListOfLevelsFromString(challenges, ',');
     hasSeenEventStartedPopup = reader.GetBool(HAS_SHOWN_NEW_EVENT_POPUP_KEY, false);
     hasSeenEventEndingSoonPopup = reader.GetBool(HAS_SHOWN_ENDING_SOON_POPUP_KEY, false);
     hasSeenEventEndedPopup = reader.GetBool(HAS_SHOWN_END_EVENT_POPUP_KEY, false);

@@ -7,10 +7,8 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "events/holiday/KivoHolidayEventBadgeStatus.h"
-
-/// Which parts of a badge node take the tier's colour.
-enum class BadgeRecolorMode : int32_t { NoRecolor = 0, RecolorLocked = 1, RecolorUnlocked = 2, RecolorBoth = 3 };
-ENUM_NAMES(BadgeRecolorMode, NoRecolor, RecolorLocked, RecolorUnlocked, RecolorBoth)
+// The weekly map's badge nodes recolour by the same modes.
+#include "weekly/events/data/KivoWeeklyEventsData.h"
 
 /// The look of the map's badge node for one tier.
 struct HolidayEventsSagaMapBadgeConfig {
