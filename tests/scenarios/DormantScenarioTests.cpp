@@ -52,6 +52,7 @@ const DormantTrace kTraces[] = {
      {"WeeklyEventDealsCompleted", "WeeklyEventRefresh", "KivoWeeklyEventsArchiveNumWeekArchives",
       "WeeklyEventsLatestDateTimeEver", "DelayStartDateForNewUsers"},
      {"ObjectiveEventButtonInGameClick"}},
+    {"holiday", {"HolidayEvents"}, {}},
 };
 
 std::string ShippedCipherKey() {

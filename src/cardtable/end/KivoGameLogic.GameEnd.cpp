@@ -23,6 +23,7 @@
 #include "engine/base/DateTime.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/model/KivoIEventManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
@@ -303,8 +304,11 @@ void KivoGameLogic::OnGameWon() {
         if (ShouldAttemptToAwardPuzzlePieces()) {
             // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
         }
-        // TODO(events): the holiday, travel and travel-souvenir events playing this deal are told it is
-        // complete, before the weekly event; the jigsaw event after it
+        if (KivoHolidayEventsManager::IsFeatureAvailable() &&
+            KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
+            KivoHolidayEventsManager::instance()->OnDealComplete();
+        // TODO(events): the travel and travel-souvenir events playing this deal are told it is complete, before
+        // the weekly event; the jigsaw event after it
         if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current))
             KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();

@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/tweens/KivoColorTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -146,7 +147,12 @@ std::vector<KivoMoveData> KivoHintManager::GetUsefulObjectiveMoves(KivoGameLogic
             if (auto useful = weekly->currentDealObjective->backingGoal->GetUsefulObjectiveMoves(gameLogic, moves))
                 return *useful;
     }
-    // TODO(events): the same for the holiday event's objective while its deal is played.
+    if (KivoHolidayEventsManager::IsFeatureAvailable() && deal && deal->type == KivoDealBase::Type::HolidayEvent) {
+        Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance();
+        if (holiday->currentDealObjective && holiday->currentDealObjective->backingGoal())
+            if (auto useful = holiday->currentDealObjective->backingGoal()->GetUsefulObjectiveMoves(gameLogic, moves))
+                return *useful;
+    }
     return {};
 }
 

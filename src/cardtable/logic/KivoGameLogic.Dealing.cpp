@@ -24,6 +24,7 @@
 #include "engine/host/Application.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
@@ -334,7 +335,12 @@ bool KivoGameLogic::IsPlayfieldBannerAdFeatureSupported() {
 void KivoGameLogic::DealReplay(bool fromShowMeHowToWin) {
     currReplayFromSMHTW = fromShowMeHowToWin;
     if (fromShowMeHowToWin) SetLastKnownEntryPoint(DealEntryPoint::ShowMeHowToWin);
-    // TODO(events): a holiday, travel or souvenir event deal is replayed or eased by its own manager.
+    if (KivoHolidayEventsManager::IsFeatureAvailable() &&
+        IsDealOfType(currDealBase(), KivoDealBase::Type::HolidayEvent)) {
+        KivoHolidayEventsManager::instance()->ReplayOrEaseDealObjective();
+        return;
+    }
+    // TODO(events): a travel or souvenir event deal is replayed or eased by its own manager.
     if (KivoWeeklyEventsManager::IsFeatureAvailable() &&
         IsDealOfType(currDealBase(), KivoDealBase::Type::WeeklyEvent)) {
         KivoWeeklyEventsManager::instance()->ReplayOrEaseDealObjective();
@@ -550,6 +556,10 @@ void KivoGameLogic::DealWinningGame(int gameNumber, DealtCallback finished, bool
 
 void KivoGameLogic::DealHolidayEventGame() {
     if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
+    // As with the weekly deals, a game that plays holiday deals hands the holiday manager its dealer.
+    if (KivoHolidayEventsManager::IsFeatureAvailable())
+        if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance(); holiday->holidayDealDealer)
+            holiday->holidayDealDealer(*holiday, *this);
 }
 
 void KivoGameLogic::DealWeeklyEventGame() {

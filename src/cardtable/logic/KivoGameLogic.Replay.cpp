@@ -5,6 +5,7 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
@@ -88,7 +89,9 @@ void KivoGameLogic::StopReplay() {
 
 bool KivoGameLogic::AttemptToShowAutoCompletePopUp() {
     if (isAutoCompleteRunning || declinedAutoComplete || HasGameBeenWon() || IsGameBeingReplayed()) return false;
-    // TODO(events): a holiday objective that must not be auto-completed.
+    if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsPlayingEventDeal() &&
+        !KivoHolidayEventsManager::instance()->ShouldAutoCompleteForCurrDealObjective())
+        return false;
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(currDealBase()) &&
         !KivoWeeklyEventsManager::instance()->ShouldAutoCompleteForCurrDealObjective())
         return false;

@@ -28,6 +28,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Time.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
@@ -116,8 +117,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->SaveMyData(writer);
     if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->SaveMyData(writer);
     if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->SaveMyData(writer);
-    // TODO(events): holiday events when available, then jigsaw, travel and travel-souvenir events, each when it
-    // exists
+    if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->SaveMyData(writer);
+    // TODO(events): jigsaw, travel and travel-souvenir events, each when it exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
     if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
@@ -226,8 +227,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->LoadMyData(reader);
     if (Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance()) weekly->LoadMyData(reader);
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->LoadMyData(reader);
-    // TODO(events): holiday, jigsaw, travel, travel-souvenir and brain-training events; each when it exists, in
-    // this order
+    if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance()) holiday->LoadMyData(reader);
+    // TODO(events): jigsaw, travel, travel-souvenir and brain-training events; each when it exists, in this order
     if (KivoDailyChallengesManager::instance()) {
         if (!dailyChallengeMonthExpirationNotification)
             dailyChallengeMonthExpirationNotification =

@@ -13,6 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderAnimations.h"
 #include "goals/objective/KivoObjectiveHeaderDisplay.h"
@@ -93,8 +94,10 @@ float KivoObjectiveHeaderElements::GetHeight() const {
 // ---- which display
 
 KivoObjectiveHeaderElements::ObjectiveHeaderType KivoObjectiveHeaderElements::GetObjectiveHeaderForCurrentDeal() {
-    // TODO(events): for a HolidayEvent deal while the holiday feature is available, the holiday events manager's
-    // GetHeaderTypeForCurrentObjective
+    if (KivoHolidayEventsManager::IsFeatureAvailable()) {
+        Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance();
+        if (holiday->IsPlayingEventDeal()) return ObjectiveHeaderType(holiday->GetHeaderTypeForCurrentObjective());
+    }
     return ObjectiveHeaderType::Normal;
 }
 

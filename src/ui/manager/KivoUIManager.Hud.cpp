@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -219,8 +220,8 @@ void KivoUIManager::ShowDealBasedHeaderContent() {
         ShowAlternateHeaderContent();
         return;
     }
-    // TODO(events): the objective is open for a holiday, travel or travel-souvenir deal of an active, uncompleted
-    // event of an available feature
+    // TODO(events): the objective is open for a travel or travel-souvenir deal of an active, uncompleted event of
+    // an available feature
     bool objectiveOpen = false;
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && !KivoWeeklyEventsManager::instance()->eventCompleted()) {
         KivoGameLogic* logic = gameLogic();
@@ -228,6 +229,8 @@ void KivoUIManager::ShowDealBasedHeaderContent() {
         Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
         objectiveOpen = deal && deal->type == KivoDealBase::Type::WeeklyEvent;
     }
+    if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsEventInProgress())
+        objectiveOpen = objectiveOpen || KivoHolidayEventsManager::instance()->IsPlayingEventDeal();
     if (inGameHeader)
         inGameHeader->SetHeaderContentMode(objectiveOpen ? KivoHeaderController::HeaderContentMode::Objective
                                                          : KivoHeaderController::HeaderContentMode::Stats);
