@@ -1,0 +1,390 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "OnlineKit.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "online/standin/TavoOnlineStandInRoomServer.h"
+
+using namespace online_kit;
+
+namespace {
+/// A room whose provider is the test: it records what is sent and hands in what the test delivers.
+class FakeRoom : public TavoOnlineNetworkGameRoom {
+  public:
+    bool connected = true;
+    std::vector<std::shared_ptr<TavoOnlineNetworkMessageOut>> sent;
+    std::map<std::string, std::pair<Decoder, Receiver>> handlers;
+    int registrations = 0;
+    std::function<void(bool, bool)> pendingReconnect;
+
+    void LeaveRoom(bool) override { didSendLeaveToGameRoom = true; }
+    void ProviderRegisterOnMessageToRoom(const std::string& name, Decoder decoder, Receiver callback) override {
+        ++registrations;
+        handlers[name] = {std::move(decoder), std::move(callback)};
+    }
+    void ProviderSendMessageToRoom(const std::shared_ptr<TavoOnlineNetworkMessageOut>& m,
+                                   std::function<void(bool)> cb) override {
+        sent.push_back(m);
+        cb(true);
+    }
+    bool IsConnectedToGame() const override { return connected; }
+    void RegisterOnLeave() override {}
+    void RegisterOnError() override {}
+    std::string ParseCloseCodeEnum(int code) const override { return std::to_string(code); }
+    void ProviderAttemptReconnection(std::function<void(bool, bool)> cb) override { pendingReconnect = std::move(cb); }
+
+    void Deliver(const std::string& name, const std::string& json) {
+        JsonValue body = JsonValue::Parse(json);
+        auto& [decoder, receiver] = handlers.at(name);
+        receiver(decoder(&body));
+    }
+    template <class T>
+    std::vector<T*> Sent() const {
+        std::vector<T*> out;
+        for (auto& m : sent)
+            if (auto* t = dynamic_cast<T*>(m.get())) out.push_back(t);
+        return out;
+    }
+};
+
+struct Rig {
+    FakeApp app;
+    std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>();
+    std::shared_ptr<CorvaneOnlineNetworkGameRunner> runner = std::make_shared<CorvaneOnlineNetworkGameRunner>();
+    std::shared_ptr<FakeRoom> room = std::make_shared<FakeRoom>();
+    explicit Rig(bool withApp) {
+        handler->Setup(runner, nullptr, room, withApp ? &app : nullptr);
+        app.handler = handler.get();
+        room->RegisterGameRoomListeners();
+    }
+    TavoOnlineNetworkGameRoomState& state() { return *runner->serverState; }
+    void SetUp(int responseBuffer, int minimum, int restore) {
+        state().serverSetup = MakeShared<TavoOnlineNetworkComponentServerSetup>();
+        state().serverSetup->responseBuffer = responseBuffer;
+        state().serverSetup->minimumInactivityTimer = minimum;
+        state().serverSetup->restoreInactivityTimer = restore;
+    }
+    std::vector<int> StatusCodes() const {
+        std::vector<int> out;
+        for (auto* m : room->Sent<TavoOnlineNetworkMessageRequestStatusOut>()) out.push_back(m->code);
+        return out;
+    }
+};
+const char* PING = R"({"pingInterval": 1000, "pingTimestamp": 5})";
+}  // namespace
+
+class RoomTest : public OnlineTest {};
+
+TEST_F(RoomTest, TimeOutsComeFromTheServerSetupWithDefaults) {
+    Rig rig(false);
+    EXPECT_EQ(rig.room->responseBufferTimeoutMs(), 2000);
+    EXPECT_EQ(rig.room->restoreInactivityTimeoutMs(), 5000);
+    rig.SetUp(0, 3000, 2500);
+    EXPECT_EQ(rig.room->responseBufferTimeoutMs(), 2000);
+    EXPECT_EQ(rig.room->restoreInactivityTimeoutMs(), 5000);
+    rig.SetUp(700, 4000, 9000);
+    EXPECT_EQ(rig.room->responseBufferTimeoutMs(), 700);
+    EXPECT_EQ(rig.room->minimumInactivityTimeoutMs(), 4000);
+    EXPECT_EQ(rig.room->restoreInactivityTimeoutMs(), 9000);
+}
+
+TEST_F(RoomTest, InactivityWatchKeepsTheSoonerDeadline) {
+    Rig rig(false);
+    rig.room->StartInactivityTimer(2500);
+    EXPECT_FALSE(rig.room->identifyInactivityTimer);
+    EXPECT_TRUE(rig.handler->Logged("Inactivity timer not activated, expected MS more than 3000"));
+    rig.room->StartInactivityTimer(5000);
+    auto first = rig.room->identifyInactivityTimer;
+    rig.room->StartInactivityTimer(8000);
+    EXPECT_EQ(rig.room->identifyInactivityTimer, first);
+    rig.room->StartInactivityTimer(4000);
+    EXPECT_NE(rig.room->identifyInactivityTimer, first);
+    // Silence past the watch restores activity with a status request.
+    for (int i = 0; i < 50; ++i) timers->DoUpdate(KivoTimeVals(0.1f, 0.1f));
+    EXPECT_TRUE(rig.room->isInactive());
+    EXPECT_EQ(rig.StatusCodes(), std::vector<int>{7007});
+}
+
+TEST_F(RoomTest, FourthIdlePingRestoresActivityAndIsStillAnswered) {
+    Rig rig(false);
+    for (int i = 0; i < 3; ++i) rig.room->Deliver("ping", PING);
+    EXPECT_FALSE(rig.room->isInactive());
+    rig.room->Deliver("ping", PING);
+    EXPECT_TRUE(rig.room->isInactive());
+    EXPECT_EQ(rig.room->Sent<TavoOnlineNetworkMessagePongOut>().size(), 4u);
+    EXPECT_EQ(rig.StatusCodes(), std::vector<int>{7007});
+
+    // While restoring only the state and status pass; the status ends the restoring.
+    rig.room->Deliver("terminate", R"({"errorCode": 9})");
+    EXPECT_FALSE(rig.handler->Logged("Terminated by server"));
+    rig.room->Deliver("updateStatus", R"({"playerIndex": 1, "hostIndex": 0, "botIndexes": [2, 3]})");
+    EXPECT_FALSE(rig.room->isInactive());
+    EXPECT_EQ(rig.state().serverPlayerIndex, 1);
+}
+
+TEST_F(RoomTest, ThirdStateRejectionRestoresActivity) {
+    Rig rig(false);
+    // No model yet: every round message is out of place.
+    for (int i = 0; i < 2; ++i) rig.room->Deliver("prepareRound", "{}");
+    EXPECT_FALSE(rig.room->isInactive());
+    rig.room->Deliver("readyStatus", "{}");
+    EXPECT_TRUE(rig.room->isInactive());
+    EXPECT_EQ(rig.room->consecutiveStateRejections, 0);
+    auto rejects = rig.room->Sent<TavoOnlineNetworkMessageRejectOut>();
+    ASSERT_EQ(rejects.size(), 3u);
+    EXPECT_EQ(rejects[0]->errorCode, 4003);
+    // A body without its fields and a message without a body are refused with their own codes.
+    rig.room->Deliver("sendMove", R"({"move": {"playerIndex": -1}})");
+    rig.room->handlers.at("sendMove").second(nullptr);
+    rejects = rig.room->Sent<TavoOnlineNetworkMessageRejectOut>();
+    EXPECT_EQ(rejects[3]->errorCode, 4002);
+    EXPECT_EQ(rejects[4]->errorCode, 4001);
+    EXPECT_EQ(rig.handler->errors.size(), 2u);
+}
+
+TEST_F(RoomTest, CloseCodesDecideBetweenReconnectingAndForfeiting) {
+    {
+        Rig rig(true);
+        rig.room->connected = false;
+        rig.room->OnRoomLeft(1000);
+        EXPECT_EQ(rig.app.forfeits, std::vector<std::string>{"Left-1000"});
+    }
+    {
+        Rig rig(true);
+        rig.room->connected = false;
+        rig.room->OnRoomLeft(1006);
+        EXPECT_TRUE(rig.room->isReconnecting());
+        // A cancelled reconnection forfeits; the runner's handlers were not registered again.
+        int registrations = rig.room->registrations;
+        rig.room->pendingReconnect(true, true);
+        EXPECT_EQ(rig.app.forfeits, std::vector<std::string>{"Server is no longer available."});
+        EXPECT_EQ(rig.room->registrations, registrations);
+    }
+    {
+        Rig rig(true);
+        rig.room->connected = false;
+        rig.room->OnRoomLeft(1006);
+        rig.room->connected = true;
+        int registrations = rig.room->registrations;
+        rig.room->pendingReconnect(false, false);
+        EXPECT_FALSE(rig.room->isReconnecting());
+        EXPECT_EQ(rig.StatusCodes(), std::vector<int>{7009});
+        // The provider's handlers are renewed; the runner's callbacks stay single.
+        EXPECT_EQ(rig.room->registrations, 2 * registrations);
+        rig.room->Deliver("terminate", R"({"errorCode": 3})");
+        EXPECT_EQ(rig.app.forfeits, std::vector<std::string>{"Terminate-3"});
+    }
+}
+
+class RunnerTest : public OnlineTest {};
+
+TEST_F(RunnerTest, BotDelayAndComputerSeatLevels) {
+    CorvaneOnlineNetworkGameRunner runner;
+    for (int i = 0; i < 200; ++i) {
+        float d = runner.CalculateBotDelayMs(10000);
+        ASSERT_GE(d, 1000);
+        ASSERT_LT(d, 3000);
+    }
+    struct Case {
+        std::vector<int> levels;
+        int min, max;
+    };
+    Rig rig(false);
+    for (auto& c : std::vector<Case>{{{12, 15}, 10, 17}, {{5}, 3, 7}, {{}, 1, 10}, {{2, 20}, 2, 20}}) {
+        TavoOnlineAppDataList clients;
+        for (int level : c.levels) {
+            auto d = MakeShared<TavoOnlineNetworkMessagePlayerAppData>();
+            d->level = level;
+            clients.push_back(d);
+        }
+        rig.room->sent.clear();
+        JsonValue ask = JsonValue::MakeObject();
+        JsonValue list = JsonValue::MakeArray();
+        for (auto& d : clients) list.Push(d->ToJson());
+        ask.Set("clientAppDataList", list);
+        ask.Set("numberOfBots", 1);
+        int low = 100, high = -1;
+        for (int i = 0; i < 300; ++i) {
+            rig.room->Deliver("prepareGame", ask.Dump());
+            auto replies = rig.room->Sent<TavoOnlineNetworkMessagePrepareGameOut>();
+            int level = replies.back()->botAppDataList.at(0)->level;
+            low = std::min(low, level), high = std::max(high, level);
+        }
+        EXPECT_EQ(low, c.min);
+        EXPECT_EQ(high, c.max);
+        EXPECT_EQ(rig.room->Sent<TavoOnlineNetworkMessagePrepareGameOut>().back()->botAppDataList[0]->avatar,
+                  "missing");
+    }
+}
+
+TEST_F(RunnerTest, TimerWithoutRequestsAndRejectedMessages) {
+    Rig rig(false);
+    auto timer = rig.runner->GetCurrentTimer();
+    EXPECT_EQ(timer.timeDuration, 15000);
+    EXPECT_FLOAT_EQ(timer.timeLeft, 15000);
+    rig.room->Deliver("rejectedMessage", R"({"errorCode": 4004, "message": "joinGame"})");
+    rig.room->Deliver("rejectedMessage", R"({"errorCode": 4003, "message": "joinGame"})");
+    rig.room->Deliver("rejectedMessage", R"({"errorCode": 4004, "message": "readyForRound"})");
+    auto status = rig.room->Sent<TavoOnlineNetworkMessageRequestStatusOut>();
+    ASSERT_EQ(status.size(), 2u);
+    EXPECT_EQ(status[0]->code, 7012);
+    EXPECT_FALSE(status[0]->alwaysSendState);
+    EXPECT_EQ(status[1]->code, 7021);
+    EXPECT_TRUE(status[1]->alwaysSendState);
+}
+
+class TransportTest : public OnlineTest {};
+
+TEST_F(TransportTest, ReconnectFailuresAreSortedAndRedacted) {
+    struct Case {
+        TavoOnlineRoomError error;
+        bool canceled, asException;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {{0, "room \"abc123\" not found", false}, true, false, "room \"REDACTED\" not found"},
+        {{0, "room \"abc123\" is locked for abc123", false}, false, true, "room \"REDACTED\" is locked for REDACTED"},
+        {{4212, "room \"x\" is locked", true}, true, true, "room \"REDACTED\" is locked"},
+        {{4213, "session expired: s77", true}, true, false, "session expired: REDACTED"},
+        {{0, "Request timeout", false}, false, false, "Request timeout"},
+        {{0, "Cannot connect to destination host: refused", false},
+         false,
+         false,
+         "Cannot connect to destination host: refused"},
+        {{0, "something else", false}, false, true, "something else"},
+    };
+    for (auto& c : cases) {
+        auto f = TavoOnlineNetworkGameRoomColyseus::ClassifyReconnectFailure(c.error);
+        EXPECT_EQ(f.canceled, c.canceled) << c.error.message;
+        EXPECT_EQ(f.asException, c.asException) << c.error.message;
+        EXPECT_EQ(f.text, c.text);
+    }
+    CorvaneOnlineNetworkGameRoom room;
+    EXPECT_EQ(room.ParseCloseCodeEnum(4000), "Undefined");
+    EXPECT_EQ(room.ParseCloseCodeEnum(1006), "Abnormal");
+    EXPECT_EQ(room.ParseCloseCodeEnum(0), "NotSet");
+}
+
+TEST_F(TransportTest, JoiningWithoutARoomIdTriesFourTimesThenLeaves) {
+    FakeApp app;
+    Player player(&app);
+    player.room->LeaveRoom(true);
+    EXPECT_FALSE(player.room->didSendLeaveToGameRoom);
+    player.Join("local://rooms", "", "alice");
+    int attempts = 0;
+    for (auto& line : player.handler->logs) attempts += line == "COLYSEUS: failed to join game room";
+    EXPECT_EQ(attempts, 4);
+    EXPECT_TRUE(player.handler->Logged("Trying to join a gameroom without a room ID."));
+    EXPECT_EQ(app.forfeits, std::vector<std::string>{"Left-0"});
+}
+
+TEST_F(TransportTest, LocalRoomKeepsASeatRefusesStrayMessagesAndTerminates) {
+    TavoOnlineStandInRoomServer server([] { return TavoOnlineNetworkComponentTimer::CurrentAppTime(); });
+    TavoOnlineRoomClient::SetLocalServer(&server);
+    TavoOnlineStandInRoomServer::Settings settings;
+    settings.humans = 1;
+    settings.turnDurationMs = 50;
+    server.OpenRoom("r1", settings);
+    onTick = [&] { server.Tick(); };
+    FakeApp app;
+    app.answerTurns = true;
+    Player player(&app);
+    player.Join("local://rooms", "r1", "alice");
+    ASSERT_TRUE(PumpUntil([&] { return player.runner->verifiedMoves > 3; }, 10));
+    EXPECT_TRUE(player.state().isHost());
+    EXPECT_EQ(player.state().botIndexes(), (std::vector<int>{1, 2, 3}));
+
+    // A second "joinGame" and an untimely "readyForRound" are refused with 4004.
+    player.room->SendMessageToRoom(std::make_shared<TavoOnlineNetworkMessageJoinGameOut>());
+    player.runner->SendRoundReadyUpToServer("manual");
+    ASSERT_TRUE(
+        PumpUntil([&] { return player.handler->Logged("Rejected message readyForRound due to code 4004."); }, 5));
+    EXPECT_TRUE(player.handler->Logged("Rejected message joinGame due to code 4004."));
+
+    // A drop without consent keeps the seat: the same session takes it back.
+    std::string session = player.room->ticket.sessionID;
+    server.DropLink(server.LinkOfSeat("r1", 0));
+    ASSERT_TRUE(PumpUntil([&] { return player.handler->Logged("GAME-SERVER: successful reconnection"); }, 5));
+    EXPECT_EQ(player.room->room->sessionId, session);
+    int moves = player.runner->verifiedMoves;
+    ASSERT_TRUE(PumpUntil([&] { return player.runner->verifiedMoves > moves + 2; }, 10));
+
+    server.Terminate("r1", 77);
+    ASSERT_TRUE(PumpUntil([&] { return !app.forfeits.empty(); }, 5));
+    EXPECT_EQ(app.forfeits.front(), "Terminate-77");
+    TavoOnlineRoomClient::SetLocalServer(nullptr);
+}
+
+namespace {
+/// A rig whose runner holds a four-seat game waiting for its first bid; `own` is this client's seat.
+struct GameRig : Rig {
+    GameRig(int own, int host) : Rig(true) {
+        auto& s = state();
+        s.UpdateServerPlayers(host, {2, 3});
+        s.serverPlayerIndex = own;
+        auto input = s.GenerateNewGameInput();
+        auto round = s.GenerateNewRoundStateComponent();
+        round->seed = 4242;
+        s.GenerateAndSetNewModel(s.CreateGameSetupComponent(input), s.CreateGameScoreComponent(input), round);
+        auto* r = s.serverModel->GetCurrentRound();
+        while (!r->IsWaitingForInput()) r->DetermineNextAction();
+    }
+    TavoIModelRound& round() { return *state().serverModel->GetCurrentRound(); }
+    std::string Move(const Shared<TavoIModelInput>& input) {
+        auto move = state().CreateMoveFromInput(input, round().GetWaitingForInputPlayerIndex(), "manual");
+        return JsonValue::Parse(R"({"move": )" + move->ToJson(&CorvaneOnlineBodyCodec::instance()).Dump() + "}").Dump();
+    }
+};
+}  // namespace
+
+TEST_F(RunnerTest, VerifiedMovesAreCheckedAgainstThePendingOne) {
+    GameRig rig(1, 0);
+    rig.round().HandleInput(CorvaneModelInput::MakeBid(0, false));
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 2);
+    // Seat 2 is a computer seat this client does not control: the host's verified move is applied.
+    std::string pass = rig.Move(CorvaneModelInput::MakeBid(0, false));
+    rig.room->Deliver("verifiedMove", pass);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), 2);
+    EXPECT_EQ(rig.app.Count<TavoOnlineAppRequestReceivedInput>(), 1);
+
+    // Its own move awaits verification; the host verifies another one instead: not applied, 7005.
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    rig.round().HandleInput(CorvaneModelInput::MakeBid(0, false));
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 0);
+    rig.round().HandleInput(CorvaneModelInput::MakeBid(0, false));
+    while (!rig.round().IsWaitingForInput()) rig.round().DetermineNextAction();
+    ASSERT_EQ(rig.round().GetWaitingForInputPlayerIndex(), 1);
+    rig.state().requests->pendingMoveSent =
+        rig.state().CreateMoveFromInput(CorvaneModelInput::MakeBid(0, false), 1, "manual");
+    std::string other = rig.Move(CorvaneModelInput::MakeBid(CorvaneCard::SUIT_CLUBS, false));
+    rig.room->Deliver("verifiedMove", other);
+    EXPECT_EQ(rig.round().GetNextMoveIndex(), 4);
+    EXPECT_EQ(rig.StatusCodes(), std::vector<int>{7005});
+}
+
+TEST_F(RunnerTest, HostWaitsForTheAppBeforeNamingTheNextTurn) {
+    GameRig rig(0, 0);
+    rig.app.openRequestPending = true;
+    rig.app.requests.push_back(std::make_shared<TavoOnlineAppRequestReceivedInput>(rig.runner.get(), 1, 0, nullptr));
+    rig.room->Deliver("requestNextTurn", R"({"immediate": false})");
+    EXPECT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>().empty());
+    EXPECT_TRUE(rig.handler->Logged("Request Next Turn: waiting for the app to complete the animations."));
+    rig.runner->SendNextTurnReadyToServer(rig.round().GetNextMoveIndex());
+    auto next = rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>();
+    ASSERT_EQ(next.size(), 1u);
+    EXPECT_EQ(next[0]->nextTurnIndex, rig.round().GetWaitingForInputPlayerIndex());
+    EXPECT_EQ(next[0]->nextTurnType, "bid");
+
+    // The host's own move sent earlier comes back for verification after it became host: it is verified.
+    int seat = rig.round().GetWaitingForInputPlayerIndex();
+    auto mine = rig.state().CreateMoveFromInput(CorvaneModelInput::MakeBid(0, false), seat, "manual");
+    rig.state().requests->pendingMoveSent = mine;
+    rig.room->Deliver("sendMove", rig.Move(CorvaneModelInput::MakeBid(0, false)));
+    auto verified = rig.room->Sent<TavoOnlineNetworkMessageVerifiedMoveOut>();
+    ASSERT_EQ(verified.size(), 1u);
+    EXPECT_TRUE(verified[0]->move->EqualsValue(mine.get()));
+    EXPECT_TRUE(rig.handler->Logged("NOTE, received self-send open becoming the host."));
+}
