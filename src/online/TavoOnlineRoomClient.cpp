@@ -12,6 +12,12 @@ void TavoOnlineRoom::Dispatch(const std::string& type, const JsonValue* body) {
     handler(body);
 }
 
+void TavoOnlineRoom::Abandon() {
+    handlers_.clear();
+    onLeave = nullptr;
+    onError = nullptr;
+}
+
 namespace {
 constexpr std::string_view LOCAL_SCHEME = "local://";
 TavoOnlineStandInRoomServer* g_localServer = nullptr;
@@ -38,6 +44,11 @@ class WebSocketRoom : public TavoOnlineRoom {
         return socket_.Send(frame.ToMsgPack(), true) ? std::string() : "the message could not be queued";
     }
     void Leave(bool consented) override { socket_.Close(consented ? 1000 : 1001, consented ? "leave" : "away"); }
+    void Abandon() override {
+        TavoOnlineRoom::Abandon();
+        joined_ = nullptr;
+        self_.reset();
+    }
 
   private:
     void OnFrame(const WebSocketMessage& message) {
@@ -72,7 +83,9 @@ class WebSocketRoom : public TavoOnlineRoom {
         open_ = false;
         auto keep = self_;
         self_.reset();
-        if (wasOpen && onLeave) onLeave(code);
+        // A copy: what it does may abandon this room, which drops the handler.
+        auto leave = onLeave;
+        if (wasOpen && leave) leave(code);
     }
     void Complete(const TavoOnlineRoomError* error) {
         auto completion = std::move(joined_);
@@ -105,8 +118,10 @@ class LocalRoom : public TavoOnlineRoom, public TavoOnlineStandInRoomServer::Pee
         self_ = self;
         joined_ = std::move(completion);
         if (!g_localServer) {
-            MainThread::Post([self] {
-                self->Fail(TavoOnlineRoomError{0, "Cannot connect to destination host", false});
+            std::weak_ptr<LocalRoom> weak = self_;
+            MainThread::Post([weak] {
+                if (auto room = weak.lock())
+                    room->Fail(TavoOnlineRoomError{0, "Cannot connect to destination host", false});
             });
             return;
         }
@@ -123,6 +138,11 @@ class LocalRoom : public TavoOnlineRoom, public TavoOnlineStandInRoomServer::Pee
         if (closed_) return;
         int code = consented ? 1000 : 1001;
         Closed(code);
+    }
+    void Abandon() override {
+        TavoOnlineRoom::Abandon();
+        joined_ = nullptr;
+        self_.reset();
     }
     void Deliver(const std::string& type, const JsonValue& body) override {
         std::weak_ptr<LocalRoom> weak = self_;
@@ -174,7 +194,9 @@ class LocalRoom : public TavoOnlineRoom, public TavoOnlineStandInRoomServer::Pee
         open_ = false;
         auto keep = self_;
         self_.reset();
-        if (wasOpen && onLeave) onLeave(code);
+        // A copy: what it does may abandon this room, which drops the handler.
+        auto leave = onLeave;
+        if (wasOpen && leave) leave(code);
     }
     void Fail(const TavoOnlineRoomError& error) {
         closed_ = true;
@@ -193,13 +215,23 @@ class LocalRoom : public TavoOnlineRoom, public TavoOnlineStandInRoomServer::Pee
 };
 }  // namespace
 
+TavoOnlineRoomClient::~TavoOnlineRoomClient() {
+    // A join or rejoin that never completes (its server gone, the main thread no longer pumped)
+    // would otherwise hold the room, its completion and its handlers for ever.
+    auto rooms = std::move(rooms_);
+    for (auto& weak : rooms)
+        if (auto room = weak.lock()) room->Abandon();
+}
+
 void TavoOnlineRoomClient::SetLocalServer(TavoOnlineStandInRoomServer* server) { g_localServer = server; }
 TavoOnlineStandInRoomServer* TavoOnlineRoomClient::localServer() { return g_localServer; }
 
 void TavoOnlineRoomClient::JoinById(const std::string& roomId, const JsonValue& options, Joined completion) {
     lastOptions_ = options;
+    std::erase_if(rooms_, [](const std::weak_ptr<TavoOnlineRoom>& weak) { return weak.expired(); });
     if (endpoint_.rfind(LOCAL_SCHEME, 0) == 0) {
         auto room = std::make_shared<LocalRoom>();
+        rooms_.push_back(room);
         room->Start(room, roomId, options, std::move(completion));
         return;
     }
@@ -209,6 +241,7 @@ void TavoOnlineRoomClient::JoinById(const std::string& roomId, const JsonValue& 
     if (!options.GetString("sessionId").empty())
         url += "&sessionId=" + Url::EscapeDataString(options.GetString("sessionId"));
     auto room = std::make_shared<WebSocketRoom>();
+    rooms_.push_back(room);
     room->Start(room, url, std::move(completion));
 }
 

@@ -2,11 +2,13 @@
 // The room client: joins a room of the room server by id, rejoins it by session, and carries its
 // typed messages, in the frames of docs/online-room.md. "ws://host:port" reaches a server over a
 // WebSocket; "local://rooms" the stand-in room server inside the process. Every callback runs on the
-// main thread, never inside a call of these classes.
+// main thread, never inside a call of these classes. A room keeps itself alive while it joins and
+// while it is joined; the client that made it lets go of it when the client goes.
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/base/Json.h"
 #include "engine/base/Lifetime.h"
@@ -40,6 +42,9 @@ class TavoOnlineRoom : public Lifetime {
     virtual void Leave(bool consented) = 0;
     /// Replaces the handler of that message name.
     void OnMessage(const std::string& type, MessageHandler handler) { handlers_[type] = std::move(handler); }
+    /// Its owner is gone: drops a pending join's completion, every handler and the room's hold on
+    /// itself, so nothing is reported any more and the last reference frees it.
+    virtual void Abandon();
 
   protected:
     void Dispatch(const std::string& type, const JsonValue* body);
@@ -53,6 +58,8 @@ class TavoOnlineRoomClient : public Lifetime {
     using Joined = std::function<void(std::shared_ptr<TavoOnlineRoom> room, const TavoOnlineRoomError* error)>;
 
     explicit TavoOnlineRoomClient(std::string endpoint) : endpoint_(std::move(endpoint)) {}
+    /// Abandons every room it made that still lives.
+    ~TavoOnlineRoomClient() override;
 
     /// Options: "entityId", "matchId" and, to rejoin, "sessionId".
     void JoinById(const std::string& roomId, const JsonValue& options, Joined completion);
@@ -66,4 +73,5 @@ class TavoOnlineRoomClient : public Lifetime {
   private:
     std::string endpoint_;
     JsonValue lastOptions_;
+    std::vector<std::weak_ptr<TavoOnlineRoom>> rooms_;
 };

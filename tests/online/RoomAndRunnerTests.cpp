@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "LoopbackRoomServer.h"
 #include "OnlineKit.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "online/standin/TavoOnlineStandInRoomServer.h"
@@ -314,6 +315,55 @@ TEST_F(TransportTest, LocalRoomKeepsASeatRefusesStrayMessagesAndTerminates) {
     ASSERT_TRUE(PumpUntil([&] { return !app.forfeits.empty(); }, 5));
     EXPECT_EQ(app.forfeits.front(), "Terminate-77");
     TavoOnlineRoomClient::SetLocalServer(nullptr);
+}
+
+TEST_F(TransportTest, AClientThatGoesLetsGoOfJoinsThatNeverCame) {
+    std::string stopped;
+    {
+        LoopbackRoomServer gone;
+        stopped = gone.endpoint();
+    }
+    TavoOnlineStandInRoomServer local([] { return TavoOnlineNetworkComponentTimer::CurrentAppTime(); });
+    TavoOnlineRoomClient::SetLocalServer(&local);
+    local.OpenRoom("r1", {});
+    JsonValue options = JsonValue::MakeObject();
+    options.Set("entityId", "alice");
+    options.Set("sessionId", "s-1");
+    // The client goes while its join waits (on a server that is gone, or on frames not yet run):
+    // the room, its completion and what that holds are freed, and nothing is reported later.
+    for (const std::string& endpoint : std::vector<std::string>{stopped, "local://rooms"}) {
+        auto held = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = held;
+        bool called = false;
+        {
+            TavoOnlineRoomClient client(endpoint);
+            client.JoinById(
+                "r1", options,
+                [held, &called](std::shared_ptr<TavoOnlineRoom>, const TavoOnlineRoomError*) { called = true; });
+            held.reset();
+            EXPECT_FALSE(watch.expired()) << endpoint;
+        }
+        EXPECT_TRUE(watch.expired()) << endpoint;
+        PumpFor(0.3);
+        EXPECT_FALSE(called) << endpoint;
+    }
+
+    // A stand-in that stops is no longer reached: a join fails instead of waiting for ever.
+    {
+        TavoOnlineStandInRoomServer brief([] { return int64_t(0); });
+        TavoOnlineRoomClient::SetLocalServer(&brief);
+    }
+    EXPECT_EQ(TavoOnlineRoomClient::localServer(), nullptr);
+    TavoOnlineRoomClient client("local://rooms");
+    std::string failure;
+    bool done = false;
+    client.JoinById("r1", options, [&](std::shared_ptr<TavoOnlineRoom> room, const TavoOnlineRoomError* error) {
+        done = true;
+        EXPECT_FALSE(room);
+        if (error) failure = error->message;
+    });
+    ASSERT_TRUE(PumpUntil([&] { return done; }, 5));
+    EXPECT_EQ(failure, "Cannot connect to destination host");
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "online/TavoOnlineRoomClient.h"
+
 namespace {
 JsonValue Body() { return JsonValue::MakeObject(); }
 JsonValue Ints(const std::vector<int>& values) {
@@ -13,7 +15,10 @@ constexpr int NOT_WAITING = 4004;
 }  // namespace
 
 TavoOnlineStandInRoomServer::TavoOnlineStandInRoomServer(std::function<int64_t()> nowMs) : nowMs_(std::move(nowMs)) {}
-TavoOnlineStandInRoomServer::~TavoOnlineStandInRoomServer() = default;
+TavoOnlineStandInRoomServer::~TavoOnlineStandInRoomServer() {
+    // local:// joins made after it stops must fail, not reach a server that is gone.
+    if (TavoOnlineRoomClient::localServer() == this) TavoOnlineRoomClient::SetLocalServer(nullptr);
+}
 
 bool TavoOnlineStandInRoomServer::OpenRoom(const std::string& roomId, Settings settings) {
     if (rooms_.count(roomId)) return false;
