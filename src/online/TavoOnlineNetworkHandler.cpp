@@ -1,5 +1,6 @@
 #include "online/TavoOnlineNetworkHandler.h"
 
+#include "engine/host/Application.h"
 #include "online/TavoIOnlineNetworkAppAttachment.h"
 #include "online/TavoOnlineNetworkGameRoom.h"
 #include "online/TavoOnlineNetworkGameRunner.h"
@@ -101,7 +102,7 @@ void TavoOnlineNetworkLobbyRoom::OnLobbyLeft(bool userCancelled) {
 
 void TavoOnlineNetworkLobbyRoom::OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) {
     didAssignGameRoom = true;
-    // TODO(engine): let the device sleep again by its own setting
+    Application::setNeverSleep(false);
     auto* app = networkHandler ? networkHandler->appAttachment : nullptr;
     if (app) {
         app->StartMatchmakingLoading(TavoOnlineNetworkHandler::LOADING_TAG_ROOM_ASSIGNED, nullptr, false);
@@ -113,11 +114,9 @@ void TavoOnlineNetworkLobbyRoom::OnRoomAssigned(const TavoOnlineNetworkGameRoomT
     OnGameAssignedEvent();
 }
 
-void TavoOnlineNetworkLobbyRoom::OnMatchMakeStarted() {
-    // TODO(engine): keep the device's screen awake
-}
+void TavoOnlineNetworkLobbyRoom::OnMatchMakeStarted() { Application::setNeverSleep(true); }
 
 void TavoOnlineNetworkLobbyRoom::OnMatchMakeFailed() {
-    // TODO(engine): let the device sleep again by its own setting
+    Application::setNeverSleep(false);
     LeaveLobby(false);
 }
