@@ -1,0 +1,314 @@
+// What the travel event says: its start-up prompts, the blocker prompt, the out-of-moves box's
+// texts, its music and sounds, and its analytics data.
+#include "events/travel/KivoTravelEventsManager.h"
+#include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "engine/base/Format.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Resources.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
+#include "events/travel/KivoTravelEventsTexts.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/audio/KivoMusicManager.h"
+#include "util/localization/KivoLocalization.h"
+
+using namespace kivo_travel_events_texts;
+
+namespace {
+Ref<KivoEventsHubManager> Hub() {
+    return KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+}
+
+std::string EventName(const Shared<KivoTravelEventInstance>& occurrence) {
+    Shared<KivoTravelEventDefinition> definition = occurrence ? occurrence->eventDefinition() : nullptr;
+    return definition ? definition->GetEventName().Get() : std::string();
+}
+
+std::string AnalyticsName(std::string_view suffix) { return Format("{0}{1}", "TravelEvent", suffix); }
+
+void PlayHook(KivoAudioHook KivoCoreAudioHooks::*hook) {
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&((*hooks).*hook));
+}
+
+void ShowPlayMenuWhenIdle() {
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    if (logic && logic->IsGameInProgress()) return;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+}
+}  // namespace
+
+// ---- start-up prompts
+
+bool KivoTravelEventsManager::AttemptToShowStartupPrompt() {
+    if (ShouldShowEventExpiredPromptAtStartup() && AttemptToShowEventExpiredPrompt()) return true;
+    if (AttemptToShowNewEventPrompt()) return true;
+    return AttemptToShowEventEndingSoonPrompt();
+}
+
+bool KivoTravelEventsManager::CanShowNewEventPrompt() const {
+    return KivoTravelEventsManagerCommon::CanShowNewEventPrompt();
+}
+
+bool KivoTravelEventsManager::CanShowEventEndingSoonPrompt() const {
+    return KivoTravelEventsManagerCommon::CanShowEventEndingSoonPrompt();
+}
+
+bool KivoTravelEventsManager::CanShowEventExpiredPrompt() const {
+    return KivoTravelEventsManagerCommon::CanShowEventExpiredPrompt();
+}
+
+bool KivoTravelEventsManager::AttemptToShowNewEventPrompt() {
+    Shared<KivoTravelEventInstance> active = activeEvent();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || !CanShowNewEventPrompt() || !active || active->HasEventBeenAttempted() || active->IsEventCompleted() ||
+        active->HasSeenEventStartedPopup())
+        return false;
+    const std::string name = EventName(active);
+    hub->ShowEventsPrompt(
+        KivoLocalization::Get(NEW_EVENT_TITLE, name), KivoLocalization::Get(NEW_EVENT_BODY, name),
+        KivoLocalization::Get(PLAY_NOW), KivoLocalization::Get(TRY_LATER), active->GetEventPromptIcon(), true, true,
+        Shared<KivoIEventInstance>(active), AnalyticsName("FirstPrompt"), "PlayNow", "TryLater",
+        {this, [this] { NewEventPromptPlayNowPressed(); }}, {this, [this] { NewEventPromptTryLaterPressed(); }}, false,
+        true, true, KivoLocalization::Get(DO_NOT_SHOW),
+        {this, [this](bool on) { HandleEventPromptsCheckBoxToggle(on); }}, "PlayNowDoNotShow", "TryLaterDoNotShow");
+    active->MarkEventStartedPopupSeen();
+    return true;
+}
+
+void KivoTravelEventsManager::NewEventPromptPlayNowPressed() {
+    KivoTravelEventsManagerCommon::NewEventPromptPlayNowPressed();
+    if (KivoGameLogic* logic = kivo_travel_common::Logic())
+        logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("FirstPrompt")));
+    // TODO(ui): a deal started from the goals screen asks first through the deal-forfeit warning
+    PlayNextLevelOnSagaMap(false);
+}
+
+void KivoTravelEventsManager::NewEventPromptTryLaterPressed() {
+    KivoTravelEventsManagerCommon::NewEventPromptTryLaterPressed();
+    ShowPlayMenuWhenIdle();
+}
+
+int32_t KivoTravelEventsManager::GetEndingSoonPopupHoursLeft() const {
+    KivoFirebaseRemoteConfig* remote = firebaseRemoteConfig();
+    const int32_t maximum = std::max(24, GetActiveEventDurationInDays() * 24);
+    const int32_t hours = remote ? remote->GetRemoteConfigValueIntClamped(CONFIG_ENDING_SOON_POPUP_TIMER_KEY,
+                                                                          endingSoonPopupHoursLeft, 24, maximum)
+                                 : endingSoonPopupHoursLeft;
+    return hours > 0 ? hours : endingSoonPopupHoursLeft;
+}
+
+bool KivoTravelEventsManager::AttemptToShowEventEndingSoonPrompt() {
+    Shared<KivoTravelEventInstance> active = activeEvent();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || ShouldTrackEngagement() || !CanShowEventEndingSoonPrompt() || !active || active->IsEventCompleted() ||
+        active->HasSeenEventEndingSoonPopup())
+        return false;
+    const int64_t hoursLeft = int64_t(active->GetTimeRemainingInEvent().totalHours());
+    if (hoursLeft >= GetEndingSoonPopupHoursLeft()) return false;
+    hub->ShowEventsPrompt(
+        KivoLocalization::Get(ENDING_SOON_TITLE), KivoLocalization::Get(ENDING_SOON_BODY, EventName(active)),
+        KivoLocalization::Get(PLAY_NOW), KivoLocalization::Get(NOT_NOW), active->GetEventPromptIcon(), true, true,
+        Shared<KivoIEventInstance>(active), AnalyticsName("EndingSoon"), "PlayNow", "NotNow",
+        {this,
+         [this] {
+             if (KivoGameLogic* logic = kivo_travel_common::Logic())
+                 logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("EndingSoon")));
+             HandleShowSagaMap(false);
+         }},
+        {this, [] { ShowPlayMenuWhenIdle(); }}, false, true, false, "", {}, "", "");
+    active->MarkEventEndingSoonPopupSeen();
+    return true;
+}
+
+bool KivoTravelEventsManager::AttemptToShowEventExpiredPrompt() {
+    Shared<KivoTravelEventInstance> expired = expiredEvent();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || !CanShowEventExpiredPrompt() || !expired || !expired->HasEventBeenAttempted() ||
+        expired->IsEventCompleted() || expired->HasSeenEventEndedPopup())
+        return false;
+    const std::string name = EventName(expired);
+    hub->ShowEventsPrompt(KivoLocalization::Get(EXPIRED_TITLE, name), KivoLocalization::Get(EXPIRED_BODY, name),
+                          KivoLocalization::Get(EXPIRED_TRY_NOW), KivoLocalization::Get(NOT_NOW),
+                          expired->GetEventPromptIcon(), false, true, Shared<KivoIEventInstance>(expired),
+                          AnalyticsName("HasEnded"), "TryNow", "NotNow",
+                          {this,
+                           [] {
+                               if (Ref<KivoEventsHubManager> h = Hub()) h->ShowEventsHub(false, {});
+                           }},
+                          {this,
+                           [] {
+                               if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+                           }},
+                          false, true, false, "", {}, "", "");
+    expired->MarkEventEndedPopupSeen();
+    return true;
+}
+
+void KivoTravelEventsManager::ShowEventSagaMapBlockerPopup(int32_t level) {
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || !activeEvent()) return;
+    std::string path = "Images/" + GetBlockerMessageBoxImagePath();
+    auto image = Resources::TryLoad<Sprite>(path);
+    hub->ShowEventsPrompt(KivoLocalization::Get(BLOCKER_TITLE, level), KivoLocalization::Get(BLOCKER_BODY),
+                          KivoLocalization::Get(BLOCKER_UNLOCK), KivoLocalization::Get(BLOCKER_CLOSE), image, false,
+                          false, Shared<KivoIEventInstance>(activeEvent()), AnalyticsName("NoMoreObjectives"),
+                          "UnlockLevels", "Close",
+                          {this,
+                           [this] {
+                               if (KivoGameLogic* logic = kivo_travel_common::Logic())
+                                   logic->SetLastKnownEntryPoint("BlockerPromptUnlockLevelsButton");
+                               PlayNextLevelOnSagaMap(true);
+                           }},
+                          {}, true, true, false, "", {}, "", "");
+}
+
+// ---- the out-of-moves box's texts
+
+std::string KivoTravelEventsManager::GetDealObjectiveText() const {
+    KivoObjectiveGoal* goal = Goal();
+    if (!goal) {
+        KivoLogger::LogError("GetDealObjectiveText() called with null deal objective.");
+        return {};
+    }
+    return goal->GetGoalDisplayDescription(false);
+}
+
+std::string KivoTravelEventsManager::GetSoftFailPopupDealObjectiveDescription() const {
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    return KivoLocalization::Get(logic && logic->IsOutOfMoves() ? SOFT_FAIL_OUT_OF_MOVES : SOFT_FAIL_NOT_OUT_OF_MOVES);
+}
+
+std::string KivoTravelEventsManager::GetDealObjectiveSoftFailPopupBodyText() const {
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    const std::string description = GetSoftFailPopupDealObjectiveDescription();
+    if (logic && logic->IsOutOfMoves()) return description;
+    return GetDealObjectiveText() + "\n" + description + " " +
+           KivoLocalization::Get(numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING ? SOFT_FAIL_RETRY_HINT
+                                                                                            : SOFT_FAIL_NEW_DEAL_HINT);
+}
+
+// ---- music and sounds
+
+const MusicTrack* KivoTravelEventsManager::GetMusicTrack() const {
+    Shared<KivoTravelEventInstance> active = activeEvent();
+    Shared<KivoTravelEventDefinition> definition = active ? active->eventDefinition() : nullptr;
+    return definition && definition->GetMapTheme() ? &definition->GetMapTheme()->GetMapThemeMusic() : nullptr;
+}
+
+void KivoTravelEventsManager::LoadMusicProviderIfAny() {
+    if (!musicProvider) {
+        KivoLogger::LogError(
+            "Error: KivoTravelEventsManager: Music Provider was not assigned. Create a music provider and add within "
+            "the hierarchy");
+        return;
+    }
+    if (Ref<KivoMusicManager> music = KivoMusicManager::instance()) {
+        music->LoadMusicProvider(musicProvider);
+        music->HandleNextSongSetup();
+    }
+}
+
+void KivoTravelEventsManager::HandlePlayMusic() {
+    if (!activeEvent()) return;
+    Ref<KivoMusicManager> music = KivoMusicManager::instance();
+    if (!music) {
+        KivoLogger::LogError(
+            "Error: KivoTravelEventsManager.HandlePlayMusic(): KivoMusicManager is null and needs to be crated within "
+            "the hierarchy");
+        return;
+    }
+    // TODO(util): nothing while the user's settings have audio off
+    switch (music->currentState()) {
+        case MusicState::Paused:
+            music->PlayMusic(true, false);
+            break;
+        case MusicState::Stopped:
+            if (music->isPlaying()) break;
+            SetupAdditionalLogicForNextMusicTrack();
+            music->PlayMusic(true, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void KivoTravelEventsManager::HandleStopMusic() {
+    if (Ref<KivoMusicManager> music = KivoMusicManager::instance())
+        music->StopMusic(false);
+    else
+        KivoLogger::LogError(
+            "Error: KivoTravelEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be crated within "
+            "the hierarchy");
+}
+
+void KivoTravelEventsManager::HandlePauseMusic() {
+    Ref<KivoMusicManager> music = KivoMusicManager::instance();
+    if (!music) {
+        KivoLogger::LogError(
+            "Error: KivoTravelEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be crated within "
+            "the hierarchy");
+        return;
+    }
+    if (music->isPlaying()) music->PauseMusic(true);
+}
+
+void KivoTravelEventsManager::PlayObjectiveHeaderIntroInAudio() {
+    PlayHook(&KivoCoreAudioHooks::weeklyEventObjectiveHeaderIntroIn);
+}
+void KivoTravelEventsManager::PlayObjectiveHeaderIntroUpAudio() {
+    PlayHook(&KivoCoreAudioHooks::weeklyEventObjectiveHeaderIntroUp);
+}
+void KivoTravelEventsManager::PlayObjectiveVictorySound() { PlayHook(&KivoCoreAudioHooks::victorySound); }
+
+// ---- analytics
+
+int32_t KivoTravelEventsManager::GetEventDealNumberForAnalytics() const {
+    Shared<KivoTravelEventInstance> active = activeEvent();
+    const int32_t progress = active ? active->GetEventProgress() : 0;
+    return HasCompletedCurrentEventDeal() ? progress : progress + 1;
+}
+
+std::map<std::string, std::string> KivoTravelEventsManager::GetTravelEventsRVTreasureData() const {
+    std::map<std::string, std::string> out;
+    Shared<KivoTravelEventInstance> active = activeEvent();
+    if (!active) return out;
+    Shared<KivoTravelEventDefinition> definition = active->eventDefinition();
+    out["parameter_current_event"] =
+        Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+               active->GetEventStartTime().year());
+    out["parameter_current_event_type"] = "TravelEvent";
+    out["parameter_objective_event_deal_number"] = std::to_string(GetEventDealNumberForAnalytics());
+    return out;
+}
+
+void KivoTravelEventsManager::PopulatePlayerData(std::map<std::string, std::string>& playerData) const {
+    Shared<KivoTravelEventInstance> active = activeEvent();
+    if (!active) return;
+    if (IsPlayingEventDeal()) {
+        for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.try_emplace(key, value);
+        Ref<KivoAdManager> ads = KivoAdManager::instance();
+        // TODO(ads): the count of rewarded videos watched this session
+        playerData.try_emplace("parameter_rv_watched_current_session", "0");
+        (void)ads;
+        playerData.try_emplace("parameter_event_start_day_of_week",
+                               std::to_string(int(active->GetEventStartTime().dayOfWeek())));
+        playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
+        playerData.try_emplace("parameter_num_objectives_in_event", std::to_string(active->numberOfNodes));
+        playerData.try_emplace("parameter_objective_event_deals_available",
+                               std::to_string(currentBlockerLevel() - highestUnlockedLevel()));
+        playerData["parameter_deal_objective_type"] = "Null";
+        playerData["parameter_deal_objective_details"] = "Null";
+    }
+    playerData["parameter_travel_event_start_date"] =
+        KivoUtil::GetCultureAppropriateDateTimeString(active->GetEventStartTime());
+    playerData["stat_total_travel_events_completed"] =
+        std::to_string(travelEventArchiveCollection().GetTotalNumCompletedEvents());
+    playerData["stat_travel_badges"] = std::to_string(GetNumRewardsEarned());
+    playerData["stat_total_travel_deals_completed"] = std::to_string(GetNumDealsCompleted());
+    playerData["setting_travel_event_popup"] = eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
+    // TODO(core): "Null" when the user settings switch events off
+}

@@ -1,0 +1,525 @@
+// The travel event on a pinned clock: its records and their keys, the weekly schedule, the values
+// remote configuration may set, won deals with their badges and blockers, saving and restoring.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "ads/KivoAdManager.h"
+#include "analytics/remote/FirebaseRemoteConfig.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
+#include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
+#include "goals/objective/KivoObjectiveGoal.h"
+#include "services/remote/KivoFirebaseCrashlyticsHandler.h"
+#include "support/Testing.h"
+
+namespace {
+
+using Manager = KivoTravelEventsManager;
+using Instance = KivoTravelEventInstance;
+using Objective = KivoTravelEventDealObjective;
+using Status = KivoTravelEventBadgeStatus;
+using Levels = std::vector<int32_t>;
+using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
+
+// An ad manager whose rewarded videos are always on, so that blockers stand.
+class VideoAds : public KivoAdManager {
+    CORVANE_OBJECT(VideoAds, KivoAdManager)
+  public:
+    bool AreRewardedVideoAdsEnabled() override { return true; }
+};
+
+// Wednesday of week 10 of 2026; its occurrence runs Tuesday 03-10 to Friday 03-13.
+const DateTime kWednesday(2026, 3, 11, 10, 0, 0);
+
+class TravelTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>(kWednesday);
+        Clock::Set(clock);
+        // Definition of week w has id 100 + w.
+        definitions = DataAsset::Create<KivoTravelEventDefinitionCollectionSO>();
+        for (int week = 1; week <= 53; ++week) {
+            auto definition = DataAsset::Create<KivoTravelEventDefinition>();
+            definition->_definitionId = 100 + week;
+            definitions->eventDefinitions.push_back(definition);
+        }
+        for (int id = 1; id <= 3; ++id) {
+            auto goal = DataAsset::Create<KivoObjectiveGoal>();
+            goal->_goalID = id;
+            goals.push_back(goal);
+        }
+        objectives = DataAsset::Create<KivoTravelEventsObjectives>();
+        objectives->objectives = {Objective(7001, 1, "solution one"), Objective(7002, 2, "solution two")};
+        manager = Make();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+    }
+    Manager* Make() {
+        auto* m = Node::Create("Travel")->AddComponent<Manager>();
+        m->SetDefinitions(definitions);
+        m->objectiveGoalsLibrary = goals;
+        m->travelEventObjectives = {objectives};
+        return m;
+    }
+    void At(const DateTime& now) {
+        clock->SetUtcNow(now);
+        manager->UpdateLatestDateTimeEver();
+    }
+    // One status check, as a tick past the interval makes.
+    void Tick() { manager->DoUpdate(KivoTimeVals(1.5f, 1.5f)); }
+    Shared<Instance> StartThisWeek() {
+        manager->DoFirstUpdate();
+        return manager->activeEvent();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    Shared<KivoTravelEventDefinitionCollectionSO> definitions;
+    std::vector<Shared<KivoObjectiveGoal>> goals;
+    Shared<KivoTravelEventsObjectives> objectives;
+    Manager* manager = nullptr;
+};
+
+// ---- records
+
+TEST(TravelRecords, BadgeLevelsParseEveryPartAndUnreadablePartsAsZero) {
+    struct Case {
+        const char* text;
+        Levels levels;
+    } cases[] = {
+        {"10,20,30", {10, 20, 30}}, {"10,,30", {10, 0, 30}}, {"x", {0}}, {"5, 6", {5, 0}}, {"99999999999", {0}}};
+    for (const Case& c : cases) EXPECT_EQ(Instance::FormatListOfLevelsFromString(c.text, ','), c.levels) << c.text;
+}
+
+TEST(TravelRecords, SolutionTextsCompressAndComeBackExactly) {
+    Objective objective(12, 3, "Ä→ solution ✓ " + std::string(300, 'k'));
+    const std::string plain = objective.solutionStringValue;
+    ASSERT_TRUE(objective.CompressSolutionString());
+    EXPECT_NE(objective.solutionStringValue, plain);
+    const std::string packed = objective.solutionStringValue;
+    EXPECT_FALSE(objective.CompressSolutionString());
+    EXPECT_EQ(objective.solutionStringValue, packed);
+
+    // A copy always holds the plain text; the source stays compressed.
+    Objective copy(objective);
+    EXPECT_FALSE(copy.isSolutionStringCompressed);
+    EXPECT_EQ(copy.solutionStringValue, plain);
+    EXPECT_TRUE(objective.isSolutionStringCompressed);
+
+    ASSERT_TRUE(objective.DecompressSolutionString());
+    EXPECT_EQ(objective.solutionStringValue, plain);
+    EXPECT_FALSE(objective.DecompressSolutionString());
+
+    // Damaged text throws and leaves the objective as it was.
+    Objective damaged(1, 1, "not base64 !");
+    damaged.isSolutionStringCompressed = true;
+    EXPECT_ANY_THROW(damaged.DecompressSolutionString());
+    EXPECT_EQ(damaged.solutionStringValue, "not base64 !");
+    EXPECT_TRUE(damaged.isSolutionStringCompressed);
+}
+
+TEST(TravelRecords, ObjectivesCompareByGoalDealAndSolutionOnly) {
+    Objective a(5, 2, "s"), b(5, 2, "s");
+    b.name = "another name";
+    b.isSolutionStringCompressed = true;
+    EXPECT_TRUE(a.Equals(b));
+    EXPECT_FALSE(a.Equals(Objective(5, 2, "S")));
+    EXPECT_FALSE(a.Equals(Objective(6, 2, "s")));
+    EXPECT_EQ(a.GetHashCode(), 0);
+    EXPECT_EQ(a.name, "Goal ID: 2, Deal #5");
+}
+
+TEST(TravelRecords, ArchivesAreOneEventAYearKeptAtTheirBestProgress) {
+    KivoTravelEventArchiveCollection archives("TravelEvents");
+    EXPECT_EQ(archives.GetNumDealsCompleted(), 0);
+    auto record = [&](int progress, DateTime start) {
+        auto definition = DataAsset::Create<KivoTravelEventDefinition>();
+        definition->_definitionId = 42;
+        auto week = MakeShared<Instance>(definition);
+        week->SetEventStartTime(start);
+        week->SetEventEndTime(start.AddDays(3));
+        week->numberOfNodes = 30;
+        week->SetEventProgress(progress);
+        auto archive = archives.CreatEventArchive();
+        archive->SetDataTyped(*week);
+        return archive;
+    };
+    EXPECT_TRUE(archives.AddOrUpdateEventArchive(record(20, DateTime(2026, 1, 5))));
+    EXPECT_FALSE(archives.AddOrUpdateEventArchive(record(12, DateTime(2026, 1, 12))));
+    EXPECT_EQ(archives.GetNumDealsCompleted(), 20);
+    EXPECT_TRUE(archives.AddOrUpdateEventArchive(record(25, DateTime(2026, 1, 12))));
+    EXPECT_EQ(archives.GetNumDealsCompleted(), 25);
+    EXPECT_TRUE(archives.AddOrUpdateEventArchive(record(3, DateTime(2027, 1, 12))));
+    EXPECT_EQ(archives.GetNumDealsCompleted(), 28);
+}
+
+TEST(TravelRecords, TheBadgeIsGreyUpToTheSecondAndFullAtTheThird) {
+    auto assets = DataAsset::Create<KivoTravelEventAssets>();
+    auto full = MakeShared<Sprite>(), grey = MakeShared<Sprite>();
+    assets->badgeResource.asset = full;
+    EXPECT_EQ(assets->GetBadgeSpriteForStatus(Status::FirstBadge), full);
+    assets->grayscaleBadgeResourceDefinition._assetBundleName = "travel";
+    assets->grayscaleBadgeResourceDefinition._resourceName = "grey";
+    assets->grayscaleBadgeResource.asset = grey;
+    for (Status s : {Status::NONE, Status::FirstBadge, Status::SecondBadge})
+        EXPECT_EQ(assets->GetBadgeSpriteForStatus(s), grey);
+    EXPECT_EQ(assets->GetBadgeSpriteForStatus(Status::ThirdBadge), full);
+}
+
+TEST(TravelRecords, ANewRewardsStatusSavesNothingEarned) {
+    KivoTravelEventRewardsStatus status;
+    KivoDictionaryStorage store;
+    status.SaveMyData(store);
+    EXPECT_EQ(store.GetInt("BadgeStatus", -1), 0);
+    EXPECT_FALSE(store.GetBool("NewlyEarnedBadge", true));
+    EXPECT_EQ(store.GetDateTime("BadgeEarnedDate", DateTime(2000, 1, 1)), DateTime::MinValue);
+}
+
+// ---- the schedule
+
+TEST_F(TravelTest, AWednesdayStartsThisWeeksOccurrenceAndQueuesNextWeeks) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->GetEventStartTime(), DateTime(2026, 3, 10));
+    EXPECT_EQ(active->GetEventEndTime(), DateTime(2026, 3, 13));
+    EXPECT_EQ(active->eventDefinitionId(), 110);
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2026, 3, 17));
+    EXPECT_EQ(active->numberOfNodes, 30);
+    EXPECT_EQ(active->badgeLevels(), (Levels{10, 20, 30}));
+    ASSERT_TRUE(manager->currentDealObjective);
+    EXPECT_TRUE(manager->currentDealObjective->backingGoal);
+    EXPECT_EQ(manager->currentDealObjective->backingGoal->currentGoalState(), KivoGoal::GoalState::InProgress);
+    ASSERT_TRUE(manager->sagaMapConfigData);
+    EXPECT_EQ(manager->sagaMapConfigData->totalNumLevels, 30);
+    EXPECT_EQ(manager->sagaMapConfigData->specialNodeLocations.count(), 3u);
+    EXPECT_EQ(manager->sagaMapConfigData->propsPlacementSeed, 110);
+}
+
+TEST_F(TravelTest, BeforeTheRefreshHourTheQueuedWeekIsTheNextAndTheHourStartsToday) {
+    manager->eventRefreshHour = 6;
+    At(DateTime(2026, 3, 10, 3, 0, 0));
+    manager->latestDateTimeEver = DateTime(2026, 3, 10, 3, 0, 0);
+    manager->DoFirstUpdate();
+    EXPECT_FALSE(manager->activeEvent());
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2026, 3, 17, 6, 0, 0));
+    At(DateTime(2026, 3, 10, 6, 0, 1));
+    Tick();
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->GetEventStartTime(), DateTime(2026, 3, 10, 6, 0, 0));
+}
+
+TEST_F(TravelTest, AnEndedOccurrenceIsArchivedAndAMissedUpcomingOneDropped) {
+    StartThisWeek();
+    manager->activeEvent()->SetEventProgress(4);
+    At(DateTime(2026, 3, 14, 9, 0, 0));
+    Tick();
+    EXPECT_FALSE(manager->activeEvent());
+    ASSERT_TRUE(manager->expiredEvent());
+    EXPECT_EQ(manager->travelEventArchiveCollection().GetNumDealsCompleted(), 4);
+    EXPECT_EQ(manager->GetNumDealsCompleted(), 4);
+
+    // Away for two weeks: the queued 03-17 occurrence passed unplayed and is dropped, never archived.
+    At(DateTime(2026, 3, 25, 12, 0, 0));
+    Tick();
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->GetEventStartTime(), DateTime(2026, 3, 24));
+    EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2026, 3, 31));
+    EXPECT_EQ(manager->travelEventArchiveCollection().GetEventArchivesTyped().size(), 1u);
+}
+
+TEST_F(TravelTest, WeekIndexesFoldAYear53OntoWeek1AndTheClockNeverMovesTheScheduleBack) {
+    EXPECT_EQ(Manager::GetWeekIndexForDate(DateTime(2026, 3, 8)), 10);
+    // 2028 has a week 53; 2026 does not, and its last days fold onto week 1.
+    EXPECT_EQ(Manager::GetWeekIndexForDate(DateTime(2028, 12, 31)), 53);
+    EXPECT_EQ(Manager::GetWeekIndexForDate(DateTime(2026, 12, 31)), 52);
+    At(kWednesday.AddHours(2));
+    clock->SetUtcNow(kWednesday.AddHours(1));
+    manager->UpdateLatestDateTimeEver();
+    EXPECT_EQ(manager->latestDateTimeEver, kWednesday.AddHours(2));
+}
+
+// ---- remote values
+
+TEST_F(TravelTest, RemoteMapValuesStandOnlyWhenAllPass) {
+    using Values = std::vector<std::pair<const char*, int>>;
+    struct Case {
+        const char* name;
+        Values values;
+        int nodes;
+        Levels badges;
+        int distance;
+        const char* report;
+    } cases[] = {
+        {"none", {}, 30, {10, 20, 30}, -1, nullptr},
+        {"150 nodes", {{"travel_saga_map_total_number_of_nodes", 150}}, 150, {10, 20, 150}, -1, nullptr},
+        {"40 nodes, badges 8 and 16",
+         {{"travel_saga_map_total_number_of_nodes", 40},
+          {"travel_saga_map_badge_1_level", 8},
+          {"travel_saga_map_badge_2_level", 16}},
+         40,
+         {8, 16, 40},
+         -1,
+         nullptr},
+        {"blocker every 4 levels from 2",
+         {{"travel_saga_map_blocker_level_distance", 4}, {"travel_saga_map_blocker_exclude_start_level", 2}},
+         30,
+         {10, 20, 30},
+         4,
+         nullptr},
+        {"0 nodes",
+         {{"travel_saga_map_total_number_of_nodes", 0}},
+         30,
+         {10, 20, 30},
+         -1,
+         "\"travel_saga_map_total_number_of_nodes : 0\" is outside the range expected: [1, 150]."},
+        {"151 nodes", {{"travel_saga_map_total_number_of_nodes", 151}}, 30, {10, 20, 30}, -1, "[1, 150]"},
+        {"badges 5 and 5",
+         {{"travel_saga_map_badge_1_level", 5}, {"travel_saga_map_badge_2_level", 5}},
+         30,
+         {10, 20, 30},
+         -1,
+         "unique ascending order"},
+        {"distance 0",
+         {{"travel_saga_map_blocker_level_distance", 0}},
+         30,
+         {10, 20, 30},
+         -1,
+         "-1 for no blocker or a value greater than 1."},
+        {"distance -2", {{"travel_saga_map_blocker_level_distance", -2}}, 30, {10, 20, 30}, -1, "-1 for no blocker"},
+        {"distance 30", {{"travel_saga_map_blocker_level_distance", 30}}, 30, {10, 20, 30}, -1, "-1 for no blocker"},
+        {"distance without a start",
+         {{"travel_saga_map_blocker_level_distance", 5}},
+         30,
+         {10, 20, 30},
+         -1,
+         "\"travel_saga_map_blocker_exclude_start_level : 0\" is outside the range."},
+        {"blocker on a badge",
+         {{"travel_saga_map_blocker_level_distance", 9}, {"travel_saga_map_blocker_exclude_start_level", 30}},
+         30,
+         {10, 20, 30},
+         -1,
+         "was already assigned to one of the badges"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<ExpectErrors> reported;
+        if (c.report) reported.emplace(c.report);
+        const size_t before = KivoFirebaseCrashlyticsHandler::pendingExceptions().size();
+        FirebaseRemoteConfig config;
+        for (const auto& [key, value] : c.values) config.fallbackCache.Set(key, AnalyticsValue(std::to_string(value)));
+        manager->TryLoadSagaMapRemoteConfigValues(&config);
+        const auto& all = KivoFirebaseCrashlyticsHandler::pendingExceptions();
+        EXPECT_EQ(manager->GetNumDealsForNextEvent(), c.nodes);
+        EXPECT_EQ(manager->GetBadgeLevelsForNextEvent(), c.badges);
+        EXPECT_EQ(manager->GetBlockerDefinitionForNextEvent().blockerLevelsDistance, c.distance);
+        if (!c.report) {
+            EXPECT_EQ(all.size(), before);
+        } else {
+            ASSERT_GT(all.size(), before);
+            EXPECT_NE(all.back().message.find(c.report), std::string::npos) << all.back().message;
+        }
+    }
+}
+
+// ---- won deals, badges and blockers
+
+TEST_F(TravelTest, BadgesFollowTheHighestBadgeLevelReached) {
+    StartThisWeek();
+    struct Case {
+        int progress;
+        Status status;
+    } cases[] = {{0, Status::NONE},        {9, Status::NONE},         {10, Status::FirstBadge},
+                 {19, Status::FirstBadge}, {20, Status::SecondBadge}, {29, Status::SecondBadge},
+                 {30, Status::ThirdBadge}};
+    for (const Case& c : cases) EXPECT_EQ(manager->GetBadgeStatusForLevel(c.progress), c.status) << c.progress;
+    // A fourth badge level never goes past the third badge.
+    manager->activeEvent()->HandleEventStarted(40, {5, 10, 20, 40}, {});
+    ExpectErrors tooMany("KivoTravelEventBadgeStatus does not support 4 badges");
+    EXPECT_EQ(manager->GetBadgeStatusForLevel(40), Status::ThirdBadge);
+}
+
+TEST_F(TravelTest, WinningEveryLevelCompletesTheOccurrenceWithTheThirdBadge) {
+    Shared<Instance> active = StartThisWeek();
+    for (int i = 0; i < 9; ++i) manager->OnDealComplete();
+    EXPECT_EQ(active->rewardsStatus()->badgeStatus, Status::NONE);
+    manager->OnDealComplete();
+    EXPECT_EQ(active->rewardsStatus()->badgeStatus, Status::FirstBadge);
+    EXPECT_EQ(manager->currentDealObjective->backingGoal->currentGoalState(), KivoGoal::GoalState::Awarded);
+    for (int i = 0; i < 25; ++i) manager->OnDealComplete();
+    EXPECT_EQ(active->GetEventProgress(), 30);
+    EXPECT_TRUE(active->IsEventCompleted());
+    EXPECT_EQ(active->rewardsStatus()->badgeStatus, Status::ThirdBadge);
+    EXPECT_FALSE(manager->IsEventInProgress());
+    EXPECT_EQ(manager->GetNumRewardsEarned(), 1);
+}
+
+TEST_F(TravelTest, ReachingTheBlockerLevelStartsItsTwelveHourTimer) {
+    Node::Create("Ads")->AddComponent<VideoAds>();
+    manager->defaultBlockerDefinition =
+        KivoSagaMapBlockerDefinition(5, BlockerExclusionMode::SkipPosition, {BlockerExcludeRange{30, 30}});
+    Shared<Instance> active = StartThisWeek();
+    // The remote values are reset to the defaults at the start: the distance comes with them.
+    KivoSagaMapBlockerDefinition& blocker = *active->blockerDefinition();
+    ASSERT_EQ(blocker.blockerLevelsDistance, 5);
+    EXPECT_EQ(blocker.GetBlockerLevelsForFiniteSagaMap(30), (std::vector<int>{6, 11, 16, 21, 26}));
+    for (int i = 0; i < 4; ++i) manager->OnDealComplete();
+    EXPECT_EQ(blocker.blockerTimerState(), BlockerState::NotStarted);
+    manager->OnDealComplete();
+    EXPECT_EQ(manager->highestUnlockedLevel(), 6);
+    EXPECT_EQ(blocker.blockerTimerState(), BlockerState::InProgress);
+    EXPECT_EQ(blocker.blockerUnblockTime(), kWednesday.AddHours(12));
+    // The occurrence's blocker is its own: the manager's default is untouched.
+    EXPECT_EQ(manager->defaultBlockerDefinition.blockerTimerState(), BlockerState::NotStarted);
+}
+
+TEST_F(TravelTest, WithNoObjectiveToDrawTheOccurrenceStillStartsWhole) {
+    objectives->objectives.clear();
+    ExpectErrors none({"is missing or empty; no objective was drawn", "returned an invalid deal number"});
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    EXPECT_FALSE(manager->currentDealObjective);
+    EXPECT_EQ(active->numberOfNodes, 30);
+    EXPECT_TRUE(manager->sagaMapConfigData);
+    EXPECT_EQ(manager->GetCurrentDealNumber(), -1);
+}
+
+// ---- saving and restoring
+
+TEST_F(TravelTest, SavedKeysComeBackAndEachInstanceKeepsItsOwnBlocker) {
+    Node::Create("Ads")->AddComponent<VideoAds>();
+    manager->defaultBlockerDefinition =
+        KivoSagaMapBlockerDefinition(5, BlockerExclusionMode::SkipPosition, {BlockerExcludeRange{30, 30}});
+    Shared<Instance> active = StartThisWeek();
+    for (int i = 0; i < 5; ++i) manager->OnDealComplete();
+    active->MarkEventEndingSoonPopupSeen();
+    manager->numReplaysOfCurrentObjective = 1;
+    const Objective saved = *manager->currentDealObjective;
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    EXPECT_EQ(store.GetInt("TravelEventsActive_0NumberOfNodes", 0), 30);
+    EXPECT_EQ(store.GetString("TravelEventsActive_0BadgeLevels", ""), "10,20,30");
+    EXPECT_EQ(store.GetInt("TravelEventsActive_0BlockerTimerState", 0), 1);
+    EXPECT_EQ(store.GetInt("TravelEventsActive_0Reward_BadgeStatus", -1), 0);
+    EXPECT_TRUE(store.GetBool("TravelEventsActive_0HasShownEventEndingSoonPopup", false));
+    EXPECT_EQ(store.GetInt("TravelEventsCurrentDealObjective.DealNumber", 0), saved.dealNumber);
+    EXPECT_EQ(store.GetString("TravelEventsCurrentDealObjective.Solution", ""), saved.solutionStringValue);
+    EXPECT_EQ(store.GetInt("TravelEventsNumReplaysCurrentObjective", 0), 1);
+    EXPECT_EQ(store.GetInt("TravelEventsNumUpcoming", 0), 1);
+
+    SceneManager::instance().Reset();
+    StaticReset::RunAll();
+    Clock::Set(clock);
+    manager = Make();
+    manager->LoadMyData(store);
+    ASSERT_TRUE(manager->activeEvent() && manager->upcomingEvent());
+    EXPECT_EQ(manager->activeEvent()->GetEventProgress(), 5);
+    EXPECT_TRUE(manager->activeEvent()->HasSeenEventEndingSoonPopup());
+    EXPECT_EQ(manager->activeEvent()->blockerDefinition()->blockerTimerState(), BlockerState::InProgress);
+    EXPECT_EQ(manager->upcomingEvent()->blockerDefinition()->blockerTimerState(), BlockerState::NotStarted);
+    EXPECT_NE(manager->activeEvent()->blockerDefinition(), manager->upcomingEvent()->blockerDefinition());
+    ASSERT_TRUE(manager->currentDealObjective);
+    EXPECT_TRUE(manager->currentDealObjective->Equals(saved));
+    EXPECT_TRUE(manager->currentDealObjective->backingGoal);
+    EXPECT_EQ(manager->numReplaysOfCurrentObjective, 1);
+    EXPECT_EQ(manager->latestDateTimeEver, kWednesday);
+
+    // An objective whose goal has no template is dropped at load; empty badge levels take the defaults.
+    store.SetInt("TravelEventsCurrentDealObjective.GoalId", 99);
+    store.SetString("TravelEventsActive_0BadgeLevels", "");
+    manager->dealsToBadgeStatus = {4, 8, 30};
+    manager->LoadMyData(store);
+    EXPECT_FALSE(manager->currentDealObjective);
+    EXPECT_EQ(manager->activeEvent()->badgeLevels(), (Levels{4, 8, 30}));
+}
+
+TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
+    struct Case {
+        const char* value;
+        bool restored;
+    } refused[] = {{"x", false}, {"0", false}, {"-2", false}};
+    ExpectErrors skipped({"weeks to restore is not an integer", "Restore weeks = 0.", "Restore weeks = -2."});
+    for (const Case& c : refused) EXPECT_EQ(manager->HandleMultiRestoreParameters({{"travel", c.value}}), c.restored);
+    EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"holiday", "3"}}));
+    EXPECT_TRUE(manager->travelEventArchiveCollection().GetEventArchivesTyped().empty());
+
+    ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"travel", "3"}}));
+    auto& archives = manager->travelEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(archives.size(), 3u);
+    EXPECT_EQ(archives[0]->startTime(), DateTime(2026, 3, 3));
+    EXPECT_EQ(archives[2]->startTime(), DateTime(2026, 2, 17));
+    for (auto& a : archives) {
+        EXPECT_TRUE(a->eventCompleted());
+        EXPECT_EQ(a->eventProgress(), 30);
+        EXPECT_EQ(a->rewardsStatusTyped()->badgeStatus, Status::ThirdBadge);
+    }
+
+    // Never before the feature was introduced.
+    At(DateTime(2023, 1, 20, 12, 0, 0));
+    manager->latestDateTimeEver = DateTime(2023, 1, 20, 12, 0, 0);
+    ASSERT_TRUE(manager->HandleMultiRestoreParameters({{"travel", "5"}}));
+    EXPECT_EQ(archives.size(), 6u);
+    EXPECT_EQ(archives.back()->startTime(), DateTime(2023, 1, 3));
+}
+
+}  // namespace
+
+REFLECT(VideoAds) {}
+
+// ---- map pieces
+
+namespace {
+
+TEST(TravelMapPieces, BadgeLevelsBecomeEachTwinsBadgeNodes) {
+    using NodeType = KivoEventsHubSagaMapNodeButtonBase::NodeType;
+    KivoTravelEventsSagaMapConfigData travel({}, {}, {}, {}, 30);
+    KivoTravelSouvenirEventsSagaMapConfigData souvenir({}, {}, {}, {}, 30);
+    for (int level : {10, 20, 30}) {
+        travel.badgeNodeLevelConfigData[level] = MakeShared<KivoEventsHubSagaMapBadgeNodeConfigData>();
+        souvenir.badgeNodeLevelConfigData[level] = MakeShared<KivoEventsHubSagaMapBadgeNodeConfigData>();
+    }
+    travel.specialNodeLocations.Set(20, NodeType::Decoration);
+    travel.UpdateSpecialNodeLocations();
+    souvenir.UpdateSpecialNodeLocations();
+    for (int level : {10, 20, 30}) {
+        EXPECT_EQ(travel.specialNodeLocations.GetOr(level, NodeType::Normal), NodeType::Badge);
+        EXPECT_EQ(souvenir.specialNodeLocations.GetOr(level, NodeType::Normal), NodeType::TravelSouvenirBadge);
+    }
+    EXPECT_TRUE(travel.GetBadgeNodeConfigIfAny(20));
+    EXPECT_FALSE(travel.GetBadgeNodeConfigIfAny(21));
+    EXPECT_EQ(*travel.GetSettingsEntryPoint(), "TravelSagaMap");
+}
+
+TEST(TravelMapPieces, SouvenirBlockersStandAtTheListedLevelsInOrder) {
+    KivoTravelSouvenirSagaMapBlockerDefinition blocker;
+    blocker.blockedLevels = {5, 3, 12, 40};
+    EXPECT_EQ(blocker.GetBlockerLevelsForFiniteSagaMap(30), (std::vector<int>{5, 12}));
+    struct Case {
+        int highest, target;
+    } cases[] = {{4, 5}, {5, 12}, {12, 40}, {40, -1}};
+    for (const Case& c : cases) EXPECT_EQ(blocker.GetBlockerTargetLevel(c.highest), c.target) << c.highest;
+
+    KivoDictionaryStorage store;
+    blocker.SaveMyData(store);
+    EXPECT_EQ(store.GetString("BlockedDeals", ""), "5,3,12,40");
+    store.SetString("BlockedDeals", "5,x,12");
+    blocker.LoadMyData(store);
+    EXPECT_EQ(blocker.blockedLevels, (Levels{5, 12}));
+    store.SetString("BlockedDeals", "");
+    blocker.LoadMyData(store);
+    EXPECT_TRUE(blocker.blockedLevels.empty());
+    EXPECT_FALSE(blocker.IsBlockerEnabled());
+    EXPECT_EQ(blocker.GetBlockerTargetLevel(1), -1);
+}
+
+}  // namespace
