@@ -22,34 +22,7 @@
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
-REFLECT(KivoSagaMapLevelNodeButtonDecoration) {
-    using C = KivoSagaMapLevelNodeButtonDecoration;
-    r.Field("nodeContainerTransform", &C::nodeContainerTransform);
-    r.Field("nodeIncompleteSprite", &C::nodeIncompleteSprite);
-    r.Field("nodeCompletedSprite", &C::nodeCompletedSprite);
-    r.Field("cardBackContainerTransform", &C::cardBackContainerTransform);
-    r.Field("cardBackSprite", &C::cardBackSprite);
-    r.Field("cardBackOutlineSprite", &C::cardBackOutlineSprite);
-    r.Field("cardFrontTransform", &C::cardFrontTransform);
-    r.Field("cardFrontSprite", &C::cardFrontSprite);
-    r.Field("cardExpandScale", &C::cardExpandScale);
-    r.Field("cardExpandDuration", &C::cardExpandDuration);
-    r.Field("cardExpandDelay", &C::cardExpandDelay);
-    r.Field("cardExpandEasing", &C::cardExpandEasing);
-    r.Field("cardFrontDefaultScale", &C::cardFrontDefaultScale);
-    r.Field("cardShrinkDuration", &C::cardShrinkDuration);
-    r.Field("cardShrinkDelay", &C::cardShrinkDelay);
-    r.Field("cardShrinkEasing", &C::cardShrinkEasing);
-    r.Field("slingTweenDuration", &C::slingTweenDuration);
-    r.Field("slingTweenDelay", &C::slingTweenDelay);
-    r.Field("slingRotationDegree", &C::slingRotationDegree);
-    r.Field("slingRotationEasing", &C::slingRotationEasing);
-    r.Field("cardToSpotTweenDuration", &C::cardToSpotTweenDuration);
-    r.Field("cardToSpotPositionTweenEasing", &C::cardToSpotPositionTweenEasing);
-    r.Field("cardToSpotRotationTweenEasing", &C::cardToSpotRotationTweenEasing);
-    r.Field("cardToSpotAudioDelay", &C::cardToSpotAudioDelay);
-    r.Field("decorationUnlockedParticleEffect", &C::decorationUnlockedParticleEffect);
-}
+REFLECT(KivoSagaMapLevelNodeButtonDecoration) { KivoSagaMapDecorationButtonParts::ReflectFields(r); }
 
 namespace {
 template <class Comp>
@@ -137,30 +110,6 @@ void KivoSagaMapLevelNodeButtonDecoration::PlayUnlockAnimation(float onCompleteD
     }
     PlayDecorationReveal(transform().position(), spot->position(), spot->rotation().eulerAngles().z, onCompleteDelay,
                          std::move(onComplete));
-}
-
-KivoSagaMapDecorationCard KivoSagaMapLevelNodeButtonDecoration::Card() const {
-    KivoSagaMapDecorationCard card;
-    card.front = cardFrontTransform.get();
-    card.frontSprite = cardFrontSprite.get();
-    card.burst = decorationUnlockedParticleEffect.get();
-    card.expandScale = cardExpandScale;
-    card.expandDuration = cardExpandDuration;
-    card.expandDelay = cardExpandDelay;
-    card.expandEasing = cardExpandEasing;
-    card.restScale = cardFrontDefaultScale;
-    card.shrinkDuration = cardShrinkDuration;
-    card.shrinkDelay = cardShrinkDelay;
-    card.shrinkEasing = cardShrinkEasing;
-    card.slingDuration = slingTweenDuration;
-    card.slingDelay = slingTweenDelay;
-    card.slingDegree = slingRotationDegree;
-    card.slingEasing = slingRotationEasing;
-    card.flightDuration = cardToSpotTweenDuration;
-    card.flightPositionEasing = cardToSpotPositionTweenEasing;
-    card.flightRotationEasing = cardToSpotRotationTweenEasing;
-    card.landingAudioDelay = cardToSpotAudioDelay;
-    return card;
 }
 
 void KivoSagaMapLevelNodeButtonDecoration::PlayDecorationReveal(Vector3 P, Vector3 S, float spotRotation,

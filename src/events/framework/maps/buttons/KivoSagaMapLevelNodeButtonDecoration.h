@@ -1,14 +1,13 @@
 #pragma once
+#include "events/framework/maps/buttons/KivoSagaMapDecorationButtonParts.h"
 #include "events/framework/maps/buttons/KivoSagaMapLevelNodeButton.h"
-#include "events/framework/maps/buttons/KivoSagaMapNodeButtonEffects.h"
 #include "ui/tweens/KivoTweenerBase.h"
-
-class KivoTweenSequenceController;
 
 /// A decoration level of the weekly map: the node with a card back standing on the decoration
 /// spot beside it. When the level is reached the card is revealed: it grows out of the node,
 /// settles, swings half-way and flies onto its spot.
-class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
+class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton,
+                                             public KivoSagaMapDecorationButtonParts {
     CORVANE_OBJECT(KivoSagaMapLevelNodeButtonDecoration, KivoSagaMapLevelNodeButton)
   public:
     using TweenEasing = KivoTweenerBase::TweenEasing;
@@ -16,36 +15,6 @@ class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
         KivoSagaMapDecorationCard::FRONT_DEFAULT_SORTING_LAYER;
     static constexpr int DECORATION_FRONT_ANIMATION_SORTING_LAYER =
         KivoSagaMapDecorationCard::FRONT_ANIMATION_SORTING_LAYER;
-
-    /// Scaled on the current level in place of the whole button, so the card keeps its size.
-    Ref<Transform> nodeContainerTransform;
-    Ref<SpriteRenderer> nodeIncompleteSprite;
-    Ref<SpriteRenderer> nodeCompletedSprite;
-    Ref<Transform> cardBackContainerTransform;
-    Ref<SpriteRenderer> cardBackSprite;
-    Ref<SpriteRenderer> cardBackOutlineSprite;
-    Ref<Transform> cardFrontTransform;
-    Ref<SpriteRenderer> cardFrontSprite;
-    float cardExpandScale = 1.5f;
-    float cardExpandDuration = 0.2f;
-    float cardExpandDelay = 0.3f;
-    TweenEasing cardExpandEasing = TweenEasing::Linear;
-    float cardFrontDefaultScale = 1.2f;
-    float cardShrinkDuration = 0.2f;
-    float cardShrinkDelay = 0;
-    TweenEasing cardShrinkEasing = TweenEasing::Linear;
-    float slingTweenDuration = 0.7f;
-    float slingTweenDelay = 0.4f;
-    float slingRotationDegree = 4;
-    TweenEasing slingRotationEasing = TweenEasing::ExpoOut;
-    float cardToSpotTweenDuration = 0.7f;
-    TweenEasing cardToSpotPositionTweenEasing = TweenEasing::ExpoOut;
-    TweenEasing cardToSpotRotationTweenEasing = TweenEasing::ExpoOut;
-    /// The landing sound's offset from the end of the flight.
-    float cardToSpotAudioDelay = -0.2f;
-    Ref<ParticleSystem> decorationUnlockedParticleEffect;
-    /// The running reveal.
-    Shared<KivoTweenSequenceController> decorationRevealSequence;
 
     NodeType type() const override { return NodeType::Decoration; }
     /// Redraws every time.
@@ -62,7 +31,6 @@ class KivoSagaMapLevelNodeButtonDecoration : public KivoSagaMapLevelNodeButton {
     void SetNodeButtonLocalScale(Vector3 scale) override;
 
   private:
-    KivoSagaMapDecorationCard Card() const;
     /// The decoration spot of this level on its piece of the strip, when it is laid out in a map.
     Transform* Spot() const;
 };

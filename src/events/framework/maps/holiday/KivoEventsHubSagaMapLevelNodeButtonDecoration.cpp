@@ -13,34 +13,7 @@
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "util/extensions/DelegateExtensions.h"
 
-REFLECT(KivoEventsHubSagaMapLevelNodeButtonDecoration) {
-    using C = KivoEventsHubSagaMapLevelNodeButtonDecoration;
-    r.Field("nodeContainerTransform", &C::nodeContainerTransform);
-    r.Field("nodeIncompleteSprite", &C::nodeIncompleteSprite);
-    r.Field("nodeCompletedSprite", &C::nodeCompletedSprite);
-    r.Field("cardBackContainerTransform", &C::cardBackContainerTransform);
-    r.Field("cardBackSprite", &C::cardBackSprite);
-    r.Field("cardBackOutlineSprite", &C::cardBackOutlineSprite);
-    r.Field("cardFrontTransform", &C::cardFrontTransform);
-    r.Field("cardFrontSprite", &C::cardFrontSprite);
-    r.Field("cardExpandScale", &C::cardExpandScale);
-    r.Field("cardExpandDuration", &C::cardExpandDuration);
-    r.Field("cardExpandDelay", &C::cardExpandDelay);
-    r.Field("cardExpandEasing", &C::cardExpandEasing);
-    r.Field("cardFrontDefaultScale", &C::cardFrontDefaultScale);
-    r.Field("cardShrinkDuration", &C::cardShrinkDuration);
-    r.Field("cardShrinkDelay", &C::cardShrinkDelay);
-    r.Field("cardShrinkEasing", &C::cardShrinkEasing);
-    r.Field("slingTweenDuration", &C::slingTweenDuration);
-    r.Field("slingTweenDelay", &C::slingTweenDelay);
-    r.Field("slingRotationDegree", &C::slingRotationDegree);
-    r.Field("slingRotationEasing", &C::slingRotationEasing);
-    r.Field("cardToSpotTweenDuration", &C::cardToSpotTweenDuration);
-    r.Field("cardToSpotPositionTweenEasing", &C::cardToSpotPositionTweenEasing);
-    r.Field("cardToSpotRotationTweenEasing", &C::cardToSpotRotationTweenEasing);
-    r.Field("cardToSpotAudioDelay", &C::cardToSpotAudioDelay);
-    r.Field("decorationUnlockedParticleEffect", &C::decorationUnlockedParticleEffect);
-}
+REFLECT(KivoEventsHubSagaMapLevelNodeButtonDecoration) { KivoSagaMapDecorationButtonParts::ReflectFields(r); }
 
 namespace {
 template <class Comp>
@@ -118,30 +91,6 @@ void KivoEventsHubSagaMapLevelNodeButtonDecoration::UpdateVisualState(NodeState 
         if (reached) cardFrontTransform->setLocalScale(Vector3::one() * cardFrontDefaultScale);
     }
     if (cardBackContainerTransform) cardBackContainerTransform->node().SetActive(!reached);
-}
-
-KivoSagaMapDecorationCard KivoEventsHubSagaMapLevelNodeButtonDecoration::Card() const {
-    KivoSagaMapDecorationCard card;
-    card.front = cardFrontTransform.get();
-    card.frontSprite = cardFrontSprite.get();
-    card.burst = decorationUnlockedParticleEffect.get();
-    card.expandScale = cardExpandScale;
-    card.expandDuration = cardExpandDuration;
-    card.expandDelay = cardExpandDelay;
-    card.expandEasing = cardExpandEasing;
-    card.restScale = cardFrontDefaultScale;
-    card.shrinkDuration = cardShrinkDuration;
-    card.shrinkDelay = cardShrinkDelay;
-    card.shrinkEasing = cardShrinkEasing;
-    card.slingDuration = slingTweenDuration;
-    card.slingDelay = slingTweenDelay;
-    card.slingDegree = slingRotationDegree;
-    card.slingEasing = slingRotationEasing;
-    card.flightDuration = cardToSpotTweenDuration;
-    card.flightPositionEasing = cardToSpotPositionTweenEasing;
-    card.flightRotationEasing = cardToSpotRotationTweenEasing;
-    card.landingAudioDelay = cardToSpotAudioDelay;
-    return card;
 }
 
 void KivoEventsHubSagaMapLevelNodeButtonDecoration::PlayUnlockAnimation(float onCompleteDelay,
