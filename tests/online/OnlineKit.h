@@ -3,6 +3,7 @@
 // handler, runner and room, and a loop that ticks the main thread and the timers.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -58,6 +59,8 @@ class FakeApp : public TavoIOnlineNetworkAppAttachment {
     std::vector<std::string> shownTags, hiddenTags, forfeits;
     std::vector<std::vector<int>> readyStatuses;
     int reconnectPrompts = 0, reconnectingShown = 0, reloads = 0, playerUpdates = 0;
+    /// The try-again popups asked for: their error codes.
+    std::vector<int> tryAgainCodes;
     bool answerTurns = false, readyUp = true, reloadSucceeds = true, openRequestPending = false;
 
     template <class T>
@@ -124,7 +127,9 @@ class FakeApp : public TavoIOnlineNetworkAppAttachment {
         shownTags.push_back(tag);
     }
     void StopMatchmakingLoading(const std::string& tag) override { hiddenTags.push_back(tag); }
-    void ShowMatchmakingTryAgainPopup(bool, int, const std::string&, std::function<void()>) override {}
+    void ShowMatchmakingTryAgainPopup(bool, int code, const std::string&, std::function<void()>) override {
+        tryAgainCodes.push_back(code);
+    }
     void StartReconnectingLoading() override { ++reconnectingShown; }
     void StopReconnectingLoading() override {}
     bool IsShowingReconnectPopup() override { return false; }
@@ -180,8 +185,9 @@ class OnlineTest : public ::testing::Test {
         MainThread::RunPending();
         if (onTick) onTick();
         auto now = std::chrono::steady_clock::now();
-        float dt = std::chrono::duration<float>(now - last_).count();
+        float dt = std::chrono::duration<float>(now - last_).count() * timeScale;
         last_ = now;
+        elapsedMs = elapsedMs + dt * 1000.0;
         timers->DoUpdate(KivoTimeVals(dt, dt));
     }
     bool PumpUntil(const std::function<bool()>& done, double seconds) {
@@ -198,6 +204,10 @@ class OnlineTest : public ::testing::Test {
     }
 
     KivoTimerManager* timers = nullptr;
+    /// How much faster than real time the timers run.
+    float timeScale = 1;
+    /// The timers' time since the start, readable from other threads.
+    std::atomic<double> elapsedMs{0};
     /// Also run at each pass (an in-process server's clock).
     std::function<void()> onTick;
 
