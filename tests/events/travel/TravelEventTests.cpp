@@ -3,19 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "ads/KivoAdManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
 
@@ -520,6 +524,55 @@ TEST(TravelMapPieces, SouvenirBlockersStandAtTheListedLevelsInOrder) {
     EXPECT_TRUE(blocker.blockedLevels.empty());
     EXPECT_FALSE(blocker.IsBlockerEnabled());
     EXPECT_EQ(blocker.GetBlockerTargetLevel(1), -1);
+}
+
+}  // namespace
+
+// ---- the shipped content
+
+namespace {
+
+TEST(TravelContent, EveryWeekHasADefinitionWithItsPicturesAndEveryObjectiveItsGoal) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto definitions =
+        DataAsset::Load<KivoTravelEventDefinitionCollectionSO>("data/events/travel/TravelEventDefinitions");
+    ASSERT_TRUE(definitions);
+    ASSERT_EQ(definitions->eventDefinitions.size(), 53u);
+    std::set<int32_t> ids;
+    for (const auto& d : definitions->eventDefinitions) {
+        ASSERT_TRUE(d && d->travelEventAssets() && d->GetMapTheme());
+        ids.insert(d->definitionId());
+        EXPECT_FALSE(d->GetEventName().GetEnglish().empty()) << d->definitionId();
+        EXPECT_TRUE(d->travelEventAssets()->GetBadgeSpriteForStatus(Status::ThirdBadge)) << d->definitionId();
+        EXPECT_TRUE(d->travelEventAssets()->GetBadgeSpriteForStatus(Status::FirstBadge)) << d->definitionId();
+        EXPECT_TRUE(d->travelEventAssets()->eventHubIcon()) << d->definitionId();
+        EXPECT_TRUE(d->travelEventAssets()->markerSprite()) << d->definitionId();
+        EXPECT_TRUE(d->GetMapTheme()->blockerSprite()) << d->definitionId();
+        EXPECT_TRUE(d->GetMapTheme()->GetMapThemeMusic().audioClip) << d->definitionId();
+        EXPECT_TRUE(d->travelEventRewards().hasBadgeReward());
+    }
+    EXPECT_EQ(ids.size(), 53u);
+    auto objectives = DataAsset::Load<KivoTravelEventsObjectives>("data/events/travel/TravelEventObjectives");
+    ASSERT_TRUE(objectives);
+    EXPECT_FALSE(objectives->objectives.empty());
+    std::set<int32_t> goals;
+    for (const char* name : {"FinishOneRound", "TakeThreeTricks", "FinishRoundNoHints"}) {
+        auto goal = DataAsset::Load<KivoObjectiveGoal>(std::string("data/events/travel/goals/") + name);
+        ASSERT_TRUE(goal) << name;
+        goals.insert(goal->goalID());
+    }
+    for (const Objective& o : objectives->objectives) EXPECT_TRUE(goals.count(o.goalId)) << o.ToString();
+    auto looks = DataAsset::Load<KivoTravelEventsSagaMapBadgeNodeConfig>("data/events/travel/TravelBadgeNodeConfig");
+    ASSERT_TRUE(looks);
+    for (Status s : {Status::FirstBadge, Status::SecondBadge, Status::ThirdBadge}) {
+        EXPECT_TRUE(looks->GetBadgeConfigForBadgeStatus(s));
+        EXPECT_TRUE(looks->GetBadgeBorderSpriteForStatus(s));
+    }
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
 
 }  // namespace
