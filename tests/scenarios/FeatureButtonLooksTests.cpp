@@ -11,27 +11,16 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScreenArea.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using scenario::Area;
+using scenario::AreaOf;
 using scenario::DriveSession;
+using scenario::Show;
 
 namespace {
-
-struct Area {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Meets(const Area& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-};
-
-Area AreaOf(const json& rect) {
-    const int x = rect[0].get<int>(), y = rect[1].get<int>();
-    return {x, y, x + rect[2].get<int>(), y + rect[3].get<int>()};
-}
-
-std::string Show(const Area& a) {
-    return "[" + std::to_string(a.left) + "," + std::to_string(a.top) + " to " + std::to_string(a.right) + "," +
-           std::to_string(a.bottom) + "]";
-}
 
 const std::vector<std::vector<std::string>> kWindows{{"--window", "540x960"},
                                                      {"--window", "960x540"},
@@ -66,6 +55,9 @@ class FeatureButtonLooks : public ::testing::Test {
         const json shown = drive("show eventsTable leftHanded");
         ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
     }
+
+    void ExpectClearInEitherHand(const std::string& dormant, const std::string& feature,
+                                 const std::vector<std::string>& steps);
 
     /// The button `feature` of the table's report stands on the hand's side and clear of everything a
     /// player needs to see.
@@ -114,41 +106,36 @@ TEST_F(FeatureButtonLooks, TheEventsButtonStandsClearOfTheTableInEitherHandAndWi
         }
 }
 
-// The weekly button comes after the tutorial's round, with the week's own deal on the table.
-TEST_F(FeatureButtonLooks, TheWeeklyButtonStandsClearOfTheTableInEitherHand) {
+/// In every window and either hand: the feature switched on, `steps` to bring its button up over a table that
+/// then stands still, and the button clear of it.
+void FeatureButtonLooks::ExpectClearInEitherHand(const std::string& dormant, const std::string& feature,
+                                                 const std::vector<std::string>& steps) {
     for (const std::vector<std::string>& window : kWindows)
         for (const bool leftHanded : {false, true}) {
             SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
             fs::remove_all(dir);
             if (leftHanded) ASSERT_NO_FATAL_FAILURE(LeftHanded(window));
-            DriveSession drive(dir, With(window, "weekly"));
+            DriveSession drive(dir, With(window, dormant));
             ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
             drive("pages");
-            ASSERT_TRUE(drive("play 1")["ok"].get<bool>());
-            const json shown = drive("show weeklyButton deal");
-            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
-            ASSERT_TRUE(drive("wait 3")["ok"].get<bool>());
-            ExpectClear(drive, "weekly", leftHanded, std::stoi(window[1]));
+            for (const std::string& step : steps) {
+                const json answer = drive(step);
+                ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+            }
+            ExpectClear(drive, feature, leftHanded, std::stoi(window[1]));
         }
 }
 
+// The weekly button comes after the tutorial's round, with the week's own deal on the table.
+TEST_F(FeatureButtonLooks, TheWeeklyButtonStandsClearOfTheTableInEitherHand) {
+    ExpectClearInEitherHand("weekly", "weekly", {"play 1", "show weeklyButton deal", "wait 3"});
+}
+
 // The bar raises the table by its height; its button must not land on the score box that stays beside the
-// toolbar on a phone on its side, nor on a side hand on a tablet.
+// toolbar on a phone on its side, nor on a side hand on a tablet. The round it came over is dealt and bid
+// before the table stands still.
 TEST_F(FeatureButtonLooks, TheTimedEventBarsButtonStandsClearOfTheTableInEitherHand) {
-    for (const std::vector<std::string>& window : kWindows)
-        for (const bool leftHanded : {false, true}) {
-            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
-            fs::remove_all(dir);
-            if (leftHanded) ASSERT_NO_FATAL_FAILURE(LeftHanded(window));
-            DriveSession drive(dir, With(window, "community"));
-            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
-            drive("pages");
-            const json shown = drive("show communityBar");
-            ASSERT_TRUE(shown["ok"].get<bool>()) << shown;
-            // The round the bar came over is dealt and bid before the table stands still.
-            ASSERT_TRUE(drive("wait 8")["ok"].get<bool>());
-            ExpectClear(drive, "community", leftHanded, std::stoi(window[1]));
-        }
+    ExpectClearInEitherHand("community", "community", {"show communityBar", "wait 8"});
 }
 
 }  // namespace

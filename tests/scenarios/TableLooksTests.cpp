@@ -17,10 +17,14 @@
 #include <vector>
 
 #include "DriveSession.h"
+#include "ScreenArea.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using scenario::Area;
+using scenario::AreaOf;
 using scenario::DriveSession;
+using scenario::Show;
 
 namespace {
 
@@ -124,21 +128,6 @@ TEST_F(TableLooks, ALessonTextStaysBelowTheGoingAloneOfferAsTheScreenTurns) {
                 EXPECT_GE(BoxOf((*lesson)["rect"]).top, offerBottom) << (*lesson)["rect"];
         }
     }
-}
-
-struct Area {
-    int left = 0, top = 0, right = 0, bottom = 0;
-    bool Meets(const Area& o) const { return left < o.right && o.left < right && top < o.bottom && o.top < bottom; }
-};
-
-Area AreaOf(const json& rect) {
-    const int x = rect[0].get<int>(), y = rect[1].get<int>();
-    return {x, y, x + rect[2].get<int>(), y + rect[3].get<int>()};
-}
-
-std::string Show(const Area& a) {
-    return "[" + std::to_string(a.left) + "," + std::to_string(a.top) + " to " + std::to_string(a.right) + "," +
-           std::to_string(a.bottom) + "]";
 }
 
 TEST_F(TableLooks, ALessonDuringATrickClearsTheTrickSpotsTheHandAndTheSeats) {
