@@ -1,6 +1,12 @@
 #include "dynamicevents/TavoDynamicEventInstanceBase.h"
 
 #include "core/app/KivoTimeVals.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/TavoDynamicEventDefinitionBase.h"
+#include "dynamicevents/TavoIDynamicEventManager.h"
+#include "dynamicevents/TavoIDynamicEventWidgetTracker.h"
+#include "engine/scene/Template.h"
 
 TavoDynamicEventInstanceCore::TavoDynamicEventInstanceCore(std::unique_ptr<TavoDynamicEventProgressArchiveBase> archive)
     : progressArchive(std::move(archive)) {
@@ -18,10 +24,22 @@ void TavoDynamicEventInstanceCore::SaveMyData(KivoIStorageWriter& writer) { prog
 
 void TavoDynamicEventInstanceCore::DoUpdate(const KivoTimeVals&) {}
 
-void TavoDynamicEventInstanceCore::ShowEventScreen(std::string_view, std::function<void()>, std::function<void()>,
-                                                   bool) {
-    // TODO(dynamicevents): the definition's eventManager->ShowEventScreen(definition, this, entry location,
-    // onComplete, onEventAnimationsComplete, suppressSpecialTransitions) belongs here.
+void TavoDynamicEventInstanceCore::ShowEventScreen(std::string_view entryLocation, std::function<void()> onComplete,
+                                                   std::function<void()> onEventAnimationsComplete,
+                                                   bool suppressSpecialTransitions) {
+    Shared<TavoDynamicEventDefinitionBase> definition = GetEventDefinition();
+    if (!definition || !definition->eventManager) return;
+    definition->eventManager->ShowEventScreen(definition, this, entryLocation, std::move(onComplete),
+                                              std::move(onEventAnimationsComplete), suppressSpecialTransitions);
+}
+
+Shared<Template> TavoDynamicEventInstanceCore::TryGetPrefabToInstantiate(TavoIDynamicEventWidgetTracker& tracker) {
+    Shared<TavoDynamicEventDefinitionBase> definition = GetEventDefinition();
+    return definition ? definition->GetPrefabForLocationStringIfAny(tracker.GetLocationStringKey()) : nullptr;
+}
+
+bool TavoDynamicEventInstanceCore::IsUserEligibleToActivateANewEventOfType() const {
+    return associatedManager_ && associatedManager_->IsUserEligibleToActivateANewEventOfType();
 }
 
 void TavoDynamicEventInstanceCore::OnActiveWidgetClicked(std::string_view location) {
@@ -40,10 +58,11 @@ bool TavoDynamicEventInstanceCore::IsEventReadyToBeRemovedFromFinishedEvents(boo
     if (!viewed && IsUserEligibleToActivateANewEventOfType()) return false;
     // A result seen in an earlier run goes at the first check of this one.
     if (viewed && isFirstRun) return true;
-    // TODO(dynamicevents): the collection configuration's numberOfHoursFinishedEventVisibleAfterViewing
-    // belongs here; the default stands in while no collection exists.
-    return now.Subtract(progressArchive->viewedFinishedEvent).totalHours() >=
-           kDefaultHoursFinishedEventVisibleAfterViewing;
+    double hours = kDefaultHoursFinishedEventVisibleAfterViewing;
+    if (Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+        collection && collection->configuration)
+        hours = collection->configuration->numberOfHoursFinishedEventVisibleAfterViewing;
+    return now.Subtract(progressArchive->viewedFinishedEvent).totalHours() >= hours;
 }
 
 DateTime TavoDynamicEventInstanceCore::GetExpirationDate() const { return progressArchive->scheduledEndDate; }

@@ -10,6 +10,7 @@
 #include "engine/base/Shared.h"
 
 class KivoNotification;
+class TavoIDynamicEventManager;
 struct KivoTimeVals;
 
 /// The untyped part of one occurrence: its archive, its window and when it may be dropped.
@@ -40,20 +41,25 @@ class TavoDynamicEventInstanceCore : public TavoIDynamicEventInstance, public Ki
     virtual bool IsEventReadyToBeRemovedFromActiveEvents(DateTime now, bool isTimeTrustedAndOnline);
     virtual bool IsEventReadyToBeRemovedFromFinishedEvents(bool isFirstRun, DateTime now, bool isTimeTrustedAndOnline);
     void OnClickEventInfoButton() override {}
+    Shared<Template> TryGetPrefabToInstantiate(TavoIDynamicEventWidgetTracker& tracker) override;
+    TavoObjective* GetObjective() override { return nullptr; }
     virtual void GetEventNotifications(std::vector<KivoNotification>& notifications) = 0;
     void AddRoundEndAnalyticsParametersToDictionary(AnalyticsParams&) override {}
 
     DateTime GetExpirationDate() const final;
+    TavoIDynamicEventManager* GetAssociatedManager() const final { return associatedManager_; }
     TavoDynamicEventProgressArchiveBase& GetProgressArchive() final { return *progressArchive; }
     const TavoDynamicEventProgressArchiveBase& GetProgressArchive() const { return *progressArchive; }
 
   protected:
     /// The manager's answer; false without a manager.
-    virtual bool IsUserEligibleToActivateANewEventOfType() const = 0;
+    bool IsUserEligibleToActivateANewEventOfType() const;
     bool HasSameWindowAs(const TavoDynamicEventInstanceCore& other) const;
+    void SetAssociatedManager(TavoIDynamicEventManager* manager) { associatedManager_ = manager; }
 
   private:
     std::unique_ptr<TavoDynamicEventProgressArchiveBase> progressArchive;
+    TavoIDynamicEventManager* associatedManager_ = nullptr;
 };
 
 /// One occurrence of an event type, typed by the concrete instance, manager, schedule, definition
@@ -66,10 +72,13 @@ class TavoDynamicEventInstanceBase : public TavoDynamicEventInstanceCore {
         : TavoDynamicEventInstanceCore(std::make_unique<ProgressArchive>()),
           manager(manager),
           scheduleDefinition(std::move(scheduleDefinition)),
-          eventDefinition(std::move(eventDefinition)) {}
+          eventDefinition(std::move(eventDefinition)) {
+        SetAssociatedManager(manager);
+    }
 
-    EventManager* GetAssociatedManager() const { return manager; }
-    const Shared<EventDefinition>& GetEventDefinition() const { return eventDefinition; }
+    EventManager* GetTypedManager() const { return manager; }
+    const Shared<EventDefinition>& GetTypedEventDefinition() const { return eventDefinition; }
+    Shared<TavoDynamicEventDefinitionBase> GetEventDefinition() const final { return eventDefinition; }
     const Shared<EventSchedule>& GetScheduleDefinition() const { return scheduleDefinition; }
     ProgressArchive& GetTypedProgressArchive() { return static_cast<ProgressArchive&>(GetProgressArchive()); }
 
@@ -77,11 +86,6 @@ class TavoDynamicEventInstanceBase : public TavoDynamicEventInstanceCore {
     bool IsSameEventTypeAndDateAs(const TavoDynamicEventInstanceBase* other) const {
         if (!other || !eventDefinition || !other->eventDefinition) return false;
         return other->eventDefinition->eventId == eventDefinition->eventId && HasSameWindowAs(*other);
-    }
-
-  protected:
-    bool IsUserEligibleToActivateANewEventOfType() const override {
-        return manager && manager->IsUserEligibleToActivateANewEventOfType();
     }
 
   private:

@@ -4,6 +4,7 @@
 
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "engine/base/Clock.h"
 #include "engine/scene/Reflect.h"
 
@@ -155,8 +156,7 @@ void TavoDynamicEventScheduleDefinitionDailyCore::LoadMyData(KivoIStorageReader&
     reader.LoadMyDataWithPrefix(oldSchedule, OLD_SCHEDULE_SAVE_LOAD_PREFIX);
     scheduleChangeHandoffDate = reader.GetDateTime(SCHEDULE_CHANGE_HANDOFF_DATE, DateTime::MinValue);
     if (currentSchedule.dailyResetHour < 0) currentSchedule.CopyGivenSchedule(originalSchedule);
-    // TODO(dynamicevents): the collection's current server time belongs here; the device's local time stands in.
-    TryClearExpiredScheduleChangeData(Clock::current().Now());
+    TryClearExpiredScheduleChangeData(TavoDynamicEventCollectionConfiguration::CurrentServerTime());
 }
 
 bool TavoDynamicEventScheduleDefinitionSingularDayCore::IsDayWithinSchedule(DayOfWeek weekday) const {

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "TestEventType.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
@@ -12,37 +13,7 @@
 
 namespace {
 
-struct TestDefinition {
-    std::string eventId;
-};
-struct TestSchedule {};
-struct TestManager {
-    bool eligible = true;
-    bool IsUserEligibleToActivateANewEventOfType() const { return eligible; }
-};
-
-class TestArchive : public TavoDynamicEventProgressArchiveBase {
-  public:
-    int wins = 0;
-    int GetEventHistoryChartProgress() override { return wins; }
-    void LoadMyData(KivoIStorageReader& reader) override {
-        TavoDynamicEventProgressArchiveBase::LoadMyData(reader);
-        wins = reader.GetInt("WINS", 0);
-    }
-    void SaveMyData(KivoIStorageWriter& writer) override {
-        TavoDynamicEventProgressArchiveBase::SaveMyData(writer);
-        writer.SetInt("WINS", wins);
-    }
-};
-
-class TestInstance
-    : public TavoDynamicEventInstanceBase<TestInstance, TestManager, TestSchedule, TestDefinition, TestArchive> {
-  public:
-    using TavoDynamicEventInstanceBase::TavoDynamicEventInstanceBase;
-    void WillFinishEvent() override {}
-    void GetEventNotifications(std::vector<KivoNotification>&) override {}
-    Shared<TavoDynamicEventCompletedArchiveBase> GenerateCompletedArchive() override { return {}; }
-};
+using TestInstance = TestDynamicInstance;
 
 const TimeSpan kOffset = TimeSpan::FromHours(-7);
 
@@ -59,19 +30,19 @@ class InstanceTest : public ::testing::Test {
     void TearDown() override { Clock::Set(nullptr); }
 
     TestInstance Make(std::string id = "podium") {
-        return TestInstance(&manager, MakeShared<TestDefinition>(TestDefinition{std::move(id)}),
-                            MakeShared<TestSchedule>());
+        return TestInstance(&manager, TestDynamicDefinition::Make(std::move(id)), MakeShared<TestDynamicSchedule>());
     }
 
     std::shared_ptr<ManualClock> clock;
-    TestManager manager;
+    TestDynamicManager manager{MakeShared<TestDynamicSchedule>()};
     DateTime now, start, end;
 };
 
 TEST_F(InstanceTest, AStartedOccurrenceHoldsItsWindowInItsOwnArchive) {
     TestInstance instance = Make();
     EXPECT_EQ(instance.GetProgressArchive().eventInstance, &instance);
-    EXPECT_EQ(instance.GetAssociatedManager(), &manager);
+    EXPECT_EQ(instance.GetTypedManager(), &manager);
+    EXPECT_EQ(instance.GetAssociatedManager(), static_cast<TavoIDynamicEventManager*>(&manager));
     instance.StartNewEvent(start, end, now);
     EXPECT_EQ(instance.GetTypedProgressArchive().scheduledStartDate, start);
     EXPECT_EQ(instance.GetExpirationDate(), end);
@@ -120,7 +91,7 @@ TEST_F(InstanceTest, AFinishedOccurrenceStaysUntilSeenAndForAWhileAfter) {
         EXPECT_EQ(instance.IsEventReadyToBeRemovedFromFinishedEvents(c.firstRun, now, c.trusted), c.removed) << c.what;
     }
     // With no manager the user counts as not eligible.
-    TestInstance orphan(nullptr, MakeShared<TestDefinition>(TestDefinition{"podium"}), {});
+    TestInstance orphan(nullptr, TestDynamicDefinition::Make("podium"), {});
     EXPECT_TRUE(orphan.IsEventReadyToBeRemovedFromFinishedEvents(false, now, true));
 }
 

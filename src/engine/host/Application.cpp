@@ -4,8 +4,6 @@
 #include <net/if.h>
 #include <sys/utsname.h>
 
-#include <SDL2/SDL.h>
-
 #include <fstream>
 
 #include "engine/base/StaticReset.h"
@@ -20,7 +18,6 @@
 namespace {
 struct AppState {
     bool fullScreen = false;
-    bool neverSleep = false;
     Multicast<void()> lowMemory;
 };
 AppState& S() {
@@ -123,7 +120,21 @@ int Application::systemMemorySize() {
     return 0;
 }
 
+namespace {
+std::optional<NetworkReachability>& ReachabilityOverride() {
+    static std::optional<NetworkReachability> value;
+    static const bool resets = (StaticReset::Register([] { value.reset(); }), true);
+    (void)resets;
+    return value;
+}
+}  // namespace
+
+void Application::setInternetReachabilityOverride(std::optional<NetworkReachability> reachability) {
+    ReachabilityOverride() = reachability;
+}
+
 NetworkReachability Application::internetReachability() {
+    if (ReachabilityOverride()) return *ReachabilityOverride();
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
@@ -144,17 +155,6 @@ std::string Application::temporaryCachePath() {
 }
 
 bool Application::fullScreen() { return S().fullScreen; }
-
-bool Application::neverSleep() { return S().neverSleep; }
-
-void Application::setNeverSleep(bool on) {
-    S().neverSleep = on;
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-    if (on)
-        SDL_DisableScreenSaver();
-    else
-        SDL_EnableScreenSaver();
-}
 
 void Application::setFullScreen(bool on) {
     S().fullScreen = on;

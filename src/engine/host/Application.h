@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/base/Delegate.h"
@@ -31,6 +32,8 @@ class Application {
     static int systemMemorySize();
     /// NotReachable when no network interface other than loopback is up with an address.
     static NetworkReachability internetReachability();
+    /// Stands in for the host's interfaces while set (tests and the driver); none gives them back.
+    static void setInternetReachabilityOverride(std::optional<NetworkReachability> reachability);
 
     /// The data folder's "cache" sub-folder (made when missing), for copies the app may delete at
     /// any time, such as a picked photo; empty while no data folder is open.
@@ -40,11 +43,6 @@ class Application {
     /// when one opens.
     static bool fullScreen();
     static void setFullScreen(bool on);
-
-    /// Keeps the screen from blanking while set (say, while waiting for an online match); cleared,
-    /// the system's own screen-saver setting applies. A no-op with no video.
-    static bool neverSleep();
-    static void setNeverSleep(bool on);
 
     /// Heard when the machine runs short of memory (the host's own check, or the system's event).
     static Multicast<void()>& lowMemory();

@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "TestEventType.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoServerTimeManager.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/host/Application.h"
+#include "engine/scene/Node.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "support/Testing.h"
+
+namespace {
+
+const TimeSpan kOffset = TimeSpan::FromHours(5.5);
+
+/// A widget location that notes what it was given.
+class NotingTracker : public TavoIDynamicEventWidgetTracker {
+  public:
+    explicit NotingTracker(std::string key) : key(std::move(key)) {}
+    std::string key;
+    std::vector<TavoIDynamicEventInstance*> assigned;
+    int clears = 0;
+    int ticks = 0;
+    bool HasDynamicEvent() override { return false; }
+    void DoUpdate(KivoTimeVals) override { ++ticks; }
+    TavoDynamicEventWidgetUI* AssignDynamicEvent(TavoIDynamicEventInstance* instance) override {
+        assigned.push_back(instance);
+        return nullptr;
+    }
+    void Subscribe() override {}
+    void Unsubscribe() override {}
+    std::string GetLocationStringKey() override { return key; }
+    void Clear() override { ++clears; }
+};
+
+class CollectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        // Wednesday 10:00 local, five and a half hours ahead of UTC.
+        clock = std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), kOffset);
+        Clock::Set(clock);
+        Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+        Node::Create("Time")->AddComponent<KivoServerTimeManager>()->setLastRequestSucceeded(true);
+        Node::Create("Goals")->AddComponent<KivoGoalsManager>();
+    }
+    void TearDown() override {
+        Application::setInternetReachabilityOverride(std::nullopt);
+        Clock::Set(nullptr);
+    }
+    TavoDynamicEventCollectionManager* MakeCollection(bool withConfiguration = true) {
+        Node* node = Node::Create("Events");
+        node->SetActive(false);
+        auto* made = node->AddComponent<TavoDynamicEventCollectionManager>();
+        if (withConfiguration) made->configuration = DataAsset::Create<TavoDynamicEventCollectionConfiguration>();
+        node->SetActive(true);
+        return made;
+    }
+    /// A manager of its own type id whose weekly window holds today; `running` starts its occurrence.
+    Shared<TestDynamicManager> AddManager(TavoDynamicEventCollectionManager& collection, const std::string& id,
+                                          bool running, DayOfWeek endDay = DayOfWeek::Saturday) {
+        auto schedule = MakeShared<TestDynamicSchedule>();
+        schedule->schedule.startDay = DayOfWeek::Monday;
+        schedule->schedule.endDay = endDay;
+        schedule->eventDefinition = TestDynamicDefinition::Make(id);
+        auto manager = MakeShared<TestDynamicManager>(schedule);
+        manager->typeId = id;
+        KivoDictionaryStorage empty;
+        manager->LoadMyData(empty);
+        // Started a day ago, as a window that ended this morning would have been.
+        if (running) manager->AttemptToActivateNewEvent(Clock::current().Now().AddDays(-1), false);
+        collection.AddEventManager(manager);
+        return manager;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+};
+
+TEST_F(CollectionTest, WithoutItsSettingsTheCollectionRemovesItself) {
+    TavoDynamicEventCollectionManager* made = MakeCollection(false);
+    EXPECT_FALSE(TavoDynamicEventCollectionManager::instance());
+    EXPECT_FALSE(TavoDynamicEventCollectionManager::isUserEligibleToExperienceAnyEventSystem());
+    EXPECT_TRUE(made->node().isDestroyed());
+}
+
+TEST_F(CollectionTest, WithNoManagerEveryAnswerIsEmptyAndTheSaveHoldsNothing) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    EXPECT_TRUE(TavoDynamicEventCollectionManager::isUserEligibleToExperienceAnyEventSystem());
+    collection->DoFirstUpdate();
+    ASSERT_TRUE(collection->eventWidgetTracker);
+    EXPECT_EQ(collection->eventWidgetTracker->GetLocationStringKey(), "PLAYFIELD");
+    NotingTracker tracker("PLAYFIELD");
+    collection->SubscribeTracker(&tracker);
+    collection->DoUpdate(KivoTimeVals::ONE);
+    EXPECT_EQ(tracker.clears, 2) << "cleared at subscription and at every frame";
+    EXPECT_TRUE(tracker.assigned.empty());
+    EXPECT_TRUE(collection->GetAllActiveEvents().empty());
+    EXPECT_TRUE(collection->GetAllFinishedEvents().empty());
+    EXPECT_FALSE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
+    EXPECT_FALSE(collection->AttemptToDoDynamicEventActionsWhileLeaguesHubIsOpen({}, {}, 0));
+    EXPECT_FALSE(collection->ShouldBadgeToolbarPlayButton());
+    EXPECT_TRUE(collection->CheckPlayMenuButtonsBadgeStatus().empty());
+    EXPECT_TRUE(collection->GetLocalNotificationsToSchedule().empty());
+    EXPECT_FALSE(collection->HandleMultiRestoreParameters({{"a", "b"}}));
+    EXPECT_EQ(collection->TryGetDynamicEventResultsBanner(nullptr), nullptr);
+    KivoDictionaryStorage store;
+    collection->SaveMyData(store);
+    EXPECT_TRUE(store.GetDictionary().empty());
+}
+
+TEST_F(CollectionTest, TheWidgetShowsTheFirstRunningEventBeforeAnyFinishedOne) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    auto finishing = AddManager(*collection, "AAA", true, DayOfWeek::Wednesday);
+    auto running = AddManager(*collection, "BBB", true);
+    finishing->AttemptToAddAndUpdateAllEventStates(Clock::current().Now());
+    ASSERT_TRUE(finishing->finishedEvent());
+    EXPECT_EQ(collection->GetEventToDisplayInWidgets(), running->GetActiveEvent());
+
+    running->activeEvent()->suppressWidget = true;
+    NotingTracker tracker("PLAYFIELD");
+    collection->SubscribeTracker(&tracker);
+    EXPECT_TRUE(tracker.assigned.empty()) << "the search stops at the suppressed event";
+    EXPECT_EQ(tracker.clears, 1);
+
+    running->widgets = false;
+    collection->DoUpdate(KivoTimeVals::ONE);
+    ASSERT_EQ(tracker.assigned.size(), 1u);
+    EXPECT_EQ(tracker.assigned[0], finishing->GetFinishedEvent());
+    EXPECT_EQ(tracker.ticks, 1);
+}
+
+TEST_F(CollectionTest, ALocationTakesOneTrackerAndAGoneTrackerIsForgotten) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    NotingTracker first("PLAYFIELD"), second("PLAYFIELD");
+    collection->SubscribeTracker(&first);
+    collection->SubscribeTracker(&second);
+    EXPECT_EQ(collection->TryGetTrackerForKey("PLAYFIELD"), &first);
+    EXPECT_EQ(collection->activeWidgetTrackers.size(), 1u);
+    collection->UnsubscribeTracker(&first);
+    EXPECT_EQ(collection->TryGetTrackerForKey("PLAYFIELD"), nullptr);
+    {
+        TavoDynamicEventWidgetTrackerDynamic dynamic("PLAYFIELD", nullptr);
+        dynamic.Subscribe();
+        EXPECT_EQ(collection->TryGetTrackerForKey("PLAYFIELD"), &dynamic);
+    }
+    EXPECT_TRUE(collection->activeWidgetTrackers.empty());
+}
+
+TEST_F(CollectionTest, GameEventsReachTheRunningEventsLastRegisteredFirst) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    std::vector<std::string> asks;
+    for (const char* id : {"ONE", "TWO", "THR"})
+        AddManager(*collection, id, true)->activeEvent()->objectiveAsks = &asks;
+    collection->GameDealt();
+    EXPECT_EQ(asks, (std::vector<std::string>{"THR", "TWO", "ONE"}));
+}
+
+TEST_F(CollectionTest, EachManagerIsSavedUnderItsOwnPrefixAndAskedForItsReminders) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    AddManager(*collection, "CTC", true);
+    AddManager(*collection, "TTO", false);
+    KivoDictionaryStorage store;
+    collection->SaveMyData(store);
+    EXPECT_EQ(store.GetString("TavoEVENT_CTC_ACTIVE_", ""), "CTC");
+    EXPECT_TRUE(store.HasKey("TavoEVENT_TTO_SUPPRESS_VIEWING_EVENT"));
+    EXPECT_FALSE(store.HasKey("TavoEVENT_TTO_ACTIVE_"));
+    auto reminders = collection->GetLocalNotificationsToSchedule();
+    ASSERT_EQ(reminders.size(), 1u);
+}
+
+TEST_F(CollectionTest, ThePlayerTurnIsOfferedOnlyToAnEligibleUser) {
+    TavoDynamicEventCollectionManager* collection = MakeCollection();
+    AddManager(*collection, "CTC", true)->takesPlayerTurn = true;
+    EXPECT_TRUE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
+    DestroyImmediate(&KivoGoalsManager::instance()->node());
+    EXPECT_FALSE(TavoDynamicEventCollectionManager::isUserEligibleToExperienceAnyEventSystem());
+    EXPECT_FALSE(collection->AttemptToDoDynamicEventActionsOnPlayerTurn());
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "TestEventType.h"
+#include "dynamicevents/ui/TavoDynamicEventScreenPagedButtonView.h"
+#include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
+#include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
+#include "dynamicevents/ui/TavoSpecialGoalsEventUICard.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Transform.h"
+#include "goals/screens/special/TavoSpecialGoalsTabView.h"
+#include "support/Testing.h"
+#include "ui/widgets/buttons/KivoButton.h"
+
+/// A card that draws nothing.
+class TestEventCard : public TavoSpecialGoalsEventUICard {
+    CORVANE_OBJECT(TestEventCard, TavoSpecialGoalsEventUICard)
+  public:
+    void Populate() override {}
+};
+REFLECT(TestEventCard) {}
+
+namespace {
+
+class ViewBaseTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Clock::Set(
+            std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(5.5)));
+    }
+    void TearDown() override { Clock::Set(nullptr); }
+};
+
+TEST_F(ViewBaseTest, EventCardsRankByStateThenByTheEarlierEnd) {
+    auto schedule = MakeShared<TestDynamicSchedule>();
+    TestDynamicManager manager(schedule);
+    auto definition = TestDynamicDefinition::Make("weekly");
+    TestDynamicInstance soon(&manager, definition, schedule), later(&manager, definition, schedule);
+    const DateTime now = Clock::current().Now();
+    soon.StartNewEvent(now, now.AddDays(1), now);
+    later.StartNewEvent(now, now.AddDays(2), now);
+
+    struct Case {
+        std::string_view state;
+        TavoIDynamicEventInstance* instance;
+        int priority;
+    } cases[] = {{"Locked", nullptr, 50},
+                 {"Finished", &later, 200},
+                 {"Active", &later, 400},
+                 {"Upcoming", nullptr, 100},
+                 {"Active", &soon, 400}};
+    std::vector<Ref<TavoSpecialGoalsUICard>> cards;
+    for (const Case& c : cases) {
+        auto* card = Node::Create("Card")->AddComponent<TestEventCard>();
+        card->Init(definition, c.instance, c.state);
+        EXPECT_EQ(card->GetFixedPriority(), c.priority) << c.state;
+        cards.emplace_back(card);
+    }
+    EXPECT_EQ(cards[0]->GetExpirationDate(), DateTime::MinValue);
+    auto* tab = Node::Create("Tab")->AddComponent<TavoSpecialGoalsTabView>();
+    tab->SortUICards(cards);
+    std::vector<int> order;
+    for (const auto& card : cards) order.push_back(card->GetFixedPriority());
+    EXPECT_EQ(order, (std::vector<int>{400, 400, 200, 100, 50}));
+    EXPECT_EQ(cards[0]->GetExpirationDate(), now.AddDays(1)) << "the earlier end first";
+}
+
+TEST_F(ViewBaseTest, AFooterButtonKeepsOnlyItsLatestAction) {
+    Node* node = Node::Create("Close");
+    auto* view = node->AddComponent<TavoDynamicEventScreenPagedButtonView>();
+    view->button = Ref<KivoButton>(node->AddComponent<KivoButton>());
+    int first = 0, second = 0;
+    view->SetCallback([&] { ++first; });
+    view->SetCallback([&] { ++second; });
+    view->button->onClick.Invoke();
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    view->SetCallback({});
+    view->button->onClick.Invoke();
+    EXPECT_EQ(second, 1);
+}
+
+TEST_F(ViewBaseTest, ATrackerKeepsTheWidgetOfTheEventItShowsAndMakesOneOnlyFromItsLocation) {
+    auto schedule = MakeShared<TestDynamicSchedule>();
+    TestDynamicManager manager(schedule);
+    auto root = Node::CreateDetached("Widget");
+    root->AddComponent<TavoDynamicEventWidgetUI>();
+    auto definition = TestDynamicDefinition::Make("weekly");
+    definition->prefabLocationPairs = {{"XP_BAR", {}}, {"PLAYFIELD", MakeShared<Template>(std::move(root), "Widget")}};
+    TestDynamicInstance first(&manager, definition, schedule), second(&manager, definition, schedule);
+    auto elsewhere = TestDynamicDefinition::Make("elsewhere");
+    TestDynamicInstance unplaced(&manager, elsewhere, schedule);
+
+    Node* parent = Node::Create("Playfield");
+    TavoDynamicEventWidgetTrackerDynamic tracker("PLAYFIELD", &parent->transform());
+    TavoDynamicEventWidgetUI* shown = tracker.AssignDynamicEvent(&first);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->eventInstance, &first);
+    EXPECT_EQ(shown->node().parent(), parent);
+    EXPECT_EQ(tracker.AssignDynamicEvent(&first), shown) << "the same event keeps its widget";
+    EXPECT_EQ(tracker.AssignDynamicEvent(nullptr), nullptr);
+    EXPECT_TRUE(tracker.HasDynamicEvent()) << "no event leaves the widget as it is";
+
+    TavoDynamicEventWidgetUI* next = tracker.AssignDynamicEvent(&second);
+    ASSERT_TRUE(next);
+    EXPECT_NE(next, shown);
+    EXPECT_TRUE(shown->node().isDestroyed());
+    EXPECT_EQ(tracker.AssignDynamicEvent(&unplaced), nullptr) << "no template for the location";
+    EXPECT_FALSE(tracker.HasDynamicEvent());
+}
+
+}  // namespace
