@@ -3,8 +3,14 @@
 #include <map>
 #include <stdexcept>
 
+#include "support/Testing.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Label.h"
+#include "online/TavoOnlineGameUIManager.h"
 #include "online/TavoOnlineUpdateAppPrompt.h"
 #include "online/extensions/DelegateExtensions.h"
+#include "online/ui/TavoOnlineTextAnimatedMultipleLineUI.h"
 
 namespace {
 /// The gate on a given version code and ad parameters, recording the prompt it would show.
@@ -51,4 +57,66 @@ TEST(OnlineDelegateExtensions, SkipsNoneAndLetsFailuresThrough) {
     Multicast<void()> listeners;
     listeners.Add(Delegate<void()>::Unowned([] { throw std::runtime_error("stop"); }));
     EXPECT_THROW(online::DelegateExtensions::InvokeNullCheck(listeners), std::runtime_error);
+}
+
+namespace {
+/// The manager with no indicators, recording which tags its playfield display was told to stop.
+class PlayfieldUI : public TavoOnlineGameUIManager {
+  public:
+    PlayfieldUI() : TavoOnlineGameUIManager(nullptr, nullptr) {}
+    std::vector<std::string> stopped;
+    void StopMatchmakingUI(const std::string& tag) override { stopped.push_back(tag); }
+};
+}  // namespace
+
+TEST(OnlineGameUI, MatchmakingTagsOpenCloseAndReport) {
+    // Each missing indicator is reported when made and at each use.
+    ExpectError("Missing matchmaking loading screen for online games. This must be implemented.");
+    ExpectError("Missing reconnecting loading screen for online games. This must be implemented.");
+    ExpectError("Missing loading screen for online games");
+    // On the playfield: nothing is shown, the tag is open until stopped, and the stop reports false.
+    PlayfieldUI ui;
+    std::vector<bool> reports;
+    ui.StartMatchmakingLoading(
+        "looking_for_match", [&](bool cancelled) { reports.push_back(cancelled); }, true);
+    EXPECT_TRUE(ui.IsAnyMatchmakingUIActive());
+    EXPECT_TRUE(reports.empty());
+    ui.StopMatchmakingLoading("looking_for_match");
+    EXPECT_FALSE(ui.IsAnyMatchmakingUIActive());
+    EXPECT_EQ(ui.stopped, std::vector<std::string>{"looking_for_match"});
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    ui.StopMatchmakingLoading("looking_for_match");  // no longer open: ignored
+    EXPECT_EQ(reports.size(), 1u);
+
+    // With the loading screen but no indicator, the start reports false at once and the tag opens with id 0.
+    ui.firebaseUseMatchmakingLoadingScreen = true;
+    reports.clear();
+    ui.StartMatchmakingLoading(
+        "room_assigned", [&](bool cancelled) { reports.push_back(cancelled); }, false);
+    EXPECT_EQ(reports, std::vector<bool>{false});
+    EXPECT_EQ(ui.matchmakingLoadingTags.at("room_assigned"), 0u);
+    EXPECT_FALSE(ui.IsShowingReconnectPopup());
+    ui.DismissReconnectPopup();  // none up: nothing
+}
+
+TEST(OnlineWaitingLabel, FillsTheLinesItHasAndCountsItsDots) {
+    Node* root = Node::Create("Waiting");
+    auto* waiting = root->AddComponent<TavoOnlineTextAnimatedMultipleLineUI>();
+    Label* first = Node::Create("L1", root)->AddComponent<Label>();
+    Label* second = Node::Create("L2", root)->AddComponent<Label>();
+    waiting->lines = {Ref<Label>(first), Ref<Label>(second)};
+    waiting->animatedDots = Ref<Label>(Node::Create("Dots", root)->AddComponent<Label>());
+    waiting->SetLines({"one", "two", "three"});
+    EXPECT_EQ(first->text(), "one");
+    EXPECT_EQ(second->text(), "two");
+    waiting->SetLines({"again"});
+    EXPECT_EQ(first->text(), "again");
+    EXPECT_EQ(second->text(), "two");
+    std::vector<std::string> dots;
+    for (int i = 0; i < 5; ++i) {
+        waiting->Animate();
+        dots.push_back(waiting->animatedDots->text());
+    }
+    EXPECT_EQ(dots, (std::vector<std::string>{".", "..", "...", "", "."}));
+    Destroy(root);
 }

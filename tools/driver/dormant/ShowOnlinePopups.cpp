@@ -1,0 +1,67 @@
+// Online play's message boxes, each opened through the object that shows it in an online game:
+// the online UI manager's popups and the version gate's two prompts.
+#include <memory>
+
+#include "DriveShow.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "online/TavoOnlineGameUIManager.h"
+#include "online/TavoOnlineUpdateAppPrompt.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoLoadingIndicator.h"
+
+namespace {
+
+constexpr const char* kClosePages = "wait 5\npages";
+constexpr const char* kGates = R"({"_args": ["--dormant", "online"]})";
+
+/// A loading indicator of the shipped template under the UI root, as the online manager's object has.
+KivoLoadingIndicator* MakeIndicator(KivoUIManager& manager) {
+    Shared<Template> prefab = Template::Load("ui/views/LoadingIndicator");
+    Canvas* root = manager.uiRootCanvas.canvas.get();
+    Node* node = prefab && root ? Instantiate(*prefab, &root->node()) : nullptr;
+    return node ? node->GetComponent<KivoLoadingIndicator>() : nullptr;
+}
+
+/// One manager for the run, with indicators of its own.
+TavoOnlineGameUIManager* OnlineUI(KivoUIManager& manager) {
+    static std::unique_ptr<TavoOnlineGameUIManager> ui;
+    if (!ui) ui = std::make_unique<TavoOnlineGameUIManager>(MakeIndicator(manager), MakeIndicator(manager));
+    return ui.get();
+}
+
+}  // namespace
+
+CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
+                            ({"ftue", "adConfirm", "tryAgain", "noInternet", "reconnect", "sessionEnded", "freeGame",
+                              "update", "unavailable"}),
+                            [](DriveShowContext& c) {
+                                Ref<KivoUIManager> manager = KivoUIManager::instance();
+                                if (!manager) return c.Fail("there is no UI manager");
+                                TavoOnlineGameUIManager* ui = OnlineUI(*manager);
+                                const std::string& v = c.variant;
+                                TavoOnlineUpdateAppPrompt gate;
+                                if (v == "ftue" || v.empty())
+                                    ui->ShowOnlineGameFTUEPopup(nullptr);
+                                else if (v == "adConfirm")
+                                    ui->ShowMatchmakingConfirmationPopup(nullptr);
+                                else if (v == "tryAgain")
+                                    ui->ShowMatchmakingTryAgainPopup(nullptr);
+                                else if (v == "noInternet")
+                                    ui->ShowMatchmakingTryAgainNoInternetPopup(nullptr);
+                                else if (v == "reconnect")
+                                    ui->ShowReconnectPopup(nullptr, nullptr);
+                                else if (v == "sessionEnded")
+                                    ui->ShowSessionEndedPopup(nullptr);
+                                else if (v == "freeGame")
+                                    ui->ShowFreeGamePopup();
+                                else if (v == "update")
+                                    gate.ShowUpdatePrompt();
+                                else if (v == "unavailable")
+                                    gate.ShowTemporarilyUnavailablePrompt();
+                                else
+                                    return c.Fail("no such online popup: " + v);
+                                return true;
+                            });
