@@ -4,6 +4,8 @@
 #include <net/if.h>
 #include <sys/utsname.h>
 
+#include <SDL2/SDL.h>
+
 #include <fstream>
 
 #include "engine/base/StaticReset.h"
@@ -18,6 +20,7 @@
 namespace {
 struct AppState {
     bool fullScreen = false;
+    bool neverSleep = false;
     Multicast<void()> lowMemory;
 };
 AppState& S() {
@@ -155,6 +158,17 @@ std::string Application::temporaryCachePath() {
 }
 
 bool Application::fullScreen() { return S().fullScreen; }
+
+bool Application::neverSleep() { return S().neverSleep; }
+
+void Application::setNeverSleep(bool on) {
+    S().neverSleep = on;
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
+    if (on)
+        SDL_DisableScreenSaver();
+    else
+        SDL_EnableScreenSaver();
+}
 
 void Application::setFullScreen(bool on) {
     S().fullScreen = on;

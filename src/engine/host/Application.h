@@ -44,6 +44,11 @@ class Application {
     static bool fullScreen();
     static void setFullScreen(bool on);
 
+    /// Keeps the screen from blanking while set (say, while waiting for an online match); cleared,
+    /// the system's own screen-saver setting applies. A no-op with no video.
+    static bool neverSleep();
+    static void setNeverSleep(bool on);
+
     /// Heard when the machine runs short of memory (the host's own check, or the system's event).
     static Multicast<void()>& lowMemory();
     /// Tells every listener now: the host calls it, and the driver to act the event out.
