@@ -52,6 +52,11 @@ const DormantTrace kTraces[] = {
      {"WeeklyEventDealsCompleted", "WeeklyEventRefresh", "KivoWeeklyEventsArchiveNumWeekArchives",
       "WeeklyEventsLatestDateTimeEver", "DelayStartDateForNewUsers"},
      {"ObjectiveEventButtonInGameClick"}},
+    {"travel",
+     {"TravelEvents"},
+     {"TravelEventFirstPrompt", "TravelEventEndingSoon", "TravelEventHasEnded", "TravelEventNoMoreObjectives",
+      "TravelEventProgress", "TravelEventComplete", "ClickedEventMapPlay", "ClickedEventCurrentLevelNode",
+      "ClickedEventHubPlayCurrentEvent"}},
     {"holiday", {"HolidayEvents"}, {}},
 };
 

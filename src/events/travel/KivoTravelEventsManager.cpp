@@ -25,14 +25,20 @@ REFLECT(KivoTravelEventsManager) {
     r.Field("defaultHeaderTheme", &T::defaultHeaderTheme);
     r.Field("travelEventObjectives", &T::travelEventObjectives);
     r.Field("objectiveGoalsLibrary", &T::objectiveGoalsLibrary);
-    r.Field("eventDefinitionCollection", &T::eventDefinitionCollection);
+    r.Field("eventDefinitionCollection", &T::travelEventDefinitions);
 }
 
 KivoTravelEventsManager::KivoTravelEventsManager() { SetFirebaseSagaMapValueToDefaultValue(); }
 
 KivoTravelEventsManager::~KivoTravelEventsManager() = default;
 
+void KivoTravelEventsManager::OnCreated() {
+    KivoTravelEventsManagerCommon::OnCreated();
+    if (travelEventDefinitions) eventDefinitionCollection = travelEventDefinitions;
+}
+
 void KivoTravelEventsManager::SetDefinitions(Shared<KivoTravelEventDefinitionCollectionSO> collection) {
+    travelEventDefinitions = collection;
     eventDefinitionCollection = std::move(collection);
 }
 
@@ -177,6 +183,7 @@ void KivoTravelEventsManager::HandleEventExpired(const Shared<KivoTravelEventIns
 // ---- updates
 
 void KivoTravelEventsManager::DoFirstUpdate() {
+    if (travelEventDefinitions && !eventDefinitionCollection) eventDefinitionCollection = travelEventDefinitions;
     KivoEventManagerCore::DoFirstUpdate();
     CheckEventsStatus();
     if (IsPlayingEventDeal()) {
@@ -218,6 +225,7 @@ void KivoTravelEventsManager::SaveMyData(KivoIStorageWriter& writer) {
 }
 
 void KivoTravelEventsManager::LoadMyData(KivoIStorageReader& reader) {
+    if (travelEventDefinitions && !eventDefinitionCollection) eventDefinitionCollection = travelEventDefinitions;
     KivoEventManagerCore::LoadMyData(reader);
     LoadCommonKeys(reader);
     activeDealObjectiveSetIndex = reader.GetInt(DEAL_OBJECTIVE_SET_INDEX_KEY, 0);

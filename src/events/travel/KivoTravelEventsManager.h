@@ -67,6 +67,8 @@ class KivoTravelEventsManager
     ~KivoTravelEventsManager() override;
 
     using KivoEventManagerBase::eventDefinitionCollection;
+    /// The definitions as content names them; taken as the definitions at creation.
+    Shared<KivoTravelEventDefinitionCollectionSO> travelEventDefinitions;
 
     // ---- editor and code defaults
     int32_t defaultNumberOfNodes = DEFAULT_NUMBER_OF_NODES;
@@ -230,6 +232,7 @@ class KivoTravelEventsManager
     void RestoreEventWeeks(int32_t weeksToRestore, int32_t weeksToOffset);
 
   protected:
+    void OnCreated() override;
     std::string EVENTS_TYPE_PREFIX() const override { return EVENTS_PREFIX; }
     std::string ManagerName() const override { return "KivoTravelEventsManager"; }
     std::string MissingHeaderThemeMessage() const override;
