@@ -76,9 +76,8 @@ int32_t KivoHolidayEventsManager::GetWeekOffset() const {
     const DealObjectiveSet* set = GetActiveObjectives();
     const int64_t perWeek = set ? set->maxObjectivesPerWeek : 0;
     const int64_t count = set ? int64_t(set->allDealObjectives.size()) : 0;
-    const int64_t weeks =
-        int64_t(latestDateTimeEver.year() - dateFeatureIntroduced.year()) * NUM_WEEKS_IN_YEAR +
-        GetWeekIndexForDate(latestDateTimeEver) - 1;
+    const int64_t weeks = int64_t(latestDateTimeEver.year() - dateFeatureIntroduced.year()) * NUM_WEEKS_IN_YEAR +
+                          GetWeekIndexForDate(latestDateTimeEver) - 1;
     // Wraps as a 32-bit product would.
     const int64_t absolute = std::llabs(int64_t(int32_t(uint32_t(perWeek * weeks))));
     return int32_t(count == 0 ? absolute : absolute % count);
@@ -257,8 +256,8 @@ KivoHolidayEventsManager::ObjectivePtr KivoHolidayEventsManager::ReplaceDealObje
     replacementFound = false;
     Ref<KivoAdManager> ads = KivoAdManager::instance();
     const std::string typeName = GetObjectiveTypeName(activeDealObjectiveSetIndex_);
-    const std::string json = ads ? ads->GetAdParamString(GetReplacementKeyForObjectiveJSON(objective, typeName), "")
-                                 : std::string();
+    const std::string json =
+        ads ? ads->GetAdParamString(GetReplacementKeyForObjectiveJSON(objective, typeName), "") : std::string();
     if (json.empty()) {
         auto copy = std::make_unique<Objective>(objective);
         replacementFound = ReplaceDealNumberIfNeeded(*copy);

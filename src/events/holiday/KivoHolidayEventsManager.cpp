@@ -13,16 +13,16 @@
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Format.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/framework/maps/config/KivoSagaMapDefinitions.h"
-#include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "goals/objective/KivoObjectiveGoal.h"
+#include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
-#include "core/time/KivoDateTime.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
@@ -65,7 +65,7 @@ KivoObjectiveGoal* KivoHolidayEventsManager::currentGoal() const {
 }
 
 KivoGameLogic* KivoHolidayEventsManager::GameLogic() const {
-    if (kivoGameLogic_) return kivoGameLogic_.get();
+    if (kivoGameLogic) return kivoGameLogic.get();
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     return game ? game->gameLogicBase() : nullptr;
 }
@@ -345,7 +345,8 @@ void KivoHolidayEventsManager::TryLoadSagaMapRemoteConfigValues(FirebaseRemoteCo
         "ascending order.";
     constexpr const char* OUTSIDE = "Firebase: Remote Config parameter \"{0} : {1}\" is outside the range.";
 
-    const int32_t maxPerWeek = _holidayEventsData ? _holidayEventsData->GetMaxObjectivesPerWeek(activeDealObjectiveSetIndex_) : 0;
+    const int32_t maxPerWeek =
+        _holidayEventsData ? _holidayEventsData->GetMaxObjectivesPerWeek(activeDealObjectiveSetIndex_) : 0;
     const std::string nodesKey = "saga_map_number_of_nodes";
     const int32_t nodes = remote(nodesKey, GetDefaultNumberOfDealsPerEvent());
     if (nodes < 1 || nodes > maxPerWeek) return fail(Format(RANGE, nodesKey, nodes, 1, maxPerWeek));
@@ -367,18 +368,20 @@ void KivoHolidayEventsManager::TryLoadSagaMapRemoteConfigValues(FirebaseRemoteCo
             return fail(Format(RANGE, key, level, SAGA_MAP_DECORATION_LEVEL_MIN, nodes - 1));
         if (!decorations.empty() && level <= decorations.back()) return fail(Format(ORDER, key, level));
         if (Contains(badges, level))
-            return fail(Format("Firebase: Remote Config parameter \"{0} : {1}\"  was already assigned to one of the "
-                               "badges. Make sure all values only exist once",
-                               key, level));
+            return fail(
+                Format("Firebase: Remote Config parameter \"{0} : {1}\"  was already assigned to one of the "
+                       "badges. Make sure all values only exist once",
+                       key, level));
         decorations.push_back(level);
     }
 
     const std::string distanceKey = "saga_map_blocker_level_distance";
     const int32_t distance = remote(distanceKey, defaultBlockerDefinition.blockerLevelsDistance);
     if (distance != -1 && (distance < 1 || distance > nodes - 1))
-        return fail(Format("Firebase: Remote Config parameter \"{0} : {1}\" is outside the range expected: -1 for no "
-                           "blocker or a value greater than 1.",
-                           distanceKey, distance));
+        return fail(
+            Format("Firebase: Remote Config parameter \"{0} : {1}\" is outside the range expected: -1 for no "
+                   "blocker or a value greater than 1.",
+                   distanceKey, distance));
     KivoSagaMapBlockerDefinition blocker(distance, defaultBlockerDefinition.blockerExclusionMode, {});
     const bool hasRange = !defaultBlockerDefinition.excludedBlockerLevels.empty();
     const std::string startKey = "saga_map_blocker_exclude_start_level";
@@ -390,20 +393,23 @@ void KivoHolidayEventsManager::TryLoadSagaMapRemoteConfigValues(FirebaseRemoteCo
     if (distance != -1) {
         if (end < 1 || end > nodes) return fail(Format(OUTSIDE, endKey, end));
         if (end < start)
-            return fail(Format("Firebase: Remote Config parameter \"{0} : {1}\" invalid! Value must be greater than "
-                               "Start Level value: {2}.",
-                               endKey, end, start));
+            return fail(
+                Format("Firebase: Remote Config parameter \"{0} : {1}\" invalid! Value must be greater than "
+                       "Start Level value: {2}.",
+                       endKey, end, start));
     }
     blocker.excludedBlockerLevels = {BlockerExcludeRange{start, end}};
     for (int level : blocker.GetBlockerLevelsForFiniteSagaMap(nodes)) {
         if (Contains(badges, level))
-            return fail(Format("Firebase: Value for \"{0} : {1}\" was already assigned to one of the badges. Make sure "
-                               "all values only exist once.",
-                               distanceKey, distance));
+            return fail(
+                Format("Firebase: Value for \"{0} : {1}\" was already assigned to one of the badges. Make sure "
+                       "all values only exist once.",
+                       distanceKey, distance));
         if (Contains(decorations, level))
-            return fail(Format("Firebase: Value for \"{0} : {1}\"  was already assigned to one of the decorations. "
-                               "Make sure all values only exist once.",
-                               distanceKey, distance));
+            return fail(
+                Format("Firebase: Value for \"{0} : {1}\"  was already assigned to one of the decorations. "
+                       "Make sure all values only exist once.",
+                       distanceKey, distance));
     }
     firebaseNumberOfNodes = nodes;
     firebaseBadgeLevels = std::move(badges);
@@ -413,15 +419,17 @@ void KivoHolidayEventsManager::TryLoadSagaMapRemoteConfigValues(FirebaseRemoteCo
 
 DateTime KivoHolidayEventsManager::GetNextUnblockTime() {
     FirebaseRemoteConfig* config = RemoteConfig();
-    int32_t hours = config ? config->GetRemoteConfigValueInt(CONFIG_BLOCKER_DURATION_KEY, DEFAULT_CONFIG_BLOCKER_DURATION)
-                           : DEFAULT_CONFIG_BLOCKER_DURATION;
+    int32_t hours = config
+                        ? config->GetRemoteConfigValueInt(CONFIG_BLOCKER_DURATION_KEY, DEFAULT_CONFIG_BLOCKER_DURATION)
+                        : DEFAULT_CONFIG_BLOCKER_DURATION;
     return latestDateTimeEver.AddHours(std::max(hours, 1));
 }
 
 int32_t KivoHolidayEventsManager::GetEndingSoonPopupHoursLeft() {
     FirebaseRemoteConfig* config = RemoteConfig();
-    int32_t hours = config ? config->GetRemoteConfigValueInt(CONFIG_ENDING_SOON_POPUP_TIMER_KEY, endingSoonPopupHoursLeft)
-                           : endingSoonPopupHoursLeft;
+    int32_t hours = config
+                        ? config->GetRemoteConfigValueInt(CONFIG_ENDING_SOON_POPUP_TIMER_KEY, endingSoonPopupHoursLeft)
+                        : endingSoonPopupHoursLeft;
     return std::max(hours, 1);
 }
 
@@ -472,7 +480,7 @@ void KivoHolidayEventsManager::ClearCurrDeal() {
 void KivoHolidayEventsManager::DoFirstUpdate() {
     KivoEventManagerBase::DoFirstUpdate();
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    kivoGameLogic_ = Ref<KivoGameLogic>(game ? game->gameLogicBase() : nullptr);
+    kivoGameLogic = Ref<KivoGameLogic>(game ? game->gameLogicBase() : nullptr);
     LoadDealObjectives();
     if (_holidayEventsData) _holidayEventsData->LoadDealMetadata();
     UpdateLatestDateTimeEver();
@@ -485,7 +493,7 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
     if (currentDealObjective && currentDealObjective->objectiveInfo == HolidayEventObjectiveInfo::Unknown) {
         // Saved before objectives carried their kind.
         int32_t level = highestUnlockedLevel();
-        if (!(kivoGameLogic_ && kivoGameLogic_->IsGameInProgress())) --level;
+        if (!(kivoGameLogic && kivoGameLogic->IsGameInProgress())) --level;
         currentDealObjective->objectiveInfo =
             IsChallengeLevel(level) ? HolidayEventObjectiveInfo::Challenge : HolidayEventObjectiveInfo::Normal;
     }
@@ -493,7 +501,7 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
         InitializeUIForCurrentDealObjective();
         EvaluateDealObjective(false);
     }
-    if (kivoGameLogic_) kivoGameLogic_->onCardFlipped.AddUnique({this, &KivoHolidayEventsManager::OnCardFlipped});
+    if (kivoGameLogic) kivoGameLogic->onCardFlipped.AddUnique({this, &KivoHolidayEventsManager::OnCardFlipped});
     // TODO(events): sagaMapConfigData = CreateSagaMapConfigData(), and HandleAdParamsReady registered with
     // the ad manager's ad-parameters-ready callbacks
 }
@@ -501,7 +509,7 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
 void KivoHolidayEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerBase::DoUpdate(timeVals);
     KivoObjectiveGoal* goal = currentGoal();
-    if (goal && IsPlayingEventDeal() && kivoGameLogic_ && kivoGameLogic_->IsGameInProgress() &&
+    if (goal && IsPlayingEventDeal() && kivoGameLogic && kivoGameLogic->IsGameInProgress() &&
         !goal->onlyEvaluateOnGameOver() && !goal->onlyEvaluatePostMovePerformed())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();

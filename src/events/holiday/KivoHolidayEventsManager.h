@@ -94,6 +94,8 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     std::vector<int32_t> firebaseBadgeLevels;
     std::vector<int32_t> firebaseDecorationLevels;
     KivoSagaMapBlockerDefinition firebaseBlockerDefinition;
+    /// Taken at the first update.
+    Ref<KivoGameLogic> kivoGameLogic;
     /// Deals the current objective's deal; the framework's own hook only readies the header.
     std::function<void(KivoHolidayEventsManager&, KivoGameLogic&)> holidayDealDealer;
 
@@ -106,7 +108,6 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     int32_t activeDealObjectiveSetIndex() const { return activeDealObjectiveSetIndex_; }
     void SetActiveDealObjectiveSetIndex(int32_t index) { activeDealObjectiveSetIndex_ = index; }
     KivoHolidayEventArchiveCollection* holidayEventArchiveCollection() const { return holidayEventArchiveCollection_; }
-    KivoGameLogic* kivoGameLogic() const { return kivoGameLogic_.get(); }
 
     Shared<KivoHolidayEventInstance> activeEvent() const { return GetEventAtIndex(activeEvents, 0); }
     Shared<KivoHolidayEventInstance> upcomingEvent() const { return GetEventAtIndex(upcomingEvents, 0); }
@@ -254,5 +255,4 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
 
     int32_t activeDealObjectiveSetIndex_ = 0;
     KivoHolidayEventArchiveCollection* holidayEventArchiveCollection_ = nullptr;
-    Ref<KivoGameLogic> kivoGameLogic_;
 };

@@ -107,13 +107,11 @@ TEST(HolidayWeeks, WeekIndexFromTheFirstFullWeek) {
         DateTime date;
         int index;
     } cases[] = {
-        {DateTime(2022, 1, 2), 1},    // the year's first Sunday
-        {DateTime(2022, 1, 1), 52},   // the last week of 2021
-        {DateTime(2023, 12, 31), 53}, // 2023 began on a Sunday
-        {DateTime(2024, 1, 1), 1},    // week 53 of 2023 folds over 2024's 52
-        {DateTime(2024, 1, 13), 1},
-        {DateTime(2024, 1, 14), 2},
-        {DateTime(2025, 1, 1), 52},
+        {DateTime(2022, 1, 2), 1},     // the year's first Sunday
+        {DateTime(2022, 1, 1), 52},    // the last week of 2021
+        {DateTime(2023, 12, 31), 53},  // 2023 began on a Sunday
+        {DateTime(2024, 1, 1), 1},     // week 53 of 2023 folds over 2024's 52
+        {DateTime(2024, 1, 13), 1},   {DateTime(2024, 1, 14), 2}, {DateTime(2025, 1, 1), 52},
     };
     for (const Case& c : cases) EXPECT_EQ(Manager::GetWeekIndexForDate(c.date), c.index) << c.date.ToString();
 }
@@ -361,12 +359,11 @@ TEST_F(HolidayManagerTest, ADefinitionIsFoundByItsSundayElseByTheWeekIndex) {
 
 TEST_F(HolidayManagerTest, RemoteLayoutValuesStandOnlyWhenAllPass) {
     using Values = std::vector<std::pair<const char*, int>>;
-    const Values accepted = {{"saga_map_number_of_nodes", 30},    {"saga_map_badge_1_level", 3},
-                             {"saga_map_badge_2_level", 10},      {"saga_map_badge_3_level", 20},
-                             {"saga_map_badge_4_level", 25},      {"saga_map_badge_5_level", 30},
-                             {"saga_map_decoration_1_level", 5},  {"saga_map_decoration_2_level", 12},
-                             {"saga_map_decoration_3_level", 18}, {"saga_map_decoration_4_level", 22},
-                             {"saga_map_decoration_5_level", 28}};
+    const Values accepted = {
+        {"saga_map_number_of_nodes", 30},    {"saga_map_badge_1_level", 3},       {"saga_map_badge_2_level", 10},
+        {"saga_map_badge_3_level", 20},      {"saga_map_badge_4_level", 25},      {"saga_map_badge_5_level", 30},
+        {"saga_map_decoration_1_level", 5},  {"saga_map_decoration_2_level", 12}, {"saga_map_decoration_3_level", 18},
+        {"saga_map_decoration_4_level", 22}, {"saga_map_decoration_5_level", 28}};
     auto with = [&](Values extra) {
         Values all = accepted;
         for (auto& e : extra) all.push_back(e);
@@ -417,8 +414,8 @@ TEST_F(HolidayManagerTest, TheBadgeIsTheHighestBadgeLevelReached) {
     struct Case {
         int progress;
         Status status;
-    } cases[] = {{0, Status::NONE}, {2, Status::NONE}, {3, Status::FirstBadge}, {24, Status::SecondBadge},
-                 {49, Status::FourthBadge}, {50, Status::FifthBadge}};
+    } cases[] = {{0, Status::NONE},         {2, Status::NONE},         {3, Status::FirstBadge},
+                 {24, Status::SecondBadge}, {49, Status::FourthBadge}, {50, Status::FifthBadge}};
     for (const Case& c : cases) EXPECT_EQ(manager->GetBadgeStatusForLevel(c.progress), c.status) << c.progress;
     manager->dealsToBadgeStatus = {1, 2, 3, 4, 5, 6};
     ExpectErrors errors("KivoHolidayEventBadgeStatus does not support 6 badges");
