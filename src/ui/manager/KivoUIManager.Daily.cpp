@@ -298,9 +298,7 @@ void KivoUIManager::OnDailyChallengesMenuLeaderboardPressed() {
                                  }});
 }
 
-void KivoUIManager::OnDailyChallengesTrophyMeterPressed() {
-    // TODO(daily): ShowTrophyRoom with the manager's archives
-}
+void KivoUIManager::OnDailyChallengesTrophyMeterPressed() { ShowTrophyRoom(); }
 
 DateTime KivoUIManager::GetBestDailyChallengeSelection() {
     if (KivoGameLogic* logic = gameLogic(); logic && logic->IsGameInProgress())

@@ -9,6 +9,8 @@
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "daily/challenges/ui/trophyroom/KivoTrophyRoomPopupController.h"
 #include "engine/animation/Animator.h"
 #include "engine/input/PointerDispatcher.h"
 #include "engine/scene/Node.h"
@@ -102,14 +104,34 @@ KivoNicknamePopupController* KivoUIManager::ShowNicknameUpdate() {
 }
 
 KivoTrophyRoomPopupController* KivoUIManager::ShowTrophyRoom() {
-    // TODO(daily): built once from trophyRoomPopupPath with both layouts, the archives, a dismiss action, its help
-    // (ShowDailyChallengeFTUE(true)) and GetTrophyRoomSolvedTextFormat; later only reset; pushed, then
-    // OnTrophyRoomViewed
-    return nullptr;
+    Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+    if (!manager) return nullptr;
+    // The room destroys itself when dismissed: a dead handle means there is none to reset.
+    if (trophyRoom) {
+        trophyRoom->ResetTrophyRoom();
+    } else {
+        Shared<Template> prefab = LoadLazy(&KivoLazyLoadingDefinitions::trophyRoomPopupPath);
+        Node* copy = prefab ? Instantiate(prefab, RootCanvasNode()) : nullptr;
+        KivoTrophyRoomPopupController* room = copy ? copy->GetComponent<KivoTrophyRoomPopupController>() : nullptr;
+        if (!room) {
+            if (copy) Destroy(copy);
+            return nullptr;
+        }
+        trophyRoom = Ref<KivoTrophyRoomPopupController>(room);
+        KivoTrophyRoomPopupController::Action dismiss = {this, [this] {
+                                                             if (trophyRoom) DismissView(trophyRoom.get());
+                                                         }};
+        room->Init(&currentLayout(), &supportedLayouts(), &manager->archives(), std::move(dismiss));
+        room->SetHelpButtonCallback({this, [this] { ShowDailyChallengeFTUE(true); }});
+        room->SetSolvedTextFormat(GetTrophyRoomSolvedTextFormat());
+    }
+    ShowView(trophyRoom.get());
+    manager->OnTrophyRoomViewed();
+    return trophyRoom.get();
 }
 
 std::string KivoUIManager::GetTrophyRoomSolvedTextFormat() {
-    return KivoLocalization::Get(LocKey::KivoKey("TROPHY_ROOM_SOLVED_FORMAT"));
+    return KivoLocalization::Get(LocKey::KivoKey("TROPHY_OVERVIEW_SOLVED_TEXT_FORMAT"));
 }
 
 // ---- after-game state and interaction

@@ -458,7 +458,6 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     bool ShouldShowRoyalGardenOnResultsScreen();
     std::vector<Shared<Template>> LoadResultsScreenRoyalGardenPrefabs();
     KivoNicknamePopupController* ShowNicknameUpdate();
-    // TODO(daily): ShowTrophyRoom with the daily-challenge archives, once their type exists
     KivoTrophyRoomPopupController* ShowTrophyRoom();
 
     // ---- badges
