@@ -9,12 +9,12 @@
 #include "weekly/events/ui/KivoWeeklyEventsPlayfieldButtonController.h"
 
 namespace {
-constexpr const char* kAfterARound = "wait 5\npages\nplay 1";
+constexpr const char* kAfterTheTutorial = "wait 5\npages\nplay 6";
 constexpr const char* kGates = R"({"_args": ["--dormant", "weekly"]})";
 }  // namespace
 
-// The first deal of a fresh install is the tutorial's, which keeps the button away: a round is played first.
-CORVANE_DRIVE_SHOW_VARIANTS(weeklyButton, "weekly", kGates, kAfterARound, {"deal"}, [](DriveShowContext& c) {
+// The first game of a fresh install is the tutorial's, which keeps the button away: it is played out first.
+CORVANE_DRIVE_SHOW_VARIANTS(weeklyButton, "weekly", kGates, kAfterTheTutorial, {"deal"}, [](DriveShowContext& c) {
     Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!weekly || !ui) return c.Fail("the weekly events are not laid (--dormant weekly)");
