@@ -24,6 +24,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/model/KivoIEventManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
@@ -307,8 +308,10 @@ void KivoGameLogic::OnGameWon() {
         if (KivoHolidayEventsManager::IsFeatureAvailable() &&
             KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
             KivoHolidayEventsManager::instance()->OnDealComplete();
-        // TODO(events): the travel and travel-souvenir events playing this deal are told it is complete, before
-        // the weekly event; the jigsaw event after it
+        if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsPlayingEventDeal())
+            KivoTravelEventsManager::instance()->OnDealComplete();
+        // TODO(events): the travel-souvenir event playing this deal is told it is complete, before the weekly event;
+        // the jigsaw event after it
         if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current))
             KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();

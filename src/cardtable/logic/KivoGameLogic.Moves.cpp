@@ -8,6 +8,7 @@
 #include "core/timers/KivoTimerManager.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -209,8 +210,11 @@ void KivoGameLogic::ShowOutOfMovesMessageWithGameOverYesAction(Delegate<void()> 
 
 KivoMessageBoxController* KivoGameLogic::CreateOutOfMovesMessage(Delegate<void()> yesAction,
                                                                  Delegate<void()> onDismissed) {
-    // TODO(events): the holiday, travel and souvenir deals' own soft-fail popups.
+    // TODO(events): the holiday and souvenir deals' own soft-fail popups.
     Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsPlayingEventDeal())
+        return KivoTravelEventsManager::instance()->ShowEventNoMoreMovesPopup(
+            Format("{0}{1}", "TravelEvent", "TryAgain_NoMoreMove"));
     if (ui && KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(currDealBase()))
         return ui->CreateWeeklyEventSoftFailPopup("EventObjectiveTryAgain_NoMoreMove");
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;

@@ -10,6 +10,7 @@
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/travel/KivoTravelEventsTexts.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/audio/KivoMusicManager.h"
@@ -164,6 +165,38 @@ void KivoTravelEventsManager::ShowEventSagaMapBlockerPopup(int32_t level) {
                                PlayNextLevelOnSagaMap(true);
                            }},
                           {}, true, true, false, "", {}, "", "");
+}
+
+// ---- the out-of-moves box
+
+KivoMessageBoxController* KivoTravelEventsManager::ShowEventNoMoreMovesPopup(const std::string& analyticsName) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return nullptr;
+    const bool retry = numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING;
+    box->SetTitle(KivoLocalization::Get(NO_MORE_MOVES_TITLE))
+        .SetMainText(GetDealObjectiveSoftFailPopupBodyText())
+        .SetButton1(
+            KivoLocalization::Get(NO_MORE_MOVES_GO_BACK),
+            [] {
+                if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->PerformUndo();
+            },
+            KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(
+            KivoLocalization::Get(retry ? NO_MORE_MOVES_RETRY : NO_MORE_MOVES_NEW_DEAL),
+            [self = Ref<KivoTravelEventsManager>(this), retry] {
+                if (KivoGameLogic* logic = kivo_travel_common::Logic())
+                    logic->SetLastKnownEntryPoint(retry ? "ObjectiveNoMoreMovePromptRetryButton"
+                                                        : "ObjectiveNoMoreMovePromptNewDealButton");
+                if (self) self->ReplayOrEaseDealObjective();
+            },
+            KivoMessageBoxController::ButtonColor::Green);
+    // The picture goes last: set before the buttons it leaves the second one out of the row.
+    box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_ReplayWinningDeal_");
+    KivoAnalyticsManager::FirePopupShownEvent(analyticsName);
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
+    return box;
 }
 
 // ---- the out-of-moves box's texts

@@ -24,6 +24,7 @@ class FirebaseRemoteConfig;
 class KivoEventHubBadgeWidget;
 class KivoEventsHubSagaMapScreenController;
 class KivoEventsHubSagaMapScreenElements;
+class KivoMessageBoxController;
 class KivoTravelEventsHubSagaMapScreenController;
 class KivoTweenSequenceController;
 class Node;
@@ -185,6 +186,8 @@ class KivoTravelEventsManager
     virtual std::string GetBlockerMessageBoxImagePath() const {
         return "Message Box Images/Img_Popup_Icon_MessageBox_city_constructionblocker";
     }
+    /// The out-of-moves box of a travel deal, built and not yet shown.
+    KivoMessageBoxController* ShowEventNoMoreMovesPopup(const std::string& analyticsName);
     std::string GetDealObjectiveSoftFailPopupBodyText() const;
     std::string GetDealObjectiveText() const;
     virtual std::string GetSoftFailPopupDealObjectiveDescription() const;

@@ -14,6 +14,7 @@
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/screens/KivoGoalsController.h"
@@ -228,7 +229,8 @@ void KivoUIManager::OnGoalsGameDealt() { DismissAllSagaMaps(); }
 
 void KivoUIManager::DismissAllSagaMaps() {
     DismissSagaMap();
-    // TODO(events): the holiday, travel and travel-souvenir maps of the available features
+    if (KivoTravelEventsManager::IsFeatureAvailable()) KivoTravelEventsManager::instance()->DismissSagaMap();
+    // TODO(events): the holiday and travel-souvenir maps of the available features
 }
 
 LocString KivoUIManager::GetGoalsTutorialGoalDescKey() { return LocString(LocKey::KivoKey("GOAL_INFO_POPUP_EXAMPLE")); }

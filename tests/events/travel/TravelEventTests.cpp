@@ -16,6 +16,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
 #include "goals/objective/KivoObjectiveGoal.h"
@@ -396,6 +397,15 @@ TEST_F(TravelTest, WithNoObjectiveToDrawTheOccurrenceStillStartsWhole) {
     EXPECT_EQ(active->numberOfNodes, 30);
     EXPECT_TRUE(manager->sagaMapConfigData);
     EXPECT_EQ(manager->GetCurrentDealNumber(), -1);
+}
+
+TEST_F(TravelTest, AVideoThatEndsAfterTheMapIsGoneGoesOnAtOnce) {
+    StartThisWeek();
+    ASSERT_FALSE(manager->sagaMapWorldSpaceController);
+    manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+    manager->OnAdRewardedPlayLevel();
+    // The continuation ran: the next level was asked for, which clears the ignored count.
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
 }
 
 // ---- saving and restoring
