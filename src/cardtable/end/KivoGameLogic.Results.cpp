@@ -18,6 +18,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/EnumNames.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/DesktopNotifications.h"
 #include "services/notifications/KivoNotificationManager.h"
@@ -65,8 +66,10 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         if (ui)
             ui->ShowWeeklyEventsGameWonPopup([this] { OnCongratsScreenShown(); },
                                              [this] { OnResultsScreenMenuButtonPressed(); });
-    } else if (type == DealType::HolidayEvent || type == DealType::TravelEvent ||
-               type == DealType::TravelSouvenirEvent) {
+    } else if (type == DealType::TravelEvent) {
+        // The map takes the place of the results: it opens on the level won and walks to the next.
+        if (KivoTravelEventsManager::IsFeatureAvailable()) KivoTravelEventsManager::instance()->ShowSagaMap(true);
+    } else if (type == DealType::HolidayEvent || type == DealType::TravelSouvenirEvent) {
         // TODO(events): the event manager shows its level map, unlocking the next level
     } else if (ui) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });

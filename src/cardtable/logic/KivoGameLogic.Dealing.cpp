@@ -25,6 +25,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
@@ -571,7 +572,10 @@ void KivoGameLogic::DealWeeklyEventGame() {
 }
 
 void KivoGameLogic::DealTravelEventGame() {
-    // TODO(events): when the travel event asks for it, the header prepares its objective intro.
+    // The framework deals nothing here; the travel manager hands the deal to the game's dealer.
+    if (KivoTravelEventsManager::IsFeatureAvailable() &&
+        KivoTravelEventsManager::instance()->ShouldPrepareForObjectiveIntroAnimation())
+        if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
 }
 
 void KivoGameLogic::DealTravelSouvenirEventGame() {

@@ -14,6 +14,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderAnimations.h"
 #include "goals/objective/KivoObjectiveHeaderDisplay.h"
@@ -242,9 +243,11 @@ void KivoObjectiveHeaderElements::HandleScreenSizeChanged(const KivoLayout*) {
     KivoGameLogic* logic = gm ? gm->gameLogicBase() : nullptr;
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     if (!deal || logic->gameState() != KivoGameLogic::State::Dealing) return;
-    // TODO(events): otherwise, with the travel feature available, when the travel events manager wants the intro
+    const bool travelIntro = deal->type == KivoDealBase::Type::TravelEvent &&
+                             KivoTravelEventsManager::IsFeatureAvailable() &&
+                             KivoTravelEventsManager::instance()->ShouldPrepareForObjectiveIntroAnimation();
     const bool eventDeal =
-        deal->type == KivoDealBase::Type::WeeklyEvent || deal->type == KivoDealBase::Type::HolidayEvent;
+        deal->type == KivoDealBase::Type::WeeklyEvent || deal->type == KivoDealBase::Type::HolidayEvent || travelIntro;
     if (!eventDeal) return;
     if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->inGameHeader)
         ui->inGameHeader->PrepareForObjectiveIntroAnimation();
