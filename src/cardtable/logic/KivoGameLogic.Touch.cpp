@@ -5,6 +5,7 @@
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/input/KivoTouchCardGroup.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
@@ -50,10 +51,16 @@ bool KivoGameLogic::AttemptToSkipEndGameAnimations() {
     if (!_winningSequencesQueue) return false;
     const Shared<KivoIWinningSequence>& current = _winningSequencesQueue->currWinningSequence();
     if (!current) return false;
-    // The daily challenge's crown and trophy and the goal awards skip themselves.
-    if (auto* skippable = dynamic_cast<KivoITapToSkip*>(current.get())) return skippable->PerformTapToSkip();
-    // TODO(celebrations): any other daily-challenge victory sequence answers false untouched, and a
-    // level-up, objective-achieved or puzzle-piece award sequence answers false after the cancel.
+    // The daily challenge's crown and trophy and the goal awards skip themselves; another step of the
+    // daily challenge's victory is left to run.
+    KivoIWinningSequence* sequence = current.get();
+    if (dynamic_cast<KivoCrownVictoryAnimationSequence*>(sequence) ||
+        dynamic_cast<KivoTrophyVictoryAnimationSequence*>(sequence))
+        return dynamic_cast<KivoITapToSkip&>(*sequence).PerformTapToSkip();
+    if (dynamic_cast<KivoDailyChallengeVictoryAnimationSequence*>(sequence)) return false;
+    if (auto* skippable = dynamic_cast<KivoITapToSkip*>(sequence)) return skippable->PerformTapToSkip();
+    // TODO(celebrations): a level-up, objective-achieved or puzzle-piece award sequence answers false
+    // after the cancel.
     CancelWinningAnimations();
     return true;
 }
