@@ -22,6 +22,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/cloud/KivoAppleCloudSaveManager.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "daily/challenges/ui/victory/KivoDailyChallengeVictoryAnimation.h"
 #include "engine/animation/Animator.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
@@ -597,5 +598,5 @@ REFLECT(KivoUIManager) {
         if (m._useQuickVictoryAnimation && m._quickVictoryCardAnimationDelay > 1)
             problems.push_back("_quickVictoryCardAnimationDelay must be at most 1 s with the quick banner");
     });
-    // TODO(celebrations): the daily-challenge victory banner's field, once its class exists
+    r.Field("dailyChallengeVictoryAnimation", &M::dailyChallengeVictoryAnimation);
 }
