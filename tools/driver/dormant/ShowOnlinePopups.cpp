@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "online/TavoOnlineGameUIManager.h"
 #include "online/TavoOnlineUpdateAppPrompt.h"
+#include "online/ui/TavoOnlineConsentController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoLoadingIndicator.h"
 
@@ -32,11 +33,26 @@ TavoOnlineGameUIManager* OnlineUI(KivoUIManager& manager) {
     return ui.get();
 }
 
+/// The consent popup as a game would open it: either answer closes it.
+bool ShowConsent(DriveShowContext& c, KivoUIManager& manager) {
+    auto* consent = manager.InstantiateMultiLayoutUI<TavoOnlineConsentController>("ui/online/OnlineConsent");
+    if (!consent) return c.Fail("the consent popup could not be made");
+    Ref<TavoOnlineConsentController> popup(consent);
+    auto close = [popup] {
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+            if (popup) ui->DismissView(popup.get());
+    };
+    consent->SetAcceptButtonCallback(close);
+    consent->SetNoButtonCallback(close);
+    manager.ShowView(consent);
+    return true;
+}
+
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
                             ({"ftue", "adConfirm", "tryAgain", "noInternet", "reconnect", "sessionEnded", "freeGame",
-                              "update", "unavailable"}),
+                              "update", "unavailable", "consent"}),
                             [](DriveShowContext& c) {
                                 Ref<KivoUIManager> manager = KivoUIManager::instance();
                                 if (!manager) return c.Fail("there is no UI manager");
@@ -61,6 +77,8 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
                                     gate.ShowUpdatePrompt();
                                 else if (v == "unavailable")
                                     gate.ShowTemporarilyUnavailablePrompt();
+                                else if (v == "consent")
+                                    return ShowConsent(c, *manager);
                                 else
                                     return c.Fail("no such online popup: " + v);
                                 return true;
