@@ -58,6 +58,7 @@ const DormantTrace kTraces[] = {
       "TravelEventProgress", "TravelEventComplete", "ClickedEventMapPlay", "ClickedEventCurrentLevelNode",
       "ClickedEventHubPlayCurrentEvent"}},
     {"holiday", {"HolidayEvents"}, {}},
+    {"dynamic", {"TavoEVENT_"}, {"EventDetailOpen", "EventHistoryOpen", "DailyTournamentComplete"}},
 };
 
 std::string ShippedCipherKey() {

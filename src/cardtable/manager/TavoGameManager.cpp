@@ -15,6 +15,7 @@
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
 #include "core/loading/KivoLoadingCPXView.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Reflect.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -152,7 +153,8 @@ bool TavoGameManager::AttemptMultiRestore(const std::map<std::string, std::strin
     bool restored = KivoGameManagerBase::AttemptMultiRestore(argParamters);
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
         restored = leagues->HandleMultiRestoreParameters(argParamters) || restored;
-    // TODO(events): restored |= TavoDynamicEventCollectionManager HandleMultiRestoreParameters when it exists
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        restored = events->HandleMultiRestoreParameters(argParamters) || restored;
     return restored;
 }
 
@@ -182,8 +184,9 @@ void TavoGameManager::LoadFirebaseRemoteConfigValue() {
 void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->LoadFirebaseRemoteCallback(firstRun);
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->LoadFirebaseRemoteCallback(firstRun);
-    // TODO(online), TODO(dynamicevents): the online game and dynamic-event collection managers'
-    // LoadFirebaseRemoteCallback.
+    // TODO(online): the online game manager's LoadFirebaseRemoteCallback.
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->LoadFirebaseRemoteCallback(firstRun);
     if (Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance())
         profile->LoadFirebaseRemoteCallback(firstRun);
     if (Ref<TavoUIManager> ui = TavoUIManager::TavoInstance()) ui->LoadFirebaseRemoteCallback(firstRun);

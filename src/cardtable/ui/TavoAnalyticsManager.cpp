@@ -7,6 +7,8 @@
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/TavoIDynamicEventManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
 #include "goals/achievements/TavoAchievementsManager.h"
@@ -79,5 +81,7 @@ void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
         progression && KivoProgressionManager::IsProgressionEnabled())
         progression->PopulatePlayerData(&playerData);
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->PopulatePlayerData(playerData);
-    // TODO(online), TODO(events): the online manager and every dynamic-event manager add their entries
+    // TODO(online): the online manager adds its entries
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        for (const auto& manager : events->GetAllEventManagers()) manager->PopulatePlayerData(playerData);
 }

@@ -7,6 +7,7 @@
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/ui/TavoUIManagerSupport.h"
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/ui/TavoLeaguesHubController.h"
@@ -30,7 +31,12 @@ void TavoUIManager::ShowPlayMenu(Action onComplete) {
     ConfigurePlayMenuBeforeShowing();
     KivoUIManager::ShowPlayMenu(std::move(onComplete));
     // TODO(online): the OnlineGame button's badge follows the online manager's ticket badge
-    // TODO(dynamicevents): the dynamic-event collection badges its buttons and is told the menu opened
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance()) {
+        if (playMenu)
+            for (const auto& [button, badged] : events->CheckPlayMenuButtonsBadgeStatus())
+                playMenu->SetPlayMenuButtonBadge(button, badged);
+        events->DidOpenPlayMenu();
+    }
     if (KivoGameLogic* logic = gameLogic()) logic->UpdatePlayMenuOpenedDate();
     if (!ShouldBadgePlayMenu() && toolBar) toolBar->RemoveBadgeFromPlayButton();
 }
@@ -112,8 +118,10 @@ void TavoUIManager::SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons but
 
 bool TavoUIManager::ShouldBadgePlayMenu() {
     if (!AreNonTutorialPlayMenuFeaturesEnabled()) return false;
-    // TODO(online), TODO(events), TODO(daily): the online ticket badge, the dynamic-event toolbar badge and
-    // the daily challenger's badge notifications
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance();
+        events && events->ShouldBadgeToolbarPlayButton())
+        return true;
+    // TODO(online), TODO(daily): the online ticket badge and the daily challenger's badge notifications
     return false;
 }
 

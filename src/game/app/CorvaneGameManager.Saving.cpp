@@ -8,6 +8,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/threading/KivoThreadManager.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneLeaguesSuspendedGame.h"
 #include "game/logic/CorvanePlayer.h"
@@ -36,7 +37,8 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
     // TODO(online): online play when it exists
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->SaveMyData(writer);
-    // TODO(events): dynamic events when they exist
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->SaveMyData(writer);
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->SaveMyData(writer);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->SaveMyData(writer);
@@ -55,7 +57,8 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) progression->LoadMyData(reader);
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->LoadMyData(reader);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->LoadMyData(reader);
-    // TODO(events): dynamic events when it exists
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->LoadMyData(reader);
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {
         leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
         leagues->LoadMyData(reader);

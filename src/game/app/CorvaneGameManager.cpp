@@ -6,6 +6,7 @@
 #include "connected/gameservices/KivoSocialManager.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/storage/KivoPlayerPrefs.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "game/table/CorvaneCardLoader.h"
@@ -144,7 +145,8 @@ void CorvaneGameManager::DoFirstUpdate() {
     if (Ref<KivoTouchInputManager> input = KivoTouchInputManager::instance()) input->DoFirstUpdate();
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoFirstUpdate();
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->DoFirstUpdate();
-    // TODO(events): TavoDynamicEventCollectionManager first update when it exists
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->DoFirstUpdate();
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance()) rewards->DoFirstUpdate();
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance()) {
         progression->DoFirstUpdate();
@@ -198,7 +200,8 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
     // TODO(online): online play when enabled
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->DoUpdate(timeVals);
-    // TODO(events): dynamic events when they exist
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->DoUpdate(timeVals);
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->DoUpdate(timeVals);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())
         rewards->DoUpdate(timeVals);

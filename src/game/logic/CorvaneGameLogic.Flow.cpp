@@ -2,6 +2,7 @@
 #include "cardtable/cards/KivoCard.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -157,7 +158,9 @@ void CorvaneGameLogic::HandlePlayerWaitingForInput(CorvanePlayer& player) {
         return;
     }
     player.StartTurn();
-    // TODO(dynamicevents): the dynamic-event manager's actions for the user's turn (switched off in this game)
+    if (player.IsAppUserOrControlledByAppUser())
+        if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+            events->AttemptToDoDynamicEventActionsOnPlayerTurn();
 }
 
 float CorvaneGameLogic::GetBotMoveDelay() const {

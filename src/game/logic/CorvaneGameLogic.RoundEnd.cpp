@@ -15,6 +15,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Transform.h"
 #include "game/app/CorvaneAudioHooks.h"
@@ -483,7 +484,8 @@ void CorvaneGameLogic::LogRoundEndEvent(const std::string& eventName) {
         params.Set("parameter_tricks_player_take", std::to_string(tricks(0)));
         params.Set("parameter_tricks_partner_take", std::to_string(tricks(2)));
         params.Set("parameter_tricks_opponents_take", std::to_string(opponents ? opponents->combinedTricksTaken() : 0));
-        // TODO(dynamicevents): the dynamic events' round-end parameters, while their collection manager exists
+        if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+            events->AddRoundEndAnalyticsParametersToDictionary(params);
         params.Set("parameter_second_best_move_opponent", std::to_string(GetCombinedSecondBestMovesFromBots()));
         params.Set("parameter_leading_spade_partner",
                    std::to_string(model->GetLeadingCorvaneMovesForPartnerInCurrentRound()));

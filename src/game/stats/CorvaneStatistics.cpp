@@ -5,6 +5,8 @@
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/TavoIDynamicEventManager.h"
 #include "engine/base/Format.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -21,6 +23,28 @@
 
 namespace {
 using S = CorvaneStatistics;
+
+// A header and a history link for one dynamic event type.
+void AddDynamicEventHistoryRows(std::vector<Shared<KivoListViewEntryModelBase>>& rows,
+                                const Shared<TavoIDynamicEventManager>& manager) {
+    const std::string typeId = manager->GetEventTypeId();
+    auto header = MakeShared<KivoListViewEntryModelHeader>();
+    header->ID = "TavoEvent" + typeId + "HistoryHeader";
+    header->headerLocString = manager->GetEventScheduleTitle();
+    rows.push_back(header);
+    auto link = MakeShared<KivoListViewEntryModelLink>();
+    link->ID = "TavoEvent" + typeId + "History";
+    link->name = KivoLocalization::GetTranslatedValue(LocKey::Kivo(int32_t(0x6fdd2e21u)));
+    link->onSelected = [weak = WeakShared<TavoIDynamicEventManager>(manager)]() {
+        Shared<TavoIDynamicEventManager> owner = weak.lock();
+        if (!owner) return;
+        std::vector<Shared<TavoDynamicEventDefinitionBase>> definitions = owner->GetAllEventDefinitions();
+        if (definitions.empty()) return;
+        // TODO(dynamicevents): ShowEventScreenAtPageType with the podium competition's history page, once it exists.
+        owner->ShowEventScreen(definitions.front(), owner->GetActiveEvent(), "Statistics", {}, {}, false);
+    };
+    rows.push_back(link);
+}
 
 // The base keys in creation order, each with the kind of record it is under every prefix.
 enum class Kind { Cumulative, Int, Maximum, Average, CumulativeTime, MinimumTime, MaximumTime, AverageTime };
@@ -516,7 +540,8 @@ void CorvaneStatistics::AddStatisticsMenuSection(std::vector<Shared<KivoListView
 
 std::vector<Shared<KivoListViewEntryModelBase>> CorvaneStatistics::GetEntriesForStatisticsMenu() {
     std::vector<Shared<KivoListViewEntryModelBase>> rows;
-    // TODO(dynamicevents): one history header and link per dynamic event manager; none is registered in this game
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        for (const auto& manager : events->GetAllEventManagers()) AddDynamicEventHistoryRows(rows, manager);
     const bool leaguesEnabled = TavoLeaguesManager::IsLeaguesEnabled();
     // TODO(online): TavoOnlineGameManager.IsOnlineEnabled; online play is off without the manager
     const bool onlineEnabled = false;

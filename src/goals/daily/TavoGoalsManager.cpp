@@ -6,6 +6,7 @@
 #include "connected/gameservices/KivoSocialAchievementManager.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "goals/achievements/TavoAchievementsManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -41,7 +42,6 @@ Ref<TavoAchievementsManager> EnabledAchievements() {
 }
 }  // namespace
 
-// TODO(events): the dynamic events' first update, update and game events beside the achievements'.
 void TavoGoalsManager::DoFirstUpdate() {
     if (Ref<TavoAchievementsManager> achievements = TavoAchievementsManager::instance()) achievements->DoFirstUpdate();
     KivoGoalsManager::DoFirstUpdate();
@@ -83,26 +83,36 @@ std::map<std::string, std::string> TavoGoalsManager::AddParamsToDictionaryForGoa
 void TavoGoalsManager::EvaluateGoals() {
     KivoGoalsManager::EvaluateGoals();
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->EvaluateAchievements();
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->EvaluateObjectives();
 }
 
 void TavoGoalsManager::MoveRecorded() {
     KivoGoalsManager::MoveRecorded();
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->MoveRecorded();
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->MoveRecorded();
 }
 
 void TavoGoalsManager::MovePerformed() {
     KivoGoalsManager::MovePerformed();
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->MovePerformed();
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->MovePerformed();
 }
 
 void TavoGoalsManager::GameDealt() {
     KivoGoalsManager::GameDealt();
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameDealt();
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->GameDealt();
 }
 
 void TavoGoalsManager::GameLost(bool isReplayingSameDeal) {
     KivoGoalsManager::GameLost(isReplayingSameDeal);
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameLost(false);
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->GameLost(false);
 }
 
 void TavoGoalsManager::GameWon() {
@@ -113,13 +123,16 @@ void TavoGoalsManager::GameWon() {
     if (usesOnRoundGoalCompletion() || gameCompleted) {
         KivoGoalsManager::GameWon();
         if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameWon();
+        if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+            events->GameWon();
         return;
     }
     if (AreDailyGoalsAvailable()) ProcessGameWonOnAllGoals();
     if (Ref<KivoSocialAchievementManager> social = KivoSocialManager::achievementInstance())
         social->ProcessGameWonOnAllAchievements(CurrentGameLogic());
     if (Ref<TavoAchievementsManager> achievements = EnabledAchievements()) achievements->GameWon();
-    // TODO(events): the dynamic events on all their events
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        events->ProcessGameWonOnAllEvents(CurrentGameLogic());
 }
 
 void TavoGoalsManager::ProcessGameWonOnAllGoals() {

@@ -1,6 +1,7 @@
 #include "services/notifications/KivoAndroidNotificationService.h"
 
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Log.h"
 #include "engine/base/Parse.h"
 #include "engine/base/Task.h"
@@ -10,6 +11,7 @@
 #include "platform/JavaBridge.h"
 #include "services/notifications/KivoNotification.h"
 #include "services/notifications/KivoNotificationManager.h"
+#include "services/notifications/TavoNotificationManager.h"
 #include "util/core/KivoUtil.h"
 
 namespace {
@@ -165,5 +167,7 @@ void TavoAndroidNotificationService::CreateNotificationChannels() {
     if (leagues && leagues->specialOpponentManager && SpecialOpponentsNotificationSupported())
         CreateChannel("LeaguesSpecialOpponentsNotificationChannelID", SpecialOpponentsChannelName(),
                       SpecialOpponentsChannelDescription());
-    // TODO(events): the game-events channel when TavoDynamicEventCollectionManager exists
+    if (TavoDynamicEventCollectionManager::instance())
+        CreateChannel(TavoNotificationManager::NOTIFICATION_CHANNEL_ID_DYNAMIC_EVENTS, DynamicEventsChannelName(),
+                      DynamicEventsChannelDescription());
 }

@@ -1,0 +1,3 @@
+#include "game/events/CorvaneSpecialEventManager.h"
+
+REFLECT(CorvaneSpecialEventManager) {}
