@@ -89,11 +89,6 @@ void TavoOnlineNetworkLobbyRoomPlayFab::JoinLobby(const TavoOnlineNetworkLobbyRo
     });
 }
 
-void TavoOnlineNetworkLobbyRoomPlayFab::EndVisit() {
-    KeepScreenAwake(false);
-    LeaveLobby(false);
-}
-
 void TavoOnlineNetworkLobbyRoomPlayFab::LoginToPlayfab(Step done) {
     Log("PLAYFAB: Joining with TitleID: " + GetTitleID() + ", CustomID: " + ticket.playerId +
         ", QueueName: " + GetDefaultClientQueueName());
@@ -287,31 +282,6 @@ void TavoOnlineNetworkLobbyRoomPlayFab::LeaveLobby(bool isUserCancel) {
     matchId.clear();
     shouldRequestSingleplayerMatch = false;
     OnLobbyLeft(isUserCancel);
-}
-
-void TavoOnlineNetworkLobbyRoomPlayFab::OnLobbyJoined() {
-    hasLoggedIn = true;
-    Log("PLAYFAB: joined lobby successfully");
-    TavoOnlineNetworkLobbyRoom::OnLobbyJoined();
-}
-
-void TavoOnlineNetworkLobbyRoomPlayFab::OnLobbyJoinFailed() {
-    Log("PLAYFAB: Failed to join lobby!");
-    LeaveLobby(false);
-}
-
-void TavoOnlineNetworkLobbyRoomPlayFab::OnLobbyLeft(bool isUserCancel) {
-    if (didCallOnLobbyLeft) {
-        Log("PLAYFAB: Already Left lobby!");
-        return;
-    }
-    Log("PLAYFAB: Left lobby!");
-    TavoOnlineNetworkLobbyRoom::OnLobbyLeft(isUserCancel);
-}
-
-void TavoOnlineNetworkLobbyRoomPlayFab::OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) {
-    Log("PLAYFAB: Assigned room (" + roomTicket.serverEndpoint + ")(" + roomTicket.roomID + ")");
-    TavoOnlineNetworkLobbyRoom::OnRoomAssigned(roomTicket);
 }
 
 std::string TavoOnlineNetworkLobbyRoomPlayFab::GetLobbyLogString() {

@@ -39,10 +39,6 @@ class TavoOnlineNetworkLobbyRoomPlayFab : public TavoOnlineNetworkLobbyRoomREST 
 
     void JoinLobby(const TavoOnlineNetworkLobbyRoomTicket& lobbyTicket) override;
     void LeaveLobby(bool isUserCancel) override;
-    void OnLobbyJoined() override;
-    void OnLobbyJoinFailed() override;
-    void OnLobbyLeft(bool isUserCancel) override;
-    void OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) override;
     std::string GetLobbyLogString() override;
 
     /// The give-up time of a ticket, in seconds.
@@ -72,7 +68,6 @@ class TavoOnlineNetworkLobbyRoomPlayFab : public TavoOnlineNetworkLobbyRoomREST 
     void PollMatchmakingStatus(Step done);
     void SendPoll(JsonValue body, Step done);
     int NextPollingDelay();
-    void EndVisit();
 
     int pollIndex_ = 0;
 };

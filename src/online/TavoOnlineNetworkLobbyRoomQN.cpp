@@ -82,11 +82,6 @@ void TavoOnlineNetworkLobbyRoomQN::JoinLobby(const TavoOnlineNetworkLobbyRoomTic
     });
 }
 
-void TavoOnlineNetworkLobbyRoomQN::EndVisit() {
-    KeepScreenAwake(false);
-    LeaveLobby(false);
-}
-
 void TavoOnlineNetworkLobbyRoomQN::LoginToMatchmaker(Step done) {
     if (ticket.playerId.size() > PLAYER_ID_LENGTH)
         Log("QN-MM: provided playerID too long, trimming to first 36 characters...");
@@ -218,31 +213,6 @@ void TavoOnlineNetworkLobbyRoomQN::LeaveLobby(bool isUserCancel) {
     ticketId.clear();
     matchId.clear();
     OnLobbyLeft(isUserCancel);
-}
-
-void TavoOnlineNetworkLobbyRoomQN::OnLobbyJoined() {
-    hasLoggedIn = true;
-    Log("QN-MM: joined lobby successfully");
-    TavoOnlineNetworkLobbyRoom::OnLobbyJoined();
-}
-
-void TavoOnlineNetworkLobbyRoomQN::OnLobbyJoinFailed() {
-    Log("QN-MM: Failed to join lobby!");
-    LeaveLobby(false);
-}
-
-void TavoOnlineNetworkLobbyRoomQN::OnLobbyLeft(bool isUserCancel) {
-    if (didCallOnLobbyLeft) {
-        Log("QN-MM: Already Left lobby!");
-        return;
-    }
-    Log("QN-MM: Left lobby!");
-    TavoOnlineNetworkLobbyRoom::OnLobbyLeft(isUserCancel);
-}
-
-void TavoOnlineNetworkLobbyRoomQN::OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) {
-    Log("QN-MM: Assigned room (" + roomTicket.serverEndpoint + ")(" + roomTicket.roomID + ")");
-    TavoOnlineNetworkLobbyRoom::OnRoomAssigned(roomTicket);
 }
 
 std::string TavoOnlineNetworkLobbyRoomQN::GetLobbyLogString() {

@@ -24,10 +24,6 @@ class TavoOnlineNetworkLobbyRoomQN : public TavoOnlineNetworkLobbyRoomREST {
 
     void JoinLobby(const TavoOnlineNetworkLobbyRoomTicket& lobbyTicket) override;
     void LeaveLobby(bool isUserCancel) override;
-    void OnLobbyJoined() override;
-    void OnLobbyJoinFailed() override;
-    void OnLobbyLeft(bool isUserCancel) override;
-    void OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) override;
     std::string GetLobbyLogString() override;
 
     /// The matchmaker's base URL from the online configuration; empty when there is none.
@@ -55,5 +51,4 @@ class TavoOnlineNetworkLobbyRoomQN : public TavoOnlineNetworkLobbyRoomREST {
     void SendCreateTicket(std::string payload, Step done);
     void PollMatchmakingStatus(Step done);
     void SendPoll(std::string payload, Step done);
-    void EndVisit();
 };

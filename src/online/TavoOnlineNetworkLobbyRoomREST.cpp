@@ -67,6 +67,36 @@ void TavoOnlineNetworkLobbyRoomREST::LogError(const std::string& text) const {
 
 void TavoOnlineNetworkLobbyRoomREST::KeepScreenAwake(bool on) { Application::setNeverSleep(on); }
 
+void TavoOnlineNetworkLobbyRoomREST::EndVisit() {
+    KeepScreenAwake(false);
+    LeaveLobby(false);
+}
+
+void TavoOnlineNetworkLobbyRoomREST::OnLobbyJoined() {
+    hasLoggedIn = true;
+    Log(LogPrefix() + "joined lobby successfully");
+    TavoOnlineNetworkLobbyRoom::OnLobbyJoined();
+}
+
+void TavoOnlineNetworkLobbyRoomREST::OnLobbyJoinFailed() {
+    Log(LogPrefix() + "Failed to join lobby!");
+    LeaveLobby(false);
+}
+
+void TavoOnlineNetworkLobbyRoomREST::OnLobbyLeft(bool isUserCancel) {
+    if (didCallOnLobbyLeft) {
+        Log(LogPrefix() + "Already Left lobby!");
+        return;
+    }
+    Log(LogPrefix() + "Left lobby!");
+    TavoOnlineNetworkLobbyRoom::OnLobbyLeft(isUserCancel);
+}
+
+void TavoOnlineNetworkLobbyRoomREST::OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) {
+    Log(LogPrefix() + "Assigned room (" + roomTicket.serverEndpoint + ")(" + roomTicket.roomID + ")");
+    TavoOnlineNetworkLobbyRoom::OnRoomAssigned(roomTicket);
+}
+
 std::string TavoOnlineNetworkLobbyRoomREST::MaskCredentials(std::string text) {
     // The session credentials that login answers carry; a log must never show them.
     static const std::regex credential(

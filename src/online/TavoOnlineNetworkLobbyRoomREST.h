@@ -72,6 +72,12 @@ class TavoOnlineNetworkLobbyRoomREST : public TavoOnlineNetworkLobbyRoom {
     virtual std::string GetTitleID() = 0;
     virtual std::string GetDefaultClientQueueName() = 0;
 
+    // The lobby base's reports, each logged with the lobby's prefix.
+    void OnLobbyJoined() override;
+    void OnLobbyJoinFailed() override;
+    void OnLobbyLeft(bool isUserCancel) override;
+    void OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) override;
+
     int GetNumRequestRetriesAllowed() const { return REQUEST_RETRIES_ALLOWED; }
     int GetFailedRequestRetryIntervalMs() const { return FAILED_REQUEST_RETRY_INTERVAL_MS; }
 
@@ -116,6 +122,8 @@ class TavoOnlineNetworkLobbyRoomREST : public TavoOnlineNetworkLobbyRoom {
 
     /// Keeps the screen awake while matchmaking, or gives it back to the system's setting.
     static void KeepScreenAwake(bool on);
+    /// A visit that ends without a room: the screen may sleep again and the lobby is left.
+    void EndVisit();
 
   private:
     void SendMultiroomRequest(std::string body, bool logChecking, TicketDone done);
