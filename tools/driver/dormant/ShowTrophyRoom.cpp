@@ -11,9 +11,9 @@ namespace {
 
 void WinDays(KivoDailyChallengesArchives& archives, const DateTime& month, int days) {
     for (int day = 1; day <= days && day <= DateTime::DaysInMonth(month.year(), month.month()); ++day)
-        archives.SetDataForDay(DateTime(month.year(), month.month(), day),
-                               day % 4 ? KivoDailyChallengeStatus::CompletedOnTime : KivoDailyChallengeStatus::CompletedLate,
-                               10, 300, 40);
+        archives.SetDataForDay(
+            DateTime(month.year(), month.month(), day),
+            day % 4 ? KivoDailyChallengeStatus::CompletedOnTime : KivoDailyChallengeStatus::CompletedLate, 10, 300, 40);
 }
 
 }  // namespace

@@ -104,9 +104,10 @@ void KivoSelectedTrophyOverview::SetNumberUntilTrophy(int numberUntilTrophy, Tro
         const bool more = IsTrophy(nextTrophy);
         text.SetActive(more);
         if (more)
-            numberUntilNextText->setText(KivoLocalization::Get(
-                TROPHY_OVERVIEW_UNTIL_NEXT_TROPHY_FORMAT, numberUntilTrophy,
-                KivoTrophyMonthView::GetNameForTrophyType(KivoTrophyMonthView::ConvertTrophyImageToViewTime(nextTrophy))));
+            numberUntilNextText->setText(
+                KivoLocalization::Get(TROPHY_OVERVIEW_UNTIL_NEXT_TROPHY_FORMAT, numberUntilTrophy,
+                                      KivoTrophyMonthView::GetNameForTrophyType(
+                                          KivoTrophyMonthView::ConvertTrophyImageToViewTime(nextTrophy))));
         return;
     }
     // A month that can no longer be played only says so when it earned nothing.

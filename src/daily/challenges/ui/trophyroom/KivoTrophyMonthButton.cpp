@@ -100,8 +100,8 @@ void KivoTrophyMonthButton::SetEnabled() {
 
 void KivoTrophyMonthButton::SetBackground() {
     if (backgroundSelectedImageBank)
-        backgroundSelectedImageBank->SwapTo(static_cast<int>(selected_ ? SelectedImages::Selected
-                                                                        : SelectedImages::NotSelected));
+        backgroundSelectedImageBank->SwapTo(
+            static_cast<int>(selected_ ? SelectedImages::Selected : SelectedImages::NotSelected));
 }
 
 void KivoTrophyMonthButton::SetMonthText() {
@@ -110,7 +110,7 @@ void KivoTrophyMonthButton::SetMonthText() {
 
 void KivoTrophyMonthButton::SetCounterText(int crownsEarned) {
     if (!crownCount) return;
-    crownCount->setColor(selected_                ? crownTextColor.SelectedColor
+    crownCount->setColor(selected_               ? crownTextColor.SelectedColor
                          : itemMonthTileEnabled_ ? crownTextColor.EnabledColor
                                                  : crownTextColor.DisabledColor);
     crownCount->setText(KivoLocalization::Get(TROPHY_MONTH_TILE_CROWN_COUNT_FORMAT, crownsEarned,
@@ -124,7 +124,8 @@ void KivoTrophyMonthButton::SetTrophyImage(TrophyImages newTrophyType) {
         if (trophy) trophy->node().SetActive(false);
         // Only the picked tile shows its trophy in full colour.
         if (trophyView)
-            trophyView->LoadTrophy(month_, static_cast<KivoTrophyMonthView::TrophyType>(static_cast<int>(newTrophyType) - 1),
+            trophyView->LoadTrophy(month_,
+                                   static_cast<KivoTrophyMonthView::TrophyType>(static_cast<int>(newTrophyType) - 1),
                                    true, !selected_);
         trophyImage = newTrophyType;
         return;

@@ -54,7 +54,8 @@ class KivoTrophyMonthButton : public Behaviour {
     bool ItemMonthTileEnabled() const { return itemMonthTileEnabled_; }
     void setItemMonthTileEnabled(bool value);
 
-    void Init(Month updatedMonth, const DateTime& argCurrDateTime, KivoDailyChallengesArchives* argDailyChallengeArchives);
+    void Init(Month updatedMonth, const DateTime& argCurrDateTime,
+              KivoDailyChallengesArchives* argDailyChallengeArchives);
     void UpdateInformation();
     void UpdateUi();
     void MonthSelected();

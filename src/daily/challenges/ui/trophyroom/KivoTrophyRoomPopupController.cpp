@@ -15,11 +15,11 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
-#include "ui/views/KivoUIManagerBase.h"
 #include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoBackgroundDimmer.h"
-#include "engine/ui/controls/Button.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
@@ -215,8 +215,8 @@ void KivoTrophyRoomPopupController::SetYear(int updatedYear, Month) {
         tile->year = updatedYear;
         tile->UpdateInformation();
         tile->UpdateUi();
-        const bool pick = thisYear ? static_cast<int>(month) == currDateTime.month()
-                                   : !picked && tile->ItemMonthTileEnabled();
+        const bool pick =
+            thisYear ? static_cast<int>(month) == currDateTime.month() : !picked && tile->ItemMonthTileEnabled();
         if (pick) {
             picked = tile.get();
             tile->setSelected(true);
@@ -238,7 +238,8 @@ void KivoTrophyRoomPopupController::SetTrophyRoomButtonsToLayout() {
     KivoTrophyRoomPopupElement* shown = currentlyDisplayedElement();
     if (!shown) return;
     std::vector<KivoTrophyMonthButton*> tiles;
-    for (auto it = trophyMonthButtons.rbegin(); it != trophyMonthButtons.rend(); ++it) tiles.push_back(it->second.get());
+    for (auto it = trophyMonthButtons.rbegin(); it != trophyMonthButtons.rend(); ++it)
+        tiles.push_back(it->second.get());
     shown->SetTrophyRoomButtons(tiles);
 }
 
