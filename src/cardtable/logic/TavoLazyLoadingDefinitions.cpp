@@ -10,5 +10,5 @@ REFLECT(TavoLazyLoadingDefinitions) {
     r.Field("gleamEffectAnimationClip", &D::gleamEffectAnimationClip);
     r.Field("dailyChallengerWinResultScreenPath", &D::dailyChallengerWinResultScreenPath);
     r.Field("dailyChallengerLoseResultScreenPath", &D::dailyChallengerLoseResultScreenPath);
-    r.Field("dailyChallengerFeatureRevealScreenPath", &D::dailyChallengerFeatureRevealScreenPath);
+    r.Field("dailyChallengerFeatureRevealControllerPath", &D::dailyChallengerFeatureRevealControllerPath);
 }

@@ -16,5 +16,5 @@ class TavoLazyLoadingDefinitions : public KivoLazyLoadingDefinitions {
     // section, once online play has its definitions.
     Path dailyChallengerWinResultScreenPath;
     Path dailyChallengerLoseResultScreenPath;
-    Path dailyChallengerFeatureRevealScreenPath;
+    Path dailyChallengerFeatureRevealControllerPath;
 };
