@@ -1,5 +1,6 @@
 #include "leagues/ui/TavoLeaguesHubController.h"
 
+#include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/manager/TavoAvatarManager.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/logging/KivoLogger.h"
@@ -417,6 +418,10 @@ void TavoLeaguesHubController::ViewWasDismissed() {
             hook->UnloadClip();
         }
     if (TavoLeaguesUIManager* ui = LeaguesUI()) ui->ClearHubReferences();
+    // Closed on a finished game, the hub leaves an empty table: Play is the way on, so it glows.
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        if (KivoGameLogic* logic = leagues->GetGameLogic(); logic && logic->ShouldGlowPlayButton())
+            if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->StartPlayButtonGlow();
     Destroy(&node());
 }
 
