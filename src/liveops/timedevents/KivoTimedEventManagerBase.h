@@ -4,7 +4,10 @@
 #include <vector>
 
 #include "analytics/events/KivoAnalyticsTypes.h"
+#include "core/app/KivoIManager.h"
 #include "core/app/KivoISaveable.h"
+#include "core/app/KivoISingleton.h"
+#include "core/app/KivoISingletonManager.h"
 #include "core/app/KivoIUpdatable.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
@@ -15,7 +18,11 @@ class KivoITimedEventData;
 class KivoResultsController;
 
 /// What the timed-event library asks of each kind of timed event it holds.
-class KivoITimedEventManagerBase : public KivoIUpdatable, public KivoISaveable {
+class KivoITimedEventManagerBase : public KivoISingletonManager,
+                                   public KivoISingleton,
+                                   public KivoIManager,
+                                   public KivoIUpdatable,
+                                   public KivoISaveable {
   public:
     virtual KivoITimedEventData* GetActiveEvent() const = 0;
     virtual bool HasActiveEvent() const = 0;
