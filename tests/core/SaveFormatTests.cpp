@@ -2,6 +2,7 @@
 #include <locale>
 
 #include "CoreTestSupport.h"
+#include "engine/base/Base64.h"
 #include "engine/base/Des.h"
 
 namespace {
@@ -186,6 +187,57 @@ TEST_F(SaveFormatTest, CipherMatchesTheStandardToolAndRejectsGarbage) {
     StaticReset::RunAll();
     EXPECT_FALSE(KivoPlayerPrefs::HasCipherKey());
     EXPECT_THROW(KivoPlayerPrefs::Encrypt("x"), InvalidOperationException);
+}
+
+// A text is refused by its last block before the whole is decoded: that must answer exactly as
+// deciphering the whole does, whatever the length, the padding and the blanks in the last groups.
+TEST_F(SaveFormatTest, RefusalByTheLastBlockAgreesWithTheWhole) {
+    ExpectError("The file is corrupt");
+    auto whole = [](const std::string& text) -> std::string {
+        std::optional<std::string> bytes = Base64::Decode(text);
+        if (!bytes) return "not Base64";
+        try {
+            std::string plain = Des::DecryptCbc(*bytes, kTestKey, kTestKey);
+            return plain.starts_with("\xEF\xBB\xBF") ? plain.substr(3) : plain;
+        } catch (const CryptographicException& e) {
+            return e.message();
+        }
+    };
+    auto early = [](const std::string& text) -> std::string {
+        try {
+            return KivoPlayerPrefs::Decrypt(text).value_or("not Base64");
+        } catch (const CryptographicException& e) {
+            return e.message();
+        }
+    };
+    int refused = 0;
+    for (size_t length = 0; length <= 40; ++length) {
+        const std::string plain(length, char('a' + length % 26));
+        const std::string text = KivoPlayerPrefs::Encrypt(plain);
+        std::vector<std::string> variants = {text, text.substr(0, text.size() - 4), text + "\n", "\n " + text};
+        // Wrapped into lines, with a blank inside the last group.
+        std::string wrapped;
+        for (size_t i = 0; i < text.size(); ++i) wrapped += (i && i % 5 == 0 ? "\n" : "") + std::string(1, text[i]);
+        variants.push_back(wrapped);
+        if (text.size() > 2) variants.push_back(text.substr(0, text.size() - 2) + " " + text.substr(text.size() - 2));
+        // A byte of each of the last two blocks changed, and a "=" moved into the middle.
+        if (std::optional<std::string> bytes = Base64::Decode(text); bytes && !bytes->empty()) {
+            for (size_t back : {size_t(1), size_t(9)})
+                if (back <= bytes->size()) {
+                    std::string changed = *bytes;
+                    changed[changed.size() - back] ^= 0x5A;
+                    variants.push_back(Base64::Encode(changed));
+                }
+            variants.push_back(text.substr(0, 4) + "====" + text.substr(4));
+        }
+        for (const std::string& v : variants) {
+            SCOPED_TRACE(testing::Message() << "length " << length << ": " << v);
+            const std::string expected = whole(v);
+            EXPECT_EQ(early(v), v.empty() ? "" : expected);
+            refused += expected != plain;
+        }
+    }
+    EXPECT_GT(refused, 80);  // the table holds refusals of every kind, not only good texts
 }
 
 TEST_F(SaveFormatTest, CompressedFormRoundTrips) {

@@ -43,16 +43,35 @@ size_t FirstNonBase64(std::string_view text) {
     return text.size();
 }
 
-// Whether Base64 decoding could succeed: only its letters, blanks and "=", in whole groups of
-// four. A text that fails this is refused without a decoded copy of it being made.
-bool CanBeBase64(std::string_view text) {
-    size_t letters = 0;
+// What Base64 decoding of a text would give, counted without decoding it: the letters in whole
+// groups of four (blanks left out), "=" only as the last one or two. None when decoding fails.
+struct Base64Shape {
+    size_t letters = 0, bytes = 0;
+};
+std::optional<Base64Shape> ShapeOfBase64(std::string_view text) {
+    size_t letters = 0, pads = 0;
     for (char c : text) {
         if (IsBase64Space(c)) continue;
-        if (!IsBase64Letter(c) && c != '=') return false;
+        if (c == '=') {
+            ++pads;
+        } else if (!IsBase64Letter(c) || pads > 0) {
+            return std::nullopt;
+        }
         ++letters;
     }
-    return letters % 4 == 0;
+    if (letters % 4 != 0 || pads > 2) return std::nullopt;
+    return Base64Shape{letters, letters / 4 * 3 - pads};
+}
+
+// The last `count` bytes (at most) that a text of that shape decodes to, from its last letters alone.
+std::string DecodedTail(std::string_view text, const Base64Shape& shape, size_t count) {
+    // Whole groups from the end, one more than the bytes need, since "=" may shorten the last.
+    std::string letters(std::min(shape.letters, (count + 2) / 3 * 4 + 4), '\0');
+    size_t k = letters.size();
+    for (size_t i = text.size(); i-- > 0 && k > 0;)
+        if (!IsBase64Space(text[i])) letters[--k] = text[i];
+    std::string bytes = Base64::Decode(letters).value_or(std::string());
+    return bytes.substr(bytes.size() - std::min(bytes.size(), count));
 }
 
 // The letters of a damaged text that salvaging deciphers, up to `limit` of them: blanks left out,
@@ -91,8 +110,20 @@ std::string KivoPlayerPrefs::Encrypt(std::string_view text) {
 
 std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
     if (text.empty()) return std::string();
+    std::optional<Base64Shape> shape = ShapeOfBase64(text);
     std::optional<std::string> bytes;
-    if (CanBeBase64(text)) bytes = Base64::Decode(text);
+    std::string key;
+    if (shape) {
+        key = CurrentKey();
+        // A length that is not whole blocks, or bad padding, shows in the last block alone: such a
+        // text throws here, as the whole would, before a decoded or deciphered copy of it is made.
+        std::string tail = DecodedTail(text, *shape, shape->bytes % 8 ? shape->bytes % 8 : 16);
+        if (tail.size() > 8)
+            Des::DecryptCbc(std::string_view(tail).substr(8), key, std::string_view(tail).substr(0, 8));
+        else
+            Des::DecryptCbc(tail, key, key);
+        bytes = Base64::Decode(text);
+    }
     if (!bytes) {
         FormatException error("The input is not a valid Base-64 string");
         // A save's text is the player's data, and a damaged one can be anything at any size: the
@@ -103,12 +134,6 @@ std::optional<std::string> KivoPlayerPrefs::Decrypt(std::string_view text) {
             KivoLogger::TypeNameOf(error), error.message(), text.size(), FirstNonBase64(text));
         return std::nullopt;
     }
-    std::string key = CurrentKey();
-    // The padding lies in the last block alone: a text whose padding is bad throws here, as the
-    // whole would, before a deciphered copy of the whole is made.
-    if (bytes->size() > 8 && bytes->size() % 8 == 0)
-        Des::DecryptCbc(std::string_view(*bytes).substr(bytes->size() - 8), key,
-                        std::string_view(*bytes).substr(bytes->size() - 16, 8));
     std::string plain = Des::DecryptCbc(*bytes, key, key);
     bytes.reset();
     if (std::string_view(plain).starts_with(kByteOrderMark)) plain.erase(0, kByteOrderMark.size());
