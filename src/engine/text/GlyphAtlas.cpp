@@ -1,5 +1,7 @@
 #include "engine/text/GlyphAtlas.h"
 
+#include <algorithm>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_GLYPH_H
@@ -105,30 +107,74 @@ bool GlyphAtlas::PlaceImage(int w, int h, int& texX, int& texY) {
     // Rows from the top down belong to the glyph shelves in use.
     const int glyphRows = shelfY_ + shelfH_ + 1;
     const int limit = std::min(height_ / 2, height_ - glyphRows);
+    // A shelf's room: a gap given back that the picture fits in, else its end.
+    auto gapFor = [&](auto& s) {
+        return std::find_if(s.gaps.begin(), s.gaps.end(), [&](const auto& g) { return g.second >= w + 1; });
+    };
+    auto fits = [&](const Shelf& s) { return s.x + w + 1 <= width_ || gapFor(s) != s.gaps.end(); };
     // The best shelf wastes the fewest rows; one far taller than the picture is taken only when
     // no new shelf fits.
     Shelf* best = nullptr;
     Shelf* roomy = nullptr;
     for (auto& s : imageShelves_) {
-        if (s.height < h || s.x + w + 1 > width_) continue;
+        if (s.height < h || !fits(s)) continue;
         if (!roomy || s.height < roomy->height) roomy = &s;
         if (s.height * 4 <= h * 5 && (!best || s.height < best->height)) best = &s;
     }
     if (!best) {
         const int y = imageShelves_.empty() ? 1 : imageShelves_.back().y + imageShelves_.back().height + 1;
         if (y + h + 1 <= limit) {
-            imageShelves_.push_back({y, h, 1});
+            imageShelves_.push_back({y, h, 1, {}});
             best = &imageShelves_.back();
         } else {
             best = roomy;
         }
     }
     if (!best || best->y + best->height + 1 > limit) return false;
-    texX = best->x;
     texY = best->y;
-    best->x += w + 1;
+    if (auto gap = gapFor(*best); gap != best->gaps.end()) {
+        texX = gap->first;
+        gap->first += w + 1;
+        gap->second -= w + 1;
+        if (gap->second == 0) best->gaps.erase(gap);
+    } else {
+        texX = best->x;
+        best->x += w + 1;
+    }
     imageRows_ = std::max(imageRows_, best->y + best->height + 1);
     return true;
+}
+
+void GlyphAtlas::ReleaseImage(int texX, int texY, int w) {
+    auto shelf = std::find_if(imageShelves_.begin(), imageShelves_.end(), [&](const Shelf& s) { return s.y == texY; });
+    if (shelf == imageShelves_.end() || w < 1 || texX < 1 || texX + w + 1 > shelf->x) return;
+    auto& gaps = shelf->gaps;
+    auto at = gaps.insert(std::lower_bound(gaps.begin(), gaps.end(), std::make_pair(texX, 0)), {texX, w + 1});
+    // Gaps that touch become one; one that reaches the shelf's end gives its columns back to it.
+    if (auto next = at + 1; next != gaps.end() && at->first + at->second == next->first) {
+        at->second += next->second;
+        gaps.erase(next);
+    }
+    if (at != gaps.begin()) {
+        if (auto prev = at - 1; prev->first + prev->second == at->first) {
+            prev->second += at->second;
+            at = gaps.erase(at) - 1;
+        }
+    }
+    if (at->first + at->second == shelf->x) {
+        shelf->x = at->first;
+        gaps.erase(at);
+    }
+    // Empty shelves at the far end give their rows back, for pictures of other heights.
+    while (!imageShelves_.empty() && imageShelves_.back().x == 1) imageShelves_.pop_back();
+    imageRows_ = imageShelves_.empty() ? 0 : imageShelves_.back().y + imageShelves_.back().height + 1;
+}
+
+int64_t GlyphAtlas::releasedImageArea() const {
+    int64_t area = 0;
+    for (const Shelf& s : imageShelves_)
+        for (const auto& g : s.gaps) area += int64_t(g.second) * s.height;
+    return area;
 }
 
 void GlyphAtlas::ClearImages() {

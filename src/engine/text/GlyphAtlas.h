@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/base/Math.h"
@@ -60,6 +61,11 @@ class GlyphAtlas {
     /// beside tall ones. Answers the block's corner in texture pixels (rows bottom-up); false
     /// when there is no room.
     bool PlaceImage(int w, int h, int& texX, int& texY);
+    /// Gives back the room of one picture placed at that corner, `w` pixels wide, for others of
+    /// its shelf's height to take.
+    void ReleaseImage(int texX, int texY, int w);
+    /// Room given back within the pictures' shelves that no picture has taken again, in pixels.
+    int64_t releasedImageArea() const;
     /// Gives the pictures' rows back (their pixels stay until overwritten); glyphs keep theirs.
     void ClearImages();
     /// Makes the atlas anew, larger, when it is not at its largest yet (pictures in use found no
@@ -88,6 +94,8 @@ class GlyphAtlas {
     // Pictures: shelves from the bottom row up; `imageRows_` rows are theirs.
     struct Shelf {
         int y, height, x;
+        // Room given back before `x`: (first column, width) each, in column order, none touching.
+        std::vector<std::pair<int, int>> gaps;
     };
     std::vector<Shelf> imageShelves_;
     int imageRows_ = 0;

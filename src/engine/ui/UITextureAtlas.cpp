@@ -17,6 +17,8 @@ namespace {
 struct Entry {
     std::weak_ptr<Texture> source;
     uint64_t version = 0;
+    uint64_t layout = 0;
+    // Ours when it last looked for room: one that found none looks again once room was given back.
     uint64_t generation = 0;
     uint64_t lastUse = 0;
     bool packed = false;
@@ -27,6 +29,8 @@ struct Entry {
     int changesInARow = 0;
     bool restless = false;
     int x = 0, y = 0, width = 0, height = 0;
+    // The block's width in the atlas, padding included, while it is packed.
+    int blockWidth = 0;
     // The finest level asked for since the picture was first found; it is packed at that level.
     int level = UITextureAtlas::kMaxLevel;
     Rect uv;
@@ -39,10 +43,13 @@ std::unordered_map<const Texture*, Entry>& Entries() {
 struct State {
     uint64_t glyphGeneration = 0;  // of the glyph atlas the placements live in
     uint64_t generation = 1;       // ours: changes when placements are given up
+    // Changes when every placement is gone at once (the atlas cleared, or packed anew whole);
+    // a placement made before is void.
+    uint64_t layout = 1;
     uint64_t frame = 0, lastCompaction = 0;
     bool compactionWanted = false;
-    // Room of copies left behind when a picture needed a finer one.
-    int64_t abandoned = 0;
+    // The room given back lies in pieces too small for what wants it: everything is packed anew.
+    bool repackWanted = false;
     // A picture found no room: the glyph atlas grows, while it can.
     bool roomWanted = false;
     // Pictures that live canvases show, gathered once a frame when room is wanted.
@@ -136,13 +143,16 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     if (st.glyphGeneration != glyphs.generation()) {
         st.glyphGeneration = glyphs.generation();
         ++st.generation;
-        st.abandoned = 0;
+        ++st.layout;
         std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
         for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
     }
     Entry& e = entries[key];
     // A dead picture's address may come back for another one.
-    if (e.source.lock().get() != key) e = Entry{source.std()};
+    if (e.source.lock().get() != key) {
+        if (e.packed && e.layout == st.layout) glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
+        e = Entry{source.std()};
+    }
     e.lastUse = st.frame;
     const int level = LevelFor(magnification, source->width(), source->height());
     auto answer = [&] {
@@ -164,30 +174,38 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
                 st.compactionWanted = true;
                 return;
             }
-        if (st.abandoned > 0) st.compactionWanted = true;
+        // Nothing left to give back, but the room given back before is in pieces.
+        if (glyphs.releasedImageArea() > 0) st.compactionWanted = st.repackWanted = true;
     };
     // Drawn larger than its copy allows: a finer copy takes the coarse one's place.
-    const bool coarse = e.packed && e.generation == st.generation && level < e.level;
-    if (e.version == source->version() && e.generation == st.generation && !coarse) {
+    const bool coarse = e.packed && e.layout == st.layout && level < e.level;
+    const bool mayFindRoom = e.noRoom && e.generation != st.generation;
+    if (e.version == source->version() && e.layout == st.layout && !coarse && !mayFindRoom) {
         if (e.noRoom && !st.compactionWanted) wantRoom();
         return answer();
     }
-    if (e.packed && e.generation == st.generation && e.version != source->version()) {
+    if (e.packed && e.layout == st.layout && e.version != source->version()) {
         e.changesInARow = e.lastChange + 1 >= st.frame ? e.changesInARow + 1 : 1;
         e.lastChange = st.frame;
         if (e.changesInARow >= kRestlessChanges) e.restless = true;
     }
-    if (e.packed && e.generation != st.generation) e.packed = false;
+    if (e.packed && e.layout != st.layout) e.packed = false;
     e.version = source->version();
+    e.layout = st.layout;
     e.generation = st.generation;
+    // Its room goes back as soon as it is not packed where it was.
+    auto release = [&] {
+        if (e.packed) glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
+        e.packed = false;
+    };
     if (e.restless || !Shareable(*source)) {
-        e.packed = e.noRoom = false;
+        release();
+        e.noRoom = false;
         return false;
     }
     const int w = source->width(), h = source->height();
     if (coarse || !e.packed || e.width != w || e.height != h) {
-        if (e.packed) st.abandoned += int64_t(e.width >> e.level) * int64_t(e.height >> e.level);
-        e.packed = false;
+        release();
         e.level = std::min(e.level, level);
         const int cw = w >> e.level, ch = h >> e.level;
         int x = 0, y = 0;
@@ -198,7 +216,7 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
             wantRoom();
             return false;
         }
-        e.x = x, e.y = y, e.width = w, e.height = h;
+        e.x = x, e.y = y, e.width = w, e.height = h, e.blockWidth = cw + 2 * kPadding;
         const float W = float(page->width()), H = float(page->height());
         e.uv = Rect(float(x + kPadding) / W, float(y + kPadding) / H, float(cw) / W, float(ch) / H);
     }
@@ -223,10 +241,32 @@ bool UITextureAtlas::BeginFrame() {
     if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return false;
     st.compactionWanted = false;
     st.lastCompaction = st.frame;
-    GlyphAtlas::instance().ClearImages();
-    st.abandoned = 0;
-    std::erase_if(Entries(), [](const auto& kv) { return kv.second.source.expired(); });
-    for (auto& kv : Entries()) kv.second.packed = false, kv.second.version = 0;
+    auto& entries = Entries();
+    if (std::exchange(st.repackWanted, false)) {
+        GlyphAtlas::instance().ClearImages();
+        std::erase_if(entries, [](const auto& kv) { return kv.second.source.expired(); });
+        for (auto& kv : entries) kv.second.packed = false, kv.second.version = 0;
+        ++st.layout;
+    } else {
+        // Only the room of pictures that are gone or that no live canvas shows is given back:
+        // the pictures in view stay where they are, and are not read again.
+        GlyphAtlas& glyphs = GlyphAtlas::instance();
+        if (st.shownFrame != st.frame) {
+            st.shownFrame = st.frame;
+            st.shown.clear();
+            Canvas::ForEachSharedPicture([&](const Texture* t) { st.shown.insert(t); });
+        }
+        for (auto it = entries.begin(); it != entries.end();) {
+            Entry& e = it->second;
+            const bool gone = e.source.expired();
+            if (e.packed && e.layout == st.layout &&
+                (gone || (e.lastUse + 1 < st.frame && !st.shown.contains(it->first)))) {
+                glyphs.ReleaseImage(e.x, e.y, e.blockWidth);
+                e.packed = false, e.version = 0;
+            }
+            it = gone ? entries.erase(it) : std::next(it);
+        }
+    }
     ++st.generation;
     return true;
 }
@@ -240,7 +280,7 @@ std::vector<UITextureAtlas::Placement> UITextureAtlas::Placements() {
         Placement p;
         p.source = Shared<Texture>(e.source.lock());
         p.width = e.width, p.height = e.height, p.level = e.level;
-        p.packed = e.packed && e.generation == S().generation;
+        p.packed = e.packed && e.layout == S().layout;
         p.noRoom = e.noRoom;
         p.framesSinceUse = frame - std::min(frame, e.lastUse);
         out.push_back(std::move(p));

@@ -38,10 +38,12 @@ class UITextureAtlas {
     /// Forgets every placement (a new start; tests).
     static void Reset();
     /// Called before the canvases of a frame are built. When pictures found no room while
-    /// others that no live canvas shows hold theirs, every placement is given up so that the
-    /// pictures in use are packed again (at most once in 60 frames, so that a full atlas cannot
-    /// churn); when every placement is in use, the glyph atlas grows a step instead. Answers
-    /// true then, and every canvas must be built anew.
+    /// others that no live canvas shows hold theirs, those give their room back and the pictures
+    /// in use stay where they are; when the room given back lies in pieces too small for what
+    /// wants it, every placement is given up and the pictures in use are packed again (either at
+    /// most once in 60 frames, so that a full atlas cannot churn). When every placement is in
+    /// use, the glyph atlas grows a step instead. Answers true then, and every canvas must be
+    /// built anew.
     static bool BeginFrame();
     /// Changes whenever placements were given up (also after the glyph atlas was cleared).
     static uint64_t generation();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/Texture.h"
 #include "engine/text/GlyphAtlas.h"
@@ -79,5 +80,85 @@ TEST(UITextureAtlasTest, SmallPicturesTakeAShelfOfTheirOwnBesideTallOnes) {
     EXPECT_EQ(y, 1) << "the second tall one joins the first";
     // One row of tall pictures and one of small ones, not two tall rows.
     EXPECT_LE(glyphs.imageRows(), 1 + 241 + 31);
+    GlyphAtlas::Reset();
+}
+
+TEST(UITextureAtlasTest, RoomGivenBackIsTakenAgainAndEmptyShelvesGiveTheirRowsBack) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    GlyphAtlas& atlas = GlyphAtlas::instance();
+    struct Spot {
+        int x = 0, y = 0;
+    };
+    auto place = [&](int w, int h) {
+        Spot s;
+        EXPECT_TRUE(atlas.PlaceImage(w, h, s.x, s.y));
+        return s;
+    };
+    const Spot a = place(100, 50), b = place(100, 50), c = place(100, 50);
+    ASSERT_EQ(b.y, a.y);
+    ASSERT_EQ(c.x, b.x + 101);
+    atlas.ReleaseImage(b.x, b.y, 100);
+    EXPECT_EQ(atlas.releasedImageArea(), 101 * 50);
+    const Spot d = place(90, 45);
+    EXPECT_EQ(d.x, b.x) << "a picture of the shelf's height takes the room given back";
+    EXPECT_EQ(d.y, b.y);
+    // Room that touches the shelf's end goes back to it, and a gap beside it joins it.
+    atlas.ReleaseImage(c.x, c.y, 100);
+    atlas.ReleaseImage(d.x, d.y, 90);
+    EXPECT_EQ(atlas.releasedImageArea(), 0);
+    const Spot e = place(150, 50);
+    EXPECT_EQ(e.x, b.x);
+    // Once the last shelf is empty, its rows go to pictures of any height.
+    atlas.ReleaseImage(a.x, a.y, 100);
+    atlas.ReleaseImage(e.x, e.y, 150);
+    EXPECT_EQ(atlas.imageRows(), 0);
+    const Spot tall = place(100, 120);
+    EXPECT_EQ(tall.y, a.y);
+    GlyphAtlas::Reset();
+}
+
+TEST(UITextureAtlasTest, PicturesInViewStayWhereTheyAreWhenOthersGiveTheirRoomBack) {
+    UITextureAtlas::Reset();
+    GlyphAtlas::Reset();
+    while (GlyphAtlas::instance().Grow()) {
+    }
+    auto big = [] { return Texture::Create(400, 400); };
+    std::vector<Shared<Texture>> shown;
+    Rect uv;
+    for (int i = 0; i < 64; ++i) {
+        auto t = big();
+        if (!UITextureAtlas::Find(t, uv)) break;
+        shown.push_back(t);
+    }
+    ASSERT_GT(shown.size(), 3u);
+    auto late = big();
+    ASSERT_FALSE(UITextureAtlas::Find(late, uv));
+    // Two stay in view; the atlas's copy of the first is marked, so that a copy made again shows.
+    shown.resize(2);
+    Rect kept[2];
+    for (int i = 0; i < 2; ++i) ASSERT_TRUE(UITextureAtlas::Find(shown[i], kept[i]));
+    Texture& page = *GlyphAtlas::instance().texture();
+    const int markX = int(std::lround(kept[0].x * float(page.width())));
+    const int markY = int(std::lround(kept[0].y * float(page.height())));
+    const Color32 mark(9, 8, 7, 6);
+    page.WritePixels32(markX, markY, 1, 1, std::vector<Color32>{mark});
+    const uint64_t generation = UITextureAtlas::generation();
+    bool gaveBack = false;
+    for (int frame = 0; frame < 200 && !gaveBack; ++frame) {
+        gaveBack = UITextureAtlas::BeginFrame();
+        for (auto& t : shown) UITextureAtlas::Find(t, uv);
+        if (!gaveBack) UITextureAtlas::Find(late, uv);
+    }
+    ASSERT_TRUE(gaveBack);
+    EXPECT_GT(UITextureAtlas::generation(), generation);
+    EXPECT_TRUE(UITextureAtlas::Find(late, uv)) << "the newcomer takes room given back";
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(UITextureAtlas::Find(shown[i], uv));
+        EXPECT_EQ(uv.x, kept[i].x);
+        EXPECT_EQ(uv.y, kept[i].y);
+    }
+    EXPECT_EQ(page.GetPixel32(markX, markY), mark) << "a picture that stayed is not copied again";
+    UITextureAtlas::Reset();
     GlyphAtlas::Reset();
 }
