@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -144,53 +145,93 @@ bool ScoreOf(const std::string& answer, int& us, int& them) {
     return at != std::string::npos && std::sscanf(answer.c_str() + at, "\"score\":[%d,%d]", &us, &them) == 2;
 }
 
-/// A whole game to ten points, played by real taps in the driver on its virtual clock: from the
-/// driver's start to the answer of the round that ends the game. The driver is stopped at that
-/// answer, so its CPU time is the game's.
-void WholeGameInTheDriver(benchmark::State& state) {
-    const fs::path drive = fs::path(CORVANE_SOURCE_DIR) / "build/release/corvane-drive";
-    if (!fs::exists(drive)) {
-        state.SkipWithError("build corvane-drive in the release preset");
-        return;
-    }
+/// One game to ten points by `drive`, to the answer of the round that ends it.
+struct GameRun {
+    bool ended = false;
+    int rounds = 0;
+    double seconds = 0;
+    bench::Usage usage;
+    // What the driver's own looking took, as its answers tell (a driver that tells none: 0).
+    double driverCpuSeconds = 0;
+};
+GameRun PlayOneGame(const fs::path& drive) {
     std::string script;
     for (int i = 0; i < 40; ++i) script += "play 1\n";  // more rounds than any game lasts
-    double seconds = 0, cpuSeconds = 0, peakMB = 0;
-    int runs = 0, rounds = 0;
+    GameRun run;
+    bench::Child driver({drive.string(), "--seed", "1"});
+    if (!driver.Started()) return run;
+    driver.Write(script);
+    auto start = std::chrono::steady_clock::now();
+    std::string line;
+    while (!run.ended && driver.ReadLine(line)) {
+        int us = 0, them = 0;
+        if (line.rfind("{\"ok\":true,\"cmd\":\"play\"", 0) == 0 && ScoreOf(line, us, them)) {
+            ++run.rounds;
+            run.ended = us >= 10 || them >= 10;
+        }
+        if (auto at = line.rfind("\"driverCpuSeconds\":"); at != std::string::npos)
+            run.driverCpuSeconds += std::atof(line.c_str() + at + 19);
+    }
+    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    run.usage = driver.Kill();
+    return run;
+}
+
+/// A whole game to ten points, played by real taps in the driver on its virtual clock: from the
+/// driver's start to the answer of its last round. The driver is stopped at that answer; the CPU
+/// time of the game is the process's less what the driver's own looking took
+/// (`processCpuSecondsPerGame` is the whole, `driverCpuSecondsPerGame` the driver's). `CORVANE_BENCH_BESIDE=PATH` names
+/// another build's corvane-drive that plays a game in turn with this one in each iteration (`beside...` counters), so
+/// that two trees are compared under the same load.
+void WholeGameInTheDriver(benchmark::State& state) {
+    const fs::path drive = fs::path(CORVANE_SOURCE_DIR) / "build/release/corvane-drive";
+    const char* besideVar = std::getenv("CORVANE_BENCH_BESIDE");
+    const fs::path beside = besideVar ? besideVar : "";
+    for (const fs::path& p : {drive, beside})
+        if (!p.empty() && !fs::exists(p)) {
+            state.SkipWithError(("no driver at " + p.string()).c_str());
+            return;
+        }
+    struct Sums {
+        double seconds = 0, cpuSeconds = 0, driverCpuSeconds = 0, peakMB = 0;
+        int runs = 0, rounds = 0;
+    } ours, theirs;
+    auto play = [&](const fs::path& d, Sums& sums) {
+        GameRun run = PlayOneGame(d);
+        if (!run.ended) return false;
+        sums.seconds += run.seconds;
+        sums.cpuSeconds += run.usage.cpuSeconds;
+        sums.driverCpuSeconds += run.driverCpuSeconds;
+        sums.peakMB = std::max(sums.peakMB, run.usage.peakMB);
+        sums.rounds = run.rounds;
+        ++sums.runs;
+        return true;
+    };
     for (auto _ : state) {
-        bench::Child driver({drive.string(), "--seed", "1"});
-        if (!driver.Started()) {
-            state.SkipWithError("the driver did not start");
-            break;
-        }
-        driver.Write(script);
-        auto start = std::chrono::steady_clock::now();
-        bool ended = false;
-        rounds = 0;
-        std::string line;
-        while (!ended && driver.ReadLine(line)) {
-            int us = 0, them = 0;
-            if (line.rfind("{\"ok\":true,\"cmd\":\"play\"", 0) == 0 && ScoreOf(line, us, them)) {
-                ++rounds;
-                ended = us >= 10 || them >= 10;
-            }
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++runs;
-        auto usage = driver.Kill();
-        cpuSeconds += usage.cpuSeconds;
-        peakMB = std::max(peakMB, usage.peakMB);
-        if (!ended) {
-            state.SkipWithError("the driver did not play a game to its end");
+        if (!play(drive, ours) || (!beside.empty() && !play(beside, theirs))) {
+            state.SkipWithError("a driver did not play a game to its end");
             break;
         }
     }
-    state.counters["wallSecondsPerGame"] = runs ? seconds / runs : 0;
-    state.counters["cpuSecondsPerGame"] = runs ? cpuSeconds / runs : 0;
-    state.counters["rounds"] = rounds;
-    // A seed's game grows or shrinks with the rules and the bots; a round's cost is comparable.
-    state.counters["cpuSecondsPerRound"] = runs && rounds ? cpuSeconds / runs / rounds : 0;
-    state.counters["peakMB"] = peakMB;
+    auto report = [&](const std::string& prefix, const Sums& s) {
+        auto name = [&](const char* n) {
+            std::string out = prefix + n;
+            if (!prefix.empty())
+                out[prefix.size()] = char(std::toupper(static_cast<unsigned char>(out[prefix.size()])));
+            return out;
+        };
+        state.counters[name("wallSecondsPerGame")] = s.runs ? s.seconds / s.runs : 0;
+        const double game = s.cpuSeconds - s.driverCpuSeconds;
+        state.counters[name("cpuSecondsPerGame")] = s.runs ? game / s.runs : 0;
+        state.counters[name("processCpuSecondsPerGame")] = s.runs ? s.cpuSeconds / s.runs : 0;
+        state.counters[name("driverCpuSecondsPerGame")] = s.runs ? s.driverCpuSeconds / s.runs : 0;
+        state.counters[name("rounds")] = s.rounds;
+        // A seed's game grows or shrinks with the rules and the bots; a round's cost is comparable.
+        state.counters[name("cpuSecondsPerRound")] = s.runs && s.rounds ? game / s.runs / s.rounds : 0;
+        state.counters[name("peakMB")] = s.peakMB;
+    };
+    report("", ours);
+    if (!beside.empty()) report("beside", theirs);
 }
 
 }  // namespace

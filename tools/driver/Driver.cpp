@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "core/app/KivoApp.h"
 #include "engine/base/Clock.h"
@@ -52,6 +53,12 @@ struct Driver::Reply {
 };
 
 namespace {
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
 
 double Median(std::vector<double> v) {
     if (v.empty()) return 0;
@@ -689,19 +696,30 @@ bool Driver::Play(const DriveCommand& c, Reply& r) {
     PlayWatch watch;
     eventBarTapped_ = false;
     int sinceTap = 0;
-    for (int seen; (seen = recorder.Observe()) < wanted;) {
+    // The driver's own looking (the table's watch, its screen reads) is timed apart from the
+    // game's frames, so that a measurement of play can leave it out.
+    double ownCpu = 0;
+    auto answer = [&] {
+        r.json["rounds"] = recorder.records();
+        r.json["driverCpuSeconds"] = ownCpu;
+    };
+    for (;;) {
+        const double lookStart = ThreadCpuSeconds();
+        const int seen = recorder.Observe();
+        if (seen >= wanted) break;
         if (!running_) {
-            r.json["rounds"] = recorder.records();
+            answer();
             return r.Fail("the app quit during play");
         }
         if (auto stall = watch.Frame(recorder.TakeProgress(), seen); !stall.empty()) {
-            r.json["rounds"] = recorder.records();
+            answer();
             return r.Fail(std::string(stall));
         }
         if (++sinceTap >= kTapEvery) sinceTap = PlayOneStep() ? 0 : kTapEvery - kLookEvery;
+        ownCpu += ThreadCpuSeconds() - lookStart;
         Step();
     }
-    r.json["rounds"] = recorder.records();
+    answer();
     return true;
 }
 
