@@ -1,11 +1,11 @@
 // The table as a user sees it through the driver: a lesson text still up from the bid stands below the
 // going-alone offer that follows it (in the top bar, above it, where the table has no room), and a lesson
 // during a trick stands clear of the trick, the hand and the seats, on a phone and on a tablet, and again
-// after each turn of the screen; on a tablet, in squarer wide windows and in a square one the table's popups
-// stand clear of the seats and score boxes, and in every wide window the score boxes of the toolbar's
-// buttons; in windows of every shape the trick spots, the hands, the seats and the score boxes stand clear
-// of each other, and no text there is drawn under the least size; the experience bar's streak tracker
-// stands clear of the header's buttons and the seats.
+// after each turn of the screen; on a tablet, in squarer wide windows and in square and 3:4 upright ones the
+// table's popups stand clear of the seats and score boxes, and in every wide window the score boxes of the
+// toolbar's buttons; in windows of every shape the trick spots, the hands, the seats and the score boxes
+// stand clear of each other, and no text there is drawn under the least size; the experience bar's streak
+// tracker stands clear of the header's buttons and the seats.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -184,12 +184,14 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
         {"tableDiscard", "Choose a card to discard", {"Discard", "Cancel"}},
     };
     // A tablet either way, the squarer desktop windows that take the phone's layout on its side, and a square
-    // window, whose upright table leaves the popups less height under the partner's seat.
+    // and a 3:4 upright window, which share one layout: the square one leaves the popups less height under the
+    // partner's seat, the 3:4 one less width between the user's seat and the score box.
     const std::vector<std::vector<std::string>> windows{{"--window", "1024x768", "--tablet"},
                                                         {"--window", "768x1024", "--tablet"},
                                                         {"--window", "960x600"},
                                                         {"--window", "960x640"},
-                                                        {"--window", "720x720"}};
+                                                        {"--window", "720x720"},
+                                                        {"--window", "600x800"}};
     for (const std::vector<std::string>& window : windows)
         for (const Popup& popup : popups) {
             SCOPED_TRACE(window[1] + " " + popup.show);
