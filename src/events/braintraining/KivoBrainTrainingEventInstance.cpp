@@ -7,6 +7,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Exception.h"
+#include "engine/base/Format.h"
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -205,9 +206,9 @@ KivoBrainTrainingEventInstance::TierList KivoBrainTrainingEventInstance::ParseTi
     std::string_view text) {
     std::vector<std::string_view> parts = SplitDroppingEmpty(text, ';');
     if (parts.size() != size_t(MAX_TIER))
-        throw FormatException(
-            "Unable to parse brain training point threshold - data doesn't contain matching number of tiers " +
-            EnumName(Tier::Fourth));
+        throw FormatException(Format(
+            "Unable to parse brain training point threshold - data doesn't contain matching number of tiers {0}",
+            EnumName(Tier::Fourth)));
     TierList tiers;
     for (std::string_view part : parts) {
         std::vector<std::string_view> fields = SplitDroppingEmpty(part, ',');
