@@ -2,6 +2,7 @@
 
 #include "core/logging/KivoLogger.h"
 #include "engine/render/Sprite.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 
 REFLECT_STRUCT(HolidayEventBaseNodeConfigData) {
     using T = HolidayEventBaseNodeConfigData;
@@ -60,8 +61,9 @@ Shared<KivoEventsHubSagaMapBadgeNodeConfigData> KivoHolidayEventsSagaMapConfigDa
 }
 
 void KivoHolidayEventsSagaMapConfigData::UpdateChallengeNodeLocations() {
-    // TODO(events): AddChallengeNodeLocations with the holiday manager's GetChallengeLevelsForCurrentEvent;
-    // without that manager the map has no challenge levels
+    // Without the holiday manager the map has no challenge levels.
+    if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance())
+        AddChallengeNodeLocations(holiday->GetChallengeLevelsForCurrentEvent());
 }
 
 void KivoHolidayEventsSagaMapConfigData::AddChallengeNodeLocations(const std::vector<int>& levels) {
