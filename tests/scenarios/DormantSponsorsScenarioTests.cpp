@@ -14,6 +14,9 @@
 namespace fs = std::filesystem;
 using nlohmann::json;
 using scenario::DriveSession;
+using scenario::HasButton;
+using scenario::HasText;
+using scenario::HasView;
 
 namespace {
 
@@ -73,6 +76,72 @@ TEST(CommunityScenario, AnAnnouncedEventShowsItsStartingSoonPrompt) {
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
     EXPECT_TRUE(LoggedEvents(data.path()).count("CommunityEventFirstPrompt"));
+}
+
+/// The totals the in-process community server keeps; it writes one only for a request whose
+/// signature it accepted.
+json CommunityTotals(const fs::path& data) {
+    std::ifstream in(data / "community-events.json");
+    return in ? json::parse(in, nullptr, false) : json();
+}
+
+/// The one total kept, for the sample's game, event, platform and its stat of wins.
+void ExpectOneTotalOf(const json& totals, int value) {
+    ASSERT_TRUE(totals.is_object() && totals.size() == 1) << totals.dump();
+    EXPECT_TRUE(totals.begin().key().starts_with("1|1|android|")) << totals.dump();
+    EXPECT_TRUE(totals.begin().key().ends_with("|1")) << totals.dump();
+    EXPECT_EQ(totals.begin().value(), value);
+}
+
+// A won round in a playable event is sent once, signed, and the server's total comes back: the
+// event's button then brings the reward of the tier reached, and after it the hub with the ranking.
+TEST(CommunityScenario, AWonRoundIsCountedByTheServerAndTheHubShowsTheTierAndTheRanking) {
+    TempFolder data;
+    {
+        DriveSession drive(data.path(), {"--dormant", "community", "--seed", "1"});
+        for (const char* command : {"wait 5", "pages", "community choose owls", "wait 2", "play 1", "wait 1"})
+            ASSERT_TRUE(drive(command)["ok"]) << command;
+        json after = drive("community");
+        ASSERT_EQ(after["active"]["wins"], 1) << after.dump();
+        EXPECT_EQ(after["active"]["total"], 1);
+        EXPECT_EQ(after["active"]["tiersCompleted"], 1);
+        ExpectOneTotalOf(CommunityTotals(data.path()), 1);
+
+        // Through the round's own screens to the next deal.
+        bool dealt = false;
+        for (int i = 0; i < 30 && !dealt; ++i) {
+            drive("wait 1");
+            json ui = drive("ui");
+            if (HasButton(ui, "Next round"))
+                dealt = drive("tap \"Next round\"")["ok"];
+            else if (HasButton(ui, "Done"))
+                drive("tap \"Done\"");
+        }
+        ASSERT_TRUE(dealt);
+        drive("wait 3");
+        const json bar = drive("table")["places"]["features"]["community"];
+        ASSERT_TRUE(bar.is_array()) << bar.dump();
+        const std::string tapBar = "tap " + std::to_string(bar[0].get<int>() + bar[2].get<int>() / 2) + "," +
+                                   std::to_string(bar[1].get<int>() + bar[3].get<int>() / 2);
+
+        ASSERT_TRUE(drive(tapBar)["ok"]);
+        drive("wait 3");
+        json unlocked = drive("ui");
+        EXPECT_TRUE(HasView(unlocked, "KivoCommunityEventRewardUnlockedController")) << unlocked["views"].dump();
+        EXPECT_TRUE(HasText(unlocked, "Reward unlocked!"));
+        ASSERT_TRUE(drive("tap \"Done\"")["ok"]);
+        drive("wait 3");
+
+        ASSERT_TRUE(drive(tapBar)["ok"]);
+        drive("wait 3");
+        json hub = drive("ui");
+        EXPECT_TRUE(HasView(hub, "KivoCommunityEventHubController")) << hub["views"].dump();
+        EXPECT_TRUE(HasText(hub, "Night Owls"));
+        EXPECT_TRUE(HasText(hub, "You are among the top 10,000 helpers")) << hub["texts"].dump();
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+    // Nothing more was counted than the one round.
+    ExpectOneTotalOf(CommunityTotals(data.path()), 1);
 }
 
 }  // namespace
