@@ -33,9 +33,9 @@ class TavoOnlineNetworkLobbyRoomPlayFab : public TavoOnlineNetworkLobbyRoomREST 
     std::string entityToken;
     std::string entityType;
     bool shouldRequestSingleplayerMatch = false;
-    /// The API host's address, {0} the title id in upper case; a setting, so that tests and
-    /// stand-ins can serve it.
-    std::string apiHostFormat = "https://{0}.playfabapi.com/";
+    /// The API host's address, {0} the title id in upper case. A game's configuration supplies
+    /// it; without one every call fails.
+    std::string apiHostFormat;
 
     void JoinLobby(const TavoOnlineNetworkLobbyRoomTicket& lobbyTicket) override;
     void LeaveLobby(bool isUserCancel) override;
