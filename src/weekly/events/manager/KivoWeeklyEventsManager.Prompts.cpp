@@ -92,7 +92,8 @@ bool KivoWeeklyEventsManager::AttemptToShowWeeklyEventsEndingSoonPopup() {
 
 std::string KivoWeeklyEventsManager::GetTimeLeftString(bool addLabel, bool eventButtonTimer) {
     using namespace kivo_weekly_events_texts;
-    const int64_t s = int64_t(approxSecondsToRefreshTime);
+    // Before the first update the time left is unknown (the largest float): it reads as far off.
+    const int64_t s = int64_t(std::clamp(double(approxSecondsToRefreshTime), -1.0, 1e12));
     if (s < 0) return KivoLocalization::Get(EVENT_OVER);
     std::string text;
     if (addLabel) text = KivoLocalization::Get(eventCompleted() ? COMPLETED_LABEL : RUNNING_LABEL) + " ";

@@ -425,7 +425,8 @@ void KivoWeeklyEventsManager::DoUpdate(KivoTimeVals timeVals) {
     if (now > latestDateTimeEver) latestDateTimeEver = now;
     UpdateApproxSecondsToRefreshTime();
     if (ui && ui->sagaMapController)
-        ui->sagaMapController->UpdateTimeLeftLabel(int(approxSecondsToRefreshTime), GetTimeLeftString(true, false));
+        ui->sagaMapController->UpdateTimeLeftLabel(int(std::clamp(approxSecondsToRefreshTime, -1.0f, 1e9f)),
+                                                   GetTimeLeftString(true, false));
     if (sagaMapWorldSpaceController)
         sagaMapWorldSpaceController->DoUpdate(timeVals._deltaGameTime, timeVals._deltaRealTime);
 }
