@@ -206,9 +206,9 @@ KivoBrainTrainingEventInstance::TierList KivoBrainTrainingEventInstance::ParseTi
     std::string_view text) {
     std::vector<std::string_view> parts = SplitDroppingEmpty(text, ';');
     if (parts.size() != size_t(MAX_TIER))
-        throw FormatException(Format(
-            "Unable to parse brain training point threshold - data doesn't contain matching number of tiers {0}",
-            EnumName(Tier::Fourth)));
+        throw FormatException(
+            Format("Unable to parse brain training point threshold - data doesn't contain matching number of tiers {0}",
+                   EnumName(Tier::Fourth)));
     TierList tiers;
     for (std::string_view part : parts) {
         std::vector<std::string_view> fields = SplitDroppingEmpty(part, ',');

@@ -47,7 +47,10 @@ KivoHolidayEventDealObjective::KivoHolidayEventDealObjective(int32_t deal, int32
 
 KivoHolidayEventDealObjective::KivoHolidayEventDealObjective(int32_t deal, int32_t goal, int32_t value,
                                                              int32_t secondaryValue, std::string text)
-    : dealNumber(deal), goalId(goal), statValue(value), statSecondaryValue(secondaryValue),
+    : dealNumber(deal),
+      goalId(goal),
+      statValue(value),
+      statSecondaryValue(secondaryValue),
       statStringValue(std::move(text)) {
     name = ToString();
 }

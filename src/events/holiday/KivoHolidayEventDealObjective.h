@@ -49,8 +49,7 @@ class KivoHolidayEventDealObjective : public KivoISaveable {
     KivoHolidayEventDealObjective(const KivoHolidayEventDealObjective& other);
     KivoHolidayEventDealObjective& operator=(const KivoHolidayEventDealObjective& other);
     KivoHolidayEventDealObjective(int32_t deal, int32_t goal, int32_t value);
-    KivoHolidayEventDealObjective(int32_t deal, int32_t goal, int32_t value, int32_t secondaryValue,
-                                  std::string text);
+    KivoHolidayEventDealObjective(int32_t deal, int32_t goal, int32_t value, int32_t secondaryValue, std::string text);
     ~KivoHolidayEventDealObjective() override;
 
     /// The name, the kind and the live goal do not count.

@@ -19,9 +19,7 @@ REFLECT(KivoHolidayEventsObjectives) {
     r.Field("challengeDealObjectives", &T::challengeDealObjectives);
 }
 
-REFLECT_STRUCT(KivoHolidayEventsObjectiveGroup) {
-    r.Field("objectives", &KivoHolidayEventsObjectiveGroup::objectives);
-}
+REFLECT_STRUCT(KivoHolidayEventsObjectiveGroup) { r.Field("objectives", &KivoHolidayEventsObjectiveGroup::objectives); }
 
 REFLECT(KivoHolidayEventsObjectiveGroups) {
     using T = KivoHolidayEventsObjectiveGroups;
@@ -135,7 +133,8 @@ void KivoHolidayEventsData::LoadDealMetadata() {
 }
 
 bool KivoHolidayEventsData::HasMetadata(int32_t dealNumber, int32_t setIndex) const {
-    return setIndex >= 0 && size_t(setIndex) < dealMetadata.size() && dealMetadata[size_t(setIndex)].contains(dealNumber);
+    return setIndex >= 0 && size_t(setIndex) < dealMetadata.size() &&
+           dealMetadata[size_t(setIndex)].contains(dealNumber);
 }
 
 std::string KivoHolidayEventsData::GetMetadata(int32_t dealNumber, int32_t setIndex) const {

@@ -11,8 +11,8 @@
 #include <algorithm>
 
 #include "ads/KivoAdManager.h"
-#include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/input/KivoTouchInputManager.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
 #include "celebrations/banners/KivoVictoryAnimation.h"

@@ -228,7 +228,8 @@ TEST_F(BrainTrainingRecordsTest, ADamagedTierStringIsDroppedAloneAndTheDefinitio
 }
 
 TEST_F(BrainTrainingRecordsTest, ADamagedTierFailsTheEventsLoad) {
-    for (auto [key, value] : {std::pair{"CurrentTier", 0}, {"CurrentTier", 5}, {"Reward_HighestCompletedBadgeTier", 5}}) {
+    for (auto [key, value] :
+         {std::pair{"CurrentTier", 0}, {"CurrentTier", 5}, {"Reward_HighestCompletedBadgeTier", 5}}) {
         SCOPED_TRACE(key);
         KivoDictionaryStorage store;
         store.SaveMyDataWithPrefix(*Event(), kActive);
