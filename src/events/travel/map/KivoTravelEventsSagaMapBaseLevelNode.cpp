@@ -10,6 +10,8 @@
 #include "events/framework/maps/buttons/KivoSagaMapNodeButtonEffects.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
 #include "events/travel/map/KivoTravelEventsSagaMapConfigData.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(KivoTravelEventsSagaMapBaseLevelNode) {
@@ -51,7 +53,8 @@ void KivoTravelEventsSagaMapBaseLevelNode::UpdateLevelNumberText(int levelNumber
 }
 
 void KivoTravelEventsSagaMapBaseLevelNode::PlayUnlockAnimation(float onCompleteDelay, OnCompleteCallback onComplete) {
-    // TODO(util): play the core sound hook travelSagaMapArriveNextNode once the hooks carry it
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->travelSagaMapArriveNextNode);
     if (Ref<KivoTimerManager> timers = KivoTimerManager::instance()) {
         timers->StartCountdownTimer(
             onCompleteDelay, {this, [onComplete](KivoTimerBase&) { DelegateExtensions::InvokeNullCheck(onComplete); }});
