@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -57,6 +58,38 @@ TEST(SponsorsScenario, TheSponsorshipPromptLogsThatItWasShown) {
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
     EXPECT_TRUE(LoggedEvents(data.path()).count("SponsorshipPopupShown"));
+}
+
+// The start-up chain offers the sponsor's prompt to a returning user in the US with more than four
+// games won, and to nobody else.
+TEST(SponsorsScenario, TheStartUpChainOffersTheSponsorshipPromptOnlyOnceItsGatesOpen) {
+    struct Case {
+        const char* locale;
+        const char* won;
+        bool shown;
+    };
+    const char* before = std::getenv("LC_ALL");
+    const std::string saved = before ? before : "";
+    for (const Case& c :
+         {Case{"en_US.UTF-8", "5", true}, Case{"en_US.UTF-8", "4", false}, Case{"de_DE.UTF-8", "5", false}}) {
+        SCOPED_TRACE(std::string(c.locale) + " " + c.won);
+        ::setenv("LC_ALL", c.locale, 1);
+        TempFolder data;
+        {
+            DriveSession drive(data.path(), {"--dormant", "sponsorship"});
+            for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+            ASSERT_TRUE(drive(std::string("sponsorship won ") + c.won)["ok"]);
+            // A first start is a fresh install: the prompt waits for the next one.
+            for (const char* command : {"restart", "wait 8"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+            EXPECT_EQ(drive("sponsorship")["prompts"][0]["shown"], c.shown);
+            EXPECT_EQ(drive("errors")["errors"], json::array());
+        }
+        EXPECT_EQ(LoggedEvents(data.path()).count("SponsorshipPopupShown") > 0, c.shown);
+    }
+    if (before)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
 }
 
 // An event that starts tomorrow is announced: once a side is picked, its starting-soon prompt

@@ -9,13 +9,17 @@
 #include <nlohmann/json.hpp>
 
 #include "DriveShow.h"
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/app/KivoISaveable.h"
 #include "core/app/KivoIUpdatable.h"
 #include "core/logging/KivoLogger.h"
 #include "dormant/Dormant.h"
 #include "engine/base/Format.h"
 #include "engine/base/Json.h"
+#include "engine/base/Parse.h"
 #include "engine/host/Files.h"
 #include "engine/scene/Resources.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
@@ -49,10 +53,20 @@ void LayAdParamDefaults(std::string_view path) {
     }
 }
 
-// `sponsorship` tells whether any prompt may show now and, per prompt, its id and whether it was shown.
-bool SponsorshipCommand(const std::vector<std::string>&, nlohmann::ordered_json& out, std::string& error) {
+// `sponsorship` tells whether any prompt may show now and, per prompt, its id and whether it was shown;
+// `sponsorship won N` first counts N games won ever, as a user who played that long would have.
+bool SponsorshipCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     Ref<KivoSponsorshipManager> manager = KivoSponsorshipManager::instance();
     if (!manager) return (error = "there is no sponsorship manager", false);
+    if (!args.empty()) {
+        std::optional<int32_t> won = args.size() == 2 && args[0] == "won" ? ParseInt(args[1]) : std::nullopt;
+        if (!won || *won < 0) return (error = "usage: sponsorship [won N]", false);
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
+        if (!statistics) return (error = "there are no statistics", false);
+        statistics->numGamesEverWon = std::max(statistics->numGamesEverWon, *won);
+    }
     out["canShowAny"] = manager->CanShowAnySponsorshipPrompt();
     // Each prompt's window and chance, as the start-up chain would judge them now (a draw each).
     out["prompts"] = nlohmann::ordered_json::array();
