@@ -57,7 +57,10 @@ class Reminders : public ::testing::Test {
 TEST_F(Reminders, ComeBackRemindersAreScheduledOnceAllowedAndShownWhenDue) {
     Drive("wait 3\nerrors\n");
     EXPECT_TRUE(ScheduledCodes().empty()) << "never asked, never scheduled";
-    EXPECT_EQ(Schedule()["channels"].size(), 1u);
+    // The come-back channel, and the game-events one because the special-event collection ships in the scene.
+    const json channels = Schedule()["channels"];
+    EXPECT_EQ(channels.size(), 2u);
+    EXPECT_TRUE(channels.contains("DynamicEventsNotificationChannelID"));
 
     Allow();
     std::vector<json> answers = Drive("wait 6\nerrors\n");
