@@ -140,7 +140,8 @@ TEST_F(CommunityServerTest, TotalRequestsCycleAndATimeOutShortensTheWait) {
                 seen.push_back(req.get_param_value("sv[0]"));
                 now = mode;
             }
-            if (now == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            // Well past the one-second time-out, so that a loaded machine still sees the time-out first.
+            if (now == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(3000));
             if (now == "broken") {
                 res.status = 500;
                 res.set_content(R"({"success":true,"payload":{"event_obj":{"stats":[{"stat_id":1,"value":99}]}}})",
