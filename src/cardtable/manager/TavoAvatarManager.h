@@ -37,6 +37,8 @@ class TavoIAvatarManagerOnline {
   public:
     virtual ~TavoIAvatarManagerOnline() = default;
     virtual void SetUsersOnlineAvatarData(const Shared<TavoOnlineAvatarData>& data) = 0;
+    /// None until the user has built one.
+    virtual Shared<TavoOnlineAvatarData> GetAppUsersAvatarDataForOnline() const { return nullptr; }
 };
 
 /// The base of the game's avatar manager, a sub-manager saved with the others: the user's built

@@ -90,7 +90,7 @@ class CorvaneAvatarManager : public TavoAvatarManager, public TavoIAvatarManager
     /// The league participant's name at the seat; empty outside league games.
     std::string GetAvatarNameWithPlayerIndex(int seat) const;
 
-    Shared<TavoOnlineAvatarData> GetAppUsersAvatarDataForOnline() const { return usersOnlineAvatarData; }
+    Shared<TavoOnlineAvatarData> GetAppUsersAvatarDataForOnline() const override { return usersOnlineAvatarData; }
     /// Until the user has built an avatar, opens the builder without a way out; otherwise runs
     /// `onCompleted` at once. Answers whether the builder was needed.
     bool NeedsToCreateOnlineAvatarAfterFTUE(std::function<void()> onCompleted);
