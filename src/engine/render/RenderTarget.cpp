@@ -226,11 +226,20 @@ void RenderTarget::ReadPixels(const Rect& rect, Texture& dst, int dstX, int dstY
         throw ArgumentException("ReadPixels rectangle lies outside the texture");
     if (w == 0 || h == 0) return;
     const_cast<RenderTarget*>(this)->EnsureGpu();
-    std::vector<Color32> px(size_t(w) * size_t(h));
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // Whole rows of RGBA into an RGBA copy are read in place: a packed atlas is megabytes.
+    if (format_ == TextureFormat::RGBA32 && dst.format() == TextureFormat::RGBA32 && dstX == 0 && w == dst.width() &&
+        dst.isReadable() && (dst.RestorePixels(true), dst.pixels_.size() == size_t(w) * size_t(dst.height()) * 4)) {
+        glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, dst.pixels_.data() + size_t(dstY) * size_t(w) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+        dst.dirty_ = true;
+        ++dst.version_;
+        return;
+    }
+    std::vector<Color32> px(size_t(w) * size_t(h));
     if (format_ == TextureFormat::RGBA32 || format_ == TextureFormat::RGB24 || format_ == TextureFormat::R8 ||
         format_ == TextureFormat::RG16 || format_ == TextureFormat::Alpha8) {
         glReadPixels(x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());

@@ -105,15 +105,52 @@ int SinkClose(SDL_RWops* rw) {
     return 0;
 }
 
+// Swaps the rows of RGBA pixels end for end: the texture's run bottom-up, image files top-down.
+void FlipRows(uint8_t* pixels, int w, int h) {
+    const size_t pitch = size_t(w) * 4;
+    std::vector<uint8_t> row(pitch);
+    for (int y = 0; y < h / 2; ++y) {
+        uint8_t* a = pixels + size_t(y) * pitch;
+        uint8_t* b = pixels + size_t(h - 1 - y) * pitch;
+        std::memcpy(row.data(), a, pitch);
+        std::memcpy(a, b, pitch);
+        std::memcpy(b, row.data(), pitch);
+    }
+}
+
 std::vector<uint8_t> Encode(const Texture& t, bool png, int quality) {
     if (!t.isReadable()) throw InvalidOperationException("Texture '" + t.name + "' is not readable");
     int w = t.width(), h = t.height();
-    std::vector<Color32> px = t.GetPixels32();
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-    if (!surface) throw InvalidOperationException(std::string("Cannot encode texture: ") + SDL_GetError());
-    for (int y = 0; y < h; ++y)  // image files run top-down
-        std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch,
-                    px.data() + size_t(h - 1 - y) * size_t(w), size_t(w) * 4);
+    SDL_Surface* surface = nullptr;
+    std::vector<Color32> px;
+    // An RGBA copy is encoded where it lies, its rows turned over and back again: a second and a
+    // third copy of an atlas of several megabytes were the start's highest peak of memory.
+    struct Turned {
+        uint8_t* pixels = nullptr;
+        int w = 0, h = 0;
+        ~Turned() {
+            if (pixels) FlipRows(pixels, w, h);
+        }
+    } turned;
+    if (t.format() == TextureFormat::RGBA32) {
+        // The copy is the texture's own mutable one; it reads the same again once turned back.
+        auto& raw = const_cast<std::vector<uint8_t>&>(t.rawData());
+        if (raw.size() == size_t(w) * size_t(h) * 4) {
+            FlipRows(raw.data(), w, h);
+            turned.pixels = raw.data(), turned.w = w, turned.h = h;
+            surface = SDL_CreateRGBSurfaceWithFormatFrom(raw.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+            if (!surface) throw InvalidOperationException(std::string("Cannot encode texture: ") + SDL_GetError());
+        }
+    }
+    if (!surface) {
+        px = t.GetPixels32();
+        surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!surface) throw InvalidOperationException(std::string("Cannot encode texture: ") + SDL_GetError());
+        for (int y = 0; y < h; ++y)  // image files run top-down
+            std::memcpy(static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch,
+                        px.data() + size_t(h - 1 - y) * size_t(w), size_t(w) * 4);
+        std::vector<Color32>().swap(px);
+    }
     MemorySink sink;
     SDL_RWops* rw = SDL_AllocRW();
     rw->size = SinkSize;

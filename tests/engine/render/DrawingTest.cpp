@@ -205,6 +205,19 @@ TEST_F(RenderTest, PixelProjectionFromTheTopDrawsTexturesWhereAtlasesExpect) {
     EXPECT_EQ(back->GetPixel32(0, 0), Color32(0, 0, 0, 0));
     EXPECT_EQ(back->GetPixel32(2, 1), Color32(0, 0, 0, 0));
     EXPECT_THROW(rt->ReadPixels(Rect(0, 0, 5, 2), *back, 0, 0), ArgumentException);
+    // Whole rows land at the row asked for and leave the others; a narrower block leaves the rest of its rows.
+    auto tall = Texture::Create(4, 3);
+    tall->SetPixel(0, 0, Color32(0, 255, 0, 255));
+    tall->SetPixel(3, 1, Color32(0, 0, 255, 255));
+    RenderTarget::SetActive(rt);
+    rt->ReadPixels(Rect(0, 1, 4, 1), *tall, 0, 2);
+    rt->ReadPixels(Rect(0, 1, 2, 1), *tall, 0, 1);
+    RenderTarget::SetActive(nullptr);
+    EXPECT_EQ(tall->GetPixel32(0, 2), Color32(255, 0, 0, 255));
+    EXPECT_EQ(tall->GetPixel32(2, 2), Color32(0, 0, 0, 0));
+    EXPECT_EQ(tall->GetPixel32(1, 1), Color32(255, 0, 0, 255));
+    EXPECT_EQ(tall->GetPixel32(3, 1), Color32(0, 0, 255, 255));
+    EXPECT_EQ(tall->GetPixel32(0, 0), Color32(0, 255, 0, 255));
 }
 
 TEST_F(RenderTest, MipMappedTexturesAverageWhenMinified) {

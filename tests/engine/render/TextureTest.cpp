@@ -6,16 +6,27 @@
 #include "support/Testing.h"
 
 TEST(Texture, PixelsRunFromTheBottomRowAndSurvivePng) {
-    auto t = Texture::Create(3, 2);
+    auto t = Texture::Create(3, 3);
     t->SetPixel(0, 0, Color32(255, 0, 0, 255));  // bottom-left
-    t->SetPixel(2, 1, Color32(0, 0, 255, 128));  // top-right
+    t->SetPixel(1, 1, Color32(0, 255, 0, 255));  // the middle row, which stays where it is
+    t->SetPixel(2, 2, Color32(0, 0, 255, 128));  // top-right
+    const auto before = t->GetPixels32();
     auto png = t->EncodeToPNG();
+    // The texture's own copy is encoded in place and reads as before.
+    EXPECT_EQ(t->GetPixels32(), before);
     auto back = Texture::Decode(png);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 3);
     EXPECT_EQ(back->GetPixel32(0, 0), Color32(255, 0, 0, 255));
-    EXPECT_EQ(back->GetPixel32(2, 1), Color32(0, 0, 255, 128));
-    EXPECT_EQ(back->GetPixels32(), t->GetPixels32());
+    EXPECT_EQ(back->GetPixel32(2, 2), Color32(0, 0, 255, 128));
+    EXPECT_EQ(back->GetPixels32(), before);
+    // Other formats go through a converted copy.
+    auto alpha = Texture::Create(2, 3, TextureFormat::Alpha8, false);
+    alpha->SetPixel(1, 2, Color32(255, 255, 255, 200));
+    auto alphaBack = Texture::Decode(alpha->EncodeToPNG());
+    ASSERT_TRUE(alphaBack);
+    EXPECT_EQ(alphaBack->GetPixel32(1, 2), alpha->GetPixel32(1, 2));
+    EXPECT_EQ(alphaBack->GetPixel32(0, 0), alpha->GetPixel32(0, 0));
 }
 
 TEST(Texture, JpegKeepsColoursApproximately) {

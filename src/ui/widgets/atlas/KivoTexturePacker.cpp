@@ -277,12 +277,15 @@ KivoTexturePackerResults KivoTexturePacker::PackTextures(Texture& atlas, const s
         atlas.Reinitialize(aw, ah, atlas.format(), false);
         Graphics::PopMatrix();
         target->ReadPixels(Rect(0, 0, static_cast<float>(aw), static_cast<float>(ah)), atlas, 0, 0);
-        atlas.Apply(false, makeNoLongerReadable);
     } catch (...) {
         RenderTarget::SetActive(previous);
         throw;
     }
     RenderTarget::SetActive(previous);
+    target = {};
+    // A copy kept readable goes up when first drawn, after whatever its owner reads or saves of it,
+    // so that the target, the copy and the GPU's copy are not all held at once.
+    if (makeNoLongerReadable) atlas.Apply(false, true);
     return results;
 }
 
