@@ -42,6 +42,7 @@
 #include "platform/DesktopDevice.h"
 #include "platform/DesktopPlugins.h"
 #include "ui/views/paged/KivoPaginatedPopup.h"
+#include "ui/widgets/effects/KivoImageFlasher.h"
 
 struct Driver::Reply {
     nlohmann::ordered_json json = nlohmann::ordered_json::object();
@@ -734,6 +735,9 @@ bool Driver::Ui(Reply& r) {
                 {"rect",
                  {std::lround(i.box.x), std::lround(i.box.y), std::lround(i.box.width), std::lround(i.box.height)}}};
             if (withState) j["interactable"] = i.interactable;
+            // A button that a flasher lights (Play, Hint) says whether it glows now.
+            if (auto* flasher = withState && i.target ? i.target->GetComponentInChildren<KivoImageFlasher>() : nullptr)
+                j["glowing"] = flasher->isFlashing();
             // A text's size as drawn, in units of its root canvas: its font size after fitting, times
             // every scale above it.
             if (auto* label = !withState && i.target ? i.target->GetComponent<Label>() : nullptr)
