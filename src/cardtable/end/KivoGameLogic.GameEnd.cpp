@@ -31,6 +31,7 @@
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace {
 bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
@@ -323,7 +324,8 @@ void KivoGameLogic::OnGameWon() {
 
     StopAutoComplete();
     HandleUIForGameWon(deal, result, dailyChallengeResults);
-    // TODO(daily): the playable winning-deals manager refills its cache
+    if (Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance())
+        winning->FillCache();
     if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance()) library->OnGameWon();
     QueueWinningSequences(deal, dailyChallengeResults);
     lastGameScoreInfo = std::string(LAST_GAME_INFO_WON);

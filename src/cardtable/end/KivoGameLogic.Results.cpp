@@ -175,8 +175,10 @@ bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
         return false;
     Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
     if (gm && gm->nicknameManager && gm->nicknameManager->HasValidNickname()) return false;
-    if (!GetWinningDealManagerForDeal(currDealBase())) return false;
-    // TODO(daily): the winning-deal manager reports the deal's won results
+    Lifetime* owner = GetWinningDealManagerForDeal(currDealBase());
+    if (!owner) return false;
+    if (auto* manager = dynamic_cast<KivoIWinningDealsManagerBase*>(owner))
+        manager->ReportWinningDealResults(currDealBase(), result.get());
     return true;
 }
 

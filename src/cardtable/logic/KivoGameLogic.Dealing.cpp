@@ -37,6 +37,10 @@
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
+#include "weekly/ghosts/KivoMultiplayerManager.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace {
 
@@ -542,17 +546,42 @@ void KivoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate,
             return;
         }
     }
-    // TODO(weekly): the winning-deals manager. Without either the next deal is a random one.
-    DealNewRandomGame();
+    Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance();
+    if (winning && winning->HasCachedWinningDeals()) {
+        DealNewWinningGame();
+    } else {
+        if (winning) winning->FillCache();
+        DealNewRandomGame();
+    }
     DelegateExtensions::InvokeNullCheck(callback, false);
 }
 
 void KivoGameLogic::DealWinningGame(int gameNumber, DealtCallback finished, bool cancellable) {
-    (void)gameNumber;
-    (void)cancellable;
-    // TODO(weekly): ask the playable winning-deals manager for the game number under the loading
-    // indicator; without it the deal cannot be fetched: the network-not-available answer.
-    DelegateExtensions::InvokeNullCheck(finished, false);
+    // Without the manager no deal can be fetched.
+    Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance();
+    if (!winning) {
+        DelegateExtensions::InvokeNullCheck(finished, false);
+        return;
+    }
+    // A cancel of the indicator makes the late answer be ignored.
+    auto cancelled = std::make_shared<bool>(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    uint32_t loading =
+        ui ? ui->StartLoading(Delegate<void()>::Unowned([cancelled] { *cancelled = true; }), 0.5f, cancellable, true)
+           : 0;
+    winning->GetWinningDealForGameID(gameNumber,
+                                     {this, [this, cancelled, loading, finished](const Shared<KivoDealBase>& deal) {
+                                          if (*cancelled) return;
+                                          Ref<KivoUIManager> indicator = KivoUIManager::instance();
+                                          if (indicator) indicator->StopLoading(loading);
+                                          if (deal && deal->IsValidDeal()) {
+                                              DealGame(deal, false);
+                                              DelegateExtensions::InvokeNullCheck(finished, true);
+                                              return;
+                                          }
+                                          if (indicator) indicator->ShowNetworkNotAvailableMessageBox();
+                                          DelegateExtensions::InvokeNullCheck(finished, false);
+                                      }});
 }
 
 void KivoGameLogic::DealHolidayEventGame() {
@@ -585,13 +614,20 @@ void KivoGameLogic::DealTravelSouvenirEventGame() {
 // ---- the dormant ghost-match entry
 
 void KivoGameLogic::RequestMultiplayerMatch() {
-    // TODO(weekly): ask the multiplayer manager for a match once it exists.
-    KivoLogger::LogError("Requesting a multiplayer match with a NULL manager");
+    Ref<KivoMultiplayerManager> manager = KivoMultiplayerManager::instance();
+    if (!manager) {
+        KivoLogger::LogError("Requesting a multiplayer match with a NULL manager");
+        return;
+    }
+    manager->RequestMultiplayerMatch({this, [this](const Shared<KivoMultiplayerGhostMatches>& matches) {
+                                          OnMultiplayerMatchRequestCompleted(matches);
+                                      }});
 }
 
-void KivoGameLogic::OnMultiplayerMatchRequestCompleted(const std::vector<Shared<KivoMultiplayerGhostMatch>>& matches) {
-    if (!matches.empty()) {
-        DoStartMultiplayerMatch(matches.front());
+void KivoGameLogic::OnMultiplayerMatchRequestCompleted(const Shared<KivoMultiplayerGhostMatches>& matches) {
+    // A batch without matches is no batch: nothing could be dealt from it.
+    if (matches && matches->numTotalMatches() > 0) {
+        DoStartMultiplayerMatch(matches);
         return;
     }
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowNetworkNotAvailableMessageBox();
@@ -604,15 +640,16 @@ void KivoGameLogic::OnMultiplayerMatchEnded() {
 
 void KivoGameLogic::OnMultiplayerEnded() {
     multiplayerReplayer.reset();
-    // TODO(weekly): the manager clears its cached matches.
+    if (Ref<KivoMultiplayerManager> manager = KivoMultiplayerManager::instance()) manager->ClearCachedMatches();
     if (Ref<KivoAdManager> ads = KivoAdManager::instance(); ads && ads->AreAdsEnabled())
         ads->DisplayAd(KivoAdManager::Action(), KivoAdManager::Action(), KivoAdManager::Action());
 }
 
 void KivoGameLogic::OnMultiplayerMatchForfeited(bool silent) {
-    (void)silent;
     if (!IsPlayingMultiplayerMatch()) return;
-    // TODO(weekly): tell the ghost-match replayer of the forfeit.
+    // The replayer may end ghost play and drop itself: it is held until the forfeit is counted.
+    Shared<KivoMultiplayerGhostMatchReplayer> replayer = multiplayerReplayer;
+    replayer->OnMultiplayerMatchForfeited(silent);
     OnGameLost();
     multiplayerReplayer.reset();
 }

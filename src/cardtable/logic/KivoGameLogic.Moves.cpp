@@ -17,6 +17,7 @@
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 
 namespace {
 bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
@@ -66,7 +67,7 @@ void KivoGameLogic::RecordMoveMade(const KivoMoveData& move, bool countAsMove) {
     if (!IsGameBeingReplayed()) RecordMoveMadeAnalytics(move, countAsMove);
     if (!move.isUndo) state->moveDataStack.push_back(move);
     state->totalMovesDataStack.push_back(move);
-    // TODO(weekly): hand the move to the ghost-match replayer while a multiplayer match plays.
+    if (multiplayerReplayer) multiplayerReplayer->HandlePlayerMove(move);
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->MoveRecorded();
 }
 

@@ -10,6 +10,7 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 
 namespace {
 bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
@@ -135,8 +136,10 @@ void KivoGameLogic::StartAutoComplete() {
 }
 
 void KivoGameLogic::AdvanceAutoComplete() {
-    // TODO(weekly): also stop while a multiplayer match plays and its replayer is not playing the match.
-    if (HasGameBeenWon()) StopAutoComplete();
+    const bool matchStopped =
+        multiplayerReplayer && multiplayerReplayer->currentMatchState !=
+                                   KivoMultiplayerGhostMatchReplayer::MultiplayerMatchState::PlayingMatch;
+    if (HasGameBeenWon() || matchStopped) StopAutoComplete();
 }
 
 void KivoGameLogic::StopAutoComplete() {

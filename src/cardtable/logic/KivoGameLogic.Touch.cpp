@@ -14,6 +14,7 @@
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ bool KivoGameLogic::CanCardsBeTouchedRightNow() {
         ui && ui->inGameHeader && ui->inGameHeader->IsObjectiveHeaderAnimationPlaying())
         return false;
     if (IsGameBeingReplayed()) return false;
-    // TODO(weekly): a ghost-match replayer must allow touches.
+    if (multiplayerReplayer && !multiplayerReplayer->CanCardsBeTouchedRightNow()) return false;
     if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
         miniGames && miniGames->IsMiniGameActive())
         return false;

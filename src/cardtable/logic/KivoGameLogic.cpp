@@ -22,6 +22,8 @@
 #include "engine/render/Material.h"
 #include "engine/scene/Reflect.h"
 #include "ui/manager/KivoUIManager.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 REFLECT(KivoGameLogic) {
     r.Field("playCustomizationOptions", &KivoGameLogic::playCustomizationOptions);
@@ -142,16 +144,18 @@ bool KivoGameLogic::AttemptToShowFeatureIntroPrompts() {
 Lifetime* KivoGameLogic::GetWinningDealManagerForDeal(const Shared<KivoDealBase>& deal) {
     if (deal && deal->type == KivoDealBase::Type::Daily)
         if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) return daily.get();
-    // TODO(weekly): the playable winning-deals manager for a Winning deal
+    if (deal && deal->type == KivoDealBase::Type::Winning)
+        if (Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance())
+            return winning.get();
     return nullptr;
 }
 
 void KivoGameLogic::OnPause() {
-    // TODO(weekly): forward the pause to the ghost-match replayer while a multiplayer match plays.
+    if (multiplayerReplayer) multiplayerReplayer->OnAppPause();
 }
 
 void KivoGameLogic::OnResume() {
-    // TODO(weekly): forward the resume to the ghost-match replayer while a multiplayer match plays.
+    if (multiplayerReplayer) multiplayerReplayer->OnAppResume();
 }
 
 // ---- life cycle
@@ -262,7 +266,7 @@ void KivoGameLogic::DoUpdate(KivoTimeVals timeVals) {
     UpdateGameTimeLabel(false);
     if (_winningSequencesQueue) _winningSequencesQueue->DoUpdate(timeVals);
     if (replayer) replayer->DoUpdate(timeVals);
-    // TODO(weekly): the ghost-match replayer's update while a multiplayer match plays.
+    if (Shared<KivoMultiplayerGhostMatchReplayer> ghost = multiplayerReplayer) ghost->DoUpdate(timeVals);
     UpdateUndoButton(timeVals);
 }
 

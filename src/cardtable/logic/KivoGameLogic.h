@@ -43,6 +43,7 @@ class KivoIWinningSequence;
 class KivoLocalLeaderboardResult;
 class KivoMessageBoxController;
 class KivoMultiplayerGhostMatch;
+class KivoMultiplayerGhostMatches;
 class KivoMultiplayerGhostMatchReplayer;
 class KivoPlayfield;
 class KivoResultsController;
@@ -327,8 +328,9 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     virtual void DealWeeklyEventGame();
     virtual bool DealMatchesDescription(const Shared<KivoDealBase>& deal, const KivoDealDescription& description);
     virtual void RequestMultiplayerMatch();
-    virtual void OnMultiplayerMatchRequestCompleted(const std::vector<Shared<KivoMultiplayerGhostMatch>>& matches);
-    virtual void DoStartMultiplayerMatch(const Shared<KivoMultiplayerGhostMatch>& match) { (void)match; }
+    /// None, or a batch without matches, shows the network-not-available message.
+    virtual void OnMultiplayerMatchRequestCompleted(const Shared<KivoMultiplayerGhostMatches>& matches);
+    virtual void DoStartMultiplayerMatch(const Shared<KivoMultiplayerGhostMatches>& matches) { (void)matches; }
     virtual void OnMultiplayerMatchEnded();
     virtual void OnMultiplayerEnded();
     virtual void OnMultiplayerMatchForfeited(bool silent);

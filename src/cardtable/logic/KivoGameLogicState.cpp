@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "cardtable/deals/KivoDealBase.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoNickname.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/timers/KivoTimerBase.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
 
 KivoGameLogicState::KivoGameLogicState() : gameplayTimer(NewGameplayTimer(0.0f)) {}
 
@@ -120,8 +123,18 @@ std::string KivoGameLogicState::GetEncodedMoves() const {
 }
 
 Shared<KivoMultiplayerGhostMatch> KivoGameLogicState::ToGhostMatch() {
-    // TODO(weekly): build the recorded match (nickname, card order, play time, source "multiplayer" /
-    // "daily" / "winning", platform "android", the total moves as compact records) once the ghost
-    // match record exists; without it there is no match to hand out.
-    return nullptr;
+    auto match = MakeShared<KivoMultiplayerGhostMatch>();
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (game && game->nicknameManager && game->nicknameManager->HasValidNickname())
+        match->opponentDisplayName = game->nicknameManager->nickname();
+    Shared<KivoDealBase> deal = currDealBase();
+    if (deal) match->deckString = deal->GetEncodedDealOrder();
+    match->playTime = gameplayTime();
+    const KivoDealBase::Type type = deal ? deal->type : KivoDealBase::Type::Invalid;
+    match->source = type == KivoDealBase::Type::Multi   ? "multiplayer"
+                    : type == KivoDealBase::Type::Daily ? "daily"
+                                                        : "winning";
+    match->platform = "android";
+    match->opponentMiniMoves = KivoMoveData::ToMiniMoveData(totalMovesDataStack);
+    return match;
 }

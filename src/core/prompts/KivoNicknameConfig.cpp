@@ -11,6 +11,7 @@
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 KivoNicknameConfig::OnNicknameConfigSuccess KivoNicknameConfig::successCB;
 KivoNicknameConfig::OnNicknameConfigFailed KivoNicknameConfig::failedCB;
@@ -144,7 +145,9 @@ void KivoNicknameConfig::OnNicknameCancelled() {
 }
 
 const KivoPlatformStrings* KivoNicknameConfig::GetBaseURL() {
-    // TODO(weekly): the baseURL strings of the playable winning-deals manager first
+    if (Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance();
+        winning && winning->baseURL)
+        return winning->baseURL.get();
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance(); daily && daily->baseURL)
         return daily->baseURL.get();
     KivoLogger::LogError("Unable to find Base URL asset on Winning Deals Manager or Daily Challenge Manager");
@@ -152,7 +155,9 @@ const KivoPlatformStrings* KivoNicknameConfig::GetBaseURL() {
 }
 
 const KivoPlatformStrings* KivoNicknameConfig::GetCreateAliasURL() {
-    // TODO(weekly): the createAliasURL strings of the playable winning-deals manager first
+    if (Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance();
+        winning && winning->createAliasURL)
+        return winning->createAliasURL.get();
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance(); daily && daily->createAliasURL)
         return daily->createAliasURL.get();
     KivoLogger::LogError("Unable to find Create Alias URL asset on Winning Deals Manager or Daily Challenge Manager");
