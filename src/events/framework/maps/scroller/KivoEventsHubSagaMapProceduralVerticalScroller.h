@@ -9,7 +9,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
-#include "engine/scene/Behaviour.h"
+#include "events/framework/maps/scroller/KivoSagaMapVerticalStrip.h"
 #include "ui/tweens/KivoBezierPath.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
@@ -37,65 +37,17 @@ ENUM_NAMES(SagaMapNodeLocation, Left, CenterLeft, Center, CenterRight, Right)
 /// should be on screen, moves it under the finger, and keeps the marker, blocker and clouds on
 /// the nodes that stand for their levels. Only `numOfElementsToSpawn` pieces ever live, so a map
 /// of any length costs the same.
-class KivoEventsHubSagaMapProceduralVerticalScroller : public Behaviour {
+class KivoEventsHubSagaMapProceduralVerticalScroller
+    : public KivoSagaMapVerticalStrip<KivoEventsHubSagaMapProceduralVerticalScroller,
+                                      KivoEventsHubSagaMapScrollerElement> {
     CORVANE_OBJECT(KivoEventsHubSagaMapProceduralVerticalScroller, Behaviour)
+    friend class KivoSagaMapVerticalStrip<KivoEventsHubSagaMapProceduralVerticalScroller,
+                                          KivoEventsHubSagaMapScrollerElement>;
+
   public:
-    using Element = KivoEventsHubSagaMapScrollerElement;
-    /// The element that became current; true when moving the strip made it so.
-    using OnCurrentIndexUpdated = Delegate<void(Ref<Element>, bool)>;
-    using TweenEasing = KivoTweenerBase::TweenEasing;
-    using Completion = Delegate<void()>;
-
-    static constexpr float FINITE_SAGA_MAP_TOP_OFFSET_PORTRAIT = 4;
-    static constexpr float FINITE_SAGA_MAP_TOP_OFFSET_LANDSCAPE = 3;
-    static constexpr int AMOUNT_OF_ITEMS_IN_SAGA_MAP_ELEMENT = 3;
-    static constexpr const char* INPUT_SCROLL_RECT_NAME = "SagaMapInputScrollRect";
-
-    Ref<Transform> scrollElementsContainer;
-    Ref<Camera> referenceCamera;
-    Ref<RectTransform> inputRectTransform;
-    Ref<EventTrigger> eventTrigger;
-    Ref<BoxCollider2D> eventTriggerCollider;
-    Shared<Template> startingScrollElement;
-    /// Elements 1, 2, 3 ... use these in turn.
-    std::vector<Shared<Template>> scrollElements;
-    bool _isInteractable = true;
-    bool isInfinite = false;
-    int numOfElementsToSpawn = 5;
-    float scrollMaxSpeed = 1;
-    float autoScrollMaxSpeed = 0.14f;
-    float autoScrollTime = 0.2f;
-    float scrollSensitivity = 1;
-    float scrollDeceleration = 0.1f;
-    float minDragDistanceToCancelButtons = 0;
-    float offsetFromTopPhonePortrait = 0, offsetFromBottomPhonePortrait = 0;
-    float offsetFromTopPhoneLandscape = 0, offsetFromBottomPhoneLandscape = 0;
-    float offsetFromTopTabletPortrait = 0, offsetFromBottomTabletPortrait = 0;
-    float offsetFromTopTabletLandscape = 0, offsetFromBottomTabletLandscape = 0;
-    /// Sorted by element index.
-    std::vector<Ref<Element>> spawnedElements;
-    std::vector<Ref<Element>> elementPool;
     Ref<KivoEventsHubSagaMapLevelMarker> levelMarker;
-    int markedLevel = -1;
     Ref<KivoEventsHubSagaMapBlocker> levelBlocker;
     Ref<KivoEventsHubSagaMapClouds> clouds;
-    Multicast<void(Ref<Element>, bool)> OnCurrentIndexUpdatedEvt;
-    float currentScrollSpeed = 0;
-    float currentScrollVelocity = 0;
-    float dragOffset = 0;
-    bool receivingInput = false;
-    Vector2 originalInputStartPosition, currentInputStartPosition, currentInputPosition;
-    int startingElementIndex = 0;
-    int _currentElementIndex = 0;
-    int endingElementIndex = 0;
-    Rect _inputRect, _scrollRect;
-    float _customOffsetFromTop = 0, _customOffsetFromBottom = 0;
-    Ref<Transform> pooledElementsContainer;
-    bool autoScrolling = false;
-    int autoScrollTargetElementIndex = 0;
-    Completion OnAutoScrollCompleted;
-    Multicast<void(float)> onScrolling;
-    Delegate<void(int)> onNodeClicked;
     Shared<KivoEventsHubSagaMapConfigData> sagaMapConfigData;
 
     // ---- set-up
@@ -106,38 +58,13 @@ class KivoEventsHubSagaMapProceduralVerticalScroller : public Behaviour {
     void ConfigureLevelMarker();
     void UpdateEndingElementIndex();
     void UpdateScrollRectSize(float offsetFromTop, float offsetFromBottom);
-    void UpdateReferenceCamera(const Ref<Camera>& camera) { referenceCamera = camera; }
-    void SetInteractable(bool interactable) { _isInteractable = interactable; }
-    bool IsInteractable() const { return _isInteractable; }
-    int currentElementIndex() const { return _currentElementIndex; }
-    Rect inputRect() const { return _inputRect; }
-    Rect scrollRect() const { return _scrollRect; }
-    void setScrollRect(Rect rect) { _scrollRect = rect; }
-    float customOffsetFromTop() const { return _customOffsetFromTop; }
-    float customOffsetFromBottom() const { return _customOffsetFromBottom; }
-    void AddOnCurrentIndexUpdatedListener(OnCurrentIndexUpdated handler) { OnCurrentIndexUpdatedEvt.Add(handler); }
-    void RemoveOnPowerUpToggledListener(const OnCurrentIndexUpdated& handler) {
-        OnCurrentIndexUpdatedEvt.Remove(handler);
-    }
 
     // ---- placement
-    void SetScrollerAtElement(int elementIndex, float offset);
-    void SetScrollerAtElementIndex(int elementIndex, float offset) { SetScrollerAtElement(elementIndex, offset); }
-    void SetScrollerAtNodeIndex(int nodeIndex);
     void RefreshLayout();
-    void UpdateElementPositions(float offset, bool sagaMapShown);
 
     // ---- look-ups
-    int GetStartingNodeIndexBasedOnElementIndex(int elementIndex) const;
-    int GetElementIndexBasedOnNodeIndex(int nodeIndex) const;
-    Ref<Element> GetScrollerElementForNodeIndex(int nodeIndex) const;
     Ref<KivoEventsHubSagaMapLevelNode> GetNodeForLevel(int level) const;
-    const Shared<Template>& GetPrefabBasedOnElementIndex(int elementIndex) const;
-    bool HasReachedLimitNode() const;
-    bool IsLastNodeOfSpawnedElementsFinalNode() const;
     virtual SagaMapNodeLocation GetNodeLocation(int level) const;
-    void ForEachSpawnedElement(const std::function<void(Element&)>& action) const;
-    void ForEachElementInPool(const std::function<void(Element&)>& action) const;
 
     // ---- marker
     void InitLevelMarker(int level);
@@ -169,19 +96,9 @@ class KivoEventsHubSagaMapProceduralVerticalScroller : public Behaviour {
     void UpdatePropsZoneGuideObjectVisibility(bool visible);
 
     // ---- input and motion
-    void InitializePointerEvents();
     void CreateInputScrollRect(Transform* inputTransform);
-    void OnPointerDown(Vector2 screenPoint);
-    void OnDrag(Vector2 screenPoint);
-    void OnPointerUp(Vector2 screenPoint);
-    void StopScrollerInput();
-    void DoUpdate(float gameDelta, float realDelta);
-    void SetUpAutoScrollToNodeIndex(int nodeIndex, Completion onComplete);
-    void UpdateScrollSpeed(float gameDelta);
 
     // ---- margins
-    float GetOffsetFromTop() const;
-    float GetOffsetFromBottom() const;
     /// The displayed level of the map, 1 until a controller tells it.
     int GetDisplayedLevel() const;
     /// True while the controller unlocks a level and the element holds that level or the one before it.
@@ -192,14 +109,16 @@ class KivoEventsHubSagaMapProceduralVerticalScroller : public Behaviour {
   private:
     void PrewarmProps();
     void OnSagaMapElementsChanged();
-    void ReturnToPool(const Ref<Element>& element);
-    Ref<Element> GetPooledElement(const Shared<Template>& prefab, int elementIndex);
-    void ShiftElement(const Ref<Element>& element, bool draggingUp);
-    void SortSpawned();
-    void RaiseCurrentIndexUpdated(int elementIndex, bool isManualScroll);
-    Ref<Element> SpawnedWithIndex(int elementIndex) const;
-    float ConvertCanvasOffsetToWorld(float canvasUnits) const;
-    float TopStep(int displayedLevel) const;
-    bool IsInside(Vector2 screenPoint) const;
     void UpdateLevelBlockerTimer();
+    // What the shared strip asks of this one.
+    const char* ElementKind() const { return "events-hub map element"; }
+    void PrepareNewElement(Element& element);
+    void OnElementPooled(Element& element);
+    float DecorationOffsetOf(Element& element, int nodeIndex) const;
+    int PlacementLevel() const;
+    void AfterElementsPlaced();
+    float ClampScrollOffset(float offset, float bottom) const;
+    bool IsDraggingUp(float offset) const { return offset >= 0; }
+    void UpdateActiveParts(Element& element, bool limitLive);
+    void UpdateNodeButtonsOf(Element& element, bool sagaMapShown);
 };

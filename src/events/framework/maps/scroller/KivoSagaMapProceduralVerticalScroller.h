@@ -8,7 +8,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
-#include "engine/scene/Behaviour.h"
+#include "events/framework/maps/scroller/KivoSagaMapVerticalStrip.h"
 #include "ui/tweens/KivoBezierPath.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
@@ -30,64 +30,14 @@ class Transform;
 /// The weekly event map's strip: the same layout of a few recycled pieces as the events-hub map's,
 /// without configuration, clouds or props. Its length, badge levels and blocked level are given
 /// to it, and its displayed level is the weekly map's current one.
-class KivoSagaMapProceduralVerticalScroller : public Behaviour {
+class KivoSagaMapProceduralVerticalScroller
+    : public KivoSagaMapVerticalStrip<KivoSagaMapProceduralVerticalScroller, KivoVerticalScrollerElement> {
     CORVANE_OBJECT(KivoSagaMapProceduralVerticalScroller, Behaviour)
+    friend class KivoSagaMapVerticalStrip<KivoSagaMapProceduralVerticalScroller, KivoVerticalScrollerElement>;
+
   public:
-    using Element = KivoVerticalScrollerElement;
-    /// The element that became current; true when moving the strip made it so.
-    using OnCurrentIndexUpdated = Delegate<void(Ref<Element>, bool)>;
-    using TweenEasing = KivoTweenerBase::TweenEasing;
-    using Completion = Delegate<void()>;
-
-    static constexpr float FINITE_SAGA_MAP_TOP_OFFSET_PORTRAIT = 4;
-    static constexpr float FINITE_SAGA_MAP_TOP_OFFSET_LANDSCAPE = 3;
-    static constexpr int AMOUNT_OF_ITEMS_IN_SAGA_MAP_ELEMENT = 3;
-    static constexpr const char* INPUT_SCROLL_RECT_NAME = "SagaMapInputScrollRect";
-
-    Ref<Transform> scrollElementsContainer;
-    Ref<Camera> referenceCamera;
-    Ref<RectTransform> inputRectTransform;
-    Ref<EventTrigger> eventTrigger;
-    Ref<BoxCollider2D> eventTriggerCollider;
-    Shared<Template> startingScrollElement;
-    /// Elements 1, 2, 3 ... use these in turn.
-    std::vector<Shared<Template>> scrollElements;
-    bool _isInteractable = true;
-    bool isInfinite = false;
-    int numOfElementsToSpawn = 5;
-    float scrollMaxSpeed = 1;
-    float autoScrollMaxSpeed = 0.14f;
-    float autoScrollTime = 0.2f;
-    float scrollSensitivity = 1;
-    float scrollDeceleration = 0.1f;
-    float minDragDistanceToCancelButtons = 0;
-    float offsetFromTopPhonePortrait = 0, offsetFromBottomPhonePortrait = 0;
-    float offsetFromTopPhoneLandscape = 0, offsetFromBottomPhoneLandscape = 0;
-    float offsetFromTopTabletPortrait = 0, offsetFromBottomTabletPortrait = 0;
-    float offsetFromTopTabletLandscape = 0, offsetFromBottomTabletLandscape = 0;
-    /// Sorted by element index.
-    std::vector<Ref<Element>> spawnedElements;
-    std::vector<Ref<Element>> elementPool;
     Ref<KivoSagaMapLevelMarker> levelMarker;
-    int markedLevel = -1;
     Ref<KivoSagaMapBlocker> levelBlocker;
-    Multicast<void(Ref<Element>, bool)> OnCurrentIndexUpdatedEvt;
-    float currentScrollSpeed = 0;
-    float currentScrollVelocity = 0;
-    float dragOffset = 0;
-    bool receivingInput = false;
-    Vector2 originalInputStartPosition, currentInputStartPosition, currentInputPosition;
-    int startingElementIndex = 0;
-    int _currentElementIndex = 0;
-    int endingElementIndex = 0;
-    Rect _inputRect, _scrollRect;
-    float _customOffsetFromTop = 0, _customOffsetFromBottom = 0;
-    Ref<Transform> pooledElementsContainer;
-    bool autoScrolling = false;
-    int autoScrollTargetElementIndex = 0;
-    Completion OnAutoScrollCompleted;
-    Multicast<void(float)> onScrolling;
-    Delegate<void(int)> onNodeClicked;
     /// The scroll area's rectangle on the screen.
     Ref<RectTransform> scrollViewRectTransform;
     int _blockerLevel = -1;
@@ -101,40 +51,15 @@ class KivoSagaMapProceduralVerticalScroller : public Behaviour {
     void SetUpBadgeCheckPointLocation(int nodeCount, std::vector<int> badges);
     void RefreshAllElementsThemedVisuals();
     void UpdateScrollRectSize(float offsetFromTop, float offsetFromBottom);
-    void UpdateReferenceCamera(const Ref<Camera>& camera) { referenceCamera = camera; }
-    void SetInteractable(bool interactable) { _isInteractable = interactable; }
-    bool IsInteractable() const { return _isInteractable; }
-    int currentElementIndex() const { return _currentElementIndex; }
-    Rect inputRect() const { return _inputRect; }
-    Rect scrollRect() const { return _scrollRect; }
-    void setScrollRect(Rect rect) { _scrollRect = rect; }
-    float customOffsetFromTop() const { return _customOffsetFromTop; }
-    float customOffsetFromBottom() const { return _customOffsetFromBottom; }
-    void AddOnCurrentIndexUpdatedListener(OnCurrentIndexUpdated handler) { OnCurrentIndexUpdatedEvt.Add(handler); }
-    void RemoveOnPowerUpToggledListener(const OnCurrentIndexUpdated& handler) {
-        OnCurrentIndexUpdatedEvt.Remove(handler);
-    }
 
     // ---- placement
-    void SetScrollerAtElement(int elementIndex, float offset);
-    void SetScrollerAtElementIndex(int elementIndex, float offset) { SetScrollerAtElement(elementIndex, offset); }
-    void SetScrollerAtNodeIndex(int nodeIndex);
     void Refresh();
-    void UpdateElementPositions(float offset, bool sagaMapShown);
 
     // ---- look-ups
-    int GetStartingNodeIndexBasedOnElementIndex(int elementIndex) const;
-    int GetElementIndexBasedOnNodeIndex(int nodeIndex) const;
-    Ref<Element> GetScrollerElementForNodeIndex(int nodeIndex) const;
     Ref<KivoSagaMapLevelNode> GetNodeForLevel(int level) const;
     /// The level nodes of the live elements.
     int GetSagaMapNodeHeight() const;
     std::vector<int> GetListOfDecorationLevels() const;
-    const Shared<Template>& GetPrefabBasedOnElementIndex(int elementIndex) const;
-    bool HasReachedLimitNode() const;
-    bool IsLastNodeOfSpawnedElementsFinalNode() const;
-    void ForEachSpawnedElement(const std::function<void(Element&)>& action) const;
-    void ForEachElementInPool(const std::function<void(Element&)>& action) const;
 
     // ---- marker
     void ConfigureLevelMarker(int level, const Shared<Sprite>& markerSprite, const Shared<Template>& markerTemplate);
@@ -158,19 +83,7 @@ class KivoSagaMapProceduralVerticalScroller : public Behaviour {
     void PlayUnblockAnimation(Completion onComplete);
     void PlayBlockAnimation(Completion onComplete);
 
-    // ---- input and motion
-    void InitializePointerEvents();
-    void OnPointerDown(Vector2 screenPoint);
-    void OnDrag(Vector2 screenPoint);
-    void OnPointerUp(Vector2 screenPoint);
-    void StopScrollerInput();
-    void DoUpdate(float gameDelta, float realDelta);
-    void SetUpAutoScrollToNodeIndex(int nodeIndex, Completion onComplete);
-    void UpdateScrollSpeed(float gameDelta);
-
     // ---- margins
-    float GetOffsetFromTop() const;
-    float GetOffsetFromBottom() const;
     /// The weekly map's current level, 1 until a weekly map is shown.
     int GetDisplayedLevel() const;
     /// True while the map unlocks a level and the element holds that level or the one before it.
@@ -180,14 +93,15 @@ class KivoSagaMapProceduralVerticalScroller : public Behaviour {
   private:
     void OnSagaMapElementsChanged();
     void UpdateNodeButtonsOf(Element& element, bool sagaMapShown);
-    void ReturnToPool(const Ref<Element>& element);
-    Ref<Element> GetPooledElement(const Shared<Template>& prefab, int elementIndex);
-    void ShiftElement(const Ref<Element>& element, bool draggingUp);
-    void SortSpawned();
-    void RaiseCurrentIndexUpdated(int elementIndex, bool isManualScroll);
-    Ref<Element> SpawnedWithIndex(int elementIndex) const;
-    float ConvertCanvasOffsetToWorld(float canvasUnits) const;
-    float TopStep(int displayedLevel) const;
-    bool IsInside(Vector2 screenPoint) const;
     void UpdateLevelBlockerTimer();
+    // What the shared strip asks of this one.
+    const char* ElementKind() const { return "map element"; }
+    void PrepareNewElement(Element&) {}
+    void OnElementPooled(Element&) {}
+    float DecorationOffsetOf(Element& element, int nodeIndex) const;
+    int PlacementLevel() const { return GetDisplayedLevel() - 1; }
+    void AfterElementsPlaced() {}
+    float ClampScrollOffset(float offset, float) const { return offset; }
+    bool IsDraggingUp(float) const { return dragOffset >= 0; }
+    void UpdateActiveParts(Element& element, bool limitLive);
 };

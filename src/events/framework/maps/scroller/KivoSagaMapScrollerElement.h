@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
-#include "events/framework/maps/scroller/KivoVerticalScrollerElement.h"
+#include "events/framework/maps/scroller/KivoSagaMapStripPiece.h"
 
 class KivoSagaMapLevelNode;
 class KivoSagaMapPathSegment;
@@ -11,16 +11,12 @@ class Transform;
 /// A piece of the weekly map: its level nodes (lowest first), the path segment leaving each and
 /// the spots where decoration nodes put their decoration. Its colours come from the weekly
 /// event's map theme.
-class KivoSagaMapScrollerElement : public KivoVerticalScrollerElement {
+class KivoSagaMapScrollerElement
+    : public KivoSagaMapStripPiece<KivoSagaMapScrollerElement, KivoSagaMapLevelNode, KivoSagaMapPathSegment> {
     CORVANE_OBJECT(KivoSagaMapScrollerElement, KivoVerticalScrollerElement)
-  public:
-    std::vector<Ref<KivoSagaMapLevelNode>> levelNodes;
-    std::vector<Ref<KivoSagaMapPathSegment>> pathSegments;
-    std::vector<Ref<Transform>> decorationLocations;
-    float topDecorationHeightOffset = 0;
-    float bottomDecorationHeightOffset = 0;
-    bool isInfinite = false;
+    friend class KivoSagaMapStripPiece<KivoSagaMapScrollerElement, KivoSagaMapLevelNode, KivoSagaMapPathSegment>;
 
+  public:
     void DoFirstUpdate() override;
     void RefreshPathColors();
     void RefreshAllNodeButtonState();
@@ -28,19 +24,10 @@ class KivoSagaMapScrollerElement : public KivoVerticalScrollerElement {
     void UpdateNodeButtons(const std::vector<int>& badgeLevels, const std::vector<int>& decorationLevels,
                            bool sagaMapShown);
 
-    void CancelPossibleButtonClicks() override;
-    void HookIntoPointerEvents(PointListener onPointerDown, PointListener onPointerUp, PointListener onDrag,
-                               NodeClickedListener onNodeClicked) override;
-    void Refresh() override;
-    void OnCurrentIndexUpdated(int startNodeIndex, bool isInfinite) override;
-
-    Ref<KivoSagaMapLevelNode> GetNode(int levelIndex) const;
-    Ref<KivoSagaMapPathSegment> GetPathSegment(int levelIndex) const;
-    Ref<KivoSagaMapLevelNode> GetHighestNode() const;
-    int numOfNodesInElement() const { return static_cast<int>(levelNodes.size()); }
-    int HighestLevelIndex() const;
-    void UpdateElementActiveNodes(bool active, int count);
-    void UpdateElementActiveSegments(bool active, int count);
-    Transform* GetDecorationTransformForNode(const KivoSagaMapLevelNode& node);
-    float GetDecorationNodeElementOffset(int nodeIndex);
+  private:
+    // What the shared piece asks of this one.
+    int DisplayedLevelForPaths();
+    void OnNodesRenumbered(int) {}
+    static void CancelButtonClickOf(KivoSagaMapLevelNode& node);
+    static bool HasDecorationButton(const KivoSagaMapLevelNode& node);
 };
