@@ -16,6 +16,7 @@
 #include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapPathSegment.h"
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapUnlockTransition.Impl.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -31,6 +32,8 @@ REFLECT(KivoEventsHubSagaMapWorldSpaceController) {
     r.Field("pathFillDuration", &T::pathFillDuration);
     r.Field("pathFillTweenCurve", &T::pathFillTweenCurve);
 }
+
+template class KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController>;
 
 namespace {
 void SetObjectActive(Component* component, bool active) {
@@ -156,80 +159,28 @@ void KivoEventsHubSagaMapWorldSpaceController::ShowPathToHighestLevelLocked() {
 // ---- the unlock transition
 
 void KivoEventsHubSagaMapWorldSpaceController::TransitionFromLastLevelToCurrentLevel(Completion onComplete) {
-    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DisableInput();
-    if (sagaMapWorldSpaceScrollView) {
-        if (auto previous = sagaMapWorldSpaceScrollView->GetNodeForLevel(currentDisplayedLevel - 1))
-            previous->UpdateActiveNodeButton(true, false, false);
-    }
-    const bool targetBlocked = sagaMapConfigData && sagaMapConfigData->blockerDefinition &&
-                               currentDisplayedLevel == sagaMapConfigData->blockerDefinition->blockerLevel() &&
-                               sagaMapConfigData->blockerDefinition->blockerTimerState() != BlockerState::Completed;
-    Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-    if (!timers) {
-        TransitionScroll(targetBlocked, std::move(onComplete));
-        return;
-    }
-    transitionTimer_ =
-        timers->StartCountdownTimer(TRANSITION_PAUSE, {this, [this, targetBlocked, onComplete](KivoTimerBase&) {
-                                                           transitionTimer_ = nullptr;
-                                                           TransitionScroll(targetBlocked, onComplete);
-                                                       }});
+    StartUnlockTransition(std::move(onComplete));
 }
 
-void KivoEventsHubSagaMapWorldSpaceController::TransitionScroll(bool targetBlocked, Completion onComplete) {
-    auto afterScroll = [this, targetBlocked, onComplete] {
-        Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-        if (!timers) {
-            TransitionFill(targetBlocked, onComplete);
-            return;
-        }
-        transitionTimer_ =
-            timers->StartCountdownTimer(TRANSITION_PAUSE, {this, [this, targetBlocked, onComplete](KivoTimerBase&) {
-                                                               transitionTimer_ = nullptr;
-                                                               TransitionFill(targetBlocked, onComplete);
-                                                           }});
-    };
-    if (!sagaMapWorldSpaceScrollView) {
-        afterScroll();
-        return;
-    }
-    sagaMapWorldSpaceScrollView->AttemptToScrollSagaMapToLevel(currentDisplayedLevel, {this, afterScroll});
+bool KivoEventsHubSagaMapWorldSpaceController::IsUnlockTargetBlocked() const {
+    return sagaMapConfigData && sagaMapConfigData->blockerDefinition &&
+           currentDisplayedLevel == sagaMapConfigData->blockerDefinition->blockerLevel() &&
+           sagaMapConfigData->blockerDefinition->blockerTimerState() != BlockerState::Completed;
 }
 
-void KivoEventsHubSagaMapWorldSpaceController::TransitionFill(bool targetBlocked, Completion onComplete) {
-    if (!sagaMapWorldSpaceScrollView) {
-        EndTransition(targetBlocked, std::move(onComplete));
-        return;
-    }
-    if (auto previous = sagaMapWorldSpaceScrollView->GetNodeForLevel(currentDisplayedLevel - 1))
-        previous->UpdateActiveNodeButton(false, false, false);
-    auto segment = sagaMapWorldSpaceScrollView->GetPathSegmentStartingAtLevel(currentDisplayedLevel - 1);
-    if (!segment) {
-        EndTransition(targetBlocked, std::move(onComplete));
-        return;
-    }
+void KivoEventsHubSagaMapWorldSpaceController::ShowPreviousNodeButton(KivoEventsHubSagaMapLevelNode& previous,
+                                                                      bool shown) {
+    previous.UpdateActiveNodeButton(shown, false, false);
+}
+
+void KivoEventsHubSagaMapWorldSpaceController::PlayUnlockMovementSound() {
     // TODO(events): challengeLevelUnlockMovement while the holiday manager's highest unlocked level is a
     // challenge level; travelSouvenirSagamapMarkerMove while the travel-souvenir map is the active one
     KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapUnlockMovement);
-    sagaMapWorldSpaceScrollView->MoveLevelMarkerToNode(currentDisplayedLevel, pathFillDuration, pathFillTweenCurve, 0,
-                                                       nullptr);
-    auto filled = [this, targetBlocked, onComplete] {
-        auto target = sagaMapWorldSpaceScrollView ? sagaMapWorldSpaceScrollView->GetNodeForLevel(currentDisplayedLevel)
-                                                  : Ref<KivoEventsHubSagaMapLevelNode>();
-        if (!target) {
-            EndTransition(targetBlocked, onComplete);
-            return;
-        }
-        // TODO(events): travelSouvenirSagamapMarkerLandsShop or ...LandsRegular on the travel-souvenir map
-        target->PlayUnlockAnimation(
-            {this, [this, targetBlocked, onComplete] { EndTransition(targetBlocked, onComplete); }});
-    };
-    Shared<KivoGenericTweener> fill =
-        segment->GetPathFillTween(pathFillDuration, 0, pathFillTweenCurve, {this, filled});
-    if (fill)
-        fill->Start();
-    else
-        filled();
+}
+
+void KivoEventsHubSagaMapWorldSpaceController::OnMarkerLanded(KivoEventsHubSagaMapLevelNode&) {
+    // TODO(events): travelSouvenirSagamapMarkerLandsShop or ...LandsRegular on the travel-souvenir map
 }
 
 void KivoEventsHubSagaMapWorldSpaceController::EndTransition(bool targetBlocked, Completion onComplete) {

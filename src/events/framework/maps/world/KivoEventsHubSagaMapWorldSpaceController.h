@@ -7,9 +7,11 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/world/KivoSagaMapUnlockTransition.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
 class Camera;
+class KivoEventsHubSagaMapLevelNode;
 class KivoCountdownTimer;
 class KivoEventsHubSagaMapBackground;
 class KivoEventsHubSagaMapConfigData;
@@ -20,8 +22,12 @@ class Transform;
 /// The root of one events-hub level map: its background, cameras and strip, the level it shows
 /// as reached, its blocker and the walk from a won level to the next. While it is shown or
 /// scrolled it keeps the frame-rate limiter at full rate for a while.
-class KivoEventsHubSagaMapWorldSpaceController : public Behaviour {
+class KivoEventsHubSagaMapWorldSpaceController
+    : public Behaviour,
+      public KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController> {
     CORVANE_OBJECT(KivoEventsHubSagaMapWorldSpaceController, Behaviour)
+    friend class KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController>;
+
   public:
     using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
     using TweenEasing = KivoTweenerBase::TweenEasing;
@@ -90,9 +96,12 @@ class KivoEventsHubSagaMapWorldSpaceController : public Behaviour {
 
   private:
     void EndFrameRateLimiterBlock();
-    void TransitionScroll(bool targetBlocked, Completion onComplete);
-    void TransitionFill(bool targetBlocked, Completion onComplete);
     void EndTransition(bool targetBlocked, Completion onComplete);
+    // What the shared walk to a won level asks of this map.
+    int UnlockTargetLevel() const { return currentDisplayedLevel; }
+    bool IsUnlockTargetBlocked() const;
+    void ShowPreviousNodeButton(KivoEventsHubSagaMapLevelNode& previous, bool shown);
+    void PlayUnlockMovementSound();
+    void OnMarkerLanded(KivoEventsHubSagaMapLevelNode& target);
     bool limiterRegistered_ = false;
-    Shared<KivoCountdownTimer> transitionTimer_;
 };

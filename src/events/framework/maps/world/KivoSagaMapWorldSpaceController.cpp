@@ -17,6 +17,7 @@
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapPathSegment.h"
 #include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapUnlockTransition.Impl.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -33,6 +34,8 @@ REFLECT(KivoSagaMapWorldSpaceController) {
     r.Field("pathFillDuration", &T::pathFillDuration);
     r.Field("pathFillTweenCurve", &T::pathFillTweenCurve);
 }
+
+template class KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController>;
 
 namespace {
 void SetObjectActive(Component* component, bool active) {
@@ -167,75 +170,19 @@ void KivoSagaMapWorldSpaceController::ShowPathToHighestLevelLocked() {
 // ---- the unlock transition
 
 void KivoSagaMapWorldSpaceController::TransitionFromLastLevelToCurrentLevel(Completion onComplete) {
-    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DisableInput();
-    if (sagaMapWorldSpaceScrollView)
-        if (auto previous = sagaMapWorldSpaceScrollView->GetNodeForLevel(currentLevel - 1))
-            previous->UpdateNodeButton(true, false, false);
-    const bool targetBlocked = IsLevelBlocked(currentLevel);
-    Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-    if (!timers) {
-        TransitionScroll(targetBlocked, std::move(onComplete));
-        return;
-    }
-    transitionTimer_ =
-        timers->StartCountdownTimer(TRANSITION_PAUSE, {this, [this, targetBlocked, onComplete](KivoTimerBase&) {
-                                                           transitionTimer_ = nullptr;
-                                                           TransitionScroll(targetBlocked, onComplete);
-                                                       }});
+    StartUnlockTransition(std::move(onComplete));
 }
 
-void KivoSagaMapWorldSpaceController::TransitionScroll(bool targetBlocked, Completion onComplete) {
-    auto afterScroll = [this, targetBlocked, onComplete] {
-        Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-        if (!timers) {
-            TransitionFill(targetBlocked, onComplete);
-            return;
-        }
-        transitionTimer_ =
-            timers->StartCountdownTimer(TRANSITION_PAUSE, {this, [this, targetBlocked, onComplete](KivoTimerBase&) {
-                                                               transitionTimer_ = nullptr;
-                                                               TransitionFill(targetBlocked, onComplete);
-                                                           }});
-    };
-    if (!sagaMapWorldSpaceScrollView) {
-        afterScroll();
-        return;
-    }
-    sagaMapWorldSpaceScrollView->AttemptToScrollSagaMapToLevel(currentLevel, {this, afterScroll});
+bool KivoSagaMapWorldSpaceController::IsUnlockTargetBlocked() const { return IsLevelBlocked(currentLevel); }
+
+void KivoSagaMapWorldSpaceController::ShowPreviousNodeButton(KivoSagaMapLevelNode& previous, bool shown) {
+    previous.UpdateNodeButton(shown, false, false);
 }
 
-void KivoSagaMapWorldSpaceController::TransitionFill(bool targetBlocked, Completion onComplete) {
-    if (!sagaMapWorldSpaceScrollView) {
-        EndTransition(targetBlocked, std::move(onComplete));
-        return;
-    }
-    if (auto previous = sagaMapWorldSpaceScrollView->GetNodeForLevel(currentLevel - 1))
-        previous->UpdateNodeButton(false, false, false);
-    auto segment = sagaMapWorldSpaceScrollView->GetPathSegmentStartingAtLevel(currentLevel - 1);
-    if (!segment) {
-        EndTransition(targetBlocked, std::move(onComplete));
-        return;
-    }
+void KivoSagaMapWorldSpaceController::PlayUnlockMovementSound() {
     // TODO(events): challengeLevelUnlockMovement while the holiday manager's highest unlocked level is a
     // challenge level
     KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapUnlockMovement);
-    sagaMapWorldSpaceScrollView->MoveLevelMarkerToNode(currentLevel, pathFillDuration, pathFillTweenCurve, 0, nullptr);
-    auto filled = [this, targetBlocked, onComplete] {
-        auto target = sagaMapWorldSpaceScrollView ? sagaMapWorldSpaceScrollView->GetNodeForLevel(currentLevel)
-                                                  : Ref<KivoSagaMapLevelNode>();
-        if (!target) {
-            EndTransition(targetBlocked, onComplete);
-            return;
-        }
-        target->PlayUnlockAnimation(
-            {this, [this, targetBlocked, onComplete] { EndTransition(targetBlocked, onComplete); }});
-    };
-    Shared<KivoGenericTweener> fill =
-        segment->GetPathFillTween(pathFillDuration, 0, pathFillTweenCurve, {this, filled});
-    if (fill)
-        fill->Start();
-    else
-        filled();
 }
 
 void KivoSagaMapWorldSpaceController::EndTransition(bool targetBlocked, Completion onComplete) {

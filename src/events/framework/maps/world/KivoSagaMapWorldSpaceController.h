@@ -9,9 +9,11 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/world/KivoSagaMapUnlockTransition.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
 class Camera;
+class KivoSagaMapLevelNode;
 class KivoCountdownTimer;
 class KivoEventMapTheme;
 class KivoSagaMapBackground;
@@ -22,8 +24,11 @@ class Sprite;
 /// The weekly events' one level map, kept in the scene for good: its background, cameras and
 /// strip, the level reached, the blocker's state and the walk to a newly won level. Its blocker
 /// state and unblock time are saved inside the weekly events' own save.
-class KivoSagaMapWorldSpaceController : public Behaviour {
+class KivoSagaMapWorldSpaceController : public Behaviour,
+                                        public KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController> {
     CORVANE_OBJECT(KivoSagaMapWorldSpaceController, Behaviour)
+    friend class KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController>;
+
   public:
     using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
     using TweenEasing = KivoTweenerBase::TweenEasing;
@@ -95,11 +100,14 @@ class KivoSagaMapWorldSpaceController : public Behaviour {
     void UpdateBlockedLevel(bool animate);
     void InitializeLevelBlocker();
     void EndFrameRateLimiterBlock();
-    void TransitionScroll(bool targetBlocked, Completion onComplete);
-    void TransitionFill(bool targetBlocked, Completion onComplete);
     void EndTransition(bool targetBlocked, Completion onComplete);
+    // What the shared walk to a won level asks of this map.
+    int UnlockTargetLevel() const { return currentLevel; }
+    bool IsUnlockTargetBlocked() const;
+    void ShowPreviousNodeButton(KivoSagaMapLevelNode& previous, bool shown);
+    void PlayUnlockMovementSound();
+    void OnMarkerLanded(KivoSagaMapLevelNode&) {}
     int TotalLevels() const;
     std::vector<int> BadgeLevels() const;
     bool limiterRegistered_ = false;
-    Shared<KivoCountdownTimer> transitionTimer_;
 };
