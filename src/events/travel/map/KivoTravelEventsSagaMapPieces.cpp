@@ -87,10 +87,28 @@ void KivoTravelEventsSagaMapBlocker::UpdateBlockerFromConfig(const Shared<KivoEv
 
 // ---- marker
 
-void KivoTravelEventsSagaMapLevelMarker::Init() {
-    transform().setLocalScale(Vector3::zero());
-    isBlocked = true;
-    animationInProgress = false;
+void KivoTravelEventsSagaMapLevelMarker::Init() { ResetMotion(); }
+
+void KivoTravelEventsSagaMapLevelMarker::OnSegmentUpdated(KivoEventsHubSagaMapLevelNode* markedNode, int blockerLevel) {
+    FollowStop(StopAt(markedNode), blockerLevel);
+}
+
+void KivoTravelEventsSagaMapLevelMarker::AppearAtNode(KivoEventsHubSagaMapLevelNode* nextNode, int blockerLevel,
+                                                      bool animate, OnCompleteCallback onComplete) {
+    AppearAtStop(StopAt(nextNode), blockerLevel, animate, std::move(onComplete));
+}
+
+void KivoTravelEventsSagaMapLevelMarker::LeaveNode(bool animate, OnCompleteCallback onComplete) {
+    LeaveStop(animate, std::move(onComplete));
+}
+
+void KivoTravelEventsSagaMapLevelMarker::MoveToNode(KivoEventsHubSagaMapLevelNode* nextNode, int blockerLevel,
+                                                    const std::optional<KivoBezierPath>& animationPath,
+                                                    float animationDuration, TweenEasing animationEasing,
+                                                    float animationDelay, OnCompleteCallback onComplete) {
+    Ref<KivoEventsHubSagaMapLevelNode> next(nextNode);
+    MoveToStop([next] { return StopAt(next.get()); }, blockerLevel, animationPath, animationDuration, animationEasing,
+               animationDelay, std::move(onComplete));
 }
 
 void KivoTravelEventsSagaMapLevelMarker::UpdateLevelMarkerTheme() {
@@ -102,92 +120,4 @@ void KivoTravelEventsSagaMapLevelMarker::UpdateLevelMarkerTheme() {
 
 void KivoTravelSouvenirEventsSagaMapLevelMarker::UpdateLevelMarkerTheme() {
     // TODO(events): SetMarkerSprite with the markerSprite of the travel souvenir manager's active event's assets
-}
-
-void KivoTravelEventsSagaMapLevelMarker::ScaleTo(float scale, TweenEasing easing, OnCompleteCallback onComplete) {
-    KivoScaleTweener::GetPooledTween(transform().localScale(), {scale, scale, scale}, Ref<Transform>(&transform()),
-                                     false, scaleTime, 0, easing, std::move(onComplete))
-        ->Start();
-}
-
-void KivoTravelEventsSagaMapLevelMarker::OnSegmentUpdated(KivoEventsHubSagaMapLevelNode* markedNode, int blockerLevel) {
-    if (!markedNode) {
-        node().SetActive(false);
-        return;
-    }
-    node().SetActive(true);
-    if (animationInProgress) return;
-    transform().SetParent(markedNode->transform().parent());
-    transform().setPosition(markedNode->GetMarkerPosition().position());
-    const bool onBlocker = markedNode->levelNumber() == blockerLevel;
-    if (isBlocked && !onBlocker) {
-        isBlocked = false;
-        ScaleTo(1, easingIn, nullptr);
-    } else if (!isBlocked && onBlocker) {
-        isBlocked = true;
-        ScaleTo(0, easingOut, nullptr);
-    }
-}
-
-void KivoTravelEventsSagaMapLevelMarker::AppearAtNode(KivoEventsHubSagaMapLevelNode* nextNode, int blockerLevel,
-                                                      bool animate, OnCompleteCallback onComplete) {
-    OnSegmentUpdated(nextNode, blockerLevel);
-    if (nextNode && nextNode->levelNumber() != blockerLevel) {
-        if (animate) {
-            ScaleTo(1, easingIn, std::move(onComplete));
-            return;
-        }
-        transform().setLocalScale(Vector3::one());
-    } else {
-        transform().setLocalScale(Vector3::zero());
-    }
-    DelegateExtensions::InvokeNullCheck(onComplete);
-}
-
-void KivoTravelEventsSagaMapLevelMarker::LeaveNode(bool animate, OnCompleteCallback onComplete) {
-    if (animate) {
-        ScaleTo(0, easingOut, std::move(onComplete));
-        return;
-    }
-    transform().setLocalScale(Vector3::zero());
-    DelegateExtensions::InvokeNullCheck(onComplete);
-}
-
-void KivoTravelEventsSagaMapLevelMarker::MoveToNode(KivoEventsHubSagaMapLevelNode* nextNode, int blockerLevel,
-                                                    const std::optional<KivoBezierPath>& animationPath,
-                                                    float animationDuration, TweenEasing animationEasing,
-                                                    float animationDelay, OnCompleteCallback onComplete) {
-    animationInProgress = true;
-    Ref<KivoEventsHubSagaMapLevelNode> next(nextNode);
-    if (!animationPath || animationPath->totalCurves() == 0) {
-        // No path to follow: shrink away here and grow at the next node once the move's time is up.
-        LeaveNode(true, nullptr);
-        auto appear = [this, next, blockerLevel, onComplete] {
-            animationInProgress = false;
-            AppearAtNode(next.get(), blockerLevel, true, onComplete);
-        };
-        if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
-            timers->StartCountdownTimer(animationDuration, {this, [appear](KivoTimerBase&) { appear(); }});
-        else
-            appear();
-        return;
-    }
-    const KivoBezierPath path = *animationPath;
-    pathStartOffset = transform().position() - path.GetPointOnPath(0);
-    const Vector3 target =
-        nextNode ? nextNode->GetMarkerPosition().position() : path.GetPointOnPath(1) + pathStartOffset;
-    pathOffsetDiff = (target - path.GetPointOnPath(1)) - pathStartOffset;
-    auto move = MakeShared<KivoGenericTweener>(
-        [self = Ref<KivoTravelEventsSagaMapLevelMarker>(this), path](float t, bool) {
-            if (self)
-                self->transform().setPosition(path.GetPointOnPath(t) + self->pathStartOffset +
-                                              self->pathOffsetDiff * t);
-        },
-        additionalPathTime + animationDuration, animationDelay, animationEasing,
-        KivoTweenerBase::OnTweenCompletedCallback{this, [this, next, blockerLevel, onComplete] {
-                                                      animationInProgress = false;
-                                                      OnSegmentUpdated(next.get(), blockerLevel);
-                                                      DelegateExtensions::InvokeNullCheck(onComplete);
-                                                  }});
-    move->Start();
 }

@@ -7,6 +7,7 @@
 #include "events/framework/maps/blockers/KivoEventsHubSagaMapBlocker.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
 #include "events/framework/maps/marker/KivoEventsHubSagaMapLevelMarker.h"
+#include "events/framework/maps/marker/KivoSagaMapMarkerMotion.h"
 
 class KivoSagaMapPropsDefinitions;
 class SpriteRenderer;
@@ -56,17 +57,13 @@ class KivoTravelEventsSagaMapBlocker : public KivoEventsHubSagaMapBlocker {
 
 /// The travel map's marker: it grows onto the current node, glides along the path to a newly
 /// unlocked one, and shrinks away while it stands on the blocker level.
-class KivoTravelEventsSagaMapLevelMarker : public KivoEventsHubSagaMapLevelMarker {
+class KivoTravelEventsSagaMapLevelMarker : public KivoEventsHubSagaMapLevelMarker, public KivoSagaMapMarkerMotion {
     CORVANE_OBJECT(KivoTravelEventsSagaMapLevelMarker, KivoEventsHubSagaMapLevelMarker)
   public:
-    float scaleTime = 0.5f;
-    TweenEasing easingIn = TweenEasing::Linear;
-    TweenEasing easingOut = TweenEasing::Linear;
-    float additionalPathTime = 0;
-    bool isBlocked = true;
-    bool animationInProgress = false;
-    Vector3 pathStartOffset;
-    Vector3 pathOffsetDiff;
+    using TweenEasing = KivoEventsHubSagaMapLevelMarker::TweenEasing;
+    using OnCompleteCallback = KivoEventsHubSagaMapLevelMarker::OnCompleteCallback;
+
+    KivoTravelEventsSagaMapLevelMarker() : KivoSagaMapMarkerMotion(static_cast<Behaviour&>(*this)) {}
 
     void Init() override;
     void UpdateLevelMarkerTheme() override;
@@ -77,9 +74,6 @@ class KivoTravelEventsSagaMapLevelMarker : public KivoEventsHubSagaMapLevelMarke
                       OnCompleteCallback onComplete) override;
     void LeaveNode(bool animate, OnCompleteCallback onComplete) override;
     void OnSegmentUpdated(KivoEventsHubSagaMapLevelNode* markedNode, int blockerLevel) override;
-
-  private:
-    void ScaleTo(float scale, TweenEasing easing, OnCompleteCallback onComplete);
 };
 
 /// The souvenir map's marker: the travel marker, with the souvenir event's picture.

@@ -11,14 +11,6 @@ REFLECT(KivoHolidayEventsSagaMapLevelMarker) {
     r.Field("additionalPathTime", &C::additionalPathTime);
 }
 
-namespace {
-std::optional<KivoSagaMapMarkerMotion::Stop> StopOf(KivoEventsHubSagaMapLevelNode* node) {
-    if (!node) return std::nullopt;
-    return KivoSagaMapMarkerMotion::Stop{node->transform().parent(), node->GetMarkerPosition().position(),
-                                         node->levelNumber()};
-}
-}  // namespace
-
 void KivoHolidayEventsSagaMapLevelMarker::Init() {
     ResetMotion();
     UpdateLevelMarkerTheme();
@@ -30,12 +22,12 @@ void KivoHolidayEventsSagaMapLevelMarker::UpdateLevelMarkerTheme() {
 
 void KivoHolidayEventsSagaMapLevelMarker::OnSegmentUpdated(KivoEventsHubSagaMapLevelNode* markedNode,
                                                            int blockerLevel) {
-    FollowStop(StopOf(markedNode), blockerLevel);
+    FollowStop(StopAt(markedNode), blockerLevel);
 }
 
 void KivoHolidayEventsSagaMapLevelMarker::AppearAtNode(KivoEventsHubSagaMapLevelNode* nextNode, int blockerLevel,
                                                        bool animate, OnCompleteCallback onComplete) {
-    AppearAtStop(StopOf(nextNode), blockerLevel, animate, std::move(onComplete));
+    AppearAtStop(StopAt(nextNode), blockerLevel, animate, std::move(onComplete));
 }
 
 void KivoHolidayEventsSagaMapLevelMarker::LeaveNode(bool animate, OnCompleteCallback onComplete) {
@@ -47,6 +39,6 @@ void KivoHolidayEventsSagaMapLevelMarker::MoveToNode(KivoEventsHubSagaMapLevelNo
                                                      float animationDuration, TweenEasing animationEasing,
                                                      float animationDelay, OnCompleteCallback onComplete) {
     Ref<KivoEventsHubSagaMapLevelNode> next(nextNode);
-    MoveToStop([next] { return StopOf(next.get()); }, blockerLevel, animationPath, animationDuration, animationEasing,
+    MoveToStop([next] { return StopAt(next.get()); }, blockerLevel, animationPath, animationDuration, animationEasing,
                animationDelay, std::move(onComplete));
 }

@@ -14,14 +14,6 @@ REFLECT(KivoSagaMapLevelMarker) {
     r.Field("additionalPathTime", &C::additionalPathTime);
 }
 
-namespace {
-std::optional<KivoSagaMapMarkerMotion::Stop> StopOf(KivoSagaMapLevelNode* node) {
-    if (!node) return std::nullopt;
-    return KivoSagaMapMarkerMotion::Stop{node->transform().parent(), node->GetMarkerPosition().position(),
-                                         node->levelNumber()};
-}
-}  // namespace
-
 void KivoSagaMapLevelMarker::Configure(const Shared<Sprite>& sprite) {
     ResetMotion();
     SetSprite(sprite);
@@ -32,12 +24,12 @@ void KivoSagaMapLevelMarker::SetSprite(const Shared<Sprite>& sprite) {
 }
 
 void KivoSagaMapLevelMarker::OnSegmentUpdated(KivoSagaMapLevelNode* markedNode, int blockerLevel) {
-    FollowStop(StopOf(markedNode), blockerLevel);
+    FollowStop(StopAt(markedNode), blockerLevel);
 }
 
 void KivoSagaMapLevelMarker::AppearAtNode(KivoSagaMapLevelNode* nextNode, int blockerLevel, bool animate,
                                           OnCompleteCallback onComplete) {
-    AppearAtStop(StopOf(nextNode), blockerLevel, animate, std::move(onComplete));
+    AppearAtStop(StopAt(nextNode), blockerLevel, animate, std::move(onComplete));
 }
 
 void KivoSagaMapLevelMarker::MoveToNode(KivoSagaMapLevelNode* nextNode, int blockerLevel,
@@ -45,6 +37,6 @@ void KivoSagaMapLevelMarker::MoveToNode(KivoSagaMapLevelNode* nextNode, int bloc
                                         TweenEasing animationEasing, float animationDelay,
                                         OnCompleteCallback onComplete) {
     Ref<KivoSagaMapLevelNode> next(nextNode);
-    MoveToStop([next] { return StopOf(next.get()); }, blockerLevel, animationPath, animationDuration, animationEasing,
+    MoveToStop([next] { return StopAt(next.get()); }, blockerLevel, animationPath, animationDuration, animationEasing,
                animationDelay, std::move(onComplete));
 }

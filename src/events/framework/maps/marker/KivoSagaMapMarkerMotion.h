@@ -26,6 +26,12 @@ class KivoSagaMapMarkerMotion {
     };
     /// The stop of the node a move ends on, asked again when the move ends; none once it is gone.
     using StopSource = std::function<std::optional<Stop>()>;
+    /// Where a node of either map holds the marker; none without a node.
+    template <class Node>
+    static std::optional<Stop> StopAt(Node* node) {
+        if (!node) return std::nullopt;
+        return Stop{node->transform().parent(), node->GetMarkerPosition().position(), node->levelNumber()};
+    }
 
     float scaleTime = 0.5f;
     TweenEasing easingOut = TweenEasing::Linear;
