@@ -6,11 +6,15 @@
 #include "engine/base/Format.h"
 #include "engine/ui/Label.h"
 #include "online/TavoOnlineAnalyticsKeys.h"
+#include "online/TavoOnlineAudioHooks.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineNetworkHandler.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoLoadingIndicator.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/audio/KivoAudioManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -166,16 +170,24 @@ void TavoOnlineGameUIManager::SendOnlinePopupClickedEvent(const std::string& key
 }
 
 void TavoOnlineGameUIManager::CancelOnlineMatchmakingAttempts() {
-    // TODO(online): the online game manager's OnCancelOnlineMatchmakingAttempts
+    if (Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance())
+        manager->OnCancelOnlineMatchmakingAttempts();
 }
 
 void TavoOnlineGameUIManager::ShowOnlineGameFTUEPopup(std::function<void()> onDismiss) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
     if (!box) return;
-    // TODO(online): the title and text of the online configuration (onlineFtuePopupTitle, onlineFtuePopupMainText)
-    box->SetTitle(Text("ONLINE_FTUE_TITLE"))
-        .SetMainText(Text("ONLINE_FTUE_TEXT"))
+    std::string title = Text("ONLINE_FTUE_TITLE");
+    std::string text = Text("ONLINE_FTUE_TEXT");
+    if (Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance(); manager && manager->configuration) {
+        if (manager->configuration->onlineFtuePopupTitle.IsValid())
+            title = manager->configuration->onlineFtuePopupTitle.Get();
+        if (manager->configuration->onlineFtuePopupMainText.IsValid())
+            text = manager->configuration->onlineFtuePopupMainText.Get();
+    }
+    box->SetTitle(title)
+        .SetMainText(text)
         .SetImage(IMAGE_MULTIPLAYER)
         .SetButton1(Text("ONLINE_OK"), nullptr, KivoMessageBoxController::ButtonColor::Blue)
         .SetOnDismissedAction([onDismiss] {
@@ -321,6 +333,9 @@ void TavoOnlineGameUIManager::ShowFreeGamePopup() {
         .SetImage(IMAGE_MULTIPLAYER)
         .SetButton1(Text("ONLINE_OK"), nullptr, KivoMessageBoxController::ButtonColor::Blue);
     box->SetButton2Active(false);
-    // TODO(online): play the online manager's freeRoundPopup sound (its audio hooks)
+    if (Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance())
+        if (Shared<TavoOnlineAudioHooks> hooks = manager->GetAudioHooks())
+            if (Ref<KivoAudioManager> audio = KivoAudioManager::instance())
+                audio->PlayAudioHook(&hooks->freeRoundPopup);
     ui->ShowMessageBox(box, false);
 }

@@ -2,6 +2,8 @@
 
 #include "engine/host/Application.h"
 #include "online/TavoIOnlineNetworkAppAttachment.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineNetworkGameRoom.h"
 #include "online/TavoOnlineNetworkGameRunner.h"
 #include "util/core/KivoUtil.h"
@@ -76,8 +78,9 @@ std::string TavoOnlineNetworkHandler::PrintMessage(const TavoOnlineNetworkMessag
 }
 
 std::string TavoOnlineNetworkHandler::GetMultiroomServiceEndpoint() const {
-    // TODO(online): the production multiroom endpoint of the online configuration
-    return {};
+    Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance();
+    if (!manager || !manager->configuration) return {};
+    return TavoOnlineConfiguration::PlatformValue(manager->configuration->multiroomService_GetConnectionEndpoint);
 }
 
 // ---- Lobby base ----

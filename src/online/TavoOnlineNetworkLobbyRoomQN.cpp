@@ -1,6 +1,8 @@
 #include "online/TavoOnlineNetworkLobbyRoomQN.h"
 
 #include "engine/base/Utf8.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 
 namespace {
 constexpr const char* HEADER_SESSION_TOKEN = "qn_sessiontoken";
@@ -19,8 +21,9 @@ bool IsBlank(const std::string& text) {
 }  // namespace
 
 std::string TavoOnlineNetworkLobbyRoomQN::GetMatchmakerBaseURL() {
-    // TODO(online): the production matchmaker base URL of the online configuration
-    return {};
+    Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance();
+    if (!manager || !manager->configuration) return {};
+    return TavoOnlineConfiguration::PlatformValue(manager->configuration->matchmakingService_BaseURL);
 }
 
 std::string TavoOnlineNetworkLobbyRoomQN::FitPlayerId(const std::string& id) {

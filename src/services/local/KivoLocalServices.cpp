@@ -18,6 +18,7 @@
 #include "engine/host/Files.h"
 #include "engine/net/Http.h"
 #include "liveops/community/KivoCommunityEventLocalService.h"
+#include "online/standin/TavoOnlineLocalLobbyServices.h"
 #include "services/net/KivoNetworkAppToken.h"
 
 namespace {
@@ -187,6 +188,10 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
         response = Reply(answer.status, std::move(answer.body), "application/xml");
     } else if (url.service == KivoCommunityEventLocalService::SERVICE_NAME) {
         KivoCommunityEventLocalService::Answer answer = KivoCommunityEventLocalService::Reply(url.query);
+        response = Reply(answer.status, std::move(answer.body), "application/json");
+    } else if (TavoOnlineLocalLobbyServices::Serves(url.service)) {
+        TavoOnlineLocalLobbyServices::Answer answer =
+            TavoOnlineLocalLobbyServices::Reply(url.service, url.path, request);
         response = Reply(answer.status, std::move(answer.body), "application/json");
     } else
         response = Reply(404, R"({"error":"no such service"})");
