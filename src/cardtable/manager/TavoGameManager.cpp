@@ -23,6 +23,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentLeaguesParticipantDefinition.h"
+#include "online/TavoOnlineGameManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
@@ -126,15 +127,19 @@ void TavoGameManager::OnCreated() {
 
 void TavoGameManager::OnPause() {
     KivoGameManagerBase::OnPause();
-    // TODO(online): TavoOnlineGameManager OnAppPause when it exists
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->OnAppPause();
 }
 
 void TavoGameManager::OnResume() {
     KivoGameManagerBase::OnResume();
-    // TODO(online): TavoOnlineGameManager OnAppResume when it exists
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->OnAppResume();
 }
 
-void TavoGameManager::OnQuit() { KivoGameManagerBase::OnQuit(); }
+void TavoGameManager::OnQuit() {
+    KivoGameManagerBase::OnQuit();
+    // Not consented: the game can be resumed at the next start within the reconnection time.
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->OnAppQuit();
+}
 
 // ---- links and restores
 
@@ -184,7 +189,8 @@ void TavoGameManager::LoadFirebaseRemoteConfigValue() {
 void TavoGameManager::OnRemoteValuesActivated(bool firstRun) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->LoadFirebaseRemoteCallback(firstRun);
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) leagues->LoadFirebaseRemoteCallback(firstRun);
-    // TODO(online): the online game manager's LoadFirebaseRemoteCallback.
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance())
+        online->LoadFirebaseRemoteCallback(firstRun);
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
         events->LoadFirebaseRemoteCallback(firstRun);
     if (Ref<TavoPlayerProfileManager> profile = TavoPlayerProfileManager::instance())

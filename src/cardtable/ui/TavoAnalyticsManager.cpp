@@ -16,6 +16,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 
 REFLECT(TavoAnalyticsManager) {}
@@ -61,7 +62,8 @@ void TavoAnalyticsManager::ReportFirebaseUserProperties() {
         sink->SetUserProperty("parameter_leaguetier", std::to_string(leagues->humanPlayerCurrentLeagueTier));
     if (Ref<KivoProgressionManager> progression = KivoProgressionManager::instance())
         sink->SetUserProperty("progression_currentlevel", std::to_string(progression->GetPlayerLevel()));
-    // TODO(online): "stat_num_mp_games" = the online manager's count of online games started
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance())
+        sink->SetUserProperty("stat_num_mp_games", std::to_string(online->onlineGamesStarted));
     if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance(); game && game->oldestAppVersionRan)
         sink->SetUserProperty("initial_install_version", *game->oldestAppVersionRan);
 }
@@ -81,7 +83,7 @@ void TavoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& playerData) {
         progression && KivoProgressionManager::IsProgressionEnabled())
         progression->PopulatePlayerData(&playerData);
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->PopulatePlayerData(playerData);
-    // TODO(online): the online manager adds its entries
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->PopulatePlayerData(&playerData);
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
         for (const auto& manager : events->GetAllEventManagers()) manager->PopulatePlayerData(playerData);
 }

@@ -7,6 +7,7 @@
 #include "cardtable/manager/TavoGameManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -53,15 +54,9 @@ inline std::string Text(LocString TavoLocStringConfiguration::*member) {
 
 inline bool LeaguesEnabled() { return TavoLeaguesManager::IsLeaguesEnabled(); }
 
-inline bool OnlinePlayEnabled() {
-    // TODO(online): online play stays dormant in this game
-    return false;
-}
+inline bool OnlinePlayEnabled() { return TavoOnlineGameManager::IsOnlineEnabled(); }
 
-inline bool OnlineGameWaitingOrPlaying() {
-    // TODO(online): an online game being waited for or played
-    return false;
-}
+inline bool OnlineGameWaitingOrPlaying() { return TavoOnlineGameManager::IsWaitingForOrPlayingAnOnlineGame(); }
 
 inline bool TournamentGameActive() {
     // TODO(events): a timed tournament game is active

@@ -17,6 +17,7 @@
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/profile/TavoPlayerProfile.h"
@@ -35,7 +36,7 @@ void CorvaneGameManager::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<TavoAssetBundleAssetManager> bundles = TavoAssetBundleAssetManager::instance()) bundles->SaveMyData(writer);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->SaveMyData(writer);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->SaveMyData(writer);
-    // TODO(online): online play when it exists
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->SaveMyData(writer);
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->SaveMyData(writer);
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
         events->SaveMyData(writer);
@@ -63,7 +64,7 @@ void CorvaneGameManager::LoadMyData(KivoIStorageReader& reader) {
         leagues->InitSuspendedGame(MakeShared<CorvaneLeaguesSuspendedGame>());
         leagues->LoadMyData(reader);
     }
-    // TODO(online): online play when it exists
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->LoadMyData(reader);
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->LoadMyData(reader);
     if (Ref<TavoBoostManager> boosts = TavoBoostManager::instance()) boosts->LoadMyData(reader);
     if (Ref<TavoUnlockableRewardsManager> rewards = TavoUnlockableRewardsManager::instance())

@@ -35,6 +35,7 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "social/emotes/TavoEmoteManager.h"
@@ -158,7 +159,7 @@ void CorvaneGameManager::DoFirstUpdate() {
         notifications->DoFirstUpdate();
     if (CorvaneUIManager* ui = CorvaneUIManager::gameInstance()) ui->ShowDealBasedToolbarButtons();
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoFirstUpdate();
-    // TODO(online): TavoOnlineGameManager first update when it exists
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) online->DoFirstUpdate();
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->DoFirstUpdate();
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->DoFirstUpdate();
     if (Ref<KivoCrossPromoManager> crossPromo = KivoCrossPromoManager::instance()) crossPromo->DoFirstUpdate();
@@ -198,7 +199,7 @@ void CorvaneGameManager::DoUpdate(KivoTimeVals timeVals) {
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) goals->DoUpdate(timeVals);
     if (TavoEmoteManager::IsEmotesSupported()) TavoEmoteManager::instance()->DoUpdate(timeVals);
     if (TavoLeaguesManager::IsLeaguesEnabled()) TavoLeaguesManager::Instance()->DoUpdate(timeVals);
-    // TODO(online): online play when enabled
+    if (TavoOnlineGameManager::IsOnlineEnabled()) TavoOnlineGameManager::instance()->DoUpdate(timeVals);
     if (Ref<KivoSocialManager> social = KivoSocialManager::instance()) social->DoUpdate(timeVals);
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
         events->DoUpdate(timeVals);

@@ -16,6 +16,7 @@
 #include "game/rules/model/CorvaneModelInputs.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/profile/TavoPlayerProfileManager.h"
 #include "social/reportcard/TavoReportCardManager.h"
 #include "ui/menus/KivoListViewEntryModels.h"
@@ -543,8 +544,7 @@ std::vector<Shared<KivoListViewEntryModelBase>> CorvaneStatistics::GetEntriesFor
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
         for (const auto& manager : events->GetAllEventManagers()) AddDynamicEventHistoryRows(rows, manager);
     const bool leaguesEnabled = TavoLeaguesManager::IsLeaguesEnabled();
-    // TODO(online): TavoOnlineGameManager.IsOnlineEnabled; online play is off without the manager
-    const bool onlineEnabled = false;
+    const bool onlineEnabled = TavoOnlineGameManager::IsOnlineEnabled();
     for (const std::string& mode : GAME_MODES) {
         if (mode == ONLINE_MODE && !onlineEnabled) continue;
         if (mode == LEAGUES_MODE && !leaguesEnabled) continue;

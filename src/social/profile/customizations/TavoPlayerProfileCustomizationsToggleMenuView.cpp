@@ -7,6 +7,7 @@
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/profile/TavoPlayerProfileAudioHooks.h"
 #include "social/profile/TavoPlayerProfileManager.h"
@@ -29,10 +30,7 @@ TavoAvatarManager* Avatars() {
     return gm ? gm->GetSubManager<TavoAvatarManager>() : nullptr;
 }
 
-bool IsOnlineEnabled() {
-    // TODO(online): TavoOnlineGameManager::IsOnlineEnabled(); without the online manager it is off
-    return false;
-}
+bool IsOnlineEnabled() { return TavoOnlineGameManager::IsOnlineEnabled(); }
 }  // namespace
 
 REFLECT(TavoPlayerProfileCustomizationsToggleMenuView) {

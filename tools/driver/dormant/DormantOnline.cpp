@@ -1,0 +1,305 @@
+// Online play as a Corvane that completed it would run it: a concrete online manager whose games
+// find a match through the in-process matchmaker and lookup and are played in the in-process room
+// server, the user alone with three computer seats that this device hosts. The user's seat is
+// shown on a table of the driver's own that plays each step out at once; moves come from the
+// `online move` command or, when the turn's time runs out, from the runner.
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "cardtable/logic/TavoIPlayer.h"
+#include "dormant/Dormant.h"
+#include "engine/net/MainThread.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "game/online/CorvaneOnlineNetwork.h"
+#include "online/TavoIOnlineGameLogic.h"
+#include "online/TavoOnlineAppAttachment.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
+#include "online/TavoOnlineGameUIManager.h"
+#include "online/TavoOnlineNetworkGameRoom.h"
+#include "online/TavoOnlineNetworkLobbyRoomQN.h"
+#include "online/TavoOnlineRoomClient.h"
+#include "online/standin/TavoOnlineLocalLobbyServices.h"
+#include "online/standin/TavoOnlineStandInRoomServer.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoLoadingIndicator.h"
+
+namespace {
+
+/// The matchmaker's lobby with Corvane's title and queue; a lookup answered in the process leads to
+/// the room server in the process.
+class CorvaneOnlineLobbyRoom : public TavoOnlineNetworkLobbyRoomQN {
+  public:
+    std::string GetTitleID() override { return "corvane"; }
+    std::string GetDefaultClientQueueName() override { return "corvane_four_seats"; }
+    void OnRoomAssigned(const TavoOnlineNetworkGameRoomTicket& roomTicket) override {
+        TavoOnlineNetworkGameRoomTicket ticket = roomTicket;
+        std::string lookup = networkHandler ? networkHandler->GetMultiroomServiceEndpoint() : std::string();
+        if (lookup.starts_with("local://")) ticket.serverEndpoint = TavoOnlineLocalLobbyServices::LOCAL_ROOMS_ENDPOINT;
+        TavoOnlineNetworkLobbyRoomQN::OnRoomAssigned(ticket);
+    }
+};
+
+struct TableSeat : TavoIPlayer {
+    int index = 0;
+    int GetPlayerIndex() const override { return index; }
+};
+
+class DormantOnlineAttachment;
+
+/// The driver's table for online games: its own rules model, each step played out at once.
+class DormantOnlineTable : public TavoIOnlineGameLogic {
+  public:
+    static constexpr int USER_SEAT = 0;
+    std::shared_ptr<TavoIModelGame> model;
+    TableSeat seats[4];
+    DormantOnlineAttachment* attachment = nullptr;
+    std::vector<int> readyMarks;
+    int lastTimerSeat = -1;
+    int lastTimerMs = 0;
+    bool userToMove = false;
+    int forfeits = 0;
+
+    DormantOnlineTable() {
+        for (int i = 0; i < 4; ++i) seats[i].index = i;
+        model = CorvaneOnlineNetworkGameRoomState().MakeAGameModelInstance();
+    }
+    void StartTurnTimer(int seat, const TavoOnlineNetworkTimer& timer) override {
+        lastTimerSeat = seat;
+        lastTimerMs = static_cast<int>(timer.timeLeft);
+    }
+    void StopAllTurnTimers() override { lastTimerSeat = -1; }
+    void CallOnGameForfeited() override { ++forfeits; }
+    bool DealNewOnlineGame(int) override { return Deal(); }
+    bool DealNewOnlineRound(int) override { return Deal(); }
+    TavoIModelGame* GetAppModelForOnline() override { return model.get(); }
+    bool HandleActionFromOnline(const Shared<TavoIModelAction>&) override {
+        Next();
+        return true;
+    }
+    bool HandleReceivedInputFromOnline(const Shared<TavoIModelInput>& input) override {
+        userToMove = false;
+        if (TavoIModelRound* round = model->GetCurrentRound()) round->HandleInput(input);
+        Next();
+        return true;
+    }
+    void HandlePlayerWaitingForInputFromOnline(TavoIPlayer* player) override {
+        userToMove = player && player->GetPlayerIndex() == USER_SEAT;
+    }
+    void HandleReadyForRoundFromOnline(bool) override {}
+    bool ReloadRoundWithNewInputForOnline(const Shared<TavoIModelRoundInput>& roundInput,
+                                          const Shared<TavoIModelGameInput>& gameInput,
+                                          const TavoIModelInputList& moves) override {
+        model = CorvaneOnlineNetworkGameRoomState().MakeAGameModelInstance();
+        model->LoadGame(gameInput);
+        model->LoadRoundWithInput(roundInput, moves);
+        return true;
+    }
+    unsigned int GetLevelNumberForOnline() override { return 1; }
+    void UpdateLevelNumbersForOnline() override {}
+    void RefreshReadyStatusVisualsForOnline(const std::vector<int>* seatsReady) override {
+        readyMarks = seatsReady ? *seatsReady : std::vector<int>();
+    }
+    TavoIPlayer* GetPlayerForOnline(int seat) override { return &seats[seat & 3]; }
+    TavoIPlayer* GetHumanPlayerForOnline() override { return &seats[USER_SEAT]; }
+    Shared<TavoIBotDefinition> GetBotDefinitionForOnline(bool) override { return nullptr; }
+
+  private:
+    bool Deal();
+    void Next();
+};
+
+class DormantOnlineAttachment : public TavoOnlineAppAttachment {
+  public:
+    DormantOnlineTable table;
+    int movesMade = 0;
+    explicit DormantOnlineAttachment(TavoOnlineNetworkHandler* handler) : TavoOnlineAppAttachment(handler) {
+        table.attachment = this;
+    }
+    TavoIOnlineGameLogic* gameLogic() override { return &table; }
+    Shared<TavoIModelRoundInput> CreateAppRoundInput(const TavoOnlineAppRequestReceivedRound& r) override {
+        return r.roundInput;
+    }
+    Shared<TavoIModelInput> CreateAppMoveInput(const TavoOnlineAppRequestReceivedInput& r) override { return r.input; }
+    Shared<TavoIModelInput> CreateLocalMoveInputFromServer(const Shared<TavoIModelInput>& in) override { return in; }
+    Shared<TavoIModelGameInput> CreateLocalGameInputFromServer(const Shared<TavoIModelGameInput>& in) override {
+        return in;
+    }
+    Shared<TavoIModelRoundInput> CreateLocalRoundInputFromServer(const Shared<TavoIModelRoundInput>& in) override {
+        return in;
+    }
+    Shared<TavoIModelInput> CreateServerMoveInput(const TavoOnlineAppRequestNewInput&,
+                                                  const Shared<TavoIModelInput>& in) override {
+        return in;
+    }
+    TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
+    void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override { ++movesMade; }
+};
+
+// The table plays the step out at once, on the next pass of the main loop.
+void DormantOnlineTable::Next() {
+    DormantOnlineAttachment* app = attachment;
+    MainThread::Post([app, model = std::weak_ptr<TavoIModelGame>(model)] {
+        if (!model.expired()) app->AppTriggerNextRequest();
+    });
+}
+
+bool DormantOnlineTable::Deal() {
+    DormantOnlineAttachment* app = attachment;
+    MainThread::Post([app] {
+        app->AppTriggerDealRound();
+        app->AppTriggerNextRequest();
+    });
+    return true;
+}
+
+class CorvaneOnlineGameManager : public TavoOnlineGameManager {
+    CORVANE_OBJECT(CorvaneOnlineGameManager, TavoOnlineGameManager)
+  public:
+    void OnCancelOnlineMatchmakingAttempts() override {}
+    void MakeNewInstances(std::shared_ptr<TavoOnlineAppAttachment>& attachment,
+                          std::shared_ptr<TavoOnlineNetworkHandler>& handler) override {
+        auto made = std::make_shared<CorvaneOnlineNetworkHandler>();
+        auto app = std::make_shared<DormantOnlineAttachment>(made.get());
+        made->Setup(std::make_shared<CorvaneOnlineNetworkGameRunner>(), std::make_shared<CorvaneOnlineLobbyRoom>(),
+                    std::make_shared<CorvaneOnlineNetworkGameRoom>(), app.get());
+        attachment = app;
+        handler = made;
+    }
+    void DoFirstUpdate() override {
+        TavoOnlineGameManager::DoFirstUpdate();
+        // A game holding the feature makes the first pair at start-up.
+        if (!createdStartupNetworkHandlers) InitializeHandlersForNewGame();
+    }
+    DormantOnlineAttachment* table() const { return dynamic_cast<DormantOnlineAttachment*>(appAttachment.get()); }
+};
+
+std::unique_ptr<TavoOnlineStandInRoomServer>& RoomServer() {
+    static std::unique_ptr<TavoOnlineStandInRoomServer> server;
+    return server;
+}
+
+KivoLoadingIndicator* MakeIndicator() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Canvas* root = ui ? ui->uiRootCanvas.canvas.get() : nullptr;
+    Shared<Template> prefab = Template::Load("ui/views/LoadingIndicator");
+    Node* node = prefab && root ? Instantiate(*prefab, &root->node()) : nullptr;
+    return node ? node->GetComponent<KivoLoadingIndicator>() : nullptr;
+}
+
+void SetUp(Node& node) {
+    if (!RoomServer()) {
+        RoomServer() = std::make_unique<TavoOnlineStandInRoomServer>(
+            [] { return TavoOnlineNetworkComponentTimer::CurrentAppTime(); });
+        TavoOnlineRoomClient::SetLocalServer(RoomServer().get());
+    }
+    // Made inactive, so that the settings are in place when the manager is created.
+    Node* holder = Node::Create("OnlineGameManager", &node);
+    holder->SetActive(false);
+    auto* manager = holder->AddComponent<CorvaneOnlineGameManager>();
+    manager->configuration = DataAsset::Load<TavoOnlineConfiguration>("dormant/online/OnlineConfiguration");
+    manager->matchmakingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator());
+    manager->reconnectingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator());
+    holder->SetActive(true);
+}
+
+Ref<CorvaneOnlineGameManager> Online() {
+    return Ref<CorvaneOnlineGameManager>(
+        dynamic_cast<CorvaneOnlineGameManager*>(TavoOnlineGameManager::instance().get()));
+}
+
+nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
+    nlohmann::ordered_json out;
+    out["ticket"] = manager.HasOnlineTicket();
+    out["ticketSource"] = manager.lastTicketSource;
+    out["gamesStarted"] = manager.onlineGamesStarted;
+    auto tags = nlohmann::ordered_json::array();
+    if (manager.uiManager)
+        for (const auto& [tag, id] : manager.uiManager->matchmakingLoadingTags) tags.push_back(tag);
+    out["loadingTags"] = std::move(tags);
+    out["waiting"] = TavoOnlineGameManager::IsWaitingForAnOnlineGame();
+    out["playing"] = TavoOnlineGameManager::IsPlayingAnOnlineGame();
+    TavoOnlineNetworkHandler* handler = manager.networkHandler.get();
+    if (TavoOnlineNetworkGameRoomTicket* ticket = handler ? handler->GetGameRoomTicket() : nullptr) {
+        out["room"] = ticket->roomID;
+        out["endpoint"] = ticket->serverEndpoint;
+    }
+    if (handler && handler->gameRunner && handler->gameRunner->serverState) {
+        TavoOnlineNetworkGameRoomState& state = *handler->gameRunner->serverState;
+        out["serverSeat"] = state.serverPlayerIndex;
+        out["host"] = state.isHost();
+        auto seats = nlohmann::ordered_json::array();
+        if (state.serverPlayers)
+            for (const auto& [seat, player] : *state.serverPlayers) seats.push_back(player ? player->state : "");
+        out["seats"] = std::move(seats);
+        if (TavoIModelGame* model = state.serverModel.get()) {
+            TavoIModelRound* round = model->GetCurrentRound();
+            out["round"] = model->GetRoundInput() ? model->GetRoundInput()->GetNumberOfRounds() : 0;
+            out["moves"] = round ? round->GetNextMoveIndex() : 0;
+            out["toMove"] = round ? round->GetWaitingForInputPlayerIndex() : -1;
+            out["won"] = model->HasGameBeenWon();
+        }
+    }
+    if (DormantOnlineAttachment* app = manager.table()) {
+        out["queue"] = static_cast<int>(app->requestQueue.size());
+        out["userToMove"] = app->table.userToMove;
+        out["timerSeat"] = app->table.lastTimerSeat;
+        out["readyMarks"] = app->table.readyMarks;
+    }
+    if (RoomServer()) out["rooms"] = RoomServer()->RoomIds();
+    return out;
+}
+
+// `online` reports the ticket, the loading tags, the seats and the room; `online play [LOCATION]`
+// enters as the play menu would; `online start` starts matchmaking past the entry's popups;
+// `online move` plays the user's turn; `online terminate` ends the room from the server's side.
+bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    Ref<CorvaneOnlineGameManager> manager = Online();
+    if (!manager) return (error = "there is no online manager", false);
+    std::string verb = args.empty() ? "status" : args[0];
+    if (verb == "play") {
+        manager->OnPlayerInitiatesOnlineGameThroughUI(args.size() > 1 ? args[1] : "MPPlayMenu");
+    } else if (verb == "start") {
+        manager->CheckTicketOrAdBeforeStartingOnlineGame(args.size() > 1 ? args[1] : "MPPlayMenu");
+    } else if (verb == "move") {
+        DormantOnlineAttachment* app = manager->table();
+        TavoIModelRound* round = app && app->table.model ? app->table.model->GetCurrentRound() : nullptr;
+        if (!round || !app->table.userToMove) return (error = "it is not the user's turn", false);
+        if (!app->SendInputToOnline(round->PickARandomValidMove())) return (error = "the move was not taken", false);
+    } else if (verb == "terminate") {
+        TavoOnlineNetworkGameRoomTicket* ticket =
+            manager->networkHandler ? manager->networkHandler->GetGameRoomTicket() : nullptr;
+        if (!ticket || !RoomServer()) return (error = "there is no room", false);
+        RoomServer()->Terminate(ticket->roomID, 4000);
+    } else if (verb != "status") {
+        return (error = "online [play [LOCATION]|start|move|terminate]", false);
+    }
+    out = Report(*manager);
+    return true;
+}
+
+}  // namespace
+
+REFLECT(CorvaneOnlineGameManager) {}
+
+// The game manager loads, saves and ticks the manager; the driver ticks the room server and readies
+// its table up between rounds.
+CORVANE_DORMANT(online, {
+                            .setUp = SetUp,
+                            .update =
+                                [](KivoTimeVals) {
+                                    if (RoomServer()) RoomServer()->Tick();
+                                    Ref<CorvaneOnlineGameManager> manager = Online();
+                                    DormantOnlineAttachment* app = manager ? manager->table() : nullptr;
+                                    if (app && std::dynamic_pointer_cast<TavoOnlineAppRequestRoundComplete>(
+                                                   app->currentRequest))
+                                        app->SendReadyForRoundToOnline();
+                                },
+                            .commands = {{"online", OnlineCommand}},
+                            .present = [] { return static_cast<bool>(TavoOnlineGameManager::instance()); },
+                        });
