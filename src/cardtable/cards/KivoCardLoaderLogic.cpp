@@ -362,10 +362,19 @@ bool KivoCardAtlasLoaderLogic::IsAtlasValid() {
         return true;
     }
     bool transparent = false, opaque = false;
-    for (const auto& px : texture->GetPixels32()) {
-        transparent = transparent || px.a == 0;
-        opaque = opaque || px.a == 255;
-        if (transparent && opaque) return true;
+    auto look = [&](uint8_t alpha) {
+        transparent = transparent || alpha == 0;
+        opaque = opaque || alpha == 255;
+        return transparent && opaque;
+    };
+    // An RGBA atlas is looked at where it lies: a copy of its megabytes would add to the start's peak.
+    if (texture->format() == TextureFormat::RGBA32) {
+        const auto& raw = texture->rawData();
+        for (size_t i = 3; i < raw.size(); i += 4)
+            if (look(raw[i])) return true;
+    } else {
+        for (const auto& px : texture->GetPixels32())
+            if (look(px.a)) return true;
     }
     KivoLogger::LogErrorFormat("Card Atlas Invalid - DETAILS: hasFullyTransparentPixel:{0}, hasFullyOpaquePixel:{1}",
                                transparent ? "T" : "F", opaque ? "T" : "F");
