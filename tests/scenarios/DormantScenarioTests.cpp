@@ -59,6 +59,8 @@ const DormantTrace kTraces[] = {
       "ClickedEventHubPlayCurrentEvent"}},
     {"holiday", {"HolidayEvents"}, {}},
     {"dynamic", {"TavoEVENT_"}, {"EventDetailOpen", "EventHistoryOpen", "DailyTournamentComplete"}},
+    {"winningdeals", {"WinningDealCachedDeal"}, {}},
+    {"ghosts", {"MPGameInProgressLastSession"}, {}},
 };
 
 std::string ShippedCipherKey() {

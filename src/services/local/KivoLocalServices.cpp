@@ -20,6 +20,8 @@
 #include "liveops/community/KivoCommunityEventLocalService.h"
 #include "online/standin/TavoOnlineLocalLobbyServices.h"
 #include "services/net/KivoNetworkAppToken.h"
+#include "weekly/ghosts/KivoGhostMatchesLocalService.h"
+#include "weekly/winningdeals/KivoWinningDealsLocalService.h"
 
 namespace {
 
@@ -192,6 +194,13 @@ HttpResponse KivoLocalServices::Answer(const HttpRequest& request) {
     } else if (TavoOnlineLocalLobbyServices::Serves(url.service)) {
         TavoOnlineLocalLobbyServices::Answer answer =
             TavoOnlineLocalLobbyServices::Reply(url.service, url.path, request);
+        response = Reply(answer.status, std::move(answer.body), "application/json");
+    } else if (url.service == KivoWinningDealsLocalService::SERVICE_NAME) {
+        KivoWinningDealsLocalService::Answer answer = KivoWinningDealsLocalService::Reply(url.path, url.query);
+        response = Reply(answer.status, std::move(answer.body), "application/xml");
+    } else if (url.service == KivoGhostMatchesLocalService::SERVICE_NAME) {
+        KivoGhostMatchesLocalService::Answer answer =
+            KivoGhostMatchesLocalService::Reply(request.method, url.path, url.query);
         response = Reply(answer.status, std::move(answer.body), "application/json");
     } else
         response = Reply(404, R"({"error":"no such service"})");

@@ -24,6 +24,7 @@
 
 REFLECT(KivoMultiplayerPlayerBar) {
     using B = KivoMultiplayerPlayerBar;
+    r.OwnNode(false);
     r.RequireTransform<RectTransform>();
     r.Field("nameLabelEditor", &B::nameLabelEditor);
     r.Field("nameLabelTexture", &B::nameLabelTexture);
@@ -127,7 +128,10 @@ void KivoMultiplayerPlayerBar::ClearUserNameImage() {
 }
 
 void KivoMultiplayerPlayerBar::SetPlayerAvatar(const Shared<Texture>& picture) {
-    if (playerAvatar) playerAvatar->setTexture(picture);
+    if (!playerAvatar) return;
+    playerAvatar->setTexture(picture);
+    // Without a picture the frame stays empty rather than showing a blank square.
+    SetShown(playerAvatar.get(), static_cast<bool>(picture));
 }
 
 void KivoMultiplayerPlayerBar::FireParticles() {

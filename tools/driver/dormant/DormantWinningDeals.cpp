@@ -1,0 +1,167 @@
+// Winning deals as a Corvane that completed them would run them: a concrete manager that asks the
+// winning-deal server (the in-process stand-in) for one deal ahead, deals it as a Corvane deal, and
+// enters a won game on the deal's boards.
+#include <nlohmann/json.hpp>
+
+#include "cardtable/deals/KivoGameWonResult.h"
+#include "cardtable/deals/KivoWinDealLeaderboard.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/manager/TavoGameManager.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/env/KivoPlatformStrings.h"
+#include "core/prompts/KivoNickname.h"
+#include "dormant/Dormant.h"
+#include "engine/base/Parse.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "game/logic/CorvaneDeal.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
+#include "weekly/winningdeals/KivoWinningDealsLocalService.h"
+
+namespace {
+
+Shared<KivoPlatformStrings> Strings(const std::string& value) {
+    auto strings = MakeShared<KivoPlatformStrings>();
+    KivoEnvironmentStrings entry;
+    entry.productionValue = value;
+    strings->values.push_back(entry);
+    return strings;
+}
+
+std::vector<std::string> Aliases() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (game && game->nicknameManager && game->nicknameManager->HasValidNickname())
+        return {game->nicknameManager->nickname()};
+    return {};
+}
+
+}  // namespace
+
+/// The winning deals of Corvane: one kind of deal, asked for by game id, dealt as a Corvane deal.
+class CorvaneDormantWinningDealsManager : public KivoPlayableWinningDealsManager {
+    CORVANE_OBJECT(CorvaneDormantWinningDealsManager, KivoPlayableWinningDealsManager)
+  public:
+    std::string serverBaseAddress() const override {
+        return std::string("local://") + KivoWinningDealsLocalService::SERVICE_NAME + "/";
+    }
+    ParamsDict GetPlayableWinningDealRequestParams(const KivoPlayableWinningDealRequestInfo& info) override {
+        ParamsDict params;
+        params.Set(KivoWinningDealsLocalService::GAME_PARAMETER, int64_t{info.gameId});
+        params.Set("type", int64_t{info.gameTypeIndex});
+        return params;
+    }
+    Shared<KivoDealBase> CreateDealFromParserResult(const KivoWinDealParserResult* result) override {
+        if (!result) return nullptr;
+        auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::Winning, DateTime::Now(), false);
+        deal->LoadParsedWinDeal(result);
+        deal->type = KivoDealBase::Type::Winning;
+        return deal;
+    }
+    Shared<KivoDealBase> CreateGameDeal() override { return MakeShared<CorvaneDeal>(); }
+    int GetCurrentDealTypeIndex() override { return 0; }
+    int GetDealTypeIndexFromDeal(const KivoDealBase&) override { return 0; }
+    std::string GetWinningDealsKey() override { return "WinningDealCachedDeal{0}"; }
+    std::string GetWinningDealsCacheCountKey() override { return "WinningDealCachedDealCount"; }
+    KivoWinningDealLeaderboardResults UpdateWinningDealResults(const Shared<KivoDealBase>& deal,
+                                                               const KivoGameWonResult* result) override {
+        if (!deal) return KivoWinningDealLeaderboardResults(-1, -1, -1, -1);
+        return deal->UpdateLeaderboards(result, Aliases());
+    }
+    void ReportWinningDealResults(const Shared<KivoDealBase>& deal, const KivoGameWonResult* result) override {
+        if (!deal || !result) return;
+        ParamsDict params;
+        params.Set(KivoWinningDealsLocalService::GAME_PARAMETER, int64_t{deal->gameId});
+        params.Set("score", int64_t{result->score()});
+        params.Set("time", int64_t{result->time()});
+        params.Set("moves", int64_t{result->moves()});
+        ReportWinningDealStatsAsynch(std::move(params), {this, [](const KivoRESTResponse&) {}});
+    }
+};
+
+REFLECT(CorvaneDormantWinningDealsManager) {}
+
+namespace {
+
+/// Hands the game manager's hooks to the manager while it lives, so that its cache loads and saves
+/// with the game's data.
+class WinningDealsSubManager : public Lifetime, public KivoIUpdatable, public KivoISaveable {
+  public:
+    explicit WinningDealsSubManager(Ref<KivoPlayableWinningDealsManager> target) : manager(std::move(target)) {}
+    void DoFirstUpdate() override {
+        if (manager) manager->DoFirstUpdate();
+    }
+    void DoUpdate(KivoTimeVals timeVals) override {
+        if (manager) manager->DoUpdate(timeVals);
+    }
+    void LoadMyData(KivoIStorageReader& reader) override {
+        if (manager) manager->LoadMyData(reader);
+    }
+    void SaveMyData(KivoIStorageWriter& writer) override {
+        if (manager) manager->SaveMyData(writer);
+    }
+    Ref<KivoPlayableWinningDealsManager> manager;
+};
+
+// Whether the card-game manager drives the manager; otherwise the dormant hooks do.
+bool& DrivenByGameManager() {
+    static bool driven = false;
+    return driven;
+}
+
+void SetUp(Node& node) {
+    auto* manager = node.AddComponent<CorvaneDormantWinningDealsManager>();
+    manager->winningDealsRequestURL = Strings("deal");
+    manager->winningDealsReportURL = Strings("report");
+    manager->randomDealsReportURL = Strings("random");
+    DrivenByGameManager() = false;
+    if (TavoGameManager* game = TavoGameManager::tavoInstance()) {
+        game->AddSubManager(MakeShared<WinningDealsSubManager>(Ref<KivoPlayableWinningDealsManager>(manager)));
+        DrivenByGameManager() = true;
+    }
+}
+
+// `winningdeals` reports the cache; `winningdeals fill` fills it; `winningdeals deal [ID]` deals
+// game ID (a cached one at once) as a Winning deal description of that number would.
+bool WinningDealsCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    Ref<KivoPlayableWinningDealsManager> manager = KivoPlayableWinningDealsManager::instance();
+    if (!manager) return (error = "there is no winning-deals manager", false);
+    if (!args.empty() && args[0] == "fill") {
+        manager->FillCache();
+    } else if (!args.empty() && args[0] == "deal") {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        if (!logic) return (error = "there is no game logic", false);
+        int id = 0;
+        if (args.size() > 1) id = ParseInt(args[1]).value_or(-1);
+        if (id < 0) return (error = "winningdeals deal [GAME_ID]", false);
+        if (id == 0 && manager->HasCachedWinningDeals()) id = manager->winningDealsCache[0].front()->gameId;
+        if (id == 0) return (error = "no deal is cached yet: winningdeals fill, or name a game id", false);
+        logic->DealWinningGame(id, {}, true);
+        out["dealing"] = id;
+    } else if (!args.empty()) {
+        return (error = "winningdeals [fill|deal [GAME_ID]]", false);
+    }
+    auto cached = nlohmann::ordered_json::array();
+    for (const auto& [index, deals] : manager->winningDealsCache)
+        for (const auto& deal : deals)
+            if (deal)
+                cached.push_back({{"index", index}, {"gameId", deal->gameId}, {"cards", deal->cardOrderList.size()}});
+    out["cached"] = std::move(cached);
+    return true;
+}
+
+}  // namespace
+
+CORVANE_DORMANT(winningdeals,
+                {
+                    .setUp = SetUp,
+                    .firstUpdate =
+                        [] {
+                            if (auto manager = KivoPlayableWinningDealsManager::instance();
+                                manager && !DrivenByGameManager())
+                                manager->DoFirstUpdate();
+                        },
+                    .update = {},
+                    .commands = {{"winningdeals", WinningDealsCommand}},
+                    .present = [] { return static_cast<bool>(KivoPlayableWinningDealsManager::instance()); },
+                });

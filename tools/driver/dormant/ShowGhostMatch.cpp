@@ -1,0 +1,99 @@
+// A ghost match for `show` and the tour, as a Corvane with ghost matches would play it: the batch of
+// the in-process ghost-match server, the score bar above the toolbar and the three-second count
+// before the race (`show ghostMatch`), or the bar mid-race with the user ahead (`show ghostMatch bar`).
+#include "DriveShow.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/KivoGameLogicState.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/hud/KivoCountdownView.h"
+#include "weekly/ghosts/KivoGhostMatchesLocalService.h"
+#include "weekly/ghosts/KivoMultiplayerBarController.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
+
+namespace {
+
+constexpr const char* kGates = R"({"_args": ["--dormant", "ghosts"]})";
+// The first start shows the how-to-play pages, which are turned over first.
+constexpr const char* kPastThePages = "wait 5\npages";
+
+Node* UnderTheUI(const char* templateName) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui || !ui->GetUIRootCanvas().canvas) return nullptr;
+    return Instantiate(Template::Load(templateName), &ui->GetUIRootCanvas().canvas->node());
+}
+
+/// The race of Corvane: cards played against the ghost's recorded plays, over three minutes.
+class CorvaneDormantGhostReplayer : public KivoMultiplayerBarGhostMatchReplayer {
+  public:
+    static constexpr int CARDS_PER_DEAL = 24;
+    static constexpr float MATCH_SECONDS = 180;
+    int shownPlayerScore = -1;
+
+    // The race runs on the round in play, which Corvane deals itself: the table is not cleared.
+    void PrepareForMultiplayerMatch(KivoGameLogic& logic) override { logic.StopAutoComplete(); }
+    void HandlePlayerMove(const KivoMoveData&) override {
+        UpdateMultiplayerBarScores(GetPlayersScore(), GetOpponentsScore(), true);
+    }
+    Shared<KivoWinningAnimationBase> GetPlayerWonAnimation() override { return nullptr; }
+    void ShowResultsScreen() override {}
+    float GetMultiplayerMatchDuration() override { return MATCH_SECONDS; }
+    int GetPlayersScore() override {
+        if (shownPlayerScore >= 0) return shownPlayerScore;
+        KivoGameLogicState* state = gameLogic ? gameLogic->logicStateBase() : nullptr;
+        return state ? state->movesMade : 0;
+    }
+    int GetOpponentsScore() override { return currentOpponentMoveIndex; }
+    KivoMultiplayerBarController* CreateMultiplayerBar() override {
+        Node* made = UnderTheUI("weekly/ghosts/MultiplayerBar");
+        auto* bar = made ? made->GetComponent<KivoMultiplayerBarController>() : nullptr;
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance(); bar)
+            bar->Init(&KivoUIManagerBase::currentLayout(), &ui->supportedLayouts());
+        return bar;
+    }
+    Shared<Texture> GetAvatarForPlayer() override { return nullptr; }
+    Shared<Texture> GetAvatarForOpponent(const Shared<KivoMultiplayerGhostMatch>&) override { return nullptr; }
+    int GetMaxScore() override { return CARDS_PER_DEAL; }
+    Color GetBarColorForScore(int score, int otherScore) override {
+        return score >= otherScore ? Color(0.18f, 0.66f, 0.40f, 1) : Color(0.85f, 0.28f, 0.23f, 1);
+    }
+    KivoCountdownView* CreateCountdownView() override {
+        Node* made = UnderTheUI("ui/menus/hud/Countdown");
+        return made ? made->GetComponent<KivoCountdownView>() : nullptr;
+    }
+};
+
+}  // namespace
+
+CORVANE_DRIVE_SHOW_VARIANTS(ghostMatch, "ghosts", kGates, kPastThePages, {"bar"}, [](DriveShowContext& c) {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    if (!logic || !KivoUIManager::instance()) return c.Fail("there is no table");
+    // The round dealt at start finishes its deal first; the match then clears the table.
+    c.frames(60);
+    KivoGhostMatchesLocalService::Answer answer =
+        KivoGhostMatchesLocalService::Reply("POST", "request", {{"seed", "7"}});
+    Shared<KivoMultiplayerGhostMatches> batch = KivoMultiplayerGhostMatches::FromJsonText(answer.body);
+    auto replayer = MakeShared<CorvaneDormantGhostReplayer>();
+    logic->multiplayerReplayer = replayer;
+    replayer->InitializeReplayer(logic, batch, {}, [logic] { logic->OnMultiplayerEnded(); });
+    if (!replayer->multiplayerBar) return c.Fail("no score bar");
+    replayer->DealNextMatch();
+    if (c.variant == "bar") {
+        replayer->shownPlayerScore = 9;
+        replayer->currentOpponentMoveIndex = 6;
+        replayer->UpdateMultiplayerBarScores(replayer->GetPlayersScore(), replayer->GetOpponentsScore(), false);
+        c.frames(90);
+    } else {
+        c.frames(20);
+    }
+    c.out["state"] = int(replayer->currentMatchState);
+    c.out["opponent"] = replayer->ghostMatch ? replayer->ghostMatch->opponentDisplayName : "";
+    c.out["matchesLeft"] = batch->numMatchesRemaining();
+    return true;
+});
