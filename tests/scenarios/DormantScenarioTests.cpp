@@ -61,6 +61,10 @@ const DormantTrace kTraces[] = {
     {"dynamic", {"TavoEVENT_"}, {"EventDetailOpen", "EventHistoryOpen", "DailyTournamentComplete"}},
     {"winningdeals", {"WinningDealCachedDeal"}, {}},
     {"ghosts", {"MPGameInProgressLastSession"}, {}},
+    {"online",
+     {"OnlineGame_", "ShowedFTUEPrompt", "ActiveOnlineGameRoomTicket"},
+     {"MultiplayerPlayButton", "MultiplayerMatchmakingStarted", "MultiplayerMatchmakingEnded",
+      "MultiplayerRoundStarted", "MultiplayerMoveMade"}},
 };
 
 std::string ShippedCipherKey() {

@@ -23,6 +23,8 @@
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
 #include "goals/daily/KivoGoalsManager.h"
+#include "online/TavoOnlineGameManager.h"
+#include "online/TavoOnlineGameServiceDataManager.h"
 #include "platform/DesktopDevice.h"
 #include "platform/JavaBridge.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -433,10 +435,29 @@ void TavoServiceDataCenter::PopulateServiceData() {
 }
 
 void TavoServiceDataCenter::PopulateOnlineGameInformation() {
-    // Online play does not exist in this app, so every online fact reads "Disabled".
-    // TODO(online): the online game manager's identities and games when it exists
-    for (const char* title : {"Online PlayFab ID", "Online Backup PlayFab ID", "Online Title ID", "Online Current Game",
-                              "Online Last Games"})
+    using Collect = std::function<std::string(TavoOnlineGameServiceDataManager&)>;
+    // "Disabled" without the online manager, "None" for an empty value.
+    auto entry = [this](const char* title, Collect collect) {
         AddServiceDataEntry(
-            title, [] { return std::string("Disabled"); }, Both);
+            title,
+            [collect] {
+                Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+                if (!online || !online->serviceDataManager) return std::string("Disabled");
+                std::string text = collect(*online->serviceDataManager);
+                return text.empty() ? std::string("None") : text;
+            },
+            Both);
+    };
+    entry("Online PlayFab ID", [](TavoOnlineGameServiceDataManager& data) { return data.previousQNXCustomId; });
+    entry("Online Backup PlayFab ID",
+          [](TavoOnlineGameServiceDataManager& data) { return data.previousBackupCustomId; });
+    entry("Online Title ID", [](TavoOnlineGameServiceDataManager& data) { return data.previousEntityId; });
+    entry("Online Current Game", [](TavoOnlineGameServiceDataManager& data) {
+        data.UpdateGameInfoForCS();
+        return data.RetrieveCurrentGameInfoForCS();
+    });
+    entry("Online Last Games", [](TavoOnlineGameServiceDataManager& data) {
+        data.UpdateGameInfoForCS();
+        return data.RetrieveLastGameInfoForCS();
+    });
 }

@@ -1,0 +1,69 @@
+// Online play laid by the switch: a match found at the matchmaker inside the process, hosted with
+// three computer seats in the room server inside the process, and ended from the server's side.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+std::set<std::string> LoggedEvents(const std::filesystem::path& data) {
+    std::set<std::string> events;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        json entry = json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.contains("event")) events.insert(entry["event"].get<std::string>());
+    }
+    return events;
+}
+
+TEST(DormantOnlineScenario, AMatchIsFoundHostedWithThreeComputerSeatsAndEndedByTheServer) {
+    TempFolder data;
+    {
+        DriveSession drive(data.path(), {"--dormant", "online"});
+        for (const char* command : {"wait 5", "pages"}) EXPECT_TRUE(drive(command)["ok"]) << command;
+        json before = drive("online");
+        EXPECT_EQ(before["ticket"], true) << "a new player starts with a ticket";
+        EXPECT_EQ(before["playing"], false);
+
+        EXPECT_TRUE(drive("online play")["ok"]);
+        json looking = drive("online start");
+        EXPECT_EQ(looking["loadingTags"], json::parse(R"(["looking_for_match"])"));
+        EXPECT_EQ(looking["waiting"], true);
+
+        drive("wait 8");
+        json playing = drive("online");
+        EXPECT_EQ(playing["playing"], true);
+        EXPECT_EQ(playing["ticket"], false) << "the first deal spends the ticket";
+        EXPECT_EQ(playing["gamesStarted"], 1);
+        EXPECT_EQ(playing["endpoint"], "local://rooms");
+        EXPECT_EQ(playing["host"], true);
+        EXPECT_EQ(playing["seats"], json::parse(R"(["host", "bot", "bot", "bot"])"));
+        EXPECT_EQ(playing["loadingTags"], json::array());
+
+        drive("wait 20");
+        json later = drive("online");
+        EXPECT_GT(later["moves"].get<int>(), playing["moves"].get<int>()) << "the computer seats play on";
+
+        EXPECT_TRUE(drive("online terminate")["ok"]);
+        drive("wait 2");
+        json texts = drive("ui")["texts"];
+        EXPECT_NE(texts.dump().find("Game ended"), std::string::npos) << "the session-ended popup shows";
+    }
+    std::set<std::string> events = LoggedEvents(data.path());
+    for (const char* event : {"MultiplayerPlayButton", "MultiplayerMatchmakingStarted", "MultiplayerMatchmakingEnded",
+                              "MultiplayerRoundStarted", "MultiplayerCrashed"})
+        EXPECT_TRUE(events.count(event)) << event;
+}
+
+}  // namespace
