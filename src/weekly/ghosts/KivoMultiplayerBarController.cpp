@@ -84,7 +84,12 @@ void KivoMultiplayerPlayerBar::UpdateScore(int score, float fillAmount, const Co
             Format(MULTIPLAYER_SCORE_FORMAT, Format(KivoLocalization::cultureOrInvariant(), "{0:N0}", score)));
     if (fillImage) fillImage->setColor(color);
     if (std::fabs(fillAmount - targetFillAmount) <= std::numeric_limits<float>::epsilon()) return;
-    if (fillTweener) fillTweener->Remove(false, false);
+    // A tween still running is stopped where it stands; the manager lets go of it later, so the
+    // next animation takes a fresh one rather than restarting the one on its way out.
+    if (fillTweener && fillTweener->tweenRunning()) {
+        fillTweener->Remove(false, false);
+        fillTweener = {};
+    }
     targetFillAmount = fillAmount;
     if (!animate) {
         if (fill) fill->setFillAmount(targetFillAmount);
@@ -97,7 +102,7 @@ void KivoMultiplayerPlayerBar::UpdateScore(int score, float fillAmount, const Co
     };
     if (!fillTweener) fillTweener = MakeShared<KivoGenericTweener>();
     fillTweener->Reset();
-    fillTweener->Init(perform, FILL_TWEEN_DURATION, 0, KivoITweener::TweenEasing::QuadOut);
+    fillTweener->Init(perform, FILL_TWEEN_DURATION, 0, FILL_TWEEN_EASING);
     fillTweener->Start();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
+#include "ui/tweens/KivoTweenerBase.h"
 #include "ui/views/KivoMultiLayoutElementBase.h"
 #include "ui/views/KivoMultiLayoutUI.h"
 
@@ -27,6 +28,7 @@ class KivoMultiplayerPlayerBar : public Behaviour {
     CORVANE_OBJECT(KivoMultiplayerPlayerBar, Behaviour)
   public:
     static constexpr float FILL_TWEEN_DURATION = 0.3f;
+    static constexpr KivoITweener::TweenEasing FILL_TWEEN_EASING = KivoITweener::TweenEasing::QuadOut;
     static constexpr const char* MULTIPLAYER_SCORE_FORMAT = "{0}";
 
     Ref<Label> nameLabelEditor;
