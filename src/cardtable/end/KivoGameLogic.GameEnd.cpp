@@ -309,11 +309,12 @@ void KivoGameLogic::OnGameWon() {
         if (KivoHolidayEventsManager::IsFeatureAvailable() &&
             KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
             KivoHolidayEventsManager::instance()->OnDealComplete();
-        if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsPlayingEventDeal())
+        if (KivoTravelEventsManager::IsFeatureAvailable() &&
+            KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoTravelEventsManager::instance()->OnDealComplete();
         // TODO(events): the travel-souvenir event playing this deal is told it is complete, before the weekly event;
         // the jigsaw event after it
-        if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current))
+        if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current) && IsEventDealWon())
             KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();
         if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(true);

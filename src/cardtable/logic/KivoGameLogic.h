@@ -475,6 +475,9 @@ class KivoGameLogic : public Behaviour, public KivoIUpdatable, public KivoISavea
     virtual void OnWinningSequencesCompleted();
     virtual bool ShouldSkipResultsScreen() { return false; }
     virtual bool ShouldLogStatisticsOnGameWon() { return true; }
+    /// Whether the event deal in play is won at this game-won step: a game of several rounds wins it
+    /// only at its end.
+    virtual bool IsEventDealWon() { return true; }
     virtual void CancelWinningAnimations();
     virtual bool IsDoingWinningSequence();
 

@@ -61,8 +61,10 @@ CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
 void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     // A day's challenge is the first round of a game of its own, from wherever it is played or replayed;
     // dealt over a running game it would be a round of that game, whose model waits for the old game's input.
+    // An event's deal is a whole game of its own, so only its first round starts one.
     const bool startsDailyGame = deal && deal->type == KivoDealBase::Type::Daily;
-    if (startsDailyGame) {
+    const bool startsEventGame = deal && IsEventGameType(deal->type) && !dealingNextRoundOfEventGame;
+    if (startsDailyGame || startsEventGame) {
         SuspendLeaguesGame();
         OnNewCorvaneGameStarted(GameMode::Relaxed, false);
     }
@@ -99,7 +101,7 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         CleanupGameToEmptyState();
         return;
     }
-    if (startsDailyGame)
+    if (startsDailyGame || startsEventGame)
         if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
     if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences();
 }
@@ -397,7 +399,20 @@ void CorvaneGameLogic::DealNextRound() {
         DealNewLeaguesRound();
         return;
     }
+    // The later rounds of an event's game keep the event's type, so that the game's end is the deal's end.
+    if (CorvaneDeal* current = currDeal(); current && IsEventGameType(current->type) && !IsGameCompleted()) {
+        Shared<CorvaneDeal> next = CorvaneDeal::CreateRandomDeal(GetRandomSeedFromAdParams(), currentDealDifficulty);
+        next->type = current->type;
+        dealingNextRoundOfEventGame = true;
+        DealGame(next, false);
+        dealingNextRoundOfEventGame = false;
+        return;
+    }
     DealNewRandomGame();
+}
+
+bool CorvaneGameLogic::IsEventGameType(KivoDealBase::Type type) {
+    return type == KivoDealBase::Type::WeeklyEvent || type == KivoDealBase::Type::TravelEvent;
 }
 
 void CorvaneGameLogic::DealNextGame() {

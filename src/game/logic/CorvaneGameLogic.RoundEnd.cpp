@@ -18,6 +18,7 @@
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Transform.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -40,6 +41,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 namespace {
 bool UsesQuickVictoryAnimation() {
@@ -191,6 +193,15 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (IsGameCompleted()) {
         if (auto* table = playfield(); table && table->backgroundDecal())
             table->backgroundDecal()->ResetBackgroundDecal();
+        if (OpensEventMapForResults()) {
+            // The event's map takes the place of the game's results: it opens on the level won and its
+            // play button deals the next level, so the game's flow ends here without a new game.
+            TavoGameLogic::OnEndGameFlowFinished();
+            if (ui) ui->DismissResultsMenu(true, nullptr);
+            if (auto shared = KivoUIManager::instance()) shared->HideProgressionUI();
+            TavoGameLogic::ShowCongrats(result);
+            return;
+        }
         // The menu's close ends the game's flow; without the menu it ends at once.
         if (ui && ui->ShowResultsMenu(true, false)) return;
         OnEndGameFlowFinished();
@@ -202,6 +213,16 @@ void CorvaneGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         return;
     // Without the results the next round is dealt on the next frame, as if they had been dismissed at once.
     StartTableTimer(0.0f, [this] { DealNextRound(); });
+}
+
+bool CorvaneGameLogic::IsEventDealWon() { return IsGameCompleted() && DoesPlayerTeamWonTheGame(); }
+
+bool CorvaneGameLogic::OpensEventMapForResults() {
+    CorvaneDeal* deal = currDeal();
+    if (!deal || !IsEventDealWon()) return false;
+    if (deal->type == KivoDealBase::Type::WeeklyEvent) return KivoWeeklyEventsManager::IsFeatureAvailable();
+    if (deal->type == KivoDealBase::Type::TravelEvent) return KivoTravelEventsManager::IsFeatureAvailable();
+    return false;
 }
 
 void CorvaneGameLogic::OnWinningSequenceStarted(const Shared<KivoIWinningSequence>& sequence) {

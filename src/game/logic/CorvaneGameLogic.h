@@ -163,6 +163,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     // ---- table flow state
     /// Set when a round has been scored; the next frame runs the game-won path.
     bool gameWonPendingAnim = false;
+    /// Set while an event game deals its next round, which goes on with that game.
+    bool dealingNextRoundOfEventGame = false;
     /// Steps of play waiting for a blocking view to go.
     std::vector<Completion> viewBlockedCallback;
     /// False from the preparation of a deal until the upcard has been shown.
@@ -537,6 +539,8 @@ class CorvaneGameLogic : public TavoGameLogic,
     void ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, const Shared<KivoGameWonResult>& result,
                                 const KivoDailyChallengeResults& dailyChallengeResults) override;
     bool ShouldReportGameWonEvent() override { return IsGameCompleted(); }
+    /// An event deal is a whole game, won when the game ends with the user's side ahead.
+    bool IsEventDealWon() override;
     void QueueWinningSequences(const Shared<KivoDealBase>& deal,
                                const KivoDailyChallengeResults& dailyChallengeResults) override;
     using KivoGameLogic::QueueWinningSequences;
@@ -581,6 +585,10 @@ class CorvaneGameLogic : public TavoGameLogic,
     GameFlowState GetCurrGameFlowState() const;
     int GetHumanPlayerGamePlacement() const;
     bool DoesPlayerTeamWonTheGame() const;
+    /// A won weekly or travel game shows its event's map in place of the results.
+    bool OpensEventMapForResults();
+    /// The deals that are a whole game of their own: the weekly and travel events'.
+    static bool IsEventGameType(KivoDealBase::Type type);
     bool ShouldShowLastPlaceAnimation() const;
     Ref<KivoVictoryAnimation> GetCorvaneVictoryAnimation() const;
     void HideUIForGameWon();

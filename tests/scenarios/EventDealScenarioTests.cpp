@@ -1,0 +1,100 @@
+// An event's deal played by real moves: the deal is a whole game, so its rounds count nothing, a game
+// the user's side loses counts nothing, and a game it wins opens the event's map on the next level.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+using scenario::HasButton;
+
+namespace {
+
+constexpr int kTarget = 10;
+
+struct EventCase {
+    const char* feature;    // the dormant feature, which is also its driver command
+    const char* completed;  // the command's figure that counts won deals
+};
+
+int Completed(DriveSession& drive, const EventCase& event) {
+    const json report = drive(event.feature);
+    if (std::string(event.completed) == "level") return report.value("level", 0);
+    return report.value(event.completed, 0);
+}
+
+bool MapShown(DriveSession& drive, const EventCase& event) { return drive(event.feature).value("mapShown", false); }
+
+// Taps through the last round's results and what follows until the map opens or nothing is left to tap.
+bool OnToTheMap(DriveSession& drive, const EventCase& event) {
+    for (int step = 0; step < 30; ++step) {
+        drive("wait 1");
+        if (MapShown(drive, event)) return true;
+        const json ui = drive("ui");
+        for (const char* text : {"See results", "Continue", "Close", "Got it", "Brilliant"})
+            if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    return MapShown(drive, event);
+}
+
+class EventDealScenario : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(EventDealScenario, AGameWonByTheUsersSideOpensTheMapOnTheNextLevel) {
+    const EventCase event = GetParam();
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", event.feature});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    json report = drive(event.feature);
+    ASSERT_TRUE(report["ok"]) << report;
+    ASSERT_TRUE(report["available"]) << report;
+    // An event that runs on some days only is waited for, a day at a time.
+    for (int day = 0; day < 14 && report.contains("active") && report["active"].is_null(); ++day) {
+        ASSERT_TRUE(drive("clock 86400")["ok"]);
+        drive("wait 1");
+        report = drive(event.feature);
+    }
+    ASSERT_FALSE(report.contains("active") && report["active"].is_null()) << report;
+    const int before = Completed(drive, event);
+    bool won = false;
+    // The deals are the same for every player; a game lost is dealt again, as its retry would.
+    for (int game = 0; game < 4 && !won; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        ASSERT_TRUE(drive(std::string(event.feature) + " deal")["ok"]);
+        json last;
+        for (int round = 0; round < 40; ++round) {
+            json played = drive("play 1");
+            ASSERT_TRUE(played["ok"]) << played;
+            ASSERT_FALSE(played["rounds"].empty()) << played;
+            last = played["rounds"].back();
+            if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
+            EXPECT_EQ(Completed(drive, event), before) << "a round of the game counts nothing";
+            EXPECT_FALSE(MapShown(drive, event));
+        }
+        ASSERT_GE(std::max(last["score"][0].get<int>(), last["score"][1].get<int>()), kTarget) << last;
+        won = last["score"][0].get<int>() > last["score"][1].get<int>();
+        if (!won) {
+            EXPECT_FALSE(OnToTheMap(drive, event)) << "a lost game opens no map";
+            EXPECT_EQ(Completed(drive, event), before) << "a lost game counts nothing";
+            continue;
+        }
+        ASSERT_TRUE(OnToTheMap(drive, event)) << drive("ui")["views"];
+        EXPECT_EQ(Completed(drive, event), before + 1);
+    }
+    ASSERT_TRUE(won) << "the user's side won none of four games";
+    // The walk to the next level ends with the map taking taps again.
+    drive("wait 5");
+    EXPECT_TRUE(MapShown(drive, event));
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, EventDealScenario,
+                         ::testing::Values(EventCase{"weekly", "completed"}, EventCase{"travel", "level"}),
+                         [](const auto& info) { return std::string(info.param.feature); });
+
+}  // namespace
