@@ -1,6 +1,8 @@
 // Winning deals as a Corvane that completed them would run them: a concrete manager that asks the
 // winning-deal server (the in-process stand-in) for one deal ahead, deals it as a Corvane deal, and
 // enters a won game on the deal's boards.
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "cardtable/deals/KivoGameWonResult.h"
@@ -55,6 +57,11 @@ class CorvaneDormantWinningDealsManager : public KivoPlayableWinningDealsManager
         auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::Winning, DateTime::Now(), false);
         deal->LoadParsedWinDeal(result);
         deal->type = KivoDealBase::Type::Winning;
+        // An order that is not this table's 24 cards only seeds a shuffle of them.
+        if (!HoldsTheTable(*deal)) {
+            deal->cardOrderList.clear();
+            deal->CreateRandomShuffle(result->gameId);
+        }
         return deal;
     }
     Shared<KivoDealBase> CreateGameDeal() override { return MakeShared<CorvaneDeal>(); }
@@ -75,6 +82,18 @@ class CorvaneDormantWinningDealsManager : public KivoPlayableWinningDealsManager
         params.Set("time", int64_t{result->time()});
         params.Set("moves", int64_t{result->moves()});
         ReportWinningDealStatsAsynch(std::move(params), {this, [](const KivoRESTResponse&) {}});
+    }
+
+  private:
+    static bool HoldsTheTable(const KivoDealBase& deal) {
+        std::vector<std::string> codes;
+        for (const auto& card : deal.cardOrderList) codes.push_back(card.ToEncodedString());
+        std::vector<std::string> table;
+        const std::string order = CorvaneDeal::STARTING_ORDER;
+        for (size_t i = 0; i + 1 < order.size(); i += 2) table.push_back(order.substr(i, 2));
+        std::sort(codes.begin(), codes.end());
+        std::sort(table.begin(), table.end());
+        return codes == table;
     }
 };
 
