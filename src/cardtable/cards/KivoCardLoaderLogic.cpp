@@ -93,6 +93,8 @@ KivoMeshComponents KivoCardLoaderLogic::InstantiateCardShadowUnderSceneObject(Ki
     auto* renderer = shadow->AddComponent<MeshRenderer>();
     KivoUtil::SetSimpleMeshRendererSettings(*renderer);
     renderer->setSharedMaterial(cardDefaultMaterial);
+    // Drawn before the cards: at its card's depth it came after it and laid its frame over the face's edges.
+    renderer->sortingOrder = KivoCard::DEFAULT_CARD_ORDER_IN_LAYER - 1;
     renderer->mesh = sharedShadowMesh;
     return KivoMeshComponents(sharedShadowMesh, renderer);
 }

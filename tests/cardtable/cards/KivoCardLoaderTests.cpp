@@ -87,6 +87,9 @@ TEST_F(CardLoaderTest, BuildsSavesAndReloadsTheSharedAtlas) {
     EXPECT_NEAR(card->cardComponents.filter->vertices()[6].x, -0.335f, 1e-5f);  // the back is mirrored
     logic->UpdateSharedCardShadowMesh(shadow.get(), 0.67f, 1);
     EXPECT_EQ(logic->sharedShadowMesh->vertexCount(), 8);
+    // The shadow's frame reaches under the card's edges: it draws first, at the card's depth or not.
+    ASSERT_TRUE(card->shadowComponents.renderer);
+    EXPECT_LT(card->shadowComponents.renderer->sortingOrder, card->cardComponents.renderer->sortingOrder);
 
     // A second start reads the files instead of building.
     auto again = MakeLogic();
