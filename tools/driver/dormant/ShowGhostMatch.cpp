@@ -1,6 +1,7 @@
 // A ghost match for `show` and the tour, as a Corvane with ghost matches would play it: the batch of
 // the in-process ghost-match server, the score bar above the toolbar and the three-second count
-// before the race (`show ghostMatch`), or the bar mid-race with the user ahead (`show ghostMatch bar`).
+// before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), or the
+// message that ends a match whose opponent was lost (`show ghostMatch disconnected`).
 #include "DriveShow.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
@@ -70,30 +71,34 @@ class CorvaneDormantGhostReplayer : public KivoMultiplayerBarGhostMatchReplayer 
 
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(ghostMatch, "ghosts", kGates, kPastThePages, {"bar"}, [](DriveShowContext& c) {
-    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    if (!logic || !KivoUIManager::instance()) return c.Fail("there is no table");
-    // The round dealt at start finishes its deal first; the match then clears the table.
-    c.frames(60);
-    KivoGhostMatchesLocalService::Answer answer =
-        KivoGhostMatchesLocalService::Reply("POST", "request", {{"seed", "7"}});
-    Shared<KivoMultiplayerGhostMatches> batch = KivoMultiplayerGhostMatches::FromJsonText(answer.body);
-    auto replayer = MakeShared<CorvaneDormantGhostReplayer>();
-    logic->multiplayerReplayer = replayer;
-    replayer->InitializeReplayer(logic, batch, {}, [logic] { logic->OnMultiplayerEnded(); });
-    if (!replayer->multiplayerBar) return c.Fail("no score bar");
-    replayer->DealNextMatch();
-    if (c.variant == "bar") {
-        replayer->shownPlayerScore = 9;
-        replayer->currentOpponentMoveIndex = 6;
-        replayer->UpdateMultiplayerBarScores(replayer->GetPlayersScore(), replayer->GetOpponentsScore(), false);
-        c.frames(90);
-    } else {
-        c.frames(20);
-    }
-    c.out["state"] = int(replayer->currentMatchState);
-    c.out["opponent"] = replayer->ghostMatch ? replayer->ghostMatch->opponentDisplayName : "";
-    c.out["matchesLeft"] = batch->numMatchesRemaining();
-    return true;
-});
+CORVANE_DRIVE_SHOW_VARIANTS(
+    ghostMatch, "ghosts", kGates, kPastThePages, ({"bar", "disconnected"}), [](DriveShowContext& c) {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        if (!logic || !KivoUIManager::instance()) return c.Fail("there is no table");
+        // The round dealt at start finishes its deal first; the match then clears the table.
+        c.frames(60);
+        KivoGhostMatchesLocalService::Answer answer =
+            KivoGhostMatchesLocalService::Reply("POST", "request", {{"seed", "7"}});
+        Shared<KivoMultiplayerGhostMatches> batch = KivoMultiplayerGhostMatches::FromJsonText(answer.body);
+        auto replayer = MakeShared<CorvaneDormantGhostReplayer>();
+        logic->multiplayerReplayer = replayer;
+        replayer->InitializeReplayer(logic, batch, {}, [logic] { logic->OnMultiplayerEnded(); });
+        if (!replayer->multiplayerBar) return c.Fail("no score bar");
+        replayer->DealNextMatch();
+        if (c.variant == "bar") {
+            replayer->shownPlayerScore = 9;
+            replayer->currentOpponentMoveIndex = 6;
+            replayer->UpdateMultiplayerBarScores(replayer->GetPlayersScore(), replayer->GetOpponentsScore(), false);
+            c.frames(90);
+        } else if (c.variant == "disconnected") {
+            replayer->DisplayDisconnectedMessage([logic] { logic->OnMultiplayerEnded(); });
+            c.frames(40);
+        } else {
+            c.frames(20);
+        }
+        c.out["state"] = int(replayer->currentMatchState);
+        c.out["opponent"] = replayer->ghostMatch ? replayer->ghostMatch->opponentDisplayName : "";
+        c.out["matchesLeft"] = batch->numMatchesRemaining();
+        return true;
+    });
