@@ -9,6 +9,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/env/KivoPlatformStrings.h"
 #include "core/player/KivoPlayerIDManager.h"
 #include "core/prompts/KivoNickname.h"
 #include "core/storage/KivoDictionaryStorage.h"
@@ -291,6 +292,44 @@ TEST_F(GhostManagerTest, RepliesThatAreNoBatchGiveNone) {
     std::lock_guard lock(server.mutex);
     EXPECT_EQ(server.methods.front(), "POST");
     EXPECT_NE(server.targets.front().find("n=3"), std::string::npos);
+}
+
+TEST_F(GhostManagerTest, AMissingPlayerIdIsFetchedBeforeTheRequest) {
+    auto strings = [](const std::string& value) {
+        auto made = MakeShared<KivoPlatformStrings>();
+        KivoEnvironmentStrings entry;
+        entry.productionValue = value;
+        made->values.push_back(entry);
+        return made;
+    };
+    ids->playerIDSet = false;
+    ids->baseURL = strings(server.server->Url());
+    ids->playerIDRequestURL = strings("id");
+    server.replies.push_back({200, "77", 0});
+    Shared<KivoMultiplayerGhostMatches> batch;
+    int answers = 0;
+    Request(batch, answers);
+    EXPECT_TRUE(manager->handlingMultiplayerPrerequisites);
+    ASSERT_TRUE(PumpUntil([&] { return answers == 1; }));
+    EXPECT_TRUE(batch);
+    EXPECT_EQ(ids->playerID, 77);
+    EXPECT_FALSE(manager->handlingMultiplayerPrerequisites);
+    {
+        std::lock_guard lock(server.mutex);
+        ASSERT_EQ(server.targets.size(), 2u);
+        EXPECT_EQ(server.targets[0].rfind("/id?", 0), 0u) << server.targets[0];
+        EXPECT_EQ(server.methods[1], "POST");
+    }
+
+    // No id to be had: the request ends there, without an answer.
+    ExpectError("Failed the fetch the player's ID");
+    ids->playerIDSet = false;
+    server.replies.push_back({500, "down", 0});
+    Request(batch, answers);
+    ASSERT_TRUE(PumpUntil([&] { return !manager->handlingMultiplayerPrerequisites; }));
+    PumpUntil([] { return false; }, 0.3);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(server.count(), 3u);
 }
 
 TEST_F(GhostManagerTest, ASecondRequestTakesTheFirstReply) {
