@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/KivoAdManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealBase.h"
@@ -18,7 +19,9 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
-#include "events/framework/maps/config/KivoSagaMapDefinitions.h"
+#include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
+#include "events/framework/maps/holiday/KivoHolidayEventsHubSagaMapScreenController.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -94,11 +97,6 @@ Shared<KivoIEventInstance> KivoHolidayEventsManager::GetEventForCurrentDeal() co
 bool KivoHolidayEventsManager::IsEventInProgress() const {
     Shared<KivoHolidayEventInstance> active = activeEvent();
     return active && !active->IsEventCompleted();
-}
-
-bool KivoHolidayEventsManager::IsEventViewDisplayed() const {
-    // TODO(events): whether the holiday map screen is shown
-    return false;
 }
 
 bool KivoHolidayEventsManager::IsChallengeLevel(int32_t level) const {
@@ -239,22 +237,23 @@ void KivoHolidayEventsManager::HandleEventStarted(const Shared<KivoHolidayEventI
     instance->HandleEventStarted(GetNumDealsForNextEvent(), GetBadgeLevelsForNextEvent(),
                                  GetDecorationLevelsForNextEvent(), GetChallengeLevelsForNextEvent(),
                                  firebaseBlockerDefinition);
-    // TODO(events): sagaMapConfigData = CreateSagaMapConfigData() for the holiday map
+    sagaMapConfigData = CreateSagaMapConfigData();
     KivoEventManagerBase::HandleEventStarted(instance);
 }
 
 void KivoHolidayEventsManager::HandleEventExpired(const Shared<KivoHolidayEventInstance>& instance) {
     KivoGameLogic* logic = GameLogic();
     if (!(logic && logic->IsDoingWinningSequence())) {
-        // TODO(events): DismissSagaMap when the holiday map screen exists, then SetUIForAfterGame
-        // when no game is in progress
+        if (sagaMapUIController()) {
+            DismissSagaMap();
+            if (!(logic && logic->IsGameInProgress()))
+                if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetUIForAfterGame();
+        }
         const bool resultScreenShown = HandleExpiredEventResultScreen();
         Ref<KivoUIManager> ui = KivoUIManager::instance();
         if (ui && ui->IsViewDisplayed()) ui->DismissAllViewsImmediately();
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-        if (game && game->isInitialized()) {
-            // TODO(events): AttemptToShowEventExpiredPrompt, the holiday expired prompt
-        }
+        if (game && game->isInitialized()) AttemptToShowEventExpiredPrompt();
         if (resultScreenShown && ui) ui->ShowPlayMenu();
     }
     KivoEventManagerBase::HandleEventExpired(instance);
@@ -274,14 +273,6 @@ Shared<KivoHolidayEventsManager::ArchiveCollection> KivoHolidayEventsManager::Cr
     auto archives = MakeShared<KivoHolidayEventArchiveCollection>(prefix);
     holidayEventArchiveCollection_ = archives.get();
     return Shared<ArchiveCollection>(archives);
-}
-
-void KivoHolidayEventsManager::HandleEventSelectedTyped(const Shared<KivoHolidayEventInstance>&) {
-    // TODO(events): the hub's selection opens the holiday map
-}
-
-void KivoHolidayEventsManager::ShowEventView(std::string_view) {
-    // TODO(events): ShowSagaMap, the holiday map screen
 }
 
 // ---- the layout
@@ -459,8 +450,12 @@ void KivoHolidayEventsManager::OnDealComplete() {
         active->blockerDefinition().SetBlockerState(KivoSagaMapBlockerDefinition::BlockerState::InProgress);
         active->blockerDefinition().SetBlockerUnblockTime(GetNextUnblockTime());
     }
-    // TODO(events): ConfigureSagaMapDataIfNeeded and the holiday map controller's OnDealCompleted with
-    // highestUnlockedLevel, GetNextUnblockTime and the configuration's blocker level
+    ConfigureSagaMapDataIfNeeded();
+    if (sagaMapWorldSpaceController)
+        sagaMapWorldSpaceController->OnDealCompleted(highestUnlockedLevel(), GetNextUnblockTime(),
+                                                     sagaMapConfigData && sagaMapConfigData->blockerDefinition
+                                                         ? sagaMapConfigData->blockerDefinition->blockerLevel()
+                                                         : -1);
 }
 
 void KivoHolidayEventsManager::ClearCurrDeal() {
@@ -486,7 +481,15 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
     UpdateLatestDateTimeEver();
     CheckEventsStatus();
     if (NeedsToMigrateDataFromWeeklyEvents()) {
-        // TODO(events): MigrateDataFromWeeklyEvents, the weekly events' archives taken over
+        // A failed migration stays pending for the next start; the rest of the start-up goes on, so
+        // that the map has its configuration and the deal its listeners.
+        try {
+            MigrateDataFromWeeklyEvents();
+        } catch (const std::exception& e) {
+            hasMigratedFromWeeklyEvents = false;
+            KivoLogger::LogErrorFormat("KivoHolidayEventsManager: the weekly events' history was not taken over: {0}",
+                                       e.what());
+        }
     }
     if (Shared<KivoHolidayEventInstance> active = activeEvent(); active && !AreChallengeLevelsEnabled())
         active->DisableChallengeLevels();
@@ -502,8 +505,9 @@ void KivoHolidayEventsManager::DoFirstUpdate() {
         EvaluateDealObjective(false);
     }
     if (kivoGameLogic) kivoGameLogic->onCardFlipped.AddUnique({this, &KivoHolidayEventsManager::OnCardFlipped});
-    // TODO(events): sagaMapConfigData = CreateSagaMapConfigData(), and HandleAdParamsReady registered with
-    // the ad manager's ad-parameters-ready callbacks
+    sagaMapConfigData = CreateSagaMapConfigData();
+    if (Ref<KivoAdManager> ads = KivoAdManager::instance())
+        ads->RegisterOnAdParamsReadyCB({this, [this] { HandleAdParamsReady(); }});
 }
 
 void KivoHolidayEventsManager::DoUpdate(KivoTimeVals timeVals) {
@@ -513,8 +517,17 @@ void KivoHolidayEventsManager::DoUpdate(KivoTimeVals timeVals) {
         !goal->onlyEvaluateOnGameOver() && !goal->onlyEvaluatePostMovePerformed())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
-    // TODO(events): the holiday map screen's time-left label and the map controller's own update while a
-    // week is active
+    if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController())
+        if (Shared<KivoHolidayEventInstance> active = activeEvent()) {
+            Ref<KivoEventsHubManager> hub = KivoEventsHubManager::IsFeatureAvailable()
+                                                ? KivoEventsHubManager::instance()
+                                                : Ref<KivoEventsHubManager>();
+            screen->UpdateTimeLeftLabel(
+                int(active->GetTimeRemainingInEvent().totalSeconds()),
+                hub ? hub->GetTimeLeftString(Shared<KivoIEventInstance>(active), true, false) : std::string());
+        }
+    if (sagaMapWorldSpaceController && activeEvent())
+        sagaMapWorldSpaceController->DoUpdate(timeVals.deltaGameTime(), timeVals.deltaRealTime());
 }
 
 void KivoHolidayEventsManager::SaveMyData(KivoIStorageWriter& writer) {

@@ -1,14 +1,20 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "cardtable/cards/KivoCard.h"
+#include "core/app/KivoIMultiRestoreHandler.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Delegate.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/holiday/KivoHolidayEventsSagaMapConfigData.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
 #include "events/framework/model/KivoEventManagerBase.h"
 #include "events/holiday/KivoHolidayEventArchive.h"
 #include "events/holiday/KivoHolidayEventDealObjective.h"
@@ -16,19 +22,30 @@
 #include "events/holiday/KivoHolidayEventInstance.h"
 #include "events/holiday/KivoHolidayEventsData.h"
 
-class KivoCard;
 class KivoDealBase;
 class KivoGameLogic;
 class KivoObjectiveGoal;
 class KivoObjectiveHeaderTheme;
-class KivoSagaMapDefinitions;
+class KivoEventsHubSagaMapDefinitions;
+class KivoEventsHubSagaMapScreenElements;
+class KivoEventsHubSagaMapWorldSpaceController;
+class KivoEventHubBadgeWidget;
+class KivoHolidayEventsHubSagaMapScreenController;
+class KivoMessageBoxController;
+class KivoTweenSequenceController;
+class Node;
+class Sprite;
+class Texture;
+template <class T>
+class KivoResourcesAsset;
 class FirebaseRemoteConfig;
 
 /// The holiday event: one occurrence a week from the definition of its Sunday, a level map whose
 /// layout is settled from remote values when the week starts, an objective deal per level, badges
 /// for the levels won, a timed blocker, and the finished weeks kept as archives.
 class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsManager, KivoHolidayEventInstance,
-                                                             KivoHolidayEventDefinition, KivoHolidayEventArchive> {
+                                                             KivoHolidayEventDefinition, KivoHolidayEventArchive>,
+                                 public KivoIMultiRestoreHandler {
     CORVANE_OBJECT(KivoHolidayEventsManager, Behaviour)
   public:
     /// The objectives of one set as the content lists them; never changed at run time.
@@ -73,7 +90,7 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     KivoSagaMapBlockerDefinition defaultBlockerDefinition;
     bool defaultEnableChallengeLevels = false;
     std::vector<int32_t> challengeLevelIndexes;
-    Shared<KivoSagaMapDefinitions> sagaMapDefinitions;
+    Shared<KivoEventsHubSagaMapDefinitions> sagaMapDefinitions;
     float badgeScale = 0.3f;
     Shared<KivoObjectiveHeaderTheme> defaultHeaderTheme;
 
@@ -98,6 +115,13 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     Ref<KivoGameLogic> kivoGameLogic;
     /// Deals the current objective's deal; the framework's own hook only readies the header.
     std::function<void(KivoHolidayEventsManager&, KivoGameLogic&)> holidayDealDealer;
+    /// The map while it is shown; made by a show, gone with the screen.
+    Ref<KivoEventsHubSagaMapWorldSpaceController> sagaMapWorldSpaceController;
+    /// The active week's map; rebuilt at the first update and at every start.
+    Shared<KivoHolidayEventsSagaMapConfigData> sagaMapConfigData;
+    /// One badge widget per screen layout, kept once made.
+    std::map<KivoEventsHubSagaMapScreenElements*, Ref<KivoEventHubBadgeWidget>> earnedBadgeWidgets;
+    std::map<KivoEventsHubSagaMapScreenElements*, Ref<Node>> badgeContainerImageTransforms;
 
     using KivoEventManagerBase::eventDefinitionCollection;
 
@@ -232,6 +256,84 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
         return "Message Box Images/Img_Popup_Icon_MessageBox_level-blocked";
     }
 
+    // ---- the map's configuration
+    /// None without an active week.
+    Shared<KivoHolidayEventsSagaMapConfigData> CreateSagaMapConfigData();
+    HolidayEventBaseNodeConfigData PopulateSagaMapBaseNodeData(const KivoHolidayEventMapTheme& theme) const;
+    HolidayEventChallengeNodeConfigData PopulateSagaMapChallengeNodeData(const KivoHolidayEventMapTheme& theme) const;
+    std::map<int, Shared<KivoEventsHubSagaMapBadgeNodeConfigData>> PopulateBadgeNodeData() const;
+    std::map<int, Shared<SagaMapDecorationNodeConfigData>> PopulateDecorationNodeData(
+        const KivoHolidayEventMapTheme& theme) const;
+    /// The decoration revealed at the level (the last match of the week's list), or none.
+    Shared<Sprite> GetDecorationSpriteByLevel(int32_t level) const;
+    bool IsDecorationLevel(int32_t level) const;
+    KivoEventsHubSagaMapScreenThemeConfig PopulateSagaMapUIThemeConfig() const;
+    void UpdateSagaMapBlockerLevel(KivoEventsHubSagaMapConfigData& config) const;
+    void ConfigureSagaMapDataIfNeeded();
+    void UpdateSagaMapWithCurrentConfigData();
+
+    // ---- the map screen
+    void HandleShowSagaMap(bool unlockNextLevel);
+    void ShowSagaMap(bool shouldUnlockNextLevel) { HandleShowSagaMap(shouldUnlockNextLevel); }
+    void DismissSagaMap();
+    /// The map screen once the map has been shown.
+    KivoHolidayEventsHubSagaMapScreenController* sagaMapUIController() const;
+    bool IsHolidayEventSagaMapActive() const;
+    bool ShouldHidePlayfieldButton() const override;
+    void HandleUnlockNewLevel();
+    /// Calls back once with whether the celebration played; at once when the won level earns no badge.
+    void ShowBadgeEarnedAnimation(Delegate<void(bool)> onCompleted);
+    void OnSagaMapEarnBadgeAnimationCompleted(bool wasPlayed);
+    void TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete);
+    void OnSagaMapPlayButtonClicked();
+    void OnSagaMapBackButtonClicked();
+    virtual void OnSagaMapNodeClicked(int32_t level);
+    void OnSagaMapBlockerLevelUpdated();
+    void PlayNextLevelOnSagaMap(bool playFromBlockerPrompt);
+    void DealNextHolidayEventGame();
+    bool ShouldActivateRewardedVideo() const;
+    void HandleAdParamsReady();
+    void OnAdRewardedPlayLevel();
+
+    // ---- prompts and boxes
+    bool AttemptToShowStartupPrompt() override;
+    bool AttemptToShowNewEventPrompt();
+    bool AttemptToShowEventEndingSoonPrompt();
+    bool AttemptToShowEventExpiredPrompt();
+    bool CanShowNewEventPrompt() const override;
+    bool CanShowEventEndingSoonPrompt() const override;
+    bool CanShowEventExpiredPrompt() const override;
+    void NewEventPromptPlayNowPressed() override;
+    void NewEventPromptTryLaterPressed() override;
+    void ShowEventSagaMapBlockerPopup(int32_t level);
+    /// A counted handle of the picture under the images resources, or none; the prompt gives it back.
+    std::shared_ptr<KivoResourcesAsset<Texture>> LoadMessageBoxImage(const std::string& path);
+    /// Built, not shown: the caller shows it.
+    KivoMessageBoxController* ShowEventSoftFailPopup(const std::string& popupName);
+    KivoMessageBoxController* ShowEventFailedPopup();
+    std::string GetDealObjectiveSoftFailPopupBodyText() const;
+    virtual std::string GetSoftFailPopupDealObjectiveDescription() const;
+    std::string GetDealObjectiveText() const;
+    void OnEventDealReset(bool replayingSameDeal);
+    void OnDealObjectiveFailed();
+    static std::string FormatSuitToHeaderLabel(KivoCard::Suit suit);
+
+    // ---- sounds and the winning sequence
+    virtual void PlayObjectiveHeaderIntroInAudio();
+    virtual void PlayObjectiveHeaderIntroUpAudio();
+    void PlayObjectiveVictorySound();
+    bool ShouldShowObjectiveWinningSequence() const { return true; }
+    float GetObjectiveWinningSequenceDelay() const { return 0; }
+
+    // ---- analytics
+    virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;
+    std::map<std::string, std::string> GetHolidayEventsRVTreasureData() const;
+
+    // ---- restore and migration
+    bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;
+    virtual void MigrateDataFromWeeklyEvents();
+    virtual void MigrateActiveEventDataFromWeeklyEvents();
+
   protected:
     std::string EVENTS_TYPE_PREFIX() const override { return KivoHolidayEventArchiveCollection::HOLIDAY_EVENTS_PREFIX; }
     void CheckForUpcomingEvents() override;
@@ -255,4 +357,10 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
 
     int32_t activeDealObjectiveSetIndex_ = 0;
     KivoHolidayEventArchiveCollection* holidayEventArchiveCollection_ = nullptr;
+    Ref<KivoHolidayEventsHubSagaMapScreenController> sagaMapUIController_;
+    std::map<KivoEventsHubSagaMapScreenElements*, Shared<KivoTweenSequenceController>> badgeSequences_;
+
+    void OnSagaMapTransitionCompleted();
+    /// Starts the level, or asks through the deal-forfeit popup while a goals deal is played.
+    void PlayNextLevelUnlessGoalsDeal(Delegate<void()> play);
 };

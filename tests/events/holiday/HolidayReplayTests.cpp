@@ -41,6 +41,11 @@ class HolidayReplayTest : public ::testing::Test {
         StaticReset::RunAll();
         Clock::Set(std::make_shared<ManualClock>(DateTime(2026, 3, 10, 12, 0, 0)));
         auto data = DataAsset::Create<KivoHolidayEventsData>();
+        // A look for each badge, as content has: the map asks for them.
+        for (int badge = 1; badge <= 5; ++badge) {
+            data->sagaMapBadgeNodeConfig.sagaMapBadgeConfigs.emplace_back();
+            data->sagaMapBadgeNodeConfig.sagaMapBadgeConfigs.back().badgeStatus = KivoHolidayEventBadgeStatus(badge);
+        }
         for (int id = 1; id <= 2; ++id) {
             auto goal = DataAsset::Create<KivoObjectiveGoal>();
             goal->_goalID = id;
