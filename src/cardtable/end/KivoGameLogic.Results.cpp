@@ -1,5 +1,5 @@
-// After the end-of-game chain: the results screen or its skipped path, its
-// buttons, and the one prompt a run may offer after a game.
+// After the end-of-game chain: the results screen or its skipped path, its buttons, and the one
+// prompt a run may offer after a game.
 #include "cardtable/logic/KivoGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
@@ -35,318 +35,243 @@ using kivo_game_end::IsTimedEventDeal;
 namespace {
 using DealType = KivoDealBase::Type;
 constexpr int ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION = 33;
-} // namespace
+}  // namespace
 
 namespace {
 // The results screen's picture of how the day's challenge was met.
-KivoResultIcons DailyChallengeResultIcon(const DateTime &date) {
-  Ref<KivoDailyChallengesManager> manager =
-      KivoDailyChallengesManager::instance();
-  if (!manager)
-    return KivoResultIcons::Stars;
-  switch (manager->archives().GetStatusForDay(date)) {
-  case KivoDailyChallengeStatus::CompletedLate:
-    return KivoResultIcons::Crown;
-  case KivoDailyChallengeStatus::CompletedOnTime:
-    return KivoResultIcons::JeweledCrown;
-  case KivoDailyChallengeStatus::CompletedLatePerfect:
-    return KivoResultIcons::CrownPerfectLate;
-  case KivoDailyChallengeStatus::CompletedOnTimePerfect:
-    return KivoResultIcons::CrownPerfectOnTime;
-  default:
-    return KivoResultIcons::Stars;
-  }
-}
-} // namespace
-
-void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult> &result) {
-  if (!result)
-    return;
-  Shared<KivoDealBase> deal = currDealBase();
-  Ref<KivoUIManager> ui = KivoUIManager::instance();
-  DealType type = deal ? deal->type : DealType::Invalid;
-  if (type == DealType::WeeklyEvent) {
-    // The map takes the place of the results: it celebrates the level won and
-    // walks to the next.
-    if (ui)
-      ui->ShowWeeklyEventsGameWonPopup(
-          [this] { OnCongratsScreenShown(); },
-          [this] { OnResultsScreenMenuButtonPressed(); });
-  } else if (type == DealType::TravelEvent) {
-    // The map takes the place of the results: it opens on the level won and
-    // walks to the next.
-    if (KivoTravelEventsManager::IsFeatureAvailable())
-      KivoTravelEventsManager::instance()->ShowSagaMap(true);
-  } else if (type == DealType::HolidayEvent) {
-    // The map takes the place of the results: it celebrates the level won and
-    // walks to the next.
-    if (KivoHolidayEventsManager::IsFeatureAvailable())
-      KivoHolidayEventsManager::instance()->ShowSagaMap(true);
-  } else if (type == DealType::TravelSouvenirEvent) {
-    // TODO(events): the event manager shows its level map, unlocking the next
-    // level
-  } else if (ui) {
-    KivoResultsController *screen =
-        ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
-    if (screen) {
-      // TODO(events): the brain-training and jigsaw results set-ups come first
-      // when their events apply
-      LeaderboardImages picture = LeaderboardImages::Winning;
-      if (type == DealType::Daily) {
-        screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
-        picture = LeaderboardImages::Daily;
-      } else {
-        // TODO(weekly): the puzzle-piece icon and button when the deal added a
-        // piece
-        screen->SetResultIcon(KivoResultIcons::Stars);
-      }
-      auto [first, second] = GetResultScreenButtonConfigs(deal);
-      if (!first.first.empty())
-        screen->SetupButtonOne(first.first, first.second);
-      if (!second.first.empty())
-        screen->SetupButtonTwo(second.first, second.second);
-      if (result->winningDealLeaderboardResults && deal &&
-          deal->CanViewLeaderboard())
-        screen->SetupLeaderboardButton(
-            result->winningDealLeaderboardResults->numRankedLeaderboards,
-            {ui.get(), &KivoUIManager::OnResultsLeaderboardButtonPressed},
-            picture);
-      ConfigureResultsScreen(result, *screen);
+KivoResultIcons DailyChallengeResultIcon(const DateTime& date) {
+    Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
+    if (!manager) return KivoResultIcons::Stars;
+    switch (manager->archives().GetStatusForDay(date)) {
+        case KivoDailyChallengeStatus::CompletedLate:
+            return KivoResultIcons::Crown;
+        case KivoDailyChallengeStatus::CompletedOnTime:
+            return KivoResultIcons::JeweledCrown;
+        case KivoDailyChallengeStatus::CompletedLatePerfect:
+            return KivoResultIcons::CrownPerfectLate;
+        case KivoDailyChallengeStatus::CompletedOnTimePerfect:
+            return KivoResultIcons::CrownPerfectOnTime;
+        default:
+            return KivoResultIcons::Stars;
     }
-  }
-  if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance())
-    gm->SavePreferences(false);
-  if (ui)
-    ui->ShowHUD(!IsTimedEventDeal(deal.get()));
+}
+}  // namespace
+
+void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
+    if (!result) return;
+    Shared<KivoDealBase> deal = currDealBase();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    DealType type = deal ? deal->type : DealType::Invalid;
+    if (type == DealType::WeeklyEvent) {
+        // The map takes the place of the results: it celebrates the level won and walks to the next.
+        if (ui)
+            ui->ShowWeeklyEventsGameWonPopup([this] { OnCongratsScreenShown(); },
+                                             [this] { OnResultsScreenMenuButtonPressed(); });
+    } else if (type == DealType::TravelEvent) {
+        // The map takes the place of the results: it opens on the level won and walks to the next.
+        if (KivoTravelEventsManager::IsFeatureAvailable()) KivoTravelEventsManager::instance()->ShowSagaMap(true);
+    } else if (type == DealType::HolidayEvent) {
+        // The map takes the place of the results: it celebrates the level won and walks to the next.
+        if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->ShowSagaMap(true);
+    } else if (type == DealType::TravelSouvenirEvent) {
+        // TODO(events): the event manager shows its level map, unlocking the next level
+    } else if (ui) {
+        KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
+        if (screen) {
+            // TODO(events): the brain-training and jigsaw results set-ups come first when their events apply
+            LeaderboardImages picture = LeaderboardImages::Winning;
+            if (type == DealType::Daily) {
+                screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
+                picture = LeaderboardImages::Daily;
+            } else {
+                // TODO(weekly): the puzzle-piece icon and button when the deal added a piece
+                screen->SetResultIcon(KivoResultIcons::Stars);
+            }
+            auto [first, second] = GetResultScreenButtonConfigs(deal);
+            if (!first.first.empty()) screen->SetupButtonOne(first.first, first.second);
+            if (!second.first.empty()) screen->SetupButtonTwo(second.first, second.second);
+            if (result->winningDealLeaderboardResults && deal && deal->CanViewLeaderboard())
+                screen->SetupLeaderboardButton(result->winningDealLeaderboardResults->numRankedLeaderboards,
+                                               {ui.get(), &KivoUIManager::OnResultsLeaderboardButtonPressed}, picture);
+            ConfigureResultsScreen(result, *screen);
+        }
+    }
+    if (Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance()) gm->SavePreferences(false);
+    if (ui) ui->ShowHUD(!IsTimedEventDeal(deal.get()));
 }
 
-std::pair<KivoGameLogic::ResultScreenButtonConfig,
-          KivoGameLogic::ResultScreenButtonConfig>
-KivoGameLogic::GetResultScreenButtonConfigs(const Shared<KivoDealBase> &deal) {
-  ResultScreenButtonConfig menu{
-      KivoLocalization::Get(texts::RESULTS_MENU),
-      Delegate<void()>{this, &KivoGameLogic::OnResultsScreenMenuButtonPressed}};
-  DealType type = deal ? deal->type : DealType::Invalid;
-  if (type == DealType::Daily)
-    return {menu,
-            {KivoLocalization::Get(texts::RESULTS_NEXT),
-             Delegate<void()>{
-                 this, &KivoGameLogic::OnResultScreenDailyNextButtonPressed}}};
-  LocKey::Kivo second = type == DealType::Numbered ? texts::RESULTS_NEXT
-                                                   : texts::RESULTS_NEW_DEAL;
-  return {menu,
-          {KivoLocalization::Get(second),
-           Delegate<void()>{
-               this, &KivoGameLogic::OnResultScreenNewDealButtonPressed}}};
+std::pair<KivoGameLogic::ResultScreenButtonConfig, KivoGameLogic::ResultScreenButtonConfig>
+KivoGameLogic::GetResultScreenButtonConfigs(const Shared<KivoDealBase>& deal) {
+    ResultScreenButtonConfig menu{KivoLocalization::Get(texts::RESULTS_MENU),
+                                  Delegate<void()>{this, &KivoGameLogic::OnResultsScreenMenuButtonPressed}};
+    DealType type = deal ? deal->type : DealType::Invalid;
+    if (type == DealType::Daily)
+        return {menu,
+                {KivoLocalization::Get(texts::RESULTS_NEXT),
+                 Delegate<void()>{this, &KivoGameLogic::OnResultScreenDailyNextButtonPressed}}};
+    LocKey::Kivo second = type == DealType::Numbered ? texts::RESULTS_NEXT : texts::RESULTS_NEW_DEAL;
+    return {
+        menu,
+        {KivoLocalization::Get(second), Delegate<void()>{this, &KivoGameLogic::OnResultScreenNewDealButtonPressed}}};
 }
 
 void KivoGameLogic::OnEndGameFlowFinished() {
-  if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
-    ui->DismissResultsUI();
-    ui->SetUIForAfterGame();
-  }
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) {
+        ui->DismissResultsUI();
+        ui->SetUIForAfterGame();
+    }
 }
 
 void KivoGameLogic::OnResultsScreenMenuButtonPressed() {
-  OnEndGameFlowFinished();
-  if (Ref<KivoUIManager> ui = KivoUIManager::instance())
-    ui->ShowPlayMenu();
+    OnEndGameFlowFinished();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
 }
 
-void KivoGameLogic::OnResultScreenDoneButtonPressed() {
-  OnEndGameFlowFinished();
-}
+void KivoGameLogic::OnResultScreenDoneButtonPressed() { OnEndGameFlowFinished(); }
 
 void KivoGameLogic::OnResultScreenCalendarButtonPressed() {
-  OnEndGameFlowFinished();
-  if (Ref<KivoUIManager> ui = KivoUIManager::instance())
-    ui->ShowDailyChallengesUI();
+    OnEndGameFlowFinished();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowDailyChallengesUI();
 }
 
 void KivoGameLogic::OnResultScreenNewDealButtonPressed() {
-  OnEndGameFlowFinished();
-  Shared<KivoDealBase> deal = currDealBase();
-  KivoAnalyticsManager::LogEvent(
-      AnalyticsServices::FlurryAndTD, "CongratsNewDeal", "Type",
-      deal ? std::string(EnumName(deal->type)) : std::string());
-  pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
-  DealNextGame();
+    OnEndGameFlowFinished();
+    Shared<KivoDealBase> deal = currDealBase();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "CongratsNewDeal", "Type",
+                                   deal ? std::string(EnumName(deal->type)) : std::string());
+    pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
+    DealNextGame();
 }
 
 void KivoGameLogic::OnResultScreenDailyNextButtonPressed() {
-  pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
-  // TODO(daily): when the daily-challenges manager offers a future-challenge
-  // choice for this deal, the future-days box (Classic: a winning or random
-  // deal; Future: the next challenge) and nothing else now
-  OnEndGameFlowFinished();
-  DealNextGame();
+    pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
+    // TODO(daily): when the daily-challenges manager offers a future-challenge choice for this deal, the
+    // future-days box (Classic: a winning or random deal; Future: the next challenge) and nothing else now
+    OnEndGameFlowFinished();
+    DealNextGame();
 }
 
 void KivoGameLogic::OnCongratsScreenShown() {
-  CheckForEndGamePrompts();
-  ShowAndroidNotificationPromptIfNeeded();
+    CheckForEndGamePrompts();
+    ShowAndroidNotificationPromptIfNeeded();
 }
 
 void KivoGameLogic::OnResultsScreenSkipped(bool showPlayMenu) {
-  KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "CongratsNotShown");
-  OnEndGameFlowFinished();
-  if (!showPlayMenu)
-    return;
-  if (Ref<KivoUIManager> ui = KivoUIManager::instance())
-    ui->ShowPlayMenu([this] { CheckForEndGamePrompts(); });
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::Flurry, "CongratsNotShown");
+    OnEndGameFlowFinished();
+    if (!showPlayMenu) return;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu([this] { CheckForEndGamePrompts(); });
 }
 
 bool KivoGameLogic::CheckForEndGamePrompts() {
-  if (CheckForNicknamePromptOnGameWon())
-    return true;
-  // One after-game prompt per run of the app.
-  if (showedAfterGamePrompt)
-    return true;
-  showedAfterGamePrompt = ShowAfterGamePrompts();
-  return showedAfterGamePrompt;
+    if (CheckForNicknamePromptOnGameWon()) return true;
+    // One after-game prompt per run of the app.
+    if (showedAfterGamePrompt) return true;
+    showedAfterGamePrompt = ShowAfterGamePrompts();
+    return showedAfterGamePrompt;
 }
 
 bool KivoGameLogic::CheckForNicknamePromptOnGameWon() {
-  Ref<KivoUIManager> ui = KivoUIManager::instance();
-  Shared<KivoGameWonResult> result = gameWonResultBase();
-  if (!ui || !ui->IsResultsUIShowing() || !result ||
-      !result->winningDealLeaderboardResults ||
-      !result->winningDealLeaderboardResults->newBestOnLeaderboards)
-    return false;
-  Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-  if (gm && gm->nicknameManager && gm->nicknameManager->HasValidNickname())
-    return false;
-  Lifetime *owner = GetWinningDealManagerForDeal(currDealBase());
-  if (!owner)
-    return false;
-  if (auto *manager = dynamic_cast<KivoIWinningDealsManagerBase *>(owner))
-    manager->ReportWinningDealResults(currDealBase(), result.get());
-  return true;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Shared<KivoGameWonResult> result = gameWonResultBase();
+    if (!ui || !ui->IsResultsUIShowing() || !result || !result->winningDealLeaderboardResults ||
+        !result->winningDealLeaderboardResults->newBestOnLeaderboards)
+        return false;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (gm && gm->nicknameManager && gm->nicknameManager->HasValidNickname()) return false;
+    Lifetime* owner = GetWinningDealManagerForDeal(currDealBase());
+    if (!owner) return false;
+    if (auto* manager = dynamic_cast<KivoIWinningDealsManagerBase*>(owner))
+        manager->ReportWinningDealResults(currDealBase(), result.get());
+    return true;
 }
 
 bool KivoGameLogic::ShowAfterGamePrompts() {
-  if (KivoDailyStreakManager::IsFeatureAvailable() &&
-      KivoDailyStreakManager::instance()
-          ->AttemptToShowDailyStreakNotification())
-    return true;
-  if (Ref<KivoNotificationManager> notifications =
-          KivoNotificationManager::instance();
-      notifications &&
-      notifications->AttemptToShowPendingNotificationPermissionPrompt(
-          KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
-    return true;
-  // TODO(weekly): the puzzle first-piece and end-of-content prompts
-  if (Ref<KivoTimedEventLibraryManager> library =
-          KivoTimedEventLibraryManager::instance();
-      library && library->ShowAfterGamePrompts())
-    return true;
-  Ref<KivoDailyChallengesManager> daily =
-      KivoDailyChallengesManager::instance();
-  if (daily && daily->inGameReminder && daily->inGameReminder->AttemptToShow())
-    return true;
-  Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-  if (gm && gm->AttemptToShowGetXPopup())
-    return true;
-  if (Shared<KivoDealBase> deal = currDealBase();
-      daily && deal && deal->type == KivoDealBase::Type::Daily) {
-    if (dailyChallengeResults.DidEarnCrown() &&
-        (daily->AttemptToShowLateCrownPrompt(deal->date) ||
-         daily->AttemptToShowNonPerfectCrownPrompt(deal->date)))
-      return true;
-    if (daily->notificationPrompt && daily->notificationPrompt->AttemptToShow())
-      return true;
-  }
-  if (gm && gm->AttemptDisplayDailyChallengeMonthExpirationPopup())
-    return true;
-  if (gm && gm->AttemptToShowSurvey())
-    return true;
-  if (!IsTimedEventDeal(currDealBase().get()) &&
-      AttemptToShowFeatureIntroPrompts())
-    return true;
-  return gm && gm->appRater && gm->appRater->Show();
+    if (KivoDailyStreakManager::IsFeatureAvailable() &&
+        KivoDailyStreakManager::instance()->AttemptToShowDailyStreakNotification())
+        return true;
+    if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+        notifications && notifications->AttemptToShowPendingNotificationPermissionPrompt(
+                             KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
+        return true;
+    // TODO(weekly): the puzzle first-piece and end-of-content prompts
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+        library && library->ShowAfterGamePrompts())
+        return true;
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    if (daily && daily->inGameReminder && daily->inGameReminder->AttemptToShow()) return true;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (gm && gm->AttemptToShowGetXPopup()) return true;
+    if (Shared<KivoDealBase> deal = currDealBase(); daily && deal && deal->type == KivoDealBase::Type::Daily) {
+        if (dailyChallengeResults.DidEarnCrown() &&
+            (daily->AttemptToShowLateCrownPrompt(deal->date) || daily->AttemptToShowNonPerfectCrownPrompt(deal->date)))
+            return true;
+        if (daily->notificationPrompt && daily->notificationPrompt->AttemptToShow()) return true;
+    }
+    if (gm && gm->AttemptDisplayDailyChallengeMonthExpirationPopup()) return true;
+    if (gm && gm->AttemptToShowSurvey()) return true;
+    if (!IsTimedEventDeal(currDealBase().get()) && AttemptToShowFeatureIntroPrompts()) return true;
+    return gm && gm->appRater && gm->appRater->Show();
 }
 
 void KivoGameLogic::ShowAndroidNotificationPromptIfNeeded() {
-  KivoStatistics *stats = statisticsBase();
-  if (!stats || stats->GetNumGamesEverWon() !=
-                    GetNumGamesWonRequiredForAndroidNotificationPrompt())
-    return;
-  const int platformVersion = KivoUtil::GetAndroidSDKVersionInt();
-  const int permissionStatus =
-      static_cast<int>(DesktopNotifications::permissionStatus());
-  if (platformVersion < ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION ||
-      permissionStatus != 0)
-    return;
-  Ref<KivoUIManager> ui = KivoUIManager::instance();
-  Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-  if (!ui)
-    return;
-  KivoMessageBoxController *box = ui->CreateMessageBox();
-  if (!box)
-    return;
-  box->SetTitle(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TITLE))
-      .SetMainText(
-          KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TEXT,
-                                gm ? gm->GetAppTitle() : std::string()))
-      .SetButton1(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_NOT_NOW),
-                  nullptr, KivoMessageBoxController::ButtonColor::Grey)
-      .SetButton2(
-          KivoLocalization::Get(texts::YES),
-          [] {
-            Ref<KivoNotificationManager> notifications =
-                KivoNotificationManager::instance();
-            if (!notifications)
-              return;
-            notifications->RegisterForLocalNotifications([](bool enabled) {
-              Ref<KivoNotificationManager> manager =
-                  KivoNotificationManager::instance();
-              if (enabled && manager)
-                manager->RefreshLocalNotifications();
-            });
-          },
-          KivoMessageBoxController::ButtonColor::Green)
-      .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_");
-  ui->ShowMessageBox(box);
+    KivoStatistics* stats = statisticsBase();
+    if (!stats || stats->GetNumGamesEverWon() != GetNumGamesWonRequiredForAndroidNotificationPrompt()) return;
+    const int platformVersion = KivoUtil::GetAndroidSDKVersionInt();
+    const int permissionStatus = static_cast<int>(DesktopNotifications::permissionStatus());
+    if (platformVersion < ANDROID_NOTIFICATION_MIN_PLATFORM_VERSION || permissionStatus != 0) return;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (!ui) return;
+    KivoMessageBoxController* box = ui->CreateMessageBox();
+    if (!box) return;
+    box->SetTitle(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TITLE))
+        .SetMainText(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_TEXT, gm ? gm->GetAppTitle() : std::string()))
+        .SetButton1(KivoLocalization::Get(texts::NOTIFICATION_PROMPT_NOT_NOW), nullptr,
+                    KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(
+            KivoLocalization::Get(texts::YES),
+            [] {
+                Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+                if (!notifications) return;
+                notifications->RegisterForLocalNotifications([](bool enabled) {
+                    Ref<KivoNotificationManager> manager = KivoNotificationManager::instance();
+                    if (enabled && manager) manager->RefreshLocalNotifications();
+                });
+            },
+            KivoMessageBoxController::ButtonColor::Green)
+        .SetImage("Message Box Images/Img_Popup_Icon_MessageBox_AppIcon_");
+    ui->ShowMessageBox(box);
 }
 
 bool KivoGameLogic::CheckForAnimationCollectionPopupOnGameWon() {
-  if (!ShouldShowWinningAnimationPopup())
-    return false;
-  Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-  KivoUserSettings *settings = gm ? gm->baseSettings() : nullptr;
-  if (settings && settings->skipWinningCardAnimations)
-    return false;
-  if (!winningAnimations ||
-      winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt)
-    return false;
-  winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt = true;
-  if (Ref<KivoUIManager> ui = KivoUIManager::instance())
-    ui->ShowWinningAnimationCollectionNewFeaturePrompt();
-  return true;
+    if (!ShouldShowWinningAnimationPopup()) return false;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = gm ? gm->baseSettings() : nullptr;
+    if (settings && settings->skipWinningCardAnimations) return false;
+    if (!winningAnimations || winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt) return false;
+    winningAnimations->hasShownWinningAnimationCollectionNewFeaturePrompt = true;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowWinningAnimationCollectionNewFeaturePrompt();
+    return true;
 }
 
 bool KivoGameLogic::ShowPromptForDeal(bool adShown) {
-  (void)adShown;
-  // The deal that replaced a weekly one at the holiday migration comes without
-  // prompts.
-  if (KivoHolidayEventsManager::IsFeatureAvailable() &&
-      KivoHolidayEventsManager::instance()
-          ->hasReplacedWeeklyEventsDealAfterMigration) {
-    KivoHolidayEventsManager::instance()
-        ->hasReplacedWeeklyEventsDealAfterMigration = false;
-    return false;
-  }
-  if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance();
-      m && m->tapMovePrompt && m->tapMovePrompt->AttemptToShow())
-    return true;
-  if (Ref<KivoDailyChallengesManager> daily =
-          KivoDailyChallengesManager::instance();
-      daily && daily->AttemptToShowStuckPromptOnDeal())
-    return true;
-  if (Ref<KivoTimedEventLibraryManager> library =
-          KivoTimedEventLibraryManager::instance();
-      library && library->ShowPromptForDeal())
-    return true;
-  Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
-  return gm && gm->AttemptToShowCrossPromoRewardPopups();
+    (void)adShown;
+    // The deal that replaced a weekly one at the holiday migration comes without prompts.
+    if (KivoHolidayEventsManager::IsFeatureAvailable() &&
+        KivoHolidayEventsManager::instance()->hasReplacedWeeklyEventsDealAfterMigration) {
+        KivoHolidayEventsManager::instance()->hasReplacedWeeklyEventsDealAfterMigration = false;
+        return false;
+    }
+    if (Ref<KivoGameManagerBase> m = KivoGameManagerBase::instance();
+        m && m->tapMovePrompt && m->tapMovePrompt->AttemptToShow())
+        return true;
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        daily && daily->AttemptToShowStuckPromptOnDeal())
+        return true;
+    if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
+        library && library->ShowPromptForDeal())
+        return true;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    return gm && gm->AttemptToShowCrossPromoRewardPopups();
 }
