@@ -44,7 +44,11 @@ REFLECT(KivoHolidayEventsManager) {
     r.Field("sagaMapDefinitions", &T::sagaMapDefinitions);
     r.Field("badgeScale", &T::badgeScale);
     r.Field("defaultHeaderTheme", &T::defaultHeaderTheme);
-    r.Field("eventDefinitionCollection", &T::eventDefinitionCollection);
+    // Content names the concrete collection; the base holds it by its generic type.
+    r.Property(
+        "eventDefinitionCollection",
+        [](const T& m) { return m.eventDefinitionCollection.As<KivoHolidayEventDefinitionCollectionSO>(); },
+        [](T& m, const Shared<KivoHolidayEventDefinitionCollectionSO>& c) { m.eventDefinitionCollection = c; });
 }
 
 const DateTime KivoHolidayEventsManager::dateFeatureIntroduced(2022, 1, 1);
