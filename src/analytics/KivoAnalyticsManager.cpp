@@ -23,6 +23,7 @@
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/JavaBridge.h"
@@ -158,7 +159,8 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
         KivoHolidayEventsManager::instance()->PopulatePlayerData(columns);
         for (auto& [key, value] : columns) event.Set(key, value);
     }
-    // TODO(events): the weekly, travel, souvenir, brain-training and jigsaw managers' columns
+    // TODO(events): the weekly, travel, souvenir and brain-training managers' columns
+    if (KivoJigsawEventsManager::IsFeatureAvailable()) KivoJigsawEventsManager::instance()->PopulatePlayerData(event);
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
         std::map<std::string, std::string> columns;
@@ -261,9 +263,9 @@ void KivoAnalyticsManager::FireDailyChallengeCrownCompletedEvent(int crownsEarne
 }
 
 AnalyticsParams KivoAnalyticsManager::AddJigsawAnalyticsParams(AnalyticsParams params, const std::string& popupName) {
-    // TODO(events): when the jigsaw event is available and popupName is "JigsawEventFirstPrompt", add
-    // KivoJigsawEventManager::CreateJigsawAnalyticsParams()
-    (void)popupName;
+    if (popupName == "JigsawEventFirstPrompt" && KivoJigsawEventsManager::IsFeatureAvailable())
+        for (auto& [key, value] : KivoJigsawEventsManager::instance()->CreateJigsawAnalyticsParams())
+            params.Set(key, value);
     return params;
 }
 

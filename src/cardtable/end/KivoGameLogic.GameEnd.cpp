@@ -24,6 +24,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/model/KivoIEventManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -320,8 +321,9 @@ void KivoGameLogic::OnGameWon() {
         if (KivoTravelEventsManager::IsFeatureAvailable() &&
             KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoTravelEventsManager::instance()->OnDealComplete();
-        // TODO(events): the travel-souvenir event playing this deal is told it is complete, before the weekly event;
-        // the jigsaw event after it
+        // TODO(events): the travel-souvenir event playing this deal is told it is complete, before the jigsaw event
+        if (KivoJigsawEventsManager::IsFeatureAvailable() && KivoJigsawEventsManager::instance()->IsPlayingEventDeal())
+            KivoJigsawEventsManager::instance()->OnDealComplete();
         if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current) && IsEventDealWon())
             KivoWeeklyEventsManager::instance()->OnDealComplete();
         HandleGameWonForAdditionalGameFeatures();

@@ -9,6 +9,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -21,7 +22,9 @@ KivoGameLogic::ParamSet KivoGameLogic::GameDealtAnalyticsParameters(const Shared
     parameters.Set("orientation", ui ? ui->GetCurrentDeviceAndOrientationString() : std::string());
     parameters.Set("layout", deal ? deal->GetAnalyticsNameForLayout() : std::string());
     parameters.Set("parameter_random_seed", Format("{0}", deal ? deal->randomSeed : 0));
-    // TODO(events): the jigsaw event's parameters while its deal is played.
+    if (KivoJigsawEventsManager::IsFeatureAvailable() && KivoJigsawEventsManager::instance()->IsPlayingEventDeal())
+        for (auto& [key, value] : KivoJigsawEventsManager::instance()->CreateJigsawAnalyticsParams())
+            parameters.Set(key, value);
     return parameters;
 }
 

@@ -22,6 +22,8 @@
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameServiceDataManager.h"
@@ -37,6 +39,48 @@ constexpr auto Both = DeliveryLocation::HelpshiftAndEmail;
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
 KivoGameManagerBase* Manager() { return KivoGameManagerBase::instance().get(); }
+
+// The jigsaw group when the type was available at construction, else its switch alone.
+void AddJigsawEventEntries(KivoServiceDataCenter& center) {
+    if (!KivoJigsawEventsManager::IsFeatureAvailable()) {
+        center.AddServiceDataEntry(
+            "Jigsaw Events Enabled", [] { return std::string("Off"); }, Both);
+        return;
+    }
+    auto active = [] {
+        Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+        return jigsaw ? jigsaw->activeEvent() : nullptr;
+    };
+    auto count = [](int32_t (KivoJigsawEventsManager::*statistic)() const) {
+        return [statistic] {
+            Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+            return jigsaw ? std::to_string((jigsaw.get()->*statistic)()) : std::string("N/A");
+        };
+    };
+    center.AddServiceDataEntry(
+        "Jigsaw Events Enabled", [] { return std::string("On"); }, Both);
+    center.AddServiceDataEntry(
+        "Jigsaw Event",
+        [active] {
+            Shared<KivoJigsawEventInstance> event = active();
+            if (!event) return std::string("N/A");
+            Shared<KivoJigsawEventDefinition> definition = event->eventDefinition();
+            return Format("{0}, ID:{1}", definition ? definition->eventName.GetEnglish() : std::string(),
+                          event->eventDefinitionId());
+        },
+        Both);
+    center.AddServiceDataEntry(
+        "Jigsaw Event Progress",
+        [active] {
+            Shared<KivoJigsawEventInstance> event = active();
+            return event ? Format("{0}/{1}", event->GetEventProgress(), event->GetNumberOfLevelsInEvent())
+                         : std::string("N/A");
+        },
+        Both);
+    center.AddServiceDataEntry("Jigsaw Events Num Badges", count(&KivoJigsawEventsManager::GetNumRewardsEarned), Both);
+    center.AddServiceDataEntry("Jigsaw Events Num Puzzles Completed",
+                               count(&KivoJigsawEventsManager::GetNumPuzzlesCompleted), Both);
+}
 
 KivoUserSettings* Settings() {
     KivoGameManagerBase* gm = Manager();
@@ -297,7 +341,8 @@ void KivoServiceDataCenter::PopulateApplicationInformation() {
         "App Identifier", [] { return std::string(DesktopDevice::PACKAGE_NAME); }, DeliveryLocation::Email);
     AddServiceDataEntry(
         "Environment", [] { return std::string(EnumName(EnvironmentType::Prod)); }, Both);
-    // TODO(events): the holiday, travel, brain-training and jigsaw event entries when the events hub is available
+    // TODO(events): the holiday, travel and brain-training event entries when the events hub is available
+    if (KivoEventsHubManager::IsFeatureAvailable()) AddJigsawEventEntries(*this);
     if (KivoDailyStreakManager::instance())
         AddServiceDataEntry(
             "Current Daily Streak",

@@ -29,6 +29,7 @@
 #include "engine/scene/Time.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
@@ -118,7 +119,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->SaveMyData(writer);
     if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->SaveMyData(writer);
     if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->SaveMyData(writer);
-    // TODO(events): jigsaw, travel and travel-souvenir events, each when it exists
+    if (KivoJigsawEventsManager::IsFeatureAvailable()) KivoJigsawEventsManager::instance()->SaveMyData(writer);
+    // TODO(events): travel and travel-souvenir events, each when it exists
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
     if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
@@ -228,7 +230,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance()) weekly->LoadMyData(reader);
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->LoadMyData(reader);
     if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance()) holiday->LoadMyData(reader);
-    // TODO(events): jigsaw, travel, travel-souvenir and brain-training events; each when it exists, in this order
+    if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance()) jigsaw->LoadMyData(reader);
+    // TODO(events): travel, travel-souvenir and brain-training events; each when it exists, in this order
     if (KivoDailyChallengesManager::instance()) {
         if (!dailyChallengeMonthExpirationNotification)
             dailyChallengeMonthExpirationNotification =

@@ -35,7 +35,8 @@ struct JigsawEventAnimationParams {
   public:
     float duration = 1.0f;
     float delay = 0.0f;
-    AnimationCurve animationCurve = AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f);
+    /// Shared by copies; never changed at run time.
+    Shared<AnimationCurve> animationCurve = MakeShared<AnimationCurve>(AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 1.0f));
 
     float GetDurationDelaySum() const { return duration + delay; }
 };

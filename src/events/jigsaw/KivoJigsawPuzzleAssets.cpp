@@ -1,0 +1,28 @@
+#include "events/jigsaw/KivoJigsawPuzzleAssets.h"
+
+#include "engine/render/Material.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
+
+REFLECT(KivoJigsawPuzzleAssets) {
+    using T = KivoJigsawPuzzleAssets;
+    r.Field("puzzleImageResourceDefinition", &T::puzzleImageResourceDefinition);
+    r.Field("puzzleThumbnailResourceDefinition", &T::puzzleThumbnailResourceDefinition);
+    r.Field("iconUVRect", &T::iconUVRect);
+    r.Field("badgeCollectionOnly", &T::badgeCollectionOnly);
+    r.Field("eventIconMaterial", &T::eventIconMaterial);
+    r.Field("puzzlePreviewMaterial", &T::puzzlePreviewMaterial);
+}
+
+Shared<Texture> KivoJigsawPuzzleAssets::puzzleImage() const {
+    return puzzleImageResource.GetAsset(&puzzleImageResourceDefinition);
+}
+
+Shared<Sprite> KivoJigsawPuzzleAssets::puzzleThumbnail() const {
+    return puzzleThumbnailResource.GetAsset(&puzzleThumbnailResourceDefinition);
+}
+
+Shared<Sprite> KivoJigsawPuzzleAssets::eventIcon() const {
+    // TODO(events): made once from RenderEventIcon(puzzleImage(), iconUVRect) and kept
+    return _eventIcon;
+}

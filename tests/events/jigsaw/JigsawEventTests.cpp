@@ -1,0 +1,707 @@
+// The jigsaw event on a pinned clock: the pieces of an award and where they go, the puzzles a run
+// earns, archives, the weekly schedule with its remote values, the manager's answers, saving and
+// restoring past weeks.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "analytics/remote/FirebaseRemoteConfig.h"
+#include "cardtable/end/EndTestLogic.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "support/Testing.h"
+#include "util/extensions/ListExtensions.h"
+
+REFLECT(EndLogic) {}
+
+namespace {
+
+using Manager = KivoJigsawEventsManager;
+using Instance = KivoJigsawEventInstance;
+using Puzzles = std::vector<Shared<KivoJigsawPuzzleData>>;
+using Status = KivoJigsawEventPuzzleStatus;
+using Lists = std::vector<std::vector<int32_t>>;
+
+// Wednesday 13 March 2024; with Tuesday 10:00 refreshes the week's event runs 12 to 19 March.
+const DateTime kWednesday(2024, 3, 13, 12, 0, 0);
+
+Shared<KivoJigsawPuzzleData> Puzzle(int32_t size) {
+    return MakeShared<KivoJigsawPuzzleData>(size, size, std::vector<int32_t>(size_t(size * size), 0));
+}
+
+Shared<KivoJigsawEventDefinition> Definition(int32_t id, int32_t puzzles = 3, bool badgeCollectionOnly = false) {
+    auto definition = DataAsset::Create<KivoJigsawEventDefinition>();
+    definition->_definitionId = id;
+    definition->badgeCollectionOnly = badgeCollectionOnly;
+    for (int32_t i = 0; i < puzzles; ++i)
+        definition->_jigsawPuzzleAssets.push_back(DataAsset::Create<KivoJigsawPuzzleAssets>());
+    return definition;
+}
+
+class JigsawTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock = std::make_shared<ManualClock>(kWednesday);
+        Clock::Set(clock);
+        ListExtensions::optInRepeatedRandomRolls = true;
+        Seed(11);
+        definitions = DataAsset::Create<KivoJigsawEventDefinitionCollection>();
+        definitions->SetEventDefinitions({Definition(20240303), Definition(20240310), Definition(20240317)});
+        data = DataAsset::Create<KivoJigsawEventsData>();
+        for (int32_t size : {3, 4, 5}) {
+            auto shape = DataAsset::Create<KivoPuzzleShape>();
+            shape->numPuzzlePieceRows = shape->numPuzzlePieceCols = size;
+            shape->pieceArray.assign(size_t(size * size), size);
+            data->puzzleShapes.push_back(shape);
+        }
+        manager = Node::Create("Jigsaw")->AddComponent<Manager>();
+        manager->SetDefinitions(definitions);
+        manager->jigsawEventsData = data;
+        manager->eventRefreshHour = 10;
+        manager->defaultEventRefreshDayOfWeek = DayOfWeek::Tuesday;
+        manager->defaultEventDurationInDays = 7;
+        manager->defaultNumPuzzles = 3;
+        manager->defaultPuzzleSize = {3, 4, 5};
+        manager->defaultPiecesAwarded = 3;
+        manager->latestDateTimeEver = kWednesday;
+    }
+    void TearDown() override {
+        ListExtensions::optInRepeatedRandomRolls = false;
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+    }
+    static void Seed(uint64_t seed) {
+        Random::SetShared(seed);
+        ListExtensions::defaultRandom().SetSeed(seed * 7919);
+    }
+    // A running instance of the week's definition with these puzzles.
+    Shared<Instance> Started(const std::vector<int32_t>& sizes, int32_t perAward) {
+        auto instance = MakeShared<Instance>(definitions->GetEventDefinitions()[1]);
+        instance->SetEventStartTime(DateTime(2024, 3, 12, 10, 0, 0));
+        instance->SetEventEndTime(DateTime(2024, 3, 19, 10, 0, 0));
+        Puzzles puzzles;
+        for (int32_t size : sizes) puzzles.push_back(Puzzle(size));
+        instance->HandleEventStarted(puzzles, perAward);
+        return instance;
+    }
+    // The current puzzle's pending pieces go to the holding area and onto the board.
+    static void PlacePending(Instance& instance) {
+        while (!instance.GetCurrentPuzzleData()->pendingAwardedPieces().empty()) {
+            instance.TransferPiecesToHoldingArea(false, nullptr);
+            for (int32_t slot = 0; slot < Instance::HOLDING_AREA_CAPACITY; ++slot)
+                instance.PlacePieceByHoldingAreaIndex(slot);
+        }
+    }
+    void At(const DateTime& now) {
+        clock->SetUtcNow(now);
+        manager->UpdateLatestDateTimeEver();
+    }
+    void Tick() { manager->DoUpdate(KivoTimeVals(1.5f, 1.5f)); }
+    Shared<Instance> StartThisWeek() {
+        manager->DoFirstUpdate();
+        return manager->activeEvent();
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    Shared<KivoJigsawEventDefinitionCollection> definitions;
+    Shared<KivoJigsawEventsData> data;
+    Manager* manager = nullptr;
+};
+
+// ---- pieces
+
+TEST_F(JigsawTest, EveryPuzzleStartsWithAnInteriorPieceAndThenAnyPieceMayCome) {
+    struct Case {
+        int32_t size;
+        std::set<int32_t> interior;
+    } cases[] = {{3, {4}}, {4, {5, 6, 9, 10}}};
+    for (const Case& c : cases)
+        for (uint64_t seed = 1; seed <= 30; ++seed) {
+            Seed(seed);
+            Shared<Instance> instance = Started({c.size}, 1);
+            const std::vector<int32_t>& pending = instance->GetCurrentPuzzleData()->pendingAwardedPieces();
+            ASSERT_EQ(pending.size(), 1u);
+            EXPECT_TRUE(c.interior.contains(pending[0])) << c.size << " seed " << seed << ": " << pending[0];
+        }
+    // Later pieces reach the edge as well.
+    std::set<int32_t> seen;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+        Seed(seed);
+        seen.insert(Started({4}, 2)->GetCurrentPuzzleData()->pendingAwardedPieces()[1]);
+    }
+    EXPECT_TRUE(std::any_of(seen.begin(), seen.end(), [](int32_t p) { return p < 4; }));
+}
+
+TEST_F(JigsawTest, AnAwardFillsTheCurrentPuzzleFirstAndOverflowsIntoTheNext) {
+    Shared<Instance> instance = Started({3, 3, 3}, 8);
+    const std::vector<int32_t> first = instance->puzzleData[0]->pendingAwardedPieces();
+    std::set<int32_t> missing{0, 1, 2, 3, 4, 5, 6, 7, 8};
+    for (int32_t piece : first) missing.erase(piece);
+    ASSERT_EQ(missing.size(), 1u);
+
+    const Lists awarded = instance->AwardNewPieces(3);
+    ASSERT_EQ(awarded.size(), 3u);
+    EXPECT_EQ(awarded[0], std::vector<int32_t>{*missing.begin()});
+    ASSERT_EQ(awarded[1].size(), 2u);
+    EXPECT_EQ(awarded[1][0], 4);
+    EXPECT_TRUE(awarded[2].empty());
+    EXPECT_EQ(instance->GetTotalPendingAwardedPieces(), 11);
+
+    // Once every piece of every puzzle is out, an award brings empty lists and nothing changes.
+    instance->AwardNewPieces(100);
+    EXPECT_EQ(instance->GetTotalAvailableToAwardPieces(), 0);
+    EXPECT_EQ(instance->AwardNewPieces(3), Lists(3));
+    EXPECT_EQ(instance->AwardNewPiece(0), -1);
+    EXPECT_EQ(instance->GetTotalPendingAwardedPieces(), 27);
+}
+
+TEST_F(JigsawTest, ATransferMovesTheMostRecentPiecesIntoTheSlotsAndSignalsTheLast) {
+    for (bool animated : {false, true}) {
+        SCOPED_TRACE(animated ? "animated" : "direct");
+        Shared<Instance> instance = Started({4}, 8);
+        const std::vector<int32_t> awarded = instance->GetCurrentPuzzleData()->pendingAwardedPieces();
+        struct Flight {
+            int32_t piece, slot, pendingAtStart;
+        };
+        std::vector<Flight> flights;
+        std::vector<Instance::ArrivalCallback> arrivals;
+        int readyCount = 0;
+        struct Board : Lifetime {
+        } board;
+        instance->Configure({&board,
+                             [&](int32_t piece, int32_t slot, int32_t pending, Instance::ArrivalCallback arrived) {
+                                 flights.push_back({piece, slot, pending});
+                                 arrivals.push_back(std::move(arrived));
+                             }},
+                            {&board, [&] { ++readyCount; }}, {&board, [] {}});
+        std::vector<int32_t> completedWith;
+        const std::vector<int32_t> moved =
+            instance->TransferPiecesToHoldingArea(animated, [&](int32_t last) { completedWith.push_back(last); });
+
+        const std::vector<int32_t> expected(awarded.rbegin(), awarded.rbegin() + 6);
+        EXPECT_EQ(moved, expected);
+        EXPECT_EQ(instance->holdingAreaPieces(), expected);
+        EXPECT_EQ(instance->holdingAreaPieceCount(), 6);
+        EXPECT_EQ(instance->GetCurrentPuzzleData()->pendingAwardedPieces(),
+                  (std::vector<int32_t>{awarded[0], awarded[1]}));
+        if (animated) {
+            ASSERT_EQ(flights.size(), 6u);
+            for (int32_t i = 0; i < 6; ++i) {
+                EXPECT_EQ(flights[size_t(i)].slot, i);
+                EXPECT_EQ(flights[size_t(i)].pendingAtStart, 8);
+            }
+            EXPECT_EQ(readyCount, 1);
+            EXPECT_TRUE(completedWith.empty());
+            for (auto& arrived : arrivals) arrived();
+        } else {
+            EXPECT_TRUE(flights.empty());
+            EXPECT_EQ(readyCount, 0);
+        }
+        EXPECT_EQ(completedWith, std::vector<int32_t>{expected.back()});
+    }
+}
+
+TEST_F(JigsawTest, OnlyAHeldPieceIsPlacedAndPlacingCountsProgress) {
+    Shared<Instance> instance = Started({3, 3}, 3);
+    instance->TransferPiecesToHoldingArea(false, nullptr);
+    const int32_t held = instance->holdingAreaPieces()[0];
+    EXPECT_FALSE(instance->PlacePieceByHoldingAreaIndex(4));
+    EXPECT_FALSE(instance->PlacePieceByHoldingAreaIndex(9));
+    EXPECT_FALSE(instance->PlacePieceByPuzzleIndex(-1));
+    EXPECT_EQ(instance->holdingAreaPieceCount(), 3);
+    EXPECT_FALSE(instance->HasEventBeenAttempted());
+
+    EXPECT_TRUE(instance->PlacePieceByPuzzleIndex(held));
+    EXPECT_EQ(instance->holdingAreaPieces()[0], -1);
+    EXPECT_EQ(instance->holdingAreaPieceCount(), 2);
+    EXPECT_TRUE(instance->GetCurrentPuzzleData()->completedPieceList().contains(held));
+    EXPECT_TRUE(instance->HasEventBeenAttempted());
+    EXPECT_EQ(instance->GetEventProgress(), 1);
+    EXPECT_EQ(instance->rewardsStatus()->totalPuzzlePiecesCompleted(), 1);
+    EXPECT_EQ(instance->GetPlayfieldButtonBadgeNumber(), 2);
+    EXPECT_FALSE(instance->PlacePieceByPuzzleIndex(held));
+}
+
+TEST_F(JigsawTest, CollectingAPuzzleMovesOnButNeverPastTheLast) {
+    Shared<Instance> instance = Started({3, 3}, 9);
+    PlacePending(*instance);
+    ASSERT_TRUE(instance->GetCurrentPuzzleData()->IsPuzzleCompleted());
+    instance->rewardsStatus()->SetNewlyEarned(false);
+    instance->HandleRewardCollected();
+    EXPECT_EQ(instance->currentPuzzleIndex(), 1);
+    EXPECT_EQ(instance->rewardsStatus()->puzzleStatus(), Status::FirstPuzzle);
+    EXPECT_TRUE(instance->rewardsStatus()->IsNewlyEarned());
+    EXPECT_FALSE(instance->IsEventCompleted());
+
+    instance->AwardNewPieces(9);
+    PlacePending(*instance);
+    EXPECT_TRUE(instance->IsEventCompleted());
+    EXPECT_TRUE(instance->IsEventCardInteractable());
+    instance->HandleRewardCollected();
+    EXPECT_EQ(instance->currentPuzzleIndex(), 1);
+    EXPECT_EQ(instance->rewardsStatus()->puzzleStatus(), Status::SecondPuzzle);
+    EXPECT_FALSE(instance->IsEventCardInteractable());
+}
+
+TEST_F(JigsawTest, AtTheEndAwardedPiecesEarnThePuzzlesTheyCoverInOrder) {
+    struct Case {
+        const char* name;
+        std::vector<int32_t> sizes;
+        int32_t collected;    // puzzles collected before the end
+        int32_t extraPieces;  // then awarded, left pending
+        Status status;
+    } cases[] = {
+        {"second puzzle short", {3, 3}, 1, 5, Status::FirstPuzzle},
+        {"second puzzle covered", {3, 3}, 1, 9, Status::SecondPuzzle},
+        // Ten pieces of a 5 x 5 puzzle do not pay for the 3 x 3 one after it.
+        {"earlier puzzle uncovered", {5, 3}, 0, 10, Status::NONE},
+        {"nothing placed, all pending", {3, 3, 3}, 0, 18, Status::SecondPuzzle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Shared<Instance> instance = Started(c.sizes, 0);
+        for (int32_t i = 0; i < c.collected; ++i) {
+            instance->AwardNewPieces(instance->GetNumberOfPiecesForCurrentPuzzle());
+            PlacePending(*instance);
+            instance->HandleRewardCollected();
+        }
+        instance->AwardNewPieces(c.extraPieces);
+        instance->UpdatePuzzleCompletionState(true);
+        EXPECT_EQ(instance->rewardsStatus()->puzzleStatus(), c.status);
+    }
+}
+
+TEST_F(JigsawTest, SettlingTheEndNeverLowersOrReannouncesPuzzlesAlreadyEarned) {
+    Shared<Instance> instance = Started({3, 3, 3}, 0);
+    for (int32_t i = 0; i < 2; ++i) {
+        instance->AwardNewPieces(9);
+        PlacePending(*instance);
+        instance->HandleRewardCollected();
+    }
+    auto rewards = instance->rewardsStatus();
+    ASSERT_EQ(rewards->puzzleStatus(), Status::SecondPuzzle);
+    rewards->SetNewlyEarned(false);
+    instance->UpdatePuzzleCompletionState(true);
+    EXPECT_EQ(rewards->puzzleStatus(), Status::SecondPuzzle);
+    EXPECT_FALSE(rewards->IsNewlyEarned());
+    EXPECT_EQ(rewards->totalPuzzlePiecesCompleted(), 18);
+
+    instance->AwardNewPieces(9);
+    instance->UpdatePuzzleCompletionState(true);
+    EXPECT_EQ(rewards->puzzleStatus(), Status::ThirdPuzzle);
+    EXPECT_TRUE(rewards->IsNewlyEarned());
+}
+
+// ---- saving
+
+TEST_F(JigsawTest, AnInstanceComesBackWithEverySlotPieceAndFlag) {
+    Shared<Instance> instance = Started({3, 4}, 5);
+    instance->TransferPiecesToHoldingArea(false, nullptr);
+    instance->PlacePieceByHoldingAreaIndex(1);
+    instance->AwardNewPieces(8);
+    instance->MarkEventStartedPopupSeen();
+    instance->setEngagedWithEventStartedPrompt(true);
+    KivoDictionaryStorage store;
+    store.SaveMyDataWithPrefix(*instance, "PuzzleEventsActive_0");
+    EXPECT_EQ(store.GetInt("PuzzleEventsActive_0PuzzleEventPuzzle1.PuzzleEventRows", 0), 4);
+
+    auto loaded = MakeShared<Instance>(
+        Instance::TypedLookup::Unowned([this](int32_t id) { return manager->GetEventDefinitionByIdTyped(id); }));
+    store.LoadMyDataWithPrefix(*loaded, "PuzzleEventsActive_0");
+    ASSERT_EQ(loaded->numPuzzles(), 2);
+    EXPECT_TRUE(loaded->IsValid());
+    EXPECT_EQ(loaded->eventDefinitionId(), 20240310);
+    EXPECT_EQ(loaded->holdingAreaPieces(), instance->holdingAreaPieces());
+    EXPECT_EQ(loaded->holdingAreaPieceCount(), 4);
+    EXPECT_EQ(loaded->numPiecesToAward, 5);
+    EXPECT_TRUE(loaded->HasSeenEventStartedPopup());
+    EXPECT_TRUE(loaded->engagedWithEventStartedPrompt());
+    EXPECT_TRUE(loaded->HasEventBeenAttempted());
+    EXPECT_FALSE(loaded->callbacksConfigured);
+    for (int32_t i = 0; i < 2; ++i) {
+        const auto &a = *instance->puzzleData[size_t(i)], &b = *loaded->puzzleData[size_t(i)];
+        EXPECT_EQ(a.eventPuzzleRows(), b.eventPuzzleRows());
+        EXPECT_EQ(a.eventPuzzleLayout(), b.eventPuzzleLayout());
+        EXPECT_EQ(a.completedPieceList(), b.completedPieceList());
+        EXPECT_EQ(a.pendingAwardedPieces(), b.pendingAwardedPieces());
+    }
+    EXPECT_EQ(loaded->rewardsStatus()->totalPuzzlePiecesCompleted(), 1);
+}
+
+TEST_F(JigsawTest, OlderSavesLoadTheirSlotsAndTheirSinglePuzzle) {
+    KivoDictionaryStorage store;
+    store.SetInt("EventDefinition", 20240310);
+    store.SetString("HoldingAreaPieces", "-1 7 -1 -1 -1 -1 ");
+    store.SetInt("PuzzleEventRows", 4);
+    store.SetInt("PuzzleEventCols", 4);
+    store.SetString("PuzzleEventPieces", "0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 ");
+    store.SetString("completedPieceListKey", "1 2 ");
+    store.SetString("PendingAwardedPieces", "9 ");
+    store.SetBool("Reward_PuzzleCompleted", true);
+    Instance loaded(Instance::TypedLookup::Unowned([](int32_t) { return Shared<KivoJigsawEventDefinition>(); }));
+    loaded.LoadMyData(store);
+    EXPECT_EQ(loaded.holdingAreaPieces(), (std::vector<int32_t>{-1, 7, -1, -1, -1, -1}));
+    EXPECT_EQ(loaded.holdingAreaPieceCount(), 1);
+    ASSERT_EQ(loaded.numPuzzles(), 1);
+    EXPECT_EQ(loaded.GetNumberOfPiecesForCurrentPuzzle(), 16);
+    EXPECT_EQ(loaded.GetNumPiecesCompletedForCurrentPuzzle(), 2);
+    EXPECT_EQ(loaded.GetTotalPendingAwardedPieces(), 1);
+    EXPECT_EQ(loaded.numPiecesToAward, 1);
+    EXPECT_EQ(loaded.rewardsStatus()->puzzleStatus(), Status::FirstPuzzle);
+    EXPECT_TRUE(loaded.rewardsStatus()->isPendingMigration());
+
+    // The archive of such an event takes its piece count from its progress.
+    KivoDictionaryStorage archived;
+    archived.SetInt("EventDefinition", 20240310);
+    archived.SetInt("EventProgress", 12);
+    archived.SetBool("Rewards_PuzzleCompleted", true);
+    KivoJigsawEventArchive archive;
+    archive.LoadMyData(archived);
+    EXPECT_EQ(archive.GetTotalNumPiecesCollected(), 12);
+    EXPECT_FALSE(archive.rewardsStatusTyped()->isPendingMigration());
+
+    // Without a puzzle count or a readable single puzzle there is no puzzle.
+    KivoDictionaryStorage empty;
+    Instance none(Instance::TypedLookup::Unowned([](int32_t) { return Shared<KivoJigsawEventDefinition>(); }));
+    none.LoadMyData(empty);
+    EXPECT_EQ(none.numPuzzles(), 0);
+    EXPECT_TRUE(none.holdingAreaPieces().empty());
+}
+
+// ---- archives and content
+
+TEST_F(JigsawTest, AWeekKeepsOneArchiveAndOnlyMoreProgressReplacesIt) {
+    auto archiveOf = [](int32_t id, DateTime start, int32_t status, int32_t pieces, int32_t progress) {
+        auto instance = MakeShared<Instance>(Definition(id));
+        instance->SetEventStartTime(start);
+        instance->SetEventEndTime(start.AddDays(7));
+        instance->HandleEventStarted({Puzzle(3)}, 0);
+        auto archive = MakeShared<KivoJigsawEventArchive>();
+        archive->SetDataTyped(*instance);
+        archive->rewardsStatusTyped()->setPuzzleStatus(status);
+        archive->rewardsStatusTyped()->SetTotalNumPiecesCompleted(pieces);
+        archive->setEventProgress(progress);
+        return archive;
+    };
+    KivoJigsawEventArchiveCollection collection("PuzzleEvents");
+    EXPECT_TRUE(collection.AddOrUpdateEventArchive(archiveOf(5, DateTime(2023, 12, 26), 1, 25, 0)));
+    // December 2023 and January 2024 are different weeks of the same definition.
+    EXPECT_TRUE(collection.AddOrUpdateEventArchive(archiveOf(5, DateTime(2024, 1, 2), 0, 0, 0)));
+    EXPECT_EQ(collection.GetEventArchivesTyped().size(), 2u);
+
+    struct Case {
+        int32_t status, pieces, progress;
+        bool replaces;
+    } cases[] = {{1, 20, 9, false}, {1, 25, 0, false}, {1, 25, 3, true}, {2, 0, 0, true}};
+    for (const Case& c : cases) {
+        KivoJigsawEventArchiveCollection week("PuzzleEvents");
+        week.AddOrUpdateEventArchive(archiveOf(5, DateTime(2024, 3, 5), 1, 25, 0));
+        week.AddOrUpdateEventArchive(archiveOf(5, DateTime(2024, 6, 4), c.status, c.pieces, c.progress));
+        ASSERT_EQ(week.GetEventArchivesTyped().size(), 1u);
+        EXPECT_EQ(week.GetEventArchivesTyped()[0]->startTime() == DateTime(2024, 6, 4), c.replaces)
+            << c.status << " " << c.pieces << " " << c.progress;
+    }
+    KivoJigsawEventArchiveCollection older("PuzzleEvents");
+    older.AddOrUpdateEventArchive(archiveOf(5, DateTime(2024, 3, 5), 0, 40, 0));
+    older.AddOrUpdateEventArchive(archiveOf(5, DateTime(2024, 3, 6), 1, 20, 0));
+    EXPECT_EQ(older.GetEventArchivesTyped()[0]->rewardsStatusTyped()->puzzleStatus(), Status::FirstPuzzle);
+    EXPECT_EQ(older.GetNumPuzzlesCompleted(), 1);
+    EXPECT_EQ(older.GetNumPiecesCollected(), 20);
+
+    EXPECT_FALSE(data->GetPuzzleShapeForSize(6, 6));
+    EXPECT_EQ(data->GetPuzzleShapeForSize(4, 4)->pieceArray.size(), 16u);
+    ExpectError("Invalid Puzzle Index (3)");
+    EXPECT_FALSE(definitions->GetEventDefinitions()[0]->GetPuzzleAssetsForIndex(3));
+}
+
+// ---- the schedule
+
+TEST_F(JigsawTest, TheWeeksEventRunsFromTheRefreshHourForItsDays) {
+    struct Case {
+        const char* name;
+        DateTime now;
+        int32_t duration;
+        std::optional<DateTime> activeStart;
+        DateTime upcomingStart;
+    } cases[] = {
+        {"Wednesday noon", kWednesday, 7, DateTime(2024, 3, 12, 10, 0, 0), DateTime(2024, 3, 19, 10, 0, 0)},
+        {"Tuesday before the hour", DateTime(2024, 3, 12, 9, 0, 0), 7, std::nullopt, DateTime(2024, 3, 19, 10, 0, 0)},
+        {"Saturday after three days", DateTime(2024, 3, 16, 12, 0, 0), 3, std::nullopt,
+         DateTime(2024, 3, 19, 10, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::instance().Reset();
+        SetUp();
+        manager->defaultEventDurationInDays = c.duration;
+        manager->latestDateTimeEver = c.now;
+        At(c.now);
+        Shared<Instance> active = StartThisWeek();
+        ASSERT_EQ(static_cast<bool>(active), c.activeStart.has_value());
+        if (active) {
+            EXPECT_EQ(active->GetEventStartTime(), *c.activeStart);
+            EXPECT_EQ(active->GetEventEndTime(), c.activeStart->AddDays(c.duration));
+            EXPECT_EQ(active->eventDefinitionId(), 20240310);
+        }
+        ASSERT_TRUE(manager->upcomingEvent());
+        EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), c.upcomingStart);
+    }
+}
+
+TEST_F(JigsawTest, ANewWeekStartsWithItsPuzzlesAndTheFirstAward) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    ASSERT_EQ(active->numPuzzles(), 3);
+    EXPECT_EQ(active->puzzleData[2]->eventPuzzleRows(), 5);
+    EXPECT_EQ(active->puzzleData[1]->eventPuzzleLayout(), std::vector<int32_t>(16, 4));
+    EXPECT_EQ(active->numPiecesToAward, 3);
+    const std::vector<int32_t>& pending = active->GetCurrentPuzzleData()->pendingAwardedPieces();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pending[0], 4);
+    EXPECT_EQ(active->holdingAreaPieces(), std::vector<int32_t>(6, -1));
+    EXPECT_TRUE(active->callbacksConfigured);
+}
+
+TEST_F(JigsawTest, AtTheRefreshHourLastWeeksEventEndsArchivedAndThisWeeksStarts) {
+    At(DateTime(2024, 3, 6, 12, 0, 0));
+    manager->latestDateTimeEver = DateTime(2024, 3, 6, 12, 0, 0);
+    Shared<Instance> last = StartThisWeek();
+    ASSERT_TRUE(last);
+    ASSERT_EQ(last->eventDefinitionId(), 20240303);
+    // Nine pieces of the first puzzle placed and three more of the second pending at the end.
+    last->AwardNewPieces(6);
+    PlacePending(*last);
+    last->HandleRewardCollected();
+    last->AwardNewPieces(3);
+
+    At(DateTime(2024, 3, 12, 10, 0, 1));
+    Tick();
+    EXPECT_EQ(manager->expiredEvent(), last);
+    Shared<Instance> active = manager->activeEvent();
+    ASSERT_TRUE(active);
+    EXPECT_EQ(active->eventDefinitionId(), 20240310);
+    EXPECT_EQ(active->GetEventStartTime(), DateTime(2024, 3, 12, 10, 0, 0));
+
+    auto& archives = manager->jigsawEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(archives[0]->eventDefinitionId(), 20240303);
+    EXPECT_EQ(archives[0]->rewardsStatusTyped()->puzzleStatus(), Status::FirstPuzzle);
+    EXPECT_EQ(archives[0]->GetTotalNumPiecesCollected(), 9);
+    EXPECT_FALSE(archives[0]->eventCompleted());
+    EXPECT_EQ(manager->GetNumPuzzlesCompleted(), 1);
+    EXPECT_EQ(manager->GetTotalNumPiecesEarned(), 9 + 3);
+}
+
+TEST_F(JigsawTest, RemoteValuesOutOfRangeFallBackToTheDefaults) {
+    struct Case {
+        std::vector<std::pair<const char*, int>> values;
+        int32_t day, duration, puzzles, pieces;
+        std::vector<int32_t> sizes;
+    } cases[] = {
+        {{}, 2, 7, 3, 3, {3, 4, 5}},
+        {{{"duration_of_jigsaw_event", 0}, {"jigsaw_event_start_day", 7}}, 2, 1, 3, 3, {3, 4, 5}},
+        {{{"duration_of_jigsaw_event", -5}, {"jigsaw_event_start_day", -1}}, 2, 1, 3, 3, {3, 4, 5}},
+        {{{"duration_of_jigsaw_event", 9}, {"jigsaw_event_start_day", 5}}, 5, 7, 3, 3, {3, 4, 5}},
+        {{{"amount_of_jigsaw_pieces_awarded_per_game", 0}, {"jigsaw_event_num_puzzles", 0}}, 2, 7, 1, 3, {3, 4, 5}},
+        {{{"amount_of_jigsaw_pieces_awarded_per_game", 7}}, 2, 7, 3, 3, {3, 4, 5}},
+        {{{"amount_of_jigsaw_pieces_awarded_per_game", 6}, {"duration_of_jigsaw_event", 2}}, 2, 2, 3, 6, {3, 4, 5}},
+        {{{"jigsaw_event_puzzle_1_size", 9}, {"jigsaw_event_puzzle_2_size", 2}, {"jigsaw_event_puzzle_3_size", 10}},
+         2,
+         7,
+         3,
+         3,
+         {9, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        FirebaseRemoteConfig config;
+        for (const auto& [key, value] : c.values) config.fallbackCache.Set(key, AnalyticsValue(std::to_string(value)));
+        manager->UpdateDataWithFirebaseRemoteConfigValues(&config);
+        SCOPED_TRACE(c.values.empty() ? "defaults" : c.values[0].first);
+        EXPECT_EQ(manager->firebaseEventRefreshDayOfWeek, c.day);
+        EXPECT_EQ(manager->GetEventDurationInDays(), c.duration);
+        EXPECT_EQ(manager->GetNumOfPuzzlesForNextEvent(), c.puzzles);
+        EXPECT_EQ(manager->GetPiecesAwardedPerDeal(), c.pieces);
+        EXPECT_EQ(manager->firebasePuzzleSize, c.sizes);
+    }
+    ExpectError("Unable to find puzzle size for puzzle number 3");
+    EXPECT_EQ(manager->GetPuzzleSizeForPuzzleNumber(3), 0);
+    EXPECT_EQ(manager->GetDefaultPuzzleSizeForPuzzleNumber(3), 0);
+}
+
+TEST_F(JigsawTest, ANewDurationRemakesTheQueuedEventButNotTheRunningOne) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active && manager->upcomingEvent());
+    FirebaseRemoteConfig config;
+    config.fallbackCache.Set("duration_of_jigsaw_event", AnalyticsValue(std::string("3")));
+    manager->UpdateDataWithFirebaseRemoteConfigValues(&config);
+    manager->CheckFireBaseEventDataChanges();
+    EXPECT_EQ(manager->activeEvent()->GetEventEndTime(), DateTime(2024, 3, 19, 10, 0, 0));
+    ASSERT_TRUE(manager->upcomingEvent());
+    EXPECT_EQ(manager->upcomingEvent()->GetEventEndTime(), DateTime(2024, 3, 22, 10, 0, 0));
+}
+
+TEST_F(JigsawTest, AWeekTakesTheDefinitionOfItsSundayElseTheOneAtItsPlace) {
+    for (int day = 10; day <= 16; ++day)
+        EXPECT_EQ(manager->GetEventDefinitionByDate(DateTime(2024, 3, day, 8, 0, 0), false)->definitionId(), 20240310)
+            << day;
+    // No id for 7 January 2024 (week index 1): the first definition of the list stands in.
+    EXPECT_EQ(manager->GetEventDefinitionByDate(DateTime(2024, 1, 9), false)->definitionId(), 20240303);
+    // Week index 20 lies past the list.
+    EXPECT_FALSE(manager->GetEventDefinitionByDate(DateTime(2024, 5, 15), false));
+    // A week kept for restoring only is left out of planning.
+    definitions->GetEventDefinitions()[2]->badgeCollectionOnly = true;
+    EXPECT_FALSE(manager->GetEventDefinitionByDate(DateTime(2024, 3, 18), false));
+    EXPECT_EQ(manager->GetEventDefinitionByDate(DateTime(2024, 3, 18), true)->definitionId(), 20240317);
+    EXPECT_EQ(manager->GetFirstDefinitionDateTime(), DateTime(2024, 3, 3));
+}
+
+// ---- the manager
+
+TEST_F(JigsawTest, AWonDealOfAnOrdinaryKindBringsItsPieces) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    auto* logic = Node::Create("Logic")->AddComponent<EndLogic>();
+    manager->kivoGameLogic = Ref<KivoGameLogic>(logic);
+    using Type = KivoDealBase::Type;
+    for (Type type :
+         {Type::Random, Type::Winning, Type::Daily, Type::Tutorial, Type::Numbered, Type::Multi, Type::WeeklyEvent,
+          Type::HolidayEvent, Type::TravelEvent, Type::TravelSouvenirEvent, Type::OnlineGame}) {
+        logic->player->setCurrDealBase(MakeShared<EndDeal>(type));
+        const bool awards = type == Type::Random || type == Type::Winning || type == Type::Daily ||
+                            type == Type::Tutorial || type == Type::Numbered;
+        EXPECT_EQ(manager->IsPlayingEventDeal(), awards) << EnumName(type);
+    }
+    logic->player->setCurrDealBase(nullptr);
+    EXPECT_FALSE(manager->IsPlayingEventDeal());
+
+    // Two pieces left in the first puzzle, three per award: one goes on to the next.
+    active->AwardNewPieces(4);
+    ASSERT_EQ(manager->GetNumPiecesLeftForCurrentPuzzle(), 2);
+    manager->OnDealComplete();
+    const Lists& pending = manager->GetPendingAwardedPieces();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(pending[0].size(), 2u);
+    ASSERT_EQ(pending[1].size(), 1u);
+    EXPECT_TRUE((std::set<int32_t>{5, 6, 9, 10}).contains(pending[1][0]));
+    EXPECT_TRUE(pending[2].empty());
+    EXPECT_EQ(manager->NumberOfAwardedPuzzlePiecePending(), 3);
+
+    struct Case {
+        int32_t left, extra;
+    } cases[] = {{10, 3}, {2, 2}, {0, 0}};
+    for (const Case& c : cases) {
+        active->AwardNewPieces(manager->GetTotalNumPiecesLeft() - c.left);
+        EXPECT_EQ(manager->GetNumExtraPiecesToAward(), c.extra) << c.left;
+        EXPECT_EQ(manager->ShouldShowExtraPiecesPopup(), c.extra > 0);
+    }
+    manager->ClearPendingAwardedPiece();
+    manager->OnDealComplete();
+    EXPECT_FALSE(manager->IsAwardedPuzzlePiecePending());
+}
+
+TEST_F(JigsawTest, WithoutAnActiveEventEveryAnswerIsEmpty) {
+    EXPECT_EQ(manager->GetTotalNumPiecesLeft(), 0);
+    EXPECT_EQ(manager->GetNumExtraPiecesToAward(), 0);
+    EXPECT_TRUE(manager->CreateJigsawAnalyticsParams().empty());
+    EXPECT_TRUE(manager->GetAllPendingAwardedPieceImages().empty());
+    std::optional<std::pair<bool, size_t>> answer;
+    EXPECT_TRUE(manager->AwardExtraPieces(
+        3,
+        [&](bool success, const Lists& pieces) {
+            answer = {success, pieces.size()};
+        },
+        "test", nullptr));
+    EXPECT_EQ(answer, std::make_optional(std::pair<bool, size_t>{false, 0}));
+    manager->OnDealComplete();
+    manager->ForceAddPiecesToPuzzle(3);
+    EXPECT_FALSE(manager->IsAwardedPuzzlePiecePending());
+    EXPECT_FALSE(manager->ShouldShowJigsawWinningSequence(true));
+}
+
+TEST_F(JigsawTest, TheAnalyticsNameTheEventAndCountPlacedPiecesFromOne) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    AnalyticsParams params = manager->CreateJigsawAnalyticsParams();
+    EXPECT_EQ(params.Get("parameter_puzzle_id"), "20240310");
+    EXPECT_EQ(params.Get("parameter_puzzle_pieces_required"), "50");
+    EXPECT_EQ(params.Get("parameter_puzzle_pieces_earned_in_event"), "3");
+    EXPECT_EQ(params.Get("parameter_puzzle_pieces_placed"), "1");
+    manager->ForceAddPiecesToPuzzle(1);
+    EXPECT_EQ(manager->CreateJigsawAnalyticsParams().Get("parameter_puzzle_pieces_placed"), "1");
+    manager->ForceAddPiecesToPuzzle(1);
+    EXPECT_EQ(manager->CreateJigsawAnalyticsParams().Get("parameter_puzzle_pieces_placed"), "2");
+
+    AnalyticsEvent player;
+    player.Set("stat_total_jigsaw_puzzle_pieces_placed", AnalyticsValue(int32_t(99)));
+    manager->PopulatePlayerData(player);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_total_jigsaw_puzzle_pieces_placed")), 99);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_jigsaw_event_currency_used")), 2);
+    EXPECT_EQ(std::get<int32_t>(player.Get("stat_jigsaw_event_currency_earned")), 5);
+    EXPECT_EQ(std::get<std::string>(player.Get("setting_jigsaw_event_popup")), "On");
+}
+
+TEST_F(JigsawTest, TheManagerComesBackWithItsEventFlagsAndLatestReading) {
+    Shared<Instance> active = StartThisWeek();
+    ASSERT_TRUE(active);
+    active->TransferPiecesToHoldingArea(false, nullptr);
+    active->PlacePieceByHoldingAreaIndex(0);
+    manager->hasViewedPuzzleMenu = true;
+    manager->hasJigsawPointerDismissed = true;
+    manager->SetAutoPlacementEnabled(true);
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    EXPECT_TRUE(store.GetBool("ShouldShowPuzzleEventFTUE", false));
+    EXPECT_EQ(store.GetInt("PuzzleEventsNumActive", 0), 1);
+    EXPECT_TRUE(store.HasKey("PuzzleEventsActive_0HoldingAreaPieces"));
+    EXPECT_EQ(store.GetDateTime("PuzzleEventsLatestDateTimeEver", DateTime()), kWednesday);
+
+    SceneManager::instance().Reset();
+    StaticReset::RunAll();
+    // The clock set back a day: the later reading is kept.
+    clock->SetUtcNow(kWednesday.AddDays(-1));
+    Clock::Set(clock);
+    auto* again = Node::Create("Jigsaw")->AddComponent<Manager>();
+    again->SetDefinitions(definitions);
+    again->LoadMyData(store);
+    EXPECT_EQ(again->latestDateTimeEver, kWednesday);
+    EXPECT_TRUE(again->hasViewedPuzzleMenu);
+    EXPECT_TRUE(again->hasJigsawPointerDismissed);
+    EXPECT_FALSE(again->hasViewedActiveEventPuzzleMenu);
+    EXPECT_TRUE(again->isAutoPlacementToggledOn);
+    Shared<Instance> loaded = again->activeEvent();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->holdingAreaPieces(), active->holdingAreaPieces());
+    EXPECT_EQ(loaded->GetNumPiecesCompletedForCurrentPuzzle(), 1);
+    EXPECT_EQ(loaded->GetCurrentPuzzleData()->pendingAwardedPieces(),
+              active->GetCurrentPuzzleData()->pendingAwardedPieces());
+}
+
+TEST_F(JigsawTest, ARestoreLinkArchivesPastWeeksWithEveryPuzzleEarned) {
+    ExpectError("Skipping Reward Collection Restore");
+    for (const char* bad : {"x", "0", "-2", ""})
+        EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"jigsaw", bad}})) << bad;
+    EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"travel", "2"}}));
+    EXPECT_TRUE(manager->jigsawEventArchiveCollection().GetEventArchivesTyped().empty());
+
+    manager->UpdateDataWithFirebaseRemoteConfigValues(nullptr);
+    // Two weeks are asked for; only the week of 3 March lies within the definitions' dates.
+    EXPECT_TRUE(manager->HandleMultiRestoreParameters({{"jigsaw", "2"}}));
+    auto& archives = manager->jigsawEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(archives[0]->eventDefinitionId(), 20240303);
+    EXPECT_EQ(archives[0]->startTime(), DateTime(2024, 3, 5, 10, 0, 0));
+    EXPECT_EQ(archives[0]->rewardsStatusTyped()->puzzleStatus(), Status::ThirdPuzzle);
+    EXPECT_EQ(archives[0]->GetTotalNumPiecesCollected(), 9 + 16 + 25);
+    EXPECT_FALSE(archives[0]->eventCompleted());
+    EXPECT_EQ(archives[0]->eventProgress(), 0);
+}
+
+}  // namespace
