@@ -45,12 +45,13 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
         holiday->ShowSagaMap(true);
         wait = 150;
     } else if (variant == "badge" || variant == "last") {
-        // Level 3 earns the first badge; the last level, the fifth, and ends the week.
+        // Level 3 earns the first badge; the last level, the fifth, and ends the week. The badge is
+        // pictured while it stands, before its flight to the rewards button.
         const int won = variant == "badge" ? 3 : week->GetNumberOfLevelsInEvent();
         WinUpTo(*holiday, won - 1);
         holiday->OnDealComplete();
         holiday->ShowSagaMap(true);
-        wait = variant == "badge" ? 70 : 240;
+        wait = variant == "badge" ? 40 : 240;
     } else {
         WinUpTo(*holiday, 7);
         holiday->ShowSagaMap(false);
