@@ -366,7 +366,9 @@ void KivoHolidayEventsManager::EvaluateDealObjective(bool notTriggeredByMove) {
     }
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!goal->CanBeAchievedThisDeal(logic) && ui && !ui->IsViewDisplayed()) {
-        // TODO(events): the holiday soft-fail popup, analytics name "HolidayEvent" + "TryAgain_ObjectiveIncomplete"
+        if (KivoMessageBoxController* box =
+                ShowEventSoftFailPopup(Format("{0}{1}", "HolidayEvent", "TryAgain_ObjectiveIncomplete")))
+            ui->ShowMessageBox(box);
     }
 }
 
