@@ -32,7 +32,11 @@ REFLECT(KivoJigsawEventsManager) {
     r.Field("animationParameters", &T::animationParameters);
     r.Field("puzzleToastPrefab", &T::puzzleToastPrefab);
     r.Field("defaultAutoPlacementFeatureAvailable", &T::defaultAutoPlacementFeatureAvailable);
-    r.Field("eventDefinitionCollection", &T::eventDefinitionCollection);
+    // Content names the concrete collection; the base holds it by its generic type.
+    r.Property(
+        "eventDefinitionCollection",
+        [](const T& m) { return m.eventDefinitionCollection.As<KivoJigsawEventDefinitionCollection>(); },
+        [](T& m, const Shared<KivoJigsawEventDefinitionCollection>& c) { m.eventDefinitionCollection = c; });
 }
 
 namespace {
