@@ -18,6 +18,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -238,8 +239,15 @@ void KivoTouchInputManager::OnCardsTapped(Vector3, KivoTouchCardGroup& group) {
     if (!source) return;
     KivoCardStack* dest = source;
     if (source->CanRemove(group.cards())) {
-        // TODO(events): the holiday event's deal objective may take the tap over (AttemptOverrideTapToMoveLogic)
-        // when that event is available, a game is in progress and its deal is played.
+        // The holiday objective may take the tap over while its deal is played.
+        if (KivoHolidayEventsManager::IsFeatureAvailable()) {
+            KivoGameLogic* logic = Logic();
+            Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance();
+            if (logic && logic->IsGameInProgress() && holiday->IsPlayingEventDeal() && holiday->currentDealObjective &&
+                holiday->currentDealObjective->backingGoal() &&
+                holiday->currentDealObjective->backingGoal()->AttemptOverrideTapToMoveLogic(logic, group.cards()))
+                return;
+        }
         if (KivoWeeklyEventsManager::IsFeatureAvailable()) {
             KivoGameLogic* logic = Logic();
             KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;

@@ -32,8 +32,10 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/maps/holiday/KivoHolidayEventsHubSagaMapScreenController.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -401,8 +403,11 @@ void KivoUIManager::HandleScreenResize() {
             button->HandleScreenSizeChanged(layout);
         if (KivoEventsHubController* screen = hub->eventsHubController()) screen->HandleScreenSizeChanged(layout);
     }
-    // TODO(events): the holiday, travel and souvenir maps and the brain-training manager and page, each when its
-    // feature is available and it exists
+    if (KivoHolidayEventsManager::IsFeatureAvailable())
+        if (KivoEventsHubSagaMapScreenController* map = KivoHolidayEventsManager::instance()->sagaMapUIController())
+            map->HandleScreenSizeChanged(layout);
+    // TODO(events): the travel and souvenir maps and the brain-training manager and page, each when its feature is
+    // available and it exists
     if (KivoAppleCloudSaveManager::IsFeatureAvailable())
         KivoAppleCloudSaveManager::instance()->HandleScreenSizeChanged();
     UpdatePlayfieldBannerAdSpace();
