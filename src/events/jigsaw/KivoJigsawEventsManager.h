@@ -12,6 +12,7 @@
 #include "engine/base/DateTime.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
+#include "events/framework/hub/button/KivoEventPlayfieldButtonToastConfig.h"
 #include "events/framework/model/KivoEventManagerBase.h"
 #include "events/jigsaw/KivoJigsawEventArchive.h"
 #include "events/jigsaw/KivoJigsawEventDefinition.h"
@@ -23,7 +24,6 @@ class KivoJigsawEventProgressView;
 class KivoJigsawScreenController;
 class KivoPlayfieldButtonToastController;
 class KivoPuzzleShape;
-class Sprite;
 class Template;
 class Texture;
 
@@ -36,7 +36,8 @@ class Texture;
 /// and per-frame updates.
 class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsManager, KivoJigsawEventInstance,
                                                             KivoJigsawEventDefinition, KivoJigsawEventArchive>,
-                                public KivoIMultiRestoreHandler {
+                                public KivoIMultiRestoreHandler,
+                                public KivoIEventPlayfieldButtonToast {
     CORVANE_OBJECT(KivoJigsawEventsManager, Behaviour)
   public:
     using AwardedPieces = KivoJigsawEventInstance::AwardedPieces;
@@ -109,13 +110,6 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     /// None when the definitions asset is of another class.
     KivoJigsawEventDefinitionCollection* jigsawEventDefinitionCollection() const;
     void SetDefinitions(Shared<KivoJigsawEventDefinitionCollection> collection);
-    // The pictures every jigsaw week shares in the hub; none without the jigsaw collection.
-    Shared<Sprite> GetPuzzleIconShadow() const;
-    Shared<Sprite> GetPuzzleIconLockedOverlay() const;
-    Shared<Sprite> GetSharedEventHubBackground() const;
-    const KivoEventHubWidgetThemeDefinition* GetEventHubTheme() const;
-    Shared<Sprite> GetEventHubIconBarIcon() const;
-    Shared<Sprite> GetEventHubIconBarEmptyIcon() const;
     Shared<KivoJigsawEventInstance> activeEvent() const { return GetEventAtIndex(activeEvents, 0); }
     Shared<KivoJigsawEventInstance> upcomingEvent() const { return GetEventAtIndex(upcomingEvents, 0); }
     Shared<KivoJigsawEventInstance> expiredEvent() const { return GetEventAtIndex(expiredEvents, 0); }
@@ -216,15 +210,46 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     /// Rebuilds the archives of past weeks from a checked restore link.
     bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;
 
-    // ---- the board's relays
+    // ---- the board's relays (with the screens, in ui/KivoJigsawEventsManager.Screens.cpp)
     void HandleTransferPiecesToHoldingAnimation(int32_t piece, int32_t slot, int32_t pendingAtStart,
                                                 KivoJigsawEventInstance::ArrivalCallback onArrived);
     void HandleTransferPiecesToHoldingReadyToStart();
     void HandleAwardedPieceCountChanged();
 
-    // ---- screens
+    // ---- screens, prompts and toast (ui/KivoJigsawEventsManager.Screens.cpp)
     /// The jigsaw screen exists.
     bool IsEventViewDisplayed() const override;
+    /// Opens the jigsaw screen over the play menu or the hub; nothing without an active event.
+    void ShowPuzzleUI(std::string_view entryPoint);
+    void DismissPuzzleUI();
+    bool IsPuzzleUIShowing() const { return IsEventViewDisplayed(); }
+    /// Opened from the results screen: the board while an event runs, else the hub.
+    void ShowPuzzleUIFromResults();
+    void HandleEventPuzzleViewed();
+    void OnDealPlayNow();
+    void PlayNextDealForPuzzleEvent();
+    std::string GetPuzzleUIPlayButtonText() const;
+    bool ShouldFlashJigsawScreenPlayButton() const;
+    bool ShouldShowJigsawPointer() const;
+    bool ShouldShowJigsawFTUE() const { return !hasViewedPuzzleMenu; }
+    bool ShouldShowPuzzleBoxAnimation() const;
+    bool AttemptToShowStartupPrompt() override { return AttemptToShowNewEventPrompt(); }
+    bool AttemptToShowNewEventPrompt();
+    bool CanShowNewEventPrompt() const override;
+    void NewEventPromptPlayNowPressed() override;
+    void NewEventPromptTryLaterPressed() override;
+    /// The jigsaw event has no ending-soon prompt.
+    bool AttemptToShowEventEndingSoonPrompt() { return false; }
+    bool ShouldShowJigsawToast() const;
+    void ShowPlayfieldButtonToast();
+    void HandleToastButtonPressed();
+    void OnJigsawToastDismissed();
+    /// Refreshes the board's time left; run each frame.
+    void UpdatePuzzleUITimeLeft();
+    bool ToastStillValid() override;
+    bool ToastEquals(const KivoToastConfig* other, const KivoToastConfig& config) override;
+    Shared<Template> GetToastPrefab() override;
+    KivoToastController* GetToastInstance() override;
 
   protected:
     void OnCreated() override;
@@ -244,7 +269,5 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     void ShowEventView(std::string_view entryPoint) override;
 
   private:
-    /// The logic taken at the first update, else the game manager's.
-    KivoGameLogic* GameLogic() const;
     bool PassesNewUserSuppression() const;
 };

@@ -1,0 +1,142 @@
+// The jigsaw board's small parts on their own: a thumbnail's progress mask and percentage, the
+// results section's count badge and flashing buttons, the badge widget's border tint, and the
+// end-of-game step that completes at once without an event.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/Material.h"
+#include "engine/render/Shader.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "events/jigsaw/KivoJigsawEventRewardsStatus.h"
+#include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
+#include "events/jigsaw/ui/KivoJigsawEarnedAnimationSequence.h"
+#include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
+#include "events/jigsaw/ui/KivoJigsawThumbnailToggle.h"
+#include "support/Testing.h"
+#include "ui/views/KivoBadge.h"
+
+namespace {
+
+class JigsawBoardWidgets : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+
+    KivoJigsawThumbnailToggle* Thumbnail(int masks) {
+        Node* node = Node::Create("Thumbnail", nullptr, &RectTransform::StaticType());
+        auto* picture = Node::Create("Picture", node, &RectTransform::StaticType())->AddComponent<Image>();
+        picture->setMaterial(Material::Create(Shader::Find("events/jigsaw/Thumbnail")));
+        auto* toggle = node->AddComponent<KivoJigsawThumbnailToggle>();
+        toggle->targetGraphic = picture;
+        toggle->progressText = Node::Create("Text", node, &RectTransform::StaticType())->AddComponent<Label>();
+        for (int i = 0; i < masks; ++i) toggle->thumbnailMasks.push_back(Texture::Create(4, 4));
+        return toggle;
+    }
+};
+
+TEST_F(JigsawBoardWidgets, AThumbnailShowsTheMaskOfItsProgressAndItsPercentage) {
+    KivoJigsawThumbnailToggle* thumbnail = Thumbnail(4);
+    struct Case {
+        float progress;
+        int mask;  // -1: black
+        const char* text;
+    };
+    for (const Case& c : {Case{0.2f, -1, "20%"}, Case{0.25f, 0, "25%"}, Case{0.74f, 1, "74%"}, Case{0.125f, -1, "12%"},
+                          Case{0.375f, 0, "38%"}, Case{1.0f, 3, "100%"}}) {
+        SCOPED_TRACE(c.progress);
+        thumbnail->SetProgress(false, true, c.progress);
+        const Shared<Texture> shown =
+            thumbnail->thumbnailMaterial()->GetTexture(KivoJigsawThumbnailToggle::THUMBNAIL_MASK_TEX_ID());
+        EXPECT_EQ(shown, c.mask < 0 ? Texture::Black() : thumbnail->thumbnailMasks[size_t(c.mask)]);
+        EXPECT_EQ(thumbnail->progressText->text(), c.text);
+        EXPECT_TRUE(thumbnail->node().activeSelf());
+    }
+    // Complete and no longer in progress: the percentage goes; neither: the thumbnail hides.
+    thumbnail->SetProgress(true, false, 1.0f);
+    EXPECT_EQ(thumbnail->progressText->text(), "");
+    EXPECT_FALSE(thumbnail->progressText->node().activeSelf());
+    thumbnail->SetProgress(false, false, 0.0f);
+    EXPECT_FALSE(thumbnail->node().activeSelf());
+}
+
+TEST_F(JigsawBoardWidgets, AThumbnailWithoutMasksStaysBlackAndEachHasItsOwnMaterial) {
+    KivoJigsawThumbnailToggle* a = Thumbnail(0);
+    KivoJigsawThumbnailToggle* b = Thumbnail(0);
+    a->SetProgress(false, true, 1.0f);
+    EXPECT_EQ(a->thumbnailMaterial()->GetTexture(KivoJigsawThumbnailToggle::THUMBNAIL_MASK_TEX_ID()), Texture::Black());
+    EXPECT_NE(a->thumbnailMaterial().get(), b->thumbnailMaterial().get());
+}
+
+TEST_F(JigsawBoardWidgets, TheResultsCountBadgeGoesAtZeroAndComesBack) {
+    Node* node = Node::Create("Results", nullptr, &RectTransform::StaticType());
+    auto* display = node->AddComponent<KivoJigsawResultsDisplay>();
+    display->pieceBackground = Node::Create("Piece", node, &RectTransform::StaticType())->transformAs<RectTransform>();
+    display->SetPieceCount(3);
+    ASSERT_TRUE(display->pieceCountBadge);
+    display->SetPieceCount(0);
+    EXPECT_FALSE(display->pieceCountBadge);
+    display->SetPieceCount(4);
+    EXPECT_TRUE(display->pieceCountBadge);
+
+    display->SetSubheaderText("");
+    EXPECT_FALSE(display->customHeaderTextSet);
+    display->SetSubheaderText("Two pieces left");
+    EXPECT_TRUE(display->customHeaderTextSet);
+    // No flasher: the build button never reads as flashing.
+    display->SetButtonFlashing(true);
+    EXPECT_TRUE(display->isButtonFlashing);
+    EXPECT_FALSE(display->IsButtonFlashing());
+}
+
+TEST_F(JigsawBoardWidgets, ABorderTintedOpaqueWhiteTurnsItsEffectOff) {
+    Node* node = Node::Create("Widget", nullptr, &RectTransform::StaticType());
+    auto* widget = node->AddComponent<KivoEventHubPuzzleWidget>();
+    auto* border = Node::Create("Border", node, &RectTransform::StaticType())->AddComponent<Image>();
+    border->setMaterial(Material::Create(Shader::Find("ui/eventshub/BadgeRecolor")));
+    PuzzleBadgeContainerInfo tier;
+    tier.puzzleReward = 1;
+    tier.puzzleBadgeImages.push_back({});
+    tier.puzzleBadgeImages[0].badgeBorderImage = border;
+    widget->jigsawPuzzleBadgeContainerInfo.push_back(tier);
+    widget->SetBadgeContainer(KivoJigsawEventPuzzleStatus(2));
+    EXPECT_EQ(widget->badgeContainer(), nullptr);
+    widget->SetBorderColor(Color::red(), 0);  // nothing selected: nothing happens
+    widget->SetBadgeContainer(KivoJigsawEventPuzzleStatus(1));
+    ASSERT_NE(widget->badgeContainer(), nullptr);
+    const Shared<Material> shared = border->material();
+    widget->SetBorderColor(Color::red(), 0);
+    EXPECT_NE(border->material().get(), shared.get());
+    EXPECT_EQ(border->material()->GetFloat(KivoEventHubPuzzleWidget::BADGE_SHADER_ENABLED_PROPERTY()), 1.0f);
+    widget->SetBorderColor(Color::white(), 0);
+    EXPECT_EQ(border->material()->GetFloat(KivoEventHubPuzzleWidget::BADGE_SHADER_ENABLED_PROPERTY()), 0.0f);
+}
+
+TEST_F(JigsawBoardWidgets, TheEarnedStepCompletesOnceAtOnceWithoutAnEvent) {
+    auto sequence = std::make_unique<KivoJigsawEarnedAnimationSequence>();
+    int completed = 0;
+    sequence->StartSequence(KivoIWinningSequence::Action::Unowned([&] { ++completed; }));
+    EXPECT_EQ(completed, 1);
+    sequence->HandleCollectPressed();
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(sequence->canBeSkipped());
+    EXPECT_FALSE(sequence->canBeAutoSkipped());
+}
+
+}  // namespace

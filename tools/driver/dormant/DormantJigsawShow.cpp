@@ -1,0 +1,118 @@
+// The jigsaw board's screens for `show` and the tour, opened through the jigsaw manager as a game
+// that ran the event would: the board (`show jigsawBoard`) as a returning user sees it, and in its
+// states: the first visit's tutorial, the puzzle box's intro, the pointer at the first waiting
+// piece, a finished puzzle waiting to be collected, and pieces placed automatically; the new-event
+// prompt (`show jigsawPrompt`) and the toast at the table's events button (`show jigsawToast`).
+//
+// The board's canvas is drawn by the pieces' own camera, so that the pieces lie over it: this file
+// hands it to the UI manager as the background canvas that the jigsaw screen is made under.
+#include "DriveShow.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "dormant/Dormant.h"
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
+#include "events/jigsaw/ui/KivoJigsawScreenController.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoToastManager.h"
+
+namespace {
+constexpr const char* kGates = R"({"_args": ["--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"], "_settle": 4})";
+
+Ref<KivoJigsawEventsManager> Ready(DriveShowContext& c) {
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    if (!jigsaw) return (c.Fail("the jigsaw event is not laid (--dormant jigsaw)"), jigsaw);
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
+    if (!jigsaw->activeEvent()) return (c.Fail("no jigsaw event runs on this date"), Ref<KivoJigsawEventsManager>());
+    return jigsaw;
+}
+
+/// Places every pending and waiting piece of the current puzzle but `leave`.
+void PlaceAllBut(KivoJigsawEventInstance& event, int leave) {
+    for (int round = 0; round < 12; ++round) {
+        Shared<KivoJigsawPuzzleData> puzzle = event.GetCurrentPuzzleData();
+        if (!puzzle) return;
+        const int left = puzzle->GetNumberOfPieces() - int(puzzle->completedPieceList().size());
+        if (left <= leave) return;
+        event.TransferPiecesToHoldingArea(false, nullptr);
+        for (int32_t slot = 0; slot < int32_t(event.holdingAreaPieces().size()); ++slot) {
+            const int remaining =
+                puzzle->GetNumberOfPieces() - int(event.GetCurrentPuzzleData()->completedPieceList().size());
+            if (remaining <= leave) break;
+            event.PlacePieceByHoldingAreaIndex(slot);
+        }
+    }
+}
+
+bool OpenBoard(DriveShowContext& c) {
+    Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
+    if (!jigsaw) return false;
+    Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    const std::string& v = c.variant;
+    jigsaw->hasViewedPuzzleMenu = v != "tutorial";
+    jigsaw->hasViewedActiveEventPuzzleMenu = v != "tutorial" && v != "boxIntro";
+    jigsaw->hasJigsawPointerDismissed = v != "pointer";
+    if (v == "pointer") {
+        event->TransferPiecesToHoldingArea(false, nullptr);
+    } else if (v == "complete") {
+        // Three won rounds bring the first puzzle's nine pieces; all are placed.
+        for (int i = 0; i < 3; ++i) jigsaw->OnDealComplete();
+        PlaceAllBut(*event, 0);
+    } else if (v == "autoPlacement") {
+        jigsaw->firebaseAutoPlacementFeatureAvailable = true;
+        jigsaw->isAutoPlacementToggledOn = true;
+        jigsaw->OnDealComplete();
+    } else if (v.empty()) {
+        for (int i = 0; i < 2; ++i) jigsaw->OnDealComplete();
+        PlaceAllBut(*event, 4);
+    }
+    jigsaw->ShowPuzzleUI("DeepLink");
+    c.frames(v == "boxIntro" ? 100 : 30);
+    Shared<KivoJigsawPuzzleData> puzzle = event->GetCurrentPuzzleData();
+    c.out["puzzle"] = event->currentPuzzleIndex();
+    c.out["placed"] = puzzle ? int(puzzle->completedPieceList().size()) : 0;
+    c.out["waiting"] = event->holdingAreaPieceCount();
+    return jigsaw->IsPuzzleUIShowing() || c.Fail("the jigsaw screen did not open");
+}
+
+bool OpenPrompt(DriveShowContext& c) {
+    Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
+    if (!jigsaw) return false;
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return c.Fail("the events hub is not laid (--dormant events)");
+    if (!jigsaw->AttemptToShowNewEventPrompt()) return c.Fail("the new-event prompt was refused");
+    c.frames(30);
+    return true;
+}
+
+bool OpenToast(DriveShowContext& c) {
+    Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
+    if (!jigsaw) return false;
+    jigsaw->hasSeenEarnedPieceAnimation = true;
+    jigsaw->OnDealComplete();
+    if (!jigsaw->ShouldShowJigsawToast()) return c.Fail("no toast is due after the won round");
+    jigsaw->ShowPlayfieldButtonToast();
+    c.frames(30);
+    return true;
+}
+}  // namespace
+
+CORVANE_DORMANT(jigsaw, {
+                            .setUp =
+                                [](Node& node) {
+                                    Ref<KivoUIManager> ui = KivoUIManager::instance();
+                                    Node* board = node.Find("JigsawBoardCanvas");
+                                    if (ui && board) ui->UIBackgroundCanvas = board->GetComponent<Canvas>();
+                                },
+                        });
+
+CORVANE_DRIVE_SHOW_VARIANTS(jigsawBoard, "events", kGates, "",
+                            ({"tutorial", "boxIntro", "pointer", "complete", "autoPlacement"}), OpenBoard);
+
+CORVANE_DRIVE_SHOW(jigsawPrompt, "events",
+                   R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})", "", OpenPrompt);
+
+CORVANE_DRIVE_SHOW(jigsawToast, "events", kGates, "", OpenToast);
