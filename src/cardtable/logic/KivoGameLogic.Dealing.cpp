@@ -390,8 +390,15 @@ void KivoGameLogic::DealGameForDealDescription(const KivoDealDescription& descri
                 DealWeeklyEventGame();
             break;
         }
-        // TODO(events): a holiday, travel or souvenir description deals that event's game while its
-        // feature has an active, unfinished event; none exists here.
+        case Type::HolidayEvent:
+            if (KivoHolidayEventsManager::IsFeatureAvailable() &&
+                KivoHolidayEventsManager::instance()->IsEventInProgress())
+                DealHolidayEventGame();
+            else
+                DealNextGame();
+            break;
+        // TODO(events): a travel or souvenir description deals that event's game while its feature has an
+        // active, unfinished event.
         default:
             DealNextGame();
             break;
