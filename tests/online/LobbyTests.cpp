@@ -148,7 +148,6 @@ class LobbyTest : public OnlineTest {
   protected:
     void SetUp() override {
         OnlineTest::SetUp();
-        timeScale = 25;
         handler->multiroom = server.Url(MULTIROOM);
         playFab->apiHostFormat = server.Url("/{0}/");
         qn->base = server.Url("/mm");
@@ -157,13 +156,43 @@ class LobbyTest : public OnlineTest {
         Http::Shutdown();
         OnlineTest::TearDown();
     }
+    /// The timers' step at each pass: a power of two, so that the waits add up exactly and the gaps
+    /// between requests come out to the millisecond.
+    static constexpr double STEP_S = 1.0 / 16;
+
+    /// One pass on the test's own clock: posted work, then one step of the timers, taken only while
+    /// no request is on its way. A round trip then takes no timer time however slow the machine, and
+    /// a request is stamped with the moment it was sent.
+    void Tick() {
+        MainThread::RunPending();
+        if (Http::activeCount() > 0 || MainThread::hasPending()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return;
+        }
+        elapsedMs = elapsedMs + STEP_S * 1000;
+        timers->DoUpdate(KivoTimeVals(float(STEP_S), float(STEP_S)));
+    }
+    /// Passes until `done`; the real-time deadline only ends a test that is failing anyway.
+    bool PumpUntil(const std::function<bool()>& done, double seconds = 120) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > end) return false;
+            Tick();
+        }
+        return true;
+    }
+    /// Passes until the timers have moved on by `seconds`.
+    void PumpTimers(double seconds) {
+        const double until = elapsedMs + seconds * 1000;
+        ASSERT_TRUE(PumpUntil([&] { return elapsedMs >= until; }));
+    }
+
     /// Joins the lobby and follows it until it assigns a room or leaves.
     void Run(TavoOnlineNetworkLobbyRoomREST& lobby, const std::string& playerId = "player-1") {
         handler->Setup(nullptr, std::shared_ptr<TavoOnlineNetworkLobbyRoom>(&lobby, [](auto*) {}), nullptr, &app);
         lobby.OnGameAssignedEvent.Add(Delegate<void()>::Unowned([this] { assigned = true; }));
         handler->JoinLobby(playerId);
-        ASSERT_TRUE(PumpUntil([&] { return assigned || lobby.didCallOnLobbyLeft || ended(); }, 20))
-            << handler->AllLogs();
+        ASSERT_TRUE(PumpUntil([&] { return assigned || lobby.didCallOnLobbyLeft || ended(); })) << handler->AllLogs();
     }
     void ScriptPlayFabToPolling() {
         server.Script(LOGIN, {{200, R"({"data": {"EntityToken": {"EntityToken": ")" + std::string(ENTITY_TOKEN) +
@@ -214,8 +243,8 @@ TEST_F(LobbyTest, PlayFabFindsAMatchAndTheServer) {
     ASSERT_EQ(polls.size(), 2u);
     EXPECT_EQ(polls[0].json().Dump(), R"({"TicketId":"T-1","QueueName":"quick","EscapeObject":false})");
     EXPECT_EQ(polls[0].Header("X-EntityToken"), ENTITY_TOKEN);
-    EXPECT_NEAR(polls[0].atMs - create[0].atMs, 3000, 600);
-    EXPECT_NEAR(polls[1].atMs - polls[0].atMs, 3000, 600);
+    EXPECT_EQ(polls[0].atMs - create[0].atMs, 3000.0);
+    EXPECT_EQ(polls[1].atMs - polls[0].atMs, 3000.0);
 
     // The multiroom step: no custom header, a signed body, 6 s after the register wait.
     auto rooms = server.Requests(MULTIROOM);
@@ -228,7 +257,7 @@ TEST_F(LobbyTest, PlayFabFindsAMatchAndTheServer) {
     EXPECT_EQ(request.GetString("playerEntityId"), "E-77");
     EXPECT_EQ(request.GetString("titleId"), "AB12");
     EXPECT_EQ(rooms[1].body, rooms[0].body);
-    EXPECT_NEAR(rooms[1].atMs - rooms[0].atMs, 6000, 600);
+    EXPECT_EQ(rooms[1].atMs - rooms[0].atMs, 6000.0);
     EXPECT_TRUE(handler->Logged("Multiroom returned NEW_MATCH_REGISTER_WAIT. Retrying after longer delay."));
 
     EXPECT_TRUE(playFab->didAssignGameRoom);
@@ -380,7 +409,7 @@ TEST_F(LobbyTest, MultiroomAnswersAndFailures) {
             if (c.errorText) EXPECT_EQ(playFab->mostRecentLobbyErrorText, c.errorText);
             EXPECT_EQ(app.tryAgainCodes, std::vector<int>{c.errorCode});
         }
-        for (size_t i = 1; i < rooms.size(); ++i) EXPECT_NEAR(rooms[i].atMs - rooms[i - 1].atMs, 2000, 600);
+        for (size_t i = 1; i < rooms.size(); ++i) EXPECT_EQ(rooms[i].atMs - rooms[i - 1].atMs, 2000.0);
     }
 }
 
@@ -394,8 +423,8 @@ TEST_F(LobbyTest, ARetryResendsWithoutAnotherCheckingLine) {
     EXPECT_EQ(Count("PLAYFAB: checking server status for M-9"), 2);
     auto rooms = server.Requests(MULTIROOM);
     ASSERT_EQ(rooms.size(), 3u);
-    EXPECT_NEAR(rooms[1].atMs - rooms[0].atMs, 2000, 600);
-    EXPECT_NEAR(rooms[2].atMs - rooms[1].atMs, 2000, 600);
+    EXPECT_EQ(rooms[1].atMs - rooms[0].atMs, 2000.0);
+    EXPECT_EQ(rooms[2].atMs - rooms[1].atMs, 2000.0);
     EXPECT_EQ(playFab->numRequestRetriesRemaining, 3);
 }
 
@@ -438,9 +467,9 @@ TEST_F(LobbyTest, LeavingDuringAWaitSendsNothingMore) {
     server.Script(MULTIROOM, {{200, Status("NEW_MATCH_REGISTER_WAIT")}}, true);
     handler->Setup(nullptr, playFab, nullptr, &app);
     handler->JoinLobby("player-1");
-    ASSERT_TRUE(PumpUntil([&] { return server.Requests(MULTIROOM).size() == 1; }, 10));
+    ASSERT_TRUE(PumpUntil([&] { return server.Requests(MULTIROOM).size() == 1; }));
     playFab->LeaveLobby(true);
-    PumpFor(0.4);  // 10 s of timers
+    PumpTimers(10);
     EXPECT_EQ(server.Requests(MULTIROOM).size(), 1u);
     EXPECT_FALSE(playFab->didAssignGameRoom);
     // The match was made: no cancel.
@@ -471,9 +500,9 @@ TEST_F(LobbyTest, QNSignsEveryCallPadsThePlayerAndPollsEveryTwoSeconds) {
     EXPECT_EQ(create[0].Header("qn_sessiontoken"), SESSION_TOKEN);
     auto polls = server.Requests("/mm/GetMatchmakingTicket");
     ASSERT_EQ(polls.size(), 6u);
-    EXPECT_NEAR(polls[0].atMs - create[0].atMs, 0, 400);  // no wait before the first poll
+    EXPECT_EQ(polls[0].atMs - create[0].atMs, 0.0);  // no wait before the first poll
     for (size_t i = 1; i < polls.size(); ++i) {
-        EXPECT_NEAR(polls[i].atMs - polls[i - 1].atMs, 2000, 600) << i;
+        EXPECT_EQ(polls[i].atMs - polls[i - 1].atMs, 2000.0) << i;
         EXPECT_EQ(polls[i].body, polls[0].body);
         EXPECT_EQ(polls[i].Header("qn_sessiontoken"), SESSION_TOKEN);
     }
@@ -518,10 +547,10 @@ TEST_F(LobbyTest, QNLeavingWhilePollingCancelsTheTicketOnce) {
     server.Script("/mm/GetMatchmakingTicket", {{200, Status("QUEUED")}}, true);
     handler->Setup(nullptr, qn, nullptr, &app);
     handler->JoinLobby("p");
-    ASSERT_TRUE(PumpUntil([&] { return server.Requests("/mm/GetMatchmakingTicket").size() >= 2; }, 10));
+    ASSERT_TRUE(PumpUntil([&] { return server.Requests("/mm/GetMatchmakingTicket").size() >= 2; }));
     qn->LeaveLobby(true);
-    ASSERT_TRUE(PumpUntil([&] { return !server.Requests("/mm/CancelMatchmakingTicket").empty(); }, 5));
-    PumpFor(0.3);
+    ASSERT_TRUE(PumpUntil([&] { return !server.Requests("/mm/CancelMatchmakingTicket").empty(); }));
+    PumpTimers(5);
     auto cancel = server.Requests("/mm/CancelMatchmakingTicket");
     ASSERT_EQ(cancel.size(), 1u);
     EXPECT_EQ(cancel[0].Header("qn_sessiontoken"), SESSION_TOKEN);

@@ -260,7 +260,6 @@ class Worker {
         if (s->headerList) curl_slist_free_all(s->headerList);
         s->headerList = nullptr;
         s->finished = true;
-        --active_;
         MainThread::Post([s] {
             if (s->delivered.exchange(true)) return;
             if (s->abortRequested && s->response.error != HttpError::Aborted) {
@@ -272,6 +271,9 @@ class Worker {
             s->progress = nullptr;
             done(s->response);
         });
+        // Only once the answer is queued: a caller that sees no request active and nothing queued
+        // knows that no answer is still on its way.
+        --active_;
     }
 
   private:
