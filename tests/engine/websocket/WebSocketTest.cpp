@@ -168,9 +168,9 @@ struct Events : Lifetime {
     }
 };
 
-/// Ticks the main-thread queue until `done` or a few seconds pass.
+/// Ticks the main-thread queue until `done`; the deadline only ends a test that is failing anyway.
 template <class F>
-bool PumpUntil(F done, double seconds = 5) {
+bool PumpUntil(F done, double seconds = 30) {
     auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
@@ -245,6 +245,8 @@ TEST_F(WebSocketTest, OpensEchoesMessagePackAndClosesWithItsCodeOnTheMainThread)
     ASSERT_TRUE(PumpUntil([&] { return ev.closes == 1; }));
     EXPECT_EQ(ev.closeCode, 4000);
     EXPECT_EQ(ev.closeReason, "leaving");
+    // The socket reports its own close once the frame is sent; the server reads it on its own thread.
+    ASSERT_TRUE(PumpUntil([&] { return server.lastPeerClose().first != 0; }));
     EXPECT_EQ(server.lastPeerClose(), std::make_pair(4000, std::string("leaving")));
     EXPECT_EQ(ws.state(), WebSocket::State::Closed);
     EXPECT_EQ(ev.errors, 0);
