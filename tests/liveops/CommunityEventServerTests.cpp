@@ -2,6 +2,7 @@
 // and a loopback server for the cycle of total requests, posts, time-outs, refusals and bad replies.
 #include "../services/net/ServicesTestSupport.h"
 
+#include <condition_variable>
 #include <mutex>
 
 #include "core/env/KivoPlatformStrings.h"
@@ -43,7 +44,7 @@ class CommunityServerTest : public ServicesTest {
         server = std::make_unique<KivoCommunityEventServerManager>(
             config, [this] { return event; }, nullptr);
     }
-    bool Pump(const std::function<bool()>& done) { return PumpUntil(done, 8); }
+    bool Pump(const std::function<bool()>& done) { return PumpUntil(done, 30); }
     std::map<std::string, std::string> Query(int statIncrease) {
         std::map<std::string, std::string> query;
         for (auto& [name, value] : server->GetRequestParams(*event, {{1, statIncrease}})) query[name] = value;
@@ -130,18 +131,26 @@ TEST_F(CommunityServerTest, PostsThroughTheStandInAndNothingBeforeTheEventIsPlay
 TEST_F(CommunityServerTest, TotalRequestsCycleAndATimeOutShortensTheWait) {
     if (Application::internetReachability() == NetworkReachability::NotReachable) GTEST_SKIP() << "no network here";
     std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
     std::vector<std::string> seen;
     std::string mode = "slow";
+    auto letGo = [&] {
+        {
+            std::lock_guard lock(mutex);
+            release = true;
+        }
+        released.notify_all();
+    };
     LoopbackServer loopback([&](httplib::Server& s) {
+        s.set_keep_alive_max_count(1);  // no idle connection holds the server's stop
         s.Get("/community", [&](const httplib::Request& req, httplib::Response& res) {
-            std::string now;
-            {
-                std::lock_guard lock(mutex);
-                seen.push_back(req.get_param_value("sv[0]"));
-                now = mode;
-            }
-            // Well past the one-second time-out, so that a loaded machine still sees the time-out first.
-            if (now == "slow") std::this_thread::sleep_for(std::chrono::milliseconds(3000));
+            std::unique_lock lock(mutex);
+            seen.push_back(req.get_param_value("sv[0]"));
+            std::string now = mode;
+            // The slow answer comes only once the test has seen the time-out, however long that takes.
+            if (now == "slow") released.wait_for(lock, std::chrono::seconds(60), [&] { return release; });
+            lock.unlock();
             if (now == "broken") {
                 res.status = 500;
                 res.set_content(R"({"success":true,"payload":{"event_obj":{"stats":[{"stat_id":1,"value":99}]}}})",
@@ -153,6 +162,11 @@ TEST_F(CommunityServerTest, TotalRequestsCycleAndATimeOutShortensTheWait) {
                             "application/json");
         });
     });
+    // Also when an assertion ends the test early: the server stops only once its handlers return.
+    struct AtEnd {
+        std::function<void()> run;
+        ~AtEnd() { run(); }
+    } atEnd{letGo};
     Settings(loopback.Url("/community"));
     KivoCommunityEventServerConfiguration config;
     config.timeOutSeconds = 1;
@@ -173,6 +187,7 @@ TEST_F(CommunityServerTest, TotalRequestsCycleAndATimeOutShortensTheWait) {
         std::lock_guard lock(mutex);
         mode = "fast";
     }
+    letGo();
     clock_->SetUtcNow(clock_->UtcNow().AddSeconds(299));
     server->DoUpdate({});
     EXPECT_FALSE(server->isUpdateValuesRequestActive);
