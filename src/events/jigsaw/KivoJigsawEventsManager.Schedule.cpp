@@ -282,7 +282,7 @@ void KivoJigsawEventsManager::HandleEventExpired(const Shared<KivoJigsawEventIns
     instance->SetEventProgress(instance->GetNumPiecesAwardedForCurrentPuzzle());
     instance->UpdatePuzzleCompletionState(true);
     if (kivoGameLogic && !kivoGameLogic->IsDoingWinningSequence()) {
-        // TODO(events): DismissPuzzleUI, closing the jigsaw screen
+        DismissPuzzleUI();
         if (!kivoGameLogic->IsGameInProgress())
             if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetUIForAfterGame();
     }

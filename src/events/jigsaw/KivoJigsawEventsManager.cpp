@@ -17,6 +17,7 @@
 #include "engine/scene/Template.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
+#include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -31,6 +32,7 @@ REFLECT(KivoJigsawEventsManager) {
     r.Field("defaultPiecesAwarded", &T::defaultPiecesAwarded);
     r.Field("animationParameters", &T::animationParameters);
     r.Field("puzzleToastPrefab", &T::puzzleToastPrefab);
+    r.Field("jigsawProgressView", &T::jigsawProgressView);
     r.Field("defaultAutoPlacementFeatureAvailable", &T::defaultAutoPlacementFeatureAvailable);
     // Content names the concrete collection; the base holds it by its generic type.
     r.Property(
@@ -125,7 +127,7 @@ void KivoJigsawEventsManager::DoFirstUpdate() {
 void KivoJigsawEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerBase::DoUpdate(timeVals);
     UpdateLatestDateTimeEver();
-    // TODO(events): UpdatePuzzleUITimeLeft, the jigsaw screen's time left
+    UpdatePuzzleUITimeLeft();
 }
 
 void KivoJigsawEventsManager::SaveMyData(KivoIStorageWriter& writer) {
@@ -159,7 +161,7 @@ void KivoJigsawEventsManager::ConfigureActiveEvent(const Shared<KivoJigsawEventI
     instance->Configure({this, &KivoJigsawEventsManager::HandleTransferPiecesToHoldingAnimation},
                         {this, &KivoJigsawEventsManager::HandleTransferPiecesToHoldingReadyToStart},
                         {this, &KivoJigsawEventsManager::HandleAwardedPieceCountChanged});
-    // TODO(events): the progress view takes the instance (jigsawProgressView->InitializePuzzle)
+    if (jigsawProgressView) jigsawProgressView->InitializePuzzle(instance);
 }
 
 // ---------------------------------------------------------------- deals and pieces
@@ -216,8 +218,13 @@ int32_t KivoJigsawEventsManager::NumberOfAwardedPuzzlePiecePending() const {
 std::vector<Shared<Texture>> KivoJigsawEventsManager::GetAllPendingAwardedPieceImages() const {
     std::vector<Shared<Texture>> images;
     if (!activeEvent()) return images;
-    // TODO(events): for inner list k, one preview per piece, last first, from
-    // jigsawProgressView->RenderPuzzlePiecePreviewImage(current puzzle index + k, piece)
+    if (!jigsawProgressView) return images;
+    const int32_t current = activeEvent()->currentPuzzleIndex();
+    for (size_t k = 0; k < piecesPendingNotification.size(); ++k) {
+        const std::vector<int32_t>& pieces = piecesPendingNotification[k];
+        for (auto it = pieces.rbegin(); it != pieces.rend(); ++it)
+            images.push_back(jigsawProgressView->RenderPuzzlePiecePreviewImage(current + int32_t(k), *it));
+    }
     return images;
 }
 

@@ -23,6 +23,8 @@ Shared<Sprite> KivoJigsawPuzzleAssets::puzzleThumbnail() const {
 }
 
 Shared<Sprite> KivoJigsawPuzzleAssets::eventIcon() const {
-    // TODO(events): made once from RenderEventIcon(puzzleImage(), iconUVRect) and kept
+    if (_eventIcon) return _eventIcon;
+    Shared<Texture> icon = RenderEventIcon(puzzleImage(), iconUVRect);
+    if (icon) _eventIcon = Sprite::Create(icon);
     return _eventIcon;
 }
