@@ -24,6 +24,7 @@ class KivoJigsawEventProgressView;
 class KivoJigsawScreenController;
 class KivoPlayfieldButtonToastController;
 class KivoPuzzleShape;
+class Sprite;
 class Template;
 class Texture;
 
@@ -110,6 +111,13 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     /// None when the definitions asset is of another class.
     KivoJigsawEventDefinitionCollection* jigsawEventDefinitionCollection() const;
     void SetDefinitions(Shared<KivoJigsawEventDefinitionCollection> collection);
+    // The pictures every jigsaw week shares in the hub; none without the jigsaw collection.
+    Shared<Sprite> GetPuzzleIconShadow() const;
+    Shared<Sprite> GetPuzzleIconLockedOverlay() const;
+    Shared<Sprite> GetSharedEventHubBackground() const;
+    const KivoEventHubWidgetThemeDefinition* GetEventHubTheme() const;
+    Shared<Sprite> GetEventHubIconBarIcon() const;
+    Shared<Sprite> GetEventHubIconBarEmptyIcon() const;
     Shared<KivoJigsawEventInstance> activeEvent() const { return GetEventAtIndex(activeEvents, 0); }
     Shared<KivoJigsawEventInstance> upcomingEvent() const { return GetEventAtIndex(upcomingEvents, 0); }
     Shared<KivoJigsawEventInstance> expiredEvent() const { return GetEventAtIndex(expiredEvents, 0); }
@@ -269,5 +277,7 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     void ShowEventView(std::string_view entryPoint) override;
 
   private:
+    /// The logic taken at the first update, else the game manager's.
+    KivoGameLogic* GameLogic() const;
     bool PassesNewUserSuppression() const;
 };
