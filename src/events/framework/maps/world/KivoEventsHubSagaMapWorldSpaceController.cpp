@@ -16,6 +16,7 @@
 #include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapPathSegment.h"
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapFrameRateHold.Impl.h"
 #include "events/framework/maps/world/KivoSagaMapUnlockTransition.Impl.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -35,6 +36,7 @@ REFLECT(KivoEventsHubSagaMapWorldSpaceController) {
 }
 
 template class KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController>;
+template class KivoSagaMapFrameRateHold<KivoEventsHubSagaMapWorldSpaceController>;
 
 namespace {
 void SetObjectActive(Component* component, bool active) {
@@ -276,57 +278,6 @@ bool KivoEventsHubSagaMapWorldSpaceController::ShouldActivateRewardedVideo() con
 }
 
 void KivoEventsHubSagaMapWorldSpaceController::OnBlockerTimerReachedZero() { UnblockLevel(nullptr); }
-
-// ---- frame rate
-
-void KivoEventsHubSagaMapWorldSpaceController::BlockFrameRateLimiter(float seconds) {
-    EndFrameRateLimiterBlock();
-    Ref<KivoTimerManager> timers = KivoTimerManager::instance();
-    if (timers) {
-        frameRateLimiterTimer = timers->StartCountdownTimer(
-            seconds, {this, [this](KivoTimerBase&) {
-                          frameRateLimiterTimer = nullptr;
-                          if (!limiterRegistered_) return;
-                          limiterRegistered_ = false;
-                          if (auto game = KivoGameManagerBase::instance())
-                              game->RemoveFrameRateLimiterBlocker(
-                                  {this, &KivoEventsHubSagaMapWorldSpaceController::BlockFrameRateLimiterForTime});
-                      }});
-    }
-    if (limiterRegistered_) return;
-    if (auto game = KivoGameManagerBase::instance()) {
-        game->AddFrameRateLimiterBlocker(
-            {this, &KivoEventsHubSagaMapWorldSpaceController::BlockFrameRateLimiterForTime});
-        limiterRegistered_ = true;
-    }
-}
-
-void KivoEventsHubSagaMapWorldSpaceController::EndFrameRateLimiterBlock() {
-    if (Shared<KivoCountdownTimer> running = frameRateLimiterTimer) running->StopAndCallCompleteDelegate();
-    frameRateLimiterTimer = nullptr;
-}
-
-bool KivoEventsHubSagaMapWorldSpaceController::BlockFrameRateLimiterForTime() {
-    return frameRateLimiterTimer && frameRateLimiterTimer->currentState() != KivoTimerBase::States::Stop;
-}
-
-void KivoEventsHubSagaMapWorldSpaceController::EnableFrameRateLimiter(bool shown) {
-    if (shown)
-        BlockFrameRateLimiter(frameRateLimiterBlockTime);
-    else
-        EndFrameRateLimiterBlock();
-}
-
-void KivoEventsHubSagaMapWorldSpaceController::SetCameraOrthographicSize(float size) {
-    if (sagaMapCamera) sagaMapCamera->orthographicSize = size;
-    if (sagaMapForegroundCamera) sagaMapForegroundCamera->orthographicSize = size;
-    if (background && background->_backgroundCamera) background->_backgroundCamera->orthographicSize = size;
-}
-
-void KivoEventsHubSagaMapWorldSpaceController::OnScroll(float scrollSpeed) {
-    BlockFrameRateLimiter(frameRateLimiterBlockTime);
-    if (background) background->UpdateMaterialOffset(scrollSpeed);
-}
 
 // ---- clouds and the rest handed to the strip
 

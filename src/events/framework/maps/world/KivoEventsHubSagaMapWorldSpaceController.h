@@ -7,6 +7,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/world/KivoSagaMapFrameRateHold.h"
 #include "events/framework/maps/world/KivoSagaMapUnlockTransition.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
@@ -24,9 +25,11 @@ class Transform;
 /// scrolled it keeps the frame-rate limiter at full rate for a while.
 class KivoEventsHubSagaMapWorldSpaceController
     : public Behaviour,
-      public KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController> {
+      public KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController>,
+      public KivoSagaMapFrameRateHold<KivoEventsHubSagaMapWorldSpaceController> {
     CORVANE_OBJECT(KivoEventsHubSagaMapWorldSpaceController, Behaviour)
     friend class KivoSagaMapUnlockTransition<KivoEventsHubSagaMapWorldSpaceController>;
+    friend class KivoSagaMapFrameRateHold<KivoEventsHubSagaMapWorldSpaceController>;
 
   public:
     using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
@@ -77,11 +80,6 @@ class KivoEventsHubSagaMapWorldSpaceController
     void SetBlockerUnblockTime(const DateTime& time);
     void PlayBlockAnimation(Completion onComplete);
     bool ShouldActivateRewardedVideo() const;
-    void BlockFrameRateLimiter(float seconds);
-    bool BlockFrameRateLimiterForTime();
-    void EnableFrameRateLimiter(bool shown);
-    void SetCameraOrthographicSize(float size);
-    void OnScroll(float scrollSpeed);
     void SetCloudLevel(int level);
     void ClearClouds();
     int GetCloudLevel() const;
@@ -95,7 +93,6 @@ class KivoEventsHubSagaMapWorldSpaceController
     void InitializeLevelBlocker();
 
   private:
-    void EndFrameRateLimiterBlock();
     void EndTransition(bool targetBlocked, Completion onComplete);
     // What the shared walk to a won level asks of this map.
     int UnlockTargetLevel() const { return currentDisplayedLevel; }
@@ -103,5 +100,4 @@ class KivoEventsHubSagaMapWorldSpaceController
     void ShowPreviousNodeButton(KivoEventsHubSagaMapLevelNode& previous, bool shown);
     void PlayUnlockMovementSound();
     void OnMarkerLanded(KivoEventsHubSagaMapLevelNode& target);
-    bool limiterRegistered_ = false;
 };

@@ -17,6 +17,7 @@
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapPathSegment.h"
 #include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoSagaMapFrameRateHold.Impl.h"
 #include "events/framework/maps/world/KivoSagaMapUnlockTransition.Impl.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -36,6 +37,7 @@ REFLECT(KivoSagaMapWorldSpaceController) {
 }
 
 template class KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController>;
+template class KivoSagaMapFrameRateHold<KivoSagaMapWorldSpaceController>;
 
 namespace {
 void SetObjectActive(Component* component, bool active) {
@@ -247,55 +249,6 @@ bool KivoSagaMapWorldSpaceController::ShouldActivateRewardedVideo() const {
     Ref<KivoAdManager> ads = KivoAdManager::instance();
     if (!ads || !ads->AreRewardedVideoAdsEnabled()) return false;
     return IsLevelBlocked(currentLevel) || IsLevelBlocked(currentLevel + 1);
-}
-
-// ---- frame rate
-
-void KivoSagaMapWorldSpaceController::BlockFrameRateLimiter(float seconds) {
-    EndFrameRateLimiterBlock();
-    if (Ref<KivoTimerManager> timers = KivoTimerManager::instance()) {
-        frameRateLimiterTimer = timers->StartCountdownTimer(
-            seconds, {this, [this](KivoTimerBase&) {
-                          frameRateLimiterTimer = nullptr;
-                          if (!limiterRegistered_) return;
-                          limiterRegistered_ = false;
-                          if (auto game = KivoGameManagerBase::instance())
-                              game->RemoveFrameRateLimiterBlocker(
-                                  {this, &KivoSagaMapWorldSpaceController::BlockFrameRateLimiterForTime});
-                      }});
-    }
-    if (limiterRegistered_) return;
-    if (auto game = KivoGameManagerBase::instance()) {
-        game->AddFrameRateLimiterBlocker({this, &KivoSagaMapWorldSpaceController::BlockFrameRateLimiterForTime});
-        limiterRegistered_ = true;
-    }
-}
-
-void KivoSagaMapWorldSpaceController::EndFrameRateLimiterBlock() {
-    if (Shared<KivoCountdownTimer> running = frameRateLimiterTimer) running->StopAndCallCompleteDelegate();
-    frameRateLimiterTimer = nullptr;
-}
-
-bool KivoSagaMapWorldSpaceController::BlockFrameRateLimiterForTime() {
-    return frameRateLimiterTimer && frameRateLimiterTimer->currentState() != KivoTimerBase::States::Stop;
-}
-
-void KivoSagaMapWorldSpaceController::EnableFrameRateLimiter(bool shown) {
-    if (shown)
-        BlockFrameRateLimiter(frameRateLimiterBlockTime);
-    else
-        EndFrameRateLimiterBlock();
-}
-
-void KivoSagaMapWorldSpaceController::SetCameraOrthographicSize(float size) {
-    if (sagaMapCamera) sagaMapCamera->orthographicSize = size;
-    if (sagaMapForegroundCamera) sagaMapForegroundCamera->orthographicSize = size;
-    if (background && background->_backgroundCamera) background->_backgroundCamera->orthographicSize = size;
-}
-
-void KivoSagaMapWorldSpaceController::OnScroll(float scrollSpeed) {
-    BlockFrameRateLimiter(frameRateLimiterBlockTime);
-    if (background) background->UpdateMaterialOffset(scrollSpeed);
 }
 
 // ---- the weekly look and its accessors

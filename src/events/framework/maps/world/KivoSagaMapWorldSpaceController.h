@@ -9,6 +9,7 @@
 #include "engine/base/Shared.h"
 #include "engine/scene/Behaviour.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
+#include "events/framework/maps/world/KivoSagaMapFrameRateHold.h"
 #include "events/framework/maps/world/KivoSagaMapUnlockTransition.h"
 #include "ui/tweens/KivoTweenerBase.h"
 
@@ -25,9 +26,11 @@ class Sprite;
 /// strip, the level reached, the blocker's state and the walk to a newly won level. Its blocker
 /// state and unblock time are saved inside the weekly events' own save.
 class KivoSagaMapWorldSpaceController : public Behaviour,
-                                        public KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController> {
+                                        public KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController>,
+                                        public KivoSagaMapFrameRateHold<KivoSagaMapWorldSpaceController> {
     CORVANE_OBJECT(KivoSagaMapWorldSpaceController, Behaviour)
     friend class KivoSagaMapUnlockTransition<KivoSagaMapWorldSpaceController>;
+    friend class KivoSagaMapFrameRateHold<KivoSagaMapWorldSpaceController>;
 
   public:
     using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
@@ -77,11 +80,6 @@ class KivoSagaMapWorldSpaceController : public Behaviour,
     void SetBlockerUnblockTime(const DateTime& time) { blockerUnblockTime = time; }
     void PlayBlockAnimation(Completion onComplete);
     bool ShouldActivateRewardedVideo() const;
-    void BlockFrameRateLimiter(float seconds);
-    bool BlockFrameRateLimiterForTime();
-    void EnableFrameRateLimiter(bool shown);
-    void SetCameraOrthographicSize(float size);
-    void OnScroll(float scrollSpeed);
     void UpdateMarkerSprite(const Shared<Sprite>& sprite);
     void UpdateBackgroundSprite(const Shared<Sprite>& sprite);
     void UpdateSagaMapNodeForLevel(int level);
@@ -99,7 +97,6 @@ class KivoSagaMapWorldSpaceController : public Behaviour,
   private:
     void UpdateBlockedLevel(bool animate);
     void InitializeLevelBlocker();
-    void EndFrameRateLimiterBlock();
     void EndTransition(bool targetBlocked, Completion onComplete);
     // What the shared walk to a won level asks of this map.
     int UnlockTargetLevel() const { return currentLevel; }
@@ -109,5 +106,4 @@ class KivoSagaMapWorldSpaceController : public Behaviour,
     void OnMarkerLanded(KivoSagaMapLevelNode&) {}
     int TotalLevels() const;
     std::vector<int> BadgeLevels() const;
-    bool limiterRegistered_ = false;
 };
