@@ -1,5 +1,6 @@
 #include "cardtable/ui/TavoUIManager.h"
 
+#include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -13,6 +14,8 @@
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
@@ -30,7 +33,11 @@ void TavoUIManager::InitPlayMenu() {
 void TavoUIManager::ShowPlayMenu(Action onComplete) {
     ConfigurePlayMenuBeforeShowing();
     KivoUIManager::ShowPlayMenu(std::move(onComplete));
-    // TODO(online): the OnlineGame button's badge follows the online manager's ticket badge
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+        online && playMenu && OnlinePlayEnabled()) {
+        playMenu->SetPlayMenuButtonBadge(PlayMenuButtons::OnlineGame, online->shouldBadgeForTicket);
+        online->AcknowledgeTicketBadge();
+    }
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance()) {
         if (playMenu)
             for (const auto& [button, badged] : events->CheckPlayMenuButtonsBadgeStatus())
@@ -94,8 +101,15 @@ void TavoUIManager::ConfigureDefaultPlayMenuButtons() {
         playMenu->SetPlayMenuButtonCallback(PlayMenuButtons::OnlineGame,
                                             {this, [this] { OnPlayMenuOnlinePressed("MPPlayMenu"); }});
         if (config) SetPlayMenuButtonLocalizationByLocString(PlayMenuButtons::OnlineGame, config->playMenuOnlineGame);
-        // TODO(online): the free-play icon with an online ticket or ads off, else the watch-an-ad icon; no
-        // icon when the online manager uses interstitials in place of rewarded ads
+        if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance(); online && online->configuration) {
+            Ref<KivoAdManager> ads = KivoAdManager::instance();
+            bool free = online->HasOnlineTicket() || !ads || !ads->AreAdsEnabled();
+            playMenu->SetPlayMenuButtonIconSprite(PlayMenuButtons::OnlineGame,
+                                                  online->useInterstitialsInPlaceOfRewardedAds()
+                                                      ? Shared<Sprite>()
+                                                      : (free ? online->configuration->playMenuFreePlaySprite
+                                                              : online->configuration->playMenuWatchAdSprite));
+        }
     }
     playMenu->SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, false);
     playMenu->SetPlayMenuNewDailyChallengeIconActive(false);
@@ -121,7 +135,10 @@ bool TavoUIManager::ShouldBadgePlayMenu() {
     if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance();
         events && events->ShouldBadgeToolbarPlayButton())
         return true;
-    // TODO(online), TODO(daily): the online ticket badge and the daily challenger's badge notifications
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+        online && OnlinePlayEnabled() && online->shouldBadgeForTicket)
+        return true;
+    // TODO(daily): the daily challenger's badge notifications
     return false;
 }
 
@@ -171,7 +188,7 @@ void TavoUIManager::OnPlayMenuOnlinePressed(const std::string& location) {
     DismissPlayMenu();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerGameClick");
     if (OnlinePlayEnabled()) {
-        // TODO(online): the online manager starts an online game from `location`
+        TavoOnlineGameManager::instance()->OnPlayerInitiatesOnlineGameThroughUI(location);
     }
     (void)location;
 }
@@ -204,7 +221,8 @@ bool TavoUIManager::ShouldSuppressForfeitWarning() {
 }
 
 void TavoUIManager::RunForfeitStep(const DoneCallback& action) {
-    // TODO(online): forfeit an online game being waited for or played
+    if (TavoOnlineGameManager::IsWaitingForOrPlayingAnOnlineGame())
+        TavoOnlineGameManager::instance()->ForfeitOnlineGame();
     // TODO(daily): with a daily challenger challenge in progress the card-game logic cleans up to an empty state
     if (action) action();
 }

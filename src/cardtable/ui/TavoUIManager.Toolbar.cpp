@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "goals/daily/TavoGoalsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
@@ -27,7 +28,10 @@ void TavoUIManager::InitToolbar() {
     toolbarButtonUndoSprite = toolBar->GetDefaultUndoButtonSprite();
     ConfigureUndoToolbarButton();
     RefreshPlayMenuBadges();
-    // TODO(online): the online manager's new-ticket event attaches the badge to the play button
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) {
+        KivoEvent<>::Listener badge(this, &TavoUIManager::RefreshPlayMenuBadges);
+        if (!online->onNewTicketDispensed.IsSubscribed(badge)) online->onNewTicketDispensed.Subscribe(badge);
+    }
 }
 
 void TavoUIManager::ShowDealBasedToolbarButtons() {

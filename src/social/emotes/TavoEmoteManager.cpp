@@ -21,6 +21,8 @@
 #include "engine/ui/Image.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
+#include "online/TavoOnlineAppAttachment.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteDefinition.h"
@@ -218,7 +220,6 @@ bool TavoEmoteManager::PlayEmoteAndSendEmoteRequestSignal(int seat, const Shared
 }
 
 void TavoEmoteManager::SendEmoteRequest(int seat, int id) {
-    (void)seat;
     lastKnownSelectedEmote_ = std::to_string(id);
     ++TotalAmountEmotesUsedAllTime;
     ++TotalAmountEmotesUsedForRound;
@@ -234,7 +235,9 @@ void TavoEmoteManager::SendEmoteRequest(int seat, int id) {
     }
     params.Set("parameter_emote_used", std::to_string(TotalAmountEmotesUsedAllTime));
     LogWithDealType("EmoteWheelSelected", std::move(params));
-    // TODO(online): in an active online game room, send the seat and id to the room
+    if (TavoOnlineGameManager::IsPlayingAnOnlineGameInAnActiveGameRoom())
+        if (TavoOnlineAppAttachment* app = TavoOnlineGameManager::instance()->appAttachment.get())
+            app->SendEmoteRequest(seat, id);
 }
 
 void TavoEmoteManager::ReceiveEmoteRequest(int seat, const Shared<TavoEmoteRequest>& request) {
