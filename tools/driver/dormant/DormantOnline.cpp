@@ -213,6 +213,18 @@ Ref<CorvaneOnlineGameManager> Online() {
         dynamic_cast<CorvaneOnlineGameManager*>(TavoOnlineGameManager::instance().get()));
 }
 
+std::string CurrentName(const TavoOnlineAppRequest& request) {
+    if (dynamic_cast<const TavoOnlineAppRequestReceivedGame*>(&request)) return "game";
+    if (dynamic_cast<const TavoOnlineAppRequestReceivedRound*>(&request)) return "round";
+    if (dynamic_cast<const TavoOnlineAppRequestIncrementModel*>(&request)) return "step";
+    if (dynamic_cast<const TavoOnlineAppRequestNewInput*>(&request)) return "userTurn";
+    if (dynamic_cast<const TavoOnlineAppRequestOpen*>(&request)) return "otherTurn";
+    if (dynamic_cast<const TavoOnlineAppRequestReceivedInput*>(&request)) return "move";
+    if (dynamic_cast<const TavoOnlineAppRequestRoundComplete*>(&request)) return "roundOver";
+    if (dynamic_cast<const TavoOnlineAppRequestGameComplete*>(&request)) return "gameOver";
+    return "other";
+}
+
 nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
     nlohmann::ordered_json out;
     out["ticket"] = manager.HasOnlineTicket();
@@ -247,6 +259,7 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
     }
     if (DormantOnlineAttachment* app = manager.table()) {
         out["queue"] = static_cast<int>(app->requestQueue.size());
+        out["current"] = app->currentRequest ? CurrentName(*app->currentRequest) : "";
         out["userToMove"] = app->table.userToMove;
         out["timerSeat"] = app->table.lastTimerSeat;
         out["readyMarks"] = app->table.readyMarks;
