@@ -31,9 +31,10 @@ struct DormantTrace {
 const DormantTrace kTraces[] = {
     {"daily",
      {"DailyChallengesArchives", "DailyChallengeNotificationsEnabled", "DailyChallengeCachedDeal",
-      "DailyChallengeCampaignCurrentDailyChallengeCampaignID", "DAILY_CHALLENGE_EXPIRATION_NOTIFICATION_LAST_SHOWN"},
+      "DailyChallengeCampaignCurrentDailyChallengeCampaignID", "DAILY_CHALLENGE_EXPIRATION_NOTIFICATION_LAST_SHOWN",
+      "lastSeenLeaguesHubBadgeDate", "lastSeenLeaguesHubToastDate", "DC_Update_Month_Year", "DC_Difficulties"},
      {"DailyChallengeBadge", "DailyPromptFirstTime", "DailyStuckPrompt", "DCCampaignPromptIntro",
-      "DCCampaignPromptActive", "DCCampaignPromptEnding"}},
+      "DCCampaignPromptActive", "DCCampaignPromptEnding", "DCToastShow"}},
     {"events",
      {"hasEventEverBeenAttempted", "suppressFeaturesDate", "eventSuppressInstallDate", "EventIgnoredCounterKey",
       "eventPopupNotificationFlagEnabled", "MiniGameFirstMove", "MiniGameplayTimer"},

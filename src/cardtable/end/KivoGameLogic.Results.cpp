@@ -2,6 +2,7 @@
 // prompt a run may offer after a game.
 #include "cardtable/logic/KivoGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsKeys.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
@@ -26,6 +27,8 @@
 #include "ui/manager/KivoUIManager.h"
 #include "ui/results/KivoResultsController.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "util/audio/KivoAudioHook.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -145,8 +148,43 @@ void KivoGameLogic::OnResultScreenNewDealButtonPressed() {
 
 void KivoGameLogic::OnResultScreenDailyNextButtonPressed() {
     pendingDealEntryPoint = std::string(DealEntryPoint::NextDeal);
-    // TODO(daily): when the daily-challenges manager offers a future-challenge choice for this deal, the
-    // future-days box (Classic: a winning or random deal; Future: the next challenge) and nothing else now
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (daily && ui && daily->ShouldShowFutureDCEndGamePopup(currDealBase())) {
+        // The box decides what comes next: a classic deal, or the next day's challenge after a video.
+        Ref<KivoGameLogic> self(this);
+        ui->ShowDailyChallengeFutureDaysMessageBox(
+            [self] {
+                if (!self) return;
+                if (auto hooks = KivoCoreAudioHooks::instance())
+                    KivoAudioHookExtensions::PlayNullCheck(&hooks->defaultButtonTapSound);
+                if (Ref<KivoUIManager> now = KivoUIManager::instance()) now->CloseRVFutureDayPopUp();
+                self->OnEndGameFlowFinished();
+                // TODO(weekly): a cached winning deal of the playable winning-deals manager comes first
+                self->DealNewRandomGame();
+                KivoAnalyticsManager::FirePopupClickedEvent(KivoAnalyticsKeys::DC_FUTURE_DAYS_POPUP,
+                                                            KivoAnalyticsKeys::DC_FUTURE_DAYS_OPTION_CLASSIC_CLICKED);
+            },
+            [self] {
+                if (!self) return;
+                self->SetLastKnownEntryPoint(DealEntryPoint::ResultsPlayFutureDC);
+                if (auto hooks = KivoCoreAudioHooks::instance())
+                    KivoAudioHookExtensions::PlayNullCheck(&hooks->uiButtonRV);
+                Shared<KivoDealBase> deal = self->currDealBase();
+                self->DealNextDailyChallenge(deal ? deal->date : KivoDailyChallengesManager::ServerNow(),
+                                             Delegate<void(bool)>::Unowned([](bool dealt) {
+                                                 if (dealt)
+                                                     if (Ref<KivoUIManager> now = KivoUIManager::instance()) {
+                                                         now->CloseRVFutureDayPopUp();
+                                                         now->DismissResultsUI();
+                                                     }
+                                                 KivoAnalyticsManager::FirePopupClickedEvent(
+                                                     KivoAnalyticsKeys::DC_FUTURE_DAYS_POPUP,
+                                                     KivoAnalyticsKeys::DC_FUTURE_DAYS_OPTION_FUTURE_CLICKED);
+                                             }));
+            });
+        return;
+    }
     OnEndGameFlowFinished();
     DealNextGame();
 }

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "ads/KivoAdManager.h"
+#include "ads/rewarded/KivoIAdEventParams.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealDescription.h"
@@ -43,6 +44,9 @@
 #include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace {
+
+// A rewarded video unlocks one future daily challenge.
+constexpr const char* FUTURE_DAILY_CHALLENGE_REWARD = "FutureDC_1";
 
 bool IsAudioOn() {
     Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
@@ -491,12 +495,37 @@ void KivoGameLogic::DealDailyChallenge(const DateTime& challengeDay, DealtCallba
 
 void KivoGameLogic::DealDailyChallengeAfterRV(const DateTime& challengeDay, const std::string& rvEntryPoint,
                                               DealtCallback callback) {
-    (void)rvEntryPoint;
-    // TODO(daily): the rewarded video (reward "FutureDC_1", amount 1) comes before the deal, once daily
-    // challenges load; until then the ad-not-available path answers false.
     LoadChallengeForDay(
         challengeDay,
-        {this, [callback](const Shared<KivoDealBase>&) { DelegateExtensions::InvokeNullCheck(callback, false); }},
+        {this,
+         [this, callback, rvEntryPoint](const Shared<KivoDealBase>& deal) {
+             bool replay = false;
+             if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance(); daily && deal)
+                 replay = daily->archives().GetNumTimesDealAttempted(deal->date, false) > 0;
+             Ref<KivoAdManager> ads = KivoAdManager::instance();
+             if (!ads) {
+                 DelegateExtensions::InvokeNullCheck(callback, false);
+                 return;
+             }
+             Ref<KivoGameLogic> self(this);
+             auto refuse = [callback] { DelegateExtensions::InvokeNullCheck(callback, false); };
+             ads->DisplayRewardedVideo(
+                 nullptr,
+                 [self, deal, replay, callback] {
+                     if (!self) return;
+                     self->SetDontShowNextInterstitial();
+                     if (Ref<KivoUIManager> screens = KivoUIManager::instance()) screens->DismissDailyChallengesUI();
+                     self->DealGame(deal, replay);
+                     DelegateExtensions::InvokeNullCheck(callback, true);
+                 },
+                 [refuse] {
+                     if (Ref<KivoAdManager> now = KivoAdManager::instance()) now->ShowNoSkippingAdMessage(refuse);
+                 },
+                 [refuse] {
+                     if (Ref<KivoAdManager> now = KivoAdManager::instance()) now->ShowAdNotAvailableMessage(refuse);
+                 },
+                 std::make_shared<KivoRewardedAdEventParams>(rvEntryPoint, FUTURE_DAILY_CHALLENGE_REWARD, 1));
+         }},
         {this, [this, callback] { OnLoadDailyChallengeFailed(callback); }});
 }
 

@@ -8,6 +8,8 @@
 #include "cardtable/playfield/KivoPlayfield.h"
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "daily/challenger/TavoDailyChallengerManager.h"
+#include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
@@ -150,9 +152,17 @@ void TavoGameLogic::ChangeBackground(Shared<KivoBackgroundDefinition> background
 // ---- deals
 
 void TavoGameLogic::DealNextDailyChallenge(const DateTime& currentChallengeDate, DealtCallback callback) {
-    (void)currentChallengeDate;
-    // TODO(daily): the archive's next available date after the current one on the server's clock, the
-    // challenger's reveal refresh, and that day's deal while it is not completed.
+    if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) {
+        KivoDailyChallengesArchives& archives = daily->archives();
+        const DateTime next =
+            archives.GetNextAvailableDailyChallengeDate(currentChallengeDate, KivoDailyChallengesManager::ServerNow());
+        if (Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance())
+            challenger->UpdateIsOpponentRevealedPreviouslyVariableForDateFromArchive(next);
+        if (!KivoDailyChallengesArchives::HasChallengeBeenCompleted(archives.GetArchiveForDay(next, false))) {
+            DealDailyChallenge(next, std::move(callback));
+            return;
+        }
+    }
     // With no open day to deal, the user goes back to the league table.
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissDailyChallengesUI();
     if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance()) {

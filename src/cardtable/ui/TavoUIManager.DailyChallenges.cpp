@@ -4,7 +4,12 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoGameLogic.h"
+#include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 #include "cardtable/ui/TavoUIManagerSupport.h"
+#include "daily/challenger/ui/TavoDailyChallengerController.h"
+#include "daily/challenger/ui/TavoDailyChallengerFeatureRevealController.h"
+#include "daily/challenger/ui/TavoDailyChallengerResultsLoseController.h"
+#include "daily/challenger/ui/TavoDailyChallengerResultsWinController.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/challenges/ui/screen/KivoDailyChallengesController.h"
@@ -18,6 +23,8 @@ using namespace tavo_ui;
 KivoDailyChallengesController* TavoUIManager::CreateDailyChallengesMenu() {
     KivoDailyChallengesController* menu = KivoUIManager::CreateDailyChallengesMenu();
     if (menu) menu->SetDoneButtonCallback({this, &TavoUIManager::OnDailyChallengerCloseButtonPressed});
+    if (auto* challenger = dynamic_cast<TavoDailyChallengerController*>(menu))
+        challenger->SetOnCloseButtonCallback({this, &TavoUIManager::OnDailyChallengerCloseButtonPressed});
     return menu;
 }
 
@@ -54,7 +61,10 @@ void TavoUIManager::OnDailyChallengePlayPressed() {
 
 void TavoUIManager::DismissDailyChallengesUI() {
     KivoUIManager::DismissDailyChallengesUI();
-    // TODO(daily): the daily challenger's win and lose results leave with the calendar when showing
+    if (dailyChallengerResultsWinController && IsViewDisplayed(dailyChallengerResultsWinController.get()))
+        DismissView(dailyChallengerResultsWinController.get());
+    if (dailyChallengerResultsLoseController && IsViewDisplayed(dailyChallengerResultsLoseController.get()))
+        DismissView(dailyChallengerResultsLoseController.get());
 }
 
 void TavoUIManager::OnDailyChallengerCloseButtonPressed() {
@@ -84,7 +94,16 @@ void TavoUIManager::ShowDailyChallengerToast(bool dealing) {
 }
 
 void TavoUIManager::ShowDailyChallengerFeatureRevealPopup() {
-    // TODO(daily): the feature-reveal popup from the layer's lazy-loading definitions
+    if (dailyChallengerFeatureRevealController) return;
+    auto* defs = dynamic_cast<TavoLazyLoadingDefinitions*>(prefabDefs());
+    if (!defs || !defs->dailyChallengerFeatureRevealControllerPath.IsSet()) return;
+    auto* popup = InstantiateMultiLayoutUI<TavoDailyChallengerFeatureRevealController>(
+        KivoLazyLoadingDefinitions::LoadTemplate(defs->dailyChallengerFeatureRevealControllerPath));
+    if (!popup) return;
+    dailyChallengerFeatureRevealController = Ref<TavoDailyChallengerFeatureRevealController>(popup);
+    popup->InitButtonCallbacks({this, &TavoUIManager::OnDailyChallengerFeatureRevealPlayNowPressed},
+                               {this, &TavoUIManager::OnDailyChallengerFeatureRevealNotNowPressed});
+    ShowView(popup);
 }
 
 void TavoUIManager::OnDailyChallengerFeatureRevealPlayNowPressed() {
@@ -93,6 +112,8 @@ void TavoUIManager::OnDailyChallengerFeatureRevealPlayNowPressed() {
 }
 
 void TavoUIManager::OnDailyChallengerFeatureRevealNotNowPressed() {
-    if (dailyChallengerFeatureRevealController) Destroy(dailyChallengerFeatureRevealController.get());
+    // The popup destroys itself once dismissed, after its dimmer has faded.
+    Ref<TavoDailyChallengerFeatureRevealController> popup = std::move(dailyChallengerFeatureRevealController);
     dailyChallengerFeatureRevealController = nullptr;
+    if (popup && IsViewDisplayed(popup.get())) DismissView(popup.get());
 }

@@ -8,6 +8,7 @@
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/ui/TavoUIManagerSupport.h"
 #include "core/logging/KivoLogger.h"
+#include "daily/challenger/TavoDailyChallengerManager.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -223,7 +224,9 @@ bool TavoUIManager::ShouldSuppressForfeitWarning() {
 void TavoUIManager::RunForfeitStep(const DoneCallback& action) {
     if (TavoOnlineGameManager::IsWaitingForOrPlayingAnOnlineGame())
         TavoOnlineGameManager::instance()->ForfeitOnlineGame();
-    // TODO(daily): with a daily challenger challenge in progress the card-game logic cleans up to an empty state
+    if (Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance();
+        challenger && challenger->IsChallengeInProgress())
+        if (TavoGameLogic* logic = tavoGameLogic()) logic->CleanupGameToEmptyState();
     if (action) action();
 }
 

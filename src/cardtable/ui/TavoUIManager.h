@@ -13,6 +13,9 @@ class Sprite;
 class KivoListViewController;
 class KivoIPresentableUIView;
 class TavoCurtainTransitionView;
+class TavoDailyChallengerFeatureRevealController;
+class TavoDailyChallengerResultsLoseController;
+class TavoDailyChallengerResultsWinController;
 class TavoMultiTrackerWidgetUIAnchor;
 class TavoGameLogic;
 
@@ -49,14 +52,14 @@ class TavoUIManager : public KivoUIManager {
     // ---- fields, in declaration order
     Shared<Sprite> toolbarButtonLeaguesSprite;
     Ref<KivoListViewController> statisticsMenu;
-    // TODO(daily): the daily challenger's win and lose results views, dismissed with the calendar
-    Ref<Node> dailyChallengerResultsWinController;
-    Ref<Node> dailyChallengerResultsLoseController;
+    /// The daily challenger's results, dismissed with the calendar.
+    Ref<TavoDailyChallengerResultsWinController> dailyChallengerResultsWinController;
+    Ref<TavoDailyChallengerResultsLoseController> dailyChallengerResultsLoseController;
     Shared<Sprite> toolbarButtonUndoSprite;
     Ref<TavoCurtainTransitionView> curtainsTransitionView;
     Ref<TavoMultiTrackerWidgetUIAnchor> playfieldWidgetAnchor;
     std::vector<Ref<Behaviour>> curtainsShowingViews;
-    Ref<Node> dailyChallengerFeatureRevealController;
+    Ref<TavoDailyChallengerFeatureRevealController> dailyChallengerFeatureRevealController;
     bool hasShownPlayfieldBannerSpacingThisSession = false;
     ForfeitWarningContext contextForAttemptedForfeit = ForfeitWarningContext::Invalid;
     Shared<Template> getProgressionBarPrefabPath_LastCachedPrefabPath;

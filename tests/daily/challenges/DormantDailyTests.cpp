@@ -1,9 +1,11 @@
 // The daily challenge laid as the driver's --dormant daily lays it: Corvane's own manager exists,
-// starts, and caches the day's deal from the in-process service as a whole Corvane deal.
+// is the daily challenger, starts, and fetches the day's deal from the in-process service as a whole
+// Corvane deal when it is asked for.
 #include "support/DormantFixture.h"
 
 #include "../../services/net/ServicesTestSupport.h"
 #include "cardtable/deals/KivoDealBase.h"
+#include "daily/challenger/TavoDailyChallengerManager.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "engine/net/MainThread.h"
 #include "platform/PlatformSettings.h"
@@ -25,16 +27,23 @@ class DormantDailyTest : public DormantFixture {
     }
 };
 
-TEST_F(DormantDailyTest, TheLaidManagerCachesTodaysCorvaneDeal) {
+TEST_F(DormantDailyTest, TheLaidChallengerFetchesTodaysCorvaneDealWhenAsked) {
     EXPECT_FALSE(KivoDailyChallengesManager::instance()) << "the game holds none";
     LayDormant("daily");
     Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
     ASSERT_TRUE(manager);
     EXPECT_EQ(manager->typeInfo().name(), "CorvaneDormantDailyChallengesManager");
+    EXPECT_TRUE(TavoDailyChallengerManager::TavoInstance());
     FirstUpdate();
-    ASSERT_TRUE(PumpUntil([&] { return manager->HasCachedWinningDeals(); }));
-    Shared<KivoDealBase> deal = manager->GetDailyChallengeFromCache(KivoDailyChallengesManager::ServerNow());
-    ASSERT_TRUE(deal);
+    // The challenger fetches nothing ahead.
+    MainThread::RunPending();
+    EXPECT_FALSE(manager->HasCachedWinningDeals());
+    Shared<KivoDealBase> deal;
+    const DateTime today = KivoDailyChallengesManager::ServerNow();
+    manager->GetChallengeForDay(today, today,
+                                KivoDailyChallengesManager::DailyChallengeReceived::Unowned(
+                                    [&deal](const Shared<KivoDealBase>& received) { deal = received; }));
+    ASSERT_TRUE(PumpUntil([&] { return deal != nullptr; }));
     EXPECT_EQ(deal->type, KivoDealBase::Type::Daily);
     EXPECT_EQ(deal->cardOrderList.size(), 24u);
     EXPECT_GE(deal->gameId, 0);

@@ -12,7 +12,10 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/manager/TavoGameManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "daily/challenger/TavoDailyChallengerConfiguration.h"
+#include "daily/challenger/TavoDailyChallengerManager.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
+#include "daily/challenges/manager/KivoDailyChallengeTheme.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "daily/challenges/ui/victory/KivoDailyChallengeVictoryAnimation.h"
 #include "dormant/Dormant.h"
@@ -20,15 +23,17 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "game/logic/CorvaneDeal.h"
 #include "ui/manager/KivoUIManager.h"
 
-/// The daily challenges of Corvane: a date's request names the date and the game; the reply's
-/// deck becomes the deal when it holds the table's 24 cards, and otherwise seeds a shuffle.
-class CorvaneDormantDailyChallengesManager : public KivoDailyChallengesManager {
-    CORVANE_OBJECT(CorvaneDormantDailyChallengesManager, KivoDailyChallengesManager)
+/// The daily challenges of Corvane, each against a challenger: a date's request names the date and the
+/// game; the reply's deck becomes the deal when it holds the table's 24 cards, and otherwise seeds a
+/// shuffle.
+class CorvaneDormantDailyChallengesManager : public TavoDailyChallengerManager {
+    CORVANE_OBJECT(CorvaneDormantDailyChallengesManager, TavoDailyChallengerManager)
   public:
     static constexpr const char* GAME_NAME = "corvane";
 
@@ -98,6 +103,9 @@ class DailySubManager : public Lifetime, public KivoIUpdatable, public KivoISave
     Ref<KivoDailyChallengesManager> manager;
 };
 
+constexpr const char* CONFIGURATION_PATH = "data/daily/challenger/DailyChallengerConfiguration";
+constexpr const char* THEMES_PATH = "data/daily/challenges/DailyChallengeThemes";
+
 // Whether the card-game manager drives the manager; otherwise the dormant hooks do.
 bool& DrivenByGameManager() {
     static bool driven = false;
@@ -106,6 +114,8 @@ bool& DrivenByGameManager() {
 
 void SetUp(Node& node) {
     auto* manager = node.AddComponent<CorvaneDormantDailyChallengesManager>();
+    manager->config = Resources::Load<TavoDailyChallengerConfiguration>(CONFIGURATION_PATH);
+    manager->themes = Resources::Load<KivoDailyChallengeThemeList>(THEMES_PATH);
     DrivenByGameManager() = false;
     if (TavoGameManager* game = TavoGameManager::tavoInstance()) {
         game->AddSubManager(MakeShared<DailySubManager>(Ref<KivoDailyChallengesManager>(manager)));

@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/ui/TavoUIManager.h"
+#include "daily/challenger/TavoDailyChallengerManager.h"
+#include "daily/challenger/ui/TavoDailyChallengerLeaguesHubToastElements.h"
 #include "engine/animation/AnimationClip.h"
 #include "engine/animation/ClipPlayer.h"
 #include "engine/render/Sprite.h"
@@ -370,15 +373,23 @@ void TavoLeaguesHubNextGameView::RefreshBadges() {
 void TavoLeaguesHubNextGameView::AttemptToAnimateDailyChallengerToast() {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
     if (!m || !m->ShouldShowMenuButtonOnLeaguesHubUI() || !dailyChallengerLeaguesHubToastContainer) return;
-    // TODO(daily): the daily challenger's toast (ShouldShowLeaguesHubDailyChallengerToast, AnimateToastToMenu,
-    // "DCToastShow") once the daily-challenger manager exists
+    auto* toast = dailyChallengerLeaguesHubToastContainer->GetComponent<TavoDailyChallengerLeaguesHubToastElements>();
+    Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance();
+    if (!toast || !challenger || !challenger->ShouldShowLeaguesHubDailyChallengerToast()) return;
+    dailyChallengerLeaguesHubToastContainer->SetActive(true);
+    toast->AnimateToastToMenu();
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DCToastShow");
 }
 
 void TavoLeaguesHubNextGameView::CancelDailyChallengerToastAnimation(bool markAsSeen) {
     if (!dailyChallengerLeaguesHubToastContainer || !dailyChallengerLeaguesHubToastContainer->activeSelf()) return;
     dailyChallengerLeaguesHubToastContainer->SetActive(false);
-    (void)markAsSeen;
-    // TODO(daily): cancel the banner's animation and, when marked as seen, SetLastSeenLeaguesHubToastDate(today)
+    if (auto* toast =
+            dailyChallengerLeaguesHubToastContainer->GetComponent<TavoDailyChallengerLeaguesHubToastElements>())
+        toast->CancelAnimation();
+    if (!markAsSeen) return;
+    if (Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance())
+        challenger->SetLastSeenLeaguesHubToastDate();
 }
 
 void TavoLeaguesHubNextGameView::PlaySpecialOpponentAnimationsFromCompletingRV(
