@@ -139,7 +139,9 @@ bool TavoUIManager::ShouldBadgePlayMenu() {
     if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
         online && OnlinePlayEnabled() && online->shouldBadgeForTicket)
         return true;
-    // TODO(daily): the daily challenger's badge notifications
+    if (Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance();
+        challenger && challenger->ShouldShowDailyChallengerBadgeNotifications())
+        return true;
     return false;
 }
 
