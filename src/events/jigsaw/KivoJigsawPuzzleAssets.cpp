@@ -1,5 +1,6 @@
 #include "events/jigsaw/KivoJigsawPuzzleAssets.h"
 
+#include "core/logging/KivoLogger.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
@@ -15,7 +16,10 @@ REFLECT(KivoJigsawPuzzleAssets) {
 }
 
 Shared<Texture> KivoJigsawPuzzleAssets::puzzleImage() const {
-    return puzzleImageResource.GetAsset(&puzzleImageResourceDefinition);
+    if (puzzleImageResourceDefinition.IsSet()) return puzzleImageResource.GetAsset(&puzzleImageResourceDefinition);
+    KivoLogger::LogError("Attempted to load full puzzle image for " + name() +
+                         " when it was not available. Using puzzle thumbnail as fallback.");
+    return ConvertSpriteToTexture(puzzleThumbnail());
 }
 
 Shared<Sprite> KivoJigsawPuzzleAssets::puzzleThumbnail() const {
