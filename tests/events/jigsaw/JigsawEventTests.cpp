@@ -15,7 +15,10 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/KivoJigsawRewardCollectionPuzzleReward.h"
+#include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
 #include "support/Testing.h"
 #include "util/extensions/ListExtensions.h"
 
@@ -420,6 +423,38 @@ TEST_F(JigsawTest, AWeekKeepsOneArchiveAndOnlyMoreProgressReplacesIt) {
     EXPECT_EQ(data->GetPuzzleShapeForSize(4, 4)->pieceArray.size(), 16u);
     ExpectError("Invalid Puzzle Index (3)");
     EXPECT_FALSE(definitions->GetEventDefinitions()[0]->GetPuzzleAssetsForIndex(3));
+}
+
+TEST_F(JigsawTest, TheRewardCollectionShowsTheBadgesOfThePuzzlesAWeekEarned) {
+    auto* entry = Node::Create("Entry")->AddComponent<KivoJigsawRewardCollectionPuzzleReward>();
+    auto* widget = Node::Create("Widget")->AddComponent<KivoEventHubPuzzleWidget>();
+    for (int32_t earned = 1; earned <= 3; ++earned) {
+        PuzzleBadgeContainerInfo container;
+        container.puzzleReward = earned;
+        container.newKeywordIndicator = Ref<Node>(Node::Create("New"));
+        container.newKeywordIndicator->SetActive(false);
+        widget->jigsawPuzzleBadgeContainerInfo.push_back(container);
+    }
+    entry->puzzleWidget = Ref<KivoEventHubPuzzleWidget>(widget);
+    definitions->GetEventDefinitions()[1]->_jigsawEventRewards.puzzleReward =
+        DataAsset::Create<KivoJigsawPuzzleRewardDefinition>();
+
+    Shared<Instance> instance = Started({3, 3, 3}, 0);
+    for (int32_t i = 0; i < 2; ++i) {
+        instance->AwardNewPieces(9);
+        PlacePending(*instance);
+        instance->HandleRewardCollected();
+    }
+    // The test's puzzles name no thumbnail picture.
+    ExpectError("oad asset");
+    entry->Init(MakeShared<KivoEventsRewardCollectionData>(*instance));
+    ASSERT_TRUE(widget->badgeContainer());
+    EXPECT_EQ(widget->badgeContainer()->puzzleReward, 2);
+    EXPECT_TRUE(widget->badgeContainer()->newKeywordIndicator->activeSelf());
+
+    ExpectError("Provided reward data is not event reward data");
+    entry->Init(MakeShared<KivoRewardCollectionData>(nullptr, nullptr, DateTime(), DateTime()));
+    EXPECT_EQ(widget->badgeContainer()->puzzleReward, 2);
 }
 
 // ---- the schedule
