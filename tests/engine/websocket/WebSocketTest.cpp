@@ -367,7 +367,7 @@ TEST_F(WebSocketTest, NothingArrivesOnceTheSocketOrTheOwnerIsGone) {
     owner.reset();
     Events later;
     ws.onClose = {&later, [&](int code, const std::string&) { later.closeCode = code; }};
-    PumpFor(0.2);
-    ws.SendText("close 4100 bye");
+    ASSERT_TRUE(PumpUntil([&] { return ws.isOpen(); }));  // opened with nobody to tell
+    ASSERT_TRUE(ws.SendText("close 4100 bye"));
     ASSERT_TRUE(PumpUntil([&] { return later.closeCode == 4100; }));
 }
