@@ -57,6 +57,7 @@ class TavoDailyChallengerResultsLoseController : public KivoMultiLayoutUI<TavoDa
     void InitResultsInfo();
     void HandleCloseButtonClicked(bool userPressedCloseButton);
 
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
     void ViewWillBeShown() override;
     void ViewWasShown() override {}

@@ -80,6 +80,7 @@ class TavoDailyChallengerResultsWinController : public KivoMultiLayoutUI<TavoDai
     void InitResultsInfo();
     void HandleCloseButtonClicked(bool userPressedCloseButton);
 
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
     void ViewWillBeShown() override;
     void ViewWasShown() override {}
