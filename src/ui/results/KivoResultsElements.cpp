@@ -1,5 +1,7 @@
 #include "ui/results/KivoResultsElements.h"
+
 #include "connected/crosspromo/ui/KivoCrossPromoButton.h"
+#include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
 
 #include "daily/streak/KivoDailyStreakUITracker.h"
 #include "engine/render/Texture.h"
@@ -12,6 +14,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "engine/ui/layout/LayoutRebuilder.h"
+#include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
 #include "ui/progression/KivoResultsElementsRow.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -61,6 +64,7 @@ REFLECT(KivoResultsElements) {
     r.Field("puzzlePieceTimerContainer", &E::puzzlePieceTimerContainer);
     r.Field("crossPromoButtonContainer", &E::crossPromoButtonContainer);
     r.Field("crossPromoButton", &E::crossPromoButton);
+    r.Field("jigsawResultsDisplay", &E::jigsawResultsDisplay);
     r.Field("brainTrainingShouldRecenterHeaderGraphicContainer", &E::brainTrainingShouldRecenterHeaderGraphicContainer);
     r.Field("brainTrainingShouldSetHeightOfHeaderGraphicContainer",
             &E::brainTrainingShouldSetHeightOfHeaderGraphicContainer);
@@ -150,7 +154,7 @@ void KivoResultsElements::SetSubHeaderText(const std::string& text, bool newHigh
         }
         if (subHeaderParentObject) subHeaderParentObject->SetActive(false);
     }
-    // TODO(events): the jigsaw display takes the text as its sub-header
+    if (jigsawResultsDisplay) jigsawResultsDisplay->SetSubheaderText(text);
 }
 
 void KivoResultsElements::SetInfoText(const std::string& text) {
@@ -158,7 +162,7 @@ void KivoResultsElements::SetInfoText(const std::string& text) {
         subHeaderLabel->node().SetActive(true);
         subHeaderLabel->setText(text);
     }
-    // TODO(events): the jigsaw display takes the text as its daily-challenge sub-header
+    if (jigsawResultsDisplay) jigsawResultsDisplay->SetDailyChallengeSubheaderText(text);
 }
 
 void KivoResultsElements::SetInfoDescriptionText(const std::string& text) {
@@ -262,12 +266,14 @@ void KivoResultsElements::SetupForBrainTraining(const Delegate<void()>& action) 
         headerGraphicContainerLayoutElement->setPreferredHeight(brainTrainingHeaderGraphicContainerHeight);
 }
 
-void KivoResultsElements::ConfigureJigsawEventResults(const Shared<Texture>&, const Delegate<void()>&, int, bool) {
+void KivoResultsElements::ConfigureJigsawEventResults(const Shared<Texture>& pieceImage,
+                                                      const Delegate<void()>& buttonAction, int pieceCount,
+                                                      bool isDailyChallenge) {
     for (const Ref<Node>& icon : resultIcons)
         if (icon) icon->SetActive(false);
     for (const Ref<Node>& header : embeddedContentHeaders)
         if (header) header->SetActive(false);
-    // TODO(events): configure the jigsaw display with the piece image, the action, the count and the daily flag
+    if (jigsawResultsDisplay) jigsawResultsDisplay->Configure(pieceImage, buttonAction, pieceCount, isDailyChallenge);
     if (crossPromoButtonContainer) crossPromoButtonContainer->SetActive(false);
 }
 
@@ -296,17 +302,17 @@ void KivoResultsElements::SetTimeLeftSB(const std::string& text) {
     if (textCountdownTimer) textCountdownTimer->setText(text);
 }
 
-void KivoResultsElements::SetJigsawResultsPieceCount(int) {
-    // TODO(events): forwards to the jigsaw display
+void KivoResultsElements::SetJigsawResultsPieceCount(int count) {
+    if (jigsawResultsDisplay) jigsawResultsDisplay->SetPieceCount(count);
 }
 
-void KivoResultsElements::SetJigsawResultsButtonFlashing(bool) {
-    // TODO(events): forwards to the jigsaw display
+void KivoResultsElements::SetJigsawResultsButtonFlashing(bool flashing) {
+    if (jigsawResultsDisplay) jigsawResultsDisplay->SetButtonFlashing(flashing);
 }
 
 bool KivoResultsElements::IsJigsawResultsButtonFlashing() const {
-    // TODO(events): the jigsaw display's answer; without one its button never flashes
-    return false;
+    // Without a jigsaw section its button never flashes.
+    return jigsawResultsDisplay && jigsawResultsDisplay->IsButtonFlashing();
 }
 
 Vector2 KivoResultsElements::GetCrossPromoResultsImageSize() const {

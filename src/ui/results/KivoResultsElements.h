@@ -15,6 +15,7 @@ class Image;
 class KivoDailyStreakUITracker;
 class KivoHotSwapImage;
 class KivoImageFlasher;
+class KivoJigsawResultsDisplay;
 class KivoResultsElementsRow;
 class KivoRotationTweener;
 class KivoStringBackedTextureAsset;
@@ -98,6 +99,8 @@ class KivoResultsElements : public KivoMultiLayoutElementBase {
     Ref<Node> puzzlePieceTimerContainer;
     Ref<Node> crossPromoButtonContainer;
     Ref<KivoCrossPromoButton> crossPromoButton;
+    /// The jigsaw section; none in layouts without one.
+    Ref<KivoJigsawResultsDisplay> jigsawResultsDisplay;
     bool brainTrainingShouldRecenterHeaderGraphicContainer = false;
     bool brainTrainingShouldSetHeightOfHeaderGraphicContainer = false;
     float brainTrainingHeaderGraphicContainerHeight = 1275;
