@@ -237,7 +237,7 @@ def message_piece():
 
 
 def frame():
-    return svg(256, 256, '<rect x="6" y="6" width="244" height="244" rx="40" fill="#0A3A2D" stroke="#F2B63D" '
+    return svg(256, 256, '<rect x="6" y="6" width="244" height="244" rx="40" fill="none" stroke="#F2B63D" '
                'stroke-width="8"/>')
 
 
