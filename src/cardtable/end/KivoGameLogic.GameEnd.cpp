@@ -66,10 +66,10 @@ KivoIObjectiveEventManager* ObjectiveEventWantingWinningSequence() {
     Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance();
     KivoGameLogic* logic = manager ? manager->gameLogicBase() : nullptr;
     if (!logic) return nullptr;
-    auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(
-        KivoEventsHubManager::instance()->GetEventManagerForDeal(logic->currDealBase()));
-    return objective && objective->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence() ? objective
-                                                                                                         : nullptr;
+    KivoIEventManager* owner = KivoEventsHubManager::instance()->GetEventManagerForDeal(logic->currDealBase());
+    auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(owner);
+    return objective && owner->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence() ? objective
+                                                                                                     : nullptr;
 }
 
 bool ObjectiveEventWantsWinningSequence() { return ObjectiveEventWantingWinningSequence() != nullptr; }

@@ -187,7 +187,7 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
     if (KivoEventsHubManager::IsFeatureAvailable()) {
         KivoIEventManager* owner = KivoEventsHubManager::instance()->GetEventManagerForDeal(currDealBase());
         auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(owner);
-        if (objective && objective->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence())
+        if (objective && owner->IsFeatureEnabled() && objective->ShouldShowObjectiveWinningSequence())
             list.push_back(MakeShared<KivoObjectiveAchievedSequence>(objective->GetObjectiveWinningSequenceDelay()));
     }
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal))

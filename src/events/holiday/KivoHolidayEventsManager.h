@@ -45,6 +45,7 @@ class FirebaseRemoteConfig;
 /// for the levels won, a timed blocker, and the finished weeks kept as archives.
 class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsManager, KivoHolidayEventInstance,
                                                              KivoHolidayEventDefinition, KivoHolidayEventArchive>,
+                                 public KivoIObjectiveEventManager,
                                  public KivoIMultiRestoreHandler {
     CORVANE_OBJECT(KivoHolidayEventsManager, Behaviour)
   public:
@@ -319,11 +320,11 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     static std::string FormatSuitToHeaderLabel(KivoCard::Suit suit);
 
     // ---- sounds and the winning sequence
-    virtual void PlayObjectiveHeaderIntroInAudio();
-    virtual void PlayObjectiveHeaderIntroUpAudio();
-    void PlayObjectiveVictorySound();
-    bool ShouldShowObjectiveWinningSequence() const { return true; }
-    float GetObjectiveWinningSequenceDelay() const { return 0; }
+    void PlayObjectiveHeaderIntroInAudio() override;
+    void PlayObjectiveHeaderIntroUpAudio() override;
+    void PlayObjectiveVictorySound() override;
+    bool ShouldShowObjectiveWinningSequence() const override { return true; }
+    float GetObjectiveWinningSequenceDelay() const override { return 0; }
 
     // ---- analytics
     virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;

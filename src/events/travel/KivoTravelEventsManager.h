@@ -39,6 +39,7 @@ class KivoObjectiveGoal;
 class KivoTravelEventsManager
     : public KivoTravelEventsManagerCommon<KivoTravelEventsManager, KivoTravelEventInstance, KivoTravelEventDefinition,
                                            KivoTravelEventArchive, KivoTravelEventDealObjective>,
+      public KivoIObjectiveEventManager,
       public KivoIMultiRestoreHandler {
     CORVANE_OBJECT(KivoTravelEventsManager, Behaviour)
   public:
@@ -219,11 +220,11 @@ class KivoTravelEventsManager
     virtual void HandlePlayMusic();
     virtual void HandleStopMusic();
     virtual void HandlePauseMusic();
-    virtual void PlayObjectiveHeaderIntroInAudio();
-    virtual void PlayObjectiveHeaderIntroUpAudio();
-    void PlayObjectiveVictorySound();
-    bool ShouldShowObjectiveWinningSequence() const { return false; }
-    float GetObjectiveWinningSequenceDelay() const { return 0; }
+    void PlayObjectiveHeaderIntroInAudio() override;
+    void PlayObjectiveHeaderIntroUpAudio() override;
+    void PlayObjectiveVictorySound() override;
+    bool ShouldShowObjectiveWinningSequence() const override { return false; }
+    float GetObjectiveWinningSequenceDelay() const override { return 0; }
 
     // ---- analytics
     virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;

@@ -216,9 +216,10 @@ namespace {
 KivoIObjectiveEventManager* ObjectiveEventManagerOfCurrentDeal() {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-    auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(
-        KivoEventsHubManager::instance()->GetEventManagerForDeal(logic ? logic->currDealBase() : nullptr));
-    if (objective && objective->IsFeatureEnabled()) return objective;
+    KivoIEventManager* owner =
+        KivoEventsHubManager::instance()->GetEventManagerForDeal(logic ? logic->currDealBase() : nullptr);
+    auto* objective = dynamic_cast<KivoIObjectiveEventManager*>(owner);
+    if (objective && owner->IsFeatureEnabled()) return objective;
     KivoLogger::LogError("Objective event manager not found for current deal");
     return nullptr;
 }

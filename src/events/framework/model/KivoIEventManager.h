@@ -46,9 +46,11 @@ class KivoIEventManager {
     virtual bool IsEventSuppressed() const = 0;
 };
 
-/// An event type whose deals carry an objective with its own header sounds and winning sequence.
-class KivoIObjectiveEventManager : public KivoIEventManager {
+/// An event type whose deals carry an objective with its own header sounds and winning sequence. A
+/// manager takes it beside its event manager base; callers reach it from the hub's manager by a cast.
+class KivoIObjectiveEventManager {
   public:
+    virtual ~KivoIObjectiveEventManager() = default;
     virtual void PlayObjectiveHeaderIntroInAudio() = 0;
     virtual void PlayObjectiveHeaderIntroUpAudio() = 0;
     virtual void PlayObjectiveVictorySound() = 0;
