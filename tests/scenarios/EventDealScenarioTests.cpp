@@ -94,7 +94,8 @@ TEST_P(EventDealScenario, AGameWonByTheUsersSideOpensTheMapOnTheNextLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Events, EventDealScenario,
-                         ::testing::Values(EventCase{"weekly", "completed"}, EventCase{"travel", "level"}),
+                         ::testing::Values(EventCase{"weekly", "completed"}, EventCase{"travel", "level"},
+                                           EventCase{"holiday", "level"}),
                          [](const auto& info) { return std::string(info.param.feature); });
 
 }  // namespace

@@ -316,7 +316,7 @@ void KivoGameLogic::OnGameWon() {
             // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
         }
         if (KivoHolidayEventsManager::IsFeatureAvailable() &&
-            KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
+            KivoHolidayEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoHolidayEventsManager::instance()->OnDealComplete();
         if (KivoTravelEventsManager::IsFeatureAvailable() &&
             KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())

@@ -412,7 +412,8 @@ void CorvaneGameLogic::DealNextRound() {
 }
 
 bool CorvaneGameLogic::IsEventGameType(KivoDealBase::Type type) {
-    return type == KivoDealBase::Type::WeeklyEvent || type == KivoDealBase::Type::TravelEvent;
+    return type == KivoDealBase::Type::WeeklyEvent || type == KivoDealBase::Type::TravelEvent ||
+           type == KivoDealBase::Type::HolidayEvent;
 }
 
 void CorvaneGameLogic::DealNextGame() {

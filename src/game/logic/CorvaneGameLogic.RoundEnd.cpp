@@ -18,6 +18,7 @@
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Transform.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
@@ -222,6 +223,7 @@ bool CorvaneGameLogic::OpensEventMapForResults() {
     if (!deal || !IsEventDealWon()) return false;
     if (deal->type == KivoDealBase::Type::WeeklyEvent) return KivoWeeklyEventsManager::IsFeatureAvailable();
     if (deal->type == KivoDealBase::Type::TravelEvent) return KivoTravelEventsManager::IsFeatureAvailable();
+    if (deal->type == KivoDealBase::Type::HolidayEvent) return KivoHolidayEventsManager::IsFeatureAvailable();
     return false;
 }
 
