@@ -26,6 +26,8 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LinearLayout.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawScreenController.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -318,7 +320,11 @@ void KivoAnimationCollectionMenuController::ViewWillBeShown() {
         hiddenSagaMap_->HideTemporarily();
         return;
     }
-    // TODO(events): else the jigsaw screen
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    if (jigsaw && jigsaw->jigsawController) {
+        hiddenJigsawScreen_ = jigsaw->jigsawController;
+        hiddenJigsawScreen_->HideTemporarily();
+    }
 }
 
 void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
@@ -335,6 +341,8 @@ void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
 void KivoAnimationCollectionMenuController::ViewWasDismissed() {
     if (hiddenSagaMap_) hiddenSagaMap_->ShowTemporarily();
     hiddenSagaMap_ = {};
+    if (hiddenJigsawScreen_) hiddenJigsawScreen_->ShowTemporarily();
+    hiddenJigsawScreen_ = {};
     Destroy(&node());
 }
 

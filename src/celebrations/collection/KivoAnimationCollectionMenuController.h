@@ -15,6 +15,7 @@ class ColumnLayout;
 class KivoAnimationCollectionPackView;
 class KivoBackgroundDimmer;
 class KivoSagaMapScreenController;
+class KivoJigsawScreenController;
 class KivoTweenerBase;
 class KivoTweenSequenceController;
 class KivoWinningSequenceQueue;
@@ -117,4 +118,5 @@ class KivoAnimationCollectionMenuController : public KivoMultiLayoutUI<KivoAnima
     int CurrentPackIndex() const;
     /// The map screen the menu hid while it shows.
     Ref<KivoSagaMapScreenController> hiddenSagaMap_;
+    Ref<KivoJigsawScreenController> hiddenJigsawScreen_;
 };
