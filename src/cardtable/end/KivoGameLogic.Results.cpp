@@ -31,6 +31,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace texts = kivo_game_end_texts;
 using kivo_game_end::IsTimedEventDeal;
@@ -160,8 +161,13 @@ void KivoGameLogic::OnResultScreenDailyNextButtonPressed() {
                     KivoAudioHookExtensions::PlayNullCheck(&hooks->defaultButtonTapSound);
                 if (Ref<KivoUIManager> now = KivoUIManager::instance()) now->CloseRVFutureDayPopUp();
                 self->OnEndGameFlowFinished();
-                // TODO(weekly): a cached winning deal of the playable winning-deals manager comes first
-                self->DealNewRandomGame();
+                Ref<KivoPlayableWinningDealsManager> winning = KivoPlayableWinningDealsManager::instance();
+                if (winning && winning->HasCachedWinningDeals()) {
+                    self->DealNewWinningGame();
+                } else {
+                    if (winning) winning->FillCache();
+                    self->DealNewRandomGame();
+                }
                 KivoAnalyticsManager::FirePopupClickedEvent(KivoAnalyticsKeys::DC_FUTURE_DAYS_POPUP,
                                                             KivoAnalyticsKeys::DC_FUTURE_DAYS_OPTION_CLASSIC_CLICKED);
             },
