@@ -32,6 +32,8 @@
 #include "engine/scene/Resources.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/model/KivoIEventManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawEarnedAnimationSequence.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/KivoObjectiveAchievedSequence.h"
 #include "goals/progression/KivoGameWonExpResult.h"
@@ -244,8 +246,14 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
         list.push_back(s);
     for (auto& s : GetFeaturesWinningSequences(results)) list.push_back(s);
     // TODO(weekly): the puzzle-piece award step, for a deal that is not the daily challenge's
-    // TODO(events): while the jigsaw event is active, its jigsaw-earned step, and with or without it the hub's
-    // playfield button badge refreshed
+    if (KivoJigsawEventsManager::IsFeatureAvailable())
+        if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+            jigsaw && jigsaw->activeEvent()) {
+            if (jigsaw->ShouldShowJigsawWinningSequence(false))
+                list.push_back(MakeShared<KivoJigsawEarnedAnimationSequence>());
+            if (KivoEventsHubManager::IsFeatureAvailable())
+                KivoEventsHubManager::instance()->RefreshPlayfieldButtonBadge();
+        }
     if (deal && deal->type == DealType::Daily && CrownEarned(results) && ui) {
         list.push_back(ui->CreateCrownVictorySequence(deal));
         if (results.DidEarnTrophy()) list.push_back(ui->CreateTrophyVictorySequence(deal));
