@@ -15,7 +15,8 @@
 #include "ui/manager/KivoUIManager.h"
 
 namespace {
-constexpr const char* kGates = R"({"_args": ["--dormant", "daily"]})";
+// The opener times each step itself: the picture comes right after it, before the banner goes.
+constexpr const char* kGates = R"({"_args": ["--dormant", "daily"], "_settle": 0})";
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "", ({"meter", "trophy"}), [](DriveShowContext& c) {
