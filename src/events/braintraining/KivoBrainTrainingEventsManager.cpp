@@ -13,10 +13,14 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
+#include "events/braintraining/KivoBrainTrainingEventsTexts.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/core/KivoUtil.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace texts = kivo_brain_training_events_texts;
 
 REFLECT(KivoBrainTrainingEventsManager) {
     using T = KivoBrainTrainingEventsManager;
@@ -445,9 +449,11 @@ std::vector<KivoNotification> KivoBrainTrainingEventsManager::GetLocalNotificati
     if (fire < KivoDateTime::Now()) return {};
     KivoNotificationUserInfo info;
     info[NOTIFICATION_FLAG] = true;
-    // TODO(events): the reminder's title and body texts
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    const std::string appTitle = game ? game->GetAppTitleForNotifications() : std::string();
     return {KivoNotification(int32_t(KivoNotificationManager::KivoRequestCodes::BrainTrainEvent), -1,
-                             NOTIFICATION_CHANNEL, "", "", fire, notifications->GetDefaultSmallNotificationIconName(),
-                             notifications->DefaultIconName(), "", 0, KivoNotification::RepeatInterval::NoRepeat,
-                             info)};
+                             NOTIFICATION_CHANNEL, KivoLocalization::Get(texts::REMINDER_TITLE),
+                             KivoLocalization::Get(texts::REMINDER_BODY, appTitle), fire,
+                             notifications->GetDefaultSmallNotificationIconName(), notifications->DefaultIconName(), "",
+                             0, KivoNotification::RepeatInterval::NoRepeat, info)};
 }

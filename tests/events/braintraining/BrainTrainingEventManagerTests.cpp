@@ -14,6 +14,8 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
+#include "services/notifications/KivoLocalNotificationServiceBase.h"
+#include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
 
@@ -30,6 +32,12 @@ class TestBrainManager : public KivoBrainTrainingEventsManager {
     KivoMiniGameBase* GetMiniGame() override { return nullptr; }
     using KivoBrainTrainingEventsManager::AttemptToAwardCardPoint;
     using KivoBrainTrainingEventsManager::CheckEventsStatus;
+};
+
+/// A device that lets the app post notifications.
+class AllowingNotifications : public KivoLocalNotificationServiceBase {
+  public:
+    bool localNotificationsEnabled() override { return true; }
 };
 
 }  // namespace
@@ -286,6 +294,33 @@ TEST_F(BrainManagerTest, SaveAndLoadKeepTheEventAndTheManagersKeys) {
     manager->LoadMyData(empty);
     EXPECT_EQ(manager->numDealsUntilNextToastShown, 0);
     EXPECT_FALSE(manager->hasViewedFTUEOverlay);
+}
+
+TEST_F(BrainManagerTest, TheReminderIsCode41AtNoonOfTheQueuedStart) {
+    manager->DoFirstUpdate();
+    EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty()) << "no notification manager";
+    Node::Create("notifications")->AddComponent<KivoNotificationManager>();
+    Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance();
+    ASSERT_TRUE(notifications);
+    EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty()) << "notifications not allowed";
+    notifications->localNotificationService = std::make_unique<AllowingNotifications>();
+
+    std::vector<KivoNotification> list = manager->GetLocalNotificationsToSchedule();
+    ASSERT_EQ(list.size(), 1u);
+    const KivoNotification& n = list[0];
+    EXPECT_EQ(n.requestCode, 41);
+    EXPECT_EQ(n.notificationID, -1);
+    EXPECT_EQ(n.notificationChannelID, "BrainTrainingEventNotificationChannelID");
+    EXPECT_EQ(n.fireDate, DateTime(2026, 3, 17, 12, 0, 0));
+    EXPECT_FALSE(n.title.empty());
+    EXPECT_EQ(n.body.find("{0}"), std::string::npos) << n.body;
+    EXPECT_EQ(n.badgeCount, 0);
+    ASSERT_TRUE(n.userInfo);
+    EXPECT_EQ(n.UserInfoJson(), "{\"isBrainTrainingEventReminder\":true}");
+
+    // Past the start's noon there is nothing to remind of.
+    clock->SetUtcNow(DateTime(2026, 3, 17, 12, 0, 1));
+    EXPECT_TRUE(manager->GetLocalNotificationsToSchedule().empty());
 }
 
 }  // namespace
