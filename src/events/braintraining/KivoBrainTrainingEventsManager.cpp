@@ -14,6 +14,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
+#include "events/framework/minigames/KivoMiniGameBase.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
@@ -431,8 +432,9 @@ bool KivoBrainTrainingEventsManager::HandleMultiRestoreParameters(
         instance->SetEventProgress(instance->GetNumberOfLevelsInEvent());
         if (auto status = instance->rewardsStatus()) status->highestCompletedBadgeTier = Tier::Fourth;
         Shared<KivoBrainTrainingEventArchive> archive = CreateEventArchive(instance);
-        // TODO(events): the mini game's points a game, to count the week's won games
-        archive->SetMiniGamesCompleted(0);
+        KivoMiniGameBase* miniGame = GetMiniGame();
+        const int32_t perGame = miniGame ? miniGame->GetMaxPointsPerMiniGame() : 0;
+        archive->SetMiniGamesCompleted(perGame > 0 ? instance->GetTotalMiniGamePointsNeeded() / perGame : 0);
         eventArchiveCollectionTyped().AddOrUpdateEventArchive(archive);
     }
     return true;

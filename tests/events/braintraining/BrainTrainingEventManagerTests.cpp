@@ -254,6 +254,7 @@ TEST_F(BrainManagerTest, ARestoreLinkAddsPastWeeksWithTheFourthBadge) {
     for (auto& archive : archives) {
         starts.push_back(archive->startTime());
         EXPECT_EQ(archive->highestBadgeTierCompleted(), Tier::Fourth);
+        EXPECT_EQ(archive->miniGamesCompleted, 0) << "no mini game: no points a game";
     }
     std::sort(starts.begin(), starts.end());
     EXPECT_EQ(starts, (std::vector<DateTime>{DateTime(2026, 2, 17), DateTime(2026, 2, 24), DateTime(2026, 3, 3)}));
