@@ -184,11 +184,13 @@ std::unique_ptr<TavoOnlineStandInRoomServer>& RoomServer() {
     return server;
 }
 
-KivoLoadingIndicator* MakeIndicator() {
+// Under the UI's root canvas; a scene without a UI (a test's) keeps it under the feature's node, so that the
+// manager still has both of its screens.
+KivoLoadingIndicator* MakeIndicator(Node& feature) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     Canvas* root = ui ? ui->uiRootCanvas.canvas.get() : nullptr;
     Shared<Template> prefab = Template::Load("ui/views/LoadingIndicator");
-    Node* node = prefab && root ? Instantiate(*prefab, &root->node()) : nullptr;
+    Node* node = prefab ? Instantiate(*prefab, root ? &root->node() : &feature) : nullptr;
     return node ? node->GetComponent<KivoLoadingIndicator>() : nullptr;
 }
 
@@ -203,8 +205,8 @@ void SetUp(Node& node) {
     holder->SetActive(false);
     auto* manager = holder->AddComponent<CorvaneOnlineGameManager>();
     manager->configuration = DataAsset::Load<TavoOnlineConfiguration>("dormant/online/OnlineConfiguration");
-    manager->matchmakingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator());
-    manager->reconnectingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator());
+    manager->matchmakingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator(node));
+    manager->reconnectingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator(node));
     holder->SetActive(true);
 }
 
