@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -14,6 +15,7 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/minigames/KivoMiniGameBase.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -292,7 +294,8 @@ void KivoBrainTrainingEventsManager::HandleEventTimingRemoteConfigManagerValuesA
         return;
     }
     upcomingEvents.clear();
-    // TODO(events): clear the hub's event cards before the new one is queued
+    if (KivoEventsHubManager::IsFeatureAvailable())
+        if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->ClearAllEventsHubEventCards();
     upcomingEvents.push_back(instance);
     HandleEventQueued(instance);
 }
@@ -386,7 +389,7 @@ bool KivoBrainTrainingEventsManager::AttemptToAwardMiniGamePoints(int32_t points
 
 void KivoBrainTrainingEventsManager::HandleGameCompleted() {
     OnEventDealReset();
-    // TODO(analytics): the "CompletedPassiveEvent" event
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "CompletedPassiveEvent");
 }
 
 void KivoBrainTrainingEventsManager::OnEventGameDealt() {
