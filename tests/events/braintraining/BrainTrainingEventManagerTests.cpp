@@ -247,6 +247,10 @@ TEST_F(BrainManagerTest, ARestoreLinkAddsPastWeeksWithTheFourthBadge) {
         for (const char* bad : {"x", "0", "-2"})
             EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"brain", bad}})) << bad;
     }
+    {
+        ExpectErrors errors("is not an integer");
+        EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"brain", "99999999999"}}));
+    }
     EXPECT_TRUE(manager->HandleMultiRestoreParameters({{"brain", "3"}}));
     auto& archives = manager->eventArchiveCollectionTyped().GetEventArchivesTyped();
     ASSERT_EQ(archives.size(), 3u);
