@@ -60,6 +60,8 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyChallengerResults, "daily", kGates, "", ({"lose
     Shared<TavoDailyChallengerData> challenger = TodaysChallenger(c);
     if (!challenger) return false;
     Ref<TavoUIManager> ui = TavoUIManager::TavoInstance();
+    // The results come after a game, over the table alone, not over the first start's help.
+    ui->DismissAllViewsImmediately();
     const std::string name = challenger->participantDefinition->GetName();
     const auto noop = Delegate<void()>::Unowned([] {});
     if (c.variant == "lose") {
