@@ -51,6 +51,8 @@ T* MakeResults(DriveShowContext& c, const KivoStringBackedSceneObjectAsset TavoL
 CORVANE_DRIVE_SHOW(dailyChallengerFeature, "daily", kGates, "", [](DriveShowContext& c) {
     Ref<TavoUIManager> ui = TavoUIManager::TavoInstance();
     if (!ui || !TavoDailyChallengerManager::TavoInstance()) return c.Fail("there is no daily challenger");
+    // The feature is revealed over the table, once the first start's help is done.
+    ui->DismissAllViewsImmediately();
     ui->ShowDailyChallengerFeatureRevealPopup();
     if (!ui->dailyChallengerFeatureRevealController) return c.Fail("the feature popup did not open");
     return true;
