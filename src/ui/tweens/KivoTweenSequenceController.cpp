@@ -117,9 +117,11 @@ float KivoTweenSequenceController::CalculateTotalDuration() const {
 }
 
 void KivoTweenSequenceController::HandleSequenceCompleted(bool isCancelled, bool isUndo) {
-    HandleCleanupSequence(isCancelled, isUndo);
-    isPlaying_ = false;
+    // A cleanup listener may take this controller down with its view; the completion still runs.
     auto callback = onSequenceCompleted;
+    std::shared_ptr<LifeToken> life = lifeToken();
+    HandleCleanupSequence(isCancelled, isUndo);
+    if (life->alive) isPlaying_ = false;
     callback(isCancelled, isUndo);
 }
 
