@@ -1,6 +1,7 @@
 #include "engine/input/PointerDispatcher.h"
 
 #include <map>
+#include <vector>
 
 #include "engine/base/StaticReset.h"
 #include "engine/input/Collider.h"
@@ -20,6 +21,9 @@ struct DispatchState {
     bool enabled = true;
     float dragThreshold = 10;
     std::map<int, PointerEvent> pointers;
+    // Pointers let go while a pass still holds one of them; they are freed when the pass ends.
+    int passes = 0;
+    std::vector<std::map<int, PointerEvent>> letGo;
 };
 
 DispatchState& D() {
@@ -158,10 +162,20 @@ void MoveDrag(PointerEvent& e) {
 }
 
 void ReleaseAll() {
-    auto& pointers = D().pointers;
+    auto& d = D();
+    // Taken out first: the handlers a release reaches may switch the dispatcher on and off again.
+    std::map<int, PointerEvent> pointers = std::move(d.pointers);
+    d.pointers.clear();
     for (auto& [id, e] : pointers) Release(e, true);
-    pointers.clear();
+    if (d.passes > 0) d.letGo.push_back(std::move(pointers));
 }
+
+struct Pass {
+    Pass() { ++D().passes; }
+    ~Pass() {
+        if (--D().passes == 0) D().letGo.clear();
+    }
+};
 }  // namespace
 
 Node* PointerDispatcher::FindHandlerImpl(Node* node, bool (*test)(Component*)) {
@@ -267,6 +281,8 @@ void PointerDispatcher::Reset() { D() = DispatchState{}; }
 void PointerDispatcher::Process() {
     auto& d = D();
     if (!d.enabled) return;
+    // A handler that switches the dispatcher off lets go of every pointer, the one in hand too.
+    Pass pass;
     for (const Touch& t : Input::touches()) {
         bool began = t.phase == TouchPhase::Began;
         auto it = d.pointers.find(t.fingerId);
@@ -289,6 +305,7 @@ void PointerDispatcher::Process() {
             MoveDrag(e);
             Release(e, t.phase == TouchPhase::Canceled);
             d.pointers.erase(t.fingerId);
+            if (!d.enabled) return;  // a handler switched us off
             continue;
         } else {
             UpdateHover(e, e.currentRaycast.node.get());

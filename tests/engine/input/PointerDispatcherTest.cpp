@@ -42,6 +42,17 @@ class SelfDestroyer : public Behaviour, public PointerDownHandler, public Pointe
     void OnPointerClick(PointerEvent&) override { gLog.push_back("click " + node().name()); }
 };
 
+/// Switches the dispatcher off from its click, as a screen that opens and takes the input away does.
+class InputTaker : public Behaviour, public PointerClickHandler, public PointerExitHandler {
+    CORVANE_OBJECT(InputTaker, Behaviour)
+  public:
+    void OnPointerClick(PointerEvent&) override {
+        gLog.push_back("click " + node().name());
+        PointerDispatcher::setEnabled(false);
+    }
+    void OnPointerExit(PointerEvent&) override { gLog.push_back("exit " + node().name()); }
+};
+
 class DragRecorder : public Behaviour, public BeginDragHandler, public DragHandler, public EndDragHandler {
     CORVANE_OBJECT(DragRecorder, Behaviour)
   public:
@@ -55,6 +66,7 @@ class DragRecorder : public Behaviour, public BeginDragHandler, public DragHandl
 REFLECT(PointerRecorder) {}
 REFLECT(DragRecorder) {}
 REFLECT(SelfDestroyer) {}
+REFLECT(InputTaker) {}
 
 namespace {
 class DispatchFixture : public ::testing::Test {
@@ -218,4 +230,16 @@ TEST_F(DispatchFixture, AHandlerThatDestroysItsNodeEndsThePressSafely) {
     Move({101, 100});
     Up({101, 100});
     EXPECT_EQ(gLog, (std::vector<std::string>{"enter Card", "down Bomb", "exit Card"}));
+}
+
+TEST_F(DispatchFixture, AClickThatSwitchesTheDispatcherOffEndsItsOwnPressSafely) {
+    Node* button = Box("Button", {0, 0, 0});
+    button->AddComponent<InputTaker>();
+    Down({100, 100});
+    Up({100, 100});
+    EXPECT_FALSE(PointerDispatcher::IsPointerDown(0));
+    EXPECT_EQ(gLog, (std::vector<std::string>{"click Button", "exit Button"}));
+    Down({100, 100});
+    EXPECT_EQ(gLog.size(), 2u) << "switched off, the dispatcher takes no press";
+    PointerDispatcher::setEnabled(true);
 }
