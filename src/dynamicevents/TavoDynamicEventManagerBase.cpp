@@ -6,6 +6,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/TavoIDynamicEventScreenController.h"
+#include "dynamicevents/ui/TavoDynamicEventScreenPagedContentView.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "services/notifications/KivoNotification.h"
@@ -155,9 +156,9 @@ void TavoDynamicEventManagerCore::ShowEventScreen(const Shared<TavoDynamicEventD
                                                   TavoIDynamicEventInstance* optionalEventInstance,
                                                   std::string_view entryLocation, Action onComplete,
                                                   Action onEventAnimationsComplete, bool suppressSpecialTransitions) {
-    // TODO(dynamicevents): the main content view's type once the paged screen views exist.
-    ShowEventScreenAtPageType(Behaviour::StaticType(), eventDefinition, optionalEventInstance, entryLocation,
-                              std::move(onComplete), std::move(onEventAnimationsComplete), suppressSpecialTransitions);
+    ShowEventScreenAtPageType(TavoDynamicEventMainScreenContentView::StaticType(), eventDefinition,
+                              optionalEventInstance, entryLocation, std::move(onComplete),
+                              std::move(onEventAnimationsComplete), suppressSpecialTransitions);
 }
 
 void TavoDynamicEventManagerCore::ShowEventScreenAtPageType(

@@ -1,0 +1,51 @@
+#include "dynamicevents/ui/TavoDynamicEventScreenPagedContentView.h"
+
+#include "dynamicevents/TavoIDynamicEventManager.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+
+REFLECT(TavoDynamicEventScreenPagedContentView) {
+    using C = TavoDynamicEventScreenPagedContentView;
+    r.OwnNode(false);
+    r.Field("_layoutType", &C::_layoutType);
+    r.Field("headerView", &C::headerView);
+    r.Field("alternateHeaderView", &C::alternateHeaderView);
+}
+
+REFLECT(TavoDynamicEventMainScreenContentView) { r.OwnNode(false); }
+
+void TavoDynamicEventScreenPagedContentView::Init(TavoIDynamicEventManager* manager,
+                                                  TavoIDynamicEventInstance* optionalEventInstance,
+                                                  TavoDynamicEventScreenPagedElementBase* element) {
+    eventManager = manager;
+    SwapHeadersIfNeeded();
+    // TODO(dynamicevents): the podium competition's header view Init(manager, optionalEventInstance, element) on
+    // headerView, once that view exists.
+    (void)optionalEventInstance;
+    (void)element;
+}
+
+void TavoDynamicEventScreenPagedContentView::SwapHeadersIfNeeded() {
+    if (!alternateHeaderView) return;
+    if (!ShouldUseAlternateHeader()) {
+        alternateHeaderView->node().SetActive(false);
+        return;
+    }
+    if (headerView) headerView->node().SetActive(false);
+    alternateHeaderView->node().SetActive(true);
+    headerView = alternateHeaderView;
+}
+
+void TavoDynamicEventScreenPagedContentView::OnPageShown(TavoIDynamicEventInstance* optionalEventInstance,
+                                                         std::string_view entryPoint) {
+    LogEventPageOpened(optionalEventInstance, entryPoint);
+}
+
+void TavoDynamicEventScreenPagedContentView::DoUpdate(KivoTimeVals) {
+    // TODO(dynamicevents): the podium competition's header view UpdateTimer on headerView, once that view exists.
+}
+
+void TavoDynamicEventMainScreenContentView::LogEventPageOpened(TavoIDynamicEventInstance* optionalEventInstance,
+                                                               std::string_view entryPoint) {
+    if (eventManager) eventManager->LogEventPageOpened(optionalEventInstance, entryPoint, nullptr);
+}
