@@ -86,6 +86,7 @@ class TavoDynamicEventScreenControllerBase : public KivoMultiLayoutUI<LayoutType
     bool clickingDimmerDismissesView() override { return false; }
     void ViewDismissedByClickingDimmer() override {}
 
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override {
         KivoMultiLayoutUI<LayoutType>::DoUpdate(timeVals);
         this->ForEachLayout([&](LayoutType& e) { e.DoUpdate(timeVals); });

@@ -61,6 +61,8 @@ class TavoDynamicEventStartControllerBase : public KivoMultiLayoutUI<LayoutType>
         KivoMultiLayoutUI<LayoutType>::HandleScreenSizeChanged(layout);
         if (LayoutType* e = this->currentlyDisplayedElement()) e->RefreshCheckmark(associatedEventInstance);
     }
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI<LayoutType>::DoUpdate(timeVals); }
     void ViewWillBeShown() override {}
     void ViewWasShown() override {}
     void ViewWillBeDismissed() override {
