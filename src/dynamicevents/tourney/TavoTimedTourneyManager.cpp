@@ -1,0 +1,383 @@
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "engine/base/Format.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "ui/menus/KivoPlayMenuController.h"
+
+namespace {
+KivoGameLogic* Logic() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    return game ? game->gameLogicBase() : nullptr;
+}
+}  // namespace
+
+TavoTimedTourneyManager::TavoTimedTourneyManager(Shared<TavoTimedTourneyScheduleDefinition> schedule)
+    : TavoDynamicEventManagerBase(std::move(schedule)) {}
+
+TavoTimedTourneyEventInstance* TavoTimedTourneyManager::focusedEvent() const {
+    if (Shared<TavoTimedTourneyEventInstance> active = activeEvent()) return active.get();
+    if (Shared<TavoTimedTourneyEventInstance> finished = finishedEvent()) return finished.get();
+    return nullptr;
+}
+
+// ---- state
+
+void TavoTimedTourneyManager::DoFirstUpdate() {
+    TavoDynamicEventManagerBase::DoFirstUpdate();
+    if (!suppressChangingSchedules()) TryChangeUpcomingSchedule(0, 4);
+}
+
+void TavoTimedTourneyManager::Reset() {
+    TavoDynamicEventManagerBase::Reset();
+    collectedRewardsPerPlacement.assign(NUMBER_OF_PLACEMENTS, 0);
+    hasSeenAnnouncementPopup = false;
+    lastRewardPlacement = -1;
+    mostRecentTournamentCompletion = DateTime();
+}
+
+bool TavoTimedTourneyManager::HasSeenEventsAtLeastOnce() {
+    return finishedEvent() || mostRecentTournamentCompletion != DateTime() || activeEvent();
+}
+
+bool TavoTimedTourneyManager::IsAnyEventBlockingActivationOfNewEvent() {
+    return TavoDynamicEventManagerBase::IsAnyEventBlockingActivationOfNewEvent() || focusedEvent();
+}
+
+Shared<TavoDynamicEventDefinitionBase> TavoTimedTourneyManager::AttemptToFindEventToBeActivated(DateTime now,
+                                                                                                DateTime& startDate,
+                                                                                                DateTime& endDate) {
+    startDate = endDate = DateTime();
+    Shared<TavoTimedTourneyEventInstance> finished = finishedEvent();
+    if (!IsUserEligibleToActivateANewEventOfType() || (finished && now < finished->GetExpirationDate())) return {};
+    return TavoDynamicEventManagerBase::AttemptToFindEventToBeActivated(now, startDate, endDate);
+}
+
+void TavoTimedTourneyManager::TryChangeUpcomingSchedule(int dailyResetHour, int resetPeriodInHours) {
+    if (dailyResetHour < 0 || dailyResetHour > 23 || resetPeriodInHours < 0 || resetPeriodInHours > 23) return;
+    if (suppressChangingSchedules() || !scheduleDefinition) return;
+    const DayEventSchedule& current = scheduleDefinition->currentSchedule;
+    if (current.dailyResetHour == dailyResetHour && current.resetPeriodInHours == resetPeriodInHours) return;
+    scheduleDefinition->ChangeCurrentSchedule(TavoDynamicEventCollectionConfiguration::CurrentServerTime(),
+                                              dailyResetHour, resetPeriodInHours);
+}
+
+void TavoTimedTourneyManager::ResetScheduleToDefault() {
+    if (scheduleDefinition)
+        scheduleDefinition->ResetCurrentScheduleToOriginalValues(
+            TavoDynamicEventCollectionConfiguration::CurrentServerTime());
+}
+
+void TavoTimedTourneyManager::FinishEvent(const Shared<TavoDynamicEventInstanceCore>& instance) {
+    auto* tourney = dynamic_cast<TavoTimedTourneyEventInstance*>(instance.get());
+    if (tourney && tourney->GetTypedProgressArchive().didEnterAnyTournamentGame &&
+        !tourney->GetTypedProgressArchive().IsCompleted())
+        needsToShowExpirationPopup = true;
+    TavoDynamicEventManagerBase::FinishEvent(instance);
+    if (!tourney) return;
+    tourney->GetTypedProgressArchive().needsToSeeStatsInFlow = true;
+    ForfeitSuspendedGame(tourney);
+}
+
+void TavoTimedTourneyManager::RemoveFinishedEvent() {
+    Shared<TavoTimedTourneyEventInstance> finished = finishedEvent();
+    ForfeitSuspendedGame(finished.get());
+    if (finished && finished->GetTypedProgressArchive().didEnterAnyTournamentGame) {
+        AddAwardForPlacement(finished->GetTypedProgressArchive().GetProjectedAwardPlacement());
+        mostRecentTournamentCompletion = finished->GetTypedProgressArchive().scheduledStartDate;
+    }
+    TavoDynamicEventManagerBase::RemoveFinishedEvent();
+}
+
+void TavoTimedTourneyManager::ForfeitSuspendedGame(TavoTimedTourneyEventInstance* instance) {
+    if (!HasSuspendedTournamentGameSaved()) return;
+    if (instance) instance->ForfeitCurrentMatch();
+    DeleteSuspendedTournamentGame();
+}
+
+// ---- saving
+
+void TavoTimedTourneyManager::SaveMyData(KivoIStorageWriter& writer) {
+    TavoDynamicEventManagerBase::SaveMyData(writer);
+    writer.SetInt("NUM_TIMES_START_POPUP_AUTO_SHOWN", numTimesStartPopupAutoShown);
+    writer.SetDateTime("RECENT_AUTO_POPUP_DATE", recentAutoPopupDate);
+    writer.SetBool("HAS_EVER_VIEWED_EVENT_HUB", hasEverViewedEventHub);
+    writer.SetBool("PLAY_BADGE_REENGAGEMENT", isBadgingPlayMenuForReEngagement);
+    if (scheduleDefinition) scheduleDefinition->SaveMyData(writer);
+    if (suspendedTournamentGame) suspendedTournamentGame->SaveMyData(writer);
+    for (size_t i = 0; i < collectedRewardsPerPlacement.size(); ++i)
+        writer.SetInt(Format("NUM_{0}", i), collectedRewardsPerPlacement[i]);
+    writer.SetBool("HAS_SEEN_ANNOUNCE", hasSeenAnnouncementPopup);
+    writer.SetInt("LAST_PLACEMENT", lastRewardPlacement);
+    writer.SetDateTime("MOST_RECENT_DATE", mostRecentTournamentCompletion);
+}
+
+void TavoTimedTourneyManager::LoadMyData(KivoIStorageReader& reader) {
+    TavoDynamicEventManagerBase::LoadMyData(reader);
+    numTimesStartPopupAutoShown = reader.GetInt("NUM_TIMES_START_POPUP_AUTO_SHOWN", 0);
+    recentAutoPopupDate = reader.GetDateTime("RECENT_AUTO_POPUP_DATE", DateTime());
+    hasEverViewedEventHub = reader.GetBool("HAS_EVER_VIEWED_EVENT_HUB", false);
+    isBadgingPlayMenuForReEngagement = reader.GetBool("PLAY_BADGE_REENGAGEMENT", false);
+    if (scheduleDefinition) scheduleDefinition->LoadMyData(reader);
+    if (suspendedTournamentGame) suspendedTournamentGame->LoadMyData(reader);
+    collectedRewardsPerPlacement.assign(NUMBER_OF_PLACEMENTS, 0);
+    for (size_t i = 0; i < collectedRewardsPerPlacement.size(); ++i)
+        collectedRewardsPerPlacement[i] = reader.GetInt(Format("NUM_{0}", i), 0);
+    hasSeenAnnouncementPopup = reader.GetBool("HAS_SEEN_ANNOUNCE", false);
+    // Saves from before any tournament lack the key: they have no placement, not a win.
+    lastRewardPlacement = reader.GetInt("LAST_PLACEMENT", -1);
+    mostRecentTournamentCompletion = reader.GetDateTime("MOST_RECENT_DATE", DateTime());
+}
+
+// ---- what the manager shows
+
+LocString TavoTimedTourneyManager::GetEventScheduleTitle() {
+    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
+    return d ? d->titleText : LocString();
+}
+
+std::optional<PlayMenuButtons> TavoTimedTourneyManager::GetEventPlayMenuButton() {
+    return PlayMenuButtons::DailyTournament;
+}
+
+TavoIDynamicEventScreenController* TavoTimedTourneyManager::InitScreenPrefab(
+    const Shared<TavoDynamicEventDefinitionBase>&) {
+    // TODO(dynamicevents): the tournament screen controller from the definition's screen template, once it exists.
+    return nullptr;
+}
+
+// ---- focus
+
+bool TavoTimedTourneyManager::IsCurrentDealTournamentGame() const {
+    KivoGameLogic* logic = Logic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    return deal && deal->type == KivoDealBase::Type::TimedTourneyGame;
+}
+
+bool TavoTimedTourneyManager::IsTournamentGameActive() const {
+    if (!IsCurrentDealTournamentGame()) return false;
+    KivoGameLogic* logic = Logic();
+    auto* game = dynamic_cast<TavoIGameLogic*>(logic);
+    return !game || !game->IsGameCompleted() || (logic && logic->IsGameInProgress());
+}
+
+// ---- placements
+
+bool TavoTimedTourneyManager::AddAwardForPlacement(int placement) {
+    if (placement < 0 || placement >= static_cast<int>(collectedRewardsPerPlacement.size())) return false;
+    ++collectedRewardsPerPlacement[static_cast<size_t>(placement)];
+    lastRewardPlacement = placement;
+    return true;
+}
+
+int TavoTimedTourneyManager::GetSummationOfRewardsAtIndex(int index) const {
+    int sum = 0;
+    for (int i = 0; i <= std::min(index, 2) && i < static_cast<int>(collectedRewardsPerPlacement.size()); ++i)
+        sum += collectedRewardsPerPlacement[static_cast<size_t>(i)];
+    if (TavoTimedTourneyEventInstance* focused = focusedEvent()) {
+        const int projected = focused->GetTypedProgressArchive().GetProjectedAwardPlacement();
+        if (projected >= 0 && projected <= index) ++sum;
+    }
+    return sum;
+}
+
+int TavoTimedTourneyManager::GetNumberOfTournamentWins() const {
+    if (collectedRewardsPerPlacement.empty()) return 0;
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    const bool wonNow = focused && focused->GetTypedProgressArchive().GetProjectedAwardPlacement() == 0;
+    return collectedRewardsPerPlacement[0] + (wonNow ? 1 : 0);
+}
+
+int TavoTimedTourneyManager::GetNumberOfTournamentLosses() const {
+    if (collectedRewardsPerPlacement.size() < 3) return 0;
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    const bool lostNow = focused && focused->GetTypedProgressArchive().IsTournamentLoser();
+    return collectedRewardsPerPlacement[1] + collectedRewardsPerPlacement[2] + (lostNow ? 1 : 0);
+}
+
+bool TavoTimedTourneyManager::HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) {
+    bool restored = false;
+    for (int i = 0; i < NUMBER_OF_PLACEMENTS && i < static_cast<int>(collectedRewardsPerPlacement.size()); ++i) {
+        auto it = parameters.find(Format("tavo_tourn_award{0}", i));
+        if (it == parameters.end()) continue;
+        const std::string& text = it->second;
+        int value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size()) {
+            KivoLogger::LogErrorFormat("Tavo Timed Tourney Restore: placement count (idx {0}) is not an integer", i);
+            continue;
+        }
+        int& counter = collectedRewardsPerPlacement[static_cast<size_t>(i)];
+        if (value > 0 && value > counter) {
+            counter = value;
+            restored = true;
+        }
+    }
+    return restored;
+}
+
+void TavoTimedTourneyManager::PopulatePlayerData(AnalyticsEvent& playerData) {
+    playerData.Set("stat_total_tournament_won", GetNumberOfTournamentWins());
+    playerData.Set("stat_total_tournament_loss", GetNumberOfTournamentLosses());
+    int difficulty = 0;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance())
+        difficulty = leagues->GetCurrentBotDifficultyLevel(TavoLeaguesManager::RequestedBotRequirements(
+            TavoLeaguesManager::RequestedBotRequirements::DAILY_TOURNAMENT));
+    playerData.Set("parameter_tournament_difficulty", difficulty);
+}
+
+void TavoTimedTourneyManager::AddEventEntryPointToAnalytics(AnalyticsParams& parameters) const {
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    if (!IsCurrentDealTournamentGame() || !focused) return;
+    parameters.Set("parameter_tournament_entry_point", focused->GetTypedProgressArchive().lastGameEntryPoint);
+}
+
+// ---- tournament games
+
+void TavoTimedTourneyManager::OnTimedTourneyGameCompleted(bool didWin) {
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    if (!focused) return;
+    focused->isViewingCompletionOfEventThisSession = true;
+    TavoTimedTourneyProgressArchive& archive = focused->GetTypedProgressArchive();
+    Match* match = archive.GetInProgressOrNextMatch();
+    if (!match) {
+        if (!archive.PopulateMatchesFromOriginalQualifier()) archive.didForfeitTournament = true;
+        return;
+    }
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    auto count = [&](const std::vector<Shared<Team>>& teams, bool wins) {
+        if (!leagues) return;
+        for (const Shared<Team>& team : teams)
+            if (team)
+                for (const auto& p : team->participants) {
+                    if (!p) continue;
+                    if (auto* history = leagues->historicParticipantArchive.GetParticipantData(p->uniqueId, true))
+                        ++(wins ? history->ttoW : history->ttoL);
+                }
+    };
+    if (didWin) {
+        match->winningTeamIndexes.push_back(0);
+        ++archive.numberOfStagesWon;
+        count(match->GetLosingTeams(), false);
+    } else {
+        match->winningTeamIndexes.push_back(1);
+        archive.GenerateMissingWinners();
+        count(match->GetWinningTeams(), true);
+    }
+    ++archive.numberOfStagesCompleted;
+    if (!archive.PopulateMatchesFromOriginalQualifier()) archive.didForfeitTournament = true;
+}
+
+bool TavoTimedTourneyManager::AttemptToAutoExpireActiveTournamentGame(const KivoDealBase* deal) {
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    if (focused && !TavoDynamicEventCollectionConfiguration::IsCurrentServerTimeTrusted() &&
+        !focused->GetTypedProgressArchive().didPreviouslyReachEndOfExpirationTime)
+        return false;
+    if (focused && now < focused->GetExpirationDate()) return false;
+    if (HasSuspendedTournamentGameSaved()) ForfeitSuspendedGame(focused);
+    if (!deal || deal->type != KivoDealBase::Type::TimedTourneyGame) return false;
+    if (focused) {
+        if (focused->GetTypedProgressArchive().IsCompleted()) {
+            CancelAndCleanupActiveTournamentGame();
+            return true;
+        }
+        focused->ForfeitCurrentMatch();
+    }
+    CancelAndCleanupActiveTournamentGame();
+    needsToShowExpirationPopup = true;
+    return true;
+}
+
+void TavoTimedTourneyManager::SuspendTournamentGame(const Shared<TavoSuspendedGame::TavoISuspendedGameData>& data) {
+    if (suspendedTournamentGame) suspendedTournamentGame->SuspendCurrentGame(data);
+}
+
+Shared<TavoSuspendedGame::TavoISuspendedGameData> TavoTimedTourneyManager::ResumeCurrentTournamentGame() {
+    return suspendedTournamentGame ? suspendedTournamentGame->GetSuspendedGameData() : nullptr;
+}
+
+bool TavoTimedTourneyManager::HasSuspendedTournamentGameSaved() const {
+    return suspendedTournamentGame && suspendedTournamentGame->HasSuspendedGameSaved();
+}
+
+void TavoTimedTourneyManager::DeleteSuspendedTournamentGame() {
+    if (suspendedTournamentGame) suspendedTournamentGame->DeleteData();
+}
+
+void TavoTimedTourneyManager::ResumeTournamentGame() {
+    Shared<TavoTimedTourneyEventInstance> active = activeEvent();
+    if (!active) return;
+    KivoGameLogic* logic = Logic();
+    if (IsTournamentGameActive() && logic && logic->IsGameInProgress()) return;
+    if (!HasSuspendedTournamentGameSaved()) {
+        active->OnClickEventInfoButton();
+        active->DealNewLeaguesRound();
+        return;
+    }
+    if (auto* suspending = dynamic_cast<TavoITimedTourneySuspendGameLogic*>(logic))
+        suspending->ResumeSuspendedTournamentGame();
+}
+
+// ---- the leagues and the table
+
+int TavoTimedTourneyManager::GetTournamentPoints(int placement, int points) const {
+    if (!IsCurrentDealTournamentGame()) return points;
+    if (points < 0) return 0;
+    if (doubleLeaguesPointsForFinalMatch()) {
+        TavoTimedTourneyEventInstance* focused = focusedEvent();
+        if (focused && focused->GetTypedProgressArchive().IsTournamentWinner() &&
+            placement <= _GetTournamentPoints_tournamentWinnerThreshold())
+            return points * 2;
+    }
+    return points;
+}
+
+int TavoTimedTourneyManager::GetDifficultyTierAdjustment(int currentLevel) const {
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    if (!focused) return 0;
+    int tiers = 0;
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->leaguesConfiguration)
+        tiers = static_cast<int>(leagues->leaguesConfiguration->baseTierDefinitions().size());
+    const int target =
+        std::min(currentLevel + focused->GetTypedProgressArchive().numberOfStagesWon + 1, std::max(tiers - 1, 0));
+    return target - currentLevel;
+}
+
+bool TavoTimedTourneyManager::IsACurrentTournamentWinner(const TavoLeaguesParticipantData& participant) const {
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    return focused && focused->GetTypedProgressArchive().IsTournamentWinner(participant);
+}
+
+Shared<KivoBackgroundDefinition> TavoTimedTourneyManager::GetTournamentBackground(
+    const KivoCustomizationOptions& options) const {
+    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
+    return d ? options.GetBackgroundForId(d->tournamentCustomizationId()) : nullptr;
+}
+
+Shared<KivoCardBackDefinition> TavoTimedTourneyManager::GetTournamentCardBack(
+    const KivoCustomizationOptions& options) const {
+    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
+    return d ? options.GetCardBackForId(d->tournamentCustomizationId()) : nullptr;
+}
+
+void TavoTimedTourneyManager::PrepareCustomizationForTournamentGameIfNeeded() {
+    KivoGameLogic* logic = Logic();
+    if (!logic) return;
+    logic->ChangeBackground(logic->CurrentBackground());
+    logic->ChangeCardVisuals(logic->CurrentCardFace(), logic->CurrentCardBack(), true);
+}

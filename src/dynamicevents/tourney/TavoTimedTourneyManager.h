@@ -1,0 +1,131 @@
+#pragma once
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cardtable/logic/TavoSuspendedGame.h"
+#include "core/app/KivoIMultiRestoreHandler.h"
+#include "dynamicevents/TavoDynamicEventManagerBase.h"
+#include "dynamicevents/tourney/TavoTimedTourneyEventInstance.h"
+
+class KivoBackgroundDefinition;
+class KivoCardBackDefinition;
+class KivoCustomizationOptions;
+class KivoDealBase;
+class TavoIModelRules;
+class TavoLeaguesParticipantData;
+
+/// The game logic's side of a tournament game held while a league game runs.
+class TavoITimedTourneySuspendGameLogic {
+  public:
+    virtual ~TavoITimedTourneySuspendGameLogic() = default;
+    virtual void SuspendTournamentGame() = 0;
+    virtual void ResumeSuspendedTournamentGame() = 0;
+};
+
+/// The daily tournament ("TTO"): which tournament is focused, when one starts, finishes and goes,
+/// its games, the placements it records and what it changes in the leagues and on the table.
+/// A game that offers it supplies the runner, the game's end and rules, and registers it.
+class TavoTimedTourneyManager
+    : public TavoDynamicEventManagerBase<TavoTimedTourneyManager, TavoTimedTourneyScheduleDefinition,
+                                         TavoTimedTourneyEventDefinition, TavoTimedTourneyProgressArchive,
+                                         TavoTimedTourneyEventInstance>,
+      public KivoIMultiRestoreHandler {
+  public:
+    static constexpr int MAX_TIMES_AUTO_POPUP = 3;
+    static constexpr int MIN_DAYS_BETWEEN_AUTO_POPUP = 3;
+    static constexpr const char* NOTIFICATION_FLAG = "isTimedTourneyReminder";
+    static constexpr int NUMBER_OF_PLACEMENTS = 3;
+
+    int numTimesStartPopupAutoShown = 0;
+    DateTime recentAutoPopupDate;
+    bool hasEverViewedEventHub = false;
+    bool isBadgingPlayMenuForReEngagement = false;
+    bool hasSeenAnnouncementPopup = false;
+    /// Index 0 the tournament won, 1 the final lost, 2 the qualifier lost.
+    std::vector<int> collectedRewardsPerPlacement = std::vector<int>(NUMBER_OF_PLACEMENTS, 0);
+    int lastRewardPlacement = -1;
+    DateTime mostRecentTournamentCompletion;
+    bool needsToShowExpirationPopup = false;
+
+    explicit TavoTimedTourneyManager(Shared<TavoTimedTourneyScheduleDefinition> schedule);
+
+    /// The active tournament, else the finished one.
+    TavoTimedTourneyEventInstance* focusedEvent() const;
+
+    // ---- in slot order, after the base's
+    virtual bool suppressChangingSchedules() const { return true; }
+    virtual bool doubleLeaguesPointsForFinalMatch() const { return false; }
+    virtual bool allowsRVReplay() const { return false; }
+    virtual int GetGamePlacementOnLastTournamentGame() = 0;
+    virtual void CancelAndCleanupActiveTournamentGame() = 0;
+    virtual const TavoIModelRules* GetTournamentRules() = 0;
+    virtual int _GetTournamentPoints_tournamentWinnerThreshold() const { return 0; }
+    virtual std::string GetPlayfieldBannerSubText() = 0;
+
+    void DoFirstUpdate() override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    bool HasSeenEventsAtLeastOnce() override;
+    bool HasEventHubEverBeenViewed() override { return hasEverViewedEventHub; }
+    std::string GetEntryPointParameterForAnalytics() override { return "parameter_tournament_entry_point"; }
+    bool SupportsWidgets() override { return false; }
+    bool SupportsFinishedEventState() override { return true; }
+    LocString GetEventScheduleTitle() override;
+    std::string GetEventTypeId() const override { return "TTO"; }
+    std::optional<PlayMenuButtons> GetEventPlayMenuButton() override;
+    void PopulatePlayerData(AnalyticsEvent& playerData) override;
+    bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;
+    void RemoveFinishedEvent() override;
+
+    // ---- focus and schedule
+    bool IsCurrentDealTournamentGame() const;
+    bool IsTournamentGameActive() const;
+    void TryChangeUpcomingSchedule(int dailyResetHour, int resetPeriodInHours);
+    void ResetScheduleToDefault();
+
+    // ---- placements
+    bool AddAwardForPlacement(int placement);
+    int GetSummationOfRewardsAtIndex(int index) const;
+    int GetNumberOfTournamentWins() const;
+    int GetNumberOfTournamentLosses() const;
+    void AddEventEntryPointToAnalytics(AnalyticsParams& parameters) const;
+
+    // ---- tournament games
+    void OnTimedTourneyGameCompleted(bool didWin);
+    bool AttemptToAutoExpireActiveTournamentGame(const KivoDealBase* deal);
+    void InitSuspendedGame(Shared<TavoSuspendedGame> store) { suspendedTournamentGame = std::move(store); }
+    void SuspendTournamentGame(const Shared<TavoSuspendedGame::TavoISuspendedGameData>& gameData);
+    Shared<TavoSuspendedGame::TavoISuspendedGameData> ResumeCurrentTournamentGame();
+    bool HasSuspendedTournamentGameSaved() const;
+    void DeleteSuspendedTournamentGame();
+    void ResumeTournamentGame();
+
+    // ---- the leagues and the table
+    int GetTournamentPoints(int placement, int points) const;
+    int GetDifficultyTierAdjustment(int currentLevel) const;
+    bool IsACurrentTournamentWinner(const TavoLeaguesParticipantData& participant) const;
+    Shared<KivoBackgroundDefinition> GetTournamentBackground(const KivoCustomizationOptions& options) const;
+    Shared<KivoCardBackDefinition> GetTournamentCardBack(const KivoCustomizationOptions& options) const;
+    void PrepareCustomizationForTournamentGameIfNeeded();
+
+    const Shared<TavoSuspendedGame>& suspendedGame() const { return suspendedTournamentGame; }
+
+  protected:
+    void Reset() override;
+    bool IsAnyEventBlockingActivationOfNewEvent() override;
+    Shared<TavoDynamicEventDefinitionBase> AttemptToFindEventToBeActivated(DateTime now, DateTime& startDate,
+                                                                           DateTime& endDate) override;
+    void FinishEvent(const Shared<TavoDynamicEventInstanceCore>& instance) override;
+    void MarkEventHubViewed() override { hasEverViewedEventHub = true; }
+    TavoIDynamicEventScreenController* InitScreenPrefab(
+        const Shared<TavoDynamicEventDefinitionBase>& eventDefinition) override;
+    std::string GetEventNameForAnalytics() override { return "Daily Tournament"; }
+
+  private:
+    /// A suspended game at a tournament's end loses its match.
+    void ForfeitSuspendedGame(TavoTimedTourneyEventInstance* instance);
+    Shared<TavoSuspendedGame> suspendedTournamentGame;
+};

@@ -1,0 +1,273 @@
+// The daily tournament's bracket and its manager, over a stand-in tier of computer participants.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "game/leagues/CorvaneLeaguesManager.h"
+#include "leagues/config/TavoLeaguesConfiguration.h"
+#include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "support/Testing.h"
+
+class TestTourneyDefinition : public TavoTimedTourneyEventDefinition {
+    CORVANE_OBJECT(TestTourneyDefinition, TavoTimedTourneyEventDefinition)
+  public:
+    int matches = 4, winners = 1, players = 2, teams = 2;
+    int GetNumberOfMatchesForQualifier() const override { return matches; }
+    int GetNumberOfWinningTeamsPerMatch() const override { return winners; }
+    int GetNumberOfPlayersPerTeam() const override { return players; }
+    int GetNumberOfTeamsPerMatch() const override { return teams; }
+};
+REFLECT(TestTourneyDefinition) {}
+
+class TestTourneyManager;
+
+class TestTourneyInstance : public TavoTimedTourneyEventInstance {
+  public:
+    using TavoTimedTourneyEventInstance::TavoTimedTourneyEventInstance;
+    int deals = 0;
+    void OnNewLeaguesGameStarted() override {}
+    void DealNewLeaguesRound() override { ++deals; }
+};
+
+class TestTourneyManager : public TavoTimedTourneyManager {
+  public:
+    using TavoTimedTourneyManager::TavoTimedTourneyManager;
+    bool replays = false;
+    bool allowsRVReplay() const override { return replays; }
+    int GetGamePlacementOnLastTournamentGame() override { return 0; }
+    void CancelAndCleanupActiveTournamentGame() override {}
+    const TavoIModelRules* GetTournamentRules() override { return nullptr; }
+    std::string GetPlayfieldBannerSubText() override { return {}; }
+    using TavoTimedTourneyManager::FinishEvent;
+
+  protected:
+    Shared<TavoTimedTourneyEventInstance> CreateRunner(const std::string& eventId) override {
+        auto d = GetEventDefinitionById(eventId);
+        return d ? MakeShared<TestTourneyInstance>(this, d, scheduleDefinition) : nullptr;
+    }
+};
+
+namespace {
+
+class TourneyTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Clock::Set(
+            std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(-7)));
+        leagues = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+        SetTier(15);
+        definition = DataAsset::Create<TestTourneyDefinition>();
+        definition->eventId = "daily";
+        schedule = DataAsset::Create<TavoTimedTourneyScheduleDefinition>();
+        schedule->eventDefinition = definition;
+        manager = std::make_unique<TestTourneyManager>(schedule);
+    }
+    void TearDown() override { Clock::Set(nullptr); }
+
+    /// The user and `bots` computer participants with ids 100 and up.
+    void SetTier(int bots) {
+        leagues->sortedParticipantsInTier.clear();
+        leagues->sortedParticipantsInTier.push_back(MakeShared<TavoLeaguesParticipantData>(
+            true, 0, TavoLeaguesManager::CreateDefaultHumanParticipantDefinition()));
+        for (int i = 0; i < bots; ++i)
+            leagues->sortedParticipantsInTier.push_back(MakeShared<TavoLeaguesParticipantData>(
+                false, 0, TavoLeaguesParticipantDefinition::Make(100 + i, "Bot")));
+    }
+    /// A tournament in the manager's active slot, with a fresh bracket.
+    Shared<TestTourneyInstance> Activate() {
+        KivoDictionaryStorage store;
+        manager->SaveMyData(store);
+        store.SetString("ACTIVE_", "daily");
+        manager->LoadMyData(store);
+        Shared<TestTourneyInstance> active = manager->activeEvent().As<TestTourneyInstance>();
+        const DateTime now = Clock::current().Now();
+        active->StartNewEvent(now, now.AddHours(24), now);
+        return active;
+    }
+    Shared<TestTourneyInstance> Start() {
+        auto instance = MakeShared<TestTourneyInstance>(manager.get(), definition, schedule);
+        const DateTime now = Clock::current().Now();
+        instance->StartNewEvent(now, now.AddHours(24), now);
+        return instance;
+    }
+
+    TavoLeaguesManager* leagues = nullptr;
+    Shared<TestTourneyDefinition> definition;
+    Shared<TavoTimedTourneyScheduleDefinition> schedule;
+    std::unique_ptr<TestTourneyManager> manager;
+};
+
+TEST_F(TourneyTest, ABracketDecidesEveryMatchButTheUsersAndFeedsTheFinalFromTheQualifier) {
+    auto instance = Activate();
+    TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+    ASSERT_TRUE(a.didGenerate);
+    ASSERT_EQ(a.allStages.size(), 2u);
+    ASSERT_EQ(a.allStages[0].size(), 4u);
+    ASSERT_EQ(a.allStages[1].size(), 2u);
+    std::set<int> ids;
+    for (const Match& m : a.allStages[0])
+        for (const auto& team : m.teams)
+            for (const auto& p : team->participants) ids.insert(p->uniqueId);
+    EXPECT_EQ(ids.size(), 16u) << "sixteen different places, no one twice";
+    EXPECT_TRUE(a.allStages[0][0].teams[0]->participants[0]->IsHumanPlayer());
+    EXPECT_FALSE(a.allStages[0][0].IsComplete()) << "the user's match waits for play";
+    for (int m = 1; m < 4; ++m) EXPECT_EQ(a.allStages[0][m].winningTeamIndexes.size(), 1u);
+    EXPECT_FALSE(a.allStages[1][0].IsComplete());
+    EXPECT_TRUE(a.allStages[1][1].IsComplete()) << "the other final is decided at once";
+    EXPECT_TRUE(a.allStages[1][0].teams.empty()) << "no teams until both feeding matches are decided";
+    EXPECT_EQ(a.allStages[1][1].teams.size(), 2u);
+    EXPECT_EQ(a.allStages[1][1].teams[0], a.allStages[0][2].GetWinningTeams()[0]) << "the same team object";
+    EXPECT_EQ(a.GetInProgressOrNextMatch(), &a.allStages[0][0]);
+
+    manager->OnTimedTourneyGameCompleted(true);
+    EXPECT_EQ(a.numberOfStagesWon, 1);
+    ASSERT_EQ(a.allStages[1][0].teams.size(), 2u);
+    EXPECT_TRUE(a.allStages[1][0].teams[0]->HasAppUser()) << "the qualifier's winner is team 0 of the final";
+    EXPECT_EQ(a.GetInProgressOrNextMatch(), &a.allStages[1][0]);
+    EXPECT_EQ(a.GetMatchesWonByTeam(a.allStages[0][0].teams[0].get(), false), 1);
+    const Team* loser = a.allStages[0][0].teams[1].get();
+    EXPECT_EQ(leagues->historicParticipantArchive.GetParticipantData(loser->participants[0]->uniqueId, false)->ttoL, 1);
+}
+
+TEST_F(TourneyTest, PlacementsFollowTheUsersWayThroughTheBracket) {
+    struct Case {
+        std::vector<bool> results;
+        int placement;
+        bool completed, winner;
+    } cases[] = {{{}, -1, false, false},
+                 {{false}, 2, true, false},
+                 {{true}, 1, false, false},
+                 {{true, false}, 1, true, false},
+                 {{true, true}, 0, true, true}};
+    for (const Case& c : cases) {
+        manager = std::make_unique<TestTourneyManager>(schedule);
+        auto instance = Activate();
+        TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+        if (!c.results.empty()) instance->AttemptToStartNewTournamentGame();
+        for (bool won : c.results) manager->OnTimedTourneyGameCompleted(won);
+        // Entered but still playing the final projects the final's loss.
+        EXPECT_EQ(a.GetProjectedAwardPlacement(), c.placement) << c.results.size();
+        EXPECT_EQ(a.IsCompleted(), c.completed) << c.results.size();
+        EXPECT_EQ(a.IsTournamentWinner(), c.winner) << c.results.size();
+        if (c.completed) EXPECT_EQ(a.GetInProgressOrNextMatch(), nullptr);
+    }
+}
+
+TEST_F(TourneyTest, ATierShortOfParticipantsForfeitsAtOnceAndShowsNoChampion) {
+    SetTier(14);
+    Shared<TestTourneyInstance> instance;
+    {
+        ExpectErrors errors({"Failed to generate enough players for TTO.",
+                             "Failed to generate participants in TTO, forfeiting tournament"});
+        instance = Start();
+    }
+    TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+    EXPECT_TRUE(a.didForfeitTournament);
+    EXPECT_TRUE(a.IsCompleted());
+    EXPECT_FALSE(a.didGenerate);
+    TavoLeaguesParticipantData bot(false, 0, TavoLeaguesParticipantDefinition::Make(100, "Bot"));
+    EXPECT_FALSE(a.IsTournamentWinner(bot)) << "no stage, no winner";
+    EXPECT_EQ(a.GetInProgressOrNextMatch(), nullptr);
+
+    definition->matches = 2;  // 2 x 2 x 2 needs only 7 computer participants
+    EXPECT_TRUE(Start()->GetTypedProgressArchive().didGenerate);
+}
+
+TEST_F(TourneyTest, ASavedBracketComesBackWithTheUserInPlaceAndItsWinners) {
+    auto instance = Start();
+    TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+    a.numberOfStagesWon = 1;
+    a.numberOfStagesCompleted = 1;
+    a.allStages[0][0].winningTeamIndexes = {0};
+    ASSERT_TRUE(a.PopulateMatchesFromOriginalQualifier());
+    KivoDictionaryStorage store;
+    store.SaveMyDataWithPrefix(a, "ACTIVE_");
+    store.SetInt("ACTIVE_Q_PAR_0_0_0", 57);  // whatever is stored, the user's place is the user
+
+    auto loaded = MakeShared<TestTourneyInstance>(manager.get(), definition, schedule);
+    store.LoadMyDataWithPrefix(loaded->GetTypedProgressArchive(), "ACTIVE_");
+    TavoTimedTourneyProgressArchive& b = loaded->GetTypedProgressArchive();
+    ASSERT_EQ(b.allStages.size(), 2u);
+    EXPECT_TRUE(b.allStages[0][0].teams[0]->participants[0]->IsHumanPlayer());
+    EXPECT_EQ(b.allStages[0][0].teams[1]->participants[0], nullptr) << "an id the tier does not know stays empty";
+    for (size_t s = 0; s < 2; ++s)
+        for (size_t m = 0; m < b.allStages[s].size(); ++m)
+            EXPECT_EQ(b.allStages[s][m].winningTeamIndexes, a.allStages[s][m].winningTeamIndexes) << s << m;
+    EXPECT_EQ(b.allStages[1][0].teams.size(), 2u) << "the final is rebuilt from the qualifier";
+    EXPECT_EQ(b.numberOfStagesCompleted, 1);
+}
+
+TEST_F(TourneyTest, ThePlacementIsCountedWhenAnEnteredTournamentGoes) {
+    auto instance = Activate();
+    instance->AttemptToStartNewTournamentGame();
+    manager->OnTimedTourneyGameCompleted(false);
+    EXPECT_EQ(manager->GetNumberOfTournamentLosses(), 1) << "counted while focused";
+    manager->FinishEvent(instance);
+    manager->RemoveFinishedEvent();
+    EXPECT_EQ(manager->collectedRewardsPerPlacement, (std::vector<int>{0, 0, 1}));
+    EXPECT_EQ(manager->lastRewardPlacement, 2);
+    EXPECT_EQ(manager->mostRecentTournamentCompletion, instance->GetProgressArchive().scheduledStartDate);
+    EXPECT_EQ(manager->GetNumberOfTournamentLosses(), 1) << "the same loss, now from the counters";
+
+    auto unplayed = Activate();
+    manager->FinishEvent(unplayed);
+    manager->RemoveFinishedEvent();
+    EXPECT_EQ(manager->collectedRewardsPerPlacement, (std::vector<int>{0, 0, 1})) << "never entered: nothing";
+}
+
+TEST_F(TourneyTest, AnOldSaveHasNoLastPlacement) {
+    KivoDictionaryStorage store;
+    store.LoadMyDataWithPrefix(*manager, "TavoEVENT_TTO_");
+    EXPECT_EQ(manager->lastRewardPlacement, -1);
+    manager->AddAwardForPlacement(0);
+    store.SaveMyDataWithPrefix(*manager, "TavoEVENT_TTO_");
+    TestTourneyManager again(schedule);
+    store.LoadMyDataWithPrefix(again, "TavoEVENT_TTO_");
+    EXPECT_EQ(again.lastRewardPlacement, 0);
+    EXPECT_EQ(again.collectedRewardsPerPlacement, (std::vector<int>{1, 0, 0}));
+}
+
+TEST_F(TourneyTest, RestoreRaisesCountersAndRefusesWhatIsNoNumber) {
+    manager->collectedRewardsPerPlacement = {2, 3, 0};
+    {
+        ExpectErrors error("Tavo Timed Tourney Restore: placement count (idx 2) is not an integer");
+        EXPECT_TRUE(manager->HandleMultiRestoreParameters(
+            {{"tavo_tourn_award0", "7"}, {"tavo_tourn_award1", "1"}, {"tavo_tourn_award2", "99999999999"}}));
+    }
+    EXPECT_EQ(manager->collectedRewardsPerPlacement, (std::vector<int>{7, 3, 0})) << "never lowered";
+    EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"tavo_tourn_award0", "0"}}));
+}
+
+TEST_F(TourneyTest, TournamentBotsPlayAboveTheUsersLevelButNeverPastTheTopTier) {
+    EXPECT_EQ(manager->GetDifficultyTierAdjustment(3), 0) << "no tournament";
+    auto instance = Activate();
+    leagues->leaguesConfiguration = DataAsset::Create<TavoLeaguesConfiguration>();
+    leagues->leaguesConfiguration->_baseTierDefinitions.resize(5);
+    instance->GetTypedProgressArchive().numberOfStagesWon = 1;
+    EXPECT_EQ(manager->GetDifficultyTierAdjustment(3), 1);
+    EXPECT_EQ(manager->GetDifficultyTierAdjustment(1), 2);
+    EXPECT_EQ(manager->GetTournamentPoints(0, -5), -5) << "not a tournament deal";
+}
+
+TEST_F(TourneyTest, AnUnconfirmedEndKeepsTheTournamentUntilTrustedTimeSeesIt) {
+    auto instance = Start();
+    const DateTime end = instance->GetExpirationDate();
+    EXPECT_FALSE(instance->IsEventReadyToBeRemovedFromActiveEvents(end.AddMinutes(1), false));
+    EXPECT_FALSE(instance->IsEventReadyToBeRemovedFromActiveEvents(end.AddMinutes(-1), true));
+    EXPECT_TRUE(instance->IsEventReadyToBeRemovedFromActiveEvents(end, true));
+    EXPECT_TRUE(instance->IsEventReadyToBeRemovedFromActiveEvents(end.AddMinutes(5), false))
+        << "once confirmed, it may go offline";
+    instance->isViewingCompletionOfEventThisSession = true;
+    EXPECT_FALSE(instance->IsEventReadyToBeRemovedFromFinishedEvents(false, end.AddMinutes(5), true));
+}
+
+}  // namespace
