@@ -11,6 +11,7 @@
 #include "daily/challenger/TavoDailyChallengerManager.h"
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/base/Format.h"
 #include "engine/base/Parse.h"
 #include "engine/base/StringUtil.h"
@@ -136,14 +137,20 @@ void TavoGameLogic::ResumeDeal() {
 // ---- visuals
 
 Shared<KivoCardBackDefinition> TavoGameLogic::GetCurrentCardBackForPlayfield() {
-    // TODO(dynamicevents): a tournament deal's own card back while one is current.
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (tourney && playCustomizationOptions && tourney->IsCurrentDealTournamentGame())
+        if (Shared<KivoCardBackDefinition> back = tourney->GetTournamentCardBack(*playCustomizationOptions))
+            return back;
     return KivoGameLogic::GetCurrentCardBackForPlayfield();
 }
 
 void TavoGameLogic::ChangeBackground(Shared<KivoBackgroundDefinition> background) {
     currentBackground = std::move(background);
-    // TODO(dynamicevents): a tournament game shows its tournament's background instead.
     Shared<KivoBackgroundDefinition> toShow = currentBackground;
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (tourney && playCustomizationOptions && tourney->IsTournamentGameActive())
+        if (Shared<KivoBackgroundDefinition> own = tourney->GetTournamentBackground(*playCustomizationOptions))
+            toShow = own;
     KivoPlayfield* playfield = playfieldBase();
     if (!playfield || (playfield->background() && playfield->background()->bgDefinition == toShow)) return;
     playfield->ChangeBackground(toShow);

@@ -9,8 +9,10 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/TavoIDynamicEventManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Format.h"
 #include "goals/achievements/TavoAchievementsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -46,9 +48,10 @@ std::string TavoAnalyticsManager::GetCurrentDealTypeAnalyticsName() {
         return TavoAnalyticsKeys::DEAL_TYPE_COMPETITIVE;
     }
     if (deal->type == KivoDealBase::Type::TimedTourneyGame) {
-        // TODO(events): "Daily Tournament{0}" with the focused event's completed stages plus 1; without a
-        // tournament manager the deal's description
-        return logic->currDealDescription();
+        TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+        TavoTimedTourneyEventInstance* focused = tourney ? tourney->focusedEvent() : nullptr;
+        if (!focused) return logic->currDealDescription();
+        return Format("Daily Tournament{0}", focused->GetTypedProgressArchive().numberOfStagesCompleted + 1);
     }
     if (deal->type == KivoDealBase::Type::OnlineGame) return TavoAnalyticsKeys::DEAL_TYPE_ONLINE;
     return logic->currDealDescription();

@@ -5,6 +5,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/TavoLocStringConfiguration.h"
 #include "cardtable/manager/TavoGameManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "online/TavoOnlineGameManager.h"
@@ -59,8 +60,8 @@ inline bool OnlinePlayEnabled() { return TavoOnlineGameManager::IsOnlineEnabled(
 inline bool OnlineGameWaitingOrPlaying() { return TavoOnlineGameManager::IsWaitingForOrPlayingAnOnlineGame(); }
 
 inline bool TournamentGameActive() {
-    // TODO(events): a timed tournament game is active
-    return false;
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    return tourney && tourney->IsTournamentGameActive();
 }
 
 inline bool LeaguesGameActive() { return LeaguesEnabled() && TavoLeaguesManager::Instance()->IsLeaguesGameActive(); }

@@ -5,6 +5,7 @@
 
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/base/Exception.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
@@ -129,8 +130,7 @@ int TavoLeaguesDynamicDifficultyManager::GetDifficultyLevel(int tier, const Tavo
 
 int TavoLeaguesDynamicDifficultyManager::GetTournamentDifficultyTierAdjustment(
     int level, const RequestedBotRequirements& requirements) const {
-    (void)level;
     if (requirements.botSource != RequestedBotRequirements::DAILY_TOURNAMENT) return 0;
-    // TODO(dynamicevents): the timed tournament manager's GetDifficultyTierAdjustment(level), when it exists
-    return 0;
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    return tourney ? tourney->GetDifficultyTierAdjustment(level) : 0;
 }

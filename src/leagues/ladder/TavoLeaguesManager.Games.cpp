@@ -6,6 +6,7 @@
 #include "cardtable/logic/TavoSuspendedGame.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/difficulty/TavoLeaguesDynamicDifficultyManager.h"
@@ -39,7 +40,10 @@ TavoILeaguesSuspendGameLogic* TavoLeaguesManager::GetLeaguesSuspendGameLogic() c
 // ---- game flow
 
 void TavoLeaguesManager::StartGame() {
-    // TODO(events): suspend a running tournament game first; no tournament exists here
+    if (TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+        tourney && tourney->IsTournamentGameActive())
+        if (auto* tournamentLogic = dynamic_cast<TavoITimedTourneySuspendGameLogic*>(GetGameLogic()))
+            tournamentLogic->SuspendTournamentGame();
     if (TavoILeaguesGameLogic* logic = GetLeaguesGameLogic()) logic->DealNewLeaguesGame();
 }
 
@@ -75,7 +79,10 @@ void TavoLeaguesManager::SuspendCurrentLeaguesGame(const Shared<TavoSuspendedGam
 
 Shared<TavoLeaguesManager::TavoSuspendedGameData> TavoLeaguesManager::ResumeCurrentLeaguesGame() {
     if (!suspendedGame) return nullptr;
-    // TODO(events): suspend a running tournament game first; no tournament exists here
+    if (TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+        tourney && tourney->IsTournamentGameActive())
+        if (auto* tournamentLogic = dynamic_cast<TavoITimedTourneySuspendGameLogic*>(GetGameLogic()))
+            tournamentLogic->SuspendTournamentGame();
     return suspendedGame->ResumeCurrentGame();
 }
 
