@@ -1,0 +1,440 @@
+#include "events/garden/KivoRoyalGardenEventsManager.h"
+
+#include "analytics/KivoAnalyticsManager.h"
+#include "analytics/events/KivoAnalyticsKeys.h"
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
+#include "core/time/KivoDateTime.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Template.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
+#include "events/garden/KivoRoyalGardenAudioHooks.h"
+#include "events/garden/KivoRoyalGardenMiniGameLogic.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+REFLECT(KivoRoyalGardenEventsManager) {
+    using T = KivoRoyalGardenEventsManager;
+    r.Field("eventRefreshHour", &T::eventRefreshHour);
+    r.Field("eventRefreshDayOfWeek", &T::eventRefreshDayOfWeek);
+    r.Field("eventDurationInDays", &T::eventDurationInDays);
+    r.Field("defaultCansConfig", &T::defaultCansConfig);
+    r.Field("gardenToastTemplate", &T::gardenToastTemplate);
+    r.Property(
+        "_royalGardenDefinition", [](const T& m) { return m.royalGardenDefinition(); },
+        [](T& m, const Shared<KivoRoyalGardenDefinition>& d) { m.SetRoyalGardenDefinition(d); });
+    // Content names the concrete collection; the base holds it by its generic type.
+    r.Property(
+        "eventDefinitionCollection",
+        [](const T& m) { return m.eventDefinitionCollection.As<KivoRoyalGardenEventDefinitionCollection>(); },
+        [](T& m, const Shared<KivoRoyalGardenEventDefinitionCollection>& c) { m.eventDefinitionCollection = c; });
+}
+
+namespace {
+// The deals that earn cans: random, winning, daily, tutorial and numbered.
+constexpr uint32_t AWARDING_DEAL_TYPES = 47u;
+
+bool IsAwardingDealType(KivoDealBase::Type type) {
+    const int32_t value = int32_t(type);
+    return value >= 1 && value <= 6 && ((AWARDING_DEAL_TYPES >> (value - 1)) & 1u) != 0;
+}
+
+Ref<KivoEventsHubManager> Hub() {
+    return KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+}
+
+void PlayCoreHook(KivoAudioHook KivoCoreAudioHooks::*hook) {
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance();
+    if (audio && hooks) audio->PlayAudioHook(&(hooks.get()->*hook));
+}
+}  // namespace
+
+KivoRoyalGardenEventsManager::KivoRoyalGardenEventsManager() : latestDateTimeEver(KivoDateTime::Now()) {}
+
+KivoRoyalGardenEventsManager::~KivoRoyalGardenEventsManager() {
+    if (KivoRoyalGardenDefinition::instance() == _royalGardenDefinition) KivoRoyalGardenDefinition::instance().reset();
+}
+
+DateTime KivoRoyalGardenEventsManager::dateFeatureIntroduced() { return DateTime(2025, 5, 22); }
+
+void KivoRoyalGardenEventsManager::OnCreated() {
+    KivoEventManagerBase::OnCreated();
+    // TODO(events): a new `royalGardenGame` mini game over the garden definition, when one is set
+}
+
+void KivoRoyalGardenEventsManager::SetRoyalGardenDefinition(Shared<KivoRoyalGardenDefinition> definition) {
+    _royalGardenDefinition = std::move(definition);
+    KivoRoyalGardenDefinition::instance() = _royalGardenDefinition;
+}
+
+KivoRoyalGardenEventDefinitionCollection* KivoRoyalGardenEventsManager::royalGardenEventDefinitionCollection() const {
+    return dynamic_cast<KivoRoyalGardenEventDefinitionCollection*>(eventDefinitionCollection.get());
+}
+
+void KivoRoyalGardenEventsManager::SetDefinitions(Shared<KivoRoyalGardenEventDefinitionCollection> collection) {
+    eventDefinitionCollection = std::move(collection);
+}
+
+Shared<Sprite> KivoRoyalGardenEventsManager::GetSharedEventHubBackground() const {
+    const KivoRoyalGardenEventDefinitionCollection* collection = royalGardenEventDefinitionCollection();
+    return collection ? collection->sharedEventHubBackground() : nullptr;
+}
+
+const KivoEventHubWidgetThemeDefinition* KivoRoyalGardenEventsManager::GetEventHubTheme() const {
+    const KivoRoyalGardenEventDefinitionCollection* collection = royalGardenEventDefinitionCollection();
+    return collection ? &collection->sharedEventHubTheme() : nullptr;
+}
+
+Shared<Sprite> KivoRoyalGardenEventsManager::GetFlowerPotSpriteForTier(KivoRoyalGardenEventGardenStatus status) const {
+    const KivoRoyalGardenEventDefinitionCollection* collection = royalGardenEventDefinitionCollection();
+    if (!collection) return nullptr;
+    switch (status) {
+        case KivoRoyalGardenEventGardenStatus::FirstGarden:
+            return collection->bronzePot();
+        case KivoRoyalGardenEventGardenStatus::SecondGarden:
+            return collection->silverPot();
+        case KivoRoyalGardenEventGardenStatus::ThirdGarden:
+            return collection->goldPot();
+        default:
+            return nullptr;
+    }
+}
+
+KivoGameLogic* KivoRoyalGardenEventsManager::GameLogic() const {
+    if (kivoGameLogic) return kivoGameLogic.get();
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    return game ? game->gameLogicBase() : nullptr;
+}
+
+// ---------------------------------------------------------------- the framework's chains
+
+void KivoRoyalGardenEventsManager::DoFirstUpdate() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (game && game->firebaseRemoteConfig)
+        game->firebaseRemoteConfig->SetOnRemoteConfigManagerValuesActivated(
+            {this, &KivoRoyalGardenEventsManager::OnRemoteConfigManagerValuesActivated});
+    UpdateDataWithFirebaseRemoteConfigValues();
+    isRoyalGardenEnabled = true;
+    if (!IsFeatureEnabled()) return;
+    KivoEventManagerBase::DoFirstUpdate();
+    kivoGameLogic = Ref<KivoGameLogic>(game ? game->gameLogicBase() : nullptr);
+    wateringCansPendingNotification = 0;
+    UpdateLatestDateTimeEver();
+    CheckEventsStatus();
+}
+
+void KivoRoyalGardenEventsManager::DoUpdate(KivoTimeVals timeVals) {
+    KivoEventManagerBase::DoUpdate(timeVals);
+    UpdateLatestDateTimeEver();
+}
+
+void KivoRoyalGardenEventsManager::SaveMyData(KivoIStorageWriter& writer) {
+    KivoEventManagerBase::SaveMyData(writer);
+    writer.SetBool(SEEN_NEW_FEATURE_POPUP_KEY, shouldShowRoyalGardenNewFeaturePopup);
+    writer.SetDateTime(LATEST_DATE_TIME_EVER_KEY, latestDateTimeEver);
+    writer.SetBool(HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY, hasViewedActiveEventGameScreen);
+    writer.SetBool(HAS_VIEWED_SCREEN_KEY, hasViewedRoyalGardenScreen);
+    writer.SetBool(POINTER_DISMISSED_KEY, hasRoyalGardenPointerDismissed);
+    writer.SetBool(HAS_SEEN_EARNED_CANS_KEY, hasSeenEarnedCansAnimation);
+    writer.SetBool(HAS_SEEN_FTUE_KEY, hasSeenRoyalGardenFTUE);
+    writer.SetBool(ENABLED_KEY, isRoyalGardenEnabled);
+    // TODO(events): the mini game's own keys through `royalGardenGame`, when it exists
+}
+
+void KivoRoyalGardenEventsManager::LoadMyData(KivoIStorageReader& reader) {
+    KivoEventManagerBase::LoadMyData(reader);
+    shouldShowRoyalGardenNewFeaturePopup = reader.GetBool(SEEN_NEW_FEATURE_POPUP_KEY, true);
+    latestDateTimeEver = reader.GetDateTime(LATEST_DATE_TIME_EVER_KEY, KivoDateTime::Now());
+    hasViewedActiveEventGameScreen = reader.GetBool(HAS_VIEWED_ACTIVE_EVENT_SCREEN_KEY, false);
+    hasViewedRoyalGardenScreen = reader.GetBool(HAS_VIEWED_SCREEN_KEY, false);
+    hasRoyalGardenPointerDismissed = reader.GetBool(POINTER_DISMISSED_KEY, false);
+    hasSeenEarnedCansAnimation = reader.GetBool(HAS_SEEN_EARNED_CANS_KEY, false);
+    hasSeenRoyalGardenFTUE = reader.GetBool(HAS_SEEN_FTUE_KEY, false);
+    isRoyalGardenEnabled = reader.GetBool(ENABLED_KEY, false);
+    // TODO(events): the mini game's own keys through `royalGardenGame`, when it exists
+    UpdateLatestDateTimeEver();
+}
+
+void KivoRoyalGardenEventsManager::UpdateLatestDateTimeEver() {
+    const DateTime now = KivoDateTime::Now();
+    if (now > latestDateTimeEver) latestDateTimeEver = now;
+}
+
+void KivoRoyalGardenEventsManager::OnRemoteConfigManagerValuesActivated(const RemoteConfigValues&) {
+    UpdateDataWithFirebaseRemoteConfigValues();
+}
+
+// ---------------------------------------------------------------- deals and cans
+
+bool KivoRoyalGardenEventsManager::IsPlayingEventDeal() const {
+    KivoGameLogic* logic = GameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    return deal && active && !active->IsEventCompleted() && IsAwardingDealType(deal->type);
+}
+
+Shared<KivoIEventInstance> KivoRoyalGardenEventsManager::GetEventForCurrentDeal() const {
+    return IsPlayingEventDeal() ? Shared<KivoIEventInstance>(activeEvent()) : nullptr;
+}
+
+bool KivoRoyalGardenEventsManager::IsEventInProgress() const {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    return active && !active->IsEventCompleted();
+}
+
+bool KivoRoyalGardenEventsManager::HasUserStartedActiveEvent() const {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    return active && active->IsEventInProgress() && active->HasEventBeenAttempted();
+}
+
+int32_t KivoRoyalGardenEventsManager::GetWateringCansAwardedForDeal(const Shared<KivoDealBase>&) const {
+    if (!activeEvent() || !defaultCansConfig) return 0;
+    return defaultCansConfig->defaultWateringCansAwardedPerDeal;
+}
+
+int32_t KivoRoyalGardenEventsManager::GetWateringCansAwardedForCurrentDeal() const {
+    KivoGameLogic* logic = GameLogic();
+    return GetWateringCansAwardedForDeal(logic ? logic->currDealBase() : nullptr);
+}
+
+int32_t KivoRoyalGardenEventsManager::GetNumExtraWateringCansToAward() const {
+    return activeEvent() ? GetWateringCansAwardedForCurrentDeal() : 0;
+}
+
+void KivoRoyalGardenEventsManager::OnDealComplete() {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    if (!active) return;
+    const int32_t cans = GetWateringCansAwardedForCurrentDeal() + GetNumExtraWateringCansToAward();
+    active->unusedWateringCans += cans;
+    active->totalCansEarnedCurrentEvent += cans;
+    wateringCansPendingNotification = cans;
+}
+
+void KivoRoyalGardenEventsManager::AddWateringCans(int32_t count) {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    active->unusedWateringCans += count;
+    active->totalCansEarnedCurrentEvent += count;
+}
+
+int32_t KivoRoyalGardenEventsManager::GetCurrentWateringCanCount() const { return activeEvent()->unusedWateringCans; }
+
+void KivoRoyalGardenEventsManager::SetWateringCanCount(int32_t count) { activeEvent()->unusedWateringCans = count; }
+
+void KivoRoyalGardenEventsManager::SyncNumWateringCansSeenCollected() {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    active->latestNumWateringCansSeenCollected = active->unusedWateringCans;
+}
+
+void KivoRoyalGardenEventsManager::OnWateringCanSpent() {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    ++active->cansUsedCurrentTier;
+    ++active->totalCansUsedCurrentEvent;
+    if (ShouldTrackEngagement() &&
+        active->totalCansEarnedCurrentEvent >= MIN_USED_WATERING_CANS_NEEDED_FOR_ENGAGEMENT) {
+        eventPopupSuppression().SetDoNotShowEventPromptsChecked(false);
+        eventPopupSuppression().ResetEventIgnoredCounter();
+    }
+}
+
+void KivoRoyalGardenEventsManager::SetBadgeNumberOffset(int32_t offset) {
+    if (Shared<KivoRoyalGardenEventInstance> active = activeEvent()) active->SetBadgeNumberOffset(offset);
+    if (Ref<KivoEventsHubManager> hub = Hub()) hub->RefreshPlayfieldButtonBadge();
+}
+
+bool KivoRoyalGardenEventsManager::IsRoyalGardenWateringCansEarnedSequencePlaying() const {
+    if (!IsFeatureAvailable() || !IsPlayingEventDeal() || wateringCansPendingNotification <= 0) return false;
+    // TODO(events): true while the UI manager's wateringCansEarnedController exists and is not in its show
+    // transition
+    return false;
+}
+
+bool KivoRoyalGardenEventsManager::IsUserEngagedInEvent() const {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    if (!active || eventPopupSuppression().doNotShowEventPromptsChecked()) return false;
+    return active->currentTierIndex > 0 ||
+           active->totalCansUsedCurrentEvent >= MIN_USED_WATERING_CANS_NEEDED_FOR_ENGAGEMENT ||
+           active->engagedWithEventStartedPrompt;
+}
+
+// ---------------------------------------------------------------- tiers and boards
+
+bool KivoRoyalGardenEventsManager::IsCurrentGardenCompleted() const {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    return active && active->gardenGameData && active->gardenGameData->AreAllPiecesRevealed();
+}
+
+void KivoRoyalGardenEventsManager::OnBoardWonImmediate() {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    AnalyticsEvent parameters;
+    parameters.Set(KivoAnalyticsKeys::ROYAL_GARDEN_EVENT_CURRENCY_USED_PER_TIER_PARAM_KEY,
+                   AnalyticsValue(active->cansUsedCurrentTier));
+    parameters.Set(
+        KivoAnalyticsKeys::ROYAL_GARDEN_EVENT_CURRENCY_NEEDED_PER_TIER_PARAM_KEY,
+        AnalyticsValue(active->gardenGameData ? active->gardenGameData->GetTotalNumBoardPiecePositions() : 0));
+    KivoAnalyticsManager::LogEventWithTypedParameters(int(AnalyticsServices::TreasureData),
+                                                      KivoAnalyticsKeys::ROYAL_GARDEN_EVENT_TIER_COMPLETED, parameters);
+    active->HandleRewardCollected();
+    AttemptToCompleteTier();
+}
+
+bool KivoRoyalGardenEventsManager::AttemptToCompleteTier() {
+    if (!IsCurrentGardenCompleted()) return false;
+    OnTierCompleted();
+    return true;
+}
+
+void KivoRoyalGardenEventsManager::OnTierCompleted() {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    if (!active || active->completedAllTiers()) return;
+    active->SaveCurrentGardenAsCompleted();
+    ++active->currentTierIndex;
+    active->cansUsedCurrentTier = 0;
+}
+
+void KivoRoyalGardenEventsManager::OnBoardWonAnimationComplete() {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    if (!active || active->completedAllTiers() || !_royalGardenDefinition) return;
+    active->gardenGameData->Clear();
+    KivoRoyalGardenMiniGameLogic::CreateNewGame(*_royalGardenDefinition, active->gardenGameData.get(),
+                                                active->currentTierIndex);
+}
+
+void KivoRoyalGardenEventsManager::PrepareToShow() {
+    if (IsCurrentGardenCompleted()) OnBoardWonAnimationComplete();
+}
+
+int32_t KivoRoyalGardenEventsManager::GetNumRewardsEarned() const {
+    int32_t earned = royalGardenEventArchiveCollection().GetNumRewardsEarned();
+    if (Shared<KivoRoyalGardenEventInstance> active = activeEvent())
+        if (active->gardenStatus() != KivoRoyalGardenEventGardenStatus::NONE) ++earned;
+    return earned;
+}
+
+int32_t KivoRoyalGardenEventsManager::GetNumGardensCompleted() const {
+    int32_t completed = royalGardenEventArchiveCollection().GetNumGardensCompleted();
+    if (Shared<KivoRoyalGardenEventInstance> active = activeEvent()) completed += int32_t(active->gardenStatus());
+    return completed;
+}
+
+// ---------------------------------------------------------------- factories and comparisons
+
+Shared<KivoRoyalGardenEventInstance> KivoRoyalGardenEventsManager::CreateEventInstance(
+    const Shared<KivoRoyalGardenEventDefinition>& definition) {
+    return MakeShared<KivoRoyalGardenEventInstance>(definition);
+}
+
+Shared<KivoRoyalGardenEventInstance> KivoRoyalGardenEventsManager::CreateEventInstance(DefinitionLookup lookup) {
+    return MakeShared<KivoRoyalGardenEventInstance>(std::move(lookup));
+}
+
+bool KivoRoyalGardenEventsManager::IsSameEvent(const KivoRoyalGardenEventInstance& a,
+                                               const KivoRoyalGardenEventInstance& b) const {
+    return a.eventDefinitionId() == b.eventDefinitionId();
+}
+
+int KivoRoyalGardenEventsManager::CompareProgress(const KivoRoyalGardenEventInstance& a,
+                                                  const KivoRoyalGardenEventInstance& b) const {
+    const int pa = a.GetEventProgress(), pb = b.GetEventProgress();
+    return pa < pb ? -1 : (pa > pb ? 1 : 0);
+}
+
+Shared<KivoRoyalGardenEventsManager::ArchiveCollection> KivoRoyalGardenEventsManager::CreateEventArchives(
+    const std::string& prefix) {
+    return MakeShared<KivoRoyalGardenEventArchiveCollection>(prefix);
+}
+
+// ---------------------------------------------------------------- the screen and the mini game
+
+void KivoRoyalGardenEventsManager::ShowRoyalGardenScreen(std::string_view entryPoint) {
+    if (!activeEvent()) return;
+    shouldShowRoyalGardenNewFeaturePopup = false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (ui && ui->playMenu && ui->IsViewDisplayed(ui->playMenu.get()))
+        ui->DismissPlayMenu();
+    else if (ui && hub && hub->eventsHubController() && ui->IsViewDisplayed(hub->eventsHubController()))
+        hub->DismissEventsHub(false);
+    KivoRoyalGardenAudioHooks::Play(&KivoRoyalGardenAudioHooks::royalGardenScreenAppear);
+    ActivateRoyalGarden();
+    KivoAnalyticsManager::LogEvent(
+        int(AnalyticsServices::TreasureData), KivoAnalyticsKeys::ROYAL_GARDEN_EVENT_SCREEN_VIEWED,
+        KivoAnalyticsKeys::GameLocation::ROYAL_GARDEN_EVENT_ENTRY_POINT_PARAM_KEY, std::string(entryPoint));
+}
+
+void KivoRoyalGardenEventsManager::HandleEventSelectedTyped(const Shared<KivoRoyalGardenEventInstance>& instance) {
+    ShowRoyalGardenScreen(KivoAnalyticsKeys::GameLocation::ROYAL_GARDEN_EVENT_ENTRY_POINT_EVENTS_HUB);
+    if (instance) instance->MarkEventAttempted();
+    KivoAnalyticsManager::LogEvent(int(AnalyticsServices::FlurryAndTD), "ClickedEventHubPlayCurrentEvent");
+}
+
+void KivoRoyalGardenEventsManager::HandleEventBoardViewed() {
+    hasViewedActiveEventGameScreen = true;
+    hasViewedRoyalGardenScreen = true;
+}
+
+void KivoRoyalGardenEventsManager::DismissRoyalGardenScreen(bool showEventsHub) {
+    if (!IsRoyalGardenGameInProgress()) return;
+    KivoRoyalGardenAudioHooks::Play(&KivoRoyalGardenAudioHooks::royalGardenScreenDisappear);
+    DeactivateRoyalGarden();
+    if (showEventsHub)
+        if (Ref<KivoEventsHubManager> hub = Hub()) hub->ShowEventsHub(true, {});
+}
+
+void KivoRoyalGardenEventsManager::PlayNextDealForGardenEvent() {
+    PlayCoreHook(&KivoCoreAudioHooks::sagaMapPlayButton);
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    if (active && active->IsEventCompleted()) {
+        DismissRoyalGardenScreen(true);
+        return;
+    }
+    KivoGameLogic* logic = GameLogic();
+    if (logic && logic->IsGameInProgress() && IsPlayingEventDeal()) return;
+    DismissRoyalGardenScreen(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui) ui->DismissPlayMenu();
+    if (!logic) return;
+    if (IsPlayingEventDeal())
+        logic->DealNextGame();
+    else
+        logic->DealNewWinningGame();
+}
+
+void KivoRoyalGardenEventsManager::OnFlowerPotTapped(int32_t tierIndex) {
+    Shared<KivoRoyalGardenEventInstance> active = activeEvent();
+    if (!active || IsCurrentGardenCompleted() || active->IsEventCompleted()) return;
+    (void)tierIndex;
+    // TODO(events): the garden screen, when it exists, shows the garden of that tier (TryShowGardenAtIndex)
+}
+
+void KivoRoyalGardenEventsManager::ActivateRoyalGarden() {
+    // TODO(events): the mini-game manager activates `royalGardenGame`, with no completion callback
+}
+
+void KivoRoyalGardenEventsManager::DeactivateRoyalGarden() {
+    // TODO(events): the mini-game manager deactivates `royalGardenGame`
+    if (Ref<KivoEventsHubManager> hub = Hub()) hub->RefreshPlayfieldButtonBadge();
+}
+
+bool KivoRoyalGardenEventsManager::IsRoyalGardenGameInProgress() const {
+    // TODO(events): `royalGardenGame` is the mini-game manager's active game and has a game in progress
+    return false;
+}
+
+void KivoRoyalGardenEventsManager::OnFTUEStarted() {
+    hasSeenRoyalGardenFTUE = true;
+    isShowingRoyalGardenFTUE = true;
+}
+
+void KivoRoyalGardenEventsManager::OnFTUEEnded() {
+    isShowingRoyalGardenFTUE = false;
+    // TODO(events): tell `royalGardenGame` that the walkthrough ended
+}

@@ -1,0 +1,389 @@
+// The garden event on a pinned clock: the weekly schedule and its definitions, the cans an
+// occurrence starts with and earns, tiers and their rewards, archives, saving and restoring.
+#include <gtest/gtest.h>
+
+#include "cardtable/end/EndTestLogic.h"
+#include "core/storage/KivoDictionaryStorage.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Random.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/SceneManager.h"
+#include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "support/Testing.h"
+
+REFLECT(EndLogic) {}
+
+namespace {
+
+using Manager = KivoRoyalGardenEventsManager;
+using Instance = KivoRoyalGardenEventInstance;
+using Status = KivoRoyalGardenEventGardenStatus;
+
+// Tuesday 10 June 2025, one second after the refresh hour: this week's occurrence runs from
+// 10:00 today to 10:00 next Tuesday, under the definition of Sunday 8 June.
+const DateTime kStart(2025, 6, 10, 10, 0, 1);
+
+Shared<KivoRoyalGardenEventDefinition> Definition(int32_t id, bool badgeCollectionOnly = false) {
+    auto definition = DataAsset::Create<KivoRoyalGardenEventDefinition>();
+    definition->_definitionId = id;
+    definition->badgeCollectionOnly = badgeCollectionOnly;
+    return definition;
+}
+
+KivoRoyalGardenShape OneCell() {
+    KivoRoyalGardenShape shape;
+    shape.cells = Kivo2DBoolArray(1, 1);
+    shape.cells(0, 0) = 1;
+    return shape;
+}
+
+class GardenEventTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        Random::SetShared(3);
+        clock = std::make_shared<ManualClock>(kStart);
+        Clock::Set(clock);
+        definitions = DataAsset::Create<KivoRoyalGardenEventDefinitionCollection>();
+        definitions->SetEventDefinitions(
+            {Definition(20250525), Definition(20250601), Definition(20250608), Definition(20250615)});
+        garden = DataAsset::Create<KivoRoyalGardenDefinition>();
+        garden->shapes = {OneCell()};
+        KivoRoyalGardenGridSizeConfig config;
+        config.width = 4;
+        config.height = 2;
+        config.shapeIndicesAllowed = {0};
+        config.tiersAllowed = {1, 2, 3};
+        config.maxNumPieces = 4;
+        garden->gridSizeConfigs = {config};
+        garden->_tierDatas.resize(3);
+        cans = DataAsset::Create<KivoRoyalGardenAwardedCansConfig>();
+        manager = Make();
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+        StaticReset::RunAll();
+    }
+    Manager* Make() {
+        auto* made = Node::Create("Garden")->AddComponent<Manager>();
+        made->SetDefinitions(definitions);
+        made->SetRoyalGardenDefinition(garden);
+        made->defaultCansConfig = cans;
+        made->eventRefreshHour = 10;
+        made->eventRefreshDayOfWeek = DayOfWeek::Tuesday;
+        made->eventDurationInDays = 7;
+        made->latestDateTimeEver = clock->UtcNow();
+        return made;
+    }
+    void At(const DateTime& now) {
+        clock->SetUtcNow(now);
+        manager->UpdateLatestDateTimeEver();
+    }
+    void Tick() { manager->DoUpdate(KivoTimeVals(1.5f, 1.5f)); }
+    Shared<Instance> Start() {
+        manager->DoFirstUpdate();
+        return manager->activeEvent();
+    }
+    // Reveals every cell of the current board and completes its tier.
+    void CompleteTier() {
+        manager->PrepareToShow();
+        Shared<KivoRoyalGardenMiniGameData> board = manager->gardenGameData();
+        board->revealedSpots.FillArrayWithValue(1);
+        manager->OnBoardWonImmediate();
+        manager->OnBoardWonAnimationComplete();
+    }
+    EndLogic* PlayDeal(KivoDealBase::Type type) {
+        if (!logic) {
+            logic = Node::Create("Logic")->AddComponent<EndLogic>();
+            manager->kivoGameLogic = Ref<KivoGameLogic>(logic);
+        }
+        logic->player->setCurrDealBase(MakeShared<EndDeal>(type));
+        return logic;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    Shared<KivoRoyalGardenEventDefinitionCollection> definitions;
+    Shared<KivoRoyalGardenDefinition> garden;
+    Shared<KivoRoyalGardenAwardedCansConfig> cans;
+    Manager* manager = nullptr;
+    EndLogic* logic = nullptr;
+};
+
+// ---- the schedule
+
+TEST_F(GardenEventTest, AWeeksOccurrenceStartsStrictlyAfterTheRefreshHour) {
+    struct Case {
+        const char* name;
+        DateTime now;
+        bool active;
+    } cases[] = {
+        {"an hour early", DateTime(2025, 6, 10, 9, 0, 0), false},
+        {"on the hour", DateTime(2025, 6, 10, 10, 0, 0), false},
+        {"a second after", kStart, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::instance().Reset();
+        SetUp();
+        clock->SetUtcNow(c.now);
+        manager->latestDateTimeEver = c.now;
+        Shared<Instance> active = Start();
+        ASSERT_EQ(bool(active), c.active);
+        if (active) {
+            EXPECT_EQ(active->eventDefinitionId(), 20250608);
+            EXPECT_EQ(active->GetEventStartTime(), DateTime(2025, 6, 10, 10, 0, 0));
+            EXPECT_EQ(active->GetEventEndTime(), DateTime(2025, 6, 17, 10, 0, 0));
+            EXPECT_EQ(active->unusedWateringCans, 5);
+            EXPECT_EQ(active->totalCansEarnedCurrentEvent, 5);
+            EXPECT_EQ(active->defaultWateringCansAwarded, 3);
+            EXPECT_TRUE(active->gardenGameData->boardPieces.empty());
+        }
+        ASSERT_TRUE(manager->upcomingEvent());
+        EXPECT_EQ(manager->upcomingEvent()->GetEventStartTime(), DateTime(2025, 6, 17, 10, 0, 0));
+    }
+}
+
+TEST_F(GardenEventTest, AtTheNextRefreshTheOldWeekIsArchivedAndTheQueuedOneStarts) {
+    Shared<Instance> first = Start();
+    ASSERT_TRUE(first);
+    CompleteTier();
+    At(DateTime(2025, 6, 16, 12, 0, 0));
+    Tick();
+    EXPECT_EQ(manager->activeEvent(), first);
+
+    At(DateTime(2025, 6, 17, 10, 0, 1));
+    Tick();
+    EXPECT_EQ(manager->expiredEvent(), first);
+    ASSERT_TRUE(manager->activeEvent());
+    EXPECT_EQ(manager->activeEvent()->eventDefinitionId(), 20250615);
+    EXPECT_EQ(manager->activeEvent()->unusedWateringCans, 5);
+    auto& archives = manager->royalGardenEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(archives.size(), 1u);
+    EXPECT_EQ(archives[0]->eventDefinitionId(), 20250608);
+    EXPECT_EQ(archives[0]->eventProgress, 1);
+    EXPECT_EQ(archives[0]->rewardsStatusTyped()->gardenStatus, Status::FirstGarden);
+    EXPECT_EQ(manager->GetNumGardensCompleted(), 1);
+
+    // The clock set back a day changes nothing.
+    clock->SetUtcNow(DateTime(2025, 6, 16, 10, 0, 1));
+    Tick();
+    Tick();
+    EXPECT_EQ(manager->activeEvent()->eventDefinitionId(), 20250615);
+}
+
+TEST_F(GardenEventTest, AWeekTakesItsSundaysDefinitionElseTheOneAtItsPlace) {
+    EXPECT_EQ(manager->GetEventDefinitionByDate(kStart, false)->definitionId(), 20250608);
+    EXPECT_EQ(manager->GetEventDefinitionByDate(DateTime(2025, 6, 8), false)->definitionId(), 20250608);
+    // 2 March 2025 lies in week 9: the ninth definition, past the list here, so none.
+    EXPECT_FALSE(manager->GetEventDefinitionByDate(DateTime(2025, 3, 4), false));
+    // Week 2 of 2025 falls back to the second entry.
+    EXPECT_EQ(manager->GetEventDefinitionByDate(DateTime(2025, 1, 14), false)->definitionId(), 20250601);
+
+    definitions->GetEventDefinitions()[2]->badgeCollectionOnly = true;
+    EXPECT_EQ(manager->GetEventDefinitionByDate(kStart, true)->definitionId(), 20250608);
+    // Week 23's place is past the list as well.
+    EXPECT_FALSE(manager->GetEventDefinitionByDate(kStart, false));
+    EXPECT_FALSE(Start());
+}
+
+// ---- cans and deals
+
+TEST_F(GardenEventTest, AWonEventDealEarnsItsCansTwiceAndReplacesThePendingCount) {
+    Shared<Instance> active = Start();
+    ASSERT_TRUE(active);
+    using Type = KivoDealBase::Type;
+    for (Type type : {Type::Random, Type::Winning, Type::Daily, Type::Tutorial, Type::Numbered, Type::Multi,
+                      Type::WeeklyEvent, Type::HolidayEvent}) {
+        PlayDeal(type);
+        const bool earns = type == Type::Random || type == Type::Winning || type == Type::Daily ||
+                           type == Type::Tutorial || type == Type::Numbered;
+        EXPECT_EQ(manager->IsPlayingEventDeal(), earns) << EnumName(type);
+    }
+    PlayDeal(Type::Random);
+    manager->wateringCansPendingNotification = 4;
+    manager->OnDealComplete();
+    EXPECT_EQ(active->unusedWateringCans, 11);
+    EXPECT_EQ(active->totalCansEarnedCurrentEvent, 11);
+    EXPECT_EQ(manager->NumberOfAwardedWateringCansPending(), 6);
+    EXPECT_EQ(active->GetPlayfieldButtonBadgeNumber(), 11);
+
+    // Spending: the board takes the can, the manager counts it.
+    active->unusedWateringCans -= 1;
+    manager->SyncNumWateringCansSeenCollected();
+    manager->OnWateringCanSpent();
+    active->UpdateEventProgress();
+    EXPECT_EQ(active->cansUsedCurrentTier, 1);
+    EXPECT_EQ(active->totalCansUsedCurrentEvent, 1);
+    EXPECT_EQ(active->latestNumWateringCansSeenCollected, 10);
+    EXPECT_TRUE(active->HasEventBeenAttempted());
+    EXPECT_EQ(active->totalCansEarnedCurrentEvent - active->totalCansUsedCurrentEvent, active->unusedWateringCans);
+    EXPECT_FALSE(manager->CanShowNewEventPrompt());
+
+    manager->defaultCansConfig = nullptr;
+    manager->OnDealComplete();
+    EXPECT_EQ(active->unusedWateringCans, 10);
+    EXPECT_EQ(manager->NumberOfAwardedWateringCansPending(), 0);
+}
+
+// ---- tiers
+
+TEST_F(GardenEventTest, CompletingEveryTierCollectsEachPotAndEndsThePlay) {
+    Shared<Instance> active = Start();
+    ASSERT_TRUE(active);
+    const Status statuses[] = {Status::FirstGarden, Status::SecondGarden, Status::ThirdGarden};
+    for (int32_t tier = 0; tier < 3; ++tier) {
+        SCOPED_TRACE(tier);
+        EXPECT_TRUE(manager->IsEventInProgress());
+        CompleteTier();
+        EXPECT_EQ(active->gardenStatus(), statuses[tier]);
+        EXPECT_EQ(active->currentTierIndex, tier + 1);
+        EXPECT_EQ(active->completedGardensGameData.size(), size_t(tier + 1));
+        EXPECT_TRUE(active->completedGardensGameData.back()->rewardCollected);
+        EXPECT_TRUE(active->rewardsStatus()->IsNewlyEarned());
+        EXPECT_EQ(active->cansUsedCurrentTier, 0);
+    }
+    EXPECT_TRUE(active->IsEventCompleted());
+    EXPECT_FALSE(manager->IsEventInProgress());
+    EXPECT_FLOAT_EQ(active->GetEventProgressPercentage(), 1.0f);
+    EXPECT_EQ(active->GetEventHubBadgeNumber(), 0);
+    // No fourth board: the last one stays as it was.
+    EXPECT_TRUE(manager->gardenGameData()->AreAllPiecesRevealed());
+    EXPECT_EQ(active->GetGardenDataForIndex(1), active->completedGardensGameData[1]);
+    EXPECT_FALSE(active->GetGardenDataForIndex(4));
+    PlayDeal(KivoDealBase::Type::Random);
+    EXPECT_FALSE(manager->IsPlayingEventDeal());
+    EXPECT_EQ(manager->GetFlowerPotSpriteForTier(Status::NONE), nullptr);
+}
+
+// ---- saving
+
+TEST_F(GardenEventTest, ASaveBringsBackTierCansPiecesAndRevealedCells) {
+    Shared<Instance> active = Start();
+    ASSERT_TRUE(active);
+    CompleteTier();
+    manager->PrepareToShow();
+    Shared<KivoRoyalGardenMiniGameData> board = manager->gardenGameData();
+    ASSERT_TRUE(board->IsValid());
+    board->revealedSpots(board->boardPieces[0]->positions[0].x, board->boardPieces[0]->positions[0].y) = 1;
+    active->unusedWateringCans = 7;
+    active->totalCansUsedCurrentEvent = 4;
+    manager->hasViewedRoyalGardenScreen = true;
+    manager->shouldShowRoyalGardenNewFeaturePopup = false;
+    KivoDictionaryStorage store;
+    manager->SaveMyData(store);
+    EXPECT_EQ(store.GetInt("RoyalGardensEventsActive_0GardenIndex", -1), 1);
+    EXPECT_TRUE(store.HasKey("RoyalGardensEventsActive_0RoyalGardenCompletedGameData0.gridWidth"));
+    EXPECT_FALSE(store.GetBool("SeenRoyalGardenNewFeaturePopup", true));
+
+    SceneManager::instance().Reset();
+    StaticReset::RunAll();
+    manager = Make();
+    manager->LoadMyData(store);
+    Shared<Instance> loaded = manager->activeEvent();
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->currentTierIndex, 1);
+    EXPECT_EQ(loaded->unusedWateringCans, 7);
+    EXPECT_EQ(loaded->totalCansUsedCurrentEvent, 4);
+    EXPECT_EQ(loaded->gardenStatus(), Status::FirstGarden);
+    ASSERT_EQ(loaded->completedGardensGameData.size(), 1u);
+    EXPECT_TRUE(loaded->completedGardensGameData[0]->AreAllPiecesRevealed());
+    ASSERT_EQ(loaded->gardenGameData->boardPieces.size(), board->boardPieces.size());
+    for (size_t i = 0; i < board->boardPieces.size(); ++i)
+        EXPECT_EQ(loaded->gardenGameData->boardPieces[i]->positions, board->boardPieces[i]->positions);
+    EXPECT_EQ(loaded->gardenGameData->revealedSpots.GetData(), board->revealedSpots.GetData());
+    EXPECT_TRUE(manager->hasViewedRoyalGardenScreen);
+    EXPECT_FALSE(manager->shouldShowRoyalGardenNewFeaturePopup);
+}
+
+TEST_F(GardenEventTest, AnInstanceLoadsNoMoreFinishedGardensThanTiersNorNegativeCans) {
+    KivoDictionaryStorage store;
+    store.SetInt("EventDefinition", 20250608);
+    store.SetInt("GardenIndex", 1 << 30);
+    store.SetInt("RoyalGardenCurrentTierIndex", 3);
+    store.SetInt("UnusedWateringCans", -40);
+    Instance instance(
+        Instance::TypedLookup::Unowned([this](int id) { return manager->GetEventDefinitionByIdTyped(id); }));
+    instance.LoadMyData(store);
+    EXPECT_EQ(instance.completedGardensGameData.size(), 3u);
+    EXPECT_EQ(instance.unusedWateringCans, 0);
+    EXPECT_EQ(instance.defaultWateringCansAwarded, 3);
+    EXPECT_TRUE(instance.IsEventCompleted());
+}
+
+// ---- archives and restores
+
+TEST_F(GardenEventTest, AWeekKeepsOneArchiveAndOnlyFurtherProgressReplacesIt) {
+    auto archive = [](int32_t id, int year, Status status, int32_t progress) {
+        auto made = MakeShared<KivoRoyalGardenEventArchive>();
+        KivoDictionaryStorage store;
+        store.SetInt("EventDefinition", id);
+        store.SetDateTime("StartTime", DateTime(year, 6, 10, 10, 0, 0));
+        store.SetDateTime("EndTime", DateTime(year, 6, 17, 10, 0, 0));
+        store.SetInt("Rewards_GardenStatus", int32_t(status));
+        store.SetInt("EventProgress", progress);
+        made->LoadMyData(store);
+        return made;
+    };
+    auto& collection = manager->royalGardenEventArchiveCollection();
+    collection.AddOrUpdateEventArchive(archive(20250608, 2025, Status::FirstGarden, 1));
+    EXPECT_FALSE(collection.AddOrUpdateEventArchive(archive(20250608, 2025, Status::NONE, 3)));
+    EXPECT_FALSE(collection.AddOrUpdateEventArchive(archive(20250608, 2025, Status::FirstGarden, 1)));
+    EXPECT_TRUE(collection.AddOrUpdateEventArchive(archive(20250608, 2025, Status::FirstGarden, 2)));
+    EXPECT_TRUE(collection.AddOrUpdateEventArchive(archive(20250608, 2025, Status::ThirdGarden, 0)));
+    collection.AddOrUpdateEventArchive(archive(20250608, 2026, Status::NONE, 0));
+    collection.AddOrUpdateEventArchive(archive(20250601, 2025, Status::FirstGarden, 1));
+    ASSERT_EQ(collection.GetEventArchivesTyped().size(), 3u);
+    EXPECT_EQ(collection.GetEventArchivesTyped()[0]->rewardsStatusTyped()->gardenStatus, Status::ThirdGarden);
+    EXPECT_EQ(collection.GetNumGardensCompleted(), 4);
+    EXPECT_EQ(manager->GetNumRewardsEarned(), 2);
+}
+
+TEST_F(GardenEventTest, ARestoreLinkArchivesPastWeeksAsCompletedGardens) {
+    ExpectError("Skipping Reward Collection Restore");
+    for (const char* bad : {"x", "0", "-1", ""})
+        EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"royalGarden", bad}})) << bad;
+    EXPECT_FALSE(manager->HandleMultiRestoreParameters({{"jigsaw", "2"}}));
+    auto& archives = manager->royalGardenEventArchiveCollection().GetEventArchivesTyped();
+    EXPECT_TRUE(archives.empty());
+
+    definitions->GetEventDefinitions()[1]->badgeCollectionOnly = true;
+    EXPECT_TRUE(manager->HandleMultiRestoreParameters({{"royalGarden", "2"}}));
+    ASSERT_EQ(archives.size(), 2u);
+    EXPECT_EQ(archives[0]->eventDefinitionId(), 20250601);
+    EXPECT_EQ(archives[0]->startTime(), DateTime(2025, 6, 3, 10, 0, 0));
+    EXPECT_EQ(archives[1]->eventDefinitionId(), 20250525);
+    for (const auto& archive : archives) {
+        EXPECT_TRUE(archive->eventCompleted());
+        EXPECT_EQ(archive->eventProgress, 3);
+        EXPECT_EQ(archive->rewardsStatusTyped()->gardenStatus, Status::ThirdGarden);
+    }
+    // Weeks before the garden was introduced are never made.
+    manager->royalGardenEventArchiveCollection().GetEventArchivesTyped().clear();
+    EXPECT_TRUE(manager->HandleMultiRestoreParameters({{"royalGarden", "5"}}));
+    EXPECT_EQ(archives.size(), 2u);
+}
+
+// ---- texts
+
+TEST_F(GardenEventTest, TheTimerNamesDaysAndHoursOrHoursMinutesAndSeconds) {
+    Shared<Instance> active = Start();
+    ASSERT_TRUE(active);
+    struct Case {
+        TimeSpan left;
+        const char* text;
+    } cases[] = {{TimeSpan(1, 2, 3, 4), "1d 2h 3m"},
+                 {TimeSpan(0, 23, 59, 59), "23h 59m 59s"},
+                 {TimeSpan(0, 0, 0, 5), "0h 0m 5s"}};
+    for (const Case& c : cases) {
+        clock->SetUtcNow(active->GetEventEndTime() - c.left);
+        EXPECT_EQ(manager->GetTimeRemainingStringForCurrentEvent(false), c.text);
+        EXPECT_EQ(manager->GetTimeRemainingStringForCurrentEvent(true), std::string("Ends in: ") + c.text);
+    }
+    clock->SetUtcNow(active->GetEventEndTime().AddSeconds(1));
+    EXPECT_EQ(manager->GetTimeRemainingStringForCurrentEvent(true), "Event over");
+}
+
+}  // namespace
