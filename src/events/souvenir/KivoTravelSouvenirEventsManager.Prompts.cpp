@@ -1,0 +1,444 @@
+// What the souvenir event says and plays: its prompts, the out-of-moves box's texts, its music,
+// sounds and winning wait, its analytics data and its restore links.
+#include <charconv>
+
+#include "ads/KivoAdManager.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Format.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Resources.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
+#include "events/souvenir/KivoTravelSouvenirAudioHooks.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
+#include "events/travel/KivoTravelEventsTexts.h"
+#include "goals/daily/KivoGoalsManager.h"
+#include "ui/views/KivoMessageBoxController.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/audio/KivoMusicManager.h"
+#include "util/localization/KivoLocalization.h"
+
+using namespace kivo_travel_events_texts;
+
+REFLECT(KivoTravelSouvenirAudioHooks) {
+    using T = KivoTravelSouvenirAudioHooks;
+    r.Field("travelSouvenirTokenReveal", &T::travelSouvenirTokenReveal);
+    r.Field("travelSouvenirTokenPop", &T::travelSouvenirTokenPop);
+    r.Field("travelSouvenirTokenMove", &T::travelSouvenirTokenMove);
+    r.Field("travelSouvenirTokenLand", &T::travelSouvenirTokenLand);
+    r.Field("travelSouvenirTokenFlip", &T::travelSouvenirTokenFlip);
+    r.Field("travelSouvenirFinalTokenReveal", &T::travelSouvenirFinalTokenReveal);
+    r.Field("travelSouvenirFinalTokenPop", &T::travelSouvenirFinalTokenPop);
+    r.Field("travelSouvenirFinalTokenSparkle", &T::travelSouvenirFinalTokenSparkle);
+    r.Field("travelSouvenirFinalTokenMove", &T::travelSouvenirFinalTokenMove);
+    r.Field("travelSouvenirFinalTokenLand", &T::travelSouvenirFinalTokenLand);
+    r.Field("travelSouvenirEventObjectiveHeaderIntroIn", &T::travelSouvenirEventObjectiveHeaderIntroIn);
+    r.Field("travelSouvenirEventObjectiveHeaderIntroUp", &T::travelSouvenirEventObjectiveHeaderIntroUp);
+    // A landing or a flip picks its entry by count, so neither list may be empty.
+    r.Check([](const KivoTravelSouvenirAudioHooks& hooks, auto& problems) {
+        if (hooks.travelSouvenirTokenLand.empty()) problems.push_back("travelSouvenirTokenLand has no entry");
+        if (hooks.travelSouvenirTokenFlip.empty()) problems.push_back("travelSouvenirTokenFlip has no entry");
+    });
+}
+
+Shared<KivoTravelSouvenirAudioHooks> KivoTravelSouvenirAudioHooks::instance() {
+    Shared<KivoCoreAudioHooks> core = KivoCoreAudioHooks::instance();
+    return core ? core->travelSouvenirAudioHooks.As<KivoTravelSouvenirAudioHooks>() : nullptr;
+}
+
+void KivoTravelSouvenirAudioHooks::Play(Hook hook) {
+    if (Shared<KivoTravelSouvenirAudioHooks> hooks = instance())
+        KivoAudioHookExtensions::PlayNullCheck(&(hooks.get()->*hook));
+}
+
+namespace {
+Ref<KivoEventsHubManager> Hub() {
+    return KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+}
+
+std::string EventName(const Shared<KivoTravelSouvenirEventInstance>& occurrence) {
+    Shared<KivoTravelSouvenirEventDefinition> definition = occurrence ? occurrence->eventDefinition() : nullptr;
+    return definition ? definition->GetEventName().Get() : std::string();
+}
+
+// The souvenir event's prompts keep the travel event's analytics names.
+std::string AnalyticsName(std::string_view suffix) { return Format("{0}{1}", "TravelEvent", suffix); }
+
+void ShowPlayMenuWhenIdle() {
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    if (logic && logic->IsGameInProgress()) return;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+}
+}  // namespace
+
+// ---- the events hub
+
+void KivoTravelSouvenirEventsManager::HandleEventSelectedTyped(
+    const Shared<KivoTravelSouvenirEventInstance>& instance) {
+    LoadMusicProviderIfAny();
+    if (instance && instance->HasEventBeenAttempted()) {
+        ShowEventView("EventHubPlayButton");
+    } else {
+        if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->SetLastKnownEntryPoint("EventHubPlayButton");
+        StartDealWithoutSagaMap();
+    }
+    Shared<KivoTravelSouvenirEventDefinition> definition = instance ? instance->eventDefinition() : nullptr;
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    AnalyticsEvent parameters;
+    parameters.Set("parameter_current_event",
+                   Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+                          instance ? instance->GetEventStartTime().year() : 0));
+    parameters.Set("parameter_current_event_type", std::string("TravelSouvenirEvent"));
+    parameters.Set("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
+    parameters.Set("parameter_objective_event_deal_number", GetEventDealNumberForAnalytics());
+    parameters.Set("parameter_objective_event_deals_available", currentBlockerLevel() - highestUnlockedLevel());
+    parameters.Set("parameter_event_start_day_of_week", active ? int(active->GetEventStartTime().dayOfWeek()) : 0);
+    KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::FlurryAndTD, "ClickedEventHubPlayCurrentEvent",
+                                                      parameters);
+}
+
+void KivoTravelSouvenirEventsManager::ShowEventView(std::string_view) {
+    // TODO(events): the souvenir map behind the airplane (HandleShowSagaMap(false, true))
+}
+
+// ---- prompts
+
+bool KivoTravelSouvenirEventsManager::AttemptToShowStartupPrompt() {
+    if (ShouldShowEventExpiredPromptAtStartup() && AttemptToShowEventExpiredPrompt()) return true;
+    if (AttemptToShowNewEventPrompt()) return true;
+    return AttemptToShowEventEndingSoonPrompt();
+}
+
+bool KivoTravelSouvenirEventsManager::AttemptToShowNewEventPrompt() {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || !CanShowNewEventPrompt() || !active || active->HasEventBeenAttempted() || active->IsEventCompleted() ||
+        active->HasSeenEventStartedPopup())
+        return false;
+    const std::string name = EventName(active);
+    hub->ShowEventsPrompt(
+        KivoLocalization::Get(NEW_EVENT_TITLE, name), KivoLocalization::Get(NEW_EVENT_BODY, name),
+        KivoLocalization::Get(PLAY_NOW), KivoLocalization::Get(TRY_LATER), active->GetEventPromptIcon(), true, true,
+        Shared<KivoIEventInstance>(active), AnalyticsName("FirstPrompt"), "PlayNow", "TryLater",
+        {this, [this] { NewEventPromptPlayNowPressed(); }}, {this, [this] { NewEventPromptTryLaterPressed(); }}, false,
+        true, true, KivoLocalization::Get(DO_NOT_SHOW),
+        {this, [this](bool on) { HandleEventPromptsCheckBoxToggle(on); }}, "PlayNowDoNotShow", "TryLaterDoNotShow");
+    active->MarkEventStartedPopupSeen();
+    return true;
+}
+
+void KivoTravelSouvenirEventsManager::NewEventPromptTryLaterPressed() {
+    KivoTravelEventsManagerCommon::NewEventPromptTryLaterPressed();
+    ShowPlayMenuWhenIdle();
+}
+
+bool KivoTravelSouvenirEventsManager::AttemptToShowEventEndingSoonPrompt() {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || ShouldTrackEngagement() || !CanShowEventEndingSoonPrompt() || !active || active->IsEventCompleted() ||
+        active->HasSeenEventEndingSoonPopup())
+        return false;
+    const int64_t hoursLeft = int64_t(active->GetTimeRemainingInEvent().totalHours());
+    if (hoursLeft >= GetEndingSoonPopupHoursLeft()) return false;
+    hub->ShowEventsPrompt(
+        KivoLocalization::Get(ENDING_SOON_TITLE), KivoLocalization::Get(ENDING_SOON_BODY, EventName(active)),
+        KivoLocalization::Get(PLAY_NOW), KivoLocalization::Get(NOT_NOW), active->GetEventPromptIcon(), true, true,
+        Shared<KivoIEventInstance>(active), AnalyticsName("EndingSoon"), "PlayNow", "NotNow",
+        {this,
+         [this] {
+             if (KivoGameLogic* logic = kivo_travel_common::Logic())
+                 logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("EndingSoon")));
+             ShowEventView("EndingSoon");
+         }},
+        {this, [] { ShowPlayMenuWhenIdle(); }}, false, true, false, "", {}, "", "");
+    active->MarkEventEndingSoonPopupSeen();
+    return true;
+}
+
+bool KivoTravelSouvenirEventsManager::AttemptToShowEventExpiredPrompt() {
+    Shared<KivoTravelSouvenirEventInstance> expired = expiredEvent();
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || !CanShowEventExpiredPrompt() || !expired || !expired->HasEventBeenAttempted() ||
+        expired->IsEventCompleted() || expired->HasSeenEventEndedPopup())
+        return false;
+    const std::string name = EventName(expired);
+    hub->ShowEventsPrompt(KivoLocalization::Get(EXPIRED_TITLE, name), KivoLocalization::Get(EXPIRED_BODY, name),
+                          KivoLocalization::Get(EXPIRED_TRY_NOW), KivoLocalization::Get(NOT_NOW),
+                          expired->GetEventPromptIcon(), false, true, Shared<KivoIEventInstance>(expired),
+                          AnalyticsName("HasEnded"), "TryNow", "NotNow",
+                          {this,
+                           [] {
+                               if (Ref<KivoEventsHubManager> h = Hub()) h->ShowEventsHub(false, {});
+                           }},
+                          {this,
+                           [] {
+                               if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->ShowPlayMenu();
+                           }},
+                          false, true, false, "", {}, "", "");
+    expired->MarkEventEndedPopupSeen();
+    return true;
+}
+
+void KivoTravelSouvenirEventsManager::NewEventPromptPlayNowPressed() {
+    KivoTravelEventsManagerCommon::NewEventPromptPlayNowPressed();
+    if (KivoGameLogic* logic = kivo_travel_common::Logic())
+        logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("FirstPrompt")));
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!goals || !goals->IsGoalsDealInProgress() || !ui) {
+        StartDealWithoutSagaMap();
+        return;
+    }
+    ui->ShowDealForfeitPopup(
+        [self = Ref<KivoTravelSouvenirEventsManager>(this)] {
+            if (self) self->StartDealWithoutSagaMap();
+        },
+        false);
+}
+
+// ---- the out-of-moves box
+
+KivoMessageBoxController* KivoTravelSouvenirEventsManager::ShowEventNoMoreMovesPopup(const std::string& analyticsName) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return nullptr;
+    const bool retry = numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING;
+    box->SetTitle(KivoLocalization::Get(NO_MORE_MOVES_TITLE))
+        .SetMainText(GetDealObjectiveSoftFailPopupBodyText())
+        .SetButton1(
+            KivoLocalization::Get(NO_MORE_MOVES_GO_BACK),
+            [] {
+                if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->PerformUndo();
+            },
+            KivoMessageBoxController::ButtonColor::Grey)
+        .SetButton2(
+            KivoLocalization::Get(retry ? NO_MORE_MOVES_RETRY : NO_MORE_MOVES_NEW_DEAL),
+            [self = Ref<KivoTravelSouvenirEventsManager>(this), retry] {
+                if (KivoGameLogic* logic = kivo_travel_common::Logic())
+                    logic->SetLastKnownEntryPoint(retry ? "ObjectiveNoMoreMovePromptRetryButton"
+                                                        : "ObjectiveNoMoreMovePromptNewDealButton");
+                if (self) self->ReplayOrEaseDealObjective();
+            },
+            KivoMessageBoxController::ButtonColor::Green);
+    // The picture goes last: set before the buttons it leaves the second one out of the row.
+    box->SetImage("Message Box Images/Img_Popup_Icon_MessageBox_ReplayWinningDeal_");
+    KivoAnalyticsManager::FirePopupShownEvent(analyticsName);
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
+    return box;
+}
+
+std::string KivoTravelSouvenirEventsManager::GetDealObjectiveText() const {
+    KivoObjectiveGoal* goal = Goal();
+    if (!goal) {
+        KivoLogger::LogError("GetDealObjectiveText() called with null deal objective.");
+        return {};
+    }
+    return goal->GetGoalDisplayDescription(false);
+}
+
+std::string KivoTravelSouvenirEventsManager::GetDealObjectiveSoftFailPopupBodyText() const {
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    const std::string description = GetSoftFailPopupDealObjectiveDescription();
+    if (logic && logic->IsOutOfMoves()) return description;
+    return GetDealObjectiveText() + "\n" + description + " " +
+           KivoLocalization::Get(numReplaysOfCurrentObjective < REPLAYS_REQUIRED_FOR_EASING ? SOFT_FAIL_RETRY_HINT
+                                                                                            : SOFT_FAIL_NEW_DEAL_HINT);
+}
+
+std::string KivoTravelSouvenirEventsManager::GetSoftFailPopupDealObjectiveDescription() const {
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    return KivoLocalization::Get(logic && logic->IsOutOfMoves() ? SOFT_FAIL_OUT_OF_MOVES : SOFT_FAIL_NOT_OUT_OF_MOVES);
+}
+
+// ---- winning sequence and sounds
+
+void KivoTravelSouvenirEventsManager::PlayObjectiveHeaderIntroInAudio() {
+    KivoTravelSouvenirAudioHooks::Play(&KivoTravelSouvenirAudioHooks::travelSouvenirEventObjectiveHeaderIntroIn);
+}
+
+void KivoTravelSouvenirEventsManager::PlayObjectiveHeaderIntroUpAudio() {
+    KivoTravelSouvenirAudioHooks::Play(&KivoTravelSouvenirAudioHooks::travelSouvenirEventObjectiveHeaderIntroUp);
+}
+
+float KivoTravelSouvenirEventsManager::GetObjectiveWinningSequenceDelay() const {
+    const float extra = tokenAnimationParameters ? tokenAnimationParameters->gameWonDelay : 0.0f;
+    return GetLongestTokenAnimationTimeLeft() + extra;
+}
+
+void KivoTravelSouvenirEventsManager::PlayObjectiveVictorySound() {
+    auto play = [] {
+        if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+            KivoAudioHookExtensions::PlayNullCheck(&hooks->victorySound);
+    };
+    Ref<KivoTimerManager> timers = KivoTimerManager::instance();
+    if (!timers) {
+        play();
+        return;
+    }
+    timers->StartCountdownTimer(GetObjectiveWinningSequenceDelay(), {this, [play](KivoTimerBase&) { play(); }});
+}
+
+// ---- music
+
+const MusicTrack* KivoTravelSouvenirEventsManager::GetMusicTrack() const {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    Shared<KivoTravelSouvenirEventDefinition> definition = active ? active->eventDefinition() : nullptr;
+    return definition && definition->GetMapTheme() ? &definition->GetMapTheme()->GetMapThemeMusic() : nullptr;
+}
+
+void KivoTravelSouvenirEventsManager::LoadMusicProviderIfAny() {
+    if (!musicProvider) {
+        KivoLogger::LogError(
+            "Error: KivoTravelSouvenirEventsManager: Music Provider was not assigned. Create a music provider and add "
+            "within the hierarchy");
+        return;
+    }
+    if (Ref<KivoMusicManager> music = KivoMusicManager::instance()) {
+        music->LoadMusicProvider(musicProvider);
+        music->HandleNextSongSetup();
+    }
+}
+
+void KivoTravelSouvenirEventsManager::HandlePlayMusic() {
+    if (!activeEvent()) return;
+    Ref<KivoMusicManager> music = KivoMusicManager::instance();
+    if (!music) {
+        KivoLogger::LogError(
+            "Error: KivoTravelSouvenirEventsManager.HandlePlayMusic(): KivoMusicManager is null and needs to be crated "
+            "within the hierarchy");
+        return;
+    }
+    switch (music->currentState()) {
+        case MusicState::Paused:
+            music->PlayMusic(true, false);
+            break;
+        case MusicState::Stopped:
+            if (music->isPlaying()) break;
+            SetupAdditionalLogicForNextMusicTrack();
+            music->PlayMusic(true, false);
+            break;
+        default:
+            break;
+    }
+}
+
+void KivoTravelSouvenirEventsManager::HandleStopMusic() {
+    if (Ref<KivoMusicManager> music = KivoMusicManager::instance())
+        music->StopMusic(false);
+    else
+        KivoLogger::LogError(
+            "Error: KivoTravelSouvenirEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be "
+            "crated within the hierarchy");
+}
+
+void KivoTravelSouvenirEventsManager::HandlePauseMusic() {
+    Ref<KivoMusicManager> music = KivoMusicManager::instance();
+    if (!music) {
+        KivoLogger::LogError(
+            "Error: KivoTravelSouvenirEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be "
+            "crated within the hierarchy");
+        return;
+    }
+    if (music->isPlaying()) music->PauseMusic(true);
+}
+
+// ---- analytics
+
+int32_t KivoTravelSouvenirEventsManager::GetEventDealNumberForAnalytics() const {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    const int32_t progress = active ? active->GetEventProgress() : 0;
+    return HasCompletedCurrentEventDeal() ? progress : progress + 1;
+}
+
+std::map<std::string, std::string> KivoTravelSouvenirEventsManager::GetTravelEventsRVTreasureData() const {
+    std::map<std::string, std::string> out;
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) return out;
+    Shared<KivoTravelSouvenirEventDefinition> definition = active->eventDefinition();
+    out["parameter_current_event"] =
+        Format("{0}-{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+               active->GetEventStartTime().year());
+    out["parameter_current_event_type"] = "TravelSouvenirEvent";
+    out["parameter_objective_event_deal_number"] = std::to_string(GetEventDealNumberForAnalytics());
+    return out;
+}
+
+void KivoTravelSouvenirEventsManager::PopulatePlayerData(std::map<std::string, std::string>& playerData) const {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) return;
+    if (IsPlayingEventDeal()) {
+        for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.try_emplace(key, value);
+        Ref<KivoAdManager> ads = KivoAdManager::instance();
+        playerData.try_emplace("parameter_rv_watched_current_session",
+                               std::to_string(ads ? ads->rvsWatchedInCurrentSession : 0));
+        playerData.try_emplace("parameter_event_start_day_of_week",
+                               std::to_string(int(active->GetEventStartTime().dayOfWeek())));
+        playerData["parameter_deal_objective_type"] = "Null";
+        playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
+        playerData.try_emplace("parameter_num_objectives_in_event", std::to_string(active->GetNumberOfLevelsInEvent()));
+        playerData["parameter_deal_objective_details"] = "Null";
+        playerData.try_emplace("parameter_objective_event_deals_available",
+                               std::to_string(currentBlockerLevel() - highestUnlockedLevel()));
+        if (KivoObjectiveGoal* goal = Goal())
+            playerData.try_emplace("parameter_num_golden", std::to_string(goal->GetProgressMaxValue()));
+    }
+    playerData["stat_total_travel_souvenir_events_completed"] =
+        std::to_string(travelSouvenirEventArchiveCollection().GetTotalNumCompletedEvents());
+    playerData["stat_travel_souvenir_badges"] = std::to_string(GetNumRewardsEarned());
+    playerData["stat_total_travel_souvenir_deals_completed"] = std::to_string(GetNumDealsCompleted());
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
+    if (settings && !settings->eventsEnabled)
+        playerData["setting_travel_souvenir_event_popup"] = "Null";
+    else
+        playerData["setting_travel_souvenir_event_popup"] =
+            eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
+}
+
+// ---- restore
+
+bool KivoTravelSouvenirEventsManager::HandleMultiRestoreParameters(
+    const std::map<std::string, std::string>& parameters) {
+    auto found = parameters.find(MULTI_RESTORE_KEY);
+    if (found == parameters.end()) return false;
+    const std::string& text = found->second;
+    int32_t weeks = 0;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), weeks);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) {
+        KivoLogger::LogError("Skipping Reward Collection Restore: Number of weeks to restore is not an integer");
+        return false;
+    }
+    if (weeks <= 0) {
+        KivoLogger::LogErrorFormat(
+            "Skipping Reward Collection Restore: Number of reward collection weeks to restore is out of range. Restore "
+            "weeks = {0}.",
+            weeks);
+        return false;
+    }
+    const int32_t duration = GetDefaultEventDurationInDays();
+    const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
+    const auto badges = KivoTravelSouvenirEventBadgeStatus(int32_t(GetBadgeLevelsForCurrentEvent().size()));
+    for (int32_t i = 0; i < weeks; ++i) {
+        const DateTime start = first.AddDays(-double(NUM_DAYS_IN_WEEK) * i);
+        if (start < dateFeatureIntroduced()) {
+            if (Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance())
+                travel->RestoreEventWeeks(weeks - i, i);
+            break;
+        }
+        Shared<KivoTravelSouvenirEventDefinition> definition =
+            GetEventDefinitionByDate(start.AddDays(-double(int32_t(GetDefaultEventRefreshDayOfWeek()))));
+        if (!definition) continue;
+        Shared<KivoTravelSouvenirEventInstance> week = CreateEventInstance(definition);
+        week->SetEventStartTime(start);
+        week->SetEventEndTime(start.AddDays(duration));
+        week->SetEventProgress(week->GetNumberOfLevelsInEvent());
+        if (Shared<KivoTravelSouvenirEventRewardsStatus> status = week->rewardsStatus()) status->badgeStatus = badges;
+        travelSouvenirEventArchiveCollection().AddOrUpdateEventArchive(CreateEventArchive(week));
+    }
+    return true;
+}

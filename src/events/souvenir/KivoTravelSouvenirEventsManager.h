@@ -1,0 +1,254 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cardtable/cards/KivoCard.h"
+#include "core/app/KivoIMultiRestoreHandler.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Shared.h"
+#include "events/framework/model/KivoIEventAmbientMusic.h"
+#include "events/framework/model/KivoIEventManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventArchive.h"
+#include "events/souvenir/KivoTravelSouvenirEventDealObjective.h"
+#include "events/souvenir/KivoTravelSouvenirEventDefinition.h"
+#include "events/souvenir/KivoTravelSouvenirEventInstance.h"
+#include "events/souvenir/KivoTravelSouvenirTokenAnimationParameters.h"
+#include "events/travel/KivoTravelEventsManagerCommon.h"
+#include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
+#include "util/assets/KivoAssetDefinitions.h"
+
+class FirebaseRemoteConfig;
+class KivoEventObjectiveScheduledCollectionBase;
+class KivoMessageBoxController;
+class KivoMusicProviderBaseSO;
+class KivoObjectiveGoal;
+
+/// The weekly souvenir event: the travel event's twin whose objective deals hide tokens on some
+/// cards, to be found by turning them face up. It can be switched off remotely, follows a fixed
+/// objective schedule that ad parameters may override per deal, and starts its deals without
+/// first showing its map. Nothing in the game ticks it; a game that runs it calls the first and
+/// per-frame updates and deals a deal of type 11 for the current objective (`souvenirDealDealer`).
+class KivoTravelSouvenirEventsManager
+    : public KivoTravelEventsManagerCommon<KivoTravelSouvenirEventsManager, KivoTravelSouvenirEventInstance,
+                                           KivoTravelSouvenirEventDefinition, KivoTravelSouvenirEventArchive,
+                                           KivoTravelSouvenirEventDealObjective>,
+      public KivoIObjectiveEventManager,
+      public KivoIEventAmbientMusic,
+      public KivoIMultiRestoreHandler {
+    CORVANE_OBJECT(KivoTravelSouvenirEventsManager, Behaviour)
+  public:
+    static constexpr KivoDealBase::Type EVENT_DEAL_TYPE = KivoDealBase::Type::TravelSouvenirEvent;
+    static constexpr int32_t NUM_WEEKS_IN_YEAR = 53;
+    static constexpr int32_t NUM_DAYS_IN_WEEK = 7;
+    static constexpr int32_t DEFAULT_NUMBER_OF_NODES = 30;
+    static constexpr int32_t DEFAULT_CONFIG_BLOCKER_DURATION = 12;
+    static constexpr const char* MULTI_RESTORE_KEY = "travelSouvenir";
+    static constexpr float AIRPLANE_TRANSITION_GAME_WON_DELAY = 0.25f;
+    static constexpr float AIRPLANE_FADE_OUT_DURATION = 0.2f;
+    static constexpr float AIRPLANE_FLY_DURATION = 1.0f;
+    static constexpr float TOGGLE_TOOLBAR_LANDSCAPE_DELAY = 0.45f;
+    static constexpr const char* EVENTS_PREFIX = "TravelSouvenirEvents";
+    static constexpr const char* DEAL_OBJECTIVE_SET_INDEX_KEY = "TravelSouvenirEventsDealObjectiveSetIndex";
+    static constexpr const char* IS_ENABLED_KEY = "TravelSouvenirEventsEnabled";
+    static constexpr const char* SHOULD_SEE_NEW_FEATURE_PROMPT_KEY = "shouldSeeTravelSouvenirNewFeaturePrompt";
+    static constexpr const char* CONFIG_IS_ENABLED_KEY = "travel_souvenir_events_enabled";
+    static constexpr const char* REPLACEMENT_KEY_FORMAT = "replaceTravelSouvenir{0}_{1}";
+    static std::vector<int32_t> DefaultBadgeLevels() { return {10, 20, 30}; }
+
+    KivoTravelSouvenirEventsManager();
+    ~KivoTravelSouvenirEventsManager() override;
+
+    using KivoEventManagerBase::eventDefinitionCollection;
+    /// The definitions as content names them; taken as the definitions at creation.
+    Shared<KivoTravelSouvenirEventDefinitionCollectionSO> travelSouvenirEventDefinitions;
+
+    // ---- editor and code defaults
+    const bool DEFUALT_IS_TRAVEL_SOUVENIR_ENABLED = true;
+    int32_t defaultNumberOfNodes = DEFAULT_NUMBER_OF_NODES;
+    std::vector<int32_t> dealsToBadgeStatus = DefaultBadgeLevels();
+    KivoTravelSouvenirSagaMapBlockerDefinition defaultBlockerDefinition;
+    /// The map definitions' resource path, loaded afresh each time the map is built.
+    KivoStringBackedAsset sagaMapDefinitions;
+    Shared<KivoMusicProviderBaseSO> musicProvider;
+    std::vector<Shared<KivoEventObjectiveScheduledCollectionBase>> travelEventObjectives;
+    std::vector<Shared<KivoObjectiveGoal>> objectiveGoalsLibrary;
+    int32_t activeDealObjectiveSetIndex = 0;
+    bool isWatchingBlockerRVFirstTime = false;
+    Shared<KivoTravelSouvenirTokenAnimationParameters> tokenAnimationParameters;
+    bool isTravelSouvenirEventEnabled = false;
+    bool firebaseIsTravelSouvenirEnabled = false;
+    bool shouldSeeTravelSouvenirNewFeaturePrompt = false;
+    /// Corvane's dealing of a deal of type 11 for the current objective; unset, nothing is dealt.
+    std::function<void(KivoTravelSouvenirEventsManager&, KivoGameLogic&)> souvenirDealDealer;
+
+    KivoTravelSouvenirEventArchiveCollection& travelSouvenirEventArchiveCollection() const {
+        return static_cast<KivoTravelSouvenirEventArchiveCollection&>(eventArchiveCollectionTyped());
+    }
+    void SetDefinitions(Shared<KivoTravelSouvenirEventDefinitionCollectionSO> collection);
+
+    // ---- the framework's chains
+    bool IsFeatureEnabled() const override { return isTravelSouvenirEventEnabled; }
+    void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals timeVals) override;
+    void SaveMyData(KivoIStorageWriter& writer) override;
+    void LoadMyData(KivoIStorageReader& reader) override;
+    bool ShouldDismissEventsHubOnEventSelected(const Shared<KivoIEventInstance>&) const override { return false; }
+
+    // ---- whether the event is on
+    /// Reads the remote switch; the game manager calls it once saved data is loaded.
+    void LoadFirebaseRemoteConfigData();
+    void LoadFirebaseRemoteConfigData(FirebaseRemoteConfig* remote);
+    bool HasUserStartedActiveEvent() const;
+    virtual bool ShouldEnableTravelSouvenirEvents() const;
+    /// Off: the running occurrence expires and every list is emptied.
+    void UpdateTravelSouvenirEventAvailability();
+    virtual DateTime dateFeatureIntroduced() const { return DateTime(2024, 1, 1); }
+    virtual bool ShouldUseFirebaseDataForEventParameters() const { return true; }
+
+    // ---- schedule
+    int32_t GetNumberOfDealsPerEvent() const { return defaultNumberOfNodes; }
+    int32_t GetDefaultNumberOfDealsPerEvent() const { return defaultNumberOfNodes; }
+    virtual int32_t GetNumDealsForNextEvent() const { return defaultNumberOfNodes; }
+    const std::vector<int32_t>& GetDefaultBadgeLevels() const { return dealsToBadgeStatus; }
+    virtual const std::vector<int32_t>& GetBadgeLevelsForNextEvent() const { return dealsToBadgeStatus; }
+    const KivoTravelSouvenirSagaMapBlockerDefinition& GetDefaultBlockerDefinition() const {
+        return defaultBlockerDefinition;
+    }
+    virtual const KivoTravelSouvenirSagaMapBlockerDefinition& GetBlockerDefinitionForNextEvent() const {
+        return defaultBlockerDefinition;
+    }
+    int32_t GetNumDealsCompleted() const;
+    int32_t GetNumRewardsEarned() const;
+    std::string GetEventTypeString() const override { return "travel event"; }
+
+    // ---- objectives
+    virtual std::unique_ptr<KivoTravelSouvenirEventDealObjective> CreateDealObjective() const {
+        return std::make_unique<KivoTravelSouvenirEventDealObjective>();
+    }
+    /// The schedule at the active set index; none past the list.
+    virtual const KivoEventObjectiveScheduledCollectionBase* GetActiveObjectives() const;
+    virtual bool UpdateActiveObjectiveType() { return false; }
+    virtual std::string GetObjectiveTypeName(int32_t /*setIndex*/) const { return {}; }
+    virtual std::string GetReplacementKeyForObjective(const KivoDealObjectiveBase& objective,
+                                                      const std::string& typeName) const;
+    /// The ad parameter's objective when it names another goal or deal, else a copy of `objective`.
+    std::unique_ptr<KivoTravelSouvenirEventDealObjective> ReplaceDealObjectiveIfNeeded(
+        const KivoTravelSouvenirEventDealObjective& objective, bool& replacementFound) const;
+    /// This week's objective for the next level, or its replacement; none without a schedule entry.
+    std::unique_ptr<KivoTravelSouvenirEventDealObjective> GetDealCurrentObjective() const;
+    /// The next level's objective of a random scheduled week, or its replacement.
+    std::unique_ptr<KivoTravelSouvenirEventDealObjective> GetAlternativeDealCurrentObjective() const;
+    Shared<KivoObjectiveGoal> GetObjectiveGoalFromGoalID(int32_t goalId) const;
+    const std::vector<Shared<KivoObjectiveGoal>>& GetObjectiveGoalsLibrary() const { return objectiveGoalsLibrary; }
+    void AssignNextDealObjective();
+    virtual bool AttemptReplaceDealObjectiveInProgress();
+    std::string GetCurrentDealSchedule() const;
+    bool ShouldPrepareForObjectiveIntroAnimation() const { return highestUnlockedLevel() < 2; }
+    bool ShouldPlayObjectiveIntroAnimation() const { return highestUnlockedLevel() <= 1 && IsPlayingEventDeal(); }
+    virtual Shared<KivoObjectiveHeaderTheme> GetHeaderThemeForCurrentDealObjective() const {
+        return defaultHeaderTheme;
+    }
+    void InitializeUIForCurrentDealObjective();
+    /// A card's id among 1 to 52: rank + 13 x (suit - 1).
+    virtual int32_t GetUniqueCardId(const KivoCard& card) const;
+    static int32_t CardIdOf(KivoCard::Rank rank, KivoCard::Suit suit) {
+        return int32_t(rank) + 13 * (int32_t(suit) - 1);
+    }
+
+    // ---- tokens
+    /// Coins on their way to the header.
+    int32_t GetNumTokenAnimationsInProgress() const;
+    /// The longest time a running coin animation still needs; 0 without one.
+    float GetLongestTokenAnimationTimeLeft() const;
+
+    // ---- deals and progress
+    virtual void OnEventGameDealt();
+    /// An interstitial first; either way the airplane and then the deal.
+    void StartDealWithoutSagaMap();
+    void ShowAirplaneTransitionBeforeDeal();
+    void DealNextTravelEventGame();
+    /// Deals the souvenir deal of the current objective through the game's dealer.
+    void DealTravelSouvenirEventDeal();
+    virtual void OnDealComplete();
+    virtual void ReplayOrEaseDealObjective();
+
+    // ---- badges and blockers
+    KivoTravelSouvenirEventBadgeStatus GetBadgeStatusForLevel(int32_t level) const;
+    const std::vector<int32_t>& GetBadgeLevelsForCurrentEvent() const;
+    int32_t currentBlockerLevel() const;
+    const KivoTravelSouvenirSagaMapBlockerDefinition& GetBlockerDefinitionForCurrentEvent() const;
+    void UpdateSagaMapBlockerLevel(KivoEventsHubSagaMapConfigData& config) const;
+    DateTime GetNextUnblockTime() const;
+    bool ShouldActivateRewardedVideo() const;
+    void HandleAdParamsReady();
+    const TravelSouvenirEventsBaseNodeConfigData* PopulateSagaMapBaseNodeData(
+        const KivoTravelSouvenirEventMapTheme& theme) const {
+        return &theme.nodeConfigThemeData;
+    }
+
+    // ---- prompts and texts
+    bool AttemptToShowStartupPrompt() override;
+    bool AttemptToShowNewEventPrompt();
+    bool AttemptToShowEventEndingSoonPrompt();
+    bool AttemptToShowEventExpiredPrompt() override;
+    int32_t GetEndingSoonPopupHoursLeft() const { return endingSoonPopupHoursLeft; }
+    /// Starts the deal, asking first when a goals deal would be given up.
+    void NewEventPromptPlayNowPressed() override;
+    void NewEventPromptTryLaterPressed() override;
+    /// The out-of-moves box of a souvenir deal, built and not yet shown.
+    KivoMessageBoxController* ShowEventNoMoreMovesPopup(const std::string& analyticsName);
+    std::string GetDealObjectiveSoftFailPopupBodyText() const;
+    std::string GetDealObjectiveText() const;
+    virtual std::string GetSoftFailPopupDealObjectiveDescription() const;
+    virtual std::string GetBlockerMessageBoxImagePath() const {
+        return "Message Box Images/Img_Popup_Icon_MessageBox_city_constructionblocker";
+    }
+
+    // ---- the map
+    bool IsTravelSouvenirEventSagaMapActive() const;
+    bool IsEventViewDisplayed() const override { return IsTravelSouvenirEventSagaMapActive(); }
+    bool ShouldHidePlayfieldButton() const override { return IsEventViewDisplayed(); }
+
+    // ---- winning sequence, sounds and music
+    void PlayObjectiveHeaderIntroInAudio() override;
+    void PlayObjectiveHeaderIntroUpAudio() override;
+    /// After the winning wait.
+    void PlayObjectiveVictorySound() override;
+    bool ShouldShowObjectiveWinningSequence() const override { return true; }
+    /// The longest coin still flying plus the parameters' `gameWonDelay`.
+    float GetObjectiveWinningSequenceDelay() const override;
+    const MusicTrack* GetMusicTrack() const override;
+    void LoadMusicProviderIfAny() override;
+    void SetupAdditionalLogicForNextMusicTrack() override {}
+    void HandlePlayMusic() override;
+    void HandleStopMusic() override;
+    void HandlePauseMusic() override;
+
+    // ---- analytics
+    virtual void PopulatePlayerData(std::map<std::string, std::string>& playerData) const;
+    std::map<std::string, std::string> GetTravelEventsRVTreasureData() const;
+    int32_t GetEventDealNumberForAnalytics() const;
+
+    // ---- restore
+    /// Weeks before the souvenir event existed go to the travel manager.
+    bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;
+
+  protected:
+    void OnCreated() override;
+    std::string EVENTS_TYPE_PREFIX() const override { return EVENTS_PREFIX; }
+    std::string ManagerName() const override { return "KivoTravelSouvenirEventsManager"; }
+    std::string MissingHeaderThemeMessage() const override;
+
+    Shared<KivoTravelSouvenirEventInstance> CreateEventInstance(
+        const Shared<KivoTravelSouvenirEventDefinition>& definition) override;
+    Shared<KivoTravelSouvenirEventInstance> CreateEventInstance(DefinitionLookup lookup) override;
+    Shared<ArchiveCollection> CreateEventArchives(const std::string& prefix) override;
+    void HandleEventSelectedTyped(const Shared<KivoTravelSouvenirEventInstance>& instance) override;
+    void HandleEventStarted(const Shared<KivoTravelSouvenirEventInstance>& instance) override;
+    void HandleEventExpired(const Shared<KivoTravelSouvenirEventInstance>& instance) override;
+    void ShowEventView(std::string_view entryPoint) override;
+    void DismissEventMap() override;
+};
