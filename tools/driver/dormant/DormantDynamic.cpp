@@ -1,0 +1,224 @@
+// The dynamic events as a game that offers them would register them with the collection: Corvane's
+// daily tournament (two qualifier matches of two partnerships, then the final), dealt as tournament
+// deals. `network off|on|host` stands in for the machine's network, so that offline paths can be
+// driven; `tourney` reports the tournament and plays its matches.
+#include <nlohmann/json.hpp>
+
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/time/KivoDateTime.h"
+#include "dormant/Dormant.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "engine/host/Application.h"
+#include "engine/scene/Reflect.h"
+#include "game/logic/CorvaneDeal.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "services/notifications/KivoNotification.h"
+
+/// Four seats: two partnerships a match, one of them through.
+class CorvaneTimedTourneyEventDefinition : public TavoTimedTourneyEventDefinition {
+    CORVANE_OBJECT(CorvaneTimedTourneyEventDefinition, TavoTimedTourneyEventDefinition)
+  public:
+    // Two matches fit a tier of ten: four would need fifteen computer participants besides the user.
+    int GetNumberOfMatchesForQualifier() const override { return 2; }
+    int GetNumberOfWinningTeamsPerMatch() const override { return 1; }
+    int GetNumberOfPlayersPerTeam() const override { return 2; }
+    int GetNumberOfTeamsPerMatch() const override { return 2; }
+};
+REFLECT(CorvaneTimedTourneyEventDefinition) {}
+
+namespace {
+
+class CorvaneTimedTourneyEventInstance : public TavoTimedTourneyEventInstance {
+  public:
+    using TavoTimedTourneyEventInstance::TavoTimedTourneyEventInstance;
+    void OnNewLeaguesGameStarted() override {}
+    // The stage and retry seed the shuffle, so a match deals the same cards each time it is dealt.
+    void DealNewLeaguesRound() override {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        if (!logic) return;
+        const TavoTimedTourneyProgressArchive& a = GetTypedProgressArchive();
+        auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::TimedTourneyGame, KivoDateTime::Now(), false);
+        deal->CreateRandomShuffle(static_cast<int>(a.scheduledStartDate.ticks() % 100000) +
+                                  a.numberOfStagesCompleted * 7 + a.numberOfRetries * 31);
+        logic->DealGame(deal, false);
+    }
+};
+
+class CorvaneTimedTourneyManager : public TavoTimedTourneyManager {
+  public:
+    using TavoTimedTourneyManager::TavoTimedTourneyManager;
+    int GetGamePlacementOnLastTournamentGame() override { return 0; }
+    void CancelAndCleanupActiveTournamentGame() override {}
+    const TavoIModelRules* GetTournamentRules() override { return nullptr; }
+    std::string GetPlayfieldBannerSubText() override {
+        TavoTimedTourneyEventInstance* focused = focusedEvent();
+        return focused ? focused->GetTypedProgressArchive().GetTitleForCurrentOrNextMatchWithoutTournamentTitle()
+                       : std::string();
+    }
+
+  protected:
+    Shared<TavoTimedTourneyEventInstance> CreateRunner(const std::string& eventId) override {
+        Shared<TavoTimedTourneyEventDefinition> definition = GetEventDefinitionById(eventId);
+        if (!definition) return {};
+        return MakeShared<CorvaneTimedTourneyEventInstance>(this, definition, scheduleDefinition);
+    }
+};
+
+TavoTimedTourneyManager* Tourney() { return TavoTimedTourneyManager::instance(); }
+
+void SetUpTourney() {
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    if (!collection || Tourney()) return;
+    auto definition = DataAsset::Create<CorvaneTimedTourneyEventDefinition>();
+    definition->eventId = "CorvaneDailyTournament";
+    definition->titleText = LocString(LocKey::TavoKey("Tavo_TTO_TITLE"));
+    definition->minimumLeaguesTierRequirement = 0;
+    auto schedule = DataAsset::Create<TavoTimedTourneyScheduleDefinition>();
+    schedule->eventDefinition = definition;
+    // A tournament from each midnight to the next.
+    schedule->originalSchedule = DayEventSchedule(0, 0);
+    schedule->currentSchedule = schedule->originalSchedule;
+    collection->AddEventManager(MakeShared<CorvaneTimedTourneyManager>(schedule));
+}
+
+// The tournament deal whose end was last counted, so that each game moves the bracket once.
+const KivoDealBase*& CountedDeal() {
+    static const KivoDealBase* deal = nullptr;
+    return deal;
+}
+
+// A tournament game that has ended moves the bracket, as the game-won and game-lost paths of a game
+// that offers the tournament would.
+void CountEndedTournamentGame(KivoTimeVals) {
+    TavoTimedTourneyManager* tourney = Tourney();
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
+    if (!tourney || !rounds || !tourney->IsCurrentDealTournamentGame() || !rounds->IsGameCompleted()) return;
+    Shared<KivoDealBase> deal = logic->currDealBase();
+    if (deal.get() == CountedDeal()) return;
+    CountedDeal() = deal.get();
+    tourney->OnTimedTourneyGameCompleted(static_cast<bool>(logic->gameWonResultBase()));
+}
+
+nlohmann::ordered_json Participants(const Team& team) {
+    auto out = nlohmann::ordered_json::array();
+    for (const auto& p : team.participants) out.push_back(p ? p->uniqueId : -1);
+    return out;
+}
+
+nlohmann::ordered_json Instance(TavoTimedTourneyEventInstance* instance) {
+    if (!instance) return nullptr;
+    TavoTimedTourneyProgressArchive& a = instance->GetTypedProgressArchive();
+    nlohmann::ordered_json out;
+    auto definition = instance->GetTypedEventDefinition();
+    out["id"] = definition ? definition->eventId : std::string();
+    out["start"] = a.scheduledStartDate.ToIsoString();
+    out["end"] = a.scheduledEndDate.ToIsoString();
+    out["stagesCompleted"] = a.numberOfStagesCompleted;
+    out["stagesWon"] = a.numberOfStagesWon;
+    out["retries"] = a.numberOfRetries;
+    out["entered"] = a.didEnterAnyTournamentGame;
+    out["forfeited"] = a.didForfeitTournament;
+    out["completed"] = a.IsCompleted();
+    out["winner"] = a.IsTournamentWinner();
+    out["projectedPlacement"] = a.GetProjectedAwardPlacement();
+    auto stages = nlohmann::ordered_json::array();
+    for (const Stage& stage : a.allStages) {
+        auto matches = nlohmann::ordered_json::array();
+        for (const Match& match : stage) {
+            auto teams = nlohmann::ordered_json::array();
+            for (const auto& team : match.teams) teams.push_back(team ? Participants(*team) : nullptr);
+            matches.push_back({{"teams", std::move(teams)}, {"winners", match.winningTeamIndexes}});
+        }
+        stages.push_back(std::move(matches));
+    }
+    out["stages"] = std::move(stages);
+    return out;
+}
+
+nlohmann::ordered_json Report() {
+    nlohmann::ordered_json out;
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    auto managers = nlohmann::ordered_json::array();
+    if (collection)
+        for (const auto& m : collection->GetAllEventManagers())
+            if (m) managers.push_back(m->GetEventTypeId());
+    out["managers"] = std::move(managers);
+    out["online"] = TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents();
+    out["serverTime"] = TavoDynamicEventCollectionConfiguration::CurrentServerTime().ToIsoString();
+    TavoTimedTourneyManager* tourney = Tourney();
+    if (!tourney) return out;
+    out["active"] = Instance(tourney->activeEvent().get());
+    out["finished"] = Instance(tourney->finishedEvent().get());
+    DateTime start = tourney->GetStartDateOfNextEvent(TavoDynamicEventCollectionConfiguration::CurrentServerTime());
+    out["nextStart"] = start.ToIsoString();
+    out["placements"] = tourney->collectedRewardsPerPlacement;
+    out["lastPlacement"] = tourney->lastRewardPlacement;
+    out["tournamentDeal"] = tourney->IsCurrentDealTournamentGame();
+    auto reminders = nlohmann::ordered_json::array();
+    if (collection)
+        for (const KivoNotification& n : collection->GetLocalNotificationsToSchedule())
+            reminders.push_back({{"code", n.requestCode}, {"body", n.body}, {"fire", n.fireDate.ToIsoString()}});
+    out["reminders"] = std::move(reminders);
+    return out;
+}
+
+// `tourney` reports the managers and the tournament; `tourney play` starts or goes on with the
+// user's tournament game; `tourney win` and `tourney lose` end the user's match as a game would.
+bool TourneyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    TavoTimedTourneyManager* tourney = Tourney();
+    if (!args.empty()) {
+        if (!tourney) return (error = "there is no tournament manager", false);
+        TavoTimedTourneyEventInstance* active = tourney->activeEvent().get();
+        const std::string& verb = args[0];
+        if (args.size() != 1) return (error = "usage: tourney [play|win|lose]", false);
+        if (verb == "play") {
+            if (!active || !active->IsEligibleToStartANewTournamentGame())
+                return (error = "no tournament game can start now", false);
+            active->AttemptToStartNewTournamentGame();
+        } else if (verb == "win" || verb == "lose") {
+            if (!tourney->focusedEvent()) return (error = "there is no tournament", false);
+            tourney->OnTimedTourneyGameCompleted(verb == "win");
+        } else {
+            return (error = "usage: tourney [play|win|lose]", false);
+        }
+    }
+    nlohmann::ordered_json report = Report();
+    for (auto& [key, value] : report.items()) out[key] = value;
+    return true;
+}
+
+// `network off` and `network on` stand in for the machine's network; `network host` gives it back.
+bool NetworkCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    if (args.size() == 1 && args[0] == "off")
+        Application::setInternetReachabilityOverride(NetworkReachability::NotReachable);
+    else if (args.size() == 1 && args[0] == "on")
+        Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    else if (args.size() == 1 && args[0] == "host")
+        Application::setInternetReachabilityOverride(std::nullopt);
+    else if (!args.empty())
+        return (error = "usage: network [off|on|host]", false);
+    out["reachability"] = std::string(EnumName(Application::internetReachability()));
+    out["online"] = TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents();
+    return true;
+}
+
+}  // namespace
+
+CORVANE_DORMANT(dynamic, {
+                             .setUp =
+                                 [](Node&) {
+                                     CountedDeal() = nullptr;
+                                     SetUpTourney();
+                                 },
+                             .update = CountEndedTournamentGame,
+                             .commands = {{"tourney", TourneyCommand}, {"network", NetworkCommand}},
+                             .present = [] { return Tourney() != nullptr; },
+                         });
