@@ -24,6 +24,8 @@
 #include "engine/host/Host.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/JavaBridge.h"
@@ -159,7 +161,17 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
         KivoHolidayEventsManager::instance()->PopulatePlayerData(columns);
         for (auto& [key, value] : columns) event.Set(key, value);
     }
-    // TODO(events): the weekly, travel, souvenir and brain-training managers' columns
+    // TODO(events): the weekly and brain-training managers' columns
+    if (KivoTravelEventsManager::IsFeatureAvailable()) {
+        std::map<std::string, std::string> columns;
+        KivoTravelEventsManager::instance()->PopulatePlayerData(columns);
+        for (auto& [key, value] : columns) event.Set(key, value);
+    }
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable()) {
+        std::map<std::string, std::string> columns;
+        KivoTravelSouvenirEventsManager::instance()->PopulatePlayerData(columns);
+        for (auto& [key, value] : columns) event.Set(key, value);
+    }
     if (KivoJigsawEventsManager::IsFeatureAvailable()) KivoJigsawEventsManager::instance()->PopulatePlayerData(event);
     if (Ref<KivoABTestManager> tests = KivoABTestManager::instance()) tests->PopulatePlayerData(event);
     if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {

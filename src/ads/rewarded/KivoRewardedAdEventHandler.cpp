@@ -11,6 +11,8 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/base/Format.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 KivoRewardedAdEventParams::KivoRewardedAdEventParams(const std::string& gameLocation, const std::string& rewardType,
@@ -65,7 +67,13 @@ void KivoRewardedAdEventHandler::Log(const std::string& eventName, KivoIAdEventP
     if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
         for (auto& [key, value] : KivoHolidayEventsManager::instance()->GetHolidayEventsRVTreasureData())
             eventData.Set(key, value);
-    // TODO(events): the travel and travel souvenir events' rewarded-video data while their deal is played
+    if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsPlayingEventDeal())
+        for (auto& [key, value] : KivoTravelEventsManager::instance()->GetTravelEventsRVTreasureData())
+            eventData.Set(key, value);
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal())
+        for (auto& [key, value] : KivoTravelSouvenirEventsManager::instance()->GetTravelEventsRVTreasureData())
+            eventData.Set(key, value);
     if (failure) {
         general.Set("Failed_Reason", AnalyticsValue(*failure));
         eventData.Set("Failed_Reason", AnalyticsValue(*failure));

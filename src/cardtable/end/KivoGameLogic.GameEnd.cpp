@@ -25,6 +25,7 @@
 #include "events/framework/model/KivoIEventManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -82,7 +83,11 @@ bool KivoGameLogic::CanGameBeLost(KivoGameLogicState* state) {
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(state->currDealBase())) return true;
     if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
         return true;
-    // TODO(events): so do the travel and travel-souvenir deals while their events play them
+    if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsPlayingEventDeal())
+        return true;
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal())
+        return true;
     return state->movesMade > 0;
 }
 
@@ -97,8 +102,12 @@ void KivoGameLogic::CheckForLostGame(KivoGameLogicState* state, bool replayingSa
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameLost(replayingSameDeal);
     if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
         KivoHolidayEventsManager::instance()->OnEventDealReset(replayingSameDeal);
-    // TODO(events): the travel, travel-souvenir and brain-training events playing their deal are told it was
-    // reset
+    if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsPlayingEventDeal())
+        KivoTravelEventsManager::instance()->OnEventDealReset(replayingSameDeal);
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal())
+        KivoTravelSouvenirEventsManager::instance()->OnEventDealReset(replayingSameDeal);
+    // TODO(events): the brain-training event playing its deal is told it was reset
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal))
         KivoWeeklyEventsManager::instance()->OnEventDealReset(replayingSameDeal);
 }
@@ -321,7 +330,9 @@ void KivoGameLogic::OnGameWon() {
         if (KivoTravelEventsManager::IsFeatureAvailable() &&
             KivoTravelEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoTravelEventsManager::instance()->OnDealComplete();
-        // TODO(events): the travel-souvenir event playing this deal is told it is complete, before the jigsaw event
+        if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+            KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
+            KivoTravelSouvenirEventsManager::instance()->OnDealComplete();
         if (KivoJigsawEventsManager::IsFeatureAvailable() && KivoJigsawEventsManager::instance()->IsPlayingEventDeal())
             KivoJigsawEventsManager::instance()->OnDealComplete();
         if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(current) && IsEventDealWon())

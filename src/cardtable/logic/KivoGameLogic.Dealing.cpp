@@ -26,6 +26,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
@@ -263,8 +264,14 @@ void KivoGameLogic::HandleDealFinished() {
     }
     if (KivoHintManager* hints = hintManagerBase()) hints->ScheduleAutoHints();
     Shared<KivoDealBase> deal = currDealBase();
-    // TODO(events): the travel and travel-souvenir events' own say on playing the intro.
-    if (IsDealOfType(deal, KivoDealBase::Type::WeeklyEvent) || IsDealOfType(deal, KivoDealBase::Type::HolidayEvent))
+    const bool travelIntro = KivoTravelEventsManager::IsFeatureAvailable() &&
+                             IsDealOfType(deal, KivoDealBase::Type::TravelEvent) &&
+                             KivoTravelEventsManager::instance()->ShouldPlayObjectiveIntroAnimation();
+    const bool souvenirIntro = KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+                               IsDealOfType(deal, KivoDealBase::Type::TravelSouvenirEvent) &&
+                               KivoTravelSouvenirEventsManager::instance()->ShouldPlayObjectiveIntroAnimation();
+    if (IsDealOfType(deal, KivoDealBase::Type::WeeklyEvent) || IsDealOfType(deal, KivoDealBase::Type::HolidayEvent) ||
+        travelIntro || souvenirIntro)
         if (KivoHeaderController* header = InGameHeader())
             header->PlayObjectiveIntroAnimation(KivoUIManager::instance()->reduceHeaderIntroAnimSpeedByPercentage());
     if (KivoEventsHubManager::IsFeatureAvailable())
@@ -349,7 +356,16 @@ void KivoGameLogic::DealReplay(bool fromShowMeHowToWin) {
         KivoHolidayEventsManager::instance()->ReplayOrEaseDealObjective();
         return;
     }
-    // TODO(events): a travel or souvenir event deal is replayed or eased by its own manager.
+    if (KivoTravelEventsManager::IsFeatureAvailable() &&
+        IsDealOfType(currDealBase(), KivoDealBase::Type::TravelEvent)) {
+        KivoTravelEventsManager::instance()->ReplayOrEaseDealObjective();
+        return;
+    }
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        IsDealOfType(currDealBase(), KivoDealBase::Type::TravelSouvenirEvent)) {
+        KivoTravelSouvenirEventsManager::instance()->ReplayOrEaseDealObjective();
+        return;
+    }
     if (KivoWeeklyEventsManager::IsFeatureAvailable() &&
         IsDealOfType(currDealBase(), KivoDealBase::Type::WeeklyEvent)) {
         KivoWeeklyEventsManager::instance()->ReplayOrEaseDealObjective();
@@ -401,8 +417,20 @@ void KivoGameLogic::DealGameForDealDescription(const KivoDealDescription& descri
             else
                 DealNextGame();
             break;
-        // TODO(events): a travel or souvenir description deals that event's game while its feature has an
-        // active, unfinished event.
+        case Type::TravelEvent:
+            if (KivoTravelEventsManager::IsFeatureAvailable() &&
+                KivoTravelEventsManager::instance()->IsEventInProgress())
+                KivoTravelEventsManager::instance()->DealTravelEventDeal();
+            else
+                DealNextGame();
+            break;
+        case Type::TravelSouvenirEvent:
+            if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+                KivoTravelSouvenirEventsManager::instance()->IsEventInProgress())
+                KivoTravelSouvenirEventsManager::instance()->DealTravelSouvenirEventDeal();
+            else
+                DealNextGame();
+            break;
         default:
             DealNextGame();
             break;
@@ -644,7 +672,10 @@ void KivoGameLogic::DealTravelEventGame() {
 }
 
 void KivoGameLogic::DealTravelSouvenirEventGame() {
-    // TODO(events): when the souvenir event asks for it, the header prepares its objective intro.
+    // The framework deals nothing here; the souvenir manager hands the deal to the game's dealer.
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->ShouldPrepareForObjectiveIntroAnimation())
+        if (KivoHeaderController* header = InGameHeader()) header->PrepareForObjectiveIntroAnimation();
 }
 
 // ---- the dormant ghost-match entry

@@ -9,6 +9,7 @@
 #include "daily/challenges/archives/KivoDailyChallengesArchives.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -212,8 +213,11 @@ void KivoGameLogic::ShowOutOfMovesMessageWithGameOverYesAction(Delegate<void()> 
 
 KivoMessageBoxController* KivoGameLogic::CreateOutOfMovesMessage(Delegate<void()> yesAction,
                                                                  Delegate<void()> onDismissed) {
-    // TODO(events): the souvenir deals' own soft-fail popup.
     Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal())
+        return KivoTravelSouvenirEventsManager::instance()->ShowEventNoMoreMovesPopup(
+            Format("{0}{1}", "TravelEvent", "TryAgain_NoMoreMove"));
     if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsPlayingEventDeal())
         return KivoHolidayEventsManager::instance()->ShowEventSoftFailPopup(
             Format("{0}{1}", "HolidayEvent", "TryAgain_NoMoreMove"));

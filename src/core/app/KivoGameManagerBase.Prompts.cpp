@@ -23,6 +23,8 @@
 #include "engine/host/PreferenceStore.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "liveops/sponsorship/KivoSponsorshipManager.h"
@@ -152,7 +154,12 @@ bool KivoGameManagerBase::ShowStartupPrompts() {
     if (KivoHolidayEventsManager::IsFeatureAvailable() &&
         KivoHolidayEventsManager::instance()->AttemptToShowEventExpiredPrompt())
         return true;
-    // TODO(events): the travel and travel-souvenir expired prompts
+    if (KivoTravelEventsManager::IsFeatureAvailable() &&
+        KivoTravelEventsManager::instance()->AttemptToShowEventExpiredPrompt())
+        return true;
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->AttemptToShowEventExpiredPrompt())
+        return true;
     if (KivoWeeklyEventsManager::IsFeatureAvailable() &&
         KivoWeeklyEventsManager::instance()->AttemptToShowEndEventPrompt())
         return true;

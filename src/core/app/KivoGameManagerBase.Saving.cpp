@@ -30,6 +30,8 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
@@ -120,7 +122,9 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->SaveMyData(writer);
     if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->SaveMyData(writer);
     if (KivoJigsawEventsManager::IsFeatureAvailable()) KivoJigsawEventsManager::instance()->SaveMyData(writer);
-    // TODO(events): travel and travel-souvenir events, each when it exists
+    if (Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance()) travel->SaveMyData(writer);
+    if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance())
+        souvenir->SaveMyData(writer);
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
     // TODO(events): brain-training events when they exist
     if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
@@ -231,7 +235,10 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance()) hub->LoadMyData(reader);
     if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance()) holiday->LoadMyData(reader);
     if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance()) jigsaw->LoadMyData(reader);
-    // TODO(events): travel, travel-souvenir and brain-training events; each when it exists, in this order
+    if (Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance()) travel->LoadMyData(reader);
+    if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance())
+        souvenir->LoadMyData(reader);
+    // TODO(events): brain-training events when they exist
     if (KivoDailyChallengesManager::instance()) {
         if (!dailyChallengeMonthExpirationNotification)
             dailyChallengeMonthExpirationNotification =

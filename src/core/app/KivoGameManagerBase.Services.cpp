@@ -18,6 +18,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/MainThread.h"
 #include "engine/render/Texture.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "platform/DesktopDevice.h"
 #include "services/datarights/KivoLegalPages.h"
 #include "services/datarights/KivoUserDataRightsManager.h"
@@ -358,7 +359,8 @@ void KivoGameManagerBase::SetupFirebaseRemoteConfig() {
 void KivoGameManagerBase::LoadFirebaseRemoteConfigValue() {
     if (KivoWeeklyEventsManager::IsFeatureAvailable())
         KivoWeeklyEventsManager::instance()->LoadFirebaseRemoteConfigData();
-    // TODO(events): the travel-souvenir events read theirs
+    if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance())
+        souvenir->LoadFirebaseRemoteConfigData();
     if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->LoadFirebaseRemoteConfigData();
     if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->LoadFirebaseRemoteConfigData();
     if (KivoGameLogic* logic = gameLogicBase()) logic->LoadFirebaseRemoteConfigData();
