@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "core/app/KivoISaveable.h"
+#include "engine/base/DateTime.h"
+#include "engine/base/Shared.h"
+
+class TavoPodiumCompetitionParticipant;
+class TavoPodiumCompetitionParticipantBot;
+
+/// How one computer participant's crowns grow over an event without any game being played: a
+/// final target, an optional milestone on the way, and, for a rival, a target that follows the user.
+class TavoPodiumCompetitionScoreTracker : public KivoISaveable {
+  public:
+    int32_t scoreTarget = 0;
+    /// Unset (the zero date) until the first update.
+    DateTime lastScoreUpdateTimestamp;
+    int32_t nextScheduledScoreUpdateMinutes = 0;
+    int32_t midEventMilestoneScore = 0;
+    float midEventMilestoneDurationPercentage = 0.0f;
+    bool isRival = false;
+    DateTime lastRivalScoreRetargetTimestamp;
+    int32_t rivalStartingRangeMax = 0;
+    int32_t lastRivalScoreTarget = 0;
+    bool didRunThrottling = false;
+
+    int32_t minimumScore() const { return 20; }
+    int32_t minimumMinutesBetweenScoreUpdates() const { return 60; }
+    int32_t maximumMinutesBetweenScoreUpdates() const { return 720; }
+    int32_t maximumMinutesBetweenRivalScoreRetargets() const { return 360; }
+    int32_t restrictedUpdateTimeAtEndOfEvent() const { return 30; }
+
+    /// Draws the target of bot `botNumber` (1 to 14) in the band of [rangeMin, rangeMax] its number
+    /// gives it, avoiding the targets of the trackers made before it.
+    void Generate(DateTime currentTime, int botNumber,
+                  const std::vector<Shared<TavoPodiumCompetitionScoreTracker>>& previousGeneratedScores, int rangeMin,
+                  int rangeMax);
+    /// Also throttles and retargets, as time passes; never true in the event's last 30 minutes.
+    bool IsReadyToRunScoreUpdate(DateTime start, DateTime now, DateTime end, TavoPodiumCompetitionParticipant* human,
+                                 TavoPodiumCompetitionParticipantBot* bot);
+    /// The crowns the bot should have now; schedules the next update.
+    int32_t RunScoreUpdate(DateTime start, DateTime now, DateTime end, TavoPodiumCompetitionParticipant* human,
+                           TavoPodiumCompetitionParticipantBot* bot);
+    /// The crowns on the bot's course at this elapsed fraction of the event.
+    int32_t GetProjectedScore(float fraction) const;
+    bool DoesContainMatchingScoreTargetInList(const std::vector<Shared<TavoPodiumCompetitionScoreTracker>>& list) const;
+
+    void LoadMyData(KivoIStorageReader& reader) override;
+    void SaveMyData(KivoIStorageWriter& writer) override;
+
+    /// The elapsed fraction of [start, end] at `now`, at most 1.
+    static float ElapsedFraction(DateTime start, DateTime now, DateTime end);
+};

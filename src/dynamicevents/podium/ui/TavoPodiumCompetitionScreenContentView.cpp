@@ -1,0 +1,451 @@
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionEventDefinition.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionEventInstance.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenController.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/animation/ClipPlayer.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "ui/tweens/KivoEngineAnimationTweener.h"
+#include "ui/widgets/buttons/KivoButton.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoAudioRequest.h"
+
+REFLECT(TavoPodiumCompetitionScreenContentView) {
+    using V = TavoPodiumCompetitionScreenContentView;
+    r.Field("podiumWidgets", &V::podiumWidgets);
+    r.Field("scrollRect", &V::scrollRect);
+    r.Field("scrollableContentRect", &V::scrollableContentRect);
+    r.Field("animationComponent", &V::animationComponent);
+    r.Field("eventEndAnimation", &V::eventEndAnimation);
+    r.Field("scrollRectCollider", &V::scrollRectCollider);
+}
+
+namespace {
+TavoPodiumCompetitionAudioHooks* Hooks() {
+    TavoPodiumCompetitionManager* manager = TavoPodiumCompetitionManager::instance();
+    return manager ? manager->GetAudioHooks() : nullptr;
+}
+
+const TavoPodiumCompetitionParticipant* Shown(const TavoPodiumCompetitionStandView* stand) {
+    return stand && stand->participantView ? stand->participantView->GetData().get() : nullptr;
+}
+
+int ShownCrowns(const TavoPodiumCompetitionStandView* stand) {
+    const TavoPodiumCompetitionParticipant* p = Shown(stand);
+    return p ? p->GetCollectionAmount() : 0;
+}
+
+float RectHeight(const Node& node) {
+    const auto* rect = node.transformAs<RectTransform>();
+    return rect ? rect->rect().height : 0.0f;
+}
+
+bool FrameRateBlocker() { return TavoPodiumCompetitionScreenContentView::EventAnimationsBlockFramerateLimiter(); }
+}  // namespace
+
+// ---- set-up
+
+std::vector<TavoPodiumCompetitionStandView*> TavoPodiumCompetitionScreenContentView::GetActivePodiums(int requested) {
+    int count = requested;
+    if (count > TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS) {
+        KivoLogger::LogErrorFormat("The podium shows at most {0} participants",
+                                   TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS);
+        count = TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS;
+    }
+    if (count > static_cast<int>(podiumWidgets.size())) {
+        KivoLogger::LogErrorFormat("The podium layout holds fewer stands ({0}) than participants ({1})",
+                                   podiumWidgets.size(), count);
+        count = static_cast<int>(podiumWidgets.size());
+    }
+    for (const auto& stand : podiumWidgets)
+        if (stand) stand->node().SetActive(false);
+    std::vector<TavoPodiumCompetitionStandView*> active;
+    for (int i = 0; i < count; ++i) {
+        TavoPodiumCompetitionStandView* stand = podiumWidgets[static_cast<size_t>(i)].get();
+        if (!stand) continue;
+        stand->node().SetActive(true);
+        stand->SetStandRank(i + 1);
+        stand->EnableAvatarInteraction(false);
+        active.push_back(stand);
+    }
+    return active;
+}
+
+void TavoPodiumCompetitionScreenContentView::Init(TavoIDynamicEventManager* manager,
+                                                  TavoIDynamicEventInstance* optionalEventInstance,
+                                                  TavoDynamicEventScreenPagedElementBase* element) {
+    eventInstance = dynamic_cast<TavoPodiumCompetitionEventInstance*>(optionalEventInstance);
+    if (!eventInstance) return;
+    eventScreenController = dynamic_cast<TavoPodiumCompetitionScreenElement*>(element);
+    TavoDynamicEventMainScreenContentView::Init(manager, optionalEventInstance, element);
+    activePodiums = GetActivePodiums(TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS);
+
+    float lowest = 0;
+    for (TavoPodiumCompetitionStandView* stand : activePodiums) {
+        const auto* rect = stand->node().transformAs<RectTransform>();
+        if (!rect) continue;
+        lowest = std::min(lowest, rect->anchoredPosition().y - 1.25f * rect->rect().height);
+    }
+    if (scrollableContentRect)
+        scrollableContentRect->setSizeDelta({scrollableContentRect->sizeDelta().x, std::fabs(lowest)});
+
+    PopulatePodiumsWithCurrentData();
+    ScrollTo(GetNormalizedVerticalPositionOfPodiumInScroll(GetStandViewWithHumanParticipant()));
+}
+
+void TavoPodiumCompetitionScreenContentView::PopulatePodiumsWithCurrentData() {
+    if (!eventInstance) return;
+    const auto& sorted = eventInstance->GetTypedProgressArchive().GetSortedParticipants(true);
+    for (size_t i = 0; i < activePodiums.size(); ++i)
+        activePodiums[i]->PopulateWithParticipantData(i < sorted.size() ? sorted[i] : nullptr);
+}
+
+TavoPodiumCompetitionStandView* TavoPodiumCompetitionScreenContentView::GetStandViewWithHumanParticipant() const {
+    for (const auto& stand : podiumWidgets) {
+        const TavoPodiumCompetitionParticipant* shown = Shown(stand.get());
+        if (shown && shown->IsHuman()) return stand.get();
+    }
+    return nullptr;
+}
+
+float TavoPodiumCompetitionScreenContentView::GetNormalizedVerticalPositionOfPodiumInScroll(
+    const TavoPodiumCompetitionStandView* stand) const {
+    if (!stand || !scrollableContentRect || !scrollRect) return 0;
+    const float contentHeight = scrollableContentRect->rect().height;
+    const float viewHeight = RectHeight(scrollRect->node());
+    if (contentHeight == 0 || std::fabs(contentHeight - viewHeight) < 0.1f) return 0;
+    const auto* rect = stand->node().transformAs<RectTransform>();
+    const float y = rect ? rect->anchoredPosition().y : stand->node().transform().localPosition().y;
+    const float height = rect ? rect->rect().height : 0;
+    float below = 0;
+    if (stand->avatarParent && stand->participantView) {
+        const Transform& standTransform = stand->node().transform();
+        below = standTransform.InverseTransformPoint(stand->avatarParent->position()).y -
+                standTransform.InverseTransformPoint(stand->participantView->node().transform().position()).y;
+    }
+    const float e = (-y - height - below - viewHeight * 0.5f) / (contentHeight - viewHeight);
+    return e < 0 ? 1.0f : 1.0f - std::min(e, 1.0f);
+}
+
+void TavoPodiumCompetitionScreenContentView::ScrollTo(float normalized) {
+    if (scrollRect) scrollRect->setVerticalNormalizedPosition(normalized);
+}
+
+void TavoPodiumCompetitionScreenContentView::SetScrollTouchesEnabled(bool enabled) {
+    if (scrollRectCollider) scrollRectCollider->raycastTarget = enabled;
+}
+
+void TavoPodiumCompetitionScreenContentView::EnablePodiumAvatarButton(bool enable) {
+    for (const auto& stand : podiumWidgets) {
+        if (!stand) continue;
+        const TavoPodiumCompetitionParticipant* shown = Shown(stand.get());
+        if (stand->btnAvatar && shown && shown->IsHuman()) stand->btnAvatar->setInteractable(enable);
+        stand->EnableAvatarInteraction(enable);
+    }
+}
+
+// ---- showing
+
+bool TavoPodiumCompetitionScreenContentView::WillShowEventAnimations() const {
+    if (!eventInstance) return false;
+    if (eventScreenController && eventScreenController->isFinishing()) return true;
+    return eventInstance->GetProgressArchive().viewedFinishedEvent == DateTime();
+}
+
+void TavoPodiumCompetitionScreenContentView::ViewWillBeShown() {
+    TavoDynamicEventMainScreenContentView::ViewWillBeShown();
+    if (WillShowEventAnimations()) PrepareEventAnimations();
+}
+
+void TavoPodiumCompetitionScreenContentView::PrepareEventAnimations() {
+    EnablePodiumAvatarButton(false);
+    SetScrollTouchesEnabled(false);
+    TavoPodiumCompetitionParticipantHuman* human = eventInstance->GetTypedProgressArchive().GetHumanParticipant();
+    const bool finishing = eventScreenController && eventScreenController->isFinishing();
+    nextAnimationDirections.clear();
+    if (human) {
+        // The user's path starts from the user's stand on screen.
+        ScrollTo(GetNormalizedVerticalPositionOfPodiumInScroll(GetStandViewWithHumanParticipant()));
+        if (!finishing)
+            nextAnimationDirections = PrepareHopAnimations(true);
+        else if (human->rank <= 3 && human->rank != human->lastScreenViewedRank)
+            nextAnimationDirections = PrepareHopAnimations(false);
+    }
+    if (finishing && nextAnimationDirections.empty())
+        ScrollTo(1.0f);
+    else
+        ScrollTo(GetNormalizedVerticalPositionOfPodiumInScroll(GetStandViewWithHumanParticipant()));
+}
+
+void TavoPodiumCompetitionScreenContentView::DoEventAnimations(std::function<void()> callback) {
+    if (!WillShowEventAnimations()) {
+        if (callback) callback();
+        return;
+    }
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    const KivoFrameRateLimiter::Blocker blocker(&FrameRateBlocker);
+    if (game) game->AddFrameRateLimiterBlocker(blocker);
+    onAnimationCompletionCallback = [this, callback, blocker] {
+        EnablePodiumAvatarButton(true);
+        SetScrollTouchesEnabled(true);
+        if (callback) callback();
+        if (Ref<KivoGameManagerBase> owner = KivoGameManagerBase::instance())
+            owner->RemoveFrameRateLimiterBlocker(blocker);
+    };
+    std::function<void()> done = [this] {
+        if (onAnimationCompletionCallback) onAnimationCompletionCallback();
+    };
+    std::vector<HopPath> sequences = std::move(nextAnimationDirections);
+    nextAnimationDirections.clear();
+
+    TavoPodiumCompetitionParticipantHuman* human = eventInstance->GetTypedProgressArchive().GetHumanParticipant();
+    const bool finishing = eventScreenController && eventScreenController->isFinishing();
+    if (finishing) {
+        if (!human || human->rank > 3 || human->rank == human->lastScreenViewedRank || sequences.empty())
+            PlayTrophyAwardAnimation(done);
+        else
+            PlayHopAnimations(std::move(sequences), [this, done] { PlayTrophyAwardAnimation(done); });
+        return;
+    }
+    if (!sequences.empty())
+        PlayHopAnimations(std::move(sequences), done);
+    else
+        done();
+}
+
+void TavoPodiumCompetitionScreenContentView::PlayHopAnimations(std::vector<HopPath> paths,
+                                                               std::function<void()> callback) {
+    for (const auto& participant : eventInstance->GetTypedProgressArchive().GetSortedParticipants(false))
+        participant->UpdateLastScreenViewedValues();
+    if (paths.empty()) {
+        if (callback) callback();
+        return;
+    }
+    if (TavoPodiumCompetitionAudioHooks* hooks = Hooks())
+        loopingAudioRequest = TavoPodiumCompetitionAudioHooks::PlayIfSet(hooks->screenScoresLoop, -1);
+    RunAnimationListDirections(std::move(paths), [this, callback] {
+        if (auto loop = std::move(loopingAudioRequest))
+            if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) audio->StopRequest(loop, false);
+        loopingAudioRequest = nullptr;
+        if (TavoPodiumCompetitionAudioHooks* hooks = Hooks())
+            TavoPodiumCompetitionAudioHooks::PlayIfSet(hooks->screenScoresCap);
+        if (callback) callback();
+    });
+}
+
+void TavoPodiumCompetitionScreenContentView::PlayTrophyAwardAnimation(std::function<void()> onComplete) {
+    ScrollTo(1.0f);
+    if (TavoPodiumCompetitionAudioHooks* hooks = Hooks())
+        TavoPodiumCompetitionAudioHooks::PlayIfSet(hooks->endAnimationStart);
+    size_t trophies = 0;
+    if (eventInstance && eventInstance->GetTypedEventDefinition())
+        trophies = eventInstance->GetTypedEventDefinition()->topXTrophies.size();
+    const size_t landing = std::min(activePodiums.size(), trophies);
+    for (size_t i = 0; i < landing; ++i) activePodiums[i]->PlayAnimationEnd();
+
+    auto finished = std::make_shared<std::function<void()>>(std::move(onComplete));
+    auto complete = [this, finished] {
+        trophyAnimationTweener = nullptr;
+        if (animationComponent) animationComponent->Stop();
+        if (auto run = std::move(*finished)) run();
+    };
+    if (animationComponent && eventEndAnimation) {
+        animationComponent->Stop();  // stops every other clip
+        trophyAnimationTweener = KivoEngineAnimationTweener::GetPooledTween(
+            animationComponent, eventEndAnimation, 0, KivoTweenerBase::TweenEasing::Linear, {this, complete});
+    }
+    if (trophyAnimationTweener)
+        trophyAnimationTweener->Start();
+    else
+        complete();
+}
+
+void TavoPodiumCompetitionScreenContentView::Dismiss() {
+    TavoDynamicEventMainScreenContentView::Dismiss();
+    CancelAnimations();
+}
+
+void TavoPodiumCompetitionScreenContentView::CancelAnimations() {
+    for (TavoPodiumCompetitionStandView* stand : activePodiums) stand->CancelAnimations();
+    if (Shared<KivoEngineAnimationTweener> tween = std::move(trophyAnimationTweener)) tween->Remove(true, true);
+    trophyAnimationTweener = nullptr;
+    if (auto loop = std::move(loopingAudioRequest))
+        if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) audio->StopRequest(loop, false);
+    loopingAudioRequest = nullptr;
+    PopulatePodiumsWithCurrentData();
+    ScrollTo(GetNormalizedVerticalPositionOfPodiumInScroll(GetStandViewWithHumanParticipant()));
+    SetScrollTouchesEnabled(true);
+    EnablePodiumAvatarButton(true);
+    if (onAnimationCompletionCallback) {
+        std::function<void()> callback = std::move(onAnimationCompletionCallback);
+        onAnimationCompletionCallback = nullptr;
+        callback();
+    }
+}
+
+// ---- planning the hops
+
+TavoPodiumCompetitionScreenContentView::HopPath TavoPodiumCompetitionScreenContentView::CreateLeaderboardHopDirections(
+    int fromIndex, int toIndex, std::vector<const TavoPodiumCompetitionParticipant*>* ignoreList) {
+    HopPath path;
+    if (fromIndex == toIndex) return path;
+    const int count = static_cast<int>(activePodiums.size());
+    const int step = fromIndex > toIndex ? 1 : -1;
+    int index = toIndex;
+    for (int n = std::abs(toIndex - fromIndex); n > 0; --n) {
+        if (index < 0 || index >= count || index + step < 0 || index + step >= count) break;
+        TavoPodiumCompetitionStandView* stand = activePodiums[static_cast<size_t>(index)];
+        TavoPodiumCompetitionStandView* neighbour = activePodiums[static_cast<size_t>(index + step)];
+        if (ShownCrowns(stand) == ShownCrowns(neighbour)) break;  // tied neighbours never swap
+        if (ignoreList) {
+            const TavoPodiumCompetitionParticipant* other = Shown(neighbour);
+            if (std::find(ignoreList->begin(), ignoreList->end(), other) != ignoreList->end()) break;
+            ignoreList->push_back(other);
+        }
+        stand->SwapParticipant(*neighbour);
+        path.push_back({stand, neighbour});
+        index += step;
+    }
+    return path;
+}
+
+TavoPodiumCompetitionScreenContentView::HopPath
+TavoPodiumCompetitionScreenContentView::CreateHumanLeaderboardHopDirections(
+    const TavoPodiumCompetitionParticipant& human) {
+    const int last = human.GetLastScreenViewedRankStandIndex();
+    const int current = human.GetRankStandIndex();
+    if (last == current) return {};
+    // A fall shows its last two places only; a climb is shown all the way.
+    return CreateLeaderboardHopDirections(std::max(last, current - 2), current, nullptr);
+}
+
+std::vector<TavoPodiumCompetitionScreenContentView::HopPath>
+TavoPodiumCompetitionScreenContentView::CreateBotLeaderboardHopDirections() {
+    std::vector<HopPath> paths;
+    auto& archive = eventInstance->GetTypedProgressArchive();
+    const TavoPodiumCompetitionParticipantHuman* human = archive.GetHumanParticipant();
+    std::vector<const TavoPodiumCompetitionParticipant*> ignore{human};
+    const int humanIndex = human ? human->GetRankStandIndex() : 0;
+    for (const auto& participant : archive.GetSortedParticipants(false)) {
+        if (participant.get() == human) continue;
+        const int last = participant->GetLastScreenViewedRankStandIndex();
+        const int current = participant->GetRankStandIndex();
+        if (last == current || std::abs(current - humanIndex) > 5) continue;
+        const int from = std::abs(current - last) < 3 ? last : (current > last ? current - 2 : current + 2);
+        HopPath path = CreateLeaderboardHopDirections(from, current, &ignore);
+        if (path.empty()) continue;
+        ignore.push_back(participant.get());
+        paths.push_back(std::move(path));
+        if (paths.size() > 2) break;
+    }
+    return paths;
+}
+
+std::vector<TavoPodiumCompetitionScreenContentView::HopPath>
+TavoPodiumCompetitionScreenContentView::PrepareHopAnimations(bool includeIndividualBots) {
+    PopulatePodiumsWithCurrentData();
+    std::vector<HopPath> paths;
+    if (!eventInstance) return paths;
+    if (includeIndividualBots) paths = CreateBotLeaderboardHopDirections();
+    if (const TavoPodiumCompetitionParticipantHuman* human =
+            eventInstance->GetTypedProgressArchive().GetHumanParticipant()) {
+        HopPath mine = CreateHumanLeaderboardHopDirections(*human);
+        if (!mine.empty()) paths.push_back(std::move(mine));
+    }
+    return paths;
+}
+
+// ---- playing the hops
+
+void TavoPodiumCompetitionScreenContentView::RunAnimationListDirections(std::vector<HopPath> paths,
+                                                                        std::function<void()> onCompletion) {
+    if (paths.empty()) {
+        if (onCompletion) onCompletion();
+        return;
+    }
+    auto shared = std::make_shared<std::vector<HopPath>>(std::move(paths));
+    // Last path first: the planning swaps are undone in exact reverse.
+    RecurseAnimationDirections(shared, static_cast<int>(shared->size()) - 1, std::move(onCompletion));
+}
+
+void TavoPodiumCompetitionScreenContentView::RecurseAnimationDirections(std::shared_ptr<std::vector<HopPath>> paths,
+                                                                        int pathIndex,
+                                                                        std::function<void()> onCompletion) {
+    if (pathIndex < 0) {
+        if (onCompletion) onCompletion();
+        return;
+    }
+    const HopPath& path = (*paths)[static_cast<size_t>(pathIndex)];
+    if (path.empty()) {
+        RecurseAnimationDirections(paths, pathIndex - 1, std::move(onCompletion));
+        return;
+    }
+    RecurseAnimation(paths, pathIndex, static_cast<int>(path.size()) - 1, [this, paths, pathIndex, onCompletion] {
+        RecurseAnimationDirections(paths, pathIndex - 1, onCompletion);
+    });
+}
+
+void TavoPodiumCompetitionScreenContentView::RecurseAnimation(std::shared_ptr<std::vector<HopPath>> paths,
+                                                              int pathIndex, int directionIndex,
+                                                              std::function<void()> onPathDone) {
+    const HopPath& path = (*paths)[static_cast<size_t>(pathIndex)];
+    const HopMovementDirection direction = path[static_cast<size_t>(directionIndex)];
+    const HopMovementDirection* next = directionIndex > 0 ? &path[static_cast<size_t>(directionIndex - 1)] : nullptr;
+    auto partOf = [](const HopMovementDirection& d, const TavoPodiumCompetitionStandView* s) {
+        return d.standA == s || d.standB == s;
+    };
+    const bool aLast = !next || !partOf(*next, direction.standA);
+    const bool bLast = !next || !partOf(*next, direction.standB);
+    TavoPodiumCompetitionStandView* early = nullptr;
+    if (next && (partOf(*next, direction.standA) || partOf(*next, direction.standB)))
+        early = !partOf(direction, next->standA) ? next->standA : next->standB;
+
+    TavoPodiumCompetitionStandView* a = direction.standA;
+    TavoPodiumCompetitionStandView* b = direction.standB;
+    auto follow = [this, a, b] { FollowHumanDuringHop(*a, *b, Time::deltaTime()); };
+    auto completed = [this, paths, pathIndex, directionIndex, onPathDone] {
+        if (directionIndex - 1 >= 0)
+            RecurseAnimation(paths, pathIndex, directionIndex - 1, onPathDone);
+        else if (onPathDone)
+            onPathDone();
+    };
+    a->PlayAnimationHopAndUpdate(*b, completed, follow, true, directionIndex == static_cast<int>(path.size()) - 1,
+                                 aLast, bLast, early);
+}
+
+void TavoPodiumCompetitionScreenContentView::FollowHumanDuringHop(const TavoPodiumCompetitionStandView& standA,
+                                                                  const TavoPodiumCompetitionStandView& standB,
+                                                                  float deltaSeconds) {
+    if (!scrollRect) return;
+    const float current = scrollRect->verticalNormalizedPosition();
+    const TavoPodiumCompetitionParticipant* onA = Shown(&standA);
+    const TavoPodiumCompetitionParticipant* onB = Shown(&standB);
+    float target = 0;
+    if (onA && onA->IsHuman())
+        target = GetNormalizedVerticalPositionOfPodiumInScroll(&standA);
+    else if (onB && onB->IsHuman())
+        target = GetNormalizedVerticalPositionOfPodiumInScroll(&standB);
+    else
+        return;
+    const float distance = target - current;
+    if (std::fabs(distance) <= 0.0001f) return;
+    if (std::fabs(distance) < SCROLL_LERP_SNAP_THRESHOLD_NORMALIZED) {
+        scrollRect->setVerticalNormalizedPosition(target);
+        return;
+    }
+    const float fraction = 1.0f - std::exp2(-deltaSeconds / HOP_SCROLL_SMOOTHING_HALFLIFE_SECONDS);
+    scrollRect->setVerticalNormalizedPosition(std::clamp(current + distance * fraction, 0.0f, 1.0f));
+}
