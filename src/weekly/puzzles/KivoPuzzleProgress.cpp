@@ -7,6 +7,7 @@
 #include "engine/base/Random.h"
 #include "util/core/KivoUtil.h"
 #include "util/extensions/ListExtensions.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 Shared<KivoPuzzleShape> KivoPuzzleProgress::puzzleShape() const {
     return puzzleDescriptor ? puzzleDescriptor->puzzleShape : nullptr;
@@ -64,9 +65,9 @@ void KivoPuzzleProgress::SaveMyData(KivoIStorageWriter& writer) {
 
 void KivoPuzzleProgress::LoadMyData(KivoIStorageReader& reader) {
     const int32_t id = reader.GetInt(PUZZLE_DESCRIPTOR_ID_KEY, 0);
-    (void)id;
-    // TODO(weekly): the puzzle manager's GetPuzzleDescriptorFromPuzzleId(id), its first descriptor
-    // for an unknown id
+    // An id the collection no longer has reads as its first puzzle.
+    if (Ref<KivoPuzzleManager> manager = KivoPuzzleManager::instance())
+        puzzleDescriptor = manager->GetPuzzleDescriptorFromPuzzleId(id);
     const std::vector<int32_t> pieces =
         KivoUtil::DeserializeStringToIntArray(reader.GetString(COMPLETED_PIECE_LIST_KEY, ""));
     completedPieceList = std::set<int32_t>(pieces.begin(), pieces.end());
