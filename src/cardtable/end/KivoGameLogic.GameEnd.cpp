@@ -33,6 +33,7 @@
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 #include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace {
@@ -181,9 +182,12 @@ bool KivoGameLogic::ShouldDoWinningSequence() {
 }
 
 bool KivoGameLogic::ShouldAttemptToAwardPuzzlePieces() {
-    // TODO(events): the puzzle manager, when it exists with the game manager's puzzle features on, awards
-    // pieces for deals other than Daily, HolidayEvent, TravelEvent and TravelSouvenirEvent
-    return false;
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    if (!KivoPuzzleManager::instance() || !gm || !gm->PuzzleFeaturesEnabled()) return false;
+    Shared<KivoDealBase> deal = currDealBase();
+    const DealType type = deal ? deal->type : DealType::Random;
+    return type != DealType::Daily && type != DealType::HolidayEvent && type != DealType::TravelEvent &&
+           type != DealType::TravelSouvenirEvent;
 }
 
 void KivoGameLogic::SendDealCollectionReport(bool won, const Shared<KivoDealBase>& deal) {
@@ -321,9 +325,8 @@ void KivoGameLogic::OnGameWon() {
         if (result && KivoProgressionManager::IsProgressionEnabled())
             result->expResult = KivoProgressionManager::instance()->AddExpForGameWon(deal, &dailyChallengeResults);
         if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameWon();
-        if (ShouldAttemptToAwardPuzzlePieces()) {
-            // TODO(events): the result's puzzleResult = the puzzle manager's award of a piece, if due
-        }
+        if (result && ShouldAttemptToAwardPuzzlePieces())
+            result->puzzleResult = KivoPuzzleManager::instance()->AwardNewPieceIfPossible();
         if (KivoHolidayEventsManager::IsFeatureAvailable() &&
             KivoHolidayEventsManager::instance()->IsPlayingEventDeal() && IsEventDealWon())
             KivoHolidayEventsManager::instance()->OnDealComplete();
@@ -399,7 +402,11 @@ void KivoGameLogic::ReportGameWonAnalytics(const Shared<KivoDealBase>& deal, con
         KivoGoalsManager::instance()->AddGoalsParameters(goals);
         for (const auto& [key, value] : goals) parameters.Set(key, value);
     }
-    // TODO(events): the puzzle manager's deal parameters for this result
+    if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance()) {
+        std::map<std::string, std::string> puzzle;
+        puzzles->AddPuzzleDealParameters(puzzle, result.get());
+        for (const auto& [key, value] : puzzle) parameters.Set(key, value);
+    }
     if (Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance())
         parameters.Set("totalDailyChallengeJeweledCrowns",
                        std::to_string(manager->archives().totalChallengesCompletedOnTime));

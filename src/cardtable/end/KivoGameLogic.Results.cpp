@@ -31,6 +31,7 @@
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 #include "weekly/winningdeals/KivoPlayableWinningDealsManager.h"
 
 namespace texts = kivo_game_end_texts;
@@ -87,8 +88,11 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
             if (type == DealType::Daily) {
                 screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;
+            } else if (result->puzzleResult && result->puzzleResult->pieceAdded) {
+                screen->SetResultIcon(KivoResultIcons::PuzzlePiece);
+                screen->SetupPuzzlePieceButton(
+                    {ui.get(), [manager = ui.get()] { manager->ShowPuzzleGallery("PuzzleGalleryResults"); }});
             } else {
-                // TODO(weekly): the puzzle-piece icon and button when the deal added a piece
                 screen->SetResultIcon(KivoResultIcons::Stars);
             }
             auto [first, second] = GetResultScreenButtonConfigs(deal);
@@ -238,7 +242,14 @@ bool KivoGameLogic::ShowAfterGamePrompts() {
         notifications && notifications->AttemptToShowPendingNotificationPermissionPrompt(
                              KivoNotificationManager::AFTER_GAME_NOTIFICATION_PROMPT))
         return true;
-    // TODO(weekly): the puzzle first-piece and end-of-content prompts
+    if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
+        puzzles && KivoGameManagerBase::instance() && KivoGameManagerBase::instance()->PuzzleFeaturesEnabled() &&
+        puzzles->ShouldShowPuzzlePieceVisuals() && !puzzles->ShouldSuppressPuzzlePiecePrompt()) {
+        Shared<KivoGameWonResult> won = gameWonResultBase();
+        const bool placed = won && won->puzzleResult && won->puzzleResult->pieceAdded;
+        if (placed && puzzles->AttemptToShowFirstPieceEarnedExplanationPopup()) return true;
+        if (puzzles->AttemptToShowEndOfContentPrompt()) return true;
+    }
     if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance();
         library && library->ShowAfterGamePrompts())
         return true;

@@ -12,6 +12,7 @@
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 // ---- parameter sets
 
@@ -68,7 +69,11 @@ void KivoGameLogic::LogAnalyticsForNewDeal(const Shared<KivoDealBase>& deal, boo
         KivoGoalsManager::instance()->AddGoalsParameters(goals);
         for (const auto& [key, value] : goals) parameters.Set(key, value);
     }
-    // TODO(weekly): the puzzle manager adds its parameters.
+    if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance()) {
+        std::map<std::string, std::string> puzzle;
+        puzzles->AddPuzzleDealParameters(puzzle, nullptr);
+        for (const auto& [key, value] : puzzle) parameters.Set(key, value);
+    }
     AddCustomTreasureDataDealParameters(parameters, deal, isReplay);
     KivoAnalyticsManager::LogEvent(TreasureData, "Game dealt", parameters);
     Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();

@@ -44,6 +44,7 @@
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/atlas/KivoTexturePacker.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 REFLECT(KivoGameManagerBase) {
     r.Field("debugLabel", &KivoGameManagerBase::debugLabel);
@@ -351,7 +352,7 @@ void KivoGameManagerBase::OnResume() {
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance()) daily->OnAppResume();
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->OnAppResume();
     if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->OnAppResume();
-    // TODO(weekly): KivoPuzzleManager OnAppResume when it exists
+    if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance()) puzzles->OnAppResume();
     HandleLaunchFromNotification();
     if (Ref<KivoNotificationManager> notifications = KivoNotificationManager::instance()) notifications->OnAppResume();
     if (CanShowResumePrompts()) AttemptToShowCardBackRewardPopup();

@@ -19,6 +19,7 @@
 #include "services/notifications/KivoSmartNotificationScheduler.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 namespace {
 
@@ -75,7 +76,14 @@ void KivoGameManagerBase::LaunchUrl(const std::string& launchUrl) {
         }
     }
     if (RestorePair p = ReadPair(launchUrl, "pzlr", "pzlrh"); p.valid()) {
-        // TODO(weekly): when the puzzle manager exists: at once after the first update, else kept pending
+        if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance()) {
+            if (_isInitialized) {
+                puzzles->AttemptPuzzleRestoreFromUrl(p.code, p.hash);
+            } else {
+                pendingPuzzleRestoreCode = p.code;
+                pendingPuzzleRestoreHash = p.hash;
+            }
+        }
     }
     if (RestorePair p = ReadPair(launchUrl, "lrst", "lrsth"); p.valid()) {
         if (KivoGameLogic* logic = gameLogicBase(); logic && logic->IsCollectingWinningAnimations()) {
@@ -129,7 +137,12 @@ void KivoGameManagerBase::AttemptPendingRestore() {
         pendingProgressionRestoreCode.clear();
         pendingProgressionRestoreHash.clear();
     }
-    // TODO(weekly): the puzzle restore
+    if (!pendingPuzzleRestoreCode.empty() && !pendingPuzzleRestoreHash.empty() && PuzzleFeaturesEnabled())
+        if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance()) {
+            puzzles->AttemptPuzzleRestoreFromUrl(pendingPuzzleRestoreCode, pendingPuzzleRestoreHash);
+            pendingPuzzleRestoreCode.clear();
+            pendingPuzzleRestoreHash.clear();
+        }
     if (!pendingWinningAnimPackRestoreCode.empty() && !pendingWinningAnimPackRestoreHash.empty())
         if (KivoGameLogic* logic = gameLogicBase(); logic && logic->IsCollectingWinningAnimations()) {
             logic->AttemptWinningAnimPackRestoreFromUrl(pendingWinningAnimPackRestoreCode,

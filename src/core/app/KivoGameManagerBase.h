@@ -311,7 +311,9 @@ class KivoGameManagerBase : public Behaviour, public KivoISaveable, public KivoI
     virtual void FireLocalNotificationClicked(const JsonValue& userInfo);
     virtual void OnInstallReferrerDataReceived(const std::string& argInstallReferrer);
     void LaunchSource(const std::string& launchSource);
-    virtual bool PuzzleFeaturesEnabled() { return false; }
+    /// Off in this game: nothing sets `puzzleFeaturesSwitchedOn` but a run that lays the puzzles.
+    virtual bool PuzzleFeaturesEnabled() { return puzzleFeaturesSwitchedOn; }
+    bool puzzleFeaturesSwitchedOn = false;
 
     // ---- screen, full screen, status bar and frame rate
 

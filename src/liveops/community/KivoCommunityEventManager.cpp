@@ -21,6 +21,7 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleUpdateResult.h"
 
 REFLECT(KivoCommunityEventManager) {
     r.Field("communityEventLibrary", &KivoCommunityEventManager::communityEventLibrary);
@@ -293,8 +294,7 @@ void KivoCommunityEventManager::ConfigureResultsScreen(KivoGameWonResult* result
     if (!IsCurrentlyParticipatingInPlayableEvent()) return;
     const KivoCommunityEventLazyLoadingDefinitions* defs = GetPrefabDefinitions();
     // A puzzle piece won with the game keeps the results screen's own header.
-    // TODO(puzzles): a puzzle result that added no piece also takes the community panels
-    const bool noPuzzlePiece = !result || !result->puzzleResult;
+    const bool noPuzzlePiece = !result || !result->puzzleResult || !result->puzzleResult->pieceAdded;
     if (noPuzzlePiece && defs && resultsScreen) {
         using Section = KivoResultsController::Section;
         using Placement = KivoResultsController::Placement;

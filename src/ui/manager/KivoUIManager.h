@@ -157,6 +157,8 @@ class KivoUIManager : public KivoUIManagerBase, public KivoILinkHandler {
     bool _useQuickVictoryAnimation = false;
     /// Whether the results screen may count down to the next puzzle piece.
     bool shouldShowPuzzlePieceTimerOnResultsScreen = false;
+    /// Whether the play menu may show that today's win brings a puzzle piece.
+    bool shouldShowPuzzlePieceBadgeOnPlayMenu = false;
     Ref<KivoDailyChallengeVictoryAnimation> dailyChallengeVictoryAnimation;
     Ref<KivoVictoryExperienceAnimation> experienceVictoryAnimation;
     Shared<Template> resultsUIPrefab;

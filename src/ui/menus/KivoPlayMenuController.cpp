@@ -12,6 +12,7 @@
 #include <cfloat>
 
 #include "connected/crosspromo/playmenu/KivoCrossPromoPlayMenuManager.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +36,7 @@
 #include "util/localization/LocalizeText.h"
 #include "weekly/events/data/KivoWeeklyEventDefinition.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 REFLECT(KivoPlayMenuElements) {
     r.OwnNode(false);
@@ -580,12 +582,14 @@ void KivoPlayMenuController::SetPlayMenuNewDailyChallengeIconActive(bool active)
 }
 
 void KivoPlayMenuController::SetPuzzlePieceIconsEnabledOrDisabled() {
-    // TODO(weekly): shown only when the game manager's PuzzleFeaturesEnabled, the UI manager's
-    // shouldShowPuzzlePieceBadgeOnPlayMenu and the puzzle manager's CanAwardNewPieceNow and
-    // ShouldShowPuzzlePieceVisuals all hold; without the puzzle manager they stay hidden.
-    ForEachLayout([](KivoPlayMenuElements& e) {
+    Ref<KivoGameManagerBase> gm = KivoGameManagerBase::instance();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
+    const bool shown = gm && gm->PuzzleFeaturesEnabled() && ui && ui->shouldShowPuzzlePieceBadgeOnPlayMenu && puzzles &&
+                       puzzles->CanAwardNewPieceNow() && puzzles->ShouldShowPuzzlePieceVisuals();
+    ForEachLayout([shown](KivoPlayMenuElements& e) {
         for (const Ref<Node>& icon : e.puzzlePieceIcons)
-            if (icon) icon->SetActive(false);
+            if (icon) icon->SetActive(shown);
     });
 }
 

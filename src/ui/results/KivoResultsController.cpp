@@ -26,6 +26,7 @@
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 namespace {
 /// "Next piece in " before the countdown.
@@ -136,9 +137,12 @@ void KivoResultsController::ViewWillBeShown() {
     KivoGameLogic* logic = GameLogic();
     Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
     const bool daily = deal && deal->type == KivoDealBase::Type::Daily;
-    // TODO(weekly): also the puzzle manager's day-one piece or a first day past the install, its incomplete
-    // puzzles, no piece to award now, and its piece visuals; without it there is no piece to count down to
-    const bool puzzleManagerAllows = false;
+    Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
+    const bool pastInstallDay = gm && gm->freshInstallDateTime.date() != KivoDateTime::Now().date();
+    // A countdown only to a piece that a later day can bring.
+    const bool puzzleManagerAllows = puzzles && (puzzles->ShouldAwardPuzzleDayOne() || pastInstallDay) &&
+                                     puzzles->HasIncompletePuzzles() && !puzzles->CanAwardNewPieceNow() &&
+                                     puzzles->ShouldShowPuzzlePieceVisuals();
     SetPuzzlePieceTimerEnabled(!daily && gm && gm->PuzzleFeaturesEnabled() && ui &&
                                ui->shouldShowPuzzlePieceTimerOnResultsScreen && puzzleManagerAllows);
     if (gm && !blockerRegistered_) {
