@@ -7,6 +7,7 @@
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/TavoIGameLogic.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/storage/KivoIStorageReader.h"
@@ -17,7 +18,15 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "leagues/ui/TavoLeaguesHubController.h"
+#include "leagues/ui/TavoLeaguesUIManager.h"
+#include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "services/notifications/KivoNotification.h"
+#include "services/notifications/KivoNotificationManager.h"
+#include "services/notifications/TavoNotificationManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "util/extensions/ListExtensions.h"
+#include "util/localization/KivoLocalization.h"
 
 namespace {
 KivoGameLogic* Logic() {
@@ -380,4 +389,122 @@ void TavoTimedTourneyManager::PrepareCustomizationForTournamentGameIfNeeded() {
     if (!logic) return;
     logic->ChangeBackground(logic->CurrentBackground());
     logic->ChangeCardVisuals(logic->CurrentCardFace(), logic->CurrentCardBack(), true);
+}
+
+// ---- entry points
+
+bool TavoTimedTourneyManager::ShouldBadgeToolbarPlayButton() {
+    return !hasEverViewedEventHub || isBadgingPlayMenuForReEngagement;
+}
+
+bool TavoTimedTourneyManager::ShouldBadgePlayMenuEntry() {
+    if (ShouldBadgeToolbarPlayButton()) return true;
+    Shared<TavoTimedTourneyEventInstance> active = activeEvent();
+    return active && !active->GetProgressArchive().hasViewedEventHub && IsEngagingWithPastEvents();
+}
+
+void TavoTimedTourneyManager::DidOpenPlayMenu() {
+    TavoDynamicEventManagerBase::DidOpenPlayMenu();
+    isBadgingPlayMenuForReEngagement = false;
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    TavoLeaguesUIManager* ui = leagues ? leagues->uiManager.get() : nullptr;
+    if (!ui || !ui->IsLeaguesHubShowing()) return;
+    if (TavoLeaguesHubController* hub = ui->existingLeaguesHubController())
+        hub->ForEachLayout([](TavoLeaguesHubElements& layout) {
+            if (TavoLeaguesHubNextGameView* next = layout.GetLeaguesHubNextGameView()) next->RefreshBadges();
+        });
+}
+
+bool TavoTimedTourneyManager::IsEngagingWithPastEvents() const {
+    const DateTime today = TavoDynamicEventCollectionConfiguration::CurrentServerTime().date();
+    const DateTime last = mostRecentTournamentCompletion.date();
+    return last == today || last == today.AddDays(-1);
+}
+
+bool TavoTimedTourneyManager::HasTimePassedForReminder(DateTime lastDate, int days) const {
+    return TavoDynamicEventCollectionConfiguration::CurrentServerTime() > lastDate.AddDays(days);
+}
+
+bool TavoTimedTourneyManager::ShouldAutoShowAnnouncement() const {
+    return !hasEverViewedEventHub && numTimesStartPopupAutoShown < MAX_TIMES_AUTO_POPUP &&
+           HasTimePassedForReminder(recentAutoPopupDate, MIN_DAYS_BETWEEN_AUTO_POPUP);
+}
+
+void TavoTimedTourneyManager::MarkAnnouncementPopupShown() {
+    ++numTimesStartPopupAutoShown;
+    recentAutoPopupDate = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+}
+
+void TavoTimedTourneyManager::ShowEventScreen(std::string_view entryPoint, Action onComplete) {
+    if (TavoTimedTourneyEventInstance* focused = focusedEvent())
+        focused->ShowEventScreen(entryPoint, std::move(onComplete), {}, false);
+}
+
+bool TavoTimedTourneyManager::AttemptToDoDynamicEventActionsWhileLeaguesHubIsOpen(
+    Action onContinueHubAnimations, const std::vector<int>& previousConditions, int currentActionDepth) {
+    if (TavoDynamicEventManagerBase::AttemptToDoDynamicEventActionsWhileLeaguesHubIsOpen(
+            onContinueHubAnimations, previousConditions, currentActionDepth))
+        return true;
+    Shared<TavoTimedTourneyEventInstance> active = activeEvent();
+    if (!active || hasEverViewedEventHub || numTimesStartPopupAutoShown > MAX_TIMES_AUTO_POPUP - 1 ||
+        !HasTimePassedForReminder(recentAutoPopupDate, MIN_DAYS_BETWEEN_AUTO_POPUP) ||
+        !IsUserEligibleToActivateANewEventOfType())
+        return false;
+    MarkAnnouncementPopupShown();
+    active->ShowEventAnnouncementPopup(
+        [this] {
+            if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->uiManager)
+                leagues->uiManager->DimissLeaguesHubUI(false);
+            ShowEventScreen(TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_ANNOUNCEMENT_LEAGUES, {});
+        },
+        true,
+        // Any way out but "let's go" lands here, so that the hub always goes on.
+        [this, onContinueHubAnimations] {
+            isBadgingPlayMenuForReEngagement = true;
+            if (Ref<TavoUIManager> ui = TavoUIManager::TavoInstance()) ui->RefreshPlayMenuBadges();
+            if (onContinueHubAnimations) onContinueHubAnimations();
+        });
+    return true;
+}
+
+bool TavoTimedTourneyManager::ShouldShowNewTTOAvailableToast() const {
+    Shared<TavoTimedTourneyEventInstance> active = activeEvent();
+    if (!active) return false;
+    const TavoTimedTourneyProgressArchive& a = active->GetTypedProgressArchive();
+    return !a.hasViewedEventHub && !a.IsCompleted() && !a.didShowAvailableToast && !isBadgingPlayMenuForReEngagement &&
+           IsEngagingWithPastEvents();
+}
+
+void TavoTimedTourneyManager::AttemptToShowAnyRelevantToasts() {
+    TavoDynamicEventManagerBase::AttemptToShowAnyRelevantToasts();
+    if (!ShouldShowNewTTOAvailableToast()) return;
+    // TODO(dynamicevents): enqueue the new-tournament toast (type TimedTourneyAvailable, 4 s, not dismissable
+    // early), whose dismissal marks didShowAvailableToast and turns the re-engagement badge on, once the
+    // toast view exists.
+}
+
+DateTime TavoTimedTourneyManager::GetReminderFireDate(DateTime now, DateTime nextStart) {
+    DateTime fire = now.date().AddHours(9);
+    const DateTime midnight = fire.date();
+    if (midnight < nextStart || midnight < now) fire = fire.AddDays(1);
+    return fire;
+}
+
+void TavoTimedTourneyManager::AddEventNotifications(std::vector<KivoNotification>& notifications) {
+    TavoDynamicEventManagerBase::AddEventNotifications(notifications);
+    if (IsTournamentGameActive()) return;
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    const bool lookingAtCompleted = focused && focused->GetTypedProgressArchive().IsCompleted();
+    if (!IsEngagingWithPastEvents() && !lookingAtCompleted) return;
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const DateTime fire = GetReminderFireDate(now, GetStartDateOfNextEvent(now));
+    if (lastRewardPlacement == -1) return;
+    const bool won = lastRewardPlacement == 0;
+    const int pick = ListExtensions::defaultRandom().Range(1, 4);
+    const std::string key = Format(won ? "Tavo_TTO_REMINDER_WON_{0}" : "Tavo_TTO_REMINDER_LOST_{0}", pick);
+    notifications.push_back(TavoNotificationManager::GenerateNotification(
+        int32_t(won ? KivoNotificationManager::KivoRequestCodes::TimedTourneyStartedPreviouslyWon
+                    : KivoNotificationManager::KivoRequestCodes::TimedTourneyStartedPreviouslyLost),
+        NOTIFICATION_FLAG, TavoNotificationManager::NOTIFICATION_CHANNEL_ID_DYNAMIC_EVENTS, "",
+        KivoLocalization::Get(LocKey::TavoKey(key)), "", fire, ""));
 }

@@ -79,6 +79,27 @@ class TavoTimedTourneyManager
     void PopulatePlayerData(AnalyticsEvent& playerData) override;
     bool HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) override;
     void RemoveFinishedEvent() override;
+    bool ShouldBadgeToolbarPlayButton() override;
+    bool ShouldBadgePlayMenuEntry() override;
+    void DidOpenPlayMenu() override;
+    bool AttemptToDoDynamicEventActionsWhileLeaguesHubIsOpen(Action onContinueHubAnimations,
+                                                             const std::vector<int>& previousConditions,
+                                                             int currentActionDepth) override;
+    void AddEventNotifications(std::vector<KivoNotification>& notifications) override;
+
+    // ---- entry points
+    using TavoDynamicEventManagerCore::ShowEventScreen;
+    /// The focused tournament's screen.
+    void ShowEventScreen(std::string_view entryPoint, Action onComplete);
+    /// The last placement was recorded today or yesterday.
+    bool IsEngagingWithPastEvents() const;
+    bool HasTimePassedForReminder(DateTime lastDate, int days) const;
+    bool ShouldAutoShowAnnouncement() const;
+    void MarkAnnouncementPopupShown();
+    bool ShouldShowNewTTOAvailableToast() const;
+    /// The next-tournament reminder's time: the day after `now` at 09:00 whenever the next
+    /// tournament starts after `now`'s midnight.
+    static DateTime GetReminderFireDate(DateTime now, DateTime nextStart);
 
     // ---- focus and schedule
     bool IsCurrentDealTournamentGame() const;
@@ -123,6 +144,7 @@ class TavoTimedTourneyManager
     TavoIDynamicEventScreenController* InitScreenPrefab(
         const Shared<TavoDynamicEventDefinitionBase>& eventDefinition) override;
     std::string GetEventNameForAnalytics() override { return "Daily Tournament"; }
+    void AttemptToShowAnyRelevantToasts() override;
 
   private:
     /// A suspended game at a tournament's end loses its match.

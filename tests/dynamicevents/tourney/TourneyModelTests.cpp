@@ -14,6 +14,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "services/notifications/KivoNotification.h"
 #include "support/Testing.h"
 
 class TestTourneyDefinition : public TavoTimedTourneyEventDefinition {
@@ -42,6 +43,7 @@ class TestTourneyManager : public TavoTimedTourneyManager {
     using TavoTimedTourneyManager::TavoTimedTourneyManager;
     bool replays = false;
     bool allowsRVReplay() const override { return replays; }
+    bool IsUserEligibleToActivateANewEventOfType() override { return true; }
     int GetGamePlacementOnLastTournamentGame() override { return 0; }
     void CancelAndCleanupActiveTournamentGame() override {}
     const TavoIModelRules* GetTournamentRules() override { return nullptr; }
@@ -61,8 +63,9 @@ class TourneyTest : public ::testing::Test {
   protected:
     void SetUp() override {
         StaticReset::RunAll();
-        Clock::Set(
-            std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(-7)));
+        clock =
+            std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(-7));
+        Clock::Set(clock);
         leagues = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
         SetTier(15);
         definition = DataAsset::Create<TestTourneyDefinition>();
@@ -100,6 +103,7 @@ class TourneyTest : public ::testing::Test {
         return instance;
     }
 
+    std::shared_ptr<ManualClock> clock;
     TavoLeaguesManager* leagues = nullptr;
     Shared<TestTourneyDefinition> definition;
     Shared<TavoTimedTourneyScheduleDefinition> schedule;
@@ -268,6 +272,56 @@ TEST_F(TourneyTest, AnUnconfirmedEndKeepsTheTournamentUntilTrustedTimeSeesIt) {
         << "once confirmed, it may go offline";
     instance->isViewingCompletionOfEventThisSession = true;
     EXPECT_FALSE(instance->IsEventReadyToBeRemovedFromFinishedEvents(false, end.AddMinutes(5), true));
+}
+
+TEST_F(TourneyTest, TheHubAnnouncesATournamentAtMostThreeTimesThreeDaysApartAndAlwaysGoesOn) {
+    Activate();
+    int continued = 0;
+    auto visit = [&] {
+        return manager->AttemptToDoDynamicEventActionsWhileLeaguesHubIsOpen([&] { ++continued; }, {}, 0);
+    };
+    EXPECT_TRUE(visit());
+    EXPECT_EQ(continued, 1) << "a popup not answered with let's go lets the hub go on";
+    EXPECT_TRUE(manager->isBadgingPlayMenuForReEngagement);
+    EXPECT_TRUE(manager->hasSeenAnnouncementPopup);
+    clock->Advance(TimeSpan::FromDays(2));
+    EXPECT_FALSE(visit()) << "not again within three days";
+    for (int shown = 2; shown <= 3; ++shown) {
+        clock->Advance(TimeSpan::FromDays(3.5));
+        EXPECT_TRUE(visit()) << shown;
+    }
+    clock->Advance(TimeSpan::FromDays(4));
+    EXPECT_FALSE(visit()) << "never a fourth time";
+    EXPECT_EQ(manager->numTimesStartPopupAutoShown, 3);
+
+    manager->numTimesStartPopupAutoShown = 0;
+    manager->hasEverViewedEventHub = true;
+    EXPECT_FALSE(visit()) << "never once the tournament screen was seen";
+    EXPECT_EQ(continued, 3);
+}
+
+TEST_F(TourneyTest, TheNextDaysReminderSaysHowTheLastTournamentEnded) {
+    const DateTime now = Clock::current().Now();
+    auto reminders = [&] {
+        std::vector<KivoNotification> list;
+        manager->AddEventNotifications(list);
+        return list;
+    };
+    manager->mostRecentTournamentCompletion = now.AddDays(-1);
+    EXPECT_TRUE(reminders().empty()) << "no placement recorded";
+    for (auto [placement, code] : {std::pair{0, 108}, {1, 109}, {2, 109}}) {
+        manager->lastRewardPlacement = placement;
+        std::vector<KivoNotification> list = reminders();
+        ASSERT_EQ(list.size(), 1u) << placement;
+        EXPECT_EQ(list[0].requestCode, code);
+        EXPECT_FALSE(list[0].body.empty());
+    }
+    manager->mostRecentTournamentCompletion = now.AddDays(-3);
+    EXPECT_TRUE(reminders().empty()) << "not engaging with past tournaments";
+
+    const DateTime eight(2024, 3, 6, 8, 0, 0, DateTimeKind::Local);
+    EXPECT_EQ(TavoTimedTourneyManager::GetReminderFireDate(eight, eight.date().AddDays(1)),
+              DateTime(2024, 3, 7, 9, 0, 0, DateTimeKind::Local));
 }
 
 }  // namespace
