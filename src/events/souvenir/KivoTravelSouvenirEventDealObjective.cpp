@@ -27,13 +27,22 @@ REFLECT_STRUCT(KivoTravelSouvenirEventDealObjective) {
 }
 
 REFLECT_STRUCT(KivoTravelSouvenirWeeksEventObjectives) {
-    r.Field("weekObjectives", &KivoTravelSouvenirWeeksEventObjectives::weekObjectives);
+    r.Field("weekObjectives", &KivoTravelSouvenirWeeksEventObjectives::listedObjectives);
 }
 REFLECT_STRUCT(KivoTravelSouvenirYearsEventObjectives) {
     r.Field("yearObjectives", &KivoTravelSouvenirYearsEventObjectives::yearObjectives);
 }
 REFLECT(KivoTravelSouvenirEventObjectives) {
     r.Field("scheduledObjectives", &KivoTravelSouvenirEventObjectives::scheduledObjectives);
+}
+
+void KivoTravelSouvenirEventObjectives::OnLoaded() {
+    for (KivoTravelSouvenirYearsEventObjectives& year : scheduledObjectives)
+        for (KivoTravelSouvenirWeeksEventObjectives& week : year.yearObjectives) {
+            week.weekObjectives.clear();
+            for (const KivoTravelSouvenirEventDealObjective& objective : week.listedObjectives)
+                week.weekObjectives.push_back(MakeShared<KivoTravelSouvenirEventDealObjective>(objective));
+        }
 }
 
 namespace {

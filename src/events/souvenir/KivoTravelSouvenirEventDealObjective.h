@@ -114,8 +114,12 @@ class KivoTravelSouvenirEventDealObjective : public KivoDealObjectiveBase {
                            KivoDealObjectiveStatFindTravelTokens::OnTokenCardFlipped hidden);
 };
 
+/// A week of the schedule. Content lists its objectives by value; loading makes them the shared
+/// objectives the schedule hands out.
 struct KivoTravelSouvenirWeeksEventObjectives : KivoWeeksEventObjectives<KivoTravelSouvenirEventDealObjective> {
     CORVANE_STRUCT(KivoTravelSouvenirWeeksEventObjectives)
+  public:
+    std::vector<KivoTravelSouvenirEventDealObjective> listedObjectives;
 };
 struct KivoTravelSouvenirYearsEventObjectives
     : KivoYearsEventObjectives<KivoTravelSouvenirEventDealObjective, KivoTravelSouvenirWeeksEventObjectives> {
@@ -127,4 +131,6 @@ class KivoTravelSouvenirEventObjectives
     : public KivoEventObjectiveScheduledCollection<KivoTravelSouvenirEventDealObjective,
                                                    KivoTravelSouvenirYearsEventObjectives> {
     CORVANE_OBJECT(KivoTravelSouvenirEventObjectives, KivoEventObjectiveScheduledCollectionBase)
+  public:
+    void OnLoaded() override;
 };

@@ -12,12 +12,15 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Json.h"
 #include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
+#include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 
 namespace {
@@ -548,6 +551,57 @@ TEST_F(SouvenirTest, ARestoreReachingBeforeTheEventExistedHandsTheOlderWeeksToTh
     ASSERT_EQ(travelWeeks.size(), 2u);
     std::set<DateTime> starts{travelWeeks[0]->startTime(), travelWeeks[1]->startTime()};
     EXPECT_EQ(starts, (std::set<DateTime>{DateTime(2023, 12, 26), DateTime(2023, 12, 19)}));
+}
+
+}  // namespace
+
+// ---- the shipped content
+
+namespace {
+
+TEST(SouvenirContent, EveryWeekHasItsSouvenirsAndEveryScheduledObjectiveItsGoalAndTokens) {
+    StaticReset::RunAll();
+    DesktopPlugins::Install();
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    auto definitions =
+        DataAsset::Load<KivoTravelSouvenirEventDefinitionCollectionSO>("data/events/souvenir/SouvenirEventDefinitions");
+    ASSERT_TRUE(definitions);
+    ASSERT_EQ(definitions->eventDefinitions.size(), 53u);
+    std::set<int32_t> ids;
+    for (const auto& d : definitions->eventDefinitions) {
+        ASSERT_TRUE(d && d->travelSouvenirEventAssets() && d->GetMapTheme());
+        ids.insert(d->definitionId());
+        EXPECT_FALSE(d->GetEventName().GetEnglish().empty()) << d->definitionId();
+        for (Status s : {Status::FirstBadge, Status::SecondBadge, Status::ThirdBadge})
+            EXPECT_TRUE(d->travelSouvenirEventAssets()->GetBadgeSpriteForStatus(s)) << d->definitionId();
+        EXPECT_TRUE(d->travelSouvenirEventAssets()->eventHubIcon()) << d->definitionId();
+        EXPECT_TRUE(d->travelSouvenirEventAssets()->markerSprite()) << d->definitionId();
+        EXPECT_TRUE(d->GetMapTheme()->GetMapThemeMusic().audioClip) << d->definitionId();
+    }
+    EXPECT_EQ(ids.size(), 53u);
+
+    auto goal = DataAsset::Load<KivoDealObjectiveFindTravelTokenGoal>("data/events/souvenir/FindSouvenirTokens");
+    ASSERT_TRUE(goal);
+    EXPECT_TRUE(goal->tokenStat());
+    auto schedule = DataAsset::Load<KivoTravelSouvenirEventObjectives>("data/events/souvenir/SouvenirEventObjectives");
+    ASSERT_TRUE(schedule);
+    ASSERT_EQ(schedule->GetYearsScheduledCount(), 1);
+    ASSERT_EQ(schedule->scheduledObjectives[0].yearObjectives.size(), 53u);
+    // The tokens lie only on cards of the 24-card deck.
+    const Ids deck{1, 9, 10, 11, 12, 13, 14, 22, 23, 24, 25, 26, 27, 35, 36, 37, 38, 39, 40, 48, 49, 50, 51, 52};
+    for (const auto& week : schedule->scheduledObjectives[0].yearObjectives) {
+        ASSERT_EQ(week.weekObjectives.size(), 30u);
+        for (const auto& objective : week.weekObjectives) {
+            ASSERT_TRUE(objective);
+            EXPECT_EQ(objective->goalId, goal->goalID());
+            const Ids tokens = objective->ParseTokenCards();
+            EXPECT_GE(tokens.size(), 2u) << objective->ToString();
+            for (int32_t id : tokens) EXPECT_TRUE(deck.contains(id)) << objective->ToString() << " " << id;
+        }
+    }
+    Resources::SetRoots({"content", "build/content"});
+    ContentLoader::instance().Reload();
 }
 
 }  // namespace
