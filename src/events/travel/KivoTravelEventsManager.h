@@ -10,6 +10,7 @@
 #include "engine/base/Shared.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
+#include "events/framework/model/KivoIEventAmbientMusic.h"
 #include "events/framework/model/KivoIEventManager.h"
 #include "events/travel/KivoTravelEventArchive.h"
 #include "events/travel/KivoTravelEventDealObjective.h"
@@ -40,6 +41,7 @@ class KivoTravelEventsManager
     : public KivoTravelEventsManagerCommon<KivoTravelEventsManager, KivoTravelEventInstance, KivoTravelEventDefinition,
                                            KivoTravelEventArchive, KivoTravelEventDealObjective>,
       public KivoIObjectiveEventManager,
+      public KivoIEventAmbientMusic,
       public KivoIMultiRestoreHandler {
     CORVANE_OBJECT(KivoTravelEventsManager, Behaviour)
   public:
@@ -214,12 +216,12 @@ class KivoTravelEventsManager
     void TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete);
 
     // ---- music and sounds
-    const MusicTrack* GetMusicTrack() const;
-    void LoadMusicProviderIfAny();
-    virtual void SetupAdditionalLogicForNextMusicTrack() {}
-    virtual void HandlePlayMusic();
-    virtual void HandleStopMusic();
-    virtual void HandlePauseMusic();
+    const MusicTrack* GetMusicTrack() const override;
+    void LoadMusicProviderIfAny() override;
+    void SetupAdditionalLogicForNextMusicTrack() override {}
+    void HandlePlayMusic() override;
+    void HandleStopMusic() override;
+    void HandlePauseMusic() override;
     void PlayObjectiveHeaderIntroInAudio() override;
     void PlayObjectiveHeaderIntroUpAudio() override;
     void PlayObjectiveVictorySound() override;

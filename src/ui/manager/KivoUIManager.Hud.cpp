@@ -19,6 +19,8 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -242,9 +244,12 @@ void KivoUIManager::ShowDealBasedHeaderContent() {
         ShowAlternateHeaderContent();
         return;
     }
-    // TODO(events): the objective is open for a travel or travel-souvenir deal of an active, uncompleted event of
-    // an available feature
     bool objectiveOpen = false;
+    if (KivoTravelEventsManager::IsFeatureAvailable() && KivoTravelEventsManager::instance()->IsEventInProgress())
+        objectiveOpen = KivoTravelEventsManager::instance()->IsPlayingEventDeal();
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->IsEventInProgress())
+        objectiveOpen = objectiveOpen || KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal();
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && !KivoWeeklyEventsManager::instance()->eventCompleted()) {
         KivoGameLogic* logic = gameLogic();
         KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
