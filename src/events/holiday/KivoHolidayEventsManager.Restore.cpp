@@ -1,33 +1,19 @@
 // History made without playing: completed past weeks from a restore link, and the weekly
 // events' history taken over once.
-#include <charconv>
 #include <stdexcept>
 
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
-#include "core/logging/KivoLogger.h"
 #include "engine/base/Format.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/model/KivoMultiRestoreWeeks.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
 bool KivoHolidayEventsManager::HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) {
-    auto found = parameters.find(MULTI_RESTORE_KEY);
-    if (found == parameters.end()) return false;
-    const std::string& text = found->second;
-    int32_t weeks = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), weeks);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        KivoLogger::LogError("Skipping Reward Collection Restore: Number of weeks to restore is not an integer");
-        return false;
-    }
-    if (weeks <= 0) {
-        KivoLogger::LogErrorFormat(
-            "Skipping Reward Collection Restore: Number of reward collection weeks to restore is out of range. Restore "
-            "weeks = {0}.",
-            weeks);
-        return false;
-    }
+    const std::optional<int32_t> restore = KivoParseMultiRestoreWeeks(parameters, MULTI_RESTORE_KEY);
+    if (!restore) return false;
+    const int32_t weeks = *restore;
     const DateTime first = GetNextRefreshDate(latestDateTimeEver.AddDays(-(eventDurationInDays + NUM_DAYS_IN_WEEK)));
     const auto badge = KivoHolidayEventBadgeStatus(int32_t(GetBadgeLevelsForCurrentEvent().size()));
     for (int32_t i = 0; i < weeks; ++i) {

@@ -1,6 +1,5 @@
 // The jigsaw event's calendar: its weeks, parameters, definitions, run of puzzles and the restore
 // of past weeks.
-#include <charconv>
 #include <climits>
 
 #include "ads/KivoAdManager.h"
@@ -9,6 +8,7 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
+#include "events/framework/model/KivoMultiRestoreWeeks.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
@@ -292,22 +292,9 @@ void KivoJigsawEventsManager::HandleEventExpired(const Shared<KivoJigsawEventIns
 // ---------------------------------------------------------------- restore
 
 bool KivoJigsawEventsManager::HandleMultiRestoreParameters(const std::map<std::string, std::string>& parameters) {
-    auto found = parameters.find(MULTI_RESTORE_KEY);
-    if (found == parameters.end()) return false;
-    const std::string& text = found->second;
-    int32_t weeks = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), weeks);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size()) {
-        KivoLogger::LogError("Skipping Reward Collection Restore: Number of weeks to restore is not an integer");
-        return false;
-    }
-    if (weeks <= 0) {
-        KivoLogger::LogErrorFormat(
-            "Skipping Reward Collection Restore: Number of reward collection weeks to restore is out of range. Restore "
-            "weeks = {0}.",
-            weeks);
-        return false;
-    }
+    const std::optional<int32_t> restore = KivoParseMultiRestoreWeeks(parameters, MULTI_RESTORE_KEY);
+    if (!restore) return false;
+    const int32_t weeks = *restore;
     const int32_t duration = GetEventDurationInDays();
     const DateTime base = GetNextRefreshDate(latestDateTimeEver.AddDays(-(duration + NUM_DAYS_IN_WEEK)));
     const DateTime first = GetFirstDefinitionDateTime();
