@@ -7,27 +7,21 @@
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "engine/base/Format.h"
-#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
-#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/controls/Button.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/badges/KivoEventHubBadgeWidget.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapEventSupport.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/KivoTravelEventsTexts.h"
 #include "events/travel/map/KivoTravelEventsHubSagaMapScreenController.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/menus/KivoPlayMenuController.h"
-#include "ui/tweens/KivoFloatTweeners.h"
-#include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
-#include "ui/views/KivoBadge.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -113,11 +107,7 @@ void KivoTravelEventsManager::ConfigureSagaMapDataIfNeeded() {
 }
 
 void KivoTravelEventsManager::UpdateSagaMapWithCurrentConfigData() {
-    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
-    if (!map || !sagaMapConfigData) return;
-    map->SetSagaMapConfigData(sagaMapConfigData);
-    map->UpdateSagaMapCurrentLevel(highestUnlockedLevel());
-    map->UpdateSagaMapWithCurrentConfig();
+    KivoRefreshEventsHubSagaMap(sagaMapWorldSpaceController.get(), sagaMapConfigData, highestUnlockedLevel());
 }
 
 KivoEventsHubSagaMapScreenThemeConfig KivoTravelEventsManager::PopulateSagaMapUIThemeConfig() const {
@@ -125,14 +115,7 @@ KivoEventsHubSagaMapScreenThemeConfig KivoTravelEventsManager::PopulateSagaMapUI
     Shared<KivoTravelEventInstance> active = activeEvent();
     Shared<KivoTravelEventDefinition> definition = active ? active->eventDefinition() : nullptr;
     if (!definition || !definition->GetMapTheme()) return theme;
-    const KivoTravelEventMapTheme& map = *definition->GetMapTheme();
-    theme.headerColor = map.mapBackgroundColor;
-    theme.footerColor = map.mapBackgroundColor;
-    theme.subHeaderColor = map.subheaderColor;
-    theme.homeButtonColor = map.buttonColor;
-    theme.progressionBarColor = map.progressionColor;
-    theme.dividerColor = map.dividerColor;
-    return theme;
+    return KivoEventsHubSagaMapScreenThemeFrom(*definition->GetMapTheme());
 }
 
 void KivoTravelEventsManager::HandleShowSagaMap(bool unlockNextLevel) {
@@ -154,20 +137,10 @@ void KivoTravelEventsManager::HandleShowSagaMap(bool unlockNextLevel) {
         }
     }
     if (!sagaMapWorldSpaceController) {
-        Shared<Template> prefab = KivoLazyLoadingDefinitions::LoadTemplate(paths->travelEventSagaMapWorldSpacePath);
-        Node* made = prefab ? Instantiate(prefab, nullptr) : nullptr;
-        auto* map = made ? made->GetComponent<KivoEventsHubSagaMapWorldSpaceController>() : nullptr;
-        if (!map) {
-            if (made) Destroy(made);
-            KivoLogger::LogError(
-                "You must assign a lazy loading travelEventSagaMapWorldSpacePath for saga map world space "
-                "controller: " +
-                std::string(prefab ? "the template has no map controller" : "the template did not load"));
-            return;
-        }
-        map->destroyOnViewDismissed = true;
-        map->onLevelBlockerStateUpdated.Add({this, [this] { OnSagaMapBlockerLevelUpdated(); }});
-        made->SetActive(true);
+        auto* map = KivoMakeEventsHubSagaMapWorld(
+            KivoLazyLoadingDefinitions::LoadTemplate(paths->travelEventSagaMapWorldSpacePath),
+            "travelEventSagaMapWorldSpacePath", {this, [this] { OnSagaMapBlockerLevelUpdated(); }});
+        if (!map) return;
         sagaMapWorldSpaceController = Ref<KivoEventsHubSagaMapWorldSpaceController>(map);
         if (sagaMapConfigData) sagaMapConfigData->sagaMapController = sagaMapWorldSpaceController;
     }
@@ -252,11 +225,7 @@ void KivoTravelEventsManager::OnSagaMapEarnBadgeAnimationCompleted(bool) {
 }
 
 void KivoTravelEventsManager::TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete) {
-    if (!sagaMapWorldSpaceController) {
-        DelegateExtensions::InvokeNullCheck(onComplete);
-        return;
-    }
-    sagaMapWorldSpaceController->TransitionFromLastLevelToCurrentLevel(std::move(onComplete));
+    KivoTransitionEventsHubSagaMap(sagaMapWorldSpaceController.get(), std::move(onComplete));
 }
 
 void KivoTravelEventsManager::ShowBadgeEarnedAnimation(Delegate<void(bool)> onCompleted) {
@@ -286,8 +255,6 @@ void KivoTravelEventsManager::ShowBadgeEarnedAnimation(Delegate<void(bool)> onCo
     const KivoTravelEventsSagaMapBadgeNodeConfig defaults;
     const KivoTravelEventsSagaMapBadgeNodeConfig& config =
         _sagaMapBadgeNodeConfig ? *_sagaMapBadgeNodeConfig : defaults;
-    const float t1 = config.badgeAppearDuration + config.holdDuration;
-    const float t2 = t1 + config.moveToTabDuration;
     auto pending = std::make_shared<Delegate<void(bool)>>(std::move(onCompleted));
     Shared<Template> widgetTemplate = KivoLazyLoadingDefinitions::LoadTemplate(paths->eventHubBadgeWidget);
 
@@ -318,93 +285,12 @@ void KivoTravelEventsManager::ShowBadgeEarnedAnimation(Delegate<void(bool)> onCo
         }
         if (widget->badgeEarnedDimmerImage) widget->badgeEarnedDimmerImage->setEnabled(true);
 
-        Ref<CanvasGroup> dimmer = widget->dimmerCanvasGroup;
-        Ref<KivoEventHubBadgeWidget> widgetRef = widget;
-        if (dimmer) {
-            dimmer->setAlpha(0);
-            auto dimIn = KivoCanvasGroupAlphaTweener::GetPooledTween(
-                0, config.dimmerAlpha, dimmer, config.dimmerFadeInDuration, 0, Easing::IOSEaseInOut);
-            dimIn->onTweenCompleted.Add({this, [dimmer, widgetRef, alpha = config.dimmerAlpha] {
-                                             if (dimmer) dimmer->setAlpha(alpha);
-                                             if (widgetRef && widgetRef->badgeCompleteConfetti)
-                                                 widgetRef->badgeCompleteConfetti->Play();
-                                             PlayHook(&KivoCoreAudioHooks::weeklyEventFinalConfettiFlutter);
-                                         }});
-            dimIn->Start();
-            auto dimOut = KivoCanvasGroupAlphaTweener::GetPooledTween(
-                config.dimmerAlpha, 0, dimmer, config.badgeFadeOutDuration, t2, Easing::IOSEaseInOut);
-            dimOut->onTweenCompleted.Add({this, [dimmer] {
-                                              if (dimmer) dimmer->setAlpha(0);
-                                          }});
-            dimOut->Start();
-        }
-        // The rewards button's corner, in the container's parent space.
-        Vector3 target = Vector3::zero();
-        if (RectTransform* button = element->GetRewardsButtonRectTransform()) {
-            Vector3 corner =
-                button->position() +
-                Vector3{button->rect().width * 0.5f, -button->rect().height * 0.5f, 0} * button->lossyScale().x;
-            Transform* parent = container->transform().parent();
-            target = parent ? parent->InverseTransformPoint(corner) : corner;
-            target.z = 0;
-        }
-        const Vector3 minimumScale = Vector3::one() * config.minimumBadgeScale;
-        auto fadeIn = MakeShared<KivoGenericTweener>(
-            [widgetRef](float t, bool) {
-                if (widgetRef) widgetRef->SetAlpha(t);
-            },
-            config.badgeFadeInDuration, 0, Easing::IOSEaseIn);
-        auto popUp = MakeShared<KivoGenericTweener>(
-            [widgetRef, elasticity = config.appearTweenElasticity](float t, bool) {
-                if (widgetRef)
-                    widgetRef->transform().setLocalScale(Vector3::one() * KivoTweenerBase::ElasticOut(t, elasticity));
-            },
-            config.badgeAppearDuration, 0, Easing::Linear);
-        popUp->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
-            this, [completed] {
-                PlayHook(completed ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeAppear
-                                   : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeAppear);
-            }};
-        auto flight = MakeShared<KivoGenericTweener>(
-            [container, badgeSize, minimumScale, target](float t, bool) {
-                if (!container) return;
-                container->transform().setLocalScale(Vector3::Lerp(badgeSize, minimumScale, t));
-                container->transform().setLocalPosition(
-                    Vector3::Lerp(Vector3::zero(), target, std::clamp(t, 0.0f, 1.0f)));
-            },
-            config.moveToTabDuration, t1, Easing::CubeIn);
-        flight->onTweenBegan +=
-            KivoTweenerBase::OnTweenBeganCallback{this, [] { PlayHook(&KivoCoreAudioHooks::weeklyEventBadgeMove); }};
-        Ref<Button> rewardsButton(element->GetRewardsButton());
-        flight->onTweenCompleted.Add({this, [completed, rewardsButton] {
-                                          PlayHook(completed ? &KivoCoreAudioHooks::weeklyEventCompleteBadgeLand
-                                                             : &KivoCoreAudioHooks::weeklyEventMilestoneBadgeLand);
-                                          if (rewardsButton) KivoBadge::Attach(&rewardsButton->transform(), true);
-                                      }});
-        auto fadeOut = MakeShared<KivoGenericTweener>(
-            [widgetRef](float t, bool) {
-                if (widgetRef) widgetRef->SetAlpha(1 - t);
-            },
-            config.badgeFadeOutDuration, t2, Easing::CubeIn);
-        auto sequence = MakeShared<KivoTweenSequenceController>();
-        badgeSequences_[element] = sequence;
-        sequence->AddTweeners({fadeIn, popUp, flight, fadeOut});
-        sequence->onSequenceCompleted = {this, [this, element, pending](bool, bool) {
-                                             badgeSequences_.erase(element);
-                                             Delegate<void(bool)> done = std::move(*pending);
-                                             *pending = {};
-                                             DelegateExtensions::InvokeNullCheck(done, true);
-                                         }};
-        widget->SetAlpha(0);
-        widget->transform().setLocalScale(Vector3::zero());
-        sequence->StartSequence();
+        KivoPlayEventsHubSagaMapBadgeFlight(this, *element, widget, container, badgeSize,
+                                            KivoEventsHubSagaMapBadgeFlightTimings::From(config), completed,
+                                            badgeSequences_, pending);
     }
     // No layout could make a widget: nothing plays.
-    if (badgeSequences_.empty() && *pending) {
-        Delegate<void(bool)> done = std::move(*pending);
-        *pending = {};
-        DelegateExtensions::InvokeNullCheck(done, false);
-    }
+    KivoEndEventsHubSagaMapBadgeFlightsIfNone(badgeSequences_, pending);
 }
 
 // ---- buttons and taps
