@@ -48,19 +48,6 @@ void Scroller::InitLevelMarker(int level) {
     SetLevelMarkerAtNode(level, false, {});
 }
 
-void Scroller::SetLevelMarkerAtNode(int level, bool animate, Completion onComplete) {
-    markedLevel = level;
-    if (levelMarker) levelMarker->AppearAtNode(GetMarkedNode().get(), blockerLevel(), animate, std::move(onComplete));
-}
-
-void Scroller::MoveLevelMarkerToNode(int level, float duration, TweenEasing easing, float delay,
-                                     Completion onComplete) {
-    markedLevel = level;
-    if (levelMarker)
-        levelMarker->MoveToNode(GetMarkedNode().get(), blockerLevel(), GetMarkerPath(), duration, easing, delay,
-                                std::move(onComplete));
-}
-
 Ref<KivoEventsHubSagaMapLevelNode> Scroller::GetMarkedNode() const { return GetNodeForLevel(markedLevel); }
 
 std::optional<KivoBezierPath> Scroller::GetMarkerPath() const {
@@ -78,10 +65,6 @@ void Scroller::RemoveLevelMarker(bool animate, Completion onComplete) {
     if (auto tweens = KivoTweenManager::instance())
         tweens->RemoveTweenersForTarget(Ref<Transform>(&levelMarker->transform()), true, true);
     levelMarker->LeaveNode(animate, std::move(onComplete));
-}
-
-void Scroller::UpdateLevelMarker() {
-    if (levelMarker) levelMarker->OnSegmentUpdated(GetMarkedNode().get(), blockerLevel());
 }
 
 // ---- blocker
@@ -111,10 +94,6 @@ void Scroller::InitializeLevelBlocker(Completion onBlockerTimerFinished) {
     levelBlocker->UpdateBlockerFromConfig(sagaMapConfigData);
 }
 
-void Scroller::UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme) {
-    if (levelBlocker && theme) levelBlocker->UpdateBlockerTheme(theme);
-}
-
 void Scroller::SetBlockedLevel(int level) {
     if (!levelBlocker) return;
     setBlockerLevel(level);
@@ -126,30 +105,6 @@ Ref<KivoEventsHubSagaMapLevelNode> Scroller::GetBlockedNode() const {
     int level = blockerLevel();
     if (level == -1) return {};
     return GetNodeForLevel(level);
-}
-
-void Scroller::UpdateLevelBlocker() {
-    if (levelBlocker) levelBlocker->OnSegmentUpdated(GetBlockedNode().get());
-}
-
-void Scroller::UpdateLevelBlockerTimer() {
-    if (levelBlocker) levelBlocker->UpdateTimer();
-}
-
-void Scroller::SetBlockerUnblockTime(const DateTime& time) {
-    if (levelBlocker) levelBlocker->SetUnblockTime(time);
-}
-
-void Scroller::CancelUnblockTimer() {
-    if (levelBlocker) levelBlocker->CancelUnblockTimer();
-}
-
-void Scroller::PlayUnblockAnimation(Completion onComplete) {
-    if (levelBlocker) levelBlocker->PlayUnblockAnimation(std::move(onComplete));
-}
-
-void Scroller::PlayBlockAnimation(Completion onComplete) {
-    if (levelBlocker) levelBlocker->PlayBlockAnimation(std::move(onComplete));
 }
 
 // ---- clouds

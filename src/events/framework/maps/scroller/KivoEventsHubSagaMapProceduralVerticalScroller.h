@@ -68,25 +68,16 @@ class KivoEventsHubSagaMapProceduralVerticalScroller
 
     // ---- marker
     void InitLevelMarker(int level);
-    void SetLevelMarkerAtNode(int level, bool animate, Completion onComplete);
-    void MoveLevelMarkerToNode(int level, float duration, TweenEasing easing, float delay, Completion onComplete);
     Ref<KivoEventsHubSagaMapLevelNode> GetMarkedNode() const;
     std::optional<KivoBezierPath> GetMarkerPath() const;
     void RemoveLevelMarker(bool animate, Completion onComplete);
-    void UpdateLevelMarker();
 
     // ---- blocker
     int blockerLevel() const;
     void setBlockerLevel(int level);
     void InitializeLevelBlocker(Completion onBlockerTimerFinished);
-    void UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme);
     void SetBlockedLevel(int level);
     Ref<KivoEventsHubSagaMapLevelNode> GetBlockedNode() const;
-    void UpdateLevelBlocker();
-    void SetBlockerUnblockTime(const DateTime& time);
-    void CancelUnblockTimer();
-    void PlayUnblockAnimation(Completion onComplete);
-    void PlayBlockAnimation(Completion onComplete);
 
     // ---- clouds and props
     void SetCloudLevel(int level);
@@ -109,7 +100,6 @@ class KivoEventsHubSagaMapProceduralVerticalScroller
   private:
     void PrewarmProps();
     void OnSagaMapElementsChanged();
-    void UpdateLevelBlockerTimer();
     // What the shared strip asks of this one.
     const char* ElementKind() const { return "events-hub map element"; }
     void PrepareNewElement(Element& element);

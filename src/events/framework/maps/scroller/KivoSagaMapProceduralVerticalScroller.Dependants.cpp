@@ -31,19 +31,6 @@ void Scroller::SetLevelMarkerSprite(const Shared<Sprite>& sprite) {
     if (levelMarker) levelMarker->SetSprite(sprite);
 }
 
-void Scroller::SetLevelMarkerAtNode(int level, bool animate, Completion onComplete) {
-    markedLevel = level;
-    if (levelMarker) levelMarker->AppearAtNode(GetMarkedNode().get(), _blockerLevel, animate, std::move(onComplete));
-}
-
-void Scroller::MoveLevelMarkerToNode(int level, float duration, TweenEasing easing, float delay,
-                                     Completion onComplete) {
-    markedLevel = level;
-    if (levelMarker)
-        levelMarker->MoveToNode(GetMarkedNode().get(), _blockerLevel, GetMarkerPath(), duration, easing, delay,
-                                std::move(onComplete));
-}
-
 Ref<KivoSagaMapLevelNode> Scroller::GetMarkedNode() const { return GetNodeForLevel(markedLevel); }
 
 std::optional<KivoBezierPath> Scroller::GetMarkerPath() const {
@@ -61,10 +48,6 @@ void Scroller::RemoveLevelMarker(bool animate, Completion onComplete) {
     if (levelMarker) levelMarker->LeaveNode(animate, std::move(onComplete));
 }
 
-void Scroller::UpdateLevelMarker() {
-    if (levelMarker) levelMarker->OnSegmentUpdated(GetMarkedNode().get(), _blockerLevel);
-}
-
 // ---- blocker
 
 void Scroller::InitializeLevelBlocker(const Shared<Template>& blockerTemplate, Completion onBlockerTimerFinished) {
@@ -73,10 +56,6 @@ void Scroller::InitializeLevelBlocker(const Shared<Template>& blockerTemplate, C
     if (!made) return;
     levelBlocker = Ref<KivoSagaMapBlocker>(made->GetComponent<KivoSagaMapBlocker>());
     if (levelBlocker) levelBlocker->ConfigureBlocker(std::move(onBlockerTimerFinished));
-}
-
-void Scroller::UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme) {
-    if (levelBlocker && theme) levelBlocker->UpdateBlockerTheme(theme);
 }
 
 void Scroller::SetBlockedLevel(int level) {
@@ -88,28 +67,4 @@ void Scroller::SetBlockedLevel(int level) {
 Ref<KivoSagaMapLevelNode> Scroller::GetBlockedNode() const {
     if (_blockerLevel == -1) return {};
     return GetNodeForLevel(_blockerLevel);
-}
-
-void Scroller::UpdateLevelBlocker() {
-    if (levelBlocker) levelBlocker->OnSegmentUpdated(GetBlockedNode().get());
-}
-
-void Scroller::UpdateLevelBlockerTimer() {
-    if (levelBlocker) levelBlocker->UpdateTimer();
-}
-
-void Scroller::SetBlockerUnblockTime(const DateTime& time) {
-    if (levelBlocker) levelBlocker->SetUnblockTime(time);
-}
-
-void Scroller::CancelUnblockTimer() {
-    if (levelBlocker) levelBlocker->CancelUnblockTimer();
-}
-
-void Scroller::PlayUnblockAnimation(Completion onComplete) {
-    if (levelBlocker) levelBlocker->PlayUnblockAnimation(std::move(onComplete));
-}
-
-void Scroller::PlayBlockAnimation(Completion onComplete) {
-    if (levelBlocker) levelBlocker->PlayBlockAnimation(std::move(onComplete));
 }

@@ -15,6 +15,8 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/maps/blockers/KivoSagaMapBlocker.h"
+#include "events/framework/maps/marker/KivoSagaMapLevelMarker.h"
 #include "events/framework/maps/nodes/KivoSagaMapLevelNode.h"
 #include "events/framework/maps/scroller/KivoSagaMapScrollerElement.h"
 #include "events/framework/maps/scroller/KivoSagaMapVerticalStrip.Impl.h"

@@ -64,24 +64,15 @@ class KivoSagaMapProceduralVerticalScroller
     // ---- marker
     void ConfigureLevelMarker(int level, const Shared<Sprite>& markerSprite, const Shared<Template>& markerTemplate);
     void SetLevelMarkerSprite(const Shared<Sprite>& sprite);
-    void SetLevelMarkerAtNode(int level, bool animate, Completion onComplete);
-    void MoveLevelMarkerToNode(int level, float duration, TweenEasing easing, float delay, Completion onComplete);
     Ref<KivoSagaMapLevelNode> GetMarkedNode() const;
     std::optional<KivoBezierPath> GetMarkerPath() const;
     void RemoveLevelMarker(bool animate, Completion onComplete);
-    void UpdateLevelMarker();
 
     // ---- blocker
     int blockerLevel() const { return _blockerLevel; }
     void InitializeLevelBlocker(const Shared<Template>& blockerTemplate, Completion onBlockerTimerFinished);
-    void UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme);
     void SetBlockedLevel(int level);
     Ref<KivoSagaMapLevelNode> GetBlockedNode() const;
-    void UpdateLevelBlocker();
-    void SetBlockerUnblockTime(const DateTime& time);
-    void CancelUnblockTimer();
-    void PlayUnblockAnimation(Completion onComplete);
-    void PlayBlockAnimation(Completion onComplete);
 
     // ---- margins
     /// The weekly map's current level, 1 until a weekly map is shown.
@@ -93,7 +84,6 @@ class KivoSagaMapProceduralVerticalScroller
   private:
     void OnSagaMapElementsChanged();
     void UpdateNodeButtonsOf(Element& element, bool sagaMapShown);
-    void UpdateLevelBlockerTimer();
     // What the shared strip asks of this one.
     const char* ElementKind() const { return "map element"; }
     void PrepareNewElement(Element&) {}

@@ -566,3 +566,63 @@ void KivoSagaMapVerticalStrip<Self, ElementType>::SetUpAutoScrollToNodeIndex(int
     autoScrollTargetElementIndex = target;
     autoScrolling = true;
 }
+
+// ---- marker and blocker
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::SetLevelMarkerAtNode(int level, bool animate, Completion onComplete) {
+    markedLevel = level;
+    if (self().levelMarker)
+        self().levelMarker->AppearAtNode(self().GetMarkedNode().get(), self().blockerLevel(), animate,
+                                         std::move(onComplete));
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::MoveLevelMarkerToNode(int level, float duration, TweenEasing easing,
+                                                                        float delay, Completion onComplete) {
+    markedLevel = level;
+    if (self().levelMarker)
+        self().levelMarker->MoveToNode(self().GetMarkedNode().get(), self().blockerLevel(), self().GetMarkerPath(),
+                                       duration, easing, delay, std::move(onComplete));
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::UpdateLevelMarker() {
+    if (self().levelMarker) self().levelMarker->OnSegmentUpdated(self().GetMarkedNode().get(), self().blockerLevel());
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::UpdateLevelBlockerTheme(
+    const Shared<KivoSagaMapBlockerTheme>& theme) {
+    if (self().levelBlocker && theme) self().levelBlocker->UpdateBlockerTheme(theme);
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::UpdateLevelBlocker() {
+    if (self().levelBlocker) self().levelBlocker->OnSegmentUpdated(self().GetBlockedNode().get());
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::UpdateLevelBlockerTimer() {
+    if (self().levelBlocker) self().levelBlocker->UpdateTimer();
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::SetBlockerUnblockTime(const DateTime& time) {
+    if (self().levelBlocker) self().levelBlocker->SetUnblockTime(time);
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::CancelUnblockTimer() {
+    if (self().levelBlocker) self().levelBlocker->CancelUnblockTimer();
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::PlayUnblockAnimation(Completion onComplete) {
+    if (self().levelBlocker) self().levelBlocker->PlayUnblockAnimation(std::move(onComplete));
+}
+
+template <class Self, class ElementType>
+void KivoSagaMapVerticalStrip<Self, ElementType>::PlayBlockAnimation(Completion onComplete) {
+    if (self().levelBlocker) self().levelBlocker->PlayBlockAnimation(std::move(onComplete));
+}

@@ -11,6 +11,8 @@
 
 class BoxCollider2D;
 class Camera;
+class DateTime;
+class KivoSagaMapBlockerTheme;
 class EventTrigger;
 class RectTransform;
 class Template;
@@ -122,7 +124,20 @@ class KivoSagaMapVerticalStrip : public Behaviour {
     float GetOffsetFromTop() const;
     float GetOffsetFromBottom() const;
 
+    // ---- the marker and the blocker, which `Self` holds as `levelMarker` and `levelBlocker` and whose
+    // level it answers with `blockerLevel()`
+    void SetLevelMarkerAtNode(int level, bool animate, Completion onComplete);
+    void MoveLevelMarkerToNode(int level, float duration, TweenEasing easing, float delay, Completion onComplete);
+    void UpdateLevelMarker();
+    void UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme);
+    void UpdateLevelBlocker();
+    void SetBlockerUnblockTime(const DateTime& time);
+    void CancelUnblockTimer();
+    void PlayUnblockAnimation(Completion onComplete);
+    void PlayBlockAnimation(Completion onComplete);
+
   protected:
+    void UpdateLevelBlockerTimer();
     void ReturnToPool(const Ref<Element>& element);
     Ref<Element> GetPooledElement(const Shared<Template>& prefab, int elementIndex);
     void ShiftElement(const Ref<Element>& element, bool draggingUp);
