@@ -98,8 +98,6 @@ bool View::UpdateBlockedLevel(int reachedLevel, int totalLevels, BlockerState st
     return false;
 }
 
-int View::GetBlockerLevel() const { return scroller ? scroller->blockerLevel() : -1; }
-
 int View::GetBlockerTargetLevel(int reachedLevel) const {
     if (!sagaMapConfigData || !sagaMapConfigData->blockerDefinition) return -1;
     return sagaMapConfigData->blockerDefinition->GetBlockerTargetLevel(reachedLevel);
@@ -107,9 +105,6 @@ int View::GetBlockerTargetLevel(int reachedLevel) const {
 
 // ---- handed to the strip as they are
 
-void View::DoUpdate(float gameDelta, float realDelta) {
-    if (scroller) scroller->DoUpdate(gameDelta, realDelta);
-}
 void View::UpdateEndingElementIndex() {
     if (scroller) scroller->UpdateEndingElementIndex();
 }
@@ -119,33 +114,8 @@ void View::UpdateScrollViewWithCurrentConfig() {
 void View::InitLevelMarker(int level) {
     if (scroller) scroller->InitLevelMarker(level);
 }
-void View::MoveLevelMarkerToNode(int level, float duration, Scroller::TweenEasing easing, float delay,
-                                 Completion onComplete) {
-    if (scroller) scroller->MoveLevelMarkerToNode(level, duration, easing, delay, std::move(onComplete));
-}
-void View::SetLevelMarkerToNode(int level, bool animate, Completion onComplete) {
-    if (scroller) scroller->SetLevelMarkerAtNode(level, animate, std::move(onComplete));
-}
-void View::RemoveLevelMarker(bool animate, Completion onComplete) {
-    if (scroller) scroller->RemoveLevelMarker(animate, std::move(onComplete));
-}
 void View::InitializeLevelBlocker(Completion onBlockerTimerFinished) {
     if (scroller) scroller->InitializeLevelBlocker(std::move(onBlockerTimerFinished));
-}
-void View::UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme) {
-    if (scroller) scroller->UpdateLevelBlockerTheme(theme);
-}
-void View::SetUnblockTime(const DateTime& time) {
-    if (scroller) scroller->SetBlockerUnblockTime(time);
-}
-void View::CancelUnblockTimer() {
-    if (scroller) scroller->CancelUnblockTimer();
-}
-void View::PlayUnblockAnimation(Completion onComplete) {
-    if (scroller) scroller->PlayUnblockAnimation(std::move(onComplete));
-}
-void View::PlayBlockAnimation(Completion onComplete) {
-    if (scroller) scroller->PlayBlockAnimation(std::move(onComplete));
 }
 void View::SetCloudLevel(int level) {
     if (scroller) scroller->SetCloudLevel(level);
@@ -161,28 +131,6 @@ int View::GetNodeLocation(int level) const {
 void View::UpdatePropsZoneGuideObjectVisibility(bool visible) {
     if (scroller) scroller->UpdatePropsZoneGuideObjectVisibility(visible);
 }
-void View::UpdateScrollerSize() {
-    if (scroller) scroller->UpdateScrollRectSize(0, 0);
-}
 void View::RefreshScrollerLayout() {
     if (scroller) scroller->RefreshLayout();
-}
-void View::SetScrollerInteractable(bool interactable) {
-    if (scroller) scroller->SetInteractable(interactable);
-}
-void View::AddScrollListener(Delegate<void(float)> listener) {
-    if (scroller) scroller->onScrolling.Add(std::move(listener));
-}
-void View::RemoveScrollListener(const Delegate<void(float)>& listener) {
-    if (scroller) scroller->onScrolling.Remove(listener);
-}
-void View::AddOnScrollerCurrentIndexUpdatedListener(Scroller::OnCurrentIndexUpdated listener) {
-    if (scroller) scroller->AddOnCurrentIndexUpdatedListener(std::move(listener));
-}
-void View::RemoveOnScrollerCurrentIndexUpdatedListener(const Scroller::OnCurrentIndexUpdated& listener) {
-    if (scroller) scroller->RemoveOnPowerUpToggledListener(listener);
-}
-int View::GetCurrentScrollerIndex() const { return scroller ? scroller->currentElementIndex() : 0; }
-int View::GetScrollerIndexForCurrentHighestLevel(int level) const {
-    return scroller ? scroller->GetElementIndexBasedOnNodeIndex(level) : 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "events/framework/maps/scroller/KivoEventsHubSagaMapProceduralVerticalScroller.h"
+#include "events/framework/maps/scrollview/KivoSagaMapScrollViewBase.h"
 
 class DateTime;
 class KivoEventsHubSagaMapConfigData;
@@ -20,14 +21,12 @@ class Transform;
 /// Stands between an events-hub map's controller and its strip: hands the strip its
 /// configuration, scrolls it to a level, finds a level's node, piece and path, and decides where
 /// the blocker stands. Levels count from 1; the strip's node indices from 0.
-class KivoEventsHubSagaMapWorldSpaceScrollView : public Behaviour {
+class KivoEventsHubSagaMapWorldSpaceScrollView
+    : public KivoSagaMapScrollViewBase<KivoEventsHubSagaMapProceduralVerticalScroller> {
     CORVANE_OBJECT(KivoEventsHubSagaMapWorldSpaceScrollView, Behaviour)
   public:
-    using Scroller = KivoEventsHubSagaMapProceduralVerticalScroller;
-    using Completion = Delegate<void()>;
     using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
 
-    Ref<Scroller> scroller;
     Shared<KivoEventsHubSagaMapConfigData> sagaMapConfigData;
 
     Shared<KivoEventsHubSagaMapDefinitions> sagaMapDefinitions() const;
@@ -48,39 +47,20 @@ class KivoEventsHubSagaMapWorldSpaceScrollView : public Behaviour {
 
     /// Answers whether the blocked level changed.
     bool UpdateBlockedLevel(int reachedLevel, int totalLevels, BlockerState state, bool enabled);
-    int GetBlockerLevel() const;
     int GetBlockerTargetLevel(int reachedLevel) const;
     bool IsBlockerEnabled() const { return false; }
 
     // ---- handed to the strip as they are
-    void DoUpdate(float gameDelta, float realDelta);
     void UpdateEndingElementIndex();
     void UpdateScrollViewWithCurrentConfig();
     void InitLevelMarker(int level);
-    void MoveLevelMarkerToNode(int level, float duration, Scroller::TweenEasing easing, float delay,
-                               Completion onComplete);
-    void SetLevelMarkerToNode(int level, bool animate, Completion onComplete);
-    void RemoveLevelMarker(bool animate, Completion onComplete);
     void InitializeLevelBlocker(Completion onBlockerTimerFinished);
-    void UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme);
-    void SetUnblockTime(const DateTime& time);
-    void CancelUnblockTimer();
-    void PlayUnblockAnimation(Completion onComplete);
-    void PlayBlockAnimation(Completion onComplete);
     void SetCloudLevel(int level);
     void ClearClouds();
     int GetCloudLevel() const;
     int GetNodeLocation(int level) const;
     void UpdatePropsZoneGuideObjectVisibility(bool visible);
-    void UpdateScrollerSize();
     void RefreshScrollerLayout();
-    void SetScrollerInteractable(bool interactable);
-    void AddScrollListener(Delegate<void(float)> listener);
-    void RemoveScrollListener(const Delegate<void(float)>& listener);
-    void AddOnScrollerCurrentIndexUpdatedListener(Scroller::OnCurrentIndexUpdated listener);
-    void RemoveOnScrollerCurrentIndexUpdatedListener(const Scroller::OnCurrentIndexUpdated& listener);
-    int GetCurrentScrollerIndex() const;
-    int GetScrollerIndexForCurrentHighestLevel(int level) const;
 
   private:
     /// The map is between its won level and the next: its elements stay where the transition put them.

@@ -108,8 +108,6 @@ bool View::UpdateBlockedLevel(int reachedLevel, int totalLevels, BlockerState st
     return false;
 }
 
-int View::GetBlockerLevel() const { return scroller ? scroller->blockerLevel() : -1; }
-
 int View::GetBlockerTargetLevel(int reachedLevel) const {
     if (!_sagaMapDefinitions) return -1;
     int d = _sagaMapDefinitions->GetBlockerLevelsDistance();
@@ -124,57 +122,4 @@ int View::GetBlockerTargetLevel(int reachedLevel) const {
             target = d * (range.endLevel / d + 1) + 1;
     }
     return target;
-}
-
-// ---- handed to the strip as they are
-
-void View::DoUpdate(float gameDelta, float realDelta) {
-    if (scroller) scroller->DoUpdate(gameDelta, realDelta);
-}
-void View::MoveLevelMarkerToNode(int level, float duration, Scroller::TweenEasing easing, float delay,
-                                 Completion onComplete) {
-    if (scroller) scroller->MoveLevelMarkerToNode(level, duration, easing, delay, std::move(onComplete));
-}
-void View::SetLevelMarkerToNode(int level, bool animate, Completion onComplete) {
-    if (scroller) scroller->SetLevelMarkerAtNode(level, animate, std::move(onComplete));
-}
-void View::RemoveLevelMarker(bool animate, Completion onComplete) {
-    if (scroller) scroller->RemoveLevelMarker(animate, std::move(onComplete));
-}
-void View::UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme) {
-    if (scroller) scroller->UpdateLevelBlockerTheme(theme);
-}
-void View::SetUnblockTime(const DateTime& time) {
-    if (scroller) scroller->SetBlockerUnblockTime(time);
-}
-void View::CancelUnblockTimer() {
-    if (scroller) scroller->CancelUnblockTimer();
-}
-void View::PlayUnblockAnimation(Completion onComplete) {
-    if (scroller) scroller->PlayUnblockAnimation(std::move(onComplete));
-}
-void View::PlayBlockAnimation(Completion onComplete) {
-    if (scroller) scroller->PlayBlockAnimation(std::move(onComplete));
-}
-void View::UpdateScrollerSize() {
-    if (scroller) scroller->UpdateScrollRectSize(0, 0);
-}
-void View::SetScrollerInteractable(bool interactable) {
-    if (scroller) scroller->SetInteractable(interactable);
-}
-void View::AddScrollListener(Delegate<void(float)> listener) {
-    if (scroller) scroller->onScrolling.Add(std::move(listener));
-}
-void View::RemoveScrollListener(const Delegate<void(float)>& listener) {
-    if (scroller) scroller->onScrolling.Remove(listener);
-}
-void View::AddOnScrollerCurrentIndexUpdatedListener(Scroller::OnCurrentIndexUpdated listener) {
-    if (scroller) scroller->AddOnCurrentIndexUpdatedListener(std::move(listener));
-}
-void View::RemoveOnScrollerCurrentIndexUpdatedListener(const Scroller::OnCurrentIndexUpdated& listener) {
-    if (scroller) scroller->RemoveOnPowerUpToggledListener(listener);
-}
-int View::GetCurrentScrollerIndex() const { return scroller ? scroller->currentElementIndex() : 0; }
-int View::GetScrollerIndexForCurrentHighestLevel(int level) const {
-    return scroller ? scroller->GetElementIndexBasedOnNodeIndex(level) : 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/Behaviour.h"
 #include "events/framework/maps/blockers/KivoSagaMapBlockerDefinition.h"
 #include "events/framework/maps/scroller/KivoSagaMapProceduralVerticalScroller.h"
+#include "events/framework/maps/scrollview/KivoSagaMapScrollViewBase.h"
 
 class DateTime;
 class KivoSagaMapDefinitions;
@@ -17,14 +18,11 @@ class Sprite;
 
 /// The weekly map's link between its controller and its strip. The weekly map places no blocker:
 /// its blocker is never enabled here, though the definitions carry the rule.
-class KivoSagaMapWorldSpaceScrollView : public Behaviour {
+class KivoSagaMapWorldSpaceScrollView : public KivoSagaMapScrollViewBase<KivoSagaMapProceduralVerticalScroller> {
     CORVANE_OBJECT(KivoSagaMapWorldSpaceScrollView, Behaviour)
   public:
-    using Scroller = KivoSagaMapProceduralVerticalScroller;
-    using Completion = Delegate<void()>;
     using BlockerState = KivoSagaMapBlockerDefinition::BlockerState;
 
-    Ref<Scroller> scroller;
     Shared<KivoSagaMapDefinitions> _sagaMapDefinitions;
 
     const Shared<KivoSagaMapDefinitions>& sagaMapDefinitions() const { return _sagaMapDefinitions; }
@@ -48,27 +46,6 @@ class KivoSagaMapWorldSpaceScrollView : public Behaviour {
     float GetOrthographicSize() const;
 
     bool UpdateBlockedLevel(int reachedLevel, int totalLevels, BlockerState state, bool enabled);
-    int GetBlockerLevel() const;
     int GetBlockerTargetLevel(int reachedLevel) const;
     bool IsBlockerEnabled() const { return false; }
-
-    // ---- handed to the strip as they are
-    void DoUpdate(float gameDelta, float realDelta);
-    void MoveLevelMarkerToNode(int level, float duration, Scroller::TweenEasing easing, float delay,
-                               Completion onComplete);
-    void SetLevelMarkerToNode(int level, bool animate, Completion onComplete);
-    void RemoveLevelMarker(bool animate, Completion onComplete);
-    void UpdateLevelBlockerTheme(const Shared<KivoSagaMapBlockerTheme>& theme);
-    void SetUnblockTime(const DateTime& time);
-    void CancelUnblockTimer();
-    void PlayUnblockAnimation(Completion onComplete);
-    void PlayBlockAnimation(Completion onComplete);
-    void UpdateScrollerSize();
-    void SetScrollerInteractable(bool interactable);
-    void AddScrollListener(Delegate<void(float)> listener);
-    void RemoveScrollListener(const Delegate<void(float)>& listener);
-    void AddOnScrollerCurrentIndexUpdatedListener(Scroller::OnCurrentIndexUpdated listener);
-    void RemoveOnScrollerCurrentIndexUpdatedListener(const Scroller::OnCurrentIndexUpdated& listener);
-    int GetCurrentScrollerIndex() const;
-    int GetScrollerIndexForCurrentHighestLevel(int level) const;
 };
