@@ -11,30 +11,16 @@
 #include "engine/text/TextMesh.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
+#include "events/framework/maps/nodes/KivoSagaMapLevelNodeBase.Impl.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
 
-REFLECT(KivoEventsHubSagaMapLevelNode) {
-    using C = KivoEventsHubSagaMapLevelNode;
-    r.Field("numberText", &C::numberText);
-    r.Field("starGroupContainer", &C::starGroupContainer);
-    r.Field("leftStarSpriteContainer", &C::leftStarSpriteContainer);
-    r.Field("centerStarSpriteContainer", &C::centerStarSpriteContainer);
-    r.Field("rightStarSpriteContainer", &C::rightStarSpriteContainer);
-}
+REFLECT(KivoEventsHubSagaMapLevelNode) { kivo_saga_map_node::ReflectNumberAndStars(r); }
 
-namespace {
-template <class Comp>
-void Show(const Ref<Comp>& part, bool shown) {
-    if (part) part->node().SetActive(shown);
-}
-void PlaceStar(const Ref<SpriteRenderer>& star, float x) {
-    if (!star) return;
-    Vector3 p = star->transform().localPosition();
-    star->transform().setLocalPosition({x, p.y, p.z});
-}
-}  // namespace
+template class KivoSagaMapLevelNodeBase<KivoEventsHubSagaMapLevelNode, KivoEventsHubSagaMapNodeButtonBase>;
+
+using kivo_saga_map_node::Show;
 
 Shared<KivoEventsHubSagaMapDefinitions> KivoEventsHubSagaMapLevelNode::sagaMapDefinitions() const {
     return sagaMapConfigData ? sagaMapConfigData->sagaMapDefinitions : nullptr;
@@ -143,13 +129,6 @@ void KivoEventsHubSagaMapLevelNode::SetNodeButton(NodeType type, bool sagaMapSho
     UpdateActiveNodeButton(transition, false, sagaMapShown);
 }
 
-KivoEventsHubSagaMapLevelNode::NodeState KivoEventsHubSagaMapLevelNode::StateForLevel(int n, int displayedLevel,
-                                                                                      bool unlockTransitionInProgress) {
-    if (unlockTransitionInProgress) return n >= displayedLevel ? NodeState::Locked : NodeState::Achieved;
-    if (n > displayedLevel) return NodeState::Locked;
-    return n == displayedLevel ? NodeState::Unlocked : NodeState::Achieved;
-}
-
 void KivoEventsHubSagaMapLevelNode::UpdateActiveNodeButton(bool unlockTransitionInProgress, bool animate,
                                                            bool sagaMapShown) {
     int displayed = 0;
@@ -160,116 +139,7 @@ void KivoEventsHubSagaMapLevelNode::UpdateActiveNodeButton(bool unlockTransition
 
 void KivoEventsHubSagaMapLevelNode::ApplyActiveNodeButton(int displayedLevel, bool unlockTransitionInProgress,
                                                           bool animate, bool sagaMapShown) {
-    if (!activeButton) return;
-    const int n = levelNumber();
-    activeButton->UpdateState(n, StateForLevel(n, displayedLevel, unlockTransitionInProgress), false);
-    if (n != displayedLevel || unlockTransitionInProgress) {
-        activeButton->SetNodeButtonLocalScale(Vector3::one());
-        activeButton->ToggleHighestLevelEffect(false, true);
-        return;
-    }
-    const float s = activeButton->selectedNodeScale();
-    if (animate) {
-        Ref<NodeButton> button = activeButton;
-        Transform& target = activeButton->GetNodeButtonScaleTweenTransform();
-        KivoScaleTweener::GetPooledTween(target.localScale(), {s, s, s}, Ref<Transform>(&target), false,
-                                         NODE_SCALE_DURATION, 0, KivoTweenerBase::TweenEasing::Linear,
-                                         {this,
-                                          [button] {
-                                              if (button) button->ToggleHighestLevelEffect(true, false);
-                                          }})
-            ->Start();
-        return;
-    }
-    activeButton->SetNodeButtonLocalScale({s, s, s});
-    if (sagaMapShown) {
-        if (Ref<KivoTimerManager> timers = KivoTimerManager::instance())
-            timers->StartCountdownTimer(NODE_SCALE_DURATION,
-                                        {this, [this](KivoTimerBase&) { ToggleHighestLevelEffect(true, false); }});
-    } else if (activeButton->DoesHighestLevelEffectRepeat()) {
-        activeButton->ToggleHighestLevelEffect(true, false);
-    } else {
-        activeButton->ToggleHighestLevelEffect(false, true);
-    }
-}
-
-void KivoEventsHubSagaMapLevelNode::PlayUnlockAnimation(Delegate<void()> completed) {
-    if (!activeButton) {
-        // Nothing to animate: the transition waiting on this node goes on at once.
-        DelegateExtensions::InvokeNullCheck(completed);
-        return;
-    }
-    activeButton->PlayUnlockAnimation(0.5f, {this, [this, completed] {
-                                                 UpdateActiveNodeButton(false, true, false);
-                                                 DelegateExtensions::InvokeNullCheck(completed);
-                                             }});
-}
-
-void KivoEventsHubSagaMapLevelNode::HookIntoPointerEvents(PositionCallback down, PositionCallback up,
-                                                          PositionCallback drag, LevelCallback nodeClicked) {
-    onPointerDown = std::move(down);
-    onPointerUp = std::move(up);
-    onDrag = std::move(drag);
-    buttonClickedCallback = std::move(nodeClicked);
-    if (activeButton) AssignButtonCallbacks(*activeButton);
-}
-
-void KivoEventsHubSagaMapLevelNode::AssignButtonCallbacks(NodeButton& button) {
-    button.AddOnPointerUpListener(onPointerUp);
-    button.AddOnPointerUpWhileNotInteractableListener(onPointerUp);
-    button.AddOnPointerDownListener(onPointerDown);
-    button.AddOnPointerDownWhileNotInteractableListener(onPointerDown);
-    button.AddDragListener(onDrag);
-    button.AddOnClickListener({this, &KivoEventsHubSagaMapLevelNode::OnNodeClicked});
-}
-
-void KivoEventsHubSagaMapLevelNode::OnNodeClicked(Vector2) {
-    DelegateExtensions::InvokeNullCheck(buttonClickedCallback, levelNumber());
-}
-
-Transform& KivoEventsHubSagaMapLevelNode::GetMarkerPosition() {
-    return activeButton ? activeButton->GetMarkerPosition() : transform();
-}
-
-void KivoEventsHubSagaMapLevelNode::ToggleHighestLevelEffect(bool show, bool hideImmediately) {
-    if (activeButton) activeButton->ToggleHighestLevelEffect(show, hideImmediately);
-}
-
-bool KivoEventsHubSagaMapLevelNode::DoesHighestLevelEffectRepeat() {
-    return activeButton && activeButton->DoesHighestLevelEffectRepeat();
-}
-
-void KivoEventsHubSagaMapLevelNode::ToggleStarsVisibility(bool show) { Show(starGroupContainer, show); }
-
-void KivoEventsHubSagaMapLevelNode::SetNumStarsVisible(int visible) {
-    const int r = starsRewarded;
-    bool left = false, centre = false, right = false;
-    float distance = THREE_STAR_DISTANCE;
-    if (visible == 1) {
-        if (r < 1) return;
-        if (r == 1) {
-            centre = true;
-        } else {
-            left = true;
-            distance = r == 2 ? TWO_STAR_DISTANCE : THREE_STAR_DISTANCE;
-        }
-    } else if (visible == 2) {
-        if (r < 2) return;
-        if (r == 2) {
-            left = right = true;
-            distance = TWO_STAR_DISTANCE;
-        } else {
-            left = centre = true;
-        }
-    } else if (visible >= 3) {
-        left = centre = right = true;
-    }
-    Show(leftStarSpriteContainer, left);
-    Show(centerStarSpriteContainer, centre);
-    Show(rightStarSpriteContainer, right);
-    if (visible <= 0) return;
-    PlaceStar(leftStarSpriteContainer, -distance);
-    PlaceStar(rightStarSpriteContainer, distance);
+    ApplyShownButton(displayedLevel, unlockTransitionInProgress, animate, sagaMapShown);
 }
 
 bool KivoEventsHubSagaMapLevelNode::ReadMapState(int& displayedLevel, bool& transitionInProgress) const {
