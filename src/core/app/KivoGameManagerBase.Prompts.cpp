@@ -214,8 +214,8 @@ bool KivoGameManagerBase::AttemptToShowOrientationLockSettingRemovedPopup() {
 }
 
 bool KivoGameManagerBase::AttemptToShowNewFeaturesPopups() {
-    // TODO(events): KivoTravelSouvenirEventsManager::AttemptToShowSouvenirNewFeaturePopup() when available
-    return false;
+    return KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+           KivoTravelSouvenirEventsManager::instance()->AttemptToShowSouvenirNewFeaturePopup();
 }
 
 bool KivoGameManagerBase::AttemptToShowRevertedCustomizationPopup() {

@@ -65,6 +65,10 @@ std::string EventName(const Shared<KivoTravelSouvenirEventInstance>& occurrence)
     return definition ? definition->GetEventName().Get() : std::string();
 }
 
+constexpr const char* NEW_FEATURE_PROMPT_NAME = "souvenirNewPrompter";
+constexpr LocKey::Kivo NEW_FEATURE_TITLE = Key(0x74e4dd67u);
+constexpr LocKey::Kivo NEW_FEATURE_BODY = Key(0x036e7adfu);
+
 // The souvenir event's prompts keep the travel event's analytics names.
 std::string AnalyticsName(std::string_view suffix) { return Format("{0}{1}", "TravelEvent", suffix); }
 
@@ -80,7 +84,7 @@ void ShowPlayMenuWhenIdle() {
 void KivoTravelSouvenirEventsManager::HandleEventSelectedTyped(
     const Shared<KivoTravelSouvenirEventInstance>& instance) {
     LoadMusicProviderIfAny();
-    if (instance && instance->HasEventBeenAttempted()) {
+    if (ShouldShowSagamapFromEventsHub(instance)) {
         ShowEventView("EventHubPlayButton");
     } else {
         if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->SetLastKnownEntryPoint("EventHubPlayButton");
@@ -108,9 +112,60 @@ void KivoTravelSouvenirEventsManager::ShowEventView(std::string_view) {
 // ---- prompts
 
 bool KivoTravelSouvenirEventsManager::AttemptToShowStartupPrompt() {
-    if (ShouldShowEventExpiredPromptAtStartup() && AttemptToShowEventExpiredPrompt()) return true;
     if (AttemptToShowNewEventPrompt()) return true;
     return AttemptToShowEventEndingSoonPrompt();
+}
+
+bool KivoTravelSouvenirEventsManager::CanShowEventEndingSoonPrompt() const {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!KivoTravelEventsManagerCommon::CanShowEventEndingSoonPrompt() || !active || active->IsEventCompleted() ||
+        active->HasSeenEventEndingSoonPopup())
+        return false;
+    return int64_t(active->GetTimeRemainingInEvent().totalHours()) < endingSoonPopupHoursLeft;
+}
+
+bool KivoTravelSouvenirEventsManager::CanShowTravelSouvenirNewFeaturePrompt() const {
+    if (!shouldSeeTravelSouvenirNewFeaturePrompt) return false;
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active || active->HasEventBeenAttempted() || active->IsEventCompleted()) return false;
+    return !active->HasSeenEventStartedPopup();
+}
+
+bool KivoTravelSouvenirEventsManager::AttemptToShowSouvenirNewFeaturePopup() {
+    if (!CanShowTravelSouvenirNewFeaturePrompt()) return false;
+    ShowSouvenirNewFeaturePopup();
+    activeEvent()->MarkEventStartedPopupSeen();
+    return true;
+}
+
+void KivoTravelSouvenirEventsManager::ShowSouvenirNewFeaturePopup() {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissPlayMenu();
+    if (Ref<KivoEventsHubManager> hub = Hub(); hub && active)
+        hub->ShowEventsPrompt(
+            KivoLocalization::Get(NEW_FEATURE_TITLE), KivoLocalization::Get(NEW_FEATURE_BODY),
+            KivoLocalization::Get(PLAY_NOW), KivoLocalization::Get(TRY_LATER), active->GetEventPromptIcon(), false,
+            false, Shared<KivoIEventInstance>(active), NEW_FEATURE_PROMPT_NAME, "PlayNow", "TryLater",
+            {this, [this] { NewFeaturePromptPlayNowPressed(); }}, {}, false, true, false, "", {}, "", "");
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->PauseGameplayTimer();
+    KivoAnalyticsManager::FirePopupShownEvent(NEW_FEATURE_PROMPT_NAME);
+    shouldSeeTravelSouvenirNewFeaturePrompt = false;
+}
+
+void KivoTravelSouvenirEventsManager::NewFeaturePromptPlayNowPressed() {
+    if (KivoGameLogic* logic = kivo_travel_common::Logic())
+        logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", NEW_FEATURE_PROMPT_NAME));
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!goals || !goals->IsGoalsDealInProgress() || !ui) {
+        StartDealWithoutSagaMap();
+        return;
+    }
+    ui->ShowDealForfeitPopup(
+        [self = Ref<KivoTravelSouvenirEventsManager>(this)] {
+            if (self) self->StartDealWithoutSagaMap();
+        },
+        false);
 }
 
 bool KivoTravelSouvenirEventsManager::AttemptToShowNewEventPrompt() {
@@ -139,11 +194,7 @@ void KivoTravelSouvenirEventsManager::NewEventPromptTryLaterPressed() {
 bool KivoTravelSouvenirEventsManager::AttemptToShowEventEndingSoonPrompt() {
     Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
     Ref<KivoEventsHubManager> hub = Hub();
-    if (!hub || ShouldTrackEngagement() || !CanShowEventEndingSoonPrompt() || !active || active->IsEventCompleted() ||
-        active->HasSeenEventEndingSoonPopup())
-        return false;
-    const int64_t hoursLeft = int64_t(active->GetTimeRemainingInEvent().totalHours());
-    if (hoursLeft >= GetEndingSoonPopupHoursLeft()) return false;
+    if (!hub || ShouldTrackEngagement() || !CanShowEventEndingSoonPrompt()) return false;
     hub->ShowEventsPrompt(
         KivoLocalization::Get(ENDING_SOON_TITLE), KivoLocalization::Get(ENDING_SOON_BODY, EventName(active)),
         KivoLocalization::Get(PLAY_NOW), KivoLocalization::Get(NOT_NOW), active->GetEventPromptIcon(), true, true,

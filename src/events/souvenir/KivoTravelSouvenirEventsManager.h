@@ -190,9 +190,21 @@ class KivoTravelSouvenirEventsManager
     }
 
     // ---- prompts and texts
+    /// The new-event prompt, else the ending-soon one; the game manager tries the expired one itself.
     bool AttemptToShowStartupPrompt() override;
     bool AttemptToShowNewEventPrompt();
     bool AttemptToShowEventEndingSoonPrompt();
+    bool CanShowEventEndingSoonPrompt() const override;
+    /// Owed to an existing user whose running week is untouched and has shown no start prompt.
+    bool CanShowTravelSouvenirNewFeaturePrompt() const;
+    /// Counts as the week's event-started popup.
+    bool AttemptToShowSouvenirNewFeaturePopup();
+    void ShowSouvenirNewFeaturePopup();
+    void NewFeaturePromptPlayNowPressed();
+    /// Attempted weeks open on their map; new ones start a deal.
+    bool ShouldShowSagamapFromEventsHub(const Shared<KivoTravelSouvenirEventInstance>& instance) const {
+        return instance && instance->HasEventBeenAttempted();
+    }
     bool AttemptToShowEventExpiredPrompt() override;
     int32_t GetEndingSoonPopupHoursLeft() const { return endingSoonPopupHoursLeft; }
     /// Starts the deal, asking first when a goals deal would be given up.

@@ -349,6 +349,24 @@ TEST_F(SouvenirTest, TheRemoteSwitchOffKeepsOnlyAnOccurrenceThePlayerStarted) {
     EXPECT_FALSE(store.GetBool("TravelSouvenirEventsEnabled", true));
 }
 
+TEST_F(SouvenirTest, TheNewFeaturePopupIsOwedOnceForAnUntouchedWeekAndStandsForItsStartPrompt) {
+    Shared<Instance> active = FirstUpdate();
+    ASSERT_TRUE(active);
+    EXPECT_FALSE(manager->CanShowTravelSouvenirNewFeaturePrompt());
+    manager->shouldSeeTravelSouvenirNewFeaturePrompt = true;
+    active->MarkEventAttempted();
+    EXPECT_FALSE(manager->CanShowTravelSouvenirNewFeaturePrompt());
+
+    TearDown();
+    SetUp();
+    active = FirstUpdate();
+    manager->shouldSeeTravelSouvenirNewFeaturePrompt = true;
+    ASSERT_TRUE(manager->AttemptToShowSouvenirNewFeaturePopup());
+    EXPECT_TRUE(active->HasSeenEventStartedPopup());
+    EXPECT_FALSE(manager->shouldSeeTravelSouvenirNewFeaturePrompt);
+    EXPECT_FALSE(manager->AttemptToShowSouvenirNewFeaturePopup());
+}
+
 // ---- schedule and objectives
 
 TEST_F(SouvenirTest, TheObjectiveFollowsTheScheduleByYearWeekAndDealWrappingTheYears) {
