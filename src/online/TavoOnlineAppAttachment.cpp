@@ -706,7 +706,7 @@ void TavoOnlineAppAttachment::ReceiveEmoteRequest(const TavoOnlineNetworkMessage
         message.emoteId = TavoEmoteConfiguration::GetCrossCompatEmoteIdByName(message.emoteName);
     Shared<TavoEmoteRequest> request = message.emoteId >= TEXT_BANTER_FIRST_ID && message.emoteId <= TEXT_BANTER_LAST_ID
                                            ? TavoEmoteRequest::GetPlayerTextRequestSpecificLineID(message.emoteId)
-                                           : TavoEmoteRequest::GetDefaultRequest(message.emoteId);
+                                           : TavoEmoteRequest::GetDefaultRequest(message);
     if (Ref<TavoEmoteManager> emotes = TavoEmoteManager::instance()) emotes->ReceiveEmoteRequest(appSeat, request);
 }
 

@@ -21,6 +21,7 @@
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "social/profile/TavoPlayerProfileManager.h"
@@ -185,7 +186,9 @@ void TavoGameLogic::DealGameForDealDescription(const KivoDealDescription& descri
     using Type = KivoDealBase::Type;
     if (description.dealType == Type::TimedTourneyGame) return;
     if (description.dealType == Type::OnlineGame) {
-        // TODO(online): an online game with the entry text "MPGoal" when online play is enabled (never here).
+        if (TavoOnlineGameManager::IsOnlineEnabled())
+            if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance())
+                online->OnPlayerInitiatesOnlineGameThroughUI("MPGoal");
         return;
     }
     KivoGameLogic::DealGameForDealDescription(description);

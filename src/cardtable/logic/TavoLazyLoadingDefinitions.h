@@ -4,6 +4,7 @@
 
 class AnimationClip;
 class Template;
+class TavoOnlineLazyLoadingDefinitions;
 
 /// The card-game layer's lazily built screens and effects.
 class TavoLazyLoadingDefinitions : public KivoLazyLoadingDefinitions {
@@ -12,8 +13,9 @@ class TavoLazyLoadingDefinitions : public KivoLazyLoadingDefinitions {
     Path specialGoalsTutorialControllerPrefab;
     Shared<Template> gleamEffectPrefab;
     Shared<AnimationClip> gleamEffectAnimationClip;
-    // TODO(online): onlineDefinitions (TavoOnlineLazyLoadingDefinitions), the online screens' own
-    // section, once online play has its definitions.
+    /// The online screens' own section; none while online play is off.
+    Shared<TavoOnlineLazyLoadingDefinitions> onlineDefinitions;
+    const void* GetSubDefinitionOf(const TypeInfo& type) const override;
     Path dailyChallengerWinResultScreenPath;
     Path dailyChallengerLoseResultScreenPath;
     Path dailyChallengerFeatureRevealControllerPath;

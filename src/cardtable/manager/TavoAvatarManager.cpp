@@ -6,10 +6,13 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
+#include "online/TavoOnlineLazyLoadingDefinitions.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
 #include "social/avatars/TavoOnlineAvatarRenderer.h"
 #include "social/profile/TavoPlayerProfileManager.h"
+#include "ui/avatars/TavoOnlineAvatarSelector.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
@@ -148,9 +151,12 @@ void TavoAvatarManager::UnloadCachedOnlineAvatars() {
 TavoOnlineAvatarSelectorController* TavoAvatarManager::GetOrCreateAvatarSelectorController(
     TavoOnlineAvatarSelectorController* existingSelector) {
     if (existingSelector) return existingSelector;
-    // TODO(online): a new TavoOnlineAvatarSelectorController from the online section of the layer's lazy-loading
-    // definitions (onlineAvatarSelectorControllerPrefab), instantiated as a multi-layout view and not shown
-    return nullptr;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    const KivoLazyLoadingDefinitions* defs = ui ? ui->prefabDefs() : nullptr;
+    const auto* online = defs ? defs->GetSubDefinition<TavoOnlineLazyLoadingDefinitions>() : nullptr;
+    if (!online || !online->onlineAvatarSelectorControllerPrefab) return nullptr;
+    return ui->InstantiateMultiLayoutUI<TavoOnlineAvatarSelectorController>(
+        online->onlineAvatarSelectorControllerPrefab);
 }
 
 // ---- nickname

@@ -15,6 +15,7 @@
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubNextGameView.h"
+#include "online/TavoIOnlineGameLogic.h"
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
 #include "ui/menus/KivoToolbarController.h"
@@ -290,11 +291,17 @@ void TavoUIManager::AttemptForfeitWarningBeforeStartingOnlineGame(DoneCallback c
         return;
     }
     contextForAttemptedForfeit = ForfeitWarningContext::PlayMenuOnline;
-    AttemptForfeitWarningBeforeAction([callback] {
-        // TODO(online): the game logic as the online game logic; no logic of this layer is one yet
-        KivoLogger::LogError("TavoIOnlineGameLogic must be implemented to support online.");
-        (void)callback;
-        // With it: an active leagues game is forfeited, else (no online game playing) the online game logic is
-        // told its game was forfeited; then the callback.
+    AttemptForfeitWarningBeforeAction([this, callback] {
+        auto* online = dynamic_cast<TavoIOnlineGameLogic*>(gameLogic());
+        if (!online) {
+            KivoLogger::LogError("TavoIOnlineGameLogic must be implemented to support online.");
+            return;
+        }
+        TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
+        if (leagues && leagues->IsLeaguesGameActive())
+            leagues->CallForfeitLeaguesGame();
+        else if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
+            online->CallOnGameForfeited();
+        if (callback) callback();
     });
 }

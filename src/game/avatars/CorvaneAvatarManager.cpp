@@ -23,6 +23,8 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "online/TavoOnlineAppAttachment.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/avatars/TavoAssetBundleAssetManager.h"
 #include "social/avatars/TavoOnlineAvatarData.h"
 #include "social/emotes/TavoEmoteManager.h"
@@ -315,8 +317,9 @@ bool CorvaneAvatarManager::NeedsToCreateOnlineAvatarAfterFTUE(std::function<void
     return true;
 }
 
-void CorvaneAvatarManager::StartOnlineGame(const std::string&) {
-    // TODO(online): TavoOnlineGameManager::OnPlayerInitiatesOnlineGameThroughUI(location)
+void CorvaneAvatarManager::StartOnlineGame(const std::string& location) {
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance())
+        online->OnPlayerInitiatesOnlineGameThroughUI(location);
 }
 
 Shared<KivoAvatarDefinition> CorvaneAvatarManager::GetOfflineAvatarDefinition() {
@@ -364,7 +367,16 @@ Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerUsedInLeaguesGames(int s
 }
 
 Shared<Sprite> CorvaneAvatarManager::FindAvatarForPlayerInCurrentGameContext(const CorvanePlayer& player) {
-    // TODO(online): in an online game, the seat's rendered online avatar; no online game is played here
+    if (TavoOnlineGameManager::IsPlayingAnOnlineGame()) {
+        const int seat = player.index();
+        Shared<TavoOnlineAvatarData> data;
+        if (&player == GetHumanPlayer())
+            data = usersOnlineAvatarData;
+        else if (TavoOnlineAppAttachment* online = CorvaneGameLogic::OnlineAttachment())
+            data = online->GetOnlineAvatarForPlayer(seat);
+        if (!data) data = GenerateOnlineBlankAvatarData();
+        if (data) return RenderOnlineAvatarForData(*data, seat, false);
+    }
     if (&player == GetHumanPlayer()) return GetRelaxedAvatarForUniqueId(usersCurrAvatarId);
     TavoLeaguesManager* leagues = TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
     if (leagues && leagues->IsLeaguesGameActive())

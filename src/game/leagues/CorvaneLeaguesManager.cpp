@@ -19,6 +19,7 @@
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/seasons/CorvaneLeaguesSeasonsManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentSystemConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "util/extensions/ListExtensions.h"
 
 REFLECT(CorvaneLeaguesManager) {}
@@ -135,9 +136,9 @@ bool CorvaneLeaguesManager::OnLeaguesHubPointsAnimationFinished() {
 void CorvaneLeaguesManager::OnLeaguesHubClosedThroughCancelButton() {
     TavoLeaguesManager::OnLeaguesHubClosedThroughCancelButton();
     CorvaneGameLogic* logic = GameLogic();
-    // TODO(online): also when an online game is being played and its game is complete
     bool forfeited = logic && logic->playerLogicState && logic->playerLogicState->isCurrentGameInForfeitedState;
-    if (forfeited)
+    bool onlineGameOver = logic && TavoOnlineGameManager::IsPlayingAnOnlineGame() && logic->IsGameCompleted();
+    if (forfeited || onlineGameOver)
         if (TavoUIManager* ui = dynamic_cast<TavoUIManager*>(KivoUIManagerBase::instance().get())) ui->ShowPlayMenu();
 }
 

@@ -38,16 +38,14 @@
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
+#include "online/TavoOnlineAppAttachment.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 
 using namespace corvane_logic;
 
 namespace {
-bool IsOnlineGame() {
-    // TODO(online): the online manager's game in progress; online play is switched off in this game
-    return false;
-}
+bool IsOnlineGame() { return CorvaneGameLogic::IsPlayingOnline(); }
 
 CorvaneCardList CardListFromDeal(const KivoDealBase& deal) {
     auto list = CorvaneCardList::WithCapacity(static_cast<int>(deal.cardOrderList.size()));
@@ -173,7 +171,17 @@ void CorvaneGameLogic::PrepareGameLogicForNewDealLocalGame(const Shared<KivoDeal
 }
 
 void CorvaneGameLogic::PrepareGameLogicForNewDealOnlineGame(const Shared<KivoDealBase>&, bool) {
-    // TODO(online): AppTriggerDealRound, then the dealer from the model's round input
+    TavoOnlineAppAttachment* online = OnlineAttachment();
+    auto* state = logicState();
+    if (!online || !state) return;
+    upcardWasShown = false;
+    // A new game takes the server's rules and scores; its later rounds go on with them.
+    if (state->currentRoundIndex == 1 && online->cachedNextGameInput) model->LoadGame(online->cachedNextGameInput);
+    online->AppTriggerDealRound();
+    if (TavoIModelRoundInput* input = model->GetRoundInput().get()) {
+        state->currentRoundDealerIndex = input->GetDealerIndex();
+        state->currentRoundIndex = input->GetNumberOfRounds();
+    }
 }
 
 void CorvaneGameLogic::PrepareUIForNewDeal(const Shared<KivoDealBase>&, bool) {
@@ -379,7 +387,9 @@ void CorvaneGameLogic::ScoreRound() {
     if (auto* state = logicState()) state->roundInProgress = false;
     gameWonPendingAnim = true;
     if (IsOnlineGame()) {
-        // TODO(online): dismiss all views at once and ask the game server for the next step
+        // The round's end is the server's too: the attachment goes on to it while the results show.
+        // TODO(ui): dismiss every open view at once before the results show
+        if (TavoOnlineAppAttachment* online = OnlineAttachment()) online->AppTriggerNextRequest();
     }
 }
 
@@ -391,7 +401,10 @@ void CorvaneGameLogic::DoUpdate(KivoTimeVals timeVals) {
 
 void CorvaneGameLogic::DealNextRound() {
     if (IsOnlineGame()) {
-        // TODO(online): AppTriggerReadyUp
+        // The server deals the next round once every seat is ready or its time is up.
+        SendReadyForNextRound();
+        if (TavoOnlineAppAttachment* online = OnlineAttachment()) online->AppTriggerReadyUp();
+        if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->StartOnlineWaitingForNextRoundUI();
         return;
     }
     // Between rounds the framework's game is over; the league game goes on until a side reaches the target.
@@ -432,7 +445,7 @@ void CorvaneGameLogic::DealNewRandomGame() {
 }
 
 void CorvaneGameLogic::SendReadyForNextRound() {
-    // TODO(online): SendReadyForRoundToOnline
+    if (TavoOnlineAppAttachment* online = OnlineAttachment()) online->SendReadyForRoundToOnline();
 }
 
 void CorvaneGameLogic::PrepareStateForGameFromData(CorvaneGameSerializedData& record, bool isOnline) {

@@ -22,6 +22,7 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/ui/CorvaneAltDiscardController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "online/TavoOnlineAppAttachment.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -30,9 +31,18 @@ using namespace corvane_logic;
 namespace {
 constexpr const char* kNextActionUndetermined = "Next action undetermined, error in model. All cases must be defined";
 
-bool IsOnlineGame() {
-    // TODO(online): the online manager's game in progress; online play is switched off in this game
-    return false;
+bool IsOnlineGame() { return CorvaneGameLogic::IsPlayingOnline(); }
+
+void OnlineNextRequest() {
+    TavoOnlineAppAttachment* online = CorvaneGameLogic::OnlineAttachment();
+    if (!online) return;
+    // A table that catches up after a reload finds the turn already open: that turn is the next step.
+    TavoIModelGame* app = online->appModel();
+    const auto& current = online->currentRequest;
+    bool turnOpen = std::dynamic_pointer_cast<TavoOnlineAppRequestNewInput>(current) ||
+                    std::dynamic_pointer_cast<TavoOnlineAppRequestOpen>(current);
+    if (turnOpen && app && app->IsWaitingForInput()) return;
+    online->AppTriggerNextRequest();
 }
 }  // namespace
 
@@ -40,7 +50,9 @@ bool IsOnlineGame() {
 
 void CorvaneGameLogic::SendInput(const Shared<CorvaneModelInput>& input) {
     if (IsOnlineGame()) {
-        // TODO(online): SendInputToOnline(input)
+        // The move counts once the room has verified it; it comes back as a received input.
+        TavoOnlineAppAttachment* online = OnlineAttachment();
+        if (!online || !online->SendInputToOnline(input)) KivoLogger::LogWarning("The online move was not sent.");
         return;
     }
     HandleReceivedInput(input);
@@ -135,7 +147,7 @@ void CorvaneGameLogic::TriggerNextAction() {
     auto* state = logicState();
     if (!r || model->IsRoundOver() || !state || !state->roundInProgress) return;
     if (IsOnlineGame()) {
-        // TODO(online): AppTriggerNextRequest
+        OnlineNextRequest();
         return;
     }
     auto action = r->DetermineNextAction();
@@ -144,7 +156,9 @@ void CorvaneGameLogic::TriggerNextAction() {
 
 void CorvaneGameLogic::WaitingForInput(const CorvaneModelActionWaitingForInput& action) {
     if (IsOnlineGame()) {
-        // TODO(online): AppTriggerNextRequest
+        // The attachment opens the turn, the user's or another seat's, when the room asks for it.
+        (void)action;
+        OnlineNextRequest();
         return;
     }
     auto* player = GetPlayer(action.fromPlayer, true);

@@ -2,6 +2,7 @@
 // and the first-run how-to-play.
 #include "game/logic/CorvaneGameLogic.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/ui/TavoUIManager.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerBase.h"
 #include "game/app/CorvaneGameManager.h"
@@ -31,6 +32,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/emotes/TavoEmoteMenu.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
@@ -47,11 +49,7 @@ TavoLeaguesManager* LeaguesOn() {
     return TavoLeaguesManager::IsLeaguesEnabled() ? TavoLeaguesManager::Instance() : nullptr;
 }
 
-// Online play is switched off in this game.
-bool OnlinePlayEnabled() {
-    // TODO(online): the online manager's switch.
-    return false;
-}
+bool OnlinePlayEnabled() { return TavoOnlineGameManager::IsOnlineEnabled(); }
 
 // Games won by the statistics' mode names; none without the game's statistics.
 int GamesWon(const CorvaneGameLogic& logic, std::initializer_list<const char*> modes) {
@@ -366,8 +364,12 @@ void CorvaneGameLogic::ResetTutorialToBeginning() {
 
 bool CorvaneGameLogic::ShouldShowOnlineModePopup() {
     if (!needsToSeeOnlineModePopup || !OnlinePlayEnabled()) return false;
-    // TODO(online): when the online manager has shown its own first-time prompt the flag is cleared and
-    // nothing shows; nor while an unfinished leagues game runs.
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance(); online && online->showedFTUEPrompt) {
+        needsToSeeOnlineModePopup = false;
+        return false;
+    }
+    if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->IsLeaguesGameActive())
+        return false;
     return GamesWon(*this, {"normal", "hard", "leagues"}) > MINIMUM_GAMES_WON_FOR_ONLINE_MODE_POPUP - 1;
 }
 
@@ -393,7 +395,12 @@ void CorvaneGameLogic::ShowOnlineModePopup(Completion onRejection) {
             KivoMessageBoxController::ButtonColor::Grey)
         .SetButton2(Text(0x16ece2d6), [life = lifeToken()] {
             if (!life->alive) return;
-            // TODO(online): with an online ticket held, the ticket badge flag set and the badges refreshed.
+            if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+                online && online->HasOnlineTicket()) {
+                online->shouldBadgeForTicket = true;
+                if (auto tavo = Ref<TavoUIManager>(dynamic_cast<TavoUIManager*>(KivoUIManager::instance().get())))
+                    tavo->RefreshPlayMenuBadges();
+            }
             KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerNewModeClicked");
             if (auto ui = KivoUIManager::instance()) ui->ShowPlayMenu();
         });

@@ -40,6 +40,8 @@
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoGameWonExpResult.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "leagues/seasons/TavoLeaguesSeasonsManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
@@ -104,9 +106,12 @@ void CorvaneGameLogic::OnGameWon() {
                     leagues->OnLeaguesGameWon();
                 else
                     leagues->OnLeaguesGameLost();
-            } else {
-                // TODO(online): an online deal marks a season game, awards the user's placement points and
-                // counts a game since the last bot progression; no online game is played here
+            } else if (CorvaneDeal* deal = currDeal(); deal && deal->type == KivoDealBase::Type::OnlineGame) {
+                if (leagues->areSeasonsActive() && leagues->seasonsManager)
+                    leagues->seasonsManager->AttemptToMarkGameAsCompletedThisSeason();
+                // Two partnerships: the winners share first place.
+                leagues->UpdateLeaguesPointsForHumanPlayer(model && model->HasGameBeenWonBySpecificTeam(0) ? 1 : 2);
+                leagues->IncrementGamesPlayedSinceBotProgression();
             }
         }
         if (auto audio = CorvaneAudioManager::gameInstance(); audio && audio->audioHooks) {
@@ -261,7 +266,12 @@ void CorvaneGameLogic::OnEndGameFlowFinished() {
         leagues->OnEndGameFlowFinishedForLeaguesDeal();
         return;
     }
-    // TODO(online): during an online game the online manager deals a new game from "MPGameResults"
+    if (IsPlayingOnline()) {
+        if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance()) {
+            online->OnPlayerInitiatesOnlineGameThroughUI("MPGameResults");
+            return;
+        }
+    }
     DealNewGame();
 }
 

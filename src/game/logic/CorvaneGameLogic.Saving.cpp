@@ -54,9 +54,15 @@ KivoGameState* CorvaneGameLogic::savedGameStateBase() const { return savedGameSt
 
 void CorvaneGameLogic::SaveMyData(KivoIStorageWriter& writer) {
     TavoGameLogic::SaveMyData(writer);
-    // TODO(online): while an online game is played, an empty record whose new logic state is marked
-    // forfeited, so an interrupted online game is never resumed.
-    auto record = CreateSerializedDataFromCurrentState();
+    // An interrupted online game is never resumed from here: the online manager rejoins its room.
+    Shared<CorvaneGameSerializedData> record;
+    if (IsPlayingOnline()) {
+        record = MakeShared<CorvaneGameSerializedData>();
+        record->logicState = MakeShared<CorvaneGameLogicState>();
+        record->logicState->isCurrentGameInForfeitedState = true;
+    } else {
+        record = CreateSerializedDataFromCurrentState();
+    }
     record->SaveMyData(writer, CorvaneGameSerializedData::GetNormalKeys());
     lastSerializedActiveGameData = record;
     if (hintManager) hintManager->SaveMyData(writer);

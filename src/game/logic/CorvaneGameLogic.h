@@ -21,6 +21,7 @@
 #include "game/rules/cards/CorvaneCard.h"
 #include "game/rules/model/CorvaneIModelController.h"
 #include "leagues/ladder/TavoILeaguesGameLogic.h"
+#include "online/TavoIOnlineGameLogic.h"
 
 class CorvaneBotBase;
 class CorvaneCollectTrickAnimationParameters;
@@ -77,6 +78,7 @@ class KivoVector3Tweener;
 class Node;
 class Template;
 class TavoIModelAction;
+class TavoOnlineAppAttachment;
 enum class TeamType;
 
 /// The four celebrated team moments, each with its own list of texts.
@@ -94,7 +96,8 @@ class CorvaneGameLogic : public TavoGameLogic,
                          public CorvaneIModelController,
                          public TavoIGameLogic,
                          public TavoILeaguesGameLogic,
-                         public TavoILeaguesSuspendGameLogic {
+                         public TavoILeaguesSuspendGameLogic,
+                         public TavoIOnlineGameLogic {
     CORVANE_OBJECT(CorvaneGameLogic, TavoGameLogic)
   public:
     // ---- class values
@@ -658,6 +661,34 @@ class CorvaneGameLogic : public TavoGameLogic,
     bool DoesCurrentDealSupportLeaguesPoints() const override;
     /// The game manager's tutorial deal list; empty without one.
     std::vector<Shared<CorvaneDealDataAsset>> GetTutorialDeals() const;
+
+    //==============================================================================================
+    // Online play: the server deals and orders the moves; the table plays each step out and then
+    // asks the online attachment for the next one
+    //==============================================================================================
+    /// The attachment of the online game being played, or none.
+    static TavoOnlineAppAttachment* OnlineAttachment();
+    /// True while an online game is played on this table.
+    static bool IsPlayingOnline();
+    void StartTurnTimer(int appPlayerIndex, const TavoOnlineNetworkTimer& timer) override;
+    void StopAllTurnTimers() override;
+    void CallOnGameForfeited() override;
+    bool DealNewOnlineGame(int seed) override;
+    bool DealNewOnlineRound(int seed) override;
+    TavoIModelGame* GetAppModelForOnline() override;
+    bool HandleActionFromOnline(const Shared<TavoIModelAction>& action) override;
+    bool HandleReceivedInputFromOnline(const Shared<TavoIModelInput>& input) override;
+    void HandlePlayerWaitingForInputFromOnline(TavoIPlayer* player) override;
+    void HandleReadyForRoundFromOnline(bool animate) override;
+    bool ReloadRoundWithNewInputForOnline(const Shared<TavoIModelRoundInput>& roundInput,
+                                          const Shared<TavoIModelGameInput>& gameInput,
+                                          const TavoIModelInputList& moveInputs) override;
+    unsigned int GetLevelNumberForOnline() override;
+    void UpdateLevelNumbersForOnline() override;
+    void RefreshReadyStatusVisualsForOnline(const std::vector<int>* appPlayerIndexes) override;
+    TavoIPlayer* GetPlayerForOnline(int appPlayerIndex) override;
+    TavoIPlayer* GetHumanPlayerForOnline() override;
+    Shared<TavoIBotDefinition> GetBotDefinitionForOnline(bool isAppUserSeat) override;
 
     //==============================================================================================
     // Undo

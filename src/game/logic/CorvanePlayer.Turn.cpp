@@ -14,6 +14,9 @@
 #include "game/table/CorvaneHandCardStack.h"
 #include "game/ui/CorvaneBiddingPipController.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "online/TavoOnlineAudioHooks.h"
+#include "online/TavoOnlineGameManager.h"
+#include "util/audio/KivoAudioManager.h"
 
 // The seat's side of the table flow: its turn starts, runs (the user's through a view or a tap,
 // a computer player's through a delay) and ends when the model accepts its move.
@@ -168,7 +171,9 @@ void CorvanePlayer::OnAppUserDiscardTurn() {
 void CorvanePlayer::OnAppUserCardTurn() {
     auto* lg = logic.get();
     if (!lg) return;
-    // TODO(online): the online turn sound (yourTurn) during an online game
+    if (TavoOnlineGameManager::IsPlayingAnOnlineGame())
+        if (Shared<TavoOnlineAudioHooks> hooks = TavoOnlineGameManager::instance()->GetAudioHooks())
+            if (Ref<KivoAudioManager> audio = KivoAudioManager::instance()) audio->PlayAudioHook(&hooks->yourTurn);
     auto hints = lg->hintManager;
     auto* r = lg->round();
     if (hints) hints->ClearHints(true, false, false, false);

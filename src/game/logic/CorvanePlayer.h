@@ -2,6 +2,7 @@
 #include <cstdint>
 #include "engine/base/EnumNames.h"
 
+#include "cardtable/logic/TavoIPlayer.h"
 #include "core/app/KivoISaveable.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
@@ -25,7 +26,7 @@ ENUM_NAMES(PlayerPosition, Bottom, Left, Top, Right)
 
 /// One of the four seats at the table: its bot, its stacks, its model player and its saved bids.
 /// Index 0 is the user, 1 the left opponent, 2 the partner, 3 the right opponent.
-class CorvanePlayer : public KivoISaveable {
+class CorvanePlayer : public KivoISaveable, public TavoIPlayer {
   public:
     static constexpr double DEFAULT_GOING_ALONE_FTUE_HAND_SCORE_THRESHOLD = 4.5;
 
@@ -54,7 +55,7 @@ class CorvanePlayer : public KivoISaveable {
 
     // --- seat numbering (through the controller) ---
     int index() const;
-    int GetPlayerIndex() const { return index(); }
+    int GetPlayerIndex() const override { return index(); }
     int seat() const;
     int GetPlayerSeat() const { return seat(); }
 

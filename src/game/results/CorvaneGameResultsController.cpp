@@ -11,6 +11,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/rematch/TavoLeaguesRematchManager.h"
 #include "leagues/specialopponent/ui/TavoSpecialOpponentProgressionContentView.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/progression/KivoProgressionController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoPresentation.h"
@@ -92,8 +93,7 @@ void CorvaneGameResultsController::ViewWasShown() {
             tray->OpenCrossPromoTray(true);
         }
     }
-    // TODO(online): unless an online game is being played
-    PlayPersistentGameResultsEmote(WINNERS_EMOTE);
+    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) PlayPersistentGameResultsEmote(WINNERS_EMOTE);
     RecenterVerticallyInAvailableSpace();
 }
 

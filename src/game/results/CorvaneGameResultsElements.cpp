@@ -39,6 +39,7 @@
 #include "leagues/ui/TavoLeaguesAudioHooks.h"
 #include "leagues/ui/TavoLeaguesPointsTallyBadge.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/progression/TavoResultsHeaderView.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -296,9 +297,10 @@ void CorvaneGameResultsElements::SetupPageTwo() {
         if (displayedInEndGameFlow && allyTeamWon) specialOpponentProgressionWidget->PopulateBeforeAnimatingProgress();
         specialOpponentProgressionWidget->SetGodraysEnabled(allyTeamWon);
     }
-    // TODO(online): firstPlaceOnlineTrophy after a win while playing online
     if (pageTwoTrophyImage) {
-        pageTwoTrophyImage->setSprite(allyTeamWon ? firstPlaceTrophy : secondPlaceTrophy);
+        const bool online = TavoOnlineGameManager::IsPlayingAnOnlineGame() && firstPlaceOnlineTrophy;
+        pageTwoTrophyImage->setSprite(allyTeamWon ? (online ? firstPlaceOnlineTrophy : firstPlaceTrophy)
+                                                  : secondPlaceTrophy);
         if (!allyTeamWon && pageTwoTrophyDefaultFastMaterial)
             pageTwoTrophyImage->setMaterial(pageTwoTrophyDefaultFastMaterial);
     }

@@ -28,6 +28,7 @@
 #include "game/stats/CorvaneStatistics.h"
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/menus/KivoToolbarController.h"
 #include "ui/menus/hud/KivoHintsBannerController.h"
 #include "ui/tweens/KivoColorTweener.h"
@@ -733,7 +734,8 @@ void CorvaneRoundResultsController::UpdateAvatars() {
 }
 
 bool CorvaneRoundResultsController::ShouldCrossPromoTrayBeShown() {
-    // TODO(events): no tray beside a special-event banner; TODO(online): nor while an online game is played
+    // TODO(events): no tray beside a special-event banner
+    if (TavoOnlineGameManager::IsPlayingAnOnlineGame()) return false;
     Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
     if (!tray || !tray->IsResultScreenTrayReady()) return false;
     const KivoLayout& layout = KivoUIManagerBase::currentLayout();

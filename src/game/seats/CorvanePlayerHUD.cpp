@@ -29,6 +29,9 @@
 #include "game/ui/TurnTimerUIController.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
+#include "online/TavoOnlineAudioHooks.h"
+#include "online/TavoOnlineGameManager.h"
+#include "online/ui/TavoOnlineTextAnimatedMultipleLineUI.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -76,6 +79,7 @@ REFLECT(CorvanePlayerHUDElement) {
     r.Field("leaguesVsBackgroundPortrait", &E::leaguesVsBackgroundPortrait);
     r.Field("leaguesVsBackgroundLandscape", &E::leaguesVsBackgroundLandscape);
     r.Field("onlineMatchmakingCycleLengthSeconds", &E::onlineMatchmakingCycleLengthSeconds);
+    r.Field("onlineMatchmakingLabel", &E::onlineMatchmakingLabel);
     r.Field("specialOpponentMatchIntroTextSceneObject", &E::specialOpponentMatchIntroTextSceneObject);
     r.Field("specialOpponentMatchIntroTextAnimation", &E::specialOpponentMatchIntroTextAnimation);
 }
@@ -456,11 +460,11 @@ void CorvanePlayerHUDElement::RestoreUIAfterVSAnimation() {
 }
 
 void CorvanePlayerHUDElement::HideOnlineWaitingForNextRoundUI() {
-    // TODO(online): hide the online waiting label
+    if (onlineMatchmakingLabel) onlineMatchmakingLabel->node().SetActive(false);
 }
 
 void CorvanePlayerHUDElement::GenerateOnlineRoundWaitingTween() {
-    // TODO(online): step the online waiting label once per cycle
+    if (onlineMatchmakingLabel) onlineMatchmakingLabel->Animate();
     Ref<CorvanePlayerHUDElement> self(this);
     roundWaitingSpinner =
         MakeShared<KivoGenericTweener>(KivoGenericTweener::PerformTweenFunction{}, onlineMatchmakingCycleLengthSeconds,
@@ -519,8 +523,11 @@ CorvanePlayerHUDController* CorvanePlayerHUDController::gameInstance() { return 
 void CorvanePlayerHUDController::Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) {
     g_hudController = Ref<CorvanePlayerHUDController>(this);
     KivoMultiLayoutUI<CorvanePlayerHUDElement>::Init(currentLayout, supportedLayouts);
-    // TODO(online): the online audio hooks' numberSecondsForTimerCountdown; no online game, no ticks
-    timerIntervalCheckpoints.assign(0, false);
+    // One tick a second over the last seconds of a turn; without the online sounds, no ticks.
+    Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+    Shared<TavoOnlineAudioHooks> hooks = online ? online->GetAudioHooks() : nullptr;
+    timerIntervalCheckpoints.assign(hooks ? static_cast<size_t>(std::max(0, hooks->numberSecondsForTimerCountdown)) : 0,
+                                    false);
     ForEachLayout([](CorvanePlayerHUDElement& e) { e.LoadPlayerHUDs(); });
 }
 
@@ -639,8 +646,15 @@ void CorvanePlayerHUDController::TriggerFadeOutVsAnim() {
 }
 
 void CorvanePlayerHUDController::StartOnlineWaitingForNextRoundUI() {
-    // TODO(online): show the online waiting label with its two localised lines
-    ForEachLayout([](CorvanePlayerHUDElement& e) { e.GenerateOnlineRoundWaitingTween(); });
+    const std::vector<std::string> lines = {KivoLocalization::Get(LocKey::GameKey("ONLINE_WAITING_PLAYFIELD_LINE_1")),
+                                            KivoLocalization::Get(LocKey::GameKey("ONLINE_WAITING_PLAYFIELD_LINE_2"))};
+    ForEachLayout([&lines](CorvanePlayerHUDElement& e) {
+        if (e.onlineMatchmakingLabel) {
+            e.onlineMatchmakingLabel->node().SetActive(true);
+            e.onlineMatchmakingLabel->SetLines(lines);
+        }
+        e.GenerateOnlineRoundWaitingTween();
+    });
 }
 
 void CorvanePlayerHUDController::StopOnlineRoundWaitingForPlayer() {

@@ -16,6 +16,7 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoViewInterfaces.h"
 
+class TavoOnlineTextAnimatedMultipleLineUI;
 class TavoAvatarTrophyReward;
 class TavoDynamicEventAvatarRewardElement;
 class Animator;
@@ -144,7 +145,8 @@ class CorvanePlayerHUDElement : public Behaviour, public KivoIMultiLayoutElement
     Ref<CanvasGroup> leaguesVsBackgroundPortrait;
     Ref<CanvasGroup> leaguesVsBackgroundLandscape;
     float onlineMatchmakingCycleLengthSeconds = 0.15f;
-    // TODO(online): onlineMatchmakingLabel, the animated two-line online waiting text
+    /// The two-line text that waits, online, for the next round.
+    Ref<TavoOnlineTextAnimatedMultipleLineUI> onlineMatchmakingLabel;
     Ref<Node> specialOpponentMatchIntroTextSceneObject;
     Ref<ClipPlayer> specialOpponentMatchIntroTextAnimation;
     Shared<KivoGenericTweener> roundWaitingSpinner;
@@ -226,6 +228,6 @@ class CorvanePlayerHUDController : public KivoMultiLayoutUI<CorvanePlayerHUDElem
     bool PlayCountdownSound(float secondsToCheckAgainst, float secondsLeft, std::vector<bool>::reference checkpoint);
     /// The countdown's phase from the game model: none while it is in no timed state.
     virtual std::optional<TimerPhase> CurrentTimerPhase() const;
-    /// Ticks sounded so far; the online audio hooks are not built, so a tick is only counted.
+    /// Ticks sounded so far.
     int countdownTicksPlayed = 0;
 };

@@ -13,8 +13,11 @@
 #include "game/seats/CorvaneSeatsSupport.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "game/ui/TurnTimerUIController.h"
+#include "online/TavoOnlineAudioHooks.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoTweenManager.h"
+#include "util/audio/KivoAudioManager.h"
 #include "util/localization/KivoLocalization.h"
 
 namespace {
@@ -156,7 +159,10 @@ void CorvanePlayerHUDController::PlayCountdownSound(float secondsLeft) {
 bool CorvanePlayerHUDController::PlayCountdownSound(float secondsToCheckAgainst, float secondsLeft,
                                                     std::vector<bool>::reference checkpoint) {
     if (!(secondsToCheckAgainst >= secondsLeft) || !checkpoint) return false;
-    // TODO(online): the online game manager's countdownTimer sound
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance())
+        if (Shared<TavoOnlineAudioHooks> hooks = online->GetAudioHooks())
+            if (Ref<KivoAudioManager> audio = KivoAudioManager::instance())
+                audio->PlayAudioHook(&hooks->countdownTimer);
     ++countdownTicksPlayed;
     checkpoint = false;
     return true;

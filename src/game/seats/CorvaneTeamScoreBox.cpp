@@ -32,6 +32,8 @@
 #include "game/ui/CorvaneBiddingController.h"
 #include "game/ui/CorvaneTooltipView.h"
 #include "game/ui/CorvaneUIManager.h"
+#include "online/TavoOnlineAppAttachment.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoBackgroundDimmer.h"
@@ -395,8 +397,36 @@ void CorvaneTeamScoreBox::SetVisibilityOfOnlineLevelContainers(bool visible) {
 }
 
 void CorvaneTeamScoreBox::SetupOnlineLevelLabels() {
-    // TODO(online): online players' levels; no online game is played, so the labels stay hidden
-    SetVisibilityOfOnlineLevelContainers(false);
+    TavoOnlineAppAttachment* online = CorvaneGameLogic::OnlineAttachment();
+    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame() || !usesOnlineLevelLabels || !online) {
+        SetVisibilityOfOnlineLevelContainers(false);
+        return;
+    }
+    SetVisibilityOfOnlineLevelContainers(true);
+    const std::string labelText = KivoLocalization::Get(LocKey::TavoKey("TAVO_ONLINE_PLAYER_LEVEL_LABEL"));
+    const std::string thousands = KivoLocalization::Get(LocKey::TavoKey("TAVO_ONLINE_SHORTHAND_THOUSAND_ABBREVIATION"));
+    for (size_t j = 0; j < onlineLevelLabels.size() && j < 2; ++j) {
+        const int seat = static_cast<int>(2 * j) + (isAllyScoreBox_ ? 0 : 1);
+        const unsigned int level = online->GetPlayerLevel(seat);
+        std::string value;
+        std::string suffix;
+        if (level > 999) {
+            const double inThousands = level / 1000.0;
+            const bool whole = inThousands - static_cast<double>(static_cast<long long>(inThousands)) < 0.1;
+            value = Format(KivoLocalization::cultureOrInvariant(), whole ? "{0:N0}" : "{0:N1}", inThousands);
+            suffix = thousands;
+        } else {
+            value = Format(KivoLocalization::cultureOrInvariant(), "{0:N0}", level);
+        }
+        Label* expanded = j < onlineExpandedLevelLabels.size() ? onlineExpandedLevelLabels[j].get() : nullptr;
+        if (usesExpandedOnlineLevelLabels) {
+            if (onlineLevelLabels[j]) onlineLevelLabels[j]->setText(labelText);
+            if (expanded) expanded->setText(value + suffix);
+        } else {
+            if (onlineLevelLabels[j]) onlineLevelLabels[j]->setText(labelText + " " + value + suffix);
+            if (expanded) expanded->setText("");
+        }
+    }
 }
 
 void CorvaneTeamScoreBox::SetVisibilityOfOnlineCheckmarks(bool visible) {

@@ -9,6 +9,7 @@
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -105,9 +106,7 @@ void TurnTimerUIController::SetPlayerTrickStackBackground(int playerIndex, bool 
     KivoCardStack* stack = TrickStack(playerIndex);
     auto playfield = CorvanePlayfield::instance();
     if (!stack || !playfield) return;
-    // TODO(online): use the online material while an online game is played
-    const bool online = false;
-    (void)useOnlineMaterial;
+    const bool online = useOnlineMaterial && TavoOnlineGameManager::IsPlayingAnOnlineGame();
     stack->SetBackground(online ? onlineOnlyTimerStackBackgroundMaterial : Shared<Material>{},
                          playfield->cardSpotBackgroundDimensions(), defaultUVRect);
 }

@@ -13,6 +13,7 @@
 #include "leagues/rulesets/TavoLeaguesRulesetConfiguration.h"
 #include "leagues/rulesets/TavoLeaguesRulesetDefinition.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "online/TavoOnlineGameManager.h"
 #include "platform/PlatformSettings.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -63,8 +64,7 @@ TavoLeaguesRulesetManager::Definition TavoLeaguesRulesetManager::AssignRulesetBe
 
 void TavoLeaguesRulesetManager::AssignDefaultSelectedRulesetIfNeeded() {
     Definition candidate = selectedRuleset;
-    // TODO(online): keep a candidate that supports online play while online play is enabled
-    if (candidate && candidate->SupportsOnlinePlay()) candidate = nullptr;
+    if (candidate && candidate->SupportsOnlinePlay() && !TavoOnlineGameManager::IsOnlineEnabled()) candidate = nullptr;
     if (!candidate) candidate = FindMatchingRulesetAccordingToSettings();
     if (!candidate && configuration) candidate = configuration->defaultRulesetDefinition;
     if (!candidate) return;

@@ -88,9 +88,10 @@ bool TavoEmoteManager::Static_IsBanterSupportedByApp() {
     return m && m->banterConfiguration();
 }
 
-// TODO(online): each "no online game being played" below asks the online game manager once it exists.
+// Online, the other seats are people: computer players' reactions stay off.
 bool TavoEmoteManager::AreBotImageReactionsAvailableForCurrentGame() const {
-    return IsFeatureSupported() && AreImageEmotesAvailableBySetting();
+    return IsFeatureSupported() && !TavoOnlineGameManager::IsPlayingAnOnlineGame() &&
+           AreImageEmotesAvailableBySetting();
 }
 
 bool TavoEmoteManager::AreTextReactionsAvailableBySetting() const {
@@ -98,7 +99,8 @@ bool TavoEmoteManager::AreTextReactionsAvailableBySetting() const {
 }
 
 bool TavoEmoteManager::AreBotTextReactionsAvailableForCurrentGame() const {
-    return Static_IsBanterSupportedByApp() && IsBanterViewableByApp() && AreTextReactionsAvailableBySetting();
+    return Static_IsBanterSupportedByApp() && IsBanterViewableByApp() &&
+           !TavoOnlineGameManager::IsPlayingAnOnlineGame() && AreTextReactionsAvailableBySetting();
 }
 
 std::unique_ptr<TavoEmoteUIManager> TavoEmoteManager::CreateEmoteUIManager() {

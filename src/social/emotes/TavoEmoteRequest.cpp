@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Random.h"
+#include "online/TavoOnlineNetworkMessages.h"
 #include "social/emotes/TavoEmoteConfiguration.h"
 #include "social/emotes/TavoEmoteManager.h"
 #include "social/emotes/TavoEmoteTextBanterConfiguration.h"
@@ -35,6 +36,10 @@ Shared<TavoEmoteRequest> TavoEmoteRequest::GetDefaultRequest(int emoteId) {
 
 Shared<TavoEmoteRequest> TavoEmoteRequest::GetDefaultRequest(const TavoEmoteButtonConfig& config) {
     return GetDefaultRequest(config.id);
+}
+
+Shared<TavoEmoteRequest> TavoEmoteRequest::GetDefaultRequest(const TavoOnlineNetworkMessageEmoteIn& message) {
+    return GetDefaultRequest(message.emoteId);
 }
 
 Shared<TavoEmoteRequest> TavoEmoteRequest::GetBotRequest(int emoteId) {

@@ -5,6 +5,7 @@
 #include "engine/base/Delegate.h"
 #include "engine/base/Shared.h"
 
+class TavoOnlineNetworkMessageEmoteIn;
 class TavoEmoteButtonConfig;
 
 /// One emote picture or one banter line for one seat's bubble. Built by a factory, adjusted by its
@@ -32,7 +33,8 @@ class TavoEmoteRequest {
     /// Picture requests at the emote manager's default show duration.
     static Shared<TavoEmoteRequest> GetDefaultRequest(int emoteId);
     static Shared<TavoEmoteRequest> GetDefaultRequest(const TavoEmoteButtonConfig& config);
-    // TODO(online): GetDefaultRequest of an emote message received from an online game room
+    /// An emote received from an online game room.
+    static Shared<TavoEmoteRequest> GetDefaultRequest(const TavoOnlineNetworkMessageEmoteIn& message);
     static Shared<TavoEmoteRequest> GetBotRequest(int emoteId);
 
     /// A line of a banter trigger; none without banter, without the trigger, or when it has no line

@@ -6,6 +6,7 @@
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/specialopponent/TavoSpecialOpponentManager.h"
 #include "leagues/ui/TavoLeaguesResultsHeaderContentView.h"
+#include "online/TavoOnlineGameManager.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 
 REFLECT(TavoBaseResultsHeaderContentView) { r.Field("_layoutType", &TavoBaseResultsHeaderContentView::_layoutType); }
@@ -61,7 +62,12 @@ void TavoResultsHeaderView::Populate(Delegate<void(bool)> pageTurn) {
             return;
         }
     }
-    // TODO(online): the online variant while an online game is played; online play is off in this game
+    if (onlineHeaderContent && TavoOnlineGameManager::IsPlayingAnOnlineGame()) {
+        onlineHeaderContent->node().SetActive(true);
+        onlineHeaderContent->Populate();
+        if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
+        return;
+    }
     // TODO(events): the tournament variant for a tournament deal; tournaments are off in this game
     if (defaultHeaderContent) defaultHeaderContent->SetActive(true);
     if (HasArrowButtons()) rightArrowButton->node().SetActive(false);

@@ -1,13 +1,15 @@
 // Online play as a Corvane that completed it would run it: a concrete online manager whose games
 // find a match through the in-process matchmaker and lookup and are played in the in-process room
-// server, the user alone with three computer seats that this device hosts. The user's seat is
-// shown on a table of the driver's own that plays each step out at once; moves come from the
-// `online move` command or, when the turn's time runs out, from the runner.
+// server, the user alone with three computer seats that this device hosts. The game is played on
+// the game's own table; a scene without one (a test's) plays it on a table of the driver's own
+// that plays each step out at once. Moves come from taps, the `online move` command or, when the
+// turn's time runs out, from the runner.
 #include <memory>
 
 #include <nlohmann/json.hpp>
 
 #include "cardtable/logic/TavoIPlayer.h"
+#include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 #include "dormant/Dormant.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Instantiate.h"
@@ -15,12 +17,18 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvanePlayer.h"
 #include "game/online/CorvaneOnlineNetwork.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
 #include "online/TavoIOnlineGameLogic.h"
 #include "online/TavoOnlineAppAttachment.h"
 #include "online/TavoOnlineConfiguration.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameUIManager.h"
+#include "online/TavoOnlineLazyLoadingDefinitions.h"
 #include "online/TavoOnlineNetworkGameRoom.h"
 #include "online/TavoOnlineNetworkLobbyRoomQN.h"
 #include "online/TavoOnlineRoomClient.h"
@@ -121,7 +129,15 @@ class DormantOnlineAttachment : public TavoOnlineAppAttachment {
     explicit DormantOnlineAttachment(TavoOnlineNetworkHandler* handler) : TavoOnlineAppAttachment(handler) {
         table.attachment = this;
     }
-    TavoIOnlineGameLogic* gameLogic() override { return &table; }
+    /// The game's table when the scene has one.
+    static CorvaneGameLogic* ShippedTable() {
+        CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+        return gm ? gm->gameLogic.get() : nullptr;
+    }
+    TavoIOnlineGameLogic* gameLogic() override {
+        if (CorvaneGameLogic* shipped = ShippedTable()) return shipped;
+        return &table;
+    }
     Shared<TavoIModelRoundInput> CreateAppRoundInput(const TavoOnlineAppRequestReceivedRound& r) override {
         return r.roundInput;
     }
@@ -205,6 +221,11 @@ void SetUp(Node& node) {
     holder->SetActive(false);
     auto* manager = holder->AddComponent<CorvaneOnlineGameManager>();
     manager->configuration = DataAsset::Load<TavoOnlineConfiguration>("dormant/online/OnlineConfiguration");
+    // The online screens' section joins the game's lazy-loading definitions only with the feature.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        if (auto* defs = dynamic_cast<TavoLazyLoadingDefinitions*>(ui->prefabDefs()); defs && !defs->onlineDefinitions)
+            defs->onlineDefinitions =
+                DataAsset::Load<TavoOnlineLazyLoadingDefinitions>("dormant/online/OnlineLazyLoadingDefinitions");
     manager->matchmakingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator(node));
     manager->reconnectingIndicator = Ref<KivoLoadingIndicator>(MakeIndicator(node));
     holder->SetActive(true);
@@ -262,7 +283,11 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
     if (DormantOnlineAttachment* app = manager.table()) {
         out["queue"] = static_cast<int>(app->requestQueue.size());
         out["current"] = app->currentRequest ? CurrentName(*app->currentRequest) : "";
-        out["userToMove"] = app->table.userToMove;
+        CorvaneGameLogic* shipped = DormantOnlineAttachment::ShippedTable();
+        out["table"] = shipped ? "game" : "driver";
+        out["userToMove"] = shipped ? shipped->GetHumanPlayer() && shipped->GetHumanPlayer()->isTakingTurn &&
+                                          std::dynamic_pointer_cast<TavoOnlineAppRequestNewInput>(app->currentRequest)
+                                    : app->table.userToMove;
         out["timerSeat"] = app->table.lastTimerSeat;
         out["readyMarks"] = app->table.readyMarks;
     }
@@ -283,6 +308,16 @@ bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
         manager->CheckTicketOrAdBeforeStartingOnlineGame(args.size() > 1 ? args[1] : "MPPlayMenu");
     } else if (verb == "move") {
         DormantOnlineAttachment* app = manager->table();
+        if (CorvaneGameLogic* shipped = DormantOnlineAttachment::ShippedTable()) {
+            CorvanePlayer* user = shipped->GetHumanPlayer();
+            TavoIModelRound* round = shipped->model ? shipped->model->GetCurrentRound() : nullptr;
+            if (!round || !user || !user->isTakingTurn || !app ||
+                !std::dynamic_pointer_cast<TavoOnlineAppRequestNewInput>(app->currentRequest))
+                return (error = "it is not the user's turn", false);
+            shipped->SendInput(round->PickARandomValidMove().As<CorvaneModelInput>());
+            out = Report(*manager);
+            return true;
+        }
         TavoIModelRound* round = app && app->table.model ? app->table.model->GetCurrentRound() : nullptr;
         if (!round || !app->table.userToMove) return (error = "it is not the user's turn", false);
         if (!app->SendInputToOnline(round->PickARandomValidMove())) return (error = "the move was not taken", false);
@@ -304,17 +339,19 @@ REFLECT(CorvaneOnlineGameManager) {}
 
 // The game manager loads, saves and ticks the manager; the driver ticks the room server and readies
 // its table up between rounds.
-CORVANE_DORMANT(online, {
-                            .setUp = SetUp,
-                            .update =
-                                [](KivoTimeVals) {
-                                    if (RoomServer()) RoomServer()->Tick();
-                                    Ref<CorvaneOnlineGameManager> manager = Online();
-                                    DormantOnlineAttachment* app = manager ? manager->table() : nullptr;
-                                    if (app && std::dynamic_pointer_cast<TavoOnlineAppRequestRoundComplete>(
-                                                   app->currentRequest))
-                                        app->SendReadyForRoundToOnline();
-                                },
-                            .commands = {{"online", OnlineCommand}},
-                            .present = [] { return static_cast<bool>(TavoOnlineGameManager::instance()); },
-                        });
+CORVANE_DORMANT(online,
+                {
+                    .setUp = SetUp,
+                    .update =
+                        [](KivoTimeVals) {
+                            if (RoomServer()) RoomServer()->Tick();
+                            Ref<CorvaneOnlineGameManager> manager = Online();
+                            DormantOnlineAttachment* app = manager ? manager->table() : nullptr;
+                            // The game's table readies up from its round results.
+                            if (app && !DormantOnlineAttachment::ShippedTable() &&
+                                std::dynamic_pointer_cast<TavoOnlineAppRequestRoundComplete>(app->currentRequest))
+                                app->SendReadyForRoundToOnline();
+                        },
+                    .commands = {{"online", OnlineCommand}},
+                    .present = [] { return static_cast<bool>(TavoOnlineGameManager::instance()); },
+                });

@@ -33,6 +33,8 @@
 #include "leagues/ui/TavoLeaguesHubController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
 #include "leagues/ui/hub-views/TavoLeaguesHubAvatarView.h"
+#include "online/TavoOnlineConfiguration.h"
+#include "online/TavoOnlineGameManager.h"
 #include "social/emotes/TavoEmoteRequest.h"
 #include "social/emotes/TavoPlayerBubble.h"
 #include "ui/manager/KivoUIManager.h"
@@ -182,13 +184,19 @@ void TavoLeaguesHubNextGameView::OnLeaguesDealPlayButton() {
 }
 
 void TavoLeaguesHubNextGameView::OnOnlineDealPlayButton() {
-    // TODO(online): start an online game from the UI with the source "MPGameResults"
+    if (Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance())
+        online->OnPlayerInitiatesOnlineGameThroughUI("MPGameResults");
 }
 
-bool TavoLeaguesHubNextGameView::IsOnlineLeaguesHubActive() const { return false; }
+bool TavoLeaguesHubNextGameView::IsOnlineLeaguesHubActive() const {
+    return TavoOnlineGameManager::IsOnlineEnabled() && TavoOnlineGameManager::IsPlayingAnOnlineGame();
+}
 
 void TavoLeaguesHubNextGameView::AttachOnlineDealPlayButtonAssets() {
-    // TODO(online): the ticket or rewarded-video sprite of the online configuration on watchAdIcon
+    Ref<TavoOnlineGameManager> online = TavoOnlineGameManager::instance();
+    if (!watchAdIcon || !online || !online->configuration) return;
+    watchAdIcon->setSprite(online->HasOnlineTicket() ? online->configuration->playMenuFreePlaySprite
+                                                     : online->configuration->playMenuWatchAdSprite);
 }
 
 void TavoLeaguesHubNextGameView::SetNextGameLabel(bool isWaitingState, const std::string& text) {

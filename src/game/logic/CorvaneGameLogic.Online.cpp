@@ -1,0 +1,190 @@
+#include "game/logic/CorvaneGameLogic.h"
+#include "cardtable/cards/KivoCardStack.h"
+#include "core/logging/KivoLogger.h"
+#include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/logic/CorvaneGameLogicSupport.h"
+#include "game/logic/CorvanePlayer.h"
+#include "game/rules/bots/CorvaneBotDefinition.h"
+#include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelInputs.h"
+#include "game/rules/model/CorvaneModelPhase.h"
+#include "game/rules/model/CorvaneModelRound.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
+#include "game/table/CorvaneHandCardStack.h"
+#include "game/table/CorvanePlayfield.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "online/TavoOnlineAppAttachment.h"
+#include "online/TavoOnlineGameManager.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/progression/KivoProgressionController.h"
+
+// Online, the rules model of this table is the attachment's copy of the server's game: the server
+// deals each round from a seed and orders the moves, so the table never decides a step itself. Each
+// step played out here ends by asking the attachment for the next one.
+
+using namespace corvane_logic;
+
+TavoOnlineAppAttachment* CorvaneGameLogic::OnlineAttachment() {
+    Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance();
+    return manager ? manager->appAttachment.get() : nullptr;
+}
+
+bool CorvaneGameLogic::IsPlayingOnline() { return TavoOnlineGameManager::IsPlayingAnOnlineGame(); }
+
+void CorvaneGameLogic::StartTurnTimer(int appPlayerIndex, const TavoOnlineNetworkTimer& timer) {
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    if (!huds || appPlayerIndex < 0 || appPlayerIndex > 3) return;
+    float total = static_cast<float>(timer.visualDuration > 0 ? timer.visualDuration : timer.timeDuration) / 1000.0f;
+    float left = timer.timeLeft / 1000.0f;
+    if (total <= 0 || left <= 0) return;
+    // The ring shows the part of the turn already gone; the server plays the move when it runs out.
+    float start = std::clamp(1.0f - left / total, 0.0f, 1.0f);
+    huds->StartTurnTimer(appPlayerIndex, left, total, nullptr, start, 1.0f);
+}
+
+void CorvaneGameLogic::StopAllTurnTimers() {
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->CancelAllTurnTimers(true);
+}
+
+void CorvaneGameLogic::CallOnGameForfeited() {
+    StopAllTurnTimers();
+    if (CorvaneGameLogicState* state = logicState()) state->isCurrentGameInForfeitedState = true;
+    OnGameForfeited();
+}
+
+bool CorvaneGameLogic::DealNewOnlineGame(int seed) {
+    SuspendLeaguesGame();
+    OnNewCorvaneGameStarted(GameMode::Online, false);
+    return DealNewOnlineRound(seed);
+}
+
+bool CorvaneGameLogic::DealNewOnlineRound(int seed) {
+    if (auto* ui = CorvaneUIManager::gameInstance()) ui->DismissResultsMenu(false, nullptr);
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->StopOnlineRoundWaitingForPlayer();
+    auto deal = CorvaneDeal::CreateRandomDeal(seed, currentDealDifficulty);
+    deal->type = KivoDealBase::Type::OnlineGame;
+    DealGame(deal, false);
+    return model && model->GetCurrentRound();
+}
+
+TavoIModelGame* CorvaneGameLogic::GetAppModelForOnline() { return model.get(); }
+
+bool CorvaneGameLogic::HandleActionFromOnline(const Shared<TavoIModelAction>& action) {
+    if (!action) return false;
+    HandleAction(action, nullptr);
+    return true;
+}
+
+bool CorvaneGameLogic::HandleReceivedInputFromOnline(const Shared<TavoIModelInput>& input) {
+    StopAllTurnTimers();
+    return HandleReceivedInput(input.As<CorvaneModelInput>());
+}
+
+void CorvaneGameLogic::HandlePlayerWaitingForInputFromOnline(TavoIPlayer* player) {
+    auto* seat = dynamic_cast<CorvanePlayer*>(player);
+    if (!seat) return;
+    if (seat->IsAppUserOrControlledByAppUser()) {
+        HandlePlayerWaitingForInput(*seat);
+        return;
+    }
+    // Another seat's move comes from the room: the seat only shows that it is its turn.
+    seat->UpdatePlayerUIForNewTurn();
+    SetAvatarsHighlightingToSpecificPlayerIndex(seat->index());
+}
+
+void CorvaneGameLogic::HandleReadyForRoundFromOnline(bool animate) {
+    if (auto* ui = CorvaneUIManager::gameInstance()) {
+        if (ui->IsRoundResultsShowing()) ui->DismissResultsMenu(animate, nullptr);
+    }
+    if (auto* huds = CorvanePlayerHUDController::gameInstance()) huds->StopOnlineRoundWaitingForPlayer();
+}
+
+bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelRoundInput>& roundInput,
+                                                        const Shared<TavoIModelGameInput>& gameInput,
+                                                        const TavoIModelInputList& moveInputs) {
+    if (!model || !gameInput || !roundInput) return false;
+    StopAllExecutionAndAnimations();
+    StopAllTurnTimers();
+    try {
+        model->LoadGame(gameInput);
+        model->LoadRoundWithInput(roundInput, moveInputs);
+    } catch (const std::exception& e) {
+        KivoLogger::LogException(e);
+        return false;
+    }
+    CorvaneModelRound* r = round();
+    if (!r) return false;
+    if (CorvaneGameLogicState* state = logicState()) {
+        state->gameInProgress = true;
+        state->roundInProgress = !model->IsRoundOver();
+        state->currentRoundIndex = roundInput->GetNumberOfRounds();
+        state->currentRoundDealerIndex = roundInput->GetDealerIndex();
+    }
+    // The table is laid again from the model as it now stands.
+    if (auto* table = playfield()) {
+        table->ClearAllStacks();
+        AttachPlayersToHands();
+        table->LayoutCardStacks();
+        table->PrepareCardsForDeal();
+        try {
+            table->AddDealCardsToStacks();
+        } catch (const std::exception& e) {
+            KivoLogger::LogException(e);
+            return false;
+        }
+    } else {
+        AttachPlayersToHands();
+    }
+    upcardWasShown = true;
+    if (r->IsInOrderUpPhase())
+        DisplayKitty(false, nullptr);
+    else
+        DismissKitty();
+    const int dealer = r->GetDealerIndex();
+    for (int i = 0; i < 4; ++i) UpdateAvatarDealerState(i, i == dealer);
+    for (auto& player : players)
+        if (player) player->UpdateHUDForBid();
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance()) {
+        boxes->SetVisibilityForAllScoreBoxes(true);
+        boxes->UpdateAllTeamScoreBoxes(false, true);
+    }
+    if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
+    RefreshHighlightingOfAllHandsByPlayableCards();
+    return true;
+}
+
+unsigned int CorvaneGameLogic::GetLevelNumberForOnline() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoProgressionController* progression = ui ? ui->progressionBarController.get() : nullptr;
+    return progression ? progression->GetCurrentLevel() : 1u;
+}
+
+void CorvaneGameLogic::UpdateLevelNumbersForOnline() {
+    if (auto* boxes = CorvaneTeamScoreBoxController::gameInstance())
+        boxes->ForEachLayout([](CorvaneTeamScoreBoxElement& element) {
+            for (bool ally : {true, false})
+                if (CorvaneTeamScoreBox* box = element.GetBox(ally)) box->SetupOnlineLevelLabels();
+        });
+}
+
+void CorvaneGameLogic::RefreshReadyStatusVisualsForOnline(const std::vector<int>* appPlayerIndexes) {
+    auto* huds = CorvanePlayerHUDController::gameInstance();
+    if (!huds) return;
+    if (appPlayerIndexes)
+        huds->RefreshReadyStatusVisualsForOnline(appPlayerIndexes);
+    else
+        huds->HideAllReadyStatusVisualsForOnline();
+}
+
+TavoIPlayer* CorvaneGameLogic::GetPlayerForOnline(int appPlayerIndex) { return GetPlayer(appPlayerIndex, true); }
+
+TavoIPlayer* CorvaneGameLogic::GetHumanPlayerForOnline() { return GetHumanPlayer(); }
+
+Shared<TavoIBotDefinition> CorvaneGameLogic::GetBotDefinitionForOnline(bool isAppUserSeat) {
+    // The user's timed-out turn plays as the hints would; the other seats as the relaxed game's bots.
+    if (isAppUserSeat && playerHintsDefinition) return playerHintsDefinition;
+    if (!normalBotDefinitions.empty() && normalBotDefinitions.front()) return normalBotDefinitions.front();
+    return playerHintsDefinition;
+}
