@@ -4,6 +4,7 @@
 
 #include "core/logging/KivoLogger.h"
 #include "events/braintraining/KivoBrainTrainingEventInstance.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/framework/hub/definitions/KivoMusicTrack.h"
 
 REFLECT_STRUCT(KivoBrainTrainingEventTierPointsConfig) {
@@ -170,8 +171,8 @@ const KivoBrainTrainingEventTierPointsConfig* KivoBrainTrainingEventDefinition::
 }
 
 const MusicTrack* KivoBrainTrainingEventsMusicProviderSO::currentBrainTrainingEventPageThemeMusic() const {
-    // TODO(events): the brain-training manager's current page track, while the feature is available
-    return nullptr;
+    if (!KivoBrainTrainingEventsManager::IsFeatureAvailable()) return nullptr;
+    return KivoBrainTrainingEventsManager::instance()->GetMusicTrack();
 }
 
 Shared<AudioClip> KivoBrainTrainingEventsMusicProviderSO::GetNextSong() {

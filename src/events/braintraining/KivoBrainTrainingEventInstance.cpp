@@ -8,6 +8,7 @@
 #include "core/storage/KivoIStorageWriter.h"
 #include "engine/base/Exception.h"
 #include "engine/base/Format.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -85,8 +86,8 @@ bool KivoBrainTrainingEventInstance::IsEventCompleted() const {
 }
 
 bool KivoBrainTrainingEventInstance::ShouldShowPlayfieldButtonDuringSuppression() const {
-    // TODO(events): true while the brain-training manager is available and IsPlayingEventDeal
-    return false;
+    return KivoBrainTrainingEventsManager::IsFeatureAvailable() &&
+           KivoBrainTrainingEventsManager::instance()->IsPlayingEventDeal();
 }
 
 const KivoBrainTrainingEventInstance::TierList& KivoBrainTrainingEventInstance::GetBrainTrainingTiers() const {
@@ -155,7 +156,9 @@ void KivoBrainTrainingEventInstance::AttemptToProgressToNextTier() {
         miniGamePoints = 0;
         currentTier = Tier(int32_t(currentTier) + 1);
         SyncEventProgress();
-        // TODO(events): the brain-training manager's numDealsUntilNextToastShown := 0
+        // A new tier may invite the player to the mini game at once.
+        if (Ref<KivoBrainTrainingEventsManager> manager = KivoBrainTrainingEventsManager::instance())
+            manager->numDealsUntilNextToastShown = 0;
     }
     // At the last tier the meters stay full, so the event stays completed.
     hasPendingBadgeAnimation = true;

@@ -15,11 +15,15 @@
 #include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
+#include "events/braintraining/ui/KivoBrainTrainingAnimationConfig.h"
+#include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/minigames/KivoMiniGameBase.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/toasts/KivoPlayfieldButtonToast.h"
+#include "util/audio/KivoMusicManager.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -32,7 +36,16 @@ REFLECT(KivoBrainTrainingEventsManager) {
     r.Field("eventDurationInDays", &T::eventDurationInDays);
     r.Field("cardPointEarnedPerAward", &T::cardPointEarnedPerAward);
     r.Field("numDealsBetweenPlayMiniGameToast", &T::numDealsBetweenPlayMiniGameToast);
-    r.Field("eventDefinitionCollection", &T::eventDefinitionCollection);
+    // Content names the concrete collection; the base holds it by its generic type.
+    r.Property(
+        "eventDefinitionCollection",
+        [](const T& m) { return m.eventDefinitionCollection.As<KivoBrainTrainingEventDefinitionCollectionSO>(); },
+        [](T& m, const Shared<KivoBrainTrainingEventDefinitionCollectionSO>& c) { m.eventDefinitionCollection = c; });
+    r.Field("brainTrainingToastPrefab", &T::brainTrainingToastPrefab);
+    r.Field("musicProvider", &T::musicProvider);
+    r.Field("warmingUpMusicTrack", &T::warmingUpMusicTrack);
+    r.Field("doingWellMusicTrack", &T::doingWellMusicTrack);
+    r.Field("animationConfig", &T::animationConfig);
 }
 
 const DateTime KivoBrainTrainingEventsManager::dateFeatureIntroduced(2023, 1, 1);
@@ -178,7 +191,13 @@ void KivoBrainTrainingEventsManager::HandleEventExpired(const Shared<KivoBrainTr
     if (!(logic && logic->IsDoingWinningSequence())) {
         Ref<KivoUIManager> ui = KivoUIManager::instance();
         if (ui && ui->IsViewDisplayed()) ui->DismissAllViewsImmediately();
-        // TODO(events): the expired-event prompt, once the game manager has initialised
+        // Dismissed with the rest, the page is let go, so the next opening makes a new one.
+        if (eventPageController) {
+            Destroy(&eventPageController->node());
+            eventPageController.reset();
+        }
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        if (game && game->isInitialized()) AttemptToShowEventExpiredPrompt();
     }
     KivoEventManagerBase::HandleEventExpired(instance);
 }
@@ -197,14 +216,6 @@ Shared<KivoBrainTrainingEventsManager::ArchiveCollection> KivoBrainTrainingEvent
     auto archives = MakeShared<KivoBrainTrainingEventArchiveCollection>();
     archives_ = archives.get();
     return Shared<ArchiveCollection>(archives);
-}
-
-void KivoBrainTrainingEventsManager::HandleEventSelectedTyped(const Shared<KivoBrainTrainingEventInstance>&) {
-    // TODO(events): open the event page from the hub's card
-}
-
-void KivoBrainTrainingEventsManager::ShowEventView(std::string_view) {
-    // TODO(events): open the event page
 }
 
 int32_t KivoBrainTrainingEventsManager::GetNumMiniGamesCompleted() const {
@@ -322,7 +333,14 @@ void KivoBrainTrainingEventsManager::DoFirstUpdate() {
 void KivoBrainTrainingEventsManager::DoUpdate(KivoTimeVals timeVals) {
     KivoEventManagerBase::DoUpdate(timeVals);
     UpdateLatestDateTimeEver();
-    // TODO(events): the open page's time-left label and interactivity
+    Shared<KivoBrainTrainingEventInstance> active = activeEvent();
+    if (eventPageController && active) {
+        Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+        eventPageController->UpdateTimeLeftLabel(
+            int32_t(active->GetTimeRemainingInEvent().totalSeconds()),
+            hub ? hub->GetTimeLeftString(Shared<KivoIEventInstance>(active), true, false) : std::string());
+        eventPageController->HandleEventPageInteractivity();
+    }
 }
 
 void KivoBrainTrainingEventsManager::SaveMyData(KivoIStorageWriter& writer) {
@@ -351,11 +369,6 @@ bool KivoBrainTrainingEventsManager::IsEventDeal(const Shared<KivoDealBase>& dea
 
 Shared<KivoIEventInstance> KivoBrainTrainingEventsManager::GetEventForCurrentDeal() const {
     return IsPlayingEventDeal() ? Shared<KivoIEventInstance>(activeEvent()) : Shared<KivoIEventInstance>();
-}
-
-bool KivoBrainTrainingEventsManager::IsEventViewDisplayed() const {
-    // TODO(events): whether the event page is open
-    return false;
 }
 
 bool KivoBrainTrainingEventsManager::IsEventInProgress() const {

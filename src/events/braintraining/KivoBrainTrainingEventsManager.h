@@ -2,22 +2,36 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "analytics/events/KivoAnalyticsTypes.h"
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "engine/base/DateTime.h"
+#include "engine/base/Delegate.h"
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "events/braintraining/KivoBrainTrainingEventArchive.h"
 #include "events/braintraining/KivoBrainTrainingEventDefinition.h"
 #include "events/braintraining/KivoBrainTrainingEventInstance.h"
+#include "events/framework/hub/button/KivoEventPlayfieldButtonToastConfig.h"
+#include "events/framework/hub/definitions/KivoMusicTrack.h"
 #include "events/framework/model/KivoEventManagerBase.h"
+#include "events/framework/model/KivoIEventAmbientMusic.h"
 #include "services/notifications/KivoINotificationProvider.h"
 
 class FirebaseRemoteConfig;
 class KivoDealBase;
 class KivoGameLogic;
+class KivoBrainTrainingAnimationConfig;
+class KivoBrainTrainingEventPageController;
 class KivoMiniGameBase;
+class KivoMusicProviderBaseSO;
+class KivoPlayfieldButtonToastController;
+class Template;
+class Transform;
+class Image;
 
 /// The brain-training event: one occurrence a week on a remote weekday and duration, two meters a
 /// tier filled by card deals and a mini game, and the finished weeks kept as archives. Abstract: an
@@ -26,16 +40,26 @@ class KivoBrainTrainingEventsManager
     : public KivoEventManagerBase<KivoBrainTrainingEventsManager, KivoBrainTrainingEventInstance,
                                   KivoBrainTrainingEventDefinition, KivoBrainTrainingEventArchive>,
       public KivoIMultiRestoreHandler,
-      public KivoINotificationProvider {
+      public KivoINotificationProvider,
+      public KivoIEventPlayfieldButtonToast,
+      public KivoIEventAmbientMusic {
     CORVANE_OBJECT(KivoBrainTrainingEventsManager, Behaviour)
   public:
     using Tier = KivoBrainTrainingEventBadgeTier;
     using TierList = std::vector<KivoBrainTrainingEventTierPointsConfig>;
 
+    using Action = Delegate<void()>;
+
     struct DealEntryPoint {
         static constexpr const char* CardIconButton = "CardIcon";
         static constexpr const char* PlayMiniGameButton = "PlayMiniGameButton";
         static constexpr const char* MiniGameIconButton = "MiniGameIcon";
+    };
+    struct PageEntryPoint {
+        static constexpr const char* EventHub = "EventHub";
+        static constexpr const char* ResultScreenTrainBrain = "ResultScreenTrainBrain";
+        static constexpr const char* FirstPromptPlayNow = "BrainTrainingEventFirstPromptPlayNow";
+        static constexpr const char* DeepLink = "DeepLink";
     };
 
     static constexpr int32_t DEFAULT_NOTIFICATION_HOUR = 12;
@@ -64,6 +88,11 @@ class KivoBrainTrainingEventsManager
     int32_t eventDurationInDays = 3;
     int32_t cardPointEarnedPerAward = 1;
     int32_t numDealsBetweenPlayMiniGameToast = 2;
+    Shared<Template> brainTrainingToastPrefab;
+    Shared<KivoMusicProviderBaseSO> musicProvider;
+    MusicTrack warmingUpMusicTrack;
+    MusicTrack doingWellMusicTrack;
+    Shared<KivoBrainTrainingAnimationConfig> animationConfig;
 
     // ---- saved
     /// Never goes back with the device clock, so no past week is scheduled again.
@@ -73,6 +102,8 @@ class KivoBrainTrainingEventsManager
 
     // ---- not saved
     std::string lastKnownEntryPoint;
+    Ref<KivoPlayfieldButtonToastController> brainTrainingToastInstance;
+    Ref<KivoBrainTrainingEventPageController> eventPageController;
     DayOfWeek firebaseEventStartDayOfWeek = DayOfWeek::Tuesday;
     int32_t firebaseEventDurationInDays = 3;
     /// Four tiers or none; none leaves each event its definition's tiers.
@@ -143,6 +174,44 @@ class KivoBrainTrainingEventsManager
     bool ShouldShowPlayMiniGameToast() const;
     void ResetPlayfieldButtonToastTimer() { numDealsUntilNextToastShown = 0; }
     bool ToastStillValid() const;
+    /// Queues the invitation to the mini game when it is due.
+    void ShowPlayfieldButtonToast();
+    bool IsAnimatingBrainTrainingCardPoints() const;
+    /// The mini game's point: without a flight to run the callback comes at once.
+    void AnimateMemoryPointAwarded(Vector3 worldStart, Transform* parent, Image* target, Action onComplete);
+
+    // ---- the toast view
+    bool ToastStillValid() override { return std::as_const(*this).ToastStillValid(); }
+    bool ToastEquals(const KivoToastConfig* other, const KivoToastConfig& config) override;
+    Shared<Template> GetToastPrefab() override;
+    KivoToastController* GetToastInstance() override;
+
+    // ---- the page
+    KivoBrainTrainingEventPageController* ShowEventPage(std::string_view entryPoint, Transform* parent, bool animate,
+                                                        Action onShown, bool showEventsHubOnDismiss);
+    void DismissEventPage(bool animate);
+    bool IsBrainTrainingEventPageActive() const;
+    virtual void OnPlayMiniGameButtonPressed();
+    virtual void OnCardGameButtonPressed();
+    void HandleScreenSizeChanged();
+
+    // ---- music
+    const MusicTrack* GetMusicTrack() const override;
+    void LoadMusicProviderIfAny() override;
+    void SetupAdditionalLogicForNextMusicTrack() override {}
+    virtual void ForceToNextSong() {}
+    void HandlePlayMusic() override;
+    void HandleStopMusic() override;
+    void HandlePauseMusic() override;
+
+    // ---- first-time overlay and prompts
+    bool ShouldShowFTUEOverlay() const;
+    void ShowFTUEOverlay(bool firstViewing);
+    void HandleEventFTUEOverlayViewed() { hasViewedFTUEOverlay = true; }
+    bool AttemptToShowStartupPrompt() override;
+    bool AttemptToShowNewEventPrompt();
+    bool AttemptToShowEventExpiredPrompt();
+    void PopulatePlayerData(AnalyticsEvent& playerData) const;
 
     /// The event's mini game.
     virtual KivoMiniGameBase* GetMiniGame() = 0;
