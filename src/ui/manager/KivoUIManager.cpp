@@ -36,6 +36,7 @@
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
@@ -406,8 +407,11 @@ void KivoUIManager::HandleScreenResize() {
     if (KivoHolidayEventsManager::IsFeatureAvailable())
         if (KivoEventsHubSagaMapScreenController* map = KivoHolidayEventsManager::instance()->sagaMapUIController())
             map->HandleScreenSizeChanged(layout);
-    // TODO(events): the travel and souvenir maps and the brain-training manager and page, each when its feature is
-    // available and it exists
+    if (KivoTravelEventsManager::IsFeatureAvailable())
+        if (KivoEventsHubSagaMapScreenController* map = KivoTravelEventsManager::instance()->sagaMapUIController())
+            map->HandleScreenSizeChanged(layout);
+    // TODO(events): the souvenir map and the brain-training manager and page, each when its feature is available
+    // and it exists
     if (KivoAppleCloudSaveManager::IsFeatureAvailable())
         KivoAppleCloudSaveManager::instance()->HandleScreenSizeChanged();
     UpdatePlayfieldBannerAdSpace();
