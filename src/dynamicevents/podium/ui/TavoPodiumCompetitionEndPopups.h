@@ -80,6 +80,8 @@ class TavoPodiumCompetitionEndPopupBase : public KivoMultiLayoutUI<Element>,
   public:
     Ref<KivoBackgroundDimmer> bgDim;
 
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals timeVals) override { KivoMultiLayoutUI<Element>::DoUpdate(timeVals); }
     void ViewWillBeShown() override {}
     void ViewWasShown() override {}
     void ViewWillBeDismissed() override {}

@@ -335,6 +335,9 @@ void TavoPodiumCompetitionHistoryScreenContentView::Init(TavoIDynamicEventManage
     TavoDynamicEventHistoricArchiveBase* history = manager ? manager->GetHistory() : nullptr;
     hasHistory = history && !history->completedArchives.empty();
     TavoDynamicEventScreenPagedContentView::Init(manager, optionalEventInstance, element);
+    for (const Ref<Behaviour>& header : {headerView, alternateHeaderView})
+        if (auto* podiumHeader = dynamic_cast<TavoPodiumCompetitionScreenHeaderView*>(header.get()))
+            podiumHeader->Init(manager, optionalEventInstance, element);
     eventScreenController = dynamic_cast<TavoPodiumCompetitionScreenElement*>(element);
     if (historyChart) historyChart->SetupForEvent(manager, optionalEventInstance, hasHistory);
     activeStats = history ? history->GetStatList() : std::vector<TavoDynamicEventArchiveStatLine>{};

@@ -91,6 +91,9 @@ void TavoPodiumCompetitionScreenContentView::Init(TavoIDynamicEventManager* mana
     if (!eventInstance) return;
     eventScreenController = dynamic_cast<TavoPodiumCompetitionScreenElement*>(element);
     TavoDynamicEventMainScreenContentView::Init(manager, optionalEventInstance, element);
+    for (const Ref<Behaviour>& header : {headerView, alternateHeaderView})
+        if (auto* podiumHeader = dynamic_cast<TavoPodiumCompetitionScreenHeaderView*>(header.get()))
+            podiumHeader->Init(manager, optionalEventInstance, element);
     activePodiums = GetActivePodiums(TavoPodiumCompetitionEventDefinition::MAX_TOTAL_PARTICIPANTS);
 
     float lowest = 0;

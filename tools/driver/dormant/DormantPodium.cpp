@@ -1,0 +1,249 @@
+// The podium race as a game that offers it would register it with the collection: a week from Monday
+// to Sunday, a crown for each won game, the event trophies for the podium places. Won games reach
+// its objective through the collection, which this game's goals manager never feeds. `podium`
+// reports the race; `podium award N` meets the objective for N crowns; `podium seen` records the
+// standings as shown on the screen.
+#include <nlohmann/json.hpp>
+
+#include "DriveShow.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "cardtable/logic/TavoIGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "dormant/Dormant.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionHistoricArchive.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionWidgetUI.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/RectTransform.h"
+#include "goals/objective/TavoObjective.h"
+#include "goals/rewards/TavoUnlockableReward.h"
+#include "services/notifications/KivoNotification.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+
+constexpr const char* kSchedulePath = "data/dynamicevents/podium/CrownRaceSchedule";
+constexpr const char* kGates = R"({"_args": ["--dormant", "dynamic"]})";
+constexpr const char* kScript = "wait 1\nnetwork on\nwait 2";
+
+TavoPodiumCompetitionManager* Podium() { return TavoPodiumCompetitionManager::instance(); }
+
+void SetUpPodium() {
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    if (!collection || Podium()) return;
+    Shared<TavoPodiumCompetitionScheduleDefinition> schedule =
+        DataAsset::Load<TavoPodiumCompetitionScheduleDefinition>(kSchedulePath);
+    if (!schedule || !schedule->eventDefinition) return;
+    if (TavoObjective* objective = schedule->eventDefinition->GetObjective()) objective->setRuntimeInstance(true);
+    collection->AddEventManager(MakeShared<TavoPodiumCompetitionManager>(schedule));
+}
+
+// The game whose win was last passed on, so that each won game meets the objective once.
+const KivoDealBase*& CountedDeal() {
+    static const KivoDealBase* deal = nullptr;
+    return deal;
+}
+
+void ForwardWonGames(KivoTimeVals) {
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
+    if (!collection || !Podium() || !rounds || !rounds->IsGameCompleted() || !logic->gameWonResultBase()) return;
+    Shared<KivoDealBase> deal = logic->currDealBase();
+    if (!deal || deal.get() == CountedDeal()) return;
+    CountedDeal() = deal.get();
+    collection->GameWon();
+}
+
+nlohmann::ordered_json Instance(TavoPodiumCompetitionEventInstance* instance) {
+    if (!instance) return nullptr;
+    TavoPodiumCompetitionProgressArchive& a = instance->GetTypedProgressArchive();
+    nlohmann::ordered_json out;
+    out["start"] = a.scheduledStartDate.ToIsoString();
+    out["end"] = a.scheduledEndDate.ToIsoString();
+    out["crowns"] = a.collectionAmount;
+    out["rank"] = a.humanParticipant ? a.humanParticipant->rank : 0;
+    out["lastIncrement"] = a.humanParticipant ? a.humanParticipant->lastCollectionIncrement : 0;
+    out["startPopupShown"] = a.hasShownStartPopup;
+    out["screenOpened"] = a.hasViewedEventHub;
+    out["viewedFinished"] = a.viewedFinishedEvent == DateTime() ? std::string() : a.viewedFinishedEvent.ToIsoString();
+    out["botRangeMaximum"] = a.botRangeMaximum;
+    out["widgetDot"] = a.ShouldShowNotificationOnEventWidget();
+    auto participants = nlohmann::ordered_json::array();
+    for (const auto& p : a.GetSortedParticipants(true))
+        participants.push_back({{"id", p->participantId()},
+                                {"type", p->IsHuman() ? "H" : "B"},
+                                {"rank", p->rank},
+                                {"crowns", p->GetCollectionAmount()},
+                                {"seenRank", p->lastScreenViewedRank},
+                                {"title", p->GetSelectedProgressionTitle()}});
+    out["participants"] = std::move(participants);
+    return out;
+}
+
+nlohmann::ordered_json Report() {
+    nlohmann::ordered_json out;
+    TavoPodiumCompetitionManager* podium = Podium();
+    out["present"] = podium != nullptr;
+    out["online"] = TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents();
+    if (!podium) return out;
+    out["viewable"] = podium->AreEventsViewable();
+    out["active"] = Instance(podium->activeEvent().get());
+    out["finished"] = Instance(podium->finishedEvent().get());
+    out["nextStart"] =
+        podium->GetStartDateOfNextEvent(TavoDynamicEventCollectionConfiguration::CurrentServerTime()).ToIsoString();
+    auto history = nlohmann::ordered_json::array();
+    if (TavoDynamicEventHistoricArchiveBase* archive = podium->GetHistory()) {
+        for (const auto& [date, record] : archive->completedArchives) {
+            auto* podiumRecord = dynamic_cast<TavoPodiumCompetitionCompletedArchive*>(record.get());
+            history.push_back({{"completed", date.ToIsoString()},
+                               {"placement", podiumRecord ? podiumRecord->finalPlacement : -1},
+                               {"crowns", podiumRecord ? podiumRecord->collectionAmount : 0},
+                               {"engaged", record->engagedWithEvent}});
+        }
+        auto stats = nlohmann::ordered_json::array();
+        for (const auto& line : archive->GetStatList()) stats.push_back({{"name", line.name}, {"value", line.value}});
+        out["statistics"] = std::move(stats);
+    }
+    out["history"] = std::move(history);
+    auto reminders = nlohmann::ordered_json::array();
+    std::vector<KivoNotification> list;
+    podium->AddEventNotifications(list);
+    for (const KivoNotification& n : list)
+        reminders.push_back({{"code", n.requestCode}, {"body", n.body}, {"fire", n.fireDate.ToIsoString()}});
+    out["reminders"] = std::move(reminders);
+    return out;
+}
+
+bool PodiumCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    TavoPodiumCompetitionManager* podium = Podium();
+    if (!args.empty()) {
+        Shared<TavoPodiumCompetitionEventInstance> active = podium ? podium->activeEvent() : nullptr;
+        if (!active) return (error = "there is no running podium race", false);
+        if (args[0] == "award" && args.size() == 2) {
+            int crowns = 0;
+            try {
+                crowns = std::stoi(args[1]);
+            } catch (const std::exception&) {
+                return (error = "usage: podium award CROWNS", false);
+            }
+            if (TavoObjective* objective = active->GetObjective())
+                objective->awardPointsForMetObjective(crowns);
+            else
+                active->AwardPointsForMetObjective(crowns);
+        } else if (args[0] == "seen" && args.size() == 1) {
+            for (const auto& p : active->GetTypedProgressArchive().GetSortedParticipants(true))
+                p->UpdateLastScreenViewedValues();
+        } else {
+            return (error = "usage: podium [award CROWNS|seen]", false);
+        }
+    }
+    nlohmann::ordered_json report = Report();
+    for (auto& [key, value] : report.items()) out[key] = value;
+    return true;
+}
+
+Shared<TavoPodiumCompetitionEventInstance> Running(DriveShowContext& c) {
+    TavoPodiumCompetitionManager* podium = Podium();
+    if (!podium) return (c.Fail("there is no podium manager"), nullptr);
+    Shared<TavoPodiumCompetitionEventInstance> active = podium->activeEvent();
+    if (!active) return (c.Fail("no podium race is running (is the network on?)"), nullptr);
+    c.out["rank"] = active->GetTypedProgressArchive().humanParticipant->rank;
+    return active;
+}
+
+void ClearViews() {
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
+}
+
+}  // namespace
+
+CORVANE_DORMANT(dynamic, {
+                             .setUp =
+                                 [](Node&) {
+                                     CountedDeal() = nullptr;
+                                     SetUpPodium();
+                                 },
+                             .update = ForwardWonGames,
+                             .commands = {{"podium", PodiumCommand}},
+                             .present = [] { return Podium() != nullptr; },
+                         });
+
+CORVANE_DRIVE_SHOW(podiumScreen, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    ClearViews();
+    Podium()->MarkStartPopupShown(active.get(), false);
+    active->ShowEventScreen("Driver", {}, {}, true);
+    c.frames(3);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(podiumHistory, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    ClearViews();
+    Podium()->MarkStartPopupShown(active.get(), false);
+    Podium()->ShowEventScreenAtPageType(TavoPodiumCompetitionHistoryScreenContentView::StaticType(),
+                                        Podium()->GetPodiumEventDefinition(), active.get(), "Statistics", {}, {}, true);
+    c.frames(3);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(podiumStart, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    ClearViews();
+    active->ShowEventStartScreen(false, true, {}, {});
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(podiumWon, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    Shared<TavoPodiumCompetitionEventDefinition> definition = active->GetTypedEventDefinition();
+    if (!definition || definition->topXTrophies.empty()) return c.Fail("the race has no trophies");
+    ClearViews();
+    // The popup reads the place from the field: put the user first for the picture.
+    active->GetTypedProgressArchive().collectionAmount = 100000;
+    active->GetTypedProgressArchive().GetSortedParticipants(true);
+    Shared<TavoAvatarTrophyReward> trophy = definition->topXTrophies.front();
+    trophy->SetExpirationTime(TavoDynamicEventCollectionConfiguration::CurrentServerTime().AddDays(5));
+    active->ShowEventResultsPopup(trophy, {});
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(podiumLost, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    ClearViews();
+    active->ShowEventResultsPopup(nullptr, {});
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("there is no UI manager");
+    Shared<Template> prefab = active->GetTypedEventDefinition()->GetPrefabForLocationStringIfAny("PLAYFIELD");
+    Node* copy = prefab ? Instantiate(*prefab) : nullptr;
+    auto* widget = copy ? copy->GetComponent<TavoPodiumCompetitionWidgetUI>() : nullptr;
+    if (!widget) return c.Fail("the widget did not load");
+    ui->MoveUIToOverlayCanvas(copy->transform());
+    if (auto* rect = copy->transformAs<RectTransform>()) {
+        rect->setAnchors({1, 1}, {1, 1});
+        rect->setPivot({1, 1});
+        rect->setAnchoredPosition({-48, -320});
+    }
+    widget->Init(active.get());
+    widget->DoUpdate({});
+    return true;
+});
