@@ -22,6 +22,7 @@
 #include "engine/base/StringUtil.h"
 #include "engine/host/Application.h"
 #include "engine/host/Host.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
@@ -161,7 +162,9 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
         KivoHolidayEventsManager::instance()->PopulatePlayerData(columns);
         for (auto& [key, value] : columns) event.Set(key, value);
     }
-    // TODO(events): the weekly and brain-training managers' columns
+    // TODO(events): the weekly manager's columns
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
+        KivoBrainTrainingEventsManager::instance()->PopulatePlayerData(event);
     if (KivoTravelEventsManager::IsFeatureAvailable()) {
         std::map<std::string, std::string> columns;
         KivoTravelEventsManager::instance()->PopulatePlayerData(columns);

@@ -21,6 +21,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/DateTime.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/model/KivoIEventManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
@@ -108,7 +109,9 @@ void KivoGameLogic::CheckForLostGame(KivoGameLogicState* state, bool replayingSa
     if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
         KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal())
         KivoTravelSouvenirEventsManager::instance()->OnEventDealReset(replayingSameDeal);
-    // TODO(events): the brain-training event playing its deal is told it was reset
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable() &&
+        KivoBrainTrainingEventsManager::instance()->IsPlayingEventDeal())
+        KivoBrainTrainingEventsManager::instance()->OnEventDealReset();
     if (KivoWeeklyEventsManager::IsFeatureAvailable() && IsWeeklyDeal(deal))
         KivoWeeklyEventsManager::instance()->OnEventDealReset(replayingSameDeal);
 }

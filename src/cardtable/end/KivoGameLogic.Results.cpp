@@ -19,6 +19,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/EnumNames.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
@@ -83,9 +84,24 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     } else if (ui) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
         if (screen) {
-            // TODO(events): the brain-training and jigsaw results set-ups come first when their events apply
+            // TODO(events): the jigsaw results set-up comes after the brain-training one when its event applies
             LeaderboardImages picture = LeaderboardImages::Winning;
-            if (type == DealType::Daily) {
+            Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::IsFeatureAvailable()
+                                                            ? KivoBrainTrainingEventsManager::instance()
+                                                            : Ref<KivoBrainTrainingEventsManager>();
+            if (brain && brain->activeEvent() && brain->IsPlayingEventDeal()) {
+                if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+                    KivoAudioHookExtensions::PlayNullCheck(&hooks->brainTrainingResultsScreenPopupSound);
+                screen->SetupForBrainTraining(
+                    {ui.get(), [manager = ui.get()] {
+                         if (Ref<KivoBrainTrainingEventsManager> events = KivoBrainTrainingEventsManager::instance())
+                             events->ShowEventPage(
+                                 KivoBrainTrainingEventsManager::PageEntryPoint::ResultScreenTrainBrain, nullptr, false,
+                                 {}, true);
+                         manager->DismissResultsUI();
+                         manager->SetUIForAfterGame();
+                     }});
+            } else if (type == DealType::Daily) {
                 screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;
             } else if (result->puzzleResult && result->puzzleResult->pieceAdded) {

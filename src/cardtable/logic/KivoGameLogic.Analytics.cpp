@@ -9,6 +9,8 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Culture.h"
 #include "engine/base/Format.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "ui/manager/KivoUIManager.h"
@@ -108,9 +110,12 @@ void KivoGameLogic::PopulatePlayerData(AnalyticsEvent& playerData) {
         for (auto& [key, value] : stats) playerData.Set(key, value);
     }
     if (Shared<KivoDealBase> deal = currDealBase()) {
-        // TODO(events): "BrainTrainingEvent" while the brain-training mini-game is active.
-        std::string mode =
-            deal->type == KivoDealBase::Type::WeeklyEvent ? std::string("ObjectiveEvent") : GetGameModeTypeString(deal);
+        Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        const bool brainMiniGame =
+            KivoBrainTrainingEventsManager::IsFeatureAvailable() && miniGames && miniGames->IsMiniGameActive();
+        std::string mode = brainMiniGame                                   ? std::string("BrainTrainingEvent")
+                           : deal->type == KivoDealBase::Type::WeeklyEvent ? std::string("ObjectiveEvent")
+                                                                           : GetGameModeTypeString(deal);
         playerData.Set(Format("parameter_{0}", "gamemode"), mode);
         playerData.Set(Format("parameter_{0}", "game_type"), std::string(IsCurrGameReplay() ? "Replay" : "NewGame"));
         if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();

@@ -23,6 +23,7 @@
 #include "engine/base/Parse.h"
 #include "engine/base/Random.h"
 #include "engine/host/Application.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
@@ -144,8 +145,10 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         ResumeDealAfterNoAd(suppressionReason);
     }
     if (KivoGoalsManager::IsGoalsEnabled()) KivoGoalsManager::instance()->GameDealt();
-    // TODO(events): the brain-training event is told its game was dealt; a travel-souvenir deal gets
-    // its tokens attached to the cards.
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable() &&
+        KivoBrainTrainingEventsManager::instance()->IsPlayingEventDeal())
+        KivoBrainTrainingEventsManager::instance()->OnEventGameDealt();
+    // TODO(events): a travel-souvenir deal gets its tokens attached to the cards.
     currGameWonDateTime.reset();
 }
 
@@ -161,7 +164,9 @@ void KivoGameLogic::PrepareGameLogicForNewDeal(const Shared<KivoDealBase>& deal,
 
 void KivoGameLogic::PreparePlayfieldForNewDeal(const Shared<KivoDealBase>&, bool) {
     if (KivoHintManager* hints = hintManagerBase()) hints->ClearHints();
-    // TODO(events): the brain-training event is told the deal was reset.
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable() &&
+        KivoBrainTrainingEventsManager::instance()->IsPlayingEventDeal())
+        KivoBrainTrainingEventsManager::instance()->OnEventDealReset();
 }
 
 void KivoGameLogic::LogStatisticsForNewDeal(const Shared<KivoDealBase>& deal, bool isReplay) {

@@ -19,9 +19,11 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
 #include "daily/streak/KivoDailyStreakManager.h"
+#include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "engine/base/Log.h"
 #include "engine/host/Application.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -39,6 +41,62 @@ constexpr auto Both = DeliveryLocation::HelpshiftAndEmail;
 const char* OnOff(bool on) { return on ? "On" : "Off"; }
 
 KivoGameManagerBase* Manager() { return KivoGameManagerBase::instance().get(); }
+
+// The brain-training group when the type was available at construction, else its switch alone.
+void AddBrainTrainingEventEntries(KivoServiceDataCenter& center) {
+    if (!KivoBrainTrainingEventsManager::IsFeatureAvailable()) {
+        center.AddServiceDataEntry(
+            "Brain Training Events Enabled", [] { return std::string("Off"); }, Both);
+        return;
+    }
+    auto active = [] {
+        Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance();
+        return brain ? brain->activeEvent() : nullptr;
+    };
+    center.AddServiceDataEntry(
+        "Brain Training Events Enabled",
+        [] { return std::string(KivoBrainTrainingEventsManager::IsFeatureAvailable() ? "On" : "Off"); }, Both);
+    center.AddServiceDataEntry(
+        "Brain Training Event",
+        [active] {
+            Shared<KivoBrainTrainingEventInstance> event = active();
+            if (!event) return std::string("N/A");
+            Shared<KivoBrainTrainingEventDefinition> definition = event->eventDefinition();
+            return Format("{0}, ID:{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+                          event->eventDefinitionId());
+        },
+        Both);
+    center.AddServiceDataEntry(
+        "Brain Training Event Progress",
+        [active] {
+            Shared<KivoBrainTrainingEventInstance> event = active();
+            if (!event) return std::string("N/A");
+            const KivoBrainTrainingEventTierPointsConfig* tier = event->GetCurrentTierPointsConfig();
+            Shared<KivoBrainTrainingEventRewardsStatus> status = event->rewardsStatus();
+            return Format("Tier: {0}, Card: {1}/{2}, MiniGame: {3}/{4}",
+                          EnumName(status ? status->highestCompletedBadgeTier : KivoBrainTrainingEventBadgeTier::NONE),
+                          event->cardGamePoints, tier ? tier->cardGamePointsRequired() : 0, event->miniGamePoints,
+                          tier ? tier->miniGamePointsRequired() : 0);
+        },
+        Both);
+    center.AddServiceDataEntry(
+        "Current Brain Training Event Deal Seed",
+        [] {
+            Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance();
+            KivoGameManagerBase* game = Manager();
+            KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+            Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+            return brain && deal && brain->IsPlayingEventDeal() ? std::to_string(deal->gameId) : std::string("N/A");
+        },
+        Both);
+    center.AddServiceDataEntry(
+        "Brain Training Events Num Badges",
+        [] {
+            Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance();
+            return brain ? std::to_string(brain->GetNumRewardsEarned()) : std::string("N/A");
+        },
+        Both);
+}
 
 // The jigsaw group when the type was available at construction, else its switch alone.
 void AddJigsawEventEntries(KivoServiceDataCenter& center) {
@@ -341,8 +399,12 @@ void KivoServiceDataCenter::PopulateApplicationInformation() {
         "App Identifier", [] { return std::string(DesktopDevice::PACKAGE_NAME); }, DeliveryLocation::Email);
     AddServiceDataEntry(
         "Environment", [] { return std::string(EnumName(EnvironmentType::Prod)); }, Both);
-    // TODO(events): the holiday, travel and brain-training event entries when the events hub is available
-    if (KivoEventsHubManager::IsFeatureAvailable()) AddJigsawEventEntries(*this);
+    // TODO(events): the holiday and travel event entries, before the brain-training ones, when the events hub is
+    // available
+    if (KivoEventsHubManager::IsFeatureAvailable()) {
+        AddBrainTrainingEventEntries(*this);
+        AddJigsawEventEntries(*this);
+    }
     if (KivoDailyStreakManager::instance())
         AddServiceDataEntry(
             "Current Daily Streak",

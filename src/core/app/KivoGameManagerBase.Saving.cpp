@@ -27,6 +27,7 @@
 #include "daily/challenges/prompts/KivoDailyChallengeMonthExpirationNotification.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/scene/Time.h"
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
@@ -126,7 +127,8 @@ void KivoGameManagerBase::SaveMyData(KivoIStorageWriter& writer) {
     if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance())
         souvenir->SaveMyData(writer);
     if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance()) streak->SaveMyData(writer);
-    // TODO(events): brain-training events when they exist
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
+        KivoBrainTrainingEventsManager::instance()->SaveMyData(writer);
     if (dailyChallengeMonthExpirationNotification) dailyChallengeMonthExpirationNotification->SaveMyData(writer);
     if (Ref<KivoLocalLeaderboardsManager> boards = KivoLocalLeaderboardsManager::instance()) boards->SaveMyData(writer);
     if (termsOfServicePrompt) termsOfServicePrompt->SaveMyData(writer);
@@ -238,7 +240,8 @@ void KivoGameManagerBase::LoadMyData(KivoIStorageReader& reader) {
     if (Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance()) travel->LoadMyData(reader);
     if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance())
         souvenir->LoadMyData(reader);
-    // TODO(events): brain-training events when they exist
+    if (Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance())
+        brain->LoadMyData(reader);
     if (KivoDailyChallengesManager::instance()) {
         if (!dailyChallengeMonthExpirationNotification)
             dailyChallengeMonthExpirationNotification =

@@ -1,6 +1,8 @@
 #include "ui/manager/KivoUIManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 
+#include "events/braintraining/KivoBrainTrainingEventsManager.h"
+#include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
@@ -410,8 +412,13 @@ void KivoUIManager::HandleScreenResize() {
     if (KivoTravelEventsManager::IsFeatureAvailable())
         if (KivoEventsHubSagaMapScreenController* map = KivoTravelEventsManager::instance()->sagaMapUIController())
             map->HandleScreenSizeChanged(layout);
-    // TODO(events): the souvenir map and the brain-training manager and page, each when its feature is available
-    // and it exists
+    // TODO(events): the souvenir map when its feature is available and it exists
+    if (KivoBrainTrainingEventsManager::IsFeatureAvailable()) {
+        Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance();
+        brain->HandleScreenSizeChanged();
+        if (KivoBrainTrainingEventPageController* page = brain->eventPageController.get())
+            page->HandleScreenSizeChanged(layout);
+    }
     if (KivoAppleCloudSaveManager::IsFeatureAvailable())
         KivoAppleCloudSaveManager::instance()->HandleScreenSizeChanged();
     UpdatePlayfieldBannerAdSpace();
