@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
@@ -74,8 +75,9 @@ void KivoUIManager::ConfigureResultsScreen(KivoResultsController* resultsScreen)
 }
 
 bool KivoUIManager::ShouldShowRoyalGardenOnResultsScreen() {
-    // TODO(events): the garden event feature is available, not suppressed, and its deal is being played
-    return false;
+    if (!KivoRoyalGardenEventsManager::IsFeatureAvailable()) return false;
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    return !garden->IsEventSuppressed() && garden->IsPlayingEventDeal();
 }
 
 std::vector<Shared<Template>> KivoUIManager::LoadResultsScreenRoyalGardenPrefabs() {
