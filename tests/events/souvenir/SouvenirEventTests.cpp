@@ -14,12 +14,14 @@
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
+#include "events/travel/map/KivoTravelEventsSagaMapPieces.h"
 #include "platform/DesktopPlugins.h"
 #include "support/Testing.h"
 
@@ -365,6 +367,20 @@ TEST_F(SouvenirTest, TheNewFeaturePopupIsOwedOnceForAnUntouchedWeekAndStandsForI
     EXPECT_TRUE(active->HasSeenEventStartedPopup());
     EXPECT_FALSE(manager->shouldSeeTravelSouvenirNewFeaturePrompt);
     EXPECT_FALSE(manager->AttemptToShowSouvenirNewFeaturePopup());
+}
+
+TEST_F(SouvenirTest, TheMapMarkerWearsTheRunningWeeksMarkerPicture) {
+    auto assets = DataAsset::Create<KivoTravelSouvenirEventAssets>();
+    assets->_markerSprite = MakeShared<Sprite>();
+    definitions->eventDefinitions[9]->_travelSouvenirEventAssets = assets;
+    Node* node = Node::Create("Marker");
+    auto* marker = node->AddComponent<KivoTravelSouvenirEventsSagaMapLevelMarker>();
+    marker->markerSprite = Ref<SpriteRenderer>(node->AddComponent<SpriteRenderer>());
+    marker->UpdateLevelMarkerTheme();
+    EXPECT_FALSE(marker->markerSprite->sprite);
+    ASSERT_TRUE(FirstUpdate());
+    marker->UpdateLevelMarkerTheme();
+    EXPECT_EQ(marker->markerSprite->sprite, assets->_markerSprite);
 }
 
 // ---- schedule and objectives

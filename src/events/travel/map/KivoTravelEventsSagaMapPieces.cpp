@@ -7,6 +7,7 @@
 #include "engine/scene/Transform.h"
 #include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/props/KivoSagaMapPropsDefinitions.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelEventsSagaMapConfigData.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -119,5 +120,9 @@ void KivoTravelEventsSagaMapLevelMarker::UpdateLevelMarkerTheme() {
 }
 
 void KivoTravelSouvenirEventsSagaMapLevelMarker::UpdateLevelMarkerTheme() {
-    // TODO(events): SetMarkerSprite with the markerSprite of the travel souvenir manager's active event's assets
+    Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance();
+    Shared<KivoTravelSouvenirEventInstance> active = souvenir ? souvenir->activeEvent() : nullptr;
+    Shared<KivoTravelSouvenirEventDefinition> definition = active ? active->eventDefinition() : nullptr;
+    if (definition && definition->travelSouvenirEventAssets())
+        SetMarkerSprite(definition->travelSouvenirEventAssets()->markerSprite());
 }
