@@ -605,6 +605,13 @@ void TavoOnlineNetworkGameRunner::OnSendState(TavoOnlineNetworkMessageSendStateI
     if (!serverState->serverPlayers || !serverState->isBot()) EndInactivityAndResync();
     if (model) CarryOut(RunModel());
     if (auto& round = message.roundState) {
+        // The reload dropped the app's steps, and with them the host's answer to the room's question
+        // for the next turn: without a move asked for, the host answers it now, or nobody moves again.
+        if (!round->openMove && !round->pendingMove && serverState->isHost() && model && model->IsWaitingForInput()) {
+            TavoOnlineNetworkMessageRequestNextTurnIn immediate;
+            immediate.immediate = true;
+            AnswerNextTurn(&immediate);
+        }
         if (auto open = round->openMove) {
             open->entityId = message.entityId;
             open->matchId = message.matchId;

@@ -438,3 +438,32 @@ TEST_F(RunnerTest, HostWaitsForTheAppBeforeNamingTheNextTurn) {
     EXPECT_TRUE(verified[0]->move->EqualsValue(mine.get()));
     EXPECT_TRUE(rig.handler->Logged("NOTE, received self-send open becoming the host."));
 }
+
+TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost) {
+    // A reload drops the app's steps, and with them the host's pending answer: the room would wait forever.
+    struct Case {
+        int own, host;
+        size_t answers;
+    };
+    for (auto c : {Case{0, 0, 1}, Case{1, 0, 0}}) {
+        GameRig rig(c.own, c.host);
+        rig.app.openRequestPending = true;
+        rig.app.requests.push_back(
+            std::make_shared<TavoOnlineAppRequestReceivedInput>(rig.runner.get(), 1, 0, nullptr));
+        rig.room->Deliver("requestNextTurn", R"({"immediate": false})");
+        ASSERT_TRUE(rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>().empty());
+        rig.app.requests.clear();
+
+        auto& s = rig.state();
+        TavoOnlineNetworkMessageSendStateIn state;
+        state.playerIndex = c.own;
+        state.gameSetup = s.CreateGameSetupComponent(s.serverModel->GetGameInput());
+        state.gameScore = s.CreateGameScoreComponent(s.serverModel->GetGameInput());
+        state.roundState = s.GetCurrentRoundStateComponent();
+        rig.room->Deliver("sendState", state.ToJson(&CorvaneOnlineBodyCodec::instance()).Dump());
+        EXPECT_EQ(rig.app.reloads, 1);
+        auto next = rig.room->Sent<TavoOnlineNetworkMessageSetNextTurnOut>();
+        ASSERT_EQ(next.size(), c.answers) << "own seat " << c.own;
+        if (c.answers) EXPECT_EQ(next[0]->nextTurnIndex, rig.round().GetWaitingForInputPlayerIndex());
+    }
+}
