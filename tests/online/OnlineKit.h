@@ -199,6 +199,27 @@ class OnlineTest : public ::testing::Test {
         }
         return true;
     }
+    /// Pumps until done, as long as `progress` keeps changing: a busy machine slows a game down
+    /// without stopping it, so only a stall of `stallSeconds` (or the overall deadline) fails.
+    bool PumpWhileProgressing(const std::function<bool()>& done, const std::function<int()>& progress,
+                              double stallSeconds, double overallSeconds = 600) {
+        auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(overallSeconds);
+        int last = progress();
+        auto lastChange = std::chrono::steady_clock::now();
+        while (!done()) {
+            auto now = std::chrono::steady_clock::now();
+            if (now > end) return false;
+            if (int current = progress(); current != last) {
+                last = current;
+                lastChange = now;
+            } else if (now - lastChange > std::chrono::duration<double>(stallSeconds)) {
+                return false;
+            }
+            Tick();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
     void PumpFor(double seconds) {
         PumpUntil([] { return false; }, seconds);
     }

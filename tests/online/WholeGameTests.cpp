@@ -48,7 +48,8 @@ class WholeGameTest : public OnlineTest {
     }
     /// Both players reach the end of the game and agree on it.
     void ExpectSameFinish(Player& host, Player& client) {
-        ASSERT_TRUE(PumpUntil([&] { return host.left && client.left; }, 60))
+        ASSERT_TRUE(PumpWhileProgressing([&] { return host.left && client.left; },
+                                         [&] { return host.runner->verifiedMoves + client.runner->verifiedMoves; }, 30))
             << "host left " << host.left << ", client left " << client.left << Tail(host) << Tail(client)
             << server.Describe("room1").Dump();
         EXPECT_EQ(server.Describe("room1").GetString("phase"), "gameOver");
@@ -109,7 +110,7 @@ TEST_F(WholeGameTest, ADroppedClientRejoinsAndAHostThatDropsIsReplaced) {
     host.room->room->Leave(false);
     ASSERT_TRUE(PumpUntil([&] { return client.state().isHost(); }, 10));
     EXPECT_EQ(client.state().serverPlayerIndex, 1);
-    ASSERT_TRUE(PumpUntil([&] { return client.left; }, 60));
+    ASSERT_TRUE(PumpWhileProgressing([&] { return client.left; }, [&] { return client.runner->verifiedMoves; }, 30));
     EXPECT_EQ(server.Describe("room1").GetString("phase"), "gameOver");
     ASSERT_TRUE(client.runner->lastModel);
     EXPECT_TRUE(client.runner->lastModel->HasGameBeenWon());
