@@ -1,0 +1,109 @@
+// The brain-training event as a game that ran it would: a concrete event type with the award rule
+// the framework leaves open (one card point a won deal, one memory point a pair found), its first
+// update and frames, and the `brain` command that reports the week and plays it.
+#include <nlohmann/json.hpp>
+
+#include "dormant/Dormant.h"
+#include "dormant/DormantBrain.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Resources.h"
+#include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
+#include "util/audio/KivoMusicManager.h"
+
+REFLECT(DriveBrainTrainingEventsManager) {}
+
+KivoMiniGameBase* DriveBrainTrainingEventsManager::GetMiniGame() {
+    // TODO(events): the memory game, once it exists
+    return nullptr;
+}
+
+bool DriveBrainTrainingEventsManager::AwardWonDeal() { return AttemptToAwardCardPoint(); }
+
+namespace {
+
+constexpr const char* PROVIDER = "dormant/brain/BrainTrainingMusicProvider";
+
+Ref<DriveBrainTrainingEventsManager> Brain() {
+    return Ref<DriveBrainTrainingEventsManager>(
+        dynamic_cast<DriveBrainTrainingEventsManager*>(KivoBrainTrainingEventsManager::instance().get()));
+}
+
+std::string Iso(const DateTime& date) { return date.ToString("yyyy-MM-dd HH:mm"); }
+
+nlohmann::ordered_json Week(const Shared<KivoBrainTrainingEventInstance>& week) {
+    nlohmann::ordered_json out;
+    if (!week) return out;
+    out["start"] = Iso(week->GetEventStartTime());
+    out["end"] = Iso(week->GetEventEndTime());
+    out["definition"] = week->eventDefinitionId();
+    out["tier"] = int(week->currentTier);
+    out["cardPoints"] = week->cardGamePoints;
+    out["miniGamePoints"] = week->miniGamePoints;
+    Shared<KivoBrainTrainingEventRewardsStatus> status = week->rewardsStatus();
+    out["badge"] = status ? int(status->highestCompletedBadgeTier) : 0;
+    out["completed"] = week->IsEventCompleted();
+    return out;
+}
+
+// `brain` reports the weeks; `brain win` awards a won deal's card point, `brain pairs N` N memory
+// points, `brain page` opens the page, `brain close` closes it, `brain restore N` restores N weeks.
+bool BrainCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
+    Ref<DriveBrainTrainingEventsManager> brain = Brain();
+    if (!brain) return (error = "there is no brain-training events manager", false);
+    if (!args.empty()) {
+        const std::string& verb = args[0];
+        if (verb == "win" && args.size() == 1) {
+            out["awarded"] = brain->AwardWonDeal();
+        } else if (verb == "pairs" && args.size() == 2) {
+            out["awarded"] = brain->AttemptToAwardMiniGamePoints(std::atoi(args[1].c_str()));
+        } else if (verb == "page" && args.size() == 1) {
+            out["opened"] = brain->ShowEventPage(KivoBrainTrainingEventsManager::PageEntryPoint::EventHub, nullptr,
+                                                 false, {}, false) != nullptr;
+        } else if (verb == "close" && args.size() == 1) {
+            brain->DismissEventPage(false);
+        } else if (verb == "restore" && args.size() == 2) {
+            out["restored"] =
+                brain->HandleMultiRestoreParameters({{KivoBrainTrainingEventsManager::MULTI_RESTORE_KEY, args[1]}});
+        } else {
+            return (error = "usage: brain [win|pairs N|page|close|restore N]", false);
+        }
+    }
+    out["available"] = KivoBrainTrainingEventsManager::IsFeatureAvailable();
+    out["active"] = Week(brain->activeEvent());
+    out["upcoming"] = Week(brain->upcomingEvent());
+    out["expired"] = Week(brain->expiredEvent());
+    out["archives"] = brain->brainTrainingEventArchiveCollection()
+                          ? brain->brainTrainingEventArchiveCollection()->GetEventArchives().size()
+                          : 0;
+    out["pageShown"] = brain->IsEventViewDisplayed();
+    out["toastDealsLeft"] = brain->numDealsUntilNextToastShown;
+    return true;
+}
+
+}  // namespace
+
+CORVANE_DORMANT(brain, {
+                           .setUp =
+                               [](Node& node) {
+                                   // The page's music needs a music manager; the travel event may have
+                                   // brought one already.
+                                   if (KivoMusicManager::instance()) return;
+                                   // The music manager wants its provider before it wakes.
+                                   Node* music = Node::Create("MusicManager", &node);
+                                   music->SetActive(false);
+                                   music->AddComponent<KivoMusicManager>()->LoadMusicProvider(
+                                       Resources::Load<KivoMusicProviderBaseSO>(PROVIDER));
+                                   music->SetActive(true);
+                               },
+                           .firstUpdate =
+                               [] {
+                                   if (Ref<DriveBrainTrainingEventsManager> brain = Brain()) brain->DoFirstUpdate();
+                               },
+                           .update =
+                               [](KivoTimeVals t) {
+                                   if (Ref<DriveBrainTrainingEventsManager> brain = Brain()) brain->DoUpdate(t);
+                               },
+                           .commands = {{"brain", &BrainCommand}},
+                           .present = [] { return static_cast<bool>(Brain()); },
+                       });
