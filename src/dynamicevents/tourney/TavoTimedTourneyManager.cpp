@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -13,6 +14,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "engine/base/Format.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -25,6 +27,7 @@
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/notifications/TavoNotificationManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/extensions/ListExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -507,4 +510,18 @@ void TavoTimedTourneyManager::AddEventNotifications(std::vector<KivoNotification
                     : KivoNotificationManager::KivoRequestCodes::TimedTourneyStartedPreviouslyLost),
         NOTIFICATION_FLAG, TavoNotificationManager::NOTIFICATION_CHANNEL_ID_DYNAMIC_EVENTS, "",
         KivoLocalization::Get(LocKey::TavoKey(key)), "", fire, ""));
+}
+
+void TavoTimedTourneyManager::ShowEventStatsPopup(Action onCompletion) {
+    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
+    if (!d) return;
+    TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.hubStatsButton);
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    auto* popup =
+        ui ? ui->InstantiateMultiLayoutUI<TavoTimedTourneyStatsController>(d->eventStatsPopupController) : nullptr;
+    if (!popup) return;
+    popup->Init(this, std::move(onCompletion));
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DailyTournamentStatShown", AnalyticsParams());
+    ui->ShowView(popup);
+    TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.statsShown);
 }

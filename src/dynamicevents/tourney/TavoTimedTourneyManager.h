@@ -97,6 +97,7 @@ class TavoTimedTourneyManager
     bool ShouldAutoShowAnnouncement() const;
     void MarkAnnouncementPopupShown();
     bool ShouldShowNewTTOAvailableToast() const;
+    void ShowEventStatsPopup(Action onCompletion);
     /// The next-tournament reminder's time: the day after `now` at 09:00 whenever the next
     /// tournament starts after `now`'s midnight.
     static DateTime GetReminderFireDate(DateTime now, DateTime nextStart);

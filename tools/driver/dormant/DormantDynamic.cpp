@@ -15,6 +15,7 @@
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "engine/host/Application.h"
 #include "engine/scene/Reflect.h"
+#include "engine/scene/Template.h"
 #include "game/logic/CorvaneDeal.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotification.h"
@@ -85,6 +86,14 @@ void SetUpTourney() {
     schedule->originalSchedule = DayEventSchedule(0, 0);
     schedule->currentSchedule = schedule->originalSchedule;
     collection->AddEventManager(MakeShared<CorvaneTimedTourneyManager>(schedule));
+}
+
+// The content is read once the game has loaded it, at the first update.
+void LoadTourneyContent() {
+    TavoTimedTourneyManager* tourney = Tourney();
+    auto definition = tourney && tourney->scheduleDefinition ? tourney->scheduleDefinition->eventDefinition : nullptr;
+    if (!definition) return;
+    definition->eventStatsPopupController = Template::Load("dynamicevents/tourney/StatsPopup");
 }
 
 // The tournament deal whose end was last counted, so that each game moves the bracket once.
@@ -218,6 +227,7 @@ CORVANE_DORMANT(dynamic, {
                                      CountedDeal() = nullptr;
                                      SetUpTourney();
                                  },
+                             .firstUpdate = LoadTourneyContent,
                              .update = CountEndedTournamentGame,
                              .commands = {{"tourney", TourneyCommand}, {"network", NetworkCommand}},
                              .present = [] { return Tourney() != nullptr; },

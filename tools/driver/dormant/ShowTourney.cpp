@@ -1,0 +1,21 @@
+// The daily tournament's screens for `show` and the tour, opened through its manager as the hub's
+// buttons would: the statistics (`show tourneyStats [played]`, the second with a few tournaments behind
+// the user).
+#include "DriveShow.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+
+namespace {
+constexpr const char* kClosePages = "wait 5\npages";
+constexpr const char* kGates = R"({"_args": ["--dormant", "dynamic"]})";
+}  // namespace
+
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyStats, "dynamic", kGates, kClosePages, ({"played"}), [](DriveShowContext& c) {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+    if (c.variant == "played") tourney->collectedRewardsPerPlacement = {2, 3, 7};
+    auto definition = tourney->scheduleDefinition ? tourney->scheduleDefinition->eventDefinition : nullptr;
+    if (!definition || !definition->eventStatsPopupController) return c.Fail("the tournament has no statistics popup");
+    tourney->ShowEventStatsPopup({});
+    c.frames(30);
+    return true;
+});
