@@ -18,7 +18,9 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
+#include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/extensions/DelegateExtensions.h"
 
 REFLECT(KivoJigsawEventsManager) {
@@ -326,9 +328,8 @@ bool KivoJigsawEventsManager::ShouldShowJigsawWinningSequence(bool isResultsScre
 
 bool KivoJigsawEventsManager::IsJigsawPieceEarnedSequencePlaying() const {
     if (!IsFeatureAvailable() || !IsPlayingEventDeal() || !IsAwardedPuzzlePiecePending()) return false;
-    // TODO(events): true while the UI manager's pieceEarnedController exists and is not in its
-    // show transition (isTransitioning)
-    return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui && ui->pieceEarnedController && !ui->pieceEarnedController->isTransitioning();
 }
 
 bool KivoJigsawEventsManager::IsUserEngagedInEvent() const {

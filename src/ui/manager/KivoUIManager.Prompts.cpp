@@ -23,6 +23,9 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawExtraPiecesPromptController.h"
+#include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "ui/customise/KivoCustomImagePreview.h"
 #include "ui/customise/KivoCustomImageRepositioner.h"
@@ -730,26 +733,34 @@ void KivoUIManager::ShowWinningAnimationCollectionNewFeaturePrompt() {
 // ---- jigsaw, garden and puzzle rewards
 
 void KivoUIManager::ShowNewPieceEarnedPopup(Action callback) {
-    (void)callback;
-    // TODO(events): the piece popup from jigsawPieceEarnedPath under the root canvas, kept, configured with the
-    // callback; the HUD hides; shown
+    auto* popup = InstantiateMultiLayoutUI<KivoJigsawPieceEarnedController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::jigsawPieceEarnedPath));
+    if (!popup) {
+        if (callback) callback();
+        return;
+    }
+    pieceEarnedController = Ref<KivoJigsawPieceEarnedController>(popup);
+    popup->Configure(callback);
+    ShowHUD(false);
+    ShowView(popup);
 }
 
 void KivoUIManager::DismissPieceEarnedPopup() {
     if (!pieceEarnedController) return;
     ShowHUD(true);
-    // TODO(events): dismissed with the default sound
+    DismissView(pieceEarnedController.get());
     pieceEarnedController.reset();
 }
 
 void KivoUIManager::ShowExtraPiecesPopup(Action buildAction, Action extraPiecesAwarded, int32_t extraPieces,
                                          bool showRewardedVideoOption) {
-    (void)buildAction;
-    (void)extraPiecesAwarded;
-    (void)extraPieces;
-    (void)showRewardedVideoOption;
-    // TODO(events): only with an active jigsaw event: the prompt from jigsawExtraPiecesPromptPath with both actions,
-    // the count and the rewarded-video option, shown
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    if (!jigsaw || !jigsaw->activeEvent()) return;
+    auto* prompt = InstantiateMultiLayoutUI<KivoJigsawExtraPiecesPromptController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::jigsawExtraPiecesPromptPath));
+    if (!prompt) return;
+    prompt->Configure(buildAction, extraPiecesAwarded, extraPieces, showRewardedVideoOption);
+    ShowView(prompt);
 }
 
 void KivoUIManager::ShowCansEarnedPopup(Action callback) {

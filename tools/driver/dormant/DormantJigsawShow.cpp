@@ -2,7 +2,9 @@
 // that ran the event would: the board (`show jigsawBoard`) as a returning user sees it, and in its
 // states: the first visit's tutorial, the puzzle box's intro, the pointer at the first waiting
 // piece, a finished puzzle waiting to be collected, and pieces placed automatically; the new-event
-// prompt (`show jigsawPrompt`) and the toast at the table's events button (`show jigsawToast`).
+// prompt (`show jigsawPrompt`), the toast at the table's events button (`show jigsawToast`) and the
+// popup of a won round's pieces (`show jigsawPieceEarned`, and in flight to the events button) and
+// the offer of extra pieces for a video (`show jigsawExtraPieces`).
 //
 // The board's canvas is drawn by the pieces' own camera, so that the pieces lie over it: this file
 // hands it to the UI manager as the background canvas that the jigsaw screen is made under.
@@ -88,6 +90,42 @@ bool OpenPrompt(DriveShowContext& c) {
     return true;
 }
 
+// The pieces of a won round scale in; the popup is pictured before they leave for the events button.
+bool OpenPieceEarned(DriveShowContext& c) {
+    Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!jigsaw || !ui) return false;
+    // After a game, over the table alone, not over the first start's help.
+    ui->DismissAllViewsImmediately();
+    // A returning user, whose events button stands on the table for the pieces to fly to.
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->isExistingUser = true;
+    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->UpdatePlayfieldButton();
+    jigsaw->OnDealComplete();
+    ui->ShowNewPieceEarnedPopup([] {
+        if (Ref<KivoUIManager> manager = KivoUIManager::instance()) manager->DismissPieceEarnedPopup();
+    });
+    if (!ui->pieceEarnedController) return c.Fail("the piece-earned popup did not open");
+    // The pieces leave 0.3 s after the popup opens and are all gone within about 2 s.
+    c.frames(c.variant == "flight" ? 42 : 14);
+    c.out["pending"] = jigsaw->NumberOfAwardedPuzzlePiecePending();
+    return true;
+}
+
+// After a won round: build now, or a video for extra pieces.
+bool OpenExtraPieces(DriveShowContext& c) {
+    Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!jigsaw || !ui) return false;
+    ui->DismissAllViewsImmediately();
+    jigsaw->OnDealComplete();
+    const int32_t extra = jigsaw->GetNumExtraPiecesToAward();
+    if (extra < 1) return c.Fail("no extra pieces are left to offer");
+    ui->ShowExtraPiecesPopup(nullptr, nullptr, extra, jigsaw->ShouldShowRVForExtraPieces());
+    c.frames(30);
+    c.out["extra"] = extra;
+    return true;
+}
+
 bool OpenToast(DriveShowContext& c) {
     Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
     if (!jigsaw) return false;
@@ -116,3 +154,10 @@ CORVANE_DRIVE_SHOW(jigsawPrompt, "events",
                    R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})", "", OpenPrompt);
 
 CORVANE_DRIVE_SHOW(jigsawToast, "events", kGates, "", OpenToast);
+
+CORVANE_DRIVE_SHOW_VARIANTS(
+    jigsawPieceEarned, "events",
+    R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"], "_settle": 0})", "", ({"flight"}),
+    OpenPieceEarned);
+
+CORVANE_DRIVE_SHOW(jigsawExtraPieces, "events", kGates, "", OpenExtraPieces);
