@@ -10,6 +10,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "dormant/Dormant.h"
 #include "engine/scene/DataAsset.h"
+#include "ui/manager/KivoUIManager.h"
 #include "weekly/puzzles/KivoPuzzleManager.h"
 
 namespace {
@@ -86,6 +87,8 @@ bool PuzzlesCommand(const std::vector<std::string>& args, nlohmann::ordered_json
 bool OpenPrompt(DriveShowContext& c) {
     Ref<KivoPuzzleManager> puzzles = Puzzles();
     if (!puzzles) return c.Fail("the puzzle collection is not laid (--dormant puzzles)");
+    // After a game, over the table alone, not over the first start's help.
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
     const std::string& v = c.variant;
     if (v == "end") {
         const int32_t restored = puzzles->GetNumPuzzles();
