@@ -1,0 +1,81 @@
+// The garden laid as the driver lays it: its shipped content loads, a week runs from it, and a
+// restore link reaches the manager under the events hub.
+#include <gtest/gtest.h>
+
+#include "engine/base/Clock.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
+#include "events/garden/KivoRoyalGardenAudioHooks.h"
+#include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "support/DormantFixture.h"
+
+namespace {
+
+class GardenDormantTest : public DormantFixture {
+  protected:
+    void TearDown() override {
+        DormantFixture::TearDown();
+        Clock::Set(nullptr);
+    }
+};
+
+TEST_F(GardenDormantTest, TheLaidGardenRunsTheWeekOfItsShippedContent) {
+    auto clock = std::make_shared<ManualClock>(DateTime(2025, 6, 10, 10, 0, 1));
+    Clock::Set(clock);
+    std::vector<Node*> nodes = LayDormant("garden");
+    ASSERT_TRUE(FeatureNode(nodes, "garden"));
+    ASSERT_TRUE(KivoEventsHubManager::instance());
+    ASSERT_TRUE(KivoMiniGameManager::instance());
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    ASSERT_TRUE(garden);
+    garden->latestDateTimeEver = clock->UtcNow();
+    FirstUpdate();
+    EXPECT_TRUE(KivoRoyalGardenEventsManager::IsFeatureAvailable());
+    ASSERT_EQ(garden->royalGardenEventDefinitionCollection()->GetEventDefinitions().size(), 53u);
+    ASSERT_EQ(garden->royalGardenDefinition()->tierDatas().size(), 3u);
+
+    Shared<KivoRoyalGardenEventInstance> week = garden->activeEvent();
+    ASSERT_TRUE(week);
+    EXPECT_EQ(week->eventDefinitionId(), 20250608);
+    EXPECT_EQ(week->GetEventHubBadgeNumber(), 5);
+    EXPECT_TRUE(week->GetEventPromptIcon());
+    EXPECT_TRUE(garden->GetFlowerPotSpriteForTier(KivoRoyalGardenEventGardenStatus::ThirdGarden));
+
+    // Each tier's board is drawn from its shipped size and fits its cans' worth of cells.
+    for (int32_t tier = 0; tier < 3; ++tier) {
+        garden->PrepareToShow();
+        Shared<KivoRoyalGardenMiniGameData> board = garden->gardenGameData();
+        ASSERT_TRUE(board->IsValid()) << tier;
+        EXPECT_EQ(board->gridWidth, 4 + tier);
+        board->revealedSpots.FillArrayWithValue(1);
+        garden->OnBoardWonImmediate();
+        garden->OnBoardWonAnimationComplete();
+    }
+    EXPECT_TRUE(week->IsEventCompleted());
+    Update(1.5f);
+
+    EXPECT_TRUE(garden->HandleMultiRestoreParameters({{"royalGarden", "2"}}));
+    const auto& archives = garden->royalGardenEventArchiveCollection().GetEventArchivesTyped();
+    ASSERT_EQ(archives.size(), 2u);
+    EXPECT_EQ(archives[0]->eventDefinitionId(), 20250601);
+    EXPECT_TRUE(archives[1]->eventCompleted());
+}
+
+TEST_F(GardenDormantTest, TheGardensSoundsAllHaveClipsAndLaterLandingsRepeatTheLast) {
+    auto hooks = DataAsset::Load<KivoRoyalGardenAudioHooks>("data/events/garden/RoyalGardenAudioHooks");
+    ASSERT_TRUE(hooks);
+    ASSERT_EQ(hooks->royalGardenWateringCansEarnedHit.size(), 4u);
+    EXPECT_EQ(hooks->GetRoyalGardenWateringCanEarnedHitAudioHook(4), &hooks->royalGardenWateringCansEarnedHit[3]);
+    EXPECT_EQ(hooks->GetRoyalGardenWateringCanEarnedHitAudioHook(1), &hooks->royalGardenWateringCansEarnedHit[1]);
+    EXPECT_FALSE(hooks->royalGardenGrassGrow.empty());
+    EXPECT_FALSE(hooks->royalGardenFlowerGrow.empty());
+    for (KivoAudioHook* hook : {&hooks->royalGardenScreenAppear, &hooks->royalGardenSparklesLand,
+                                &hooks->royalGardenGrassGrow[0], &hooks->royalGardenWateringCansEarnedHit[3]}) {
+        EXPECT_TRUE(hook->_clip);
+        EXPECT_TRUE(hook->_reducedAudioClip);
+    }
+    KivoRoyalGardenAudioHooks empty;
+    EXPECT_EQ(empty.GetRoyalGardenWateringCanEarnedHitAudioHook(0), nullptr);
+}
+
+}  // namespace
