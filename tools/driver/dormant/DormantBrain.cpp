@@ -3,6 +3,9 @@
 // update and frames, and the `brain` command that reports the week and plays it.
 #include <nlohmann/json.hpp>
 
+#include "cardtable/deals/KivoStatistics.h"
+#include "cardtable/logic/KivoGameLogic.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "dormant/Dormant.h"
 #include "dormant/DormantBrain.h"
 #include "engine/scene/Node.h"
@@ -81,6 +84,25 @@ bool BrainCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
     return true;
 }
 
+// A won deal of the event earns its card point once, when the statistics count it.
+int gamesWonSeen = -1;
+
+int GamesWon() {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    KivoStatistics* statistics = logic ? logic->statisticsBase() : nullptr;
+    return statistics ? statistics->GetNumGamesEverWon() : -1;
+}
+
+void Tick(KivoTimeVals timeVals) {
+    Ref<DriveBrainTrainingEventsManager> brain = Brain();
+    if (!brain) return;
+    brain->DoUpdate(timeVals);
+    const int won = GamesWon();
+    if (gamesWonSeen >= 0 && won > gamesWonSeen && brain->IsPlayingEventDeal()) brain->AwardWonDeal();
+    gamesWonSeen = won;
+}
+
 }  // namespace
 
 CORVANE_DORMANT(brain, {
@@ -98,12 +120,10 @@ CORVANE_DORMANT(brain, {
                                },
                            .firstUpdate =
                                [] {
+                                   gamesWonSeen = GamesWon();
                                    if (Ref<DriveBrainTrainingEventsManager> brain = Brain()) brain->DoFirstUpdate();
                                },
-                           .update =
-                               [](KivoTimeVals t) {
-                                   if (Ref<DriveBrainTrainingEventsManager> brain = Brain()) brain->DoUpdate(t);
-                               },
+                           .update = &Tick,
                            .commands = {{"brain", &BrainCommand}},
                            .present = [] { return static_cast<bool>(Brain()); },
                        });
