@@ -8,16 +8,19 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionEventDefinition.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionProgressArchive.h"
 #include "engine/base/Delegate.h"
+#include "engine/base/Lifetime.h"
 
 class TavoAvatarTrophyReward;
 class TavoPodiumCompetitionManager;
 
 /// One week's podium competition: crowns for each met objective, the bots' cadence, the reward
-/// and the popups at its end, and its reminders.
+/// and the popups at its end, and its reminders. A Lifetime, so that the objective's listener
+/// goes quiet with it.
 class TavoPodiumCompetitionEventInstance
     : public TavoDynamicEventInstanceBase<TavoPodiumCompetitionEventInstance, TavoPodiumCompetitionManager,
                                           TavoPodiumCompetitionScheduleDefinition, TavoPodiumCompetitionEventDefinition,
-                                          TavoPodiumCompetitionProgressArchive> {
+                                          TavoPodiumCompetitionProgressArchive>,
+      public Lifetime {
   public:
     using Action = std::function<void()>;
 

@@ -8,6 +8,7 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenController.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "online/TavoOnlineAppAttachment.h"
 #include "online/TavoOnlineGameManager.h"
@@ -69,8 +70,8 @@ bool TavoPodiumCompetitionManager::IsResultsBannerAllowedToBeShown(TavoIDynamicE
 }
 
 bool TavoPodiumCompetitionManager::ShouldCurrentStateSuppressAllFeatureUI() const {
-    // TODO(dynamicevents): TavoTimedTourneyManager::instance() && its IsCurrentDealTournamentGame()
-    return false;
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    return tourney && tourney->IsCurrentDealTournamentGame();
 }
 
 // ---- viewing and the automatic opt-out

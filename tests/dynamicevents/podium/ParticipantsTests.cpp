@@ -7,6 +7,8 @@
 #include "core/storage/KivoDictionaryStorage.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionHistoricArchive.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionScoreTracker.h"
+#include "goals/model/KivoGoalStats.h"
+#include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableRewardsManager.h"
 #include "services/notifications/KivoNotification.h"
 
@@ -234,6 +236,27 @@ TEST_F(PodiumFieldTest, CrownsGoOnlyToTheRunningEventOnceItsFieldExists) {
     EXPECT_EQ(stray.GetTypedProgressArchive().collectionAmount, 0);
     event->AwardPointsForMetObjective(5);
     EXPECT_EQ(archive.collectionAmount, 5);
+}
+
+TEST_F(PodiumFieldTest, EachWonGameMeetsTheObjectiveForACrownUntilTheWeekEnds) {
+    auto objective = DataAsset::Create<TavoObjective>();
+    auto stat = DataAsset::Create<KivoGoalStatWinCount>();
+    stat->_isProgressive = true;
+    stat->setLogicOp(LogicalOperators::GreaterThanOrEqual);
+    objective->stats = {stat};
+    objective->setRuntimeInstance(true);
+    definition->collectionObjective = objective;
+    auto event = Start();
+    auto& archive = event->GetTypedProgressArchive();
+    objective->ProcessGameWon(nullptr);
+    objective->ProcessGameWon(nullptr);
+    EXPECT_EQ(archive.collectionAmount, 2);
+    EXPECT_EQ(archive.humanParticipant->lastCollectionIncrement, 1);
+    AtLocal(L(10, 0, 1));
+    Tick();
+    ASSERT_EQ(manager->finishedEvent(), event);
+    objective->ProcessGameWon(nullptr);
+    EXPECT_EQ(archive.collectionAmount, 2) << "a finished week takes no more crowns";
 }
 
 TEST_F(PodiumFieldTest, TheUsersNeighboursAreThreeInRankOrderAtEitherEnd) {

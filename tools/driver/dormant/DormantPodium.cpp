@@ -16,11 +16,7 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
-#include "dynamicevents/podium/ui/TavoPodiumCompetitionWidgetUI.h"
-#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
-#include "engine/scene/Template.h"
-#include "engine/ui/RectTransform.h"
 #include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "services/notifications/KivoNotification.h"
@@ -177,10 +173,14 @@ CORVANE_DORMANT(dynamic, {
                          });
 
 CORVANE_DRIVE_SHOW(podiumScreen, "dynamic", kGates, kScript, [](DriveShowContext& c) {
-    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    // A week that has just ended is shown as its first viewing: the trophy award, then its popup.
+    TavoPodiumCompetitionManager* podium = Podium();
+    Shared<TavoPodiumCompetitionEventInstance> finished = podium ? podium->finishedEvent() : nullptr;
+    Shared<TavoPodiumCompetitionEventInstance> active = finished && !podium->activeEvent() ? finished : Running(c);
     if (!active) return false;
     ClearViews();
     Podium()->MarkStartPopupShown(active.get(), false);
+    c.out["finished"] = active == finished;
     active->ShowEventScreen("Driver", {}, {}, true);
     c.frames(3);
     return true;
@@ -231,19 +231,9 @@ CORVANE_DRIVE_SHOW(podiumLost, "dynamic", kGates, kScript, [](DriveShowContext& 
 CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext& c) {
     Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
     if (!active) return false;
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (!ui) return c.Fail("there is no UI manager");
-    Shared<Template> prefab = active->GetTypedEventDefinition()->GetPrefabForLocationStringIfAny("PLAYFIELD");
-    Node* copy = prefab ? Instantiate(*prefab) : nullptr;
-    auto* widget = copy ? copy->GetComponent<TavoPodiumCompetitionWidgetUI>() : nullptr;
-    if (!widget) return c.Fail("the widget did not load");
-    ui->MoveUIToOverlayCanvas(copy->transform());
-    if (auto* rect = copy->transformAs<RectTransform>()) {
-        rect->setAnchors({1, 1}, {1, 1});
-        rect->setPivot({1, 1});
-        rect->setAnchoredPosition({-48, -320});
-    }
-    widget->Init(active.get());
-    widget->DoUpdate({});
+    // The playfield's tracker shows the widget already; the first start's help is put away.
+    ClearViews();
+    c.frames(2);
+    c.out["dot"] = active->GetTypedProgressArchive().ShouldShowNotificationOnEventWidget();
     return true;
 });
