@@ -5,6 +5,7 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "core/timers/KivoTimerBase.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/logic/CorvaneGameLogic.h"
@@ -110,8 +111,10 @@ Shared<TavoAvatarTrophyReward> CorvanePlayer::avatarReward() const {
                              TavoAvatarTrophyReward::REWARD_CHANNEL)
                        : nullptr;
     }
-    // TODO(dynamicevents): seats 1 and 3 of an online game show the podium competition's trophy for the seat
-    return nullptr;
+    // The opponents of an online game show the trophy their own race gave them.
+    if (index() != 1 && index() != 3) return nullptr;
+    TavoPodiumCompetitionManager* podium = TavoPodiumCompetitionManager::instance();
+    return podium ? podium->GetAvatarTrophyRewardForPlayer(index()) : nullptr;
 }
 
 void CorvanePlayer::ResetForNewRound(bool resetSavedBids) {

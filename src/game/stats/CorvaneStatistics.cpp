@@ -7,6 +7,8 @@
 #include "core/timers/KivoTimerBase.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/TavoIDynamicEventManager.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
 #include "engine/base/Format.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneDeal.h"
@@ -41,8 +43,11 @@ void AddDynamicEventHistoryRows(std::vector<Shared<KivoListViewEntryModelBase>>&
         if (!owner) return;
         std::vector<Shared<TavoDynamicEventDefinitionBase>> definitions = owner->GetAllEventDefinitions();
         if (definitions.empty()) return;
-        // TODO(dynamicevents): ShowEventScreenAtPageType with the podium competition's history page, once it exists.
-        owner->ShowEventScreen(definitions.front(), owner->GetActiveEvent(), "Statistics", {}, {}, false);
+        if (dynamic_cast<TavoPodiumCompetitionManager*>(owner.get()))
+            owner->ShowEventScreenAtPageType(TavoPodiumCompetitionHistoryScreenContentView::StaticType(),
+                                             definitions.front(), owner->GetActiveEvent(), "Statistics", {}, {}, true);
+        else
+            owner->ShowEventScreen(definitions.front(), owner->GetActiveEvent(), "Statistics", {}, {}, false);
     };
     rows.push_back(link);
 }
