@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameUIManager.h"
 #include "online/TavoOnlineUpdateAppPrompt.h"
 #include "online/ui/TavoOnlineConsentController.h"
@@ -81,5 +82,21 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
                                     return ShowConsent(c, *manager);
                                 else
                                     return c.Fail("no such online popup: " + v);
+                                return true;
+                            });
+
+// The online game's own screens: the matchmaking loading screen as a match is looked for, and the
+// table of a game hosted with three computer seats, a turn timer running.
+CORVANE_DRIVE_SHOW_VARIANTS(onlineGame, "online", kGates, "wait 5\npages\nwait 1\nonline start",
+                            ({"matchmaking", "table"}), [](DriveShowContext& c) {
+                                TavoOnlineGameManager* online = TavoOnlineGameManager::instance().get();
+                                if (!online) return c.Fail("there is no online manager");
+                                if (c.variant == "table") {
+                                    c.frames(60 * 14);
+                                    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
+                                        return c.Fail("no online game is being played");
+                                } else if (!TavoOnlineGameManager::IsWaitingForAnOnlineGame()) {
+                                    return c.Fail("no match is being looked for");
+                                }
                                 return true;
                             });
