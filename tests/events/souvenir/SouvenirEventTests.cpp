@@ -19,6 +19,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "events/souvenir/KivoTravelSouvenirAudioHooks.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelEventsSagaMapPieces.h"
@@ -634,6 +635,11 @@ TEST(SouvenirContent, EveryWeekHasItsSouvenirsAndEveryScheduledObjectiveItsGoalA
             for (int32_t id : tokens) EXPECT_TRUE(deck.contains(id)) << objective->ToString() << " " << id;
         }
     }
+    auto sounds = DataAsset::Load<KivoTravelSouvenirAudioHooks>("data/events/souvenir/SouvenirAudioHooks");
+    ASSERT_TRUE(sounds);
+    EXPECT_FALSE(sounds->travelSouvenirTokenLand.empty());
+    EXPECT_FALSE(sounds->travelSouvenirTokenFlip.empty());
+    EXPECT_TRUE(sounds->travelSouvenirEventObjectiveHeaderIntroIn._clip);
     Resources::SetRoots({"content", "build/content"});
     ContentLoader::instance().Reload();
 }
