@@ -85,18 +85,18 @@ CORVANE_DRIVE_SHOW_VARIANTS(onlinePopup, "online", kGates, kClosePages,
                                 return true;
                             });
 
-// The online game's own screens: the matchmaking loading screen as a match is looked for, and the
-// table of a game hosted with three computer seats, a turn timer running.
-CORVANE_DRIVE_SHOW_VARIANTS(onlineGame, "online", kGates, "wait 5\npages\nwait 1\nonline start",
-                            ({"matchmaking", "table"}), [](DriveShowContext& c) {
-                                TavoOnlineGameManager* online = TavoOnlineGameManager::instance().get();
-                                if (!online) return c.Fail("there is no online manager");
-                                if (c.variant == "table") {
-                                    c.frames(60 * 14);
-                                    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
-                                        return c.Fail("no online game is being played");
-                                } else if (!TavoOnlineGameManager::IsWaitingForAnOnlineGame()) {
-                                    return c.Fail("no match is being looked for");
-                                }
-                                return true;
-                            });
+// The online game's own screens: the matchmaking loading screen as a match is looked for (caught
+// before the in-process matchmaker answers), and the table of a game hosted with three computer
+// seats, a turn timer running.
+CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.2})",
+                   "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
+                       if (!TavoOnlineGameManager::IsWaitingForAnOnlineGame())
+                           return c.Fail("no match is being looked for");
+                       return true;
+                   });
+
+CORVANE_DRIVE_SHOW(onlineTable, "online", kGates, "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
+    c.frames(60 * 14);
+    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is being played");
+    return true;
+});
