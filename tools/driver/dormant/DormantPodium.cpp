@@ -187,7 +187,9 @@ CORVANE_DRIVE_SHOW(podiumScreen, "dynamic", kGates, kScript, [](DriveShowContext
 });
 
 CORVANE_DRIVE_SHOW(podiumHistory, "dynamic", kGates, kScript, [](DriveShowContext& c) {
-    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    TavoPodiumCompetitionManager* podium = Podium();
+    Shared<TavoPodiumCompetitionEventInstance> finished = podium ? podium->finishedEvent() : nullptr;
+    Shared<TavoPodiumCompetitionEventInstance> active = finished && !podium->activeEvent() ? finished : Running(c);
     if (!active) return false;
     ClearViews();
     Podium()->MarkStartPopupShown(active.get(), false);

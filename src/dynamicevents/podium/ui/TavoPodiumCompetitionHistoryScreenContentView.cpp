@@ -143,8 +143,11 @@ void TavoPodiumCompetitionHistoryChartSegment::UpdateTransforms() {
 
 // ---- chart
 
-void TavoPodiumCompetitionHistoryChartView::OnCreated() {
-    if (scroller) scroller->setSource(this);
+void TavoPodiumCompetitionHistoryChartView::OnCreated() { AttachToList(); }
+
+void TavoPodiumCompetitionHistoryChartView::AttachToList() {
+    // Content may set the list after creation; the chart is its data source whenever it is set.
+    if (scroller && scroller->source() != this) scroller->setSource(this);
 }
 
 void TavoPodiumCompetitionHistoryChartView::OnStart() {
@@ -163,7 +166,8 @@ void TavoPodiumCompetitionHistoryChartView::OnDisabled() {
     isChartSetup = false;
 }
 
-bool TavoPodiumCompetitionHistoryChartView::HasUsableList() const {
+bool TavoPodiumCompetitionHistoryChartView::HasUsableList() {
+    AttachToList();
     return scroller && scroller->scrollView() && scroller->hasValidLayout();
 }
 
@@ -184,6 +188,7 @@ void TavoPodiumCompetitionHistoryChartView::SetupForEvent(TavoIDynamicEventManag
         SetDataWithEventInstance(progress);
     }
     StopPendingReload();
+    AttachToList();
     if (scroller) scroller->ReloadData(0);  // empties the list until it is laid out
 
     if (!node().activeInHierarchy()) return;

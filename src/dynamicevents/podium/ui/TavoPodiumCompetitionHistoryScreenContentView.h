@@ -109,7 +109,8 @@ class TavoPodiumCompetitionHistoryChartView : public Behaviour, public Recycling
     void OnDisabled() override;
 
   private:
-    bool HasUsableList() const;
+    bool HasUsableList();
+    void AttachToList();
     void ReloadToEnd();
     int pendingReloadId_ = 0;
     bool reloadPending_ = false;
