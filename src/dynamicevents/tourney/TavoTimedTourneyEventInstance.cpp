@@ -7,10 +7,12 @@
 #include "core/logging/KivoLogger.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyAnnouncementController.h"
 #include "engine/base/Format.h"
 #include "services/notifications/KivoNotification.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/notifications/TavoNotificationManager.h"
+#include "ui/views/KivoUIManagerBase.h"
 #include "util/localization/KivoLocalization.h"
 
 void TavoTimedTourneyEventInstance::OnFinishedWidgetClicked() {
@@ -92,13 +94,35 @@ void TavoTimedTourneyEventInstance::ForfeitCurrentMatch() {
 
 void TavoTimedTourneyEventInstance::ShowEventAnnouncementPopup(std::function<void()> onLetsGo, bool useTryLater,
                                                                std::function<void()> onTryLater) {
-    if (TavoTimedTourneyManager* m = GetTypedManager()) m->hasSeenAnnouncementPopup = true;
-    (void)onLetsGo;
-    (void)useTryLater;
-    // TODO(dynamicevents): the announcement popup from the definition's start popup template, populated with
-    // this instance, shown, with its sounds and "DailyTournamentAvailablePopup" analytics, once it exists.
-    // Without it the caller goes on as after "try later", so that a flow waiting on the popup continues.
-    if (onTryLater) onTryLater();
+    TavoTimedTourneyManager* m = GetTypedManager();
+    if (m) m->hasSeenAnnouncementPopup = true;
+    const Shared<TavoTimedTourneyEventDefinition>& d = GetTypedEventDefinition();
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    auto* popup =
+        ui && d ? ui->InstantiateMultiLayoutUI<TavoTimedTourneyAnnouncementController>(d->eventStartPopupController)
+                : nullptr;
+    if (!popup) {
+        // Without the popup the caller goes on as after "try later", so that a flow waiting on it continues.
+        if (onTryLater) onTryLater();
+        return;
+    }
+    auto hooks = [d]() -> TavoTimedTourneyAudioHooks* { return d ? &d->tourneyAudioHooks : nullptr; };
+    popup->Populate(
+        this,
+        [hooks, onLetsGo = std::move(onLetsGo)] {
+            if (auto* h = hooks()) TavoTimedTourneyAudioHooks::PlayIfSet(h->announcementPlayNowButton);
+            if (onLetsGo) onLetsGo();
+            KivoAnalyticsManager::FirePopupClickedEvent("DailyTournamentAvailablePopup", "TryDailyTournament");
+        },
+        useTryLater,
+        [hooks, onTryLater = std::move(onTryLater)] {
+            if (auto* h = hooks()) TavoTimedTourneyAudioHooks::PlayIfSet(h->announcementTryLayerButton);
+            if (onTryLater) onTryLater();
+            KivoAnalyticsManager::FirePopupClickedEvent("DailyTournamentAvailablePopup", "SkipDailyTournament");
+        });
+    ui->ShowView(popup);
+    if (auto* h = hooks()) TavoTimedTourneyAudioHooks::PlayIfSet(h->announcementShown);
+    KivoAnalyticsManager::FirePopupShownEvent("DailyTournamentAvailablePopup");
 }
 
 bool TavoTimedTourneyEventInstance::IsEligibleToStartARVReplay() {

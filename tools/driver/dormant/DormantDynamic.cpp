@@ -94,6 +94,7 @@ void LoadTourneyContent() {
     auto definition = tourney && tourney->scheduleDefinition ? tourney->scheduleDefinition->eventDefinition : nullptr;
     if (!definition) return;
     definition->eventStatsPopupController = Template::Load("dynamicevents/tourney/StatsPopup");
+    definition->eventStartPopupController = Template::Load("dynamicevents/tourney/Announcement");
 }
 
 // The tournament deal whose end was last counted, so that each game moves the bracket once.

@@ -1,6 +1,6 @@
 // The daily tournament's screens for `show` and the tour, opened through its manager as the hub's
 // buttons would: the statistics (`show tourneyStats [played]`, the second with a few tournaments behind
-// the user).
+// the user) and the announcement of a new tournament (`show tourneyAnnouncement`).
 #include "DriveShow.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 
@@ -16,6 +16,16 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyStats, "dynamic", kGates, kClosePages, ({"pla
     auto definition = tourney->scheduleDefinition ? tourney->scheduleDefinition->eventDefinition : nullptr;
     if (!definition || !definition->eventStatsPopupController) return c.Fail("the tournament has no statistics popup");
     tourney->ShowEventStatsPopup({});
+    c.frames(30);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(tourneyAnnouncement, "dynamic", kGates, kClosePages, [](DriveShowContext& c) {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+    Shared<TavoTimedTourneyEventInstance> active = tourney->activeEvent();
+    if (!active) return c.Fail("no tournament is running");
+    active->ShowEventAnnouncementPopup({}, true, {});
     c.frames(30);
     return true;
 });
