@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--tablet", o.tablet, "Behave as a tablet in place of a phone");
     cli.add_option("--seed", o.seed, "Seed of every random choice");
     cli.add_option("--date", o.date, "UTC start of the virtual clock, 2026-01-31T12:00:00");
+    cli.add_option("--utc-offset", o.utcOffsetHours, "The device's zone in hours ahead of UTC, -14 to 14 (default 0)");
     cli.add_option("--content", o.contentDir, "The content folder");
     cli.add_option("--baked", o.bakedDir, "The baked art and sounds");
     cli.add_flag("--ask-consent", askConsent,

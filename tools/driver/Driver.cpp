@@ -90,7 +90,11 @@ bool Driver::Start(std::string& error) {
         error = "--date must look like 2026-01-31T12:00:00, not " + options_.date;
         return false;
     }
-    clock_ = std::make_shared<ManualClock>(*start);
+    if (!(options_.utcOffsetHours >= -14 && options_.utcOffsetHours <= 14)) {
+        error = "--utc-offset must lie from -14 to 14 hours";
+        return false;
+    }
+    clock_ = std::make_shared<ManualClock>(*start, TimeSpan::FromHours(options_.utcOffsetHours));
     Clock::Set(clock_);
     Random::SetShared(options_.seed);
     Dormant::LayOverMainScene(options_.dormant);

@@ -24,6 +24,8 @@ struct DriveOptions {
     uint64_t seed = 1;
     /// UTC start of the virtual clock, "2026-01-31T12:00:00".
     std::string date = "2026-01-31T12:00:00";
+    /// The device's zone: hours ahead of UTC (negative behind), -14 to 14.
+    double utcOffsetHours = 0;
     /// Echo each command line to stderr before its answer.
     bool verbose = false;
     /// The dormant features laid over the main scene (dormant/Dormant.h); none in a plain run.
