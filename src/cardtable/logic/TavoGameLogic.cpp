@@ -244,8 +244,9 @@ void TavoGameLogic::LoadMyData(KivoIStorageReader& reader) {
 
 KivoDailyChallengeResults TavoGameLogic::GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
                                                                          const Shared<KivoGameWonResult>& result) {
-    // A round won is not the game won: the day's crown waits for the game.
-    if (deal && deal->type == KivoDealBase::Type::Daily && KivoDailyChallengesManager::instance() && !HasGameBeenWon())
+    // A round won is not the game won, nor a game the other side won: the day's crown waits for the user's win.
+    if (deal && deal->type == KivoDealBase::Type::Daily && KivoDailyChallengesManager::instance() &&
+        (!HasGameBeenWon() || !IsEventDealWon()))
         return {};
     return KivoGameLogic::GetGameWonDailyChallengeResults(deal, result);
 }

@@ -60,7 +60,7 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     // A day's challenge is the first round of a game of its own, from wherever it is played or replayed;
     // dealt over a running game it would be a round of that game, whose model waits for the old game's input.
     // An event's deal is a whole game of its own, so only its first round starts one.
-    const bool startsDailyGame = deal && deal->type == KivoDealBase::Type::Daily;
+    const bool startsDailyGame = deal && deal->type == KivoDealBase::Type::Daily && !dealingNextRoundOfEventGame;
     const bool startsEventGame = deal && IsEventGameType(deal->type) && !dealingNextRoundOfEventGame;
     if (startsDailyGame || startsEventGame) {
         SuspendLeaguesGame();
@@ -412,10 +412,14 @@ void CorvaneGameLogic::DealNextRound() {
         DealNewLeaguesRound();
         return;
     }
-    // The later rounds of an event's game keep the event's type, so that the game's end is the deal's end.
-    if (CorvaneDeal* current = currDeal(); current && IsEventGameType(current->type) && !IsGameCompleted()) {
+    // The later rounds of an event's game, or of a day's challenge, keep the deal's type (and the challenge's
+    // day), so that the game's end is the deal's end.
+    if (CorvaneDeal* current = currDeal();
+        current && (IsEventGameType(current->type) || current->type == KivoDealBase::Type::Daily) &&
+        !IsGameCompleted()) {
         Shared<CorvaneDeal> next = CorvaneDeal::CreateRandomDeal(GetRandomSeedFromAdParams(), currentDealDifficulty);
         next->type = current->type;
+        next->date = current->date;
         dealingNextRoundOfEventGame = true;
         DealGame(next, false);
         dealingNextRoundOfEventGame = false;

@@ -20,6 +20,8 @@
 #include "daily/challenges/ui/victory/KivoDailyChallengeVictoryAnimation.h"
 #include "dormant/Dormant.h"
 #include "engine/base/Culture.h"
+#include "engine/base/EnumNames.h"
+#include "engine/host/Application.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -28,6 +30,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/logic/CorvaneDeal.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/widgets/banks/KivoHotSwappers.h"
 
 /// The daily challenges of Corvane, each against a challenger: a date's request names the date and the
 /// game; the reply's deck becomes the deal when it holds the table's 24 cards, and otherwise seeds a
@@ -138,15 +141,38 @@ void LayVictoryView() {
 }
 
 // `daily` reports the archives' totals, the cached dates and a day's status (today, or the date given);
-// `daily deal [DATE]` deals that day's challenge as the calendar's Play would.
+// `daily deal [DATE]` deals that day's challenge as the calendar's Play would; `daily crowns N [DATE]`
+// records the N days of the month before the date as won on their day, as a player with that many crowns
+// already would have them; `daily offline [on|off]` takes the device's connection away or gives it back.
 bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     Ref<KivoDailyChallengesManager> manager = KivoDailyChallengesManager::instance();
     if (!manager) return (error = "there is no daily-challenges manager", false);
     KivoDailyChallengesArchives& archives = manager->archives();
+    if (!args.empty() && args[0] == "offline") {
+        // The device losing its connection (or getting it back with `daily offline off`).
+        const bool off = args.size() > 1 && args[1] == "off";
+        if (args.size() > 2 || (args.size() > 1 && !off && args[1] != "on"))
+            return (error = "daily offline [on|off]", false);
+        Application::setInternetReachabilityOverride(
+            off ? std::nullopt : std::optional<NetworkReachability>(NetworkReachability::NotReachable));
+        out["offline"] = !off;
+        return true;
+    }
     DateTime date = KivoDailyChallengesManager::ServerNow().date();
-    if (args.size() > 1) {
+    const bool crowns = !args.empty() && args[0] == "crowns";
+    int crownCount = 0;
+    if (crowns) {
+        size_t used = 0;
+        try {
+            crownCount = args.size() > 1 ? std::stoi(args[1], &used) : -1;
+        } catch (const std::exception&) {
+            crownCount = -1;
+        }
+        if (crownCount < 0 || used != args[1].size()) return (error = "daily crowns N [yyyy-MM-dd]", false);
+    }
+    if (const size_t dateArg = crowns ? 2 : 1; args.size() > dateArg) {
         std::optional<DateTime> parsed =
-            DateTime::TryParseExact(args[1], "yyyy-MM-dd", Culture::Invariant(), DateTimeStyles::None);
+            DateTime::TryParseExact(args[dateArg], "yyyy-MM-dd", Culture::Invariant(), DateTimeStyles::None);
         if (!parsed) return (error = "a date is written yyyy-MM-dd", false);
         date = *parsed;
     }
@@ -155,19 +181,34 @@ bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic) return (error = "there is no game logic", false);
         logic->DealDailyChallenge(date, {});
+    } else if (crowns) {
+        if (crownCount >= date.day()) return (error = "the month has fewer days before the date", false);
+        for (int back = crownCount; back >= 1; --back)
+            archives.SetDataForDay(date.AddDays(-back), KivoDailyChallengeStatus::CompletedOnTime, 0, -1, -1);
     } else if (!args.empty() && args[0] != "status") {
-        return (error = "daily [deal|status] [yyyy-MM-dd]", false);
+        return (error = "daily [deal|status|crowns N|offline [on|off]] [yyyy-MM-dd]", false);
     }
     out["date"] = date.ToString("yyyy-MM-dd");
     out["status"] = int(archives.GetStatusForDay(date));
     out["completed"] = archives.totalChallengesCompleted;
     out["onTime"] = archives.totalChallengesCompletedOnTime;
     out["trophies"] = archives.GetTotalNumberOfTrophiesEarned();
+    out["monthCrowns"] = archives.GetNumEarnedCrownsForMonth(date, false);
     auto cached = nlohmann::ordered_json::array();
     for (const DateTime& date : manager->GetDailyChallengeDatesInCache(0))
         cached.push_back(date.ToString("yyyy-MM-dd"));
     out["cached"] = std::move(cached);
     out["notifications"] = manager->notificationsEnabled;
+    // The won game's banner while it shows: the crown it holds (by its picture's name) or the month trophy.
+    out["banner"] = nullptr;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (KivoDailyChallengeVictoryAnimation* view = ui ? ui->dailyChallengeVictoryAnimation.get() : nullptr;
+        view && view->node().activeInHierarchy()) {
+        if (view->trophyView && view->trophyView->node().activeInHierarchy())
+            out["banner"] = "trophy";
+        else if (view->iconView && view->iconView->node().activeInHierarchy())
+            out["banner"] = EnumName(CrownImages(view->iconView->GetCurrentHotSwapImageIndex()));
+    }
     return true;
 }
 

@@ -1,0 +1,207 @@
+// A daily challenge won by real moves: on its own day the tenth crown of the month is a jeweled one
+// and earns bronze, once, and the day's record outlives a restart; a day late the crown is a plain one
+// and the late crown's box says why. Without a connection and with nothing cached, Play says so.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+using scenario::HasButton;
+using scenario::HasText;
+using scenario::HasView;
+
+namespace {
+
+constexpr int kTarget = 10;
+constexpr const char* kToday = "2026-03-20";
+constexpr const char* kYesterday = "2026-03-19";
+constexpr int kOnTime = 3;
+constexpr int kLate = 2;
+
+// The seed picks how the computer players play: with 5 the user's side wins the day's first game, with 7
+// it loses it.
+std::vector<std::string> StartOn(const std::string& day, const std::string& seed = "5") {
+    return {"--dormant", "daily", "--seed", seed, "--date", day + "T12:00:00"};
+}
+
+/// Plays the game at the table to its last round; that round.
+json PlayTheGame(DriveSession& drive) {
+    json last;
+    for (int round = 0; round < 40; ++round) {
+        json played = drive("play 1");
+        if (!played["ok"].get<bool>() || played["rounds"].empty()) {
+            ADD_FAILURE() << played << "\n" << drive("ui")["views"];
+            return last;
+        }
+        last = played["rounds"].back();
+        if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
+    }
+    return last;
+}
+
+/// Deals the day's challenge and plays it to its last round, dealing it again after a lost game; false
+/// when the user's side won none of four games.
+bool WinTheDay(DriveSession& drive, const std::string& day) {
+    for (int game = 0; game < 4; ++game) {
+        if (!drive("daily deal " + day)["ok"].get<bool>()) return false;
+        drive("wait 5");
+        const json last = PlayTheGame(drive);
+        if (last.is_null()) return false;
+        if (last["score"][0].get<int>() > last["score"][1].get<int>()) return true;
+        // A lost game's screens are tapped away before the day is dealt again.
+        for (int step = 0; step < 10; ++step) {
+            drive("wait 1");
+            const json ui = drive("ui");
+            for (const char* text : {"See results", "Continue", "Close", "Got it", "OK"})
+                if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+        }
+    }
+    return false;
+}
+
+/// What the end of a won daily game showed, watched a quarter second at a time while the user taps
+/// through it as they would.
+struct WinSteps {
+    std::vector<std::string> banners;  // each banner in the order it came: a crown's picture, or "trophy"
+    std::vector<std::string> meter;    // each reading of the month's crown count in turn
+    bool calendar = false;             // the end-of-game calendar came in
+    std::vector<std::string> texts;    // every text shown, once
+};
+
+WinSteps WatchTheWin(DriveSession& drive, int seconds) {
+    WinSteps seen;
+    std::string banner;
+    int resultsShown = 0;
+    for (int tick = 0; tick < seconds * 4; ++tick) {
+        drive("wait 0.25");
+        const json daily = drive("daily");
+        const std::string now = daily["banner"].is_string() ? daily["banner"].get<std::string>() : "";
+        if (!now.empty() && now != banner) seen.banners.push_back(now);
+        banner = now;
+        const json ui = drive("ui");
+        seen.calendar = seen.calendar || HasView(ui, "KivoDailyChallengesEndGameCalendarController");
+        for (const json& t : ui["texts"]) {
+            const std::string text = t["text"].get<std::string>();
+            if (std::find(seen.texts.begin(), seen.texts.end(), text) == seen.texts.end()) seen.texts.push_back(text);
+            // The meter reads "crowns/days".
+            if (std::regex_match(text, std::regex("[0-9]+/[0-9]+")) &&
+                (seen.meter.empty() || seen.meter.back() != text))
+                seen.meter.push_back(text);
+        }
+        if (!now.empty()) continue;
+        // Past the banner, the screens after a game are tapped away as a user would, the game's results
+        // read for a moment first, while what comes after a game is offered over them.
+        resultsShown = HasView(ui, "CorvaneGameResultsController") ? resultsShown + 1 : 0;
+        for (const char* text : {"See results", "Continue", "OK", "Got it", "Not now", "Close"}) {
+            if (std::string(text) == "Close" && resultsShown < 8) continue;
+            if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+        }
+    }
+    return seen;
+}
+
+bool Seen(const std::vector<std::string>& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {
+    TempFolder data;
+    DriveSession drive(data.path(), StartOn(kToday));
+    for (const char* command : {"wait 5", "pages", "daily crowns 9"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    json before = drive("daily");
+    ASSERT_EQ(before["monthCrowns"], 9) << before;
+    ASSERT_EQ(before["trophies"], 0) << before;
+
+    ASSERT_TRUE(WinTheDay(drive, kToday)) << "the user's side won none of four games";
+    const WinSteps seen = WatchTheWin(drive, 30);
+    EXPECT_TRUE(seen.calendar);
+    ASSERT_FALSE(seen.banners.empty());
+    EXPECT_EQ(seen.banners.front(), "JeweledCrown");
+    EXPECT_EQ(std::count(seen.banners.begin(), seen.banners.end(), "trophy"), 1) << json(seen.banners);
+    // The meter counts the month before the crown lands, then with it.
+    const auto nine = std::find(seen.meter.begin(), seen.meter.end(), "9/31");
+    ASSERT_NE(nine, seen.meter.end()) << json(seen.meter);
+    EXPECT_NE(std::find(nine, seen.meter.end(), "10/31"), seen.meter.end()) << json(seen.meter);
+
+    json after = drive("daily");
+    EXPECT_EQ(after["status"], kOnTime);
+    EXPECT_EQ(after["monthCrowns"], 10);
+    EXPECT_EQ(after["trophies"], 1);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+
+    ASSERT_TRUE(drive("restart")["ok"]);
+    drive("wait 3");
+    json restarted = drive("daily status " + std::string(kToday));
+    EXPECT_EQ(restarted["status"], kOnTime) << restarted;
+    EXPECT_EQ(restarted["monthCrowns"], 10);
+    EXPECT_EQ(restarted["trophies"], 1);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+TEST(DailyWinScenario, ADayWonLateEarnsAPlainCrownAndTheLateCrownsBox) {
+    TempFolder data;
+    DriveSession drive(data.path(), StartOn(kToday));
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+
+    ASSERT_TRUE(WinTheDay(drive, kYesterday)) << "the user's side won none of four games";
+    const WinSteps seen = WatchTheWin(drive, 30);
+    ASSERT_FALSE(seen.banners.empty());
+    EXPECT_EQ(seen.banners.front(), "Crown");
+    EXPECT_EQ(std::count(seen.banners.begin(), seen.banners.end(), "trophy"), 0);
+    EXPECT_TRUE(Seen(seen.texts, "A crown, won late")) << json(seen.texts);
+
+    json after = drive("daily status " + std::string(kYesterday));
+    EXPECT_EQ(after["status"], kLate);
+    EXPECT_EQ(after["onTime"], 0);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+TEST(DailyWinScenario, AGameTheOtherSideWinsEarnsNoCrown) {
+    TempFolder data;
+    DriveSession drive(data.path(), StartOn(kToday, "7"));
+    for (const char* command : {"wait 5", "pages", "daily deal"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    drive("wait 5");
+    const json last = PlayTheGame(drive);
+    ASSERT_FALSE(last.is_null());
+    ASSERT_LT(last["score"][0].get<int>(), last["score"][1].get<int>()) << "the user's side won: " << last;
+    const WinSteps seen = WatchTheWin(drive, 20);
+    EXPECT_EQ(seen.banners, std::vector<std::string>{});
+    json after = drive("daily");
+    EXPECT_EQ(after["completed"], 0) << after;
+    EXPECT_LT(after["status"].get<int>(), kLate) << after;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+TEST(DailyWinScenario, OfflineWithNothingCachedPlayAsksForAConnection) {
+    TempFolder data;
+    // A deal service that cannot be reached, so that nothing is ever cached.
+    const std::string settings = (data.path() / "settings.json").string();
+    std::ofstream(settings) << R"({"services":{"dailyChallenges":"http://127.0.0.1:9/daily"}})";
+    std::vector<std::string> options = StartOn(kToday);
+    options.insert(options.end(), {"--settings", settings});
+    DriveSession drive(data.path() / "data", options);
+    for (const char* command : {"wait 5", "pages", "daily offline"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_EQ(drive("daily")["cached"], json::array());
+
+    ASSERT_TRUE(drive("show dailyChallenges")["ok"]);
+    drive("wait 1");
+    json ui = drive("ui");
+    ASSERT_TRUE(HasView(ui, "TavoDailyChallengerController")) << ui["views"];
+    ASSERT_TRUE(drive("tap \"Play\"")["ok"]) << ui["buttons"];
+    drive("wait 1");
+    ui = drive("ui");
+    EXPECT_TRUE(HasView(ui, "KivoMessageBoxController")) << ui["views"];
+    EXPECT_TRUE(HasText(ui, "You're offline")) << ui["texts"];
+    EXPECT_EQ(drive("daily")["cached"], json::array());
+}
+
+}  // namespace
