@@ -1,0 +1,161 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PodiumFixture.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
+#include "engine/scene/Node.h"
+
+using namespace podium_test;
+using View = TavoPodiumCompetitionScreenContentView;
+using Chart = TavoPodiumCompetitionHistoryChartView;
+
+namespace {
+
+// A standings page of fifteen stands without layout or animator, so each hop lands at once.
+class PodiumHopTest : public PodiumTest {
+  protected:
+    void SetUp() override {
+        PodiumTest::SetUp();
+        event = Start();
+        ASSERT_TRUE(event);
+        Node* page = Node::Create("page");
+        view = page->AddComponent<View>();
+        view->eventInstance = event.get();
+        for (int i = 0; i < 15; ++i) {
+            Node* standNode = Node::Create("stand" + std::to_string(i + 1));
+            auto* stand = standNode->AddComponent<TavoPodiumCompetitionStandView>();
+            Node* avatarNode = Node::Create("participant");
+            avatarNode->SetParent(standNode, false);
+            stand->participantView = Ref<TavoPodiumCompetitionParticipantView>(
+                avatarNode->AddComponent<TavoPodiumCompetitionParticipantView>());
+            stand->SetStandRank(i + 1);
+            view->activePodiums.push_back(stand);
+        }
+        // Bot n has (15 - n) hundred crowns: bot 1 leads.
+        auto& archive = event->GetTypedProgressArchive();
+        for (int id = 1; id < 15; ++id) Bot(archive, id).collectionAmount = (15 - id) * 100;
+    }
+    TavoPodiumCompetitionProgressArchive& Archive() { return event->GetTypedProgressArchive(); }
+    void SeeEveryoneWhereTheyAre() {
+        for (const auto& p : Archive().GetSortedParticipants(true)) p->UpdateLastScreenViewedValues();
+    }
+    int StandOfUser() const {
+        for (size_t i = 0; i < view->activePodiums.size(); ++i) {
+            const auto& shown = view->activePodiums[i]->participantView->GetData();
+            if (shown && shown->IsHuman()) return static_cast<int>(i);
+        }
+        return -1;
+    }
+    bool ColumnShowsTheStandings() {
+        const auto& sorted = Archive().GetSortedParticipants(true);
+        for (size_t i = 0; i < view->activePodiums.size(); ++i)
+            if (view->activePodiums[i]->participantView->GetData() != sorted[i]) return false;
+        return true;
+    }
+
+    Shared<TavoPodiumCompetitionEventInstance> event;
+    View* view = nullptr;
+};
+
+TEST_F(PodiumHopTest, AUserWhoRoseIsShownClimbingAllTheWayOneSwapAtATime) {
+    SeeEveryoneWhereTheyAre();
+    Archive().collectionAmount = 1250;  // past bots 3 to 8: from 9th to 3rd
+    Archive().humanParticipant->lastScreenViewedRank = 9;
+    auto paths = view->PrepareHopAnimations(false);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].size(), 6u);
+    EXPECT_EQ(StandOfUser(), 8) << "the column starts where the user was last seen";
+    bool done = false;
+    view->RunAnimationListDirections(paths, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_EQ(StandOfUser(), 2);
+    EXPECT_TRUE(ColumnShowsTheStandings());
+}
+
+TEST_F(PodiumHopTest, AFallShowsOnlyItsLastTwoPlaces) {
+    SeeEveryoneWhereTheyAre();
+    Archive().collectionAmount = 650;  // 9th
+    Archive().humanParticipant->lastScreenViewedRank = 2;
+    auto paths = view->PrepareHopAnimations(false);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].size(), 2u) << "from 7th to 9th";
+    EXPECT_EQ(StandOfUser(), 6);
+    view->RunAnimationListDirections(paths, {});
+    EXPECT_TRUE(ColumnShowsTheStandings());
+}
+
+TEST_F(PodiumHopTest, TiedNeighboursNeverSwapAndAnEmptyPathIsDropped) {
+    SeeEveryoneWhereTheyAre();
+    Archive().collectionAmount = 1200;  // level with bot 3, and ahead of it
+    Archive().humanParticipant->lastScreenViewedRank = 9;
+    EXPECT_TRUE(view->PrepareHopAnimations(false).empty());
+    EXPECT_TRUE(ColumnShowsTheStandings());
+}
+
+TEST_F(PodiumHopTest, OnlyNearbyBotsHopAndABigClimbShowsItsLastTwoPlaces) {
+    Archive().collectionAmount = 1250;  // 3rd, so bot 5 is 6th and bot 11 12th
+    SeeEveryoneWhereTheyAre();
+    Archive().participants[5]->lastScreenViewedRank = 10;   // rose by 4, three stands from the user
+    Archive().participants[11]->lastScreenViewedRank = 14;  // nine stands away
+    auto paths = view->PrepareHopAnimations(true);
+    ASSERT_EQ(paths.size(), 1u);
+    EXPECT_EQ(paths[0].size(), 2u);
+    EXPECT_EQ(view->activePodiums[7]->participantView->GetData(), Archive().participants[5]);
+    EXPECT_EQ(view->activePodiums[11]->participantView->GetData(), Archive().participants[11]);
+    view->RunAnimationListDirections(paths, {});
+    EXPECT_TRUE(ColumnShowsTheStandings());
+}
+
+TEST_F(PodiumHopTest, AtMostThreeBotsHopInPlaceOrder) {
+    Archive().collectionAmount = 1250;
+    SeeEveryoneWhereTheyAre();
+    for (int id : {1, 3, 5, 7}) Archive().participants[static_cast<size_t>(id)]->lastScreenViewedRank += 1;
+    auto paths = view->PrepareHopAnimations(true);
+    ASSERT_EQ(paths.size(), 3u);
+    for (const auto& path : paths) EXPECT_EQ(path.size(), 1u);
+    EXPECT_EQ(view->activePodiums[7]->participantView->GetData(), Archive().participants[7]) << "the fourth stays";
+    view->RunAnimationListDirections(paths, {});
+    EXPECT_TRUE(ColumnShowsTheStandings());
+}
+
+TEST(PodiumHistoryChart, CellsShareTheWidthUntilFourPointsAndPlacesMapOntoTheHeight) {
+    struct Case {
+        int cells;
+        double share;
+    } cases[] = {{0, 1.0}, {1, 0.5}, {2, 1.0 / 3}, {3, 5.0 / 18}, {4, 0.25}, {9, 0.25}};
+    for (const Case& c : cases) EXPECT_NEAR(Chart::CellSizeFor(1800, c.cells), 1800 * c.share, 0.01) << c.cells;
+
+    Node* node = Node::Create("chart");
+    auto* chart = node->AddComponent<Chart>();
+    EXPECT_FLOAT_EQ(chart->NormalizedHeightForRank(1), 1.0f);
+    EXPECT_FLOAT_EQ(chart->NormalizedHeightForRank(15), 0.2f);
+    EXPECT_FLOAT_EQ(chart->NormalizedHeightForRank(40), 0.2f) << "places past 15 sit at its height";
+    EXPECT_NEAR(chart->NormalizedHeightForRank(8), 0.6f, 1e-5);
+}
+
+TEST(PodiumHistoryChart, DatesReadAsThisWeekOrWholeWeeksAgo) {
+    StaticReset::RunAll();
+    const DateTime now(2024, 3, 20, 12, 0, 0, DateTimeKind::Local);
+    struct Case {
+        DateTime target;
+        const char* text;
+    } cases[] = {
+        {now.AddHours(-12), "This week"},  {now.AddDays(-7.5), "1 week ago"},   {now.AddDays(-13), "2 weeks ago"},
+        {now.AddDays(-14), "2 weeks ago"}, {DateTime::MinValue, "0 weeks ago"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Chart::GetRelativeWeeksString(c.target, now), c.text);
+}
+
+TEST(PodiumHistoryChart, ALineWithoutAPreviousPointKeepsItsDirectionAndReachesTheCellEdge) {
+    using Segment = TavoPodiumCompetitionHistoryChartSegment;
+    EXPECT_FLOAT_EQ(Segment::DefaultLineLength(0, 300, 500, 80, 900), 300);
+    EXPECT_FLOAT_EQ(Segment::DefaultLineLength(90, 300, 500, 80, 900), 500);
+    EXPECT_FLOAT_EQ(Segment::DefaultLineLength(270, 300, 500, 80, 900), 80);
+    EXPECT_FLOAT_EQ(Segment::DefaultLineLength(180, 300, 500, 80, 900), 900);
+    EXPECT_NEAR(Segment::DefaultLineLength(45, 300, 500, 80, 900), 300 / std::cos(45 / 57.29578), 1e-3);
+}
+
+}  // namespace
