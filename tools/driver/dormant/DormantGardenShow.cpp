@@ -1,0 +1,45 @@
+// The garden's popups outside its screen for the tour: the new-feature popup and the event-started
+// prompt, on the first day of a garden week.
+#include "DriveShow.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "ui/manager/KivoUIManager.h"
+
+namespace {
+
+constexpr const char* kGates = R"({"_args": ["--dormant", "events,garden", "--date", "2025-06-10T10:00:01"]})";
+
+Ref<KivoRoyalGardenEventsManager> Ready(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    if (!garden) return (c.Fail("the garden event is not laid (--dormant garden)"), garden);
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
+    if (!garden->activeEvent())
+        return (c.Fail("no garden week runs on this date"), Ref<KivoRoyalGardenEventsManager>());
+    return garden;
+}
+
+bool OpenNewFeature(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
+    if (!garden) return false;
+    if (!garden->CanShowNewFeaturePopup()) return c.Fail("the new-feature popup is not due");
+    garden->ShowNewFeaturePopup();
+    c.frames(30);
+    return true;
+}
+
+bool OpenPrompt(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
+    if (!garden) return false;
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return c.Fail("the events hub is not laid (--dormant events)");
+    if (!garden->AttemptToShowNewEventPrompt()) return c.Fail("the event-started prompt was refused");
+    c.frames(30);
+    return true;
+}
+
+}  // namespace
+
+CORVANE_DRIVE_SHOW(gardenNewFeature, "events", kGates, "wait 1\npages", OpenNewFeature);
+CORVANE_DRIVE_SHOW(gardenPrompt, "events", kGates, "wait 1\npages", OpenPrompt);
