@@ -103,16 +103,17 @@ CORVANE_DRIVE_SHOW(dailyChallengerToast, "daily", kGates, "", [](DriveShowContex
     leagues->autoShowLeaguesInfoPopup = false;
     leagues->ShowLeaguesHubUI(false, true, false);
     c.frames(30);
-    Canvas* root = ui->GetUIRootCanvas().canvas.get();
-    Node* made = root ? Instantiate(Template::Load("dormant/daily/ToastOnHub"), &root->node()) : nullptr;
-    auto* toast = made ? made->GetComponentInChildren<TavoDailyChallengerLeaguesHubToastElements>(true) : nullptr;
-    if (!toast) return c.Fail("the toast did not load");
-    // It flies into the hub's Play, the button that a game without a menu button shows there.
+    // The toast stands on the hub's next-game card, whichever way the layout puts the card, and flies
+    // into its Play, the button that a game without a menu button shows there.
+    TavoLeaguesHubNextGameView* next = nullptr;
     if (TavoLeaguesUIManager* leaguesUI = leagues->uiManager.get())
         if (TavoLeaguesHubController* hub = leaguesUI->existingLeaguesHubController())
-            if (auto* element = hub->currentlyDisplayedElement())
-                if (TavoLeaguesHubNextGameView* next = element->GetLeaguesHubNextGameView())
-                    toast->menuButton = Ref<Button>(next->buttonPlay.get());
+            if (auto* element = hub->currentlyDisplayedElement()) next = element->GetLeaguesHubNextGameView();
+    if (!next) return c.Fail("the hub shows no next-game card");
+    Node* made = Instantiate(Template::Load("dormant/daily/ToastOnHub"), &next->node());
+    auto* toast = made ? made->GetComponentInChildren<TavoDailyChallengerLeaguesHubToastElements>(true) : nullptr;
+    if (!toast) return c.Fail("the toast did not load");
+    toast->menuButton = Ref<Button>(next->buttonPlay.get());
     toast->AnimateToastToMenu();
     c.frames(40);
     c.out["animating"] = toast->toastAnimating;
