@@ -34,6 +34,7 @@
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "util/core/KivoUtil.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
 
 namespace {
 constexpr std::string_view PARAMETER_PREFIX = "parameter_";
@@ -147,6 +148,11 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     if (Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
         daily && daily->lastDailyChallengeDealtAtTime != DateTime())
         event.Set("last_daily_challenge_date", seconds(daily->lastDailyChallengeDealtAtTime));
+    if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
+        puzzles && game && game->PuzzleFeaturesEnabled()) {
+        event.Set("puzzle_backgroundsunlocked", puzzles->GetNumPuzzlesCompleted());
+        event.Set("puzzle_piecesearned", puzzles->GetNumPiecesEarned());
+    }
     event.Set("setting_seasonalprompt", std::string(game && game->seasonalPromptNotificationsEnabled() ? "On" : "Off"));
     if (game) {
         event.Set("migrated_user", game->isMigratedNativeUser);

@@ -350,8 +350,10 @@ bool KivoPuzzleManager::AttemptToShowEndOfContentPrompt() {
 
 // ---- the restore link
 
+std::string KivoPuzzleManager::PUZZLE_RESTORE_MD5_SALT() { return PlatformSettings::current().salt("puzzleRestore"); }
+
 void KivoPuzzleManager::AttemptPuzzleRestoreFromUrl(const std::string& countText, const std::string& hashText) {
-    const std::string salt = PlatformSettings::current().salt(PUZZLE_RESTORE_SALT_SETTING);
+    const std::string salt = PUZZLE_RESTORE_MD5_SALT();
     // Without a salt any link could be forged, so none is taken.
     if (salt.empty()) {
         KivoLogger::LogError("Puzzle restore refused: no puzzle restore salt is set");

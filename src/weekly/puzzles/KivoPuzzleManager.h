@@ -44,10 +44,10 @@ class KivoPuzzleManager : public KivoSingletonManagerBehaviour<KivoPuzzleManager
     static constexpr const char* HAS_SEEN_END_OF_CONTENT_POPUP_KEY = "hasSeenEndOfPuzzleContentPopup";
     static constexpr const char* NOTIFICATION_FLAG = "isPuzzlePieceReminder";
     static constexpr const char* NOTIFICATION_CHANNEL = "PuzzlePieceNotificationChannelID";
-    /// The settings name of the restore link's salt; links are issued with the same value.
-    static constexpr const char* PUZZLE_RESTORE_SALT_SETTING = "puzzleRestore";
     static constexpr std::array<int32_t, 5> NOTIFICATION_DAYS{1, 2, 3, 7, 30};
     static const std::array<LocKey::Kivo, 5> NOTIFICATION_DAY_BODY_KEYS;
+    /// The restore link's salt, the setting `salts.puzzleRestore`; links are issued with the same value.
+    static std::string PUZZLE_RESTORE_MD5_SALT();
 
     // ---- set on the component
     /// The collection in play order; it holds at least one descriptor.
