@@ -79,7 +79,26 @@ bool CorvaneGameLogic::HandleActionFromOnline(const Shared<TavoIModelAction>& ac
 
 bool CorvaneGameLogic::HandleReceivedInputFromOnline(const Shared<TavoIModelInput>& input) {
     StopAllTurnTimers();
-    return HandleReceivedInput(input.As<CorvaneModelInput>());
+    auto received = input.As<CorvaneModelInput>();
+    if (!received) return false;
+    // A card travels with the rules model's stack numbers; the table moves it between its own stacks.
+    CorvanePlayer* active = GetActivePlayer();
+    CorvaneModelRound* r = round();
+    if (received->inputCard && active && r) {
+        auto onTable = MakeShared<CorvaneModelInput>(*received);
+        KivoCardStack* target = nullptr;
+        if (r->IsWaitingForInputOfType<CorvaneModelPhasePlayCard>()) {
+            target = active->trickStack.get();
+        } else if (r->IsWaitingForInputOfType<CorvaneModelPhaseDiscard>()) {
+            auto discards = discardStacks();
+            int seat = GetActivePlayerIndex();
+            if (seat >= 0 && seat < static_cast<int>(discards.size())) target = discards[static_cast<size_t>(seat)];
+        }
+        if (active->hand) onTable->fromStackIdx = active->hand->stackIndex;
+        if (target) onTable->toStackIdx = target->stackIndex;
+        received = onTable;
+    }
+    return HandleReceivedInput(received);
 }
 
 void CorvaneGameLogic::HandlePlayerWaitingForInputFromOnline(TavoIPlayer* player) {
@@ -123,19 +142,15 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
         state->currentRoundDealerIndex = roundInput->GetDealerIndex();
     }
     // The table is laid again from the model as it now stands.
+    AttachPlayersToHands();
     if (auto* table = playfield()) {
-        table->ClearAllStacks();
-        AttachPlayersToHands();
-        table->LayoutCardStacks();
-        table->PrepareCardsForDeal();
         try {
             table->AddDealCardsToStacks();
         } catch (const std::exception& e) {
             KivoLogger::LogException(e);
             return false;
         }
-    } else {
-        AttachPlayersToHands();
+        table->UpdatePlayfield();
     }
     upcardWasShown = true;
     if (r->IsInOrderUpPhase())
