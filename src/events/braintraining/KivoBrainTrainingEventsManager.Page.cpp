@@ -16,6 +16,7 @@
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventFtueController.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
+#include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/minigames/KivoMiniGameBase.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
@@ -113,14 +114,25 @@ KivoToastController* KivoBrainTrainingEventsManager::GetToastInstance() {
 // ---- point flights
 
 bool KivoBrainTrainingEventsManager::IsAnimatingBrainTrainingCardPoints() const {
-    // TODO(events): the points controller's IsAnimatingCardPoints, once its flights exist
-    return false;
+    return pointsController && pointsController->IsAnimatingCardPoints();
 }
 
-void KivoBrainTrainingEventsManager::AnimateMemoryPointAwarded(Vector3, Transform*, Image*, Action onComplete) {
+void KivoBrainTrainingEventsManager::AnimateCardPointAwarded(Vector2 canvasStart, bool pointAwarded,
+                                                             Action onAnimationStarted) {
+    if (pointsController) pointsController->HandleCardPointAwarded(canvasStart, pointAwarded, onAnimationStarted);
+}
+
+void KivoBrainTrainingEventsManager::AnimateMemoryPointAwarded(Vector3 worldStart, Transform* parent, Image* target,
+                                                               Action onComplete) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoUserSettings* settings = Settings();
     // Reduced animations skip the flight; so does the want of a points controller to fly it.
-    // TODO(events): the points controller's HandleMiniGamePointAwarded unless reduced animations are on
-    DelegateExtensions::InvokeNullCheck(onComplete);
+    if ((settings && settings->isReducedAnimationsEnabled) || !pointsController || !ui || !target) {
+        DelegateExtensions::InvokeNullCheck(onComplete);
+        return;
+    }
+    pointsController->HandleMiniGamePointAwarded(ui->WorldToUISpace(worldStart), parent, &target->transform(),
+                                                 onComplete);
 }
 
 // ---- the page
@@ -254,7 +266,7 @@ void KivoBrainTrainingEventsManager::OnCardGameButtonPressed() {
 }
 
 void KivoBrainTrainingEventsManager::HandleScreenSizeChanged() {
-    // TODO(events): the points controller cancels its flights, once they exist
+    if (pointsController) pointsController->HandleScreenSizeChanged();
 }
 
 void KivoBrainTrainingEventsManager::HandleEventSelectedTyped(const Shared<KivoBrainTrainingEventInstance>&) {

@@ -26,6 +26,7 @@ class KivoDealBase;
 class KivoGameLogic;
 class KivoBrainTrainingAnimationConfig;
 class KivoBrainTrainingEventPageController;
+class KivoBrainTrainingPointsController;
 class KivoMiniGameBase;
 class KivoMusicProviderBaseSO;
 class KivoPlayfieldButtonToastController;
@@ -93,6 +94,7 @@ class KivoBrainTrainingEventsManager
     MusicTrack warmingUpMusicTrack;
     MusicTrack doingWellMusicTrack;
     Shared<KivoBrainTrainingAnimationConfig> animationConfig;
+    Ref<KivoBrainTrainingPointsController> pointsController;
 
     // ---- saved
     /// Never goes back with the device clock, so no past week is scheduled again.
@@ -177,6 +179,8 @@ class KivoBrainTrainingEventsManager
     /// Queues the invitation to the mini game when it is due.
     void ShowPlayfieldButtonToast();
     bool IsAnimatingBrainTrainingCardPoints() const;
+    /// Flies one award's card point from a canvas position to the table's events button.
+    void AnimateCardPointAwarded(Vector2 canvasStart, bool pointAwarded, Action onAnimationStarted);
     /// The mini game's point: without a flight to run the callback comes at once.
     void AnimateMemoryPointAwarded(Vector3 worldStart, Transform* parent, Image* target, Action onComplete);
 

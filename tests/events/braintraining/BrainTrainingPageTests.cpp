@@ -23,6 +23,7 @@
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventFtueController.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
+#include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "support/Testing.h"
 #include "util/audio/KivoMusicManager.h"
 
@@ -320,6 +321,25 @@ TEST_F(BrainPageTest, PlayerDataCarriesTheEventsColumns) {
     EXPECT_EQ(ColumnText(data, "parameter_brain_training_event_num_of_days"), "3");
     EXPECT_TRUE(data.Contains("stat_brain_training_badges "));
     EXPECT_TRUE(data.Contains("stat_total_brain_training_event_deals_completed"));
+}
+
+TEST_F(BrainPageTest, PointFlightsNeedTheirTargetsAndEndAtOnceWithoutAController) {
+    // No controller: a mini-game point's flight ends at once, and nothing is animating.
+    int done = 0;
+    manager->AnimateMemoryPointAwarded({0, 0, 0}, nullptr, nullptr, Delegate<void()>::Unowned([&] { ++done; }));
+    EXPECT_EQ(done, 1);
+    EXPECT_FALSE(manager->IsAnimatingBrainTrainingCardPoints());
+
+    auto* controller = UINode("Points", nullptr)->AddComponent<KivoBrainTrainingPointsController>();
+    manager->pointsController = Ref<KivoBrainTrainingPointsController>(controller);
+    ExpectError("Unable to animate brain training points - playfield button is null");
+    manager->AnimateCardPointAwarded({0, 0}, true, {});
+    EXPECT_FALSE(manager->IsAnimatingBrainTrainingCardPoints());
+    // A flight without a target is not started, and still reports its end.
+    controller->HandleMiniGamePointAwarded({0, 0}, nullptr, nullptr, Delegate<void()>::Unowned([&] { ++done; }));
+    EXPECT_EQ(done, 2);
+    manager->HandleScreenSizeChanged();
+    EXPECT_TRUE(controller->pointRewardSequences.empty());
 }
 
 }  // namespace

@@ -11,7 +11,11 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/RectTransform.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
+#include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
 
 REFLECT(DriveBrainTrainingEventsManager) {}
@@ -21,7 +25,27 @@ KivoMiniGameBase* DriveBrainTrainingEventsManager::GetMiniGame() {
     return nullptr;
 }
 
-bool DriveBrainTrainingEventsManager::AwardWonDeal() { return AttemptToAwardCardPoint(); }
+bool DriveBrainTrainingEventsManager::AwardWonDeal() {
+    const bool awarded = AttemptToAwardCardPoint();
+    // The point flies from the middle of the table to the events button, when the table shows one.
+    Ref<KivoEventsHubManager> hub =
+        KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+    if (hub && hub->eventsPlayfieldButton()) AnimateCardPointAwarded({0, 0}, awarded, {});
+    return awarded;
+}
+
+void DriveBrainTrainingEventsManager::EnsurePointsController() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (pointsController || !ui || !ui->uiRoot) return;
+    // The flights are drawn over every view, on the whole canvas.
+    Node* layer = Node::Create("BrainTrainingPoints", &ui->uiRoot->node(), &RectTransform::StaticType());
+    if (auto* rect = layer->transformAs<RectTransform>()) {
+        rect->setAnchorMin({0, 0});
+        rect->setAnchorMax({1, 1});
+        rect->setSizeDelta({0, 0});
+    }
+    pointsController = Ref<KivoBrainTrainingPointsController>(layer->AddComponent<KivoBrainTrainingPointsController>());
+}
 
 namespace {
 
@@ -121,7 +145,10 @@ CORVANE_DORMANT(brain, {
                            .firstUpdate =
                                [] {
                                    gamesWonSeen = GamesWon();
-                                   if (Ref<DriveBrainTrainingEventsManager> brain = Brain()) brain->DoFirstUpdate();
+                                   if (Ref<DriveBrainTrainingEventsManager> brain = Brain()) {
+                                       brain->EnsurePointsController();
+                                       brain->DoFirstUpdate();
+                                   }
                                },
                            .update = &Tick,
                            .commands = {{"brain", &BrainCommand}},

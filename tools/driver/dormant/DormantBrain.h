@@ -9,4 +9,6 @@ class DriveBrainTrainingEventsManager : public KivoBrainTrainingEventsManager {
     KivoMiniGameBase* GetMiniGame() override;
     /// One card point for a deal the user's side won; false when it did not count.
     bool AwardWonDeal();
+    /// The flights' layer over the whole UI, made once the UI exists.
+    void EnsurePointsController();
 };
