@@ -1,6 +1,8 @@
 #include "cardtable/ui/TavoUIManager.h"
 
 #include "analytics/KivoAnalyticsManager.h"
+#include "cardtable/cards/KivoCustomizationOptions.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -226,9 +228,7 @@ KivoCustomizePickerController* TavoUIManager::ShowThemesPickerMenu(
     Action onTweenIn) {
     KivoCustomizePickerController* picker = KivoUIManager::ShowThemesPickerMenu(
         page, type, std::move(onPreview), std::move(onSet), std::move(onCancel), std::move(onTweenIn));
-    if (TournamentGameActive()) {
-        // TODO(events): the tournament shows its customisation-entered popup
-    }
+    if (TournamentGameActive()) TavoTimedTourneyManager::instance()->ShowTournamentCustomizationEnterPopup();
     return picker;
 }
 
@@ -237,12 +237,17 @@ KivoCustomizePreviewController* TavoUIManager::ShowCustomizePreviewer(int32_t mo
                                                                       const KivoCardBackDefinition* back,
                                                                       const std::string& entryPoint, Action onSet,
                                                                       Action onCancel) {
-    Action set = [onSet] {
+    // What the table shows now, to tell afterwards whether the tournament's own look gives way.
+    TavoGameLogic* logic = tavoGameLogic();
+    const int backgroundBefore = logic && logic->CurrentBackground() ? logic->CurrentBackground()->UniqueId() : -1;
+    const int cardBackBefore = logic && logic->CurrentCardBack() ? logic->CurrentCardBack()->UniqueId() : -1;
+    const int backgroundChosen = bg ? bg->UniqueId() : backgroundBefore;
+    const int cardBackChosen = back ? back->UniqueId() : cardBackBefore;
+    Action set = [onSet, backgroundBefore, cardBackBefore, backgroundChosen, cardBackChosen] {
         if (onSet) onSet();
-        if (TournamentGameActive()) {
-            // TODO(events): the tournament shows its customisation-updated popup when the background or the
-            // card back chosen differs by unique id from the one in use before
-        }
+        if (!TournamentGameActive()) return;
+        const bool changed = backgroundChosen != backgroundBefore || cardBackChosen != cardBackBefore;
+        if (changed) TavoTimedTourneyManager::instance()->ShowTournamentCustomizationUpdatePopup();
     };
     return KivoUIManager::ShowCustomizePreviewer(mode, bg, face, back, entryPoint, set, std::move(onCancel));
 }

@@ -26,7 +26,9 @@
 #include "services/notifications/KivoNotification.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "services/notifications/TavoNotificationManager.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "util/extensions/ListExtensions.h"
 #include "util/localization/KivoLocalization.h"
@@ -524,4 +526,56 @@ void TavoTimedTourneyManager::ShowEventStatsPopup(Action onCompletion) {
     KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "DailyTournamentStatShown", AnalyticsParams());
     ui->ShowView(popup);
     TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.statsShown);
+}
+
+namespace {
+constexpr const char* kExpiredImage = "Message Box Images/img_messagebox_tournament_expired";
+
+std::string Text(std::string_view key) { return KivoLocalization::Get(LocKey::TavoKey(key)); }
+
+// A box with one blue button; `onButton` runs once, when the button is pressed.
+void ShowOneButtonBox(const std::string& title, const std::string& body, const std::string& image,
+                      const std::string& button, std::function<void()> onButton) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoMessageBoxController* box = ui ? ui->CreateMessageBox() : nullptr;
+    if (!box) return;
+    box->SetTitle(title).SetMainText(body);
+    if (!image.empty()) box->SetImage(image);
+    box->SetButton1(button, std::move(onButton), KivoMessageBoxController::ButtonColor::Blue);
+    box->SetButton2Active(false);
+    ui->ShowMessageBox(box);
+}
+}  // namespace
+
+void TavoTimedTourneyManager::ShowEventExpirationPopup() {
+    needsToShowExpirationPopup = false;
+    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
+    ShowOneButtonBox(
+        Text("Tavo_TTO_EXPIRED_TITLE"), Text("Tavo_TTO_EXPIRED_TEXT"), kExpiredImage, Text("Tavo_TTO_EXPIRED_CLOSE"),
+        [this, d] {
+            if (d) TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.expirationCloseButton);
+            AttemptToAddAndUpdateAllEventStates(TavoDynamicEventCollectionConfiguration::CurrentServerTime());
+            TavoTimedTourneyEventInstance* focused = focusedEvent();
+            if (focused && !focused->GetTypedProgressArchive().IsCompleted()) {
+                // TODO(dynamicevents): re-initialise the tournament screen when it is the one showing.
+                focused->ShowEventScreen(TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_EXPIRED_POPUP, {}, {},
+                                         true);
+                return;
+            }
+            KivoGameLogic* logic = Logic();
+            if (logic && !logic->currDealBase())
+                if (TavoLeaguesManager* leagues = TavoLeaguesManager::Instance(); leagues && leagues->uiManager)
+                    leagues->uiManager->ShowLeaguesHubUI();
+        });
+    if (d) TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.expirationShown);
+}
+
+void TavoTimedTourneyManager::ShowTournamentCustomizationEnterPopup() {
+    ShowOneButtonBox(Text("Tavo_TTO_TABLE_LOOK_ENTER_TITLE"), Text("Tavo_TTO_TABLE_LOOK_ENTER_TEXT"), "",
+                     KivoLocalization::Get(LocKey::KivoKey("OK")), {});
+}
+
+void TavoTimedTourneyManager::ShowTournamentCustomizationUpdatePopup() {
+    ShowOneButtonBox(Text("Tavo_TTO_TABLE_LOOK_UPDATE_TITLE"), Text("Tavo_TTO_TABLE_LOOK_UPDATE_TEXT"), "",
+                     KivoLocalization::Get(LocKey::KivoKey("OK")), {});
 }

@@ -98,6 +98,10 @@ class TavoTimedTourneyManager
     void MarkAnnouncementPopupShown();
     bool ShouldShowNewTTOAvailableToast() const;
     void ShowEventStatsPopup(Action onCompletion);
+    /// Tells the user that the tournament ended before its match was played.
+    void ShowEventExpirationPopup();
+    void ShowTournamentCustomizationEnterPopup();
+    void ShowTournamentCustomizationUpdatePopup();
     /// The next-tournament reminder's time: the day after `now` at 09:00 whenever the next
     /// tournament starts after `now`'s midnight.
     static DateTime GetReminderFireDate(DateTime now, DateTime nextStart);

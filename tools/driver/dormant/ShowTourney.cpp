@@ -1,6 +1,7 @@
 // The daily tournament's screens for `show` and the tour, opened through its manager as the hub's
 // buttons would: the statistics (`show tourneyStats [played]`, the second with a few tournaments behind
-// the user) and the announcement of a new tournament (`show tourneyAnnouncement`).
+// the user), the announcement of a new tournament (`show tourneyAnnouncement`) and the notice of a
+// tournament that ended before its match was played (`show tourneyExpired`).
 #include "DriveShow.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 
@@ -26,6 +27,14 @@ CORVANE_DRIVE_SHOW(tourneyAnnouncement, "dynamic", kGates, kClosePages, [](Drive
     Shared<TavoTimedTourneyEventInstance> active = tourney->activeEvent();
     if (!active) return c.Fail("no tournament is running");
     active->ShowEventAnnouncementPopup({}, true, {});
+    c.frames(30);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(tourneyExpired, "dynamic", kGates, kClosePages, [](DriveShowContext& c) {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+    tourney->ShowEventExpirationPopup();
     c.frames(30);
     return true;
 });
