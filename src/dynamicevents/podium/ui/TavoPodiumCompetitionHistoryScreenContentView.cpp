@@ -168,7 +168,8 @@ void TavoPodiumCompetitionHistoryChartView::OnDisabled() {
 
 bool TavoPodiumCompetitionHistoryChartView::HasUsableList() {
     AttachToList();
-    return scroller && scroller->scrollView() && scroller->hasValidLayout();
+    // The list's own flag dates from its last reload, which may have come before the page was laid out.
+    return scroller && scroller->scrollView() && (scroller->hasValidLayout() || scroller->viewSize() > 0);
 }
 
 void TavoPodiumCompetitionHistoryChartView::SetupForEvent(TavoIDynamicEventManager* manager,
