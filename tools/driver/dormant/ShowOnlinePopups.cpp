@@ -7,6 +7,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/seats/CorvanePlayerHUD.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameUIManager.h"
 #include "online/TavoOnlineUpdateAppPrompt.h"
@@ -98,5 +99,14 @@ CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "onli
 CORVANE_DRIVE_SHOW(onlineTable, "online", kGates, "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
     c.frames(60 * 14);
     if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is being played");
+    return true;
+});
+
+// The seats' waiting text between online rounds, as the user's ready-up starts it.
+CORVANE_DRIVE_SHOW(onlineWaiting, "online", kGates, "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
+    c.frames(60 * 14);
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame() || !huds) return c.Fail("no online game is being played");
+    huds->StartOnlineWaitingForNextRoundUI();
     return true;
 });
