@@ -16,6 +16,7 @@
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "engine/base/Format.h"
+#include "engine/ui/Label.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -28,8 +29,10 @@
 #include "services/notifications/TavoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
+#include "ui/menus/KivoSimplePlayMenuButton.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/extensions/ListExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -578,4 +581,80 @@ void TavoTimedTourneyManager::ShowTournamentCustomizationEnterPopup() {
 void TavoTimedTourneyManager::ShowTournamentCustomizationUpdatePopup() {
     ShowOneButtonBox(Text("Tavo_TTO_TABLE_LOOK_UPDATE_TITLE"), Text("Tavo_TTO_TABLE_LOOK_UPDATE_TEXT"), "",
                      KivoLocalization::Get(LocKey::KivoKey("OK")), {});
+}
+
+// ---- the play menu's entry
+
+void TavoTimedTourneyManager::DoUpdate(KivoTimeVals timeVals) {
+    TavoDynamicEventManagerBase::DoUpdate(timeVals);
+    UpdatePlayMenuEntry();
+}
+
+void TavoTimedTourneyManager::UpdatePlayMenuEntry() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoPlayMenuController* menu = ui ? ui->playMenu.get() : nullptr;
+    if (!menu || !ui->IsViewDisplayed(menu)) return;
+    if (!timerLabelsCollected_) {
+        timerLabelsCollected_ = true;
+        for (const Ref<KivoPlayMenuElements>& element : menu->GetInstancedLayouts())
+            if (element)
+                for (KivoSimplePlayMenuButton* button : element->GetPlayMenuButtons(PlayMenuButtons::DailyTournament))
+                    if (button && button->secondaryLabel)
+                        allLayoutsTimerLabels.emplace_back(Ref<Behaviour>(element.get()), button->secondaryLabel);
+    }
+    auto forEachElement = [menu](const std::function<void(KivoPlayMenuElements&)>& action) {
+        for (const Ref<KivoPlayMenuElements>& element : menu->GetInstancedLayouts())
+            if (element) action(*element);
+    };
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    if (!focused || !IsUserEligibleToAccessEventContentOfType()) {
+        forEachElement(
+            [](KivoPlayMenuElements& e) { e.SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, false); });
+        lastShownEntryRunning_.reset();
+        return;
+    }
+    const bool running = !focused->GetTypedProgressArchive().IsCompleted();
+    if (lastShownEntryRunning_ != running) {
+        lastShownEntryRunning_ = running;
+        timerLabelsCountdownDate = running ? DateTime::MinValue : focused->GetExpirationDate();
+        forEachElement([this, running](KivoPlayMenuElements& e) {
+            e.SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, true);
+            for (KivoSimplePlayMenuButton* button : e.GetPlayMenuButtons(PlayMenuButtons::DailyTournament))
+                if (button) button->ToggleSecondaryLabelIcon(!running);
+            for (KivoTMPButton* button : e.GetPlayMenuButton(PlayMenuButtons::DailyTournament)) {
+                if (!button) continue;
+                button->onClick.RemoveAllListeners();
+                button->onClick.AddListener({button, [this] { OnPlayMenuEntryPressed(); }});
+            }
+        });
+    } else {
+        forEachElement(
+            [](KivoPlayMenuElements& e) { e.SetPlayMenuButtonVisible(PlayMenuButtons::DailyTournament, true); });
+    }
+    if (timerLabelsCountdownDate == DateTime::MinValue) return;
+    KivoPlayMenuElements* shown = menu->currentlyDisplayedElement();
+    Shared<TavoTimedTourneyEventDefinition> d = scheduleDefinition ? scheduleDefinition->eventDefinition : nullptr;
+    const TimeSpan left = timerLabelsCountdownDate - TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    for (auto& [element, label] : allLayoutsTimerLabels)
+        if (element.get() == shown && label && d)
+            label->setText(KivoLocalization::Get(LocKey::TavoKey("Tavo_TTO_HUB_TIMER_NEXT"),
+                                                 d->GetTimerDisplay(left < TimeSpan() ? TimeSpan() : left)));
+}
+
+void TavoTimedTourneyManager::OnPlayMenuEntryPressed() {
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    if (!focused) return;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!TavoDynamicEventCollectionConfiguration::HasAccessToOnlineEvents() &&
+        TavoDynamicEventCollectionConfiguration::CurrentServerTime() >=
+            focused->GetProgressArchive().scheduledEndDate) {
+        if (ui) ui->ShowNetworkNotAvailableMessageBox();
+        return;
+    }
+    TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
+    const bool fromHub = leagues && leagues->uiManager && leagues->uiManager->IsLeaguesHubShowing();
+    if (ui) ui->DismissPlayMenu();
+    ShowEventScreen(fromHub ? TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_LEAGUES_MENU_BUTTON
+                            : TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU,
+                    {});
 }

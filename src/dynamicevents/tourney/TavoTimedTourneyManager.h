@@ -9,11 +9,14 @@
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "dynamicevents/TavoDynamicEventManagerBase.h"
 #include "dynamicevents/tourney/TavoTimedTourneyEventInstance.h"
+#include "engine/base/Ref.h"
+#include "engine/scene/Behaviour.h"
 
 class KivoBackgroundDefinition;
 class KivoCardBackDefinition;
 class KivoCustomizationOptions;
 class KivoDealBase;
+class Label;
 class TavoIModelRules;
 class TavoLeaguesParticipantData;
 
@@ -66,6 +69,7 @@ class TavoTimedTourneyManager
     virtual std::string GetPlayfieldBannerSubText() = 0;
 
     void DoFirstUpdate() override;
+    void DoUpdate(KivoTimeVals timeVals) override;
     void LoadMyData(KivoIStorageReader& reader) override;
     void SaveMyData(KivoIStorageWriter& writer) override;
     bool HasSeenEventsAtLeastOnce() override;
@@ -152,6 +156,14 @@ class TavoTimedTourneyManager
     void AttemptToShowAnyRelevantToasts() override;
 
   private:
+    /// The play menu's daily-tournament entry, each frame while the menu shows.
+    void UpdatePlayMenuEntry();
+    void OnPlayMenuEntryPressed();
+    /// Each play-menu layout's countdown label, gathered once.
+    std::vector<std::pair<Ref<Behaviour>, Ref<Label>>> allLayoutsTimerLabels;
+    bool timerLabelsCollected_ = false;
+    DateTime timerLabelsCountdownDate = DateTime::MinValue;
+    std::optional<bool> lastShownEntryRunning_;
     /// A suspended game at a tournament's end loses its match.
     void ForfeitSuspendedGame(TavoTimedTourneyEventInstance* instance);
     Shared<TavoSuspendedGame> suspendedTournamentGame;
