@@ -65,28 +65,12 @@ class TableLogic : public TavoIOnlineGameLogic {
     Shared<TavoIBotDefinition> GetBotDefinitionForOnline(bool) override { return nullptr; }
 };
 
-/// Corvane's inputs are the same on both sides, so every conversion hands the input on.
-class TableAttachment : public TavoOnlineAppAttachment {
+class TableAttachment : public CorvaneOnlineAppAttachment {
   public:
     TableLogic logic;
     int statistics = 0;
-    using TavoOnlineAppAttachment::TavoOnlineAppAttachment;
+    using CorvaneOnlineAppAttachment::CorvaneOnlineAppAttachment;
     TavoIOnlineGameLogic* gameLogic() override { return &logic; }
-    Shared<TavoIModelRoundInput> CreateAppRoundInput(const TavoOnlineAppRequestReceivedRound& r) override {
-        return r.roundInput;
-    }
-    Shared<TavoIModelInput> CreateAppMoveInput(const TavoOnlineAppRequestReceivedInput& r) override { return r.input; }
-    Shared<TavoIModelInput> CreateLocalMoveInputFromServer(const Shared<TavoIModelInput>& in) override { return in; }
-    Shared<TavoIModelGameInput> CreateLocalGameInputFromServer(const Shared<TavoIModelGameInput>& in) override {
-        return in;
-    }
-    Shared<TavoIModelRoundInput> CreateLocalRoundInputFromServer(const Shared<TavoIModelRoundInput>& in) override {
-        return in;
-    }
-    Shared<TavoIModelInput> CreateServerMoveInput(const TavoOnlineAppRequestNewInput&,
-                                                  const Shared<TavoIModelInput>& in) override {
-        return in;
-    }
     TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
     void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override { ++statistics; }
 };

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "online/TavoOnlineAppAttachment.h"
+#include "online/TavoOnlineAppRequests.h"
 #include "online/TavoOnlineNetworkGameRoomColyseus.h"
 #include "online/TavoOnlineNetworkGameRoomState.h"
 #include "online/TavoOnlineNetworkGameRunner.h"
@@ -94,4 +96,30 @@ class CorvaneOnlineNetworkHandler : public TavoOnlineNetworkHandler {
 class CorvaneOnlineNetworkGameRoom : public TavoOnlineNetworkGameRoomColyseus {
   public:
     CorvaneOnlineNetworkGameRoom() = default;
+};
+
+/// Corvane's moves, rounds and games read the same on the app's side as on the server's: every
+/// conversion of the attachment hands the input on.
+class CorvaneOnlineAppAttachment : public TavoOnlineAppAttachment {
+  public:
+    using TavoOnlineAppAttachment::TavoOnlineAppAttachment;
+    Shared<TavoIModelRoundInput> CreateAppRoundInput(const TavoOnlineAppRequestReceivedRound& request) override {
+        return request.roundInput;
+    }
+    Shared<TavoIModelInput> CreateAppMoveInput(const TavoOnlineAppRequestReceivedInput& request) override {
+        return request.input;
+    }
+    Shared<TavoIModelInput> CreateLocalMoveInputFromServer(const Shared<TavoIModelInput>& input) override {
+        return input;
+    }
+    Shared<TavoIModelGameInput> CreateLocalGameInputFromServer(const Shared<TavoIModelGameInput>& input) override {
+        return input;
+    }
+    Shared<TavoIModelRoundInput> CreateLocalRoundInputFromServer(const Shared<TavoIModelRoundInput>& input) override {
+        return input;
+    }
+    Shared<TavoIModelInput> CreateServerMoveInput(const TavoOnlineAppRequestNewInput&,
+                                                  const Shared<TavoIModelInput>& input) override {
+        return input;
+    }
 };

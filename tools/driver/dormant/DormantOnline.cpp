@@ -122,11 +122,11 @@ class DormantOnlineTable : public TavoIOnlineGameLogic {
     void Next();
 };
 
-class DormantOnlineAttachment : public TavoOnlineAppAttachment {
+class DormantOnlineAttachment : public CorvaneOnlineAppAttachment {
   public:
     DormantOnlineTable table;
     int movesMade = 0;
-    explicit DormantOnlineAttachment(TavoOnlineNetworkHandler* handler) : TavoOnlineAppAttachment(handler) {
+    explicit DormantOnlineAttachment(TavoOnlineNetworkHandler* handler) : CorvaneOnlineAppAttachment(handler) {
         table.attachment = this;
     }
     /// The game's table when the scene has one.
@@ -137,21 +137,6 @@ class DormantOnlineAttachment : public TavoOnlineAppAttachment {
     TavoIOnlineGameLogic* gameLogic() override {
         if (CorvaneGameLogic* shipped = ShippedTable()) return shipped;
         return &table;
-    }
-    Shared<TavoIModelRoundInput> CreateAppRoundInput(const TavoOnlineAppRequestReceivedRound& r) override {
-        return r.roundInput;
-    }
-    Shared<TavoIModelInput> CreateAppMoveInput(const TavoOnlineAppRequestReceivedInput& r) override { return r.input; }
-    Shared<TavoIModelInput> CreateLocalMoveInputFromServer(const Shared<TavoIModelInput>& in) override { return in; }
-    Shared<TavoIModelGameInput> CreateLocalGameInputFromServer(const Shared<TavoIModelGameInput>& in) override {
-        return in;
-    }
-    Shared<TavoIModelRoundInput> CreateLocalRoundInputFromServer(const Shared<TavoIModelRoundInput>& in) override {
-        return in;
-    }
-    Shared<TavoIModelInput> CreateServerMoveInput(const TavoOnlineAppRequestNewInput&,
-                                                  const Shared<TavoIModelInput>& in) override {
-        return in;
     }
     TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
     void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override { ++movesMade; }
