@@ -1,9 +1,11 @@
-// The garden's popups outside its screen for the tour: the new-feature popup and the event-started
-// prompt, on the first day of a garden week.
+// The garden outside its screen for the tour: its card in the events hub, the new-feature popup
+// and the event-started prompt, on the first day of a garden week.
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -39,7 +41,26 @@ bool OpenPrompt(DriveShowContext& c) {
     return true;
 }
 
+// The week's card among the hub's sample events, with its cans as the card's badge.
+bool OpenHub(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
+    if (!garden) return false;
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    if (!hub || !KivoEventsHubManager::IsFeatureAvailable())
+        return c.Fail("the events hub is not laid (--dormant events)");
+    hub->RemoveEventLockoutForNewUsers();
+    KivoEventsHubController* screen = hub->ShowEventsHub(false, {});
+    c.frames(30);
+    // The garden's card comes fourth, after the samples that end sooner: scrolled to the middle.
+    if (screen)
+        if (KivoEventsHubElements* layout = screen->currentlyDisplayedElement())
+            if (layout->hubScrollRect) layout->hubScrollRect->setVerticalNormalizedPosition(0.45f);
+    c.frames(10);
+    return hub->eventsHubController() || c.Fail("the events hub did not open");
+}
+
 }  // namespace
 
+CORVANE_DRIVE_SHOW(gardenHub, "events", kGates, "wait 1\npages", OpenHub);
 CORVANE_DRIVE_SHOW(gardenNewFeature, "events", kGates, "wait 1\npages", OpenNewFeature);
 CORVANE_DRIVE_SHOW(gardenPrompt, "events", kGates, "wait 1\npages", OpenPrompt);
