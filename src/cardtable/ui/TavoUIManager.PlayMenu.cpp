@@ -187,7 +187,9 @@ void TavoUIManager::OnPlayMenuLeaguesPressed() {
 
 void TavoUIManager::OnPlayMenuOnlinePressed(const std::string& location) {
     if (TavoGameLogic* logic = tavoGameLogic()) logic->SuspendLeaguesGame();
-    // TODO(events): suspend a tournament game
+    if (TournamentGameActive())
+        if (auto* tournament = dynamic_cast<TavoITimedTourneySuspendGameLogic*>(tavoGameLogic()))
+            tournament->SuspendTournamentGame();
     if (TavoLeaguesUIManager* leaguesUI = LeaguesUI()) leaguesUI->DimissLeaguesHubUI(false);
     DismissPlayMenu();
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "MultiplayerGameClick");
