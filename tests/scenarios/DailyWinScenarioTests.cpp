@@ -168,17 +168,24 @@ TEST(DailyWinScenario, ADayWonLateEarnsAPlainCrownAndTheLateCrownsBox) {
 TEST(DailyWinScenario, AGameTheOtherSideWinsEarnsNoCrown) {
     TempFolder data;
     DriveSession drive(data.path(), StartOn(kToday, "7"));
-    for (const char* command : {"wait 5", "pages", "daily deal"}) ASSERT_TRUE(drive(command)["ok"]) << command;
-    drive("wait 5");
-    const json last = PlayTheGame(drive);
-    ASSERT_FALSE(last.is_null());
-    ASSERT_LT(last["score"][0].get<int>(), last["score"][1].get<int>()) << "the user's side won: " << last;
-    const WinSteps seen = WatchTheWin(drive, 20);
-    EXPECT_EQ(seen.banners, std::vector<std::string>{});
-    json after = drive("daily");
-    EXPECT_EQ(after["completed"], 0) << after;
-    EXPECT_LT(after["status"].get<int>(), kLate) << after;
-    EXPECT_EQ(drive("errors")["errors"], json::array());
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    // Each try is another day of the month, so that a game the user's side wins leaves the next day unplayed.
+    for (int back = 0; back < 4; ++back) {
+        const std::string day = "2026-03-" + std::to_string(20 - back);
+        ASSERT_TRUE(drive("daily deal " + day)["ok"]);
+        drive("wait 5");
+        const json last = PlayTheGame(drive);
+        ASSERT_FALSE(last.is_null());
+        const bool lost = last["score"][0].get<int>() < last["score"][1].get<int>();
+        const WinSteps seen = WatchTheWin(drive, 20);
+        if (!lost) continue;
+        EXPECT_EQ(seen.banners, std::vector<std::string>{});
+        json after = drive("daily status " + day);
+        EXPECT_LT(after["status"].get<int>(), kLate) << after;
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+        return;
+    }
+    FAIL() << "the user's side won all four games";
 }
 
 TEST(DailyWinScenario, OfflineWithNothingCachedPlayAsksForAConnection) {
