@@ -4,6 +4,7 @@
 
 #include "PodiumFixture.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionScreenContentView.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionStandView.h"
 #include "engine/scene/Node.h"
@@ -119,6 +120,63 @@ TEST_F(PodiumHopTest, AtMostThreeBotsHopInPlaceOrder) {
     EXPECT_EQ(view->activePodiums[7]->participantView->GetData(), Archive().participants[7]) << "the fourth stays";
     view->RunAnimationListDirections(paths, {});
     EXPECT_TRUE(ColumnShowsTheStandings());
+}
+
+TEST(PodiumResultsBanner, OnePointFliesFourCrownsAndThreeTheMostOfTen) {
+    using Banner = TavoPodiumCompetitionResultsBanner;
+    struct Case {
+        int points;
+        int crowns;
+    } cases[] = {{1, 4}, {2, 8}, {3, 10}, {40, 10}, {-2, 1}};
+    for (const Case& c : cases) EXPECT_EQ(Banner::CrownCountFor(c.points, 0.25f, 10), c.crowns) << c.points;
+    EXPECT_EQ(Banner::CrownCountFor(3, 0, 10), 10) << "no ratio: the most";
+    EXPECT_EQ(Banner::CrownCountFor(1, 0.4f, 10), 2) << "2.5 rounds to even";
+    Banner defaults;
+    EXPECT_FLOAT_EQ(defaults.totalDuration(), 2.0f);
+}
+
+class PodiumBannerTest : public PodiumHopTest {
+  protected:
+    TavoPodiumCompetitionResultsBanner* MakeBanner(bool offline) {
+        Node* node = Node::Create("banner");
+        auto* banner = node->AddComponent<TavoPodiumCompetitionResultsBanner>();
+        banner->isOfflineDisplay = offline;
+        for (int i = 0; i < 3; ++i) banner->podiumWidgets.emplace_back(view->activePodiums[static_cast<size_t>(i)]);
+        return banner;
+    }
+    const TavoPodiumCompetitionParticipant* Shown(TavoPodiumCompetitionResultsBanner* banner, int stand) {
+        return banner->podiumWidgets[static_cast<size_t>(stand)]->participantView->GetData().get();
+    }
+};
+
+TEST_F(PodiumBannerTest, AUserWhoOvertookSomeoneIsShownBelowThemFirstAndTheAwardIsConsumed) {
+    Archive().humanParticipant->lastBannerViewedRank = 9;
+    event->AwardPointsForMetObjective(1050);  // 5th, between bots 4 and 5
+    auto* banner = MakeBanner(false);
+    banner->Populate(event.get());
+    EXPECT_TRUE(banner->hasAHop);
+    EXPECT_EQ(banner->numPointsEarned, 1050);
+    EXPECT_EQ(Archive().humanParticipant->lastCollectionIncrement, 0) << "a second banner flies nothing";
+    EXPECT_EQ(Shown(banner, 2), Archive().humanParticipant.get()) << "one place lower, to hop past";
+    EXPECT_EQ(banner->humanStand, banner->podiumWidgets[2].get());
+    bool done = false;
+    banner->DoEventAnimations([&] { done = true; });  // no crown template: straight to the hop
+    EXPECT_TRUE(done);
+    EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get());
+    EXPECT_EQ(Archive().humanParticipant->lastBannerViewedRank, 5);
+}
+
+TEST_F(PodiumBannerTest, OfflineOnlyTheUserIsShownAndNothingHops) {
+    Archive().humanParticipant->lastBannerViewedRank = 9;
+    event->AwardPointsForMetObjective(1050);
+    auto* banner = MakeBanner(true);
+    banner->Populate(event.get());
+    EXPECT_FALSE(banner->hasAHop);
+    EXPECT_EQ(Shown(banner, 1), Archive().humanParticipant.get());
+    EXPECT_EQ(Shown(banner, 0), nullptr);
+    EXPECT_EQ(Shown(banner, 2), nullptr);
+    EXPECT_EQ(banner->podiumWidgets[1]->optionalAssignedStandRank, 15);
+    EXPECT_EQ(Archive().humanParticipant->lastBannerViewedRank, Archive().humanParticipant->rank);
 }
 
 TEST(PodiumHistoryChart, CellsShareTheWidthUntilFourPointsAndPlacesMapOntoTheHeight) {
