@@ -5,10 +5,12 @@
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
+#include "engine/ui/Label.h"
 #include "game/leagues/CorvaneLeaguesManager.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
@@ -16,6 +18,7 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotification.h"
 #include "support/Testing.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 
 class TestTourneyDefinition : public TavoTimedTourneyEventDefinition {
     CORVANE_OBJECT(TestTourneyDefinition, TavoTimedTourneyEventDefinition)
@@ -322,6 +325,29 @@ TEST_F(TourneyTest, TheNextDaysReminderSaysHowTheLastTournamentEnded) {
     const DateTime eight(2024, 3, 6, 8, 0, 0, DateTimeKind::Local);
     EXPECT_EQ(TavoTimedTourneyManager::GetReminderFireDate(eight, eight.date().AddDays(1)),
               DateTime(2024, 3, 7, 9, 0, 0, DateTimeKind::Local));
+}
+
+TEST_F(TourneyTest, StatisticsCountEachPlacementOrBetterWithTheRunningTournament) {
+    manager->collectedRewardsPerPlacement = {2, 3, 1200};
+    auto instance = Activate();
+    instance->AttemptToStartNewTournamentGame();
+    manager->OnTimedTourneyGameCompleted(true);  // in the final: projected to lose it at worst
+    EXPECT_EQ(manager->GetSummationOfRewardsAtIndex(0), 2);
+    EXPECT_EQ(manager->GetSummationOfRewardsAtIndex(1), 6);
+    EXPECT_EQ(manager->GetSummationOfRewardsAtIndex(2), 1206);
+
+    Node* node = Node::Create("Stats");
+    auto* element = node->AddComponent<TavoTimedTourneyStatsElement>();
+    element->closeButton = Ref<KivoTMPButton>(Node::Create("Done", node)->AddComponent<KivoTMPButton>());
+    for (const char* name : {"won", "finals", "qualifiers"})
+        element->awardLabels.emplace_back(Node::Create(name, node)->AddComponent<Label>());
+    element->awardLabels.insert(element->awardLabels.begin() + 1, Ref<Label>());  // an unset slot is skipped
+    int closed = 0;
+    element->Init(manager.get(), [&] { ++closed; });
+    EXPECT_EQ(element->awardLabels[0]->text(), "2");
+    EXPECT_EQ(element->awardLabels[2]->text(), "1,206") << "digits grouped; the unset slot took index 1";
+    element->closeButton->onClick.Invoke();
+    EXPECT_EQ(closed, 1);
 }
 
 }  // namespace
