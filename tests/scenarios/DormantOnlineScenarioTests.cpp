@@ -66,4 +66,28 @@ TEST(DormantOnlineScenario, AMatchIsFoundHostedWithThreeComputerSeatsAndEndedByT
         EXPECT_TRUE(events.count(event)) << event;
 }
 
+TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowAndNotAfter) {
+    struct Case {
+        const char* name;
+        int secondsAway;
+        bool resumes;
+    };
+    for (auto c : {Case{"inside the window", 0, true}, Case{"after the window", 600, false}}) {
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "online"});
+        for (const char* command : {"wait 5", "pages", "online start", "wait 20"}) drive(command);
+        json before = drive("online");
+        ASSERT_EQ(before["playing"], true) << c.name;
+        if (c.secondsAway) drive("clock " + std::to_string(c.secondsAway));
+        EXPECT_TRUE(drive("crash")["ok"]) << c.name;
+        drive("wait 6");
+        json after = drive("online");
+        EXPECT_EQ(after["playing"], c.resumes) << c.name;
+        if (!c.resumes) continue;
+        EXPECT_EQ(after["room"], before["room"]) << "the same room is joined again";
+        drive("wait 10");
+        EXPECT_GT(drive("online")["moves"].get<int>(), after["moves"].get<int>()) << "the game goes on";
+    }
+}
+
 }  // namespace

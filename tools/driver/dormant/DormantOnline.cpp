@@ -174,7 +174,9 @@ class CorvaneOnlineGameManager : public TavoOnlineGameManager {
     }
     void DoFirstUpdate() override {
         TavoOnlineGameManager::DoFirstUpdate();
-        // A game holding the feature makes the first pair at start-up.
+        // A game killed while online rejoins its room inside the reconnection window; otherwise the
+        // game holding the feature makes the first pair at start-up.
+        if (AttemptToResumeGameFromForceClose()) return;
         if (!createdStartupNetworkHandlers) InitializeHandlersForNewGame();
     }
     DormantOnlineAttachment* table() const { return dynamic_cast<DormantOnlineAttachment*>(appAttachment.get()); }
