@@ -16,7 +16,10 @@
 #include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "dynamicevents/podium/TavoPodiumCompetitionParticipant.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionHistoryScreenContentView.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Template.h"
 #include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableReward.h"
 #include "services/notifications/KivoNotification.h"
@@ -237,5 +240,35 @@ CORVANE_DRIVE_SHOW(podiumWidget, "dynamic", kGates, kScript, [](DriveShowContext
     ClearViews();
     c.frames(2);
     c.out["dot"] = active->GetTypedProgressArchive().ShouldShowNotificationOnEventWidget();
+    return true;
+});
+
+// The banner as the results screen would hold it, after an award that lifts the user one place;
+// "offline" is the display without a network.
+CORVANE_DRIVE_SHOW_VARIANTS(podiumBanner, "dynamic", kGates, kScript, ({"offline"}), [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Shared<Template> prefab = Template::Load("dynamicevents/podium/Banner");
+    if (!ui || !prefab) return c.Fail("there is no UI manager or banner template");
+    ClearViews();
+    auto& archive = active->GetTypedProgressArchive();
+    const auto& sorted = archive.GetSortedParticipants(true);
+    const int rank = archive.humanParticipant->rank;
+    if (rank > 1) {
+        // Just past the participant above.
+        const int target = sorted[static_cast<size_t>(rank - 2)]->GetCollectionAmount() + 1;
+        archive.humanParticipant->lastBannerViewedRank = rank;
+        active->AwardPointsForMetObjective(std::max(1, target - archive.collectionAmount));
+    }
+    Node* copy = Instantiate(*prefab);
+    auto* banner = copy ? copy->GetComponent<TavoPodiumCompetitionResultsBanner>() : nullptr;
+    if (!banner) return c.Fail("the banner did not load");
+    ui->MoveUIToOverlayCanvas(copy->transform());
+    banner->isOfflineDisplay = c.variant == "offline";
+    banner->SetParticleSource(&copy->transform());
+    banner->Populate(active.get());
+    banner->DoEventAnimations({});
+    c.out["hop"] = banner->hasAHop;
     return true;
 });
