@@ -366,7 +366,9 @@ void KivoBrainTrainingEventsManager::ShowFTUEOverlay(bool firstViewing) {
     PlayHook(firstViewing ? &KivoCoreAudioHooks::brainEventPageFTUEShown
                           : &KivoCoreAudioHooks::brainEventPageInfoButtonPressed);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
-    KivoLazyLoadingDefinitions* paths = ui ? ui->prefabDefs() : nullptr;
+    // Without a view stack there is nothing to lay it over.
+    if (!ui) return;
+    KivoLazyLoadingDefinitions* paths = ui->prefabDefs();
     auto* overlay = paths ? ui->InstantiateMultiLayoutUI<KivoBrainTrainingEventFtueController>(
                                 KivoLazyLoadingDefinitions::LoadTemplate(paths->brainTrainingEventFtueControllerPath))
                           : nullptr;

@@ -106,7 +106,8 @@ class BrainPageTest : public ::testing::Test {
         names[blank.get()] = "blank";
         assets->blankBadgeResource.asset = blank;
         for (auto* picture : {&assets->eventPageBackgroundResource, &assets->eventPageCardIconResource,
-                              &assets->eventPageMiniGameIconResource})
+                              &assets->eventPageMiniGameIconResource, &assets->playfieldPointSpriteResource,
+                              &assets->miniGamePointSpriteResource})
             picture->asset = MakeShared<Sprite>();
         // Copies of a tier's picture load anew, so the pictures go in once the list is whole.
         for (int tier = 1; tier <= 4; ++tier) {
@@ -155,6 +156,8 @@ TEST_F(BrainPageTest, PointsLabelsReadTheFullTextOnlyAtTheRequirement) {
     KivoBrainTrainingEventPageElements* layout = MakeLayout();
     manager->AttemptToAwardCardPoint();
     manager->AttemptToAwardCardPoint();  // card meter of tier 1 (2) is full
+    // Already shown once: nothing new runs in.
+    event->cardGameAnimationStartPoints = event->cardGamePoints;
     layout->ConfigureBrainTrainingEvent(event, nullptr, false, true);
     EXPECT_EQ(layout->pointsFullText, layout->GetFormattedPointsText(2, 2));
     EXPECT_NE(layout->pointsFullText, "2 / 2");
@@ -193,12 +196,35 @@ TEST_F(BrainPageTest, BadgeRowShowsEarnedBadgesAndOneBlankSlot) {
     layout->ConfigureBadgeProgression(event, false, true);
     EXPECT_EQ(layout->badgeComponents.size(), 4u);
 
-    // A pending badge on the shown layout lands in its slot, and the label counts the tier just done.
+    // A pending badge on the shown layout: its slot waits for the run, which counts the tier just done.
     KivoBrainTrainingEventPageElements* shown = MakeLayout();
     shown->ConfigureBrainTrainingEvent(event, nullptr, true, true);
-    EXPECT_EQ(Slots(*shown), (std::vector<std::string>{"tier1", "blank", "-", "-"}));
+    EXPECT_EQ(Slots(*shown), (std::vector<std::string>{"-", "blank", "-", "-"}));
     EXPECT_EQ(shown->maxRewardCardPoint, 2);
     EXPECT_EQ(shown->maxCardPoint, 3);
+    EXPECT_TRUE(event->isBadgeAnimating);
+    EXPECT_EQ(shown->cardGameSectionComponents.pointText->text(), "0 / 2");
+}
+
+TEST_F(BrainPageTest, NewPointsRunInOnTheShownLayoutOnly) {
+    manager->AttemptToAwardCardPoint();  // 1 of 2, not shown yet
+    KivoBrainTrainingEventPageElements* hidden = MakeLayout();
+    hidden->ConfigureBrainTrainingEvent(event, nullptr, false, false);
+    EXPECT_FALSE(event->areCardGamePointsAnimating);
+    EXPECT_FLOAT_EQ(hidden->cardGameSectionComponents.pointSlider->value(), 0.5f);
+
+    KivoBrainTrainingEventPageElements* shown = MakeLayout();
+    shown->ConfigureBrainTrainingEvent(event, nullptr, false, true);
+    // The label and the meter start from what the page showed last; the buttons wait for the run.
+    EXPECT_TRUE(event->areCardGamePointsAnimating);
+    EXPECT_FALSE(event->areMiniGamePointsAnimating);
+    EXPECT_EQ(shown->cardGameSectionComponents.pointText->text(), "0 / 2");
+    EXPECT_FLOAT_EQ(shown->cardGameSectionComponents.pointSlider->value(), 0.0f);
+    shown->HandleEventPageInteractivity(true);
+    EXPECT_FALSE(shown->brainTrainingEventPageCanvasGroup->interactable());
+    // A resize cancels the run and frees the buttons.
+    shown->CancelAllAnimation(true);
+    EXPECT_FALSE(event->areCardGamePointsAnimating);
 }
 
 TEST_F(BrainPageTest, ACompletedEventShowsAllFourBadgesAndTheCompletedButton) {

@@ -4,7 +4,9 @@
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/base/Format.h"
+#include "engine/base/Random.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -15,16 +17,24 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "engine/ui/layout/LayoutElement.h"
+#include "engine/ui/layout/LayoutRebuilder.h"
 #include "events/braintraining/KivoBrainTrainingEventInstance.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/braintraining/KivoBrainTrainingEventsTexts.h"
 #include "events/braintraining/ui/KivoBrainTrainingAnimationConfig.h"
+#include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoColorTweener.h"
+#include "ui/tweens/KivoFloatTweeners.h"
+#include "ui/tweens/KivoMotionTweeners.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
 #include "ui/views/KivoBadge.h"
 #include "ui/widgets/effects/KivoImageFlasher.h"
+#include "util/audio/KivoAudioHook.h"
 #include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
 
@@ -295,31 +305,268 @@ void KivoBrainTrainingEventPageElements::SetCardGameImgButtonCallback(Action act
 
 // ---------------------------------------------------------------- the page's motion
 
-void KivoBrainTrainingEventPageElements::AnimatePointSlider(GameTypeComponents& components, int32_t points,
-                                                            int32_t max) {
-    if (components.pointSlider) components.pointSlider->setValue(max > 0 ? float(points) / float(max) : 0.0f);
+namespace {
+float Fill(int32_t points, int32_t max) { return max > 0 ? float(points) / float(max) : 0.0f; }
+
+void PlayHook(KivoAudioHook KivoCoreAudioHooks::*hook, float delay = 0) {
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&((*hooks).*hook), {}, delay);
 }
+
+void StopHook(KivoAudioHook KivoCoreAudioHooks::*hook) {
+    Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance();
+    Ref<KivoAudioManager> audio = KivoAudioManager::instance();
+    if (hooks && audio) audio->StopRequestsForAudioHook(&((*hooks).*hook), false);
+}
+
+const KivoBrainTrainingAnimationConfig& ConfigOrDefaults(const KivoBrainTrainingAnimationConfig* config) {
+    static const KivoBrainTrainingAnimationConfig defaults;
+    return config ? *config : defaults;
+}
+
+bool ReducedAnimations(KivoGameManagerBase* game) {
+    KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
+    return settings && settings->isReducedAnimationsEnabled;
+}
+
+bool SameColor(const Color& a, const Color& b) {
+    const float dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b, da = a.a - b.a;
+    return dr * dr + dg * dg + db * db + da * da < 1e-10f;
+}
+}  // namespace
 
 void KivoBrainTrainingEventPageElements::AnimatePointsTextAndSliders(
     const Shared<KivoBrainTrainingEventInstance>& event, bool hasPendingBadgeAnimation, bool isLayoutActive) {
     if (!event) return;
-    // A badge just earned shows its tier's full meters; it lands in its slot at once.
-    if (hasPendingBadgeAnimation) {
-        SetText(cardGameSectionComponents.pointText.get(),
-                GetFormattedPointsText(maxRewardCardPoint, maxRewardCardPoint));
-        SetText(miniGameSectionComponents.pointText.get(),
-                GetFormattedPointsText(maxRewardMiniGamePoint, maxRewardMiniGamePoint));
-        PlayBadgeCompletionAnimation(isLayoutActive);
-        return;
+    const int32_t cs = cardGameAnimationStartPoints, cc = currentCardPoint;
+    const int32_t ms = miniGameAnimationStartPoints, mc = currentMiniGamePoint;
+    const int32_t rc = maxRewardCardPoint, rm = maxRewardMiniGamePoint;
+    bool cardAnimates = isLayoutActive && cs != cc;
+    bool miniAnimates = isLayoutActive && ms != mc;
+    const bool badge = isLayoutActive && hasPendingBadgeAnimation;
+    if (cc != 0 && cardAnimates) event->areCardGamePointsAnimating = true;
+    if (mc != 0 && miniAnimates) event->areMiniGamePointsAnimating = true;
+    int32_t cardIcons = cc - cs, miniIcons = mc - ms;
+    float cardStart = Fill(cs, maxCardPoint), cardEnd = Fill(cc, maxCardPoint);
+    float miniStart = Fill(ms, maxMiniGamePoint), miniEnd = Fill(mc, maxMiniGamePoint);
+    if (badge) {
+        // The points up to the completed tier's requirement, and those carried into the next one.
+        event->isBadgeAnimating = true;
+        cardIcons = cc - cs + rc;
+        cardAnimates = cs != rc;
+        miniIcons = mc + rm - ms;
+        miniAnimates = ms != rm;
+        cardStart = Fill(cs, rc);
+        cardEnd = 1;
+        miniStart = Fill(ms, rm);
+        miniEnd = 1;
     }
-    SetText(cardGameSectionComponents.pointText.get(), GetFormattedPointsText(currentCardPoint, maxCardPoint));
-    SetText(miniGameSectionComponents.pointText.get(), GetFormattedPointsText(currentMiniGamePoint, maxMiniGamePoint));
-    AnimatePointSlider(cardGameSectionComponents, currentCardPoint, maxCardPoint);
-    AnimatePointSlider(miniGameSectionComponents, currentMiniGamePoint, maxMiniGamePoint);
+    SetText(cardGameSectionComponents.pointText.get(), GetFormattedPointsText(cs, rc));
+    SetText(miniGameSectionComponents.pointText.get(), GetFormattedPointsText(ms, rm));
+    if (cardGameSectionComponents.pointSlider)
+        cardGameSectionComponents.pointSlider->setValue(cardAnimates ? cardStart : cardEnd);
+    if (miniGameSectionComponents.pointSlider)
+        miniGameSectionComponents.pointSlider->setValue(miniAnimates ? miniStart : miniEnd);
     if (brainLightRays) brainLightRays->SetActive(false);
     if (const KivoBrainTrainingAnimationConfig* config = animationConfig())
         Tint(brainBulbImage.get(), config->defaultColor);
-    SetCompleteButtonFlashing(event->IsEventCompleted());
+    SetCompleteButtonFlashing(event->IsEventCompleted() && !badge);
+
+    const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
+    Shared<KivoBrainTrainingEventAssets> assets = AssetsOf(*event);
+    Ref<KivoBrainTrainingEventPageElements> self(this);
+    auto finish = [self, badge, isLayoutActive] {
+        if (!self || !self->activeEvent || !isLayoutActive) return;
+        KivoBrainTrainingEventInstance& e = *self->activeEvent;
+        e.cardGameAnimationStartPoints = e.cardGamePoints;
+        e.miniGameAnimationStartPoints = e.miniGamePoints;
+        const KivoBrainTrainingAnimationConfig& config = ConfigOrDefaults(self->animationConfig());
+        if (self->brainBulbImage && SameColor(self->brainBulbImage->color(), config.glowColor))
+            MakeShared<KivoUIGraphicColorTweener>(
+                config.glowColor, config.defaultColor, Ref<Graphic>(self->brainBulbImage.get()),
+                config.brainBulbImageGlowUp.duration, config.brainBulbImageGlowUp.delay)
+                ->Start();
+        if (badge) self->PlayBadgeCompletionAnimation(true);
+    };
+    auto miniMeter = [self, ms, mc, rm, badge, miniStart, miniEnd, finish] {
+        if (self)
+            self->AnimatePointSlider(ms, badge ? rm : mc, rm, true, self->miniGameSectionComponents, miniStart, miniEnd,
+                                     Delegate<void()>::Unowned(finish));
+    };
+    const float iconsDelay = c.awardAnimationDelayBeforeAnimatingPoints;
+    auto miniStep = [self, miniAnimates, miniIcons, assets, miniMeter, finish, iconsDelay] {
+        if (!self) return;
+        if (!miniAnimates) {
+            finish();
+            return;
+        }
+        self->AnimateBrainIcons(miniIcons, assets ? assets->miniGamePointSprite() : nullptr,
+                                self->miniGameSectionComponents, iconsDelay, Delegate<void()>::Unowned(miniMeter));
+    };
+    auto cardMeter = [self, cs, cc, rc, badge, cardStart, cardEnd, miniStep] {
+        if (self)
+            self->AnimatePointSlider(cs, badge ? rc : cc, rc, false, self->cardGameSectionComponents, cardStart,
+                                     cardEnd, Delegate<void()>::Unowned(miniStep));
+    };
+    if (cardAnimates)
+        AnimateBrainIcons(cardIcons, assets ? assets->playfieldPointSprite() : nullptr, cardGameSectionComponents,
+                          c.awardAnimationDelayBeforeAnimatingPoints, Delegate<void()>::Unowned(cardMeter));
+    else
+        miniStep();
+    if (cardGameSectionComponents.pointText && cardGameSectionComponents.pointText->text() == pointsFullText &&
+        event->cardGamePendingInvalidPoints > 0)
+        AnimateShakePointsTextObject(cardGameSectionComponents.pointRectTransform.get());
+    if (miniGameSectionComponents.pointText && miniGameSectionComponents.pointText->text() == pointsFullText &&
+        event->miniGamePendingInvalidPoints > 0)
+        AnimateShakePointsTextObject(miniGameSectionComponents.pointRectTransform.get());
+}
+
+void KivoBrainTrainingEventPageElements::AnimateBrainIcons(int32_t count, const Shared<Sprite>& sprite,
+                                                           GameTypeComponents& components, float initialDelay,
+                                                           Action onComplete) {
+    if (RectTransform* rect = node().transformAs<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
+    auto sequence = MakeShared<KivoTweenSequenceController>();
+    const bool reduced = ReducedAnimations(gameManagerBase());
+    if (components.iconImage && components.brainAwardAnimationTargetPosition && count > 0 && !reduced) {
+        const Vector3 p0 = components.iconImage->transform().position();
+        const Vector3 p2 = components.brainAwardAnimationTargetPosition->position();
+        const Vector3 delta = p2 - p0;
+        const float d = delta.magnitude();
+        const float t = std::clamp(float(count) / c.awardAnimationAllBrainsMovementCountMax, 0.0f, 1.0f);
+        const float span =
+            c.awardAnimationAllBrainsMovementMinDuration +
+            (c.awardAnimationAllBrainsMovementMaxDuration - c.awardAnimationAllBrainsMovementMinDuration) * t;
+        const float flight = c.awardAnimationBrainMovementParams.duration;
+        const float interval = count > 1 ? (span - flight) / float(count - 1) : 0.0f;
+        const float fade = flight * c.awardAnimationBrainFadeInOutDurationRatio;
+        const Vector3 u = d > 0.00001f ? delta / d : Vector3{0, 0, 0};
+        const float spread = d * c.awardAnimationBrainMovementSpreadRatio;
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        KivoLazyLoadingDefinitions* paths = ui ? ui->prefabDefs() : nullptr;
+        Shared<Template> prefab =
+            paths ? KivoLazyLoadingDefinitions::LoadTemplate(paths->brainTrainingPointIconPath) : nullptr;
+        Node* parent = node().transform().parent() ? &node().transform().parent()->node() : &node();
+        float delay = initialDelay;
+        for (int32_t i = 0; prefab && i < count; ++i) {
+            Node* copy = Instantiate(prefab, parent);
+            auto* icon = copy ? copy->GetComponent<KivoBrainTrainingPointIcon>() : nullptr;
+            if (!icon) break;
+            icon->SetIconImage(sprite);
+            copy->SetActive(false);
+            copy->transform().setPosition(p0);
+            const float r = Random::shared().Range(-spread, spread);
+            const Vector3 control = (p0 + p2) * 0.5f + Vector3{-u.y * r, u.x * r, 0};
+            Ref<CanvasGroup> group(icon->GetIconCanvasGroup());
+            Ref<Node> shown(copy);
+            auto fadeIn = KivoCanvasGroupAlphaTweener::GetPooledTween(0, 1, group, fade, delay);
+            auto move = KivoBezierCurvePositionTweener::GetPooledTween(
+                p0, control, p2, Ref<Transform>(&copy->transform()), true, flight, delay);
+            move->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{this, [shown] {
+                                                                            if (shown) shown->SetActive(true);
+                                                                        }};
+            move->onTweenCleanup += KivoTweenerBase::OnTweenCleanupCallback{this, [shown](KivoTweenerBase&) {
+                                                                                if (shown) Destroy(shown.get());
+                                                                            }};
+            auto fadeOut = KivoCanvasGroupAlphaTweener::GetPooledTween(
+                1, 0, group, fade, delay + flight * (1 - c.awardAnimationBrainFadeInOutDurationRatio));
+            sequence->AddTweeners({fadeIn, move, fadeOut});
+            delay += interval;
+        }
+    }
+    Ref<Image> bulb = brainBulbImage;
+    const Color rest = c.defaultColor, glow = c.glowColor;
+    const BrainTrainingAnimationParams glowUp = c.brainBulbImageGlowUp;
+    sequence->onSequenceStarted +=
+        Delegate<void()>{this, [bulb, rest, glow, glowUp] {
+                             PlayHook(&KivoCoreAudioHooks::brainEventPageBrainsFlyingIn);
+                             if (bulb && !SameColor(bulb->color(), glow))
+                                 MakeShared<KivoUIGraphicColorTweener>(rest, glow, Ref<Graphic>(bulb.get()),
+                                                                       glowUp.duration, glowUp.delay)
+                                     ->Start();
+                         }};
+    sequence->onSequenceCompleted = {this,
+                                     [onComplete](bool, bool) { DelegateExtensions::InvokeNullCheck(onComplete); }};
+    brainTrainingEventPageSequences.push_back(sequence);
+    sequence->StartSequence();
+}
+
+void KivoBrainTrainingEventPageElements::AnimatePointSlider(int32_t startPoints, int32_t endPoints, int32_t maxPoints,
+                                                            bool isMiniGame, GameTypeComponents& components,
+                                                            float startFill, float endFill, Action onComplete) {
+    const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
+    const BrainTrainingAnimationParams& step =
+        isMiniGame ? c.miniGamePointsBrainImageSlider : c.cardPointsBrainImageSlider;
+    using Hook = KivoAudioHook KivoCoreAudioHooks::*;
+    const Hook loop = isMiniGame ? &KivoCoreAudioHooks::brainEventPageMiniGameBarFillingLoop
+                                 : &KivoCoreAudioHooks::brainEventPageCardBarFillingLoop;
+    const Hook full = isMiniGame ? &KivoCoreAudioHooks::brainEventPageMiniGameBarFull
+                                 : &KivoCoreAudioHooks::brainEventPageCardBarFull;
+    const Hook cap =
+        isMiniGame ? &KivoCoreAudioHooks::brainEventPageMiniGameBarCap : &KivoCoreAudioHooks::brainEventPageCardBarCap;
+    Ref<KivoBrainTrainingEventPageElements> self(this);
+
+    auto meter = MakeShared<KivoTweenSequenceController>();
+    if (components.pointSlider) {
+        auto fill = KivoSliderValueTweener::GetPooledTween(startFill, endFill, components.pointSlider, step.duration,
+                                                           step.delay);
+        fill->onTweenBegan +=
+            KivoTweenerBase::OnTweenBeganCallback{this, [loop] {
+                                                      if (Ref<KivoBrainTrainingEventsManager> m = Manager())
+                                                          m->ForceToNextSong();
+                                                      PlayHook(loop);
+                                                  }};
+        meter->AddTweener(fill);
+    }
+    meter->onSequenceCompleted = {this,
+                                  [self, loop, full, cap, endPoints, maxPoints, isMiniGame, onComplete](bool, bool) {
+                                      StopHook(loop);
+                                      PlayHook(endPoints == maxPoints ? full : cap);
+                                      if (self && self->activeEvent)
+                                          (isMiniGame ? self->activeEvent->areMiniGamePointsAnimating
+                                                      : self->activeEvent->areCardGamePointsAnimating) = false;
+                                      if (Ref<KivoBrainTrainingEventsManager> m = Manager()) {
+                                          m->HandlePlayMusic();
+                                          if (m->ShouldShowFTUEOverlay()) m->ShowFTUEOverlay(true);
+                                      }
+                                      DelegateExtensions::InvokeNullCheck(onComplete);
+                                  }};
+    brainTrainingEventPageSequences.push_back(meter);
+
+    auto label = MakeShared<KivoTweenSequenceController>();
+    if (components.pointText) {
+        label->AddTweener(KivoNumericLabelTweener::GetPooledTween(
+            float(startPoints), float(endPoints), components.pointText,
+            [self, maxPoints](float value) {
+                return self ? self->GetFormattedPointsText(int32_t(std::nearbyint(value)), maxPoints) : std::string();
+            },
+            step.duration, step.delay));
+    }
+    Ref<Label> text = components.pointText;
+    label->onSequenceCompleted = {this, [self, text, endPoints, maxPoints](bool, bool) {
+                                      if (self && text)
+                                          text->setText(self->GetFormattedPointsText(endPoints, maxPoints));
+                                  }};
+    brainTrainingEventPageSequences.push_back(label);
+    meter->StartSequence();
+    label->StartSequence();
+}
+
+void KivoBrainTrainingEventPageElements::AnimateShakePointsTextObject(RectTransform* target) {
+    if (!target) return;
+    if (RectTransform* rect = node().transformAs<RectTransform>()) LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
+    auto sequence = MakeShared<KivoTweenSequenceController>();
+    sequence->AddTweener(KivoShakeTween::GetPooledTween(
+        c.pointsTextShakeNumTimes, Vector3{c.pointsTextShakeDistance, 0, 0}, Ref<Transform>(target),
+        c.pointsTextShake.duration, c.pointsTextShake.delay + c.sequenceDelay));
+    const float soundDelay = c.pointsTextShake.delay;
+    sequence->onSequenceStarted += Delegate<void()>{
+        this, [soundDelay] { PlayHook(&KivoCoreAudioHooks::brainEventPageFullSideShaking, soundDelay); }};
+    sequence->onSequenceCleanup = {this,
+                                   [](bool, bool) { StopHook(&KivoCoreAudioHooks::brainEventPageFullSideShaking); }};
+    brainTrainingEventPageSequences.push_back(sequence);
+    sequence->StartSequence();
 }
 
 void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLayoutActive) {
@@ -343,17 +590,20 @@ void KivoBrainTrainingEventPageElements::SetBackCurrentTierValues(bool) {
     if (!activeEvent) return;
     // Past the last tier the meters stay full; otherwise they start the next tier.
     if (activeEvent->IsEventCompleted()) {
-        AnimatePointSlider(cardGameSectionComponents, 1, 1);
-        AnimatePointSlider(miniGameSectionComponents, 1, 1);
+        if (cardGameSectionComponents.pointSlider) cardGameSectionComponents.pointSlider->setValue(1);
+        if (miniGameSectionComponents.pointSlider) miniGameSectionComponents.pointSlider->setValue(1);
         SetCompleteButtonFlashing(true);
     } else {
         SetText(cardGameSectionComponents.pointText.get(), GetFormattedPointsText(currentCardPoint, maxCardPoint));
         SetText(miniGameSectionComponents.pointText.get(),
                 GetFormattedPointsText(currentMiniGamePoint, maxMiniGamePoint));
-        AnimatePointSlider(cardGameSectionComponents, currentCardPoint, maxCardPoint);
-        AnimatePointSlider(miniGameSectionComponents, currentMiniGamePoint, maxMiniGamePoint);
+        if (cardGameSectionComponents.pointSlider)
+            cardGameSectionComponents.pointSlider->setValue(Fill(currentCardPoint, maxCardPoint));
+        if (miniGameSectionComponents.pointSlider)
+            miniGameSectionComponents.pointSlider->setValue(Fill(currentMiniGamePoint, maxMiniGamePoint));
     }
     badgeRewardsCollectionAfterAnimation = false;
+    activeEvent->isBadgeAnimating = false;
 }
 
 void KivoBrainTrainingEventPageElements::CancelAllAnimation(bool) {

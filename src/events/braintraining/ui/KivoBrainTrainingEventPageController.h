@@ -140,10 +140,15 @@ class KivoBrainTrainingEventPageElements : public KivoMultiLayoutElementBase {
     void SetMiniGameImgButtonCallback(Action action);
     void SetCardGameImgButtonCallback(Action action);
 
-    // ---- the page's motion: the meters, labels and badges take their final values at once
+    // ---- the page's motion: the points run in; a badge takes its slot at once
     void AnimatePointsTextAndSliders(const Shared<KivoBrainTrainingEventInstance>& event, bool hasPendingBadgeAnimation,
                                      bool isLayoutActive);
-    void AnimatePointSlider(GameTypeComponents& components, int32_t points, int32_t max);
+    /// Flies `count` brains from the section's picture to its meter, then `onComplete`.
+    void AnimateBrainIcons(int32_t count, const Shared<Sprite>& sprite, GameTypeComponents& components,
+                           float initialDelay, Action onComplete);
+    void AnimatePointSlider(int32_t startPoints, int32_t endPoints, int32_t maxPoints, bool isMiniGame,
+                            GameTypeComponents& components, float startFill, float endFill, Action onComplete);
+    void AnimateShakePointsTextObject(RectTransform* target);
     void PlayBadgeCompletionAnimation(bool isLayoutActive);
     void SetBackCurrentTierValues(bool isLayoutActive);
     void CancelAllAnimation(bool isLayoutActive);
