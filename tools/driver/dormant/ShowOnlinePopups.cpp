@@ -8,6 +8,7 @@
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "game/seats/CorvanePlayerHUD.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameUIManager.h"
 #include "online/TavoOnlineUpdateAppPrompt.h"
@@ -110,3 +111,16 @@ CORVANE_DRIVE_SHOW(onlineWaiting, "online", kGates, "wait 5\npages\nwait 1\nonli
     huds->StartOnlineWaitingForNextRoundUI();
     return true;
 });
+
+// The results of an online round, reached by playing the round out as the user would.
+CORVANE_DRIVE_SHOW(onlineRoundResults, "online", kGates, "wait 5\npages\nwait 1\nonline start",
+                   [](DriveShowContext& c) {
+                       CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+                       if (!ui) return c.Fail("there is no game UI");
+                       for (int step = 0; step < 4000 && !ui->IsRoundResultsShowing(); ++step) {
+                           if (!c.playStep()) c.frames(15);
+                       }
+                       if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
+                       if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
+                       return true;
+                   });
