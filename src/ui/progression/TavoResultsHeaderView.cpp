@@ -1,5 +1,7 @@
 #include "ui/progression/TavoResultsHeaderView.h"
 
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyResultsHeaderContentView.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -68,7 +70,14 @@ void TavoResultsHeaderView::Populate(Delegate<void(bool)> pageTurn) {
         if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
         return;
     }
-    // TODO(events): the tournament variant for a tournament deal; tournaments are off in this game
+    if (tournamentHeaderContent)
+        if (TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+            tourney && tourney->IsCurrentDealTournamentGame()) {
+            tournamentHeaderContent->node().SetActive(true);
+            tournamentHeaderContent->Populate();
+            if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
+            return;
+        }
     if (defaultHeaderContent) defaultHeaderContent->SetActive(true);
     if (HasArrowButtons()) rightArrowButton->node().SetActive(false);
 }
@@ -87,8 +96,12 @@ void TavoResultsHeaderView::SetHeaderLabel(const std::string& text) {
 }
 
 void TavoResultsHeaderView::SetSubHeaderLabel(const std::string& text) {
-    // The tournament variant's own sub-header takes no text while tournaments are off.
-    if (IsShown(tournamentHeaderContent.get())) return;
+    if (IsShown(tournamentHeaderContent.get())) {
+        // The tournament's header keeps the match title and takes the results' line below it.
+        if (auto* tournament = dynamic_cast<TavoTimedTourneyResultsHeaderContentView*>(tournamentHeaderContent.get()))
+            tournament->SetSubHeaderLabel(text);
+        return;
+    }
     if (headerLabel) headerLabel->setText(text);
 }
 

@@ -5,6 +5,7 @@
 
 #include "core/storage/KivoDictionaryStorage.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyResultsHeaderContentView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -348,6 +349,22 @@ TEST_F(TourneyTest, StatisticsCountEachPlacementOrBetterWithTheRunningTournament
     EXPECT_EQ(element->awardLabels[2]->text(), "1,206") << "digits grouped; the unset slot took index 1";
     element->closeButton->onClick.Invoke();
     EXPECT_EQ(closed, 1);
+}
+
+TEST_F(TourneyTest, ATournamentResultsHeaderKeepsTheMatchTitleAboveTheResultsLine) {
+    Node* root = Node::Create("Header");
+    auto* header = root->AddComponent<TavoResultsHeaderView>();
+    header->headerLabel = Ref<Label>(Node::Create("Default", root)->AddComponent<Label>());
+    Node* content = Node::Create("Tournament", root);
+    auto* tournament = content->AddComponent<TavoTimedTourneyResultsHeaderContentView>();
+    tournament->tournamentLabel = Ref<Label>(Node::Create("Title", content)->AddComponent<Label>());
+    tournament->headerLabel = Ref<Label>(Node::Create("Line", content)->AddComponent<Label>());
+    header->tournamentHeaderContent = Ref<TavoBaseResultsHeaderContentView>(tournament);
+    header->SetHeaderLabel("Qualifier");
+    header->SetSubHeaderLabel("Your side won");
+    EXPECT_EQ(tournament->tournamentLabel->text(), "Qualifier");
+    EXPECT_EQ(tournament->headerLabel->text(), "Your side won");
+    EXPECT_EQ(header->headerLabel->text(), "") << "the default title is left alone";
 }
 
 }  // namespace
