@@ -19,8 +19,7 @@ void TavoDynamicEventScreenPagedContentView::Init(TavoIDynamicEventManager* mana
                                                   TavoDynamicEventScreenPagedElementBase* element) {
     eventManager = manager;
     SwapHeadersIfNeeded();
-    // TODO(dynamicevents): the podium competition's header view Init(manager, optionalEventInstance, element) on
-    // headerView, once that view exists.
+    // Each page type initialises its own header views, which only it knows.
     (void)optionalEventInstance;
     (void)element;
 }
