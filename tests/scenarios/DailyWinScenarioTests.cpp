@@ -113,6 +113,35 @@ bool Seen(const std::vector<std::string>& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
 }
 
+// The calendar opens on the day to play: today while it is open, else the next open day of the week
+// ahead, else the latest open day before today; while a day's game runs, that day.
+TEST(DailyWinScenario, TheCalendarOpensOnTheBestDay) {
+    TempFolder data;
+    DriveSession drive(data.path(), StartOn(kToday));
+    for (const char* command : {"wait 5", "pages", "wait 2"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    const struct {
+        const char* step;  // what changes before the calendar opens
+        const char* opensOn;
+    } cases[] = {
+        {"", kToday},
+        {"daily crowns 1 2026-03-21", "2026-03-21"},  // today won
+        {"daily crowns 8 2026-03-28", kYesterday},    // today and the week ahead won
+        {"daily deal 2026-03-15", "2026-03-15"},      // that day's game at the table
+    };
+    for (const auto& c : cases) {
+        if (*c.step) ASSERT_TRUE(drive(c.step)["ok"]) << c.step;
+        drive("wait 5");
+        const json shown = drive("show dailyChallenges");
+        ASSERT_TRUE(shown["ok"]) << shown;
+        EXPECT_EQ(shown["selected"], c.opensOn) << c.step;
+        drive("wait 1");
+        EXPECT_TRUE(HasView(drive("ui"), "TavoDailyChallengerController")) << c.step;
+        ASSERT_TRUE(drive("back")["ok"]);
+        drive("wait 1");
+    }
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {
     TempFolder data;
     DriveSession drive(data.path(), StartOn(kToday));
