@@ -41,7 +41,7 @@ void TavoDynamicEventScreenPagedContentView::OnPageShown(TavoIDynamicEventInstan
 }
 
 void TavoDynamicEventScreenPagedContentView::DoUpdate(KivoTimeVals) {
-    // TODO(dynamicevents): the podium competition's header view UpdateTimer on headerView, once that view exists.
+    // Header views refresh their own timers every frame.
 }
 
 void TavoDynamicEventMainScreenContentView::LogEventPageOpened(TavoIDynamicEventInstance* optionalEventInstance,
