@@ -56,8 +56,8 @@ bool OpenPage(DriveShowContext& c, const std::string& variant) {
         week->hasPendingBadgeAnimation = false;
     }
     brain->ShowEventPage(KivoBrainTrainingEventsManager::PageEntryPoint::EventHub, nullptr, true, {}, false);
-    // The new points and a badge run in before the picture.
-    c.frames(variant == "points" || variant == "badge" ? 240 : 40);
+    // The new points, and a badge with its celebration, run in before the picture.
+    c.frames(variant == "badge" ? 480 : variant == "points" ? 240 : 40);
     c.out["tier"] = int(week->currentTier);
     c.out["cardPoints"] = week->cardGamePoints;
     c.out["miniGamePoints"] = week->miniGamePoints;

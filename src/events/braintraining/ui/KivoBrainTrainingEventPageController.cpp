@@ -573,17 +573,172 @@ void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLay
     if (!activeEvent) return;
     Shared<KivoBrainTrainingEventRewardsStatus> status = activeEvent->rewardsStatus();
     Shared<KivoBrainTrainingEventAssets> assets = AssetsOf(*activeEvent);
-    const int32_t highest = status ? int32_t(status->highestCompletedBadgeTier) : 0;
-    if (highest >= 1 && size_t(highest) <= badgeComponents.size())
-        if (KivoBrainTrainingEventPageBadgeHelper* slot = badgeComponents[size_t(highest - 1)].get()) {
-            slot->node().SetActive(true);
-            slot->SetBadgeImage(assets ? assets->GetBadgeSpriteForTier(Tier(highest)) : nullptr);
+    const int32_t completed = status ? int32_t(status->highestCompletedBadgeTier) : 0;
+    const bool last = completed >= KivoBrainTrainingEventInstance::MAX_TIER;
+    const int32_t badgeIndex = last ? 3 : completed - 1;
+    const int32_t slotIndex = int32_t(activeEvent->currentTier) - 1;
+    auto slotAt = [this](int32_t i) -> KivoBrainTrainingEventPageBadgeHelper* {
+        return i >= 0 && size_t(i) < badgeComponents.size() ? badgeComponents[size_t(i)].get() : nullptr;
+    };
+    KivoBrainTrainingEventPageBadgeHelper* slot = slotAt(slotIndex);
+    KivoBrainTrainingEventPageBadgeHelper* earned = slotAt(badgeIndex);
+    Transform* row = badgeProgressTransform.get();
+    Transform* rowParent = row ? row->parent() : nullptr;
+    if (!slot || !earned || !rowParent || !brainTrainingBadge || completed < 1) {
+        // Nothing to fly: the badge takes its slot at once.
+        if (earned) {
+            earned->node().SetActive(true);
+            earned->SetBadgeImage(assets ? assets->GetBadgeSpriteForTier(Tier(completed)) : nullptr);
         }
-    if (brainLightRays) brainLightRays->SetActive(true);
-    if (brainLightRaysCanvasGroup) brainLightRaysCanvasGroup->setAlpha(1);
-    if (const KivoBrainTrainingAnimationConfig* config = animationConfig())
-        Tint(brainBulbImage.get(), config->glowColor);
-    SetBackCurrentTierValues(isLayoutActive);
+        SetBackCurrentTierValues(isLayoutActive);
+        return;
+    }
+    const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
+    const float b = ReducedAnimations(gameManagerBase()) ? 2.0f : 1.0f;
+    const float S = c.brainTrainingBadgeAnimationSequenceDelay;
+    const float A = c.cardPointsBrainImageSlider.GetDurationDelaySum();
+    const float T1 = S + A + c.introFadeIn.GetDurationDelaySum() / b;
+    const float T2 = T1 + c.badgeSpawnScaleUp.GetDurationDelaySum() / b;
+    const float T3 = T2 + c.badgeMoveUp.GetDurationDelaySum() / b;
+    const float T4 = T3 + c.nextBadgeFadeIn.GetDurationDelaySum();
+
+    // The temporary badge grows in the middle of the page, then flies to the open slot.
+    Node* temp = Instantiate(brainTrainingBadge->node(), &rowParent->node());
+    auto* tempHelper = temp ? temp->GetComponent<KivoBrainTrainingEventPageBadgeHelper>() : nullptr;
+    if (!tempHelper) return;
+    temp->SetActive(true);
+    tempHelper->SetBadgeImage(assets ? assets->blankBadgeSprite() : nullptr);
+    temp->transform().setPosition(rowParent->position());
+    Ref<CanvasGroup> tempGroup(temp->GetComponent<CanvasGroup>());
+    if (tempGroup) tempGroup->setAlpha(0);
+    tempBadgeSceneObject = Ref<Node>(temp);
+    slot->node().SetActive(true);
+    if (RectTransform* rect = row->node().transformAs<RectTransform>())
+        LayoutRebuilder::ForceRebuildLayoutImmediate(rect);
+    const Vector3 slotPosition = slot->transform().position();
+    const Vector3 tempPosition = temp->transform().position();
+
+    Ref<KivoBrainTrainingEventPageElements> self(this);
+    Ref<Node> tempRef(temp);
+    Ref<KivoBrainTrainingEventPageBadgeHelper> slotRef(slot), earnedRef(earned);
+    Ref<Graphic> bulb(brainBulbImage.get());
+    Ref<CanvasGroup> rays = brainLightRaysCanvasGroup;
+    Ref<Node> raysNode = brainLightRays;
+    auto uniform = [](float v) { return Vector3{v, v, v}; };
+    const Shared<Sprite> earnedSprite = assets ? assets->GetBadgeSpriteForTier(Tier(completed)) : nullptr;
+    const int32_t rc = maxRewardCardPoint, rm = maxRewardMiniGamePoint;
+    const float flyDelay = c.badgeMoveUp.delay;
+
+    auto sequence = MakeShared<KivoTweenSequenceController>();
+    auto glowUp = KivoUIGraphicColorTweener::GetPooledTween(
+        c.defaultColor, c.glowColor, bulb, c.brainBulbImageGlowUp.duration, S + c.brainBulbImageGlowUp.delay);
+    glowUp->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
+        this, [] { PlayHook(&KivoCoreAudioHooks::brainEventPageLightBulbTurningOn, 0.5f); }};
+    glowUp->onTweenCompleted +=
+        KivoTweenerBase::OnTweenCompletedCallback{this, [raysNode, rays] {
+                                                      PlayHook(&KivoCoreAudioHooks::brainEventPageBrainFullCele);
+                                                      if (raysNode) raysNode->SetActive(true);
+                                                      if (rays) rays->setAlpha(1);
+                                                  }};
+    auto fadeIn = KivoCanvasGroupAlphaTweener::GetPooledTween(0, 1, tempGroup, c.introFadeIn.duration / b,
+                                                              (S + A + c.introFadeIn.delay) / b);
+    auto grow = KivoScaleTweener::GetPooledTween(
+        uniform(c.badgeDefaultScale), uniform(c.badgeScaleUpScale), Ref<Transform>(&temp->transform()), false,
+        c.badgeSpawnScaleUp.duration / b, (T1 + c.badgeSpawnScaleUp.delay) / b);
+    grow->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
+        this, [tempRef, earnedSprite, flyDelay] {
+            if (tempRef)
+                if (auto* helper = tempRef->GetComponent<KivoBrainTrainingEventPageBadgeHelper>())
+                    helper->SetBadgeImage(earnedSprite);
+            PlayHook(&KivoCoreAudioHooks::brainEventPageBadgeEarned);
+            PlayHook(&KivoCoreAudioHooks::brainEventPageBadgeFlyHud, flyDelay);
+        }};
+    auto fly = KivoPositionTweener::GetPooledTween(tempPosition, slotPosition, Ref<Transform>(&temp->transform()), true,
+                                                   c.badgeMoveUp.duration / b, (T2 + c.badgeMoveUp.delay) / b);
+    auto shrink = KivoScaleTweener::GetPooledTween(
+        uniform(c.badgeScaleUpScale), uniform(c.badgeDefaultScale), Ref<Transform>(&temp->transform()), false,
+        c.badgeSpawnScaleDown.duration / b, (T2 + c.badgeSpawnScaleDown.delay) / b);
+    shrink->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
+        this, [self, tempRef, slotRef, earnedRef, earnedSprite, last] {
+            PlayHook(&KivoCoreAudioHooks::brainEventPageBadgeLandsHud);
+            if (!self) return;
+            if (slotRef && slotRef->GetBadgeLayoutElement())
+                self->badgeLayoutElementSize = int32_t(slotRef->GetBadgeLayoutElement()->preferredWidth());
+            // The earned badge takes the blank slot's place, and the blank slot reopens beside it.
+            if (!last && slotRef) {
+                if (CanvasGroup* group = slotRef->node().GetComponent<CanvasGroup>()) group->setAlpha(0);
+                if (LayoutElement* element = slotRef->GetBadgeLayoutElement()) element->setPreferredWidth(0);
+                if (earnedRef) earnedRef->node().SetActive(true);
+            }
+            if (earnedRef) earnedRef->SetBadgeImage(earnedSprite);
+            if (tempRef) Destroy(tempRef.get());
+            self->tempBadgeSceneObject.reset();
+        }};
+    auto glowDown = KivoUIGraphicColorTweener::GetPooledTween(
+        c.glowColor, c.defaultColor, bulb, c.brainBulbImageGlowDown.duration, T2 + c.brainBulbImageGlowDown.delay);
+    auto raysOut = KivoCanvasGroupAlphaTweener::GetPooledTween(1, 0, rays, c.brainBulbLightRaysFadeOut.duration,
+                                                               T2 + c.brainBulbLightRaysFadeOut.delay);
+    Ref<CanvasGroup> slotGroup(slot->node().GetComponent<CanvasGroup>());
+    auto slotIn = KivoCanvasGroupAlphaTweener::GetPooledTween(
+        last ? 1.0f : 0.0f, 1, slotGroup, c.nextBadgeFadeIn.duration / b, (T3 + c.nextBadgeFadeIn.delay) / b);
+    const float drainDelay = c.cardPointsBrainImageSliderDrain.delay;
+    slotIn->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
+        this, [self, last, rc, rm, drainDelay] {
+            if (!last) PlayHook(&KivoCoreAudioHooks::brainEventPageBarDrainingLoop, drainDelay);
+            if (!self) return;
+            SetText(self->cardGameSectionComponents.pointText.get(), self->GetFormattedPointsText(rc, rc));
+            SetText(self->miniGameSectionComponents.pointText.get(), self->GetFormattedPointsText(rm, rm));
+        }};
+    auto widen = KivoLayoutElementTweener::GetPooledTween(
+        last ? float(badgeLayoutElementSize) : 0.0f,
+        float(slot->GetBadgeLayoutElement() ? slot->GetBadgeLayoutElement()->preferredWidth() : 0),
+        Ref<LayoutElement>(slot->GetBadgeLayoutElement()), LayoutElementProperty::PreferredWidth,
+        c.nextBadgeFadeIn.duration, T3 + c.nextBadgeFadeIn.delay);
+    const float drainTo = last ? 1.0f : 0.0f;
+    auto cardDrain = KivoSliderValueTweener::GetPooledTween(1, drainTo, cardGameSectionComponents.pointSlider,
+                                                            c.cardPointsBrainImageSliderDrain.duration,
+                                                            T4 + c.cardPointsBrainImageSliderDrain.delay);
+    cardDrain->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
+        this, [self, last] {
+            if (!last) {
+                StopHook(&KivoCoreAudioHooks::brainEventPageBarDrainingLoop);
+                PlayHook(&KivoCoreAudioHooks::brainEventPageBarDrainingCap);
+            }
+            if (!self || !self->activeEvent) return;
+            self->activeEvent->isBadgeAnimating = false;
+            if (self->currentCardPoint == 0 && self->currentMiniGamePoint == 0)
+                if (Ref<KivoBrainTrainingEventsManager> m = Manager()) {
+                    m->ForceToNextSong();
+                    m->HandlePlayMusic();
+                }
+        }};
+    auto miniDrain = KivoSliderValueTweener::GetPooledTween(1, drainTo, miniGameSectionComponents.pointSlider,
+                                                            c.miniGamePointsBrainImageSliderDrain.duration,
+                                                            T4 + c.miniGamePointsBrainImageSliderDrain.delay);
+    auto countDown = [self, last](int32_t max) {
+        return [self, last, max](float factor) {
+            if (!self) return std::string();
+            if (last) return self->pointsFullText;
+            return self->GetFormattedPointsText(int32_t(float(max) * (1 - std::clamp(factor, 0.0f, 1.0f))), max);
+        };
+    };
+    // The label tweens count their factor from 0 to 1.
+    auto cardCount =
+        KivoNumericLabelTweener::GetPooledTween(0, 1, cardGameSectionComponents.pointText, countDown(rc),
+                                                c.cardPointsTextDrain.duration, T4 + c.cardPointsTextDrain.delay);
+    auto miniCount = KivoNumericLabelTweener::GetPooledTween(0, 1, miniGameSectionComponents.pointText, countDown(rm),
+                                                             c.miniGamePointsTextDrain.duration,
+                                                             T4 + c.miniGamePointsTextDrain.delay);
+    miniCount->onTweenCompleted +=
+        KivoTweenerBase::OnTweenCompletedCallback{this, [self, last] {
+                                                      if (!self) return;
+                                                      if (last) self->SetCompleteButtonFlashing(true);
+                                                      self->SetBackCurrentTierValues(true);
+                                                  }};
+    sequence->AddTweeners({glowUp, fadeIn, grow, fly, shrink, glowDown, raysOut, slotIn, widen, cardDrain, miniDrain,
+                           cardCount, miniCount});
+    brainTrainingEventPageSequences.push_back(sequence);
+    sequence->StartSequence();
 }
 
 void KivoBrainTrainingEventPageElements::SetBackCurrentTierValues(bool) {
@@ -602,8 +757,16 @@ void KivoBrainTrainingEventPageElements::SetBackCurrentTierValues(bool) {
         if (miniGameSectionComponents.pointSlider)
             miniGameSectionComponents.pointSlider->setValue(Fill(currentMiniGamePoint, maxMiniGamePoint));
     }
-    badgeRewardsCollectionAfterAnimation = false;
+    if (badgeRewardsCollectionAfterAnimation) {
+        badgeRewardsCollectionAfterAnimation = false;
+        if (Shared<KivoBrainTrainingEventRewardsStatus> status = activeEvent->rewardsStatus())
+            status->newlyEarnedBadge = true;
+        if (rewardsImageReference) KivoBadge::Attach(rewardsImageReference.get());
+    }
     activeEvent->isBadgeAnimating = false;
+    if (brainLightRaysCanvasGroup) brainLightRaysCanvasGroup->setAlpha(0);
+    if (const KivoBrainTrainingAnimationConfig* config = animationConfig())
+        Tint(brainBulbImage.get(), config->defaultColor);
 }
 
 void KivoBrainTrainingEventPageElements::CancelAllAnimation(bool) {
