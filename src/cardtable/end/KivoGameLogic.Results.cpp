@@ -21,6 +21,7 @@
 #include "engine/base/EnumNames.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/DesktopNotifications.h"
@@ -80,7 +81,9 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         // The map takes the place of the results: it celebrates the level won and walks to the next.
         if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->ShowSagaMap(true);
     } else if (type == DealType::TravelSouvenirEvent) {
-        // TODO(events): the event manager shows its level map, unlocking the next level
+        // The map takes the place of the results, flown in behind the airplane.
+        if (KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+            KivoTravelSouvenirEventsManager::instance()->ShowSagaMap(true, true);
     } else if (ui) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
         if (screen) {

@@ -331,14 +331,3 @@ float KivoTravelSouvenirEventsManager::GetLongestTokenAnimationTimeLeft() const 
     // TODO(events): the longest remaining coin animation over the card tokens
     return 0;
 }
-
-// ---- the map
-
-bool KivoTravelSouvenirEventsManager::IsTravelSouvenirEventSagaMapActive() const {
-    // TODO(events): whether the souvenir map screen is displayed
-    return false;
-}
-
-void KivoTravelSouvenirEventsManager::DismissEventMap() {
-    // TODO(events): DismissSagaMap once the souvenir map screen exists
-}

@@ -85,7 +85,7 @@ void KivoTravelSouvenirEventsManager::HandleEventSelectedTyped(
     const Shared<KivoTravelSouvenirEventInstance>& instance) {
     LoadMusicProviderIfAny();
     if (ShouldShowSagamapFromEventsHub(instance)) {
-        ShowEventView("EventHubPlayButton");
+        HandleShowSagaMap(false, true);
     } else {
         if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->SetLastKnownEntryPoint("EventHubPlayButton");
         StartDealWithoutSagaMap();
@@ -103,10 +103,6 @@ void KivoTravelSouvenirEventsManager::HandleEventSelectedTyped(
     parameters.Set("parameter_event_start_day_of_week", active ? int(active->GetEventStartTime().dayOfWeek()) : 0);
     KivoAnalyticsManager::LogEventWithTypedParameters(AnalyticsServices::FlurryAndTD, "ClickedEventHubPlayCurrentEvent",
                                                       parameters);
-}
-
-void KivoTravelSouvenirEventsManager::ShowEventView(std::string_view) {
-    // TODO(events): the souvenir map behind the airplane (HandleShowSagaMap(false, true))
 }
 
 // ---- prompts

@@ -4,9 +4,13 @@
 
 #include "ads/KivoAdManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventObjectiveScheduledCollectionBase.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
 
 REFLECT(KivoTravelSouvenirEventsManager) {
@@ -140,7 +144,27 @@ void KivoTravelSouvenirEventsManager::HandleEventStarted(const Shared<KivoTravel
 }
 
 void KivoTravelSouvenirEventsManager::HandleEventExpired(const Shared<KivoTravelSouvenirEventInstance>& instance) {
-    ExpireOccurrence(instance);
+    if (IsPlayingEventDeal()) ClearCurrDeal();
+    KivoGameLogic* logic = kivo_travel_common::Logic();
+    // TODO(events): an airplane transition in progress leaves the screens alone as well
+    if (!logic || !logic->IsDoingWinningSequence()) {
+        // A map that was unlocking a level hands over to the hub once the week has closed.
+        const bool wasUnlocking =
+            sagaMapWorldSpaceController && sagaMapWorldSpaceController->isUnlockNextLevelTransitionInProgress;
+        DismissEventMap();
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        if (ui && logic && !logic->IsGameInProgress()) ui->SetUIForAfterGame();
+        const bool resultsWereShowing = HandleExpiredEventResultScreen();
+        if (ui && ui->IsViewDisplayed()) ui->DismissAllViewsImmediately();
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        if (game && game->isInitialized()) AttemptToShowEventExpiredPrompt();
+        if (wasUnlocking && instance && instance->IsEventCompleted()) {
+            if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->ShowEventsHub(true, {});
+        } else if (ui && resultsWereShowing) {
+            ui->ShowPlayMenu();
+        }
+    }
+    KivoEventManagerBase::HandleEventExpired(instance);
 }
 
 // ---- updates
@@ -167,7 +191,17 @@ void KivoTravelSouvenirEventsManager::DoUpdate(KivoTimeVals timeVals) {
         goal && IsPlayingEventDeal() && logic && logic->IsGameInProgress() && !goal->onlyEvaluateOnGameOver())
         EvaluateDealObjective(true);
     UpdateLatestDateTimeEver();
-    // TODO(events): the open map's countdown label and world-space tick
+    if (KivoEventsHubSagaMapScreenController* screen = sagaMapUIController.get())
+        if (Shared<KivoTravelSouvenirEventInstance> active = activeEvent()) {
+            Ref<KivoEventsHubManager> hub = KivoEventsHubManager::IsFeatureAvailable()
+                                                ? KivoEventsHubManager::instance()
+                                                : Ref<KivoEventsHubManager>();
+            screen->UpdateTimeLeftLabel(
+                int(active->GetTimeRemainingInEvent().totalSeconds()),
+                hub ? hub->GetTimeLeftString(Shared<KivoIEventInstance>(active), true, false) : std::string());
+        }
+    if (sagaMapWorldSpaceController)
+        sagaMapWorldSpaceController->DoUpdate(timeVals.deltaGameTime(), timeVals.deltaRealTime());
 }
 
 // ---- saving

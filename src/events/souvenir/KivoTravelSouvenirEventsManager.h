@@ -9,6 +9,8 @@
 #include "core/app/KivoIMultiRestoreHandler.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
+#include "events/framework/maps/buttons/KivoEventsHubSagaMapNodeButtonBase.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
 #include "events/framework/model/KivoIEventAmbientMusic.h"
 #include "events/framework/model/KivoIEventManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventArchive.h"
@@ -17,6 +19,7 @@
 #include "events/souvenir/KivoTravelSouvenirEventInstance.h"
 #include "events/souvenir/KivoTravelSouvenirTokenAnimationParameters.h"
 #include "events/travel/KivoTravelEventsManagerCommon.h"
+#include "events/travel/map/KivoTravelEventsSagaMapConfigData.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
 #include "util/assets/KivoAssetDefinitions.h"
 
@@ -25,6 +28,10 @@ class KivoEventObjectiveScheduledCollectionBase;
 class KivoMessageBoxController;
 class KivoMusicProviderBaseSO;
 class KivoObjectiveGoal;
+class KivoEventsHubSagaMapWorldSpaceController;
+class KivoTravelSouvenirEventsHubSagaMapScreenController;
+class KivoTravelSouvenirEventsSagaMapConfigData;
+class KivoTweenSequenceController;
 
 /// The weekly souvenir event: the travel event's twin whose objective deals hide tokens on some
 /// cards, to be found by turning them face up. It can be switched off remotely, follows a fixed
@@ -220,9 +227,42 @@ class KivoTravelSouvenirEventsManager
     }
 
     // ---- the map
+    /// Made on the first showing, forgotten when the map controller is destroyed.
+    Ref<KivoTravelSouvenirEventsHubSagaMapScreenController> sagaMapUIController;
+    Ref<KivoEventsHubSagaMapWorldSpaceController> sagaMapWorldSpaceController;
+    Shared<KivoTweenSequenceController> kivoTweenBadgeSequenceController;
+
+    void ShowSagaMap(bool unlockNextLevel, bool showTransition) { HandleShowSagaMap(unlockNextLevel, showTransition); }
+    void HandleShowSagaMap(bool unlockNextLevel, bool showTransition);
+    void OnSagaMapTransitionInComplete(bool unlockNextLevel);
+    void DismissSagaMap();
+    /// A new configuration on every call; only a map without one is configured with it.
+    Shared<KivoTravelSouvenirEventsSagaMapConfigData> ConfigureSagaMapDataIfNeeded();
+    Shared<KivoTravelSouvenirEventsSagaMapConfigData> CreateSagaMapConfigData() const;
+    /// Empty looks: the souvenir shop nodes draw themselves.
+    std::map<int, Shared<KivoEventsHubSagaMapBadgeNodeConfigData>> PopulateBadgeNodeData() const;
+    void UpdateSagaMapWithCurrentConfigData(const Shared<KivoTravelSouvenirEventsSagaMapConfigData>& config);
+    KivoEventsHubSagaMapScreenThemeConfig PopulateSagaMapUIThemeConfig() const;
+    void SagaMapWorldSpaceControllerOnOnSagaMapDestroyed();
+    void CleanupSagaMap();
     bool IsTravelSouvenirEventSagaMapActive() const;
-    bool IsEventViewDisplayed() const override { return IsTravelSouvenirEventSagaMapActive(); }
-    bool ShouldHidePlayfieldButton() const override { return IsEventViewDisplayed(); }
+    bool IsEventViewDisplayed() const override;
+    bool ShouldHidePlayfieldButton() const override;
+    void HandleUnlockNewLevel();
+    void ShowBadgeEarnedAnimation(Delegate<void(bool)> onCompleted);
+    void OnSagaMapEarnBadgeAnimationCompleted(bool wasPlayed);
+    void OnBadgeEarnedAnimationCompleted();
+    /// A souvenir shop whose button shows its level as Achieved is drawn as a plain node.
+    bool HasShopNodeBeenAchieved(KivoEventsHubSagaMapNodeButtonBase::NodeType type,
+                                 const KivoEventsHubSagaMapNodeButtonBase* activeButton, int32_t level) const;
+    void AttemptStopSagaMapBadgeTweeners();
+    void OnSagaMapPlayButtonClicked();
+    void OnSagaMapBackButtonClicked();
+    void OnSagaMapNodeClicked(int32_t level);
+    void PlayNextLevelOnSagaMap(bool playFromBlockerPrompt);
+    void OnAdRewardedPlayLevel();
+    void OnSagaMapBlockerLevelUpdated();
+    void ShowEventSagaMapBlockerPopup(int32_t level);
 
     // ---- winning sequence, sounds and music
     void PlayObjectiveHeaderIntroInAudio() override;

@@ -15,6 +15,7 @@
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/Format.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -232,7 +233,8 @@ void KivoUIManager::DismissAllSagaMaps() {
     DismissSagaMap();
     if (KivoTravelEventsManager::IsFeatureAvailable()) KivoTravelEventsManager::instance()->DismissSagaMap();
     if (KivoHolidayEventsManager::IsFeatureAvailable()) KivoHolidayEventsManager::instance()->DismissSagaMap();
-    // TODO(events): the travel-souvenir map when its feature is available
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+        KivoTravelSouvenirEventsManager::instance()->DismissSagaMap();
 }
 
 LocString KivoUIManager::GetGoalsTutorialGoalDescKey() { return LocString(LocKey::KivoKey("GOAL_INFO_POPUP_EXAMPLE")); }

@@ -38,6 +38,8 @@
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
@@ -412,7 +414,10 @@ void KivoUIManager::HandleScreenResize() {
     if (KivoTravelEventsManager::IsFeatureAvailable())
         if (KivoEventsHubSagaMapScreenController* map = KivoTravelEventsManager::instance()->sagaMapUIController())
             map->HandleScreenSizeChanged(layout);
-    // TODO(events): the souvenir map when its feature is available and it exists
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+        if (KivoEventsHubSagaMapScreenController* map =
+                KivoTravelSouvenirEventsManager::instance()->sagaMapUIController.get())
+            map->HandleScreenSizeChanged(layout);
     if (KivoBrainTrainingEventsManager::IsFeatureAvailable()) {
         Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance();
         brain->HandleScreenSizeChanged();

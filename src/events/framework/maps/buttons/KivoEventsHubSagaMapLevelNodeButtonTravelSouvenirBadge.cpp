@@ -5,6 +5,9 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Transform.h"
 #include "events/framework/maps/buttons/KivoSagaMapNodeButtonEffects.h"
+#include "events/framework/maps/config/KivoEventsHubSagaMapConfigData.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "ui/tweens/KivoEngineAnimationTweener.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "util/audio/KivoAudioManager.h"
@@ -26,12 +29,22 @@ void KivoEventsHubSagaMapLevelNodeButtonTravelSouvenirBadge::Init(Shared<KivoEve
 }
 
 void KivoEventsHubSagaMapLevelNodeButtonTravelSouvenirBadge::UpdateState(int levelNumber, NodeState state, bool) {
-    // TODO(events): mirror the shop (local rotation 0, 180, 0) where the world-space controller's GetNodeLocation
-    // for the level is 3 or 4
+    KivoEventsHubSagaMapWorldSpaceController* map =
+        sagaMapConfigData ? sagaMapConfigData->sagaMapController.get() : nullptr;
+    // The path's right-hand slots face the shop the other way; a button reused at another slot faces
+    // forward again.
+    if (map) {
+        const int slot = map->GetNodeLocation(levelNumber);
+        transform().setLocalEulerAngles(Vector3(0, slot == 3 || slot == 4 ? 180.0f : 0.0f, 0));
+    }
     if (levelNumber != displayedLevelNumber) displayedLevelNumber = levelNumber;
-    // TODO(events): keep Achieved out while the map's unlock transition runs and the travel-souvenir manager's
-    // highest unlocked level is levelNumber + 1
-    currentState = state;
+    // The shop just won stays open until the walk to the next level is over.
+    Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::IsFeatureAvailable()
+                                                        ? KivoTravelSouvenirEventsManager::instance()
+                                                        : Ref<KivoTravelSouvenirEventsManager>();
+    const bool justWon = state == NodeState::Achieved && map && map->isUnlockNextLevelTransitionInProgress &&
+                         souvenir && souvenir->highestUnlockedLevel() == levelNumber + 1;
+    if (!justWon) currentState = state;
     UpdateVisualState(state);
 }
 

@@ -13,6 +13,7 @@
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
 #include "events/framework/maps/nodes/KivoSagaMapLevelNodeBase.Impl.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
 
@@ -75,7 +76,10 @@ void KivoEventsHubSagaMapLevelNode::UpdateNodeButtonType(bool sagaMapShown, bool
     NodeType type = NodeType::Normal;
     if (sagaMapConfigData) type = sagaMapConfigData->specialNodeLocations.GetOr(levelNumber(), NodeType::Normal);
     if (forceNormalType) type = NodeType::Normal;
-    // TODO(events): a shop level the travel-souvenir manager reports achieved (HasShopNodeBeenAchieved) shows as Normal
+    // A souvenir shop already emptied is drawn as a plain node.
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->HasShopNodeBeenAchieved(type, activeButton.get(), levelNumber()))
+        type = NodeType::Normal;
     SetNodeButton(type, sagaMapShown);
 }
 

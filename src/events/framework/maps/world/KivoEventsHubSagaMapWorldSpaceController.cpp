@@ -19,6 +19,7 @@
 #include "events/framework/maps/world/KivoSagaMapFrameRateHold.Impl.h"
 #include "events/framework/maps/world/KivoSagaMapUnlockTransition.Impl.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -176,8 +177,18 @@ void KivoEventsHubSagaMapWorldSpaceController::ShowPreviousNodeButton(KivoEvents
     previous.UpdateActiveNodeButton(shown, false, false);
 }
 
+namespace {
+bool IsSouvenirMap(const KivoEventsHubSagaMapWorldSpaceController* map) {
+    return KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+           KivoTravelSouvenirEventsManager::instance()->sagaMapWorldSpaceController.get() == map;
+}
+}  // namespace
+
 void KivoEventsHubSagaMapWorldSpaceController::PlayUnlockMovementSound() {
-    // TODO(events): travelSouvenirSagamapMarkerMove while the travel-souvenir map is the active one
+    if (IsSouvenirMap(this)) {
+        KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::travelSouvenirSagamapMarkerMove);
+        return;
+    }
     Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance();
     const bool toChallenge = holiday && holiday->sagaMapWorldSpaceController.get() == this &&
                              holiday->IsChallengeLevel(holiday->highestUnlockedLevel());
@@ -185,8 +196,13 @@ void KivoEventsHubSagaMapWorldSpaceController::PlayUnlockMovementSound() {
                                                             : &KivoCoreAudioHooks::sagaMapUnlockMovement);
 }
 
-void KivoEventsHubSagaMapWorldSpaceController::OnMarkerLanded(KivoEventsHubSagaMapLevelNode&) {
-    // TODO(events): travelSouvenirSagamapMarkerLandsShop or ...LandsRegular on the travel-souvenir map
+void KivoEventsHubSagaMapWorldSpaceController::OnMarkerLanded(KivoEventsHubSagaMapLevelNode& node) {
+    if (!IsSouvenirMap(this)) return;
+    using NodeType = KivoEventsHubSagaMapNodeButtonBase::NodeType;
+    const bool shop = sagaMapConfigData && sagaMapConfigData->specialNodeLocations.GetOr(
+                                               node.levelNumber(), NodeType::Normal) == NodeType::TravelSouvenirBadge;
+    KivoSagaMapNodeButtonEffects::PlayCoreSound(shop ? &KivoCoreAudioHooks::travelSouvenirSagamapMarkerLandsShop
+                                                     : &KivoCoreAudioHooks::travelSouvenirSagamapMarkerLandsRegular);
 }
 
 void KivoEventsHubSagaMapWorldSpaceController::EndTransition(bool targetBlocked, Completion onComplete) {

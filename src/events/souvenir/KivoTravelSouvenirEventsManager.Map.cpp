@@ -1,0 +1,459 @@
+// The souvenir map: made afresh on each showing (normally behind the airplane), a won level's
+// unlock with the souvenir shop, and the map's buttons, taps and blocker video.
+#include <algorithm>
+
+#include "ads/KivoAdManager.h"
+#include "ads/rewarded/KivoIAdEventParams.h"
+#include "analytics/KivoAnalyticsManager.h"
+#include "core/logging/KivoLogger.h"
+#include "engine/base/Format.h"
+#include "engine/render/Sprite.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapEventSupport.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+#include "events/travel/KivoTravelEventsTexts.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoPlayMenuController.h"
+#include "ui/tweens/KivoTweenSequenceController.h"
+#include "util/audio/KivoAudioManager.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+#include "util/extensions/DelegateExtensions.h"
+#include "util/localization/KivoLocalization.h"
+
+using namespace kivo_travel_events_texts;
+
+namespace {
+constexpr LocKey::Kivo MAP_PLAY_COLLECT = Key(0x27a0b7dfu);
+
+Ref<KivoEventsHubManager> Hub() {
+    return KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+}
+
+void PlayHook(KivoAudioHook KivoCoreAudioHooks::*hook) {
+    if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+        KivoAudioHookExtensions::PlayNullCheck(&((*hooks).*hook));
+}
+
+void ShowHubAtOnce() {
+    if (Ref<KivoEventsHubManager> hub = Hub()) hub->ShowEventsHub(true, {});
+}
+
+void ShowHubWithRewards() {
+    if (Ref<KivoEventsHubManager> hub = Hub()) {
+        hub->ShowEventsHub(true, {});
+        hub->ShowEventsRewardCollection(KivoDateTime::Now());
+    }
+}
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+// The souvenir event's prompts keep the travel event's analytics names.
+std::string AnalyticsName(std::string_view suffix) { return Format("{0}{1}", "TravelEvent", suffix); }
+}  // namespace
+
+// ---- showing the map
+
+void KivoTravelSouvenirEventsManager::ShowEventView(std::string_view) { HandleShowSagaMap(false, false); }
+
+void KivoTravelSouvenirEventsManager::HandleShowSagaMap(bool unlockNextLevel, bool showTransition) {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) {
+        if (!unlockNextLevel) return;
+        Shared<KivoTravelSouvenirEventInstance> expired = expiredEvent();
+        if (!AttemptToShowEventExpiredPrompt() && expired && expired->HasEventBeenAttempted() &&
+            expired->IsEventCompleted())
+            ShowHubWithRewards();
+        return;
+    }
+    // TODO(events): with showTransition, the airplane's flight (StartAirplaneTransition, 0.25 s late after a
+    // won deal) ends in OnSagaMapTransitionInComplete
+    (void)showTransition;
+    OnSagaMapTransitionInComplete(unlockNextLevel);
+    isWatchingBlockerRVFirstTime = true;
+}
+
+void KivoTravelSouvenirEventsManager::OnSagaMapTransitionInComplete(bool unlockNextLevel) {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) return;
+    if (Ref<KivoEventsHubManager> hub = Hub()) hub->DismissEventsHub(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoLazyLoadingDefinitions* paths = ui ? ui->prefabDefs() : nullptr;
+    if (!ui || !paths) return;
+    if (!sagaMapUIController) {
+        sagaMapUIController = Ref<KivoTravelSouvenirEventsHubSagaMapScreenController>(
+            ui->InstantiateMultiLayoutUI<KivoTravelSouvenirEventsHubSagaMapScreenController>(
+                KivoLazyLoadingDefinitions::LoadTemplate(paths->travelSouvenirEventSagaMapUIScreenPath)));
+        if (!sagaMapUIController) {
+            KivoLogger::LogError(
+                "The souvenir map screen could not be made from travelSouvenirEventSagaMapUIScreenPath");
+            return;
+        }
+    }
+    if (!sagaMapWorldSpaceController) {
+        Shared<Template> prefab =
+            KivoLazyLoadingDefinitions::LoadTemplate(paths->travelSouvenirEventSagaMapWorldSpacePath);
+        auto* map = prefab ? KivoMakeEventsHubSagaMapWorld(prefab, "travelSouvenirEventSagaMapWorldSpacePath",
+                                                           {this, [this] { OnSagaMapBlockerLevelUpdated(); }})
+                           : nullptr;
+        if (!map) {
+            KivoLogger::LogError(
+                "You must assign a lazy loading travelSouvenirEventSagaMapWorldSpacePath for saga map world space "
+                "controller: " +
+                std::string(prefab ? "the template holds no map controller" : "the template did not load"));
+            return;
+        }
+        sagaMapWorldSpaceController = Ref<KivoEventsHubSagaMapWorldSpaceController>(map);
+        map->OnSagaMapDestroyed.Add({this, [this] { SagaMapWorldSpaceControllerOnOnSagaMapDestroyed(); }});
+    }
+    KivoEventsHubSagaMapWorldSpaceController& map = *sagaMapWorldSpaceController;
+    Shared<KivoTravelSouvenirEventsSagaMapConfigData> config = ConfigureSagaMapDataIfNeeded();
+    if (config) {
+        config->sagaMapController = sagaMapWorldSpaceController;
+        UpdateSagaMapBlockerLevel(*config);
+    }
+    map.isUnlockNextLevelTransitionInProgress = unlockNextLevel;
+    UpdateSagaMapWithCurrentConfigData(config);
+
+    KivoTravelSouvenirEventsHubSagaMapScreenController& screen = *sagaMapUIController;
+    Shared<KivoTravelSouvenirEventDefinition> definition = active->eventDefinition();
+    screen.Configure(&map, definition ? definition->GetEventName().Get() : std::string(),
+                     PopulateSagaMapUIThemeConfig(), {});
+    screen.SetSagaMapUIButtonCallback({this, [this] { OnSagaMapPlayButtonClicked(); }},
+                                      {this, [this] { OnSagaMapBackButtonClicked(); }});
+    OnSagaMapBlockerLevelUpdated();
+    if (ui->playMenu && ui->playMenu->node().activeInHierarchy()) ui->DismissPlayMenu();
+    // The airplane was the entrance: no tween, no sound of the stack's own.
+    ui->ShowView(&screen, {}, {}, false, false, false);
+
+    const int32_t level = highestUnlockedLevel();
+    if (!unlockNextLevel) {
+        const int32_t shown = std::min(level, active->numberOfNodes);
+        map.SetSagaMapToLevel(shown, true, true);
+        if (config && config->blockerDefinition && config->blockerDefinition->IsLevelBlocked(level))
+            map.RemoveLevelMarker();
+        else
+            map.SetSagaMapLevelMarkerToLevel(shown, false);
+        screen.SetPlayButtonEnabled(true, !active->IsEventCompleted(), false);
+    } else {
+        HandleUnlockNewLevel();
+    }
+    if (Ref<KivoEventsHubManager> hub = Hub())
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) button->node().SetActive(false);
+}
+
+void KivoTravelSouvenirEventsManager::DismissEventMap() { DismissSagaMap(); }
+
+void KivoTravelSouvenirEventsManager::DismissSagaMap() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    if (ui && screen && ui->IsViewDisplayed(screen)) ui->DismissView(screen);
+}
+
+// ---- the configuration
+
+Shared<KivoTravelSouvenirEventsSagaMapConfigData> KivoTravelSouvenirEventsManager::ConfigureSagaMapDataIfNeeded() {
+    Shared<KivoTravelSouvenirEventsSagaMapConfigData> config = CreateSagaMapConfigData();
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    if (map && !map->sagaMapConfigData && config) {
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        map->Configure(config, highestUnlockedLevel(), {this, [this](int level) { OnSagaMapNodeClicked(level); }},
+                       {this, [this] { ShowEventSagaMapBlockerPopup(highestUnlockedLevel()); }},
+                       ui ? ui->GetUiRoot() : nullptr);
+    }
+    return config;
+}
+
+Shared<KivoTravelSouvenirEventsSagaMapConfigData> KivoTravelSouvenirEventsManager::CreateSagaMapConfigData() const {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) return nullptr;
+    Shared<KivoTravelSouvenirEventDefinition> definition = active->eventDefinition();
+    const KivoTravelSouvenirEventMapTheme* theme = definition ? definition->GetMapTheme().get() : nullptr;
+    MapPathConfigData path;
+    if (theme) path.pathBaseColor = theme->pathSegmentBaseColor;
+    path.pathFillColor = Color::white();
+    // Each map gets its own copy: nothing a showing changes reaches the next.
+    Shared<KivoEventsHubSagaMapDefinitions> definitions;
+    if (Shared<KivoEventsHubSagaMapDefinitions> loaded =
+            sagaMapDefinitions.LoadFromResources<KivoEventsHubSagaMapDefinitions>())
+        definitions = loaded->CloneAs<KivoEventsHubSagaMapDefinitions>();
+    auto config = MakeShared<KivoTravelSouvenirEventsSagaMapConfigData>(
+        sagaMapWorldSpaceController, definitions, path, active->blockerDefinition(), active->numberOfNodes);
+    if (theme) {
+        config->backgroundBaseColor = theme->mapBackgroundBaseColor;
+        config->backgroundGradientColor = theme->mapBackgroundGradientColor;
+        config->propsDefinitions = theme->propsDefinitions();
+        config->blockerSprite = theme->blockerSprite();
+        config->baseNodeConfigData = *PopulateSagaMapBaseNodeData(*theme);
+    }
+    config->propsPlacementSeed = active->eventDefinitionId();
+    config->badgeNodeLevelConfigData = PopulateBadgeNodeData();
+    config->UpdateSpecialNodeLocations();
+    UpdateSagaMapBlockerLevel(*config);
+    return config;
+}
+
+std::map<int, Shared<KivoEventsHubSagaMapBadgeNodeConfigData>> KivoTravelSouvenirEventsManager::PopulateBadgeNodeData()
+    const {
+    std::map<int, Shared<KivoEventsHubSagaMapBadgeNodeConfigData>> out;
+    if (!activeEvent()) return out;
+    for (int32_t level : GetBadgeLevelsForCurrentEvent())
+        out[level] = MakeShared<KivoEventsHubSagaMapBadgeNodeConfigData>();
+    return out;
+}
+
+void KivoTravelSouvenirEventsManager::UpdateSagaMapWithCurrentConfigData(
+    const Shared<KivoTravelSouvenirEventsSagaMapConfigData>& config) {
+    KivoRefreshEventsHubSagaMap(sagaMapWorldSpaceController.get(), config, highestUnlockedLevel());
+}
+
+KivoEventsHubSagaMapScreenThemeConfig KivoTravelSouvenirEventsManager::PopulateSagaMapUIThemeConfig() const {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    Shared<KivoTravelSouvenirEventDefinition> definition = active ? active->eventDefinition() : nullptr;
+    if (!definition || !definition->GetMapTheme()) return {};
+    return KivoEventsHubSagaMapScreenThemeFrom(*definition->GetMapTheme());
+}
+
+// ---- the map's life
+
+void KivoTravelSouvenirEventsManager::SagaMapWorldSpaceControllerOnOnSagaMapDestroyed() {
+    if (sagaMapWorldSpaceController) sagaMapWorldSpaceController->OnSagaMapDestroyed.RemoveOwner(this);
+    CleanupSagaMap();
+}
+
+void KivoTravelSouvenirEventsManager::CleanupSagaMap() {
+    sagaMapWorldSpaceController = {};
+    sagaMapUIController = {};
+}
+
+bool KivoTravelSouvenirEventsManager::IsTravelSouvenirEventSagaMapActive() const {
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    return screen && screen->node().activeInHierarchy() && screen->enabled();
+}
+
+bool KivoTravelSouvenirEventsManager::IsEventViewDisplayed() const {
+    // TODO(events): an airplane transition in progress counts as displayed too
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    return screen && screen->node().activeInHierarchy() && screen->isShowing();
+}
+
+bool KivoTravelSouvenirEventsManager::ShouldHidePlayfieldButton() const {
+    // TODO(events): an airplane transition in progress hides the button too
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    return ui && screen && ui->IsViewDisplayed(screen);
+}
+
+void KivoTravelSouvenirEventsManager::AttemptStopSagaMapBadgeTweeners() {
+    if (!kivoTweenBadgeSequenceController) return;
+    Shared<KivoTweenSequenceController> sequence = std::move(kivoTweenBadgeSequenceController);
+    sequence->EndTweeners(false, false, true, false);
+}
+
+// ---- a won level
+
+void KivoTravelSouvenirEventsManager::HandleUnlockNewLevel() {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    if (!active || !map) return;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DisableInput();
+    if (sagaMapUIController) sagaMapUIController->SetPlayButtonEnabled(false, false, false);
+    ShowBadgeEarnedAnimation({this, [this](bool played) { OnSagaMapEarnBadgeAnimationCompleted(played); }});
+    if (!sagaMapWorldSpaceController) return;
+    const int32_t won = std::min(highestUnlockedLevel() - 1, active->numberOfNodes);
+    map->SetSagaMapToLevel(won, true, true);
+    map->SetSagaMapLevelMarkerToLevel(won, false);
+    map->ShowPathToHighestLevelLocked();
+    KivoAnalyticsManager::LogEvent(
+        AnalyticsServices::FlurryAndTD,
+        Format("{0}{1}", "TravelEvent", active->IsEventCompleted() ? "Complete" : "Progress"));
+}
+
+void KivoTravelSouvenirEventsManager::ShowBadgeEarnedAnimation(Delegate<void(bool)> onCompleted) {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    const int32_t won = highestUnlockedLevel() - 1;
+    const std::vector<int32_t>& levels = GetBadgeLevelsForCurrentEvent();
+    bool laidOut = false;
+    if (sagaMapUIController)
+        sagaMapUIController->ForEachLayout([&](KivoEventsHubSagaMapScreenElements&) { laidOut = true; });
+    if (!active || highestUnlockedLevel() <= 1 || std::find(levels.begin(), levels.end(), won) == levels.end() ||
+        !laidOut) {
+        DelegateExtensions::InvokeNullCheck(onCompleted, false);
+        return;
+    }
+    Shared<KivoTravelSouvenirEventRewardsStatus> status = active->rewardsStatus();
+    if (status) {
+        status->SetNewlyEarned(true);
+        status->SetRewardEarnedDateTime(KivoDateTime::Now());
+    }
+    if (status && int(status->badgeStatus) > 0) {
+        if (sagaMapWorldSpaceController) sagaMapWorldSpaceController->SetCloudLevel(won);
+        sagaMapUIController->UpdatePlayButtonText(KivoLocalization::Get(MAP_PLAY_COLLECT), false);
+        // TODO(events): the shop's coin animation (StartTokenShopAnimation), then the scrapbook slides in and the
+        // sequence resumes from DismissScrapbook
+    }
+    DelegateExtensions::InvokeNullCheck(onCompleted, false);
+}
+
+void KivoTravelSouvenirEventsManager::OnSagaMapEarnBadgeAnimationCompleted(bool) {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) return;
+    auto levelTransition = [this] {
+        OnSagaMapBlockerLevelUpdated();
+        Shared<KivoTravelSouvenirEventInstance> now = activeEvent();
+        if (sagaMapUIController)
+            sagaMapUIController->SetPlayButtonEnabled(true, now && !now->IsEventCompleted(), false);
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->EnableInput();
+    };
+    if (highestUnlockedLevel() > active->numberOfNodes) {
+        levelTransition();
+        DismissSagaMap();
+        ShowHubWithRewards();
+        HandleEventCompleted();
+        return;
+    }
+    KivoTransitionEventsHubSagaMap(sagaMapWorldSpaceController.get(), {this, levelTransition});
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    if (map && map->GetCloudLevel() < highestUnlockedLevel()) {
+        map->ClearClouds();
+        // TODO(events): SetCloudsAtNextNode(highestUnlockedLevel()) of the souvenir map controller
+    }
+}
+
+void KivoTravelSouvenirEventsManager::OnBadgeEarnedAnimationCompleted() {
+    if (sagaMapUIController) sagaMapUIController->SetPlayButtonEnabled(true, true, false);
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->EnableInput();
+}
+
+bool KivoTravelSouvenirEventsManager::HasShopNodeBeenAchieved(KivoEventsHubSagaMapNodeButtonBase::NodeType type,
+                                                              const KivoEventsHubSagaMapNodeButtonBase* activeButton,
+                                                              int32_t level) const {
+    using Button = KivoEventsHubSagaMapNodeButtonBase;
+    return type == Button::NodeType::TravelSouvenirBadge && activeButton &&
+           activeButton->displayedLevelNumber == level && activeButton->currentState == Button::NodeState::Achieved;
+}
+
+// ---- buttons and taps
+
+void KivoTravelSouvenirEventsManager::OnSagaMapPlayButtonClicked() {
+    // TODO(events): a press that closes an open scrapbook (DismissScrapbook) does nothing else
+    const bool blocked = GetBlockerDefinitionForCurrentEvent().IsLevelBlocked(highestUnlockedLevel());
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ClickedEventMapPlay", "parameter_if_has_rv_icon",
+                                   TrueFalse(blocked));
+    if (KivoGameLogic* logic = kivo_travel_common::Logic())
+        logic->SetLastKnownEntryPoint(blocked ? "PlayLevelXButtonHasRVIcon" : "PlayLevelXButtonNoRVIcon");
+    // TODO(ui): a deal started from the goals screen asks first through the deal-forfeit warning
+    PlayNextLevelOnSagaMap(false);
+}
+
+void KivoTravelSouvenirEventsManager::OnSagaMapBackButtonClicked() {
+    // TODO(events): a press that closes an open scrapbook (DismissScrapbook) does nothing else
+    PlayHook(&KivoCoreAudioHooks::sagaMapHomeButton);
+    DismissSagaMap();
+    ShowHubAtOnce();
+}
+
+void KivoTravelSouvenirEventsManager::OnSagaMapNodeClicked(int32_t level) {
+    if (level != highestUnlockedLevel()) return;
+    const bool blocked = GetBlockerDefinitionForCurrentEvent().IsLevelBlocked(level);
+    KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ClickedEventCurrentLevelNode",
+                                   "parameter_if_has_rv_icon", TrueFalse(blocked));
+    if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->SetLastKnownEntryPoint("CurrentActiveLevelNode");
+    if (blocked) {
+        ShowEventSagaMapBlockerPopup(level);
+        return;
+    }
+    PlayNextLevelOnSagaMap(false);
+}
+
+void KivoTravelSouvenirEventsManager::PlayNextLevelOnSagaMap(bool playFromBlockerPrompt) {
+    PlayHook(&KivoCoreAudioHooks::sagaMapPlayButton);
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!active) return;
+    if (active->IsEventCompleted()) {
+        DismissSagaMap();
+        ShowHubAtOnce();
+        return;
+    }
+    const KivoTravelSouvenirSagaMapBlockerDefinition& blocker = GetBlockerDefinitionForCurrentEvent();
+    if (!blocker.IsLevelBlocked(highestUnlockedLevel())) {
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissPlayMenu();
+        DealNextTravelEventGame();
+        return;
+    }
+    Ref<KivoAdManager> ads = KivoAdManager::instance();
+    if (!ads) return;
+    // A double tap must not ask for two videos.
+    if (!isWatchingBlockerRVFirstTime && ads->IsAdDisplayOrRewardProcessing()) return;
+    Ref<KivoTravelSouvenirEventsManager> self(this);
+    ads->DisplayRewardedVideo(
+        nullptr,
+        [self] {
+            if (self) self->OnAdRewardedPlayLevel();
+        },
+        nullptr, nullptr,
+        std::make_shared<KivoRewardedAdEventParams>(
+            playFromBlockerPrompt ? "travel_event_more_deals_prompt" : "travel_event_level_start",
+            "free_travel_souvenir_event_deals", blocker.blockerLevelsDistance));
+    isWatchingBlockerRVFirstTime = false;
+}
+
+void KivoTravelSouvenirEventsManager::OnAdRewardedPlayLevel() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (ui) ui->DisableInput();
+    if (IsTravelSouvenirEventSagaMapActive()) sagaMapUIController->SetPlayButtonEnabled(false, false, false);
+    KivoEventsHubSagaMapWorldSpaceController::Completion proceed{
+        this, [this] {
+            if (Ref<KivoUIManager> now = KivoUIManager::instance()) now->EnableInput();
+            if (IsTravelSouvenirEventSagaMapActive()) {
+                Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+                sagaMapUIController->SetPlayButtonEnabled(true, active && !active->IsEventCompleted(), false);
+            }
+            DealNextTravelEventGame();
+        }};
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    if (!map || map->GetBlockerLevel() != highestUnlockedLevel()) {
+        proceed();
+        return;
+    }
+    map->UnblockLevel(proceed);
+}
+
+void KivoTravelSouvenirEventsManager::OnSagaMapBlockerLevelUpdated() {
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    if (!screen || !map || !active) return;
+    const int32_t level = highestUnlockedLevel();
+    const KivoSagaMapBlockerDefinition* blocker =
+        map->sagaMapConfigData ? map->sagaMapConfigData->blockerDefinition.get() : nullptr;
+    if (active->IsEventCompleted())
+        screen->UpdatePlayButtonText(KivoLocalization::Get(MAP_PLAY_COMPLETED), false);
+    else if (blocker && blocker->IsLevelBlocked(level))
+        screen->UpdatePlayButtonText(KivoLocalization::Get(MAP_PLAY_BLOCKED), true);
+    else
+        screen->UpdatePlayButtonText(KivoLocalization::Get(MAP_PLAY_LEVEL, level), false);
+}
+
+void KivoTravelSouvenirEventsManager::ShowEventSagaMapBlockerPopup(int32_t level) {
+    Ref<KivoEventsHubManager> hub = Hub();
+    if (!hub || !activeEvent()) return;
+    auto image = Resources::TryLoad<Sprite>("Images/" + GetBlockerMessageBoxImagePath());
+    hub->ShowEventsPrompt(KivoLocalization::Get(BLOCKER_TITLE, level), KivoLocalization::Get(BLOCKER_BODY),
+                          KivoLocalization::Get(BLOCKER_UNLOCK), KivoLocalization::Get(BLOCKER_CLOSE), image, false,
+                          false, Shared<KivoIEventInstance>(activeEvent()), AnalyticsName("NoMoreObjectives"),
+                          "UnlockLevels", "Close",
+                          {this,
+                           [this] {
+                               if (KivoGameLogic* logic = kivo_travel_common::Logic())
+                                   logic->SetLastKnownEntryPoint("BlockerPromptUnlockLevelsButton");
+                               PlayNextLevelOnSagaMap(true);
+                           }},
+                          {}, true, true, false, "", {}, "", "");
+}
