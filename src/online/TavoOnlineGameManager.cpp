@@ -305,6 +305,8 @@ bool TavoOnlineGameManager::AttemptToResumeGameFromForceClose() {
     TavoOnlineNetworkGameRoomTicket ticket = *serializedGameRoomTicket;
     serializedGameRoomTicket.reset();
     InitializeHandlersForNewGame();
+    // The game goes on in its room: its ticket was spent and the game counted before the kill.
+    if (appAttachment) appAttachment->didConsumeTicket = true;
     if (networkHandler && networkHandler->lobbyRoom) networkHandler->lobbyRoom->OnRoomAssigned(ticket);
     return true;
 }

@@ -85,6 +85,7 @@ TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowA
         EXPECT_EQ(after["playing"], c.resumes) << c.name;
         if (!c.resumes) continue;
         EXPECT_EQ(after["room"], before["room"]) << "the same room is joined again";
+        EXPECT_EQ(after["gamesStarted"], before["gamesStarted"]) << "the rejoined game is not counted again";
         drive("wait 10");
         EXPECT_GT(drive("online")["moves"].get<int>(), after["moves"].get<int>()) << "the game goes on";
     }
