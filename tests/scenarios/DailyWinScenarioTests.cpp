@@ -142,6 +142,29 @@ TEST(DailyWinScenario, TheCalendarOpensOnTheBestDay) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A day dealt again while its game runs is a replay, and its game stays one through its later rounds;
+// a day dealt afresh is none in any round.
+TEST(DailyWinScenario, ADaysGameKeepsWhetherItIsAReplayThroughItsRounds) {
+    TempFolder data;
+    DriveSession drive(data.path(), StartOn(kToday));
+    for (const char* command : {"wait 5", "pages", "wait 2", "daily deal", "wait 5"})
+        ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_EQ(drive("daily")["replay"], false);
+    ASSERT_TRUE(drive("daily deal")["ok"]);
+    drive("wait 5");
+    ASSERT_EQ(drive("daily")["replay"], true);
+    for (int round = 0; round < 3; ++round) {
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        if (std::max(played["rounds"].back()["score"][0].get<int>(), played["rounds"].back()["score"][1].get<int>()) >=
+            kTarget)
+            break;
+        drive("wait 3");
+        EXPECT_EQ(drive("daily")["replay"], true) << "round " << round + 2;
+    }
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {
     TempFolder data;
     DriveSession drive(data.path(), StartOn(kToday));

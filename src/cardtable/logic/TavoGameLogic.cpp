@@ -242,6 +242,15 @@ void TavoGameLogic::LoadMyData(KivoIStorageReader& reader) {
 
 // ---- the end of a game
 
+void TavoGameLogic::UpdateWinningDealLeaderboardOnGameWon(const Shared<KivoDealBase>& deal,
+                                                          const Shared<KivoGameWonResult>& result) {
+    // The day's results are the game's, as its crown is: a round won records none.
+    if (deal && deal->type == KivoDealBase::Type::Daily && KivoDailyChallengesManager::instance() &&
+        (!HasGameBeenWon() || !IsEventDealWon()))
+        return;
+    KivoGameLogic::UpdateWinningDealLeaderboardOnGameWon(deal, result);
+}
+
 KivoDailyChallengeResults TavoGameLogic::GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
                                                                          const Shared<KivoGameWonResult>& result) {
     // A round won is not the game won, nor a game the other side won: the day's crown waits for the user's win.

@@ -46,6 +46,8 @@ class TavoGameLogic : public KivoGameLogic, public KivoINotificationProvider {
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
     void ReportGameWonAnalyticConversionEvent() override {}
+    void UpdateWinningDealLeaderboardOnGameWon(const Shared<KivoDealBase>& deal,
+                                               const Shared<KivoGameWonResult>& result) override;
     KivoDailyChallengeResults GetGameWonDailyChallengeResults(const Shared<KivoDealBase>& deal,
                                                               const Shared<KivoGameWonResult>& result) override;
     std::vector<Shared<KivoIWinningSequence>> GetFeaturesWinningSequences(

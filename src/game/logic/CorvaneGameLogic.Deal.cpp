@@ -7,6 +7,7 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
+#include "daily/challenges/manager/KivoDailyChallengesManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/leagues/CorvaneLeaguesRematchManager.h"
@@ -92,6 +93,10 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     params.Set("SettingSelectionValue", settings && settings->isOneTapDiscardEnabled ? "True" : "False");
     KivoAnalyticsManager::LogEvent(FlurryAndTD, "RoundDealt", params);
 
+    // A day's game is played or replayed once: its later rounds keep what its first round made of it.
+    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+    const bool laterDailyRound = daily && deal && deal->type == KivoDealBase::Type::Daily && !startsDailyGame;
+    const bool wasReplay = daily && daily->currentDailyChallengeIsReplay;
     try {
         TavoGameLogic::DealGame(std::move(deal), isReplay);
     } catch (const std::exception& e) {
@@ -99,6 +104,7 @@ void CorvaneGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
         CleanupGameToEmptyState();
         return;
     }
+    if (laterDailyRound) daily->currentDailyChallengeIsReplay = wasReplay;
     if (startsDailyGame || startsEventGame)
         if (auto* avatars = CorvaneAvatarManager::GameInstance()) avatars->UpdateAllAvatars();
     if (auto gm = KivoGameManagerBase::instance()) gm->SavePreferences();

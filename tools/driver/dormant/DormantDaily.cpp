@@ -199,6 +199,7 @@ bool DailyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& 
         cached.push_back(date.ToString("yyyy-MM-dd"));
     out["cached"] = std::move(cached);
     out["notifications"] = manager->notificationsEnabled;
+    out["replay"] = manager->currentDailyChallengeIsReplay;
     // The won game's banner while it shows: the crown it holds (by its picture's name) or the month trophy.
     out["banner"] = nullptr;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
