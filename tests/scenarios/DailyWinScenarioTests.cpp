@@ -163,6 +163,15 @@ TEST(DailyWinScenario, ADaysGameKeepsWhetherItIsAReplayThroughItsRounds) {
         EXPECT_EQ(drive("daily")["replay"], true) << "round " << round + 2;
     }
     EXPECT_EQ(drive("errors")["errors"], json::array());
+    // A game's deal is logged once, whatever its rounds: the first start's game and the day's two.
+    int dealt = 0;
+    std::ifstream log(data.path() / "analytics.jsonl");
+    for (std::string line; std::getline(log, line);) {
+        const json entry = json::parse(line, nullptr, false);
+        dealt += entry.is_object() && entry.value("service", "") == "treasuredata" &&
+                 entry.value("event", "") == "Game dealt";
+    }
+    EXPECT_EQ(dealt, 3);
 }
 
 TEST(DailyWinScenario, TheTenthCrownWonOnItsDayEarnsBronzeOnceAndOutlivesARestart) {

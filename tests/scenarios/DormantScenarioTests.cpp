@@ -120,6 +120,8 @@ TEST(DormantScenario, APlainRunLeavesNoTraceOfTheDormantFeatures) {
     EXPECT_EQ(report["present"], json::array());
     const std::string saved = SavedText(data.path());
     ASSERT_FALSE(saved.empty());
+    // The game manager keeps the daily introduction's date with or without the feature.
+    EXPECT_NE(saved.find("DailyChallengeIntro_StartDate"), std::string::npos);
     const std::set<std::string> events = LoggedEvents(data.path());
     ASSERT_FALSE(events.empty());
     for (const auto& trace : kTraces) {
