@@ -33,6 +33,10 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
     c.frames(2);
     if (variant == "unlock" || variant == "badge" || variant == "blocked") {
         WinUpTo(*souvenir, variant == "badge" ? 9 : variant == "blocked" ? 3 : 6);
+        // The blocker stands on its level only once a showing has placed it, as after every won deal.
+        souvenir->ShowSagaMap(false, false);
+        souvenir->DismissSagaMap();
+        c.frames(2);
         souvenir->OnDealComplete();
         souvenir->ShowSagaMap(true, true);
     } else {
