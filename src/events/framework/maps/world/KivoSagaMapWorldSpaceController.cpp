@@ -19,6 +19,7 @@
 #include "events/framework/maps/scrollview/KivoSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoSagaMapFrameRateHold.Impl.h"
 #include "events/framework/maps/world/KivoSagaMapUnlockTransition.Impl.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "util/audio/KivoCoreAudioHooks.h"
@@ -182,9 +183,11 @@ void KivoSagaMapWorldSpaceController::ShowPreviousNodeButton(KivoSagaMapLevelNod
 }
 
 void KivoSagaMapWorldSpaceController::PlayUnlockMovementSound() {
-    // TODO(events): challengeLevelUnlockMovement while the holiday manager's highest unlocked level is a
-    // challenge level
-    KivoSagaMapNodeButtonEffects::PlayCoreSound(&KivoCoreAudioHooks::sagaMapUnlockMovement);
+    Ref<KivoHolidayEventsManager> holiday =
+        KivoHolidayEventsManager::IsFeatureAvailable() ? KivoHolidayEventsManager::instance() : nullptr;
+    const bool toChallenge = holiday && holiday->IsChallengeLevel(holiday->highestUnlockedLevel());
+    KivoSagaMapNodeButtonEffects::PlayCoreSound(toChallenge ? &KivoCoreAudioHooks::challengeLevelUnlockMovement
+                                                            : &KivoCoreAudioHooks::sagaMapUnlockMovement);
 }
 
 void KivoSagaMapWorldSpaceController::EndTransition(bool targetBlocked, Completion onComplete) {
