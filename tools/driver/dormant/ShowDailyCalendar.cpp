@@ -36,40 +36,46 @@ void RecordSampleDays(KivoDailyChallengesArchives& archives, const DateTime& tod
 
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(dailyCalendar, "daily", kGates, "", ({"crowns"}), [](DriveShowContext& c) {
-    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
-    if (!daily) return c.Fail("there is no daily-challenges manager");
-    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
-    if (!time) return c.Fail("there is no server-time manager");
-    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
-    if (!ui || !ui->GetUIRootCanvas().canvas) return c.Fail("there is no UI canvas");
+CORVANE_DRIVE_SHOW_VARIANTS(
+    dailyCalendar, "daily", kGates, "wait 5\npages\nwait 6", ({"crowns"}), [](DriveShowContext& c) {
+        Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+        if (!daily) return c.Fail("there is no daily-challenges manager");
+        Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+        if (!time) return c.Fail("there is no server-time manager");
+        Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+        if (!ui || !ui->GetUIRootCanvas().canvas) return c.Fail("there is no UI canvas");
 
-    KivoDailyChallengesArchives& archives = daily->archives();
-    const DateTime today = time->currentTime().date();
-    if (c.variant == "crowns") RecordSampleDays(archives, today);
+        // The first start's help would stand behind the panel.
+        ui->DismissAllViewsImmediately();
 
-    Node* preview = Instantiate(Template::Load("dormant/daily/CalendarPreview"), &ui->GetUIRootCanvas().canvas->node());
-    if (!preview) return c.Fail("the preview did not load");
-    auto* calendar = preview->GetComponentInChildren<KivoDailyChallengesCalendarView>();
-    auto* meter = preview->GetComponentInChildren<KivoTrophyMeterView>();
-    if (!calendar || !meter) return c.Fail("the preview has no calendar or meter");
+        KivoDailyChallengesArchives& archives = daily->archives();
+        const DateTime today = time->currentTime().date();
+        if (c.variant == "crowns") RecordSampleDays(archives, today);
 
-    // The panel keeps its shape and shrinks to fit a short or narrow window.
-    auto* panel = preview->Find("panel") ? preview->Find("panel")->GetComponent<RectTransform>() : nullptr;
-    const Vector2 canvas = ui->GetCanvasSize();
-    if (panel) {
-        const float scale = std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.94f / panel->size().y});
-        panel->setLocalScale(Vector3(scale, scale, 1));
-    }
-    if (Node* month = preview->Find("panel/month"))
-        if (auto* label = month->GetComponent<Label>())
-            label->setText(today.ToString("MMMM yyyy", Culture::Invariant()));
+        Node* preview =
+            Instantiate(Template::Load("dormant/daily/CalendarPreview"), &ui->GetUIRootCanvas().canvas->node());
+        if (!preview) return c.Fail("the preview did not load");
+        auto* calendar = preview->GetComponentInChildren<KivoDailyChallengesCalendarView>();
+        auto* meter = preview->GetComponentInChildren<KivoTrophyMeterView>();
+        if (!calendar || !meter) return c.Fail("the preview has no calendar or meter");
 
-    calendar->Init(*time, archives);
-    calendar->SelectDay(today);
-    meter->Init(archives);
-    meter->SetStateImmediate(today, 0);
-    c.out["day"] = today.ToString("yyyy-MM-dd");
-    c.out["crowns"] = archives.GetNumEarnedCrownsForMonth(today, false);
-    return true;
-});
+        // The panel keeps its shape and shrinks to fit a short or narrow window.
+        auto* panel = preview->Find("panel") ? preview->Find("panel")->GetComponent<RectTransform>() : nullptr;
+        const Vector2 canvas = ui->GetCanvasSize();
+        if (panel) {
+            const float scale =
+                std::min({1.0f, canvas.x * 0.94f / panel->size().x, canvas.y * 0.94f / panel->size().y});
+            panel->setLocalScale(Vector3(scale, scale, 1));
+        }
+        if (Node* month = preview->Find("panel/month"))
+            if (auto* label = month->GetComponent<Label>())
+                label->setText(today.ToString("MMMM yyyy", Culture::Invariant()));
+
+        calendar->Init(*time, archives);
+        calendar->SelectDay(today);
+        meter->Init(archives);
+        meter->SetStateImmediate(today, 0);
+        c.out["day"] = today.ToString("yyyy-MM-dd");
+        c.out["crowns"] = archives.GetNumEarnedCrownsForMonth(today, false);
+        return true;
+    });

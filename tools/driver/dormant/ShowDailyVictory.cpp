@@ -19,39 +19,42 @@ namespace {
 constexpr const char* kGates = R"({"_args": ["--dormant", "daily"], "_settle": 0})";
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "", ({"meter", "trophy"}), [](DriveShowContext& c) {
-    Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
-    Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    if (!daily || !time || !ui) return c.Fail("there is no daily-challenges, server-time or UI manager");
-    if (!ui->dailyChallengeVictoryAnimation) return c.Fail("there is no daily-challenge banner");
-    KivoDailyChallengesArchives& archives = daily->archives();
-    const DateTime today = time->currentTime().date();
-    // Nine days before today, then today on time: the tenth crown, and bronze with it.
-    const int before = std::min(today.day() - 1, 9);
-    for (int day = 1; day <= before; ++day)
-        archives.SetDataForDay(DateTime(today.year(), today.month(), day), KivoDailyChallengeStatus::CompletedOnTime,
-                               10, 300, 40);
-    archives.SetDataForDay(today, KivoDailyChallengeStatus::CompletedOnTime, 10, 300, 40);
-    Shared<KivoDealBase> deal = daily->CreateGameDeal();
-    if (!deal) return c.Fail("the manager made no deal");
-    deal->type = KivoDealBase::Type::Daily;
-    deal->date = today;
-    // The steps come after a won game, over the table alone.
-    ui->DismissAllViewsImmediately();
-    ui->dailyChallengeVictoryAnimation->node().SetAsLastSibling();
-    Shared<KivoIWinningSequence> step;
-    if (c.variant == "trophy")
-        step = ui->CreateTrophyVictorySequence(deal);
-    else
-        step = ui->CreateCrownVictorySequence(deal);
-    if (!step) return c.Fail("the UI manager made no step");
-    auto done = std::make_shared<bool>(false);
-    step->StartSequence(Delegate<void()>::Unowned([done] { *done = true; }));
-    c.frames(c.variant == "trophy" ? 50 : c.variant == "meter" ? 250 : 150);
-    c.out["done"] = *done;
-    // The step stays on screen for the picture; the next command's frames end it.
-    static Shared<KivoIWinningSequence> shown;
-    shown = step;
-    return true;
-});
+CORVANE_DRIVE_SHOW_VARIANTS(dailyVictory, "daily", kGates, "wait 5\npages\nwait 6", ({"meter", "trophy"}),
+                            [](DriveShowContext& c) {
+                                Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
+                                Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
+                                Ref<KivoUIManager> ui = KivoUIManager::instance();
+                                if (!daily || !time || !ui)
+                                    return c.Fail("there is no daily-challenges, server-time or UI manager");
+                                if (!ui->dailyChallengeVictoryAnimation)
+                                    return c.Fail("there is no daily-challenge banner");
+                                KivoDailyChallengesArchives& archives = daily->archives();
+                                const DateTime today = time->currentTime().date();
+                                // Nine days before today, then today on time: the tenth crown, and bronze with it.
+                                const int before = std::min(today.day() - 1, 9);
+                                for (int day = 1; day <= before; ++day)
+                                    archives.SetDataForDay(DateTime(today.year(), today.month(), day),
+                                                           KivoDailyChallengeStatus::CompletedOnTime, 10, 300, 40);
+                                archives.SetDataForDay(today, KivoDailyChallengeStatus::CompletedOnTime, 10, 300, 40);
+                                Shared<KivoDealBase> deal = daily->CreateGameDeal();
+                                if (!deal) return c.Fail("the manager made no deal");
+                                deal->type = KivoDealBase::Type::Daily;
+                                deal->date = today;
+                                // The steps come after a won game, over the table alone.
+                                ui->DismissAllViewsImmediately();
+                                ui->dailyChallengeVictoryAnimation->node().SetAsLastSibling();
+                                Shared<KivoIWinningSequence> step;
+                                if (c.variant == "trophy")
+                                    step = ui->CreateTrophyVictorySequence(deal);
+                                else
+                                    step = ui->CreateCrownVictorySequence(deal);
+                                if (!step) return c.Fail("the UI manager made no step");
+                                auto done = std::make_shared<bool>(false);
+                                step->StartSequence(Delegate<void()>::Unowned([done] { *done = true; }));
+                                c.frames(c.variant == "trophy" ? 50 : c.variant == "meter" ? 250 : 150);
+                                c.out["done"] = *done;
+                                // The step stays on screen for the picture; the next command's frames end it.
+                                static Shared<KivoIWinningSequence> shown;
+                                shown = step;
+                                return true;
+                            });

@@ -18,8 +18,8 @@ void WinDays(KivoDailyChallengesArchives& archives, const DateTime& month, int d
 
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(trophyRoom, "daily", R"({"_args": ["--dormant", "daily"]})", "", ({"lastYear"}),
-                            [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(trophyRoom, "daily", R"({"_args": ["--dormant", "daily"]})", "wait 5\npages\nwait 6",
+                            ({"lastYear"}), [](DriveShowContext& c) {
                                 Ref<KivoDailyChallengesManager> daily = KivoDailyChallengesManager::instance();
                                 Ref<KivoServerTimeManager> time = KivoServerTimeManager::instance();
                                 Ref<KivoUIManager> ui = KivoUIManager::instance();
