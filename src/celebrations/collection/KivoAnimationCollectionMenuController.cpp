@@ -25,9 +25,15 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LinearLayout.h"
+#include "events/framework/maps/holiday/KivoHolidayEventsHubSagaMapScreenController.h"
+#include "events/framework/maps/screens/KivoEventsHubSagaMapScreenController.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawScreenController.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
@@ -313,7 +319,22 @@ bool KivoAnimationCollectionMenuController::HandleBackButtonPressed() {
 
 void KivoAnimationCollectionMenuController::ViewWillBeShown() {
     // The first open map or puzzle screen goes while the menu shows, and comes back when it goes.
-    // TODO(events): the holiday, travel and travel-souvenir events' maps first, each when its feature is available
+    KivoEventsHubSagaMapScreenController* eventMaps[3] = {};
+    if (KivoHolidayEventsManager::IsFeatureAvailable())
+        if (Ref<KivoHolidayEventsManager> holiday = KivoHolidayEventsManager::instance())
+            eventMaps[0] = holiday->sagaMapUIController();
+    if (KivoTravelEventsManager::IsFeatureAvailable())
+        if (Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance())
+            eventMaps[1] = travel->sagaMapUIController();
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+        if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance())
+            eventMaps[2] = souvenir->sagaMapUIController.get();
+    for (KivoEventsHubSagaMapScreenController* map : eventMaps)
+        if (map && map->isShowing()) {
+            hiddenEventMap_ = Ref<KivoEventsHubSagaMapScreenController>(map);
+            map->HideTemporarily();
+            return;
+        }
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui && ui->sagaMapController && ui->sagaMapController->isShowing()) {
         hiddenSagaMap_ = ui->sagaMapController;
@@ -339,6 +360,8 @@ void KivoAnimationCollectionMenuController::ViewWillBeDismissed() {
 }
 
 void KivoAnimationCollectionMenuController::ViewWasDismissed() {
+    if (hiddenEventMap_) hiddenEventMap_->ShowTemporarily();
+    hiddenEventMap_ = {};
     if (hiddenSagaMap_) hiddenSagaMap_->ShowTemporarily();
     hiddenSagaMap_ = {};
     if (hiddenJigsawScreen_) hiddenJigsawScreen_->ShowTemporarily();

@@ -14,6 +14,7 @@ class CanvasGroup;
 class ColumnLayout;
 class KivoAnimationCollectionPackView;
 class KivoBackgroundDimmer;
+class KivoEventsHubSagaMapScreenController;
 class KivoSagaMapScreenController;
 class KivoJigsawScreenController;
 class KivoTweenerBase;
@@ -117,6 +118,7 @@ class KivoAnimationCollectionMenuController : public KivoMultiLayoutUI<KivoAnima
     void ScrollToCurrentPack();
     int CurrentPackIndex() const;
     /// The map screen the menu hid while it shows.
+    Ref<KivoEventsHubSagaMapScreenController> hiddenEventMap_;
     Ref<KivoSagaMapScreenController> hiddenSagaMap_;
     Ref<KivoJigsawScreenController> hiddenJigsawScreen_;
 };
