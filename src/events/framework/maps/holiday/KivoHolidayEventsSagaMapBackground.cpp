@@ -14,6 +14,23 @@ REFLECT(KivoHolidayEventsSagaMapBackground) {
     r.Field("scrollSpeed", &C::scrollSpeed);
 }
 
+namespace {
+// The ground fills the whole rect, so a picture of another shape would stretch: its texture repeats
+// across instead, at the picture's own proportions. Repeating also lets the drift wrap.
+void KeepGroundProportions(SpriteRenderer& ground, Material* material) {
+    if (!material || !ground.sprite || ground.size.y <= 0) return;
+    const Shared<Texture>& texture = ground.sprite->texture();
+    const Rect& picture = ground.sprite->rect();
+    // Only a picture that is its whole texture can repeat without showing its neighbours.
+    if (!texture || picture.height <= 0 || picture.width != float(texture->width()) ||
+        picture.height != float(texture->height()))
+        return;
+    texture->setWrapMode(WrapMode::Repeat);
+    const float repeats = (ground.size.x / ground.size.y) / (picture.width / picture.height);
+    material->setMainTextureScale({repeats, 1});
+}
+}  // namespace
+
 void KivoHolidayEventsSagaMapBackground::InitBackground() {
     const bool first = !isInitialized;
     KivoEventsHubSagaMapBackground::InitBackground();
@@ -32,6 +49,7 @@ void KivoHolidayEventsSagaMapBackground::UpdateBackgroundWithConfigData(
     auto* holiday = dynamic_cast<KivoHolidayEventsSagaMapConfigData*>(configData.get());
     if (!holiday || !backgroundSpriteRenderer || !holiday->backgroundSprite) return;
     backgroundSpriteRenderer->sprite = holiday->backgroundSprite;
+    KeepGroundProportions(*backgroundSpriteRenderer, backgroundMaterial.get());
 }
 
 void KivoHolidayEventsSagaMapBackground::ResizeWithRect(Rect rect) {
@@ -41,6 +59,7 @@ void KivoHolidayEventsSagaMapBackground::ResizeWithRect(Rect rect) {
         r->drawMode = SpriteDrawMode::Sliced;
         r->size = {rect.width, rect.height};
     }
+    if (backgroundSpriteRenderer) KeepGroundProportions(*backgroundSpriteRenderer, backgroundMaterial.get());
 }
 
 void KivoHolidayEventsSagaMapBackground::UpdateMaterialOffset(float offset) {
