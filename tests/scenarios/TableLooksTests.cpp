@@ -5,7 +5,8 @@
 // table's popups stand clear of the seats and score boxes, and in every wide window the score boxes of the
 // toolbar's buttons; in windows of every shape the trick spots, the hands, the seats and the score boxes
 // stand clear of each other, and no text there is drawn under the least size; the experience bar's streak
-// tracker stands clear of the header's buttons and the seats.
+// tracker stands clear of the header's buttons and the seats; a lesson in the top bar gives way to the
+// trump and bower banners there.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
@@ -219,6 +220,35 @@ TEST_F(TableLooks, TheTablesPopupsStandClearOfTheSeatsAndTheScoreBoxes) {
                 if (!seat.is_null()) boxes.push_back(AreaOf(seat));
             for (const Area& part : parts)
                 for (const Area& box : boxes) EXPECT_FALSE(part.Meets(box)) << Show(part) << " over " << Show(box);
+        }
+}
+
+// The trump and bower banners stand in the top bar, where the lesson may stand too: while one is up the lesson
+// gives way instead of showing around it, and it is back once the banner has gone.
+TEST_F(TableLooks, ALessonInTheTopBarGivesWayToTheTrumpAndBowerBanners) {
+    const std::vector<std::vector<std::string>> windows{{"--window", "540x960"}, {"--window", "1024x768", "--tablet"}};
+    for (const std::vector<std::string>& window : windows)
+        for (const std::string variant : {"", " trump"}) {
+            SCOPED_TRACE(window[1] + " tableMoment" + variant);
+            fs::remove_all(dir);
+            DriveSession drive(dir, window);
+            ASSERT_NO_FATAL_FAILURE(ShowOverTable(drive, "tableMoment" + variant));
+            auto find = [](const json& ui, const std::string& part) {
+                std::vector<Area> found;
+                for (const json& t : ui["texts"])
+                    if (t["text"].get<std::string>().find(part) != std::string::npos)
+                        found.push_back(AreaOf(t["rect"]));
+                return found;
+            };
+            ASSERT_TRUE(drive("wait 0.5")["ok"].get<bool>());
+            json ui = drive("ui");
+            const std::vector<Area> banners = find(ui, variant.empty() ? "bower!" : "are trump");
+            ASSERT_FALSE(banners.empty()) << ui["texts"];
+            for (const Area& lesson : find(ui, "Follow"))
+                for (const Area& banner : banners) EXPECT_FALSE(lesson.Meets(banner)) << Show(lesson);
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            ui = drive("ui");
+            EXPECT_FALSE(find(ui, "Follow").empty()) << ui["texts"];
         }
 }
 

@@ -254,6 +254,7 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
     else if (hintBanner && hintBannerInTopBar && hintBanner->node().activeSelf() &&
              !InShownTopBar(*hintBanner, inGameHeader.get()))
         PositionHintBanner();
+    HideHintUnderTopBarBanner();
     if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
     if (isShowingGameResultsController) {
         if (gameResultsController && IsViewDisplayed(gameResultsController.get()))
@@ -261,6 +262,24 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
         else
             isShowingGameResultsController = false;
     }
+}
+
+bool CorvaneUIManager::TopBarBannerShown() {
+    if (corvaneCardSlamTextAnimation && corvaneCardSlamTextAnimation->node().activeInHierarchy()) return true;
+    Animator* declare = GetTrumpDeclareAnimator();
+    if (!declare || !declare->node().activeInHierarchy()) return false;
+    return CanvasGroup::EffectiveAlpha(&declare->node()) > 0.01f;
+}
+
+void CorvaneUIManager::HideHintUnderTopBarBanner() {
+    if (!hintBanner) return;
+    // The trump and moment banners stand in the top bar: a lesson there gives way while one is up, rather
+    // than showing its text's ends around it, and comes back as it was once the banner has gone.
+    const bool inBar = hintBannerTableParent && hintBanner->node().transform().parent() != hintBannerTableParent.get();
+    const bool show = !(inBar && TopBarBannerShown());
+    hintBanner->ForEachLayout([show](KivoHintsBannerElements& e) {
+        if (e.hintBanner && e.hintBanner->node().activeSelf() != show) e.hintBanner->node().SetActive(show);
+    });
 }
 
 void CorvaneUIManager::HandleScreenResize() {

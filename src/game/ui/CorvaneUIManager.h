@@ -181,6 +181,9 @@ class CorvaneUIManager : public TavoUIManager {
 
     // ---- hint banner and positions
     void PositionHintBanner();
+    /// Whether the trump or a moment's banner is up over the top bar.
+    bool TopBarBannerShown();
+    void HideHintUnderTopBarBanner();
     void SetUseExtendedHintBannerWidthOverride(bool extend) { useExtendedHintBannerWidth = extend; }
     void SetHintBannerYPositionOverride(FloatFunction yPosOverride) { hintBannerYPositionOverride = yPosOverride; }
     /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table:
