@@ -10,7 +10,8 @@
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
-constexpr const char* kGates = R"({"_args": ["--dormant", "travel"]})";
+// A Wednesday: travel weeks run from Tuesday to Friday.
+constexpr const char* kGates = R"({"_args": ["--dormant", "travel", "--date", "2026-02-04T12:00:00"]})";
 
 Ref<KivoTravelEventsManager> Ready(DriveShowContext& c) {
     Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance();
