@@ -126,15 +126,26 @@ bool OpenExtraPieces(DriveShowContext& c) {
     return true;
 }
 
+// A won round of a deal in play, for a returning user: new users see no events button in their first
+// week, and the toast stands beside that button.
 bool OpenToast(DriveShowContext& c) {
     Ref<KivoJigsawEventsManager> jigsaw = Ready(c);
-    if (!jigsaw) return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    if (!jigsaw || !ui) return false;
+    if (!hub) return c.Fail("there is no events hub");
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->isExistingUser = true;
+    jigsaw->hasViewedPuzzleMenu = true;
     jigsaw->hasSeenEarnedPieceAnimation = true;
     jigsaw->OnDealComplete();
+    hub->UpdatePlayfieldButton();
+    if (!hub->ShouldShowPlayfieldButton()) return c.Fail("the events button is hidden");
     if (!jigsaw->ShouldShowJigsawToast()) return c.Fail("no toast is due after the won round");
     jigsaw->ShowPlayfieldButtonToast();
     c.frames(30);
-    return true;
+    bool visible = false;
+    hub->GetPlayfieldButtonRectTransform(visible);
+    return visible || c.Fail("the events button is not on the table");
 }
 }  // namespace
 
@@ -153,7 +164,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(jigsawBoard, "events", kGates, "",
 CORVANE_DRIVE_SHOW(jigsawPrompt, "events",
                    R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})", "", OpenPrompt);
 
-CORVANE_DRIVE_SHOW(jigsawToast, "events", kGates, "", OpenToast);
+CORVANE_DRIVE_SHOW(jigsawToast, "events", kGates, "wait 1\npages", OpenToast);
 
 CORVANE_DRIVE_SHOW_VARIANTS(
     jigsawPieceEarned, "events",
