@@ -72,6 +72,12 @@ bool OpenBoard(DriveShowContext& c) {
         for (int i = 0; i < 2; ++i) jigsaw->OnDealComplete();
         PlaceAllBut(*event, 4);
     }
+    // Handed over only for the board: the events button, made under the background canvas, would
+    // otherwise stand on a canvas that is drawn only while the board shows.
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    Node* parent = jigsaw->node().parent();
+    if (Node* board = ui && parent ? parent->Find("JigsawBoardCanvas") : nullptr)
+        ui->UIBackgroundCanvas = board->GetComponent<Canvas>();
     jigsaw->ShowPuzzleUI("DeepLink");
     c.frames(v == "boxIntro" ? 100 : 30);
     Shared<KivoJigsawPuzzleData> puzzle = event->GetCurrentPuzzleData();
@@ -148,15 +154,6 @@ bool OpenToast(DriveShowContext& c) {
     return visible || c.Fail("the events button is not on the table");
 }
 }  // namespace
-
-CORVANE_DORMANT(jigsaw, {
-                            .setUp =
-                                [](Node& node) {
-                                    Ref<KivoUIManager> ui = KivoUIManager::instance();
-                                    Node* board = node.Find("JigsawBoardCanvas");
-                                    if (ui && board) ui->UIBackgroundCanvas = board->GetComponent<Canvas>();
-                                },
-                        });
 
 CORVANE_DRIVE_SHOW_VARIANTS(jigsawBoard, "events", kGates, "",
                             ({"tutorial", "boxIntro", "pointer", "complete", "autoPlacement"}), OpenBoard);
