@@ -607,7 +607,9 @@ void TavoOnlineNetworkGameRunner::OnSendState(TavoOnlineNetworkMessageSendStateI
     if (auto& round = message.roundState) {
         // The reload dropped the app's steps, and with them the host's answer to the room's question
         // for the next turn: without a move asked for, the host answers it now, or nobody moves again.
-        if (!round->openMove && !round->pendingMove && serverState->isHost() && model && model->IsWaitingForInput()) {
+        // A round already played out is answered too: that answer is what ends the round for everyone.
+        if (!round->openMove && !round->pendingMove && serverState->isHost() && model &&
+            (model->IsWaitingForInput() || (model->IsRoundOver() && !model->HasGameBeenWon()))) {
             TavoOnlineNetworkMessageRequestNextTurnIn immediate;
             immediate.immediate = true;
             AnswerNextTurn(&immediate);

@@ -4,10 +4,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "DriveSession.h"
 #include "support/Testing.h"
@@ -88,6 +90,33 @@ TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowA
         EXPECT_EQ(after["gamesStarted"], before["gamesStarted"]) << "the rejoined game is not counted again";
         drive("wait 10");
         EXPECT_GT(drive("online")["moves"].get<int>(), after["moves"].get<int>()) << "the game goes on";
+    }
+}
+
+// A round's last trick runs long enough for the room to resend its state: the reload that follows
+// must still end the round, on the table and in the room, or the game stands still at its end.
+TEST(DormantOnlineScenario, AWholeGamePlaysThroughEveryRoundToItsEnd) {
+    for (const char* seed : {"7", ""}) {
+        TempFolder data;
+        std::vector<std::string> options{"--dormant", "online"};
+        if (*seed) options.insert(options.end(), {"--seed", seed});
+        DriveSession drive(data.path(), options);
+        for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+        json state = drive("online");
+        ASSERT_EQ(state["playing"], true) << seed;
+        int rounds = 1;
+        json last = state;
+        for (int step = 0; step < 150 && state["current"] != "gameOver"; ++step) {
+            drive("wait 30");
+            state = drive("online");
+            if (state.contains("round")) {
+                rounds = std::max(rounds, state["round"].get<int>());
+                last = state;
+            }
+        }
+        EXPECT_EQ(state["current"], "gameOver")
+            << "seed " << seed << " stood at round " << last["round"] << " after " << last["moves"] << " moves";
+        EXPECT_GT(rounds, 1) << seed;
     }
 }
 

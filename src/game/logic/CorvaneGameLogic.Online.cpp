@@ -124,6 +124,9 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
                                                         const Shared<TavoIModelGameInput>& gameInput,
                                                         const TavoIModelInputList& moveInputs) {
     if (!model || !gameInput || !roundInput) return false;
+    CorvaneGameLogicState* before = logicState();
+    const bool roundWasPlaying = before && before->gameInProgress && before->roundInProgress &&
+                                 before->currentRoundIndex == roundInput->GetNumberOfRounds();
     StopAllExecutionAndAnimations();
     StopAllTurnTimers();
     try {
@@ -167,6 +170,12 @@ bool CorvaneGameLogic::ReloadRoundWithNewInputForOnline(const Shared<TavoIModelR
     }
     if (auto* hand = players[0] ? AsHand(players[0]->hand.get()) : nullptr) hand->SortHand(false);
     RefreshHighlightingOfAllHandsByPlayableCards();
+    // The reload can land past the round's last card, where the steps that score it were dropped:
+    // the table scores the round it was still playing, or it would stand at the round's end for good.
+    if (roundWasPlaying && model->IsRoundOver()) {
+        if (CorvaneGameLogicState* state = logicState()) state->roundInProgress = true;
+        ScoreRound();
+    }
     return true;
 }
 
