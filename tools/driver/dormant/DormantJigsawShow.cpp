@@ -151,7 +151,12 @@ bool OpenToast(DriveShowContext& c) {
     c.frames(30);
     bool visible = false;
     hub->GetPlayfieldButtonRectTransform(visible);
-    return visible || c.Fail("the events button is not on the table");
+    if (!visible) return c.Fail("the events button is not on the table");
+    // A queued toast that never comes up must not pass for a picture of it.
+    KivoToastManager* toasts = ui->toastManager();
+    const KivoToastManager::ToastDisplayInfo* shown = toasts ? toasts->currentToastInfo() : nullptr;
+    return (shown && KivoToastManager::IsToastTypePlayfieldButton(*shown)) ||
+           c.Fail("the toast was queued but is not shown");
 }
 }  // namespace
 
