@@ -1,5 +1,9 @@
 #include "dynamicevents/tourney/TavoTimedTourneyEventDefinition.h"
 
+#include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoUIManagerBase.h"
+
 #include "cardtable/logic/TavoUtil.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
@@ -44,8 +48,8 @@ std::string TavoTimedTourneyEventDefinition::GetTimerDisplay(TimeSpan timeLeft) 
 }
 
 Shared<Template> TavoTimedTourneyEventDefinition::GetVSViewPrefab() const {
-    // TODO(dynamicevents): the versus view's own layout element type, once the versus view exists.
-    return {};
+    return KivoLayout::GetEligiblePrefabForLayout<TavoTimedTourneyVSView>(eventVSViewsByLayout,
+                                                                          KivoUIManagerBase::currentLayout());
 }
 
 bool TavoTimedTourneyEventDefinition::DoesHubEntryPointReturnToLeaguesHub(std::string_view entryPoint) {

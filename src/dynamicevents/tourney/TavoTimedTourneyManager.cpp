@@ -14,9 +14,15 @@
 #include "core/storage/KivoIStorageReader.h"
 #include "core/storage/KivoIStorageWriter.h"
 #include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
 #include "engine/base/Format.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
 #include "leagues/config/TavoLeaguesConfiguration.h"
 #include "leagues/ladder/TavoLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
@@ -31,6 +37,7 @@
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/menus/KivoSimplePlayMenuButton.h"
 #include "ui/views/KivoMessageBoxController.h"
+#include "ui/views/KivoToastManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/extensions/ListExtensions.h"
@@ -172,9 +179,10 @@ std::optional<PlayMenuButtons> TavoTimedTourneyManager::GetEventPlayMenuButton()
 }
 
 TavoIDynamicEventScreenController* TavoTimedTourneyManager::InitScreenPrefab(
-    const Shared<TavoDynamicEventDefinitionBase>&) {
-    // TODO(dynamicevents): the tournament screen controller from the definition's screen template, once it exists.
-    return nullptr;
+    const Shared<TavoDynamicEventDefinitionBase>& eventDefinition) {
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    if (!ui || !eventDefinition) return nullptr;
+    return ui->InstantiateMultiLayoutUI<TavoTimedTourneyScreenController>(eventDefinition->GetScreenControllerPrefab());
 }
 
 // ---- focus
@@ -486,9 +494,136 @@ bool TavoTimedTourneyManager::ShouldShowNewTTOAvailableToast() const {
 void TavoTimedTourneyManager::AttemptToShowAnyRelevantToasts() {
     TavoDynamicEventManagerBase::AttemptToShowAnyRelevantToasts();
     if (!ShouldShowNewTTOAvailableToast()) return;
-    // TODO(dynamicevents): enqueue the new-tournament toast (type TimedTourneyAvailable, 4 s, not dismissable
-    // early), whose dismissal marks didShowAvailableToast and turns the re-engagement badge on, once the
-    // toast view exists.
+    ShowNewTTOAvailableToast();
+}
+
+void TavoTimedTourneyManager::ShowNewTTOAvailableToast() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    if (!activeEvent() || !toasts) return;
+    auto config = std::make_shared<KivoToastConfig>(
+        KivoLocalization::Get(LocKey::TavoKey("NEW_TTO_AVAILABLE_TOAST")), ToastImages::None, 4.0f,
+        KivoToastConfig::Action{},
+        [] {
+            TavoTimedTourneyManager* self = instance();
+            if (!self) return;
+            if (Shared<TavoTimedTourneyEventInstance> a = self->activeEvent())
+                a->GetTypedProgressArchive().didShowAvailableToast = true;
+            self->isBadgingPlayMenuForReEngagement = true;
+            if (Ref<TavoUIManager> tavo = TavoUIManager::TavoInstance()) tavo->RefreshPlayMenuBadges();
+        },
+        true);
+    config->canBeDismissedEarly = false;
+    toasts->EnqueueToast(KivoToastManager::ToastType::TimedTourneyAvailable, config);
+}
+
+void TavoTimedTourneyManager::ClearScheduledToasts() {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (KivoToastManager* toasts = ui ? ui->toastManager() : nullptr)
+        toasts->DismissToastsOfType(KivoToastManager::ToastType::TimedTourneyAvailable);
+}
+
+// ---- banners over the hub and the table
+
+namespace {
+// Keeps the full frame rate while a banner shows; a free function, so that the limiter can hold it.
+bool TourneyBannerBlocksFrameRate() {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    return tourney && tourney->IsAnyBannerVisible();
+}
+
+void SetBannerBlocker(bool on) {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (!game) return;
+    if (on)
+        game->AddFrameRateLimiterBlocker(&TourneyBannerBlocksFrameRate);
+    else if (!TourneyBannerBlocksFrameRate())
+        game->RemoveFrameRateLimiterBlocker(&TourneyBannerBlocksFrameRate);
+}
+
+template <class View>
+View* InstantiateUnderUIRoot(const Shared<Template>& prefab) {
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    RectTransform* root = ui ? ui->GetUiRoot() : nullptr;
+    if (!prefab || !root) return nullptr;
+    Node* copy = Instantiate(prefab, &root->node());
+    View* view = copy ? copy->GetComponentInChildren<View>() : nullptr;
+    if (!view && copy) Destroy(copy);
+    return view;
+}
+}  // namespace
+
+bool TavoTimedTourneyManager::IsAnyBannerVisible() const {
+    return static_cast<bool>(existingBannerView) || static_cast<bool>(existingVSView);
+}
+
+void TavoTimedTourneyManager::ShowEventBanner(int state, Action onCompletion) {
+    if (existingBannerView) Destroy(&existingBannerView->node());
+    existingBannerView = {};
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    auto d = focused ? focused->GetTypedEventDefinition() : nullptr;
+    auto* banner = d ? InstantiateUnderUIRoot<TavoTimedTourneyBannerView>(d->eventBannerView) : nullptr;
+    if (!banner) {
+        if (onCompletion) onCompletion();
+        return;
+    }
+    banner->node().SetActive(true);
+    existingBannerView = Ref<Behaviour>(banner);
+    SetBannerBlocker(true);
+    Ref<Behaviour> shown = existingBannerView;
+    banner->ShowState(static_cast<TavoTimedTourneyBannerView::State>(state), [this, shown, onCompletion] {
+        if (shown) Destroy(&shown->node());
+        if (existingBannerView == shown) existingBannerView = {};
+        SetBannerBlocker(false);
+        if (onCompletion) onCompletion();
+    });
+}
+
+void TavoTimedTourneyManager::ClearEventBanner(bool ignoreCallbacks) {
+    if (!existingBannerView) return;
+    Ref<Behaviour> banner = std::move(existingBannerView);
+    existingBannerView = {};
+    SetBannerBlocker(false);
+    if (auto* view = dynamic_cast<TavoTimedTourneyBannerView*>(banner.get())) view->ClearAllAnimations(ignoreCallbacks);
+    if (banner) Destroy(&banner->node());
+}
+
+void TavoTimedTourneyManager::ShowVSBanner(Action onCompletion) {
+    if (existingVSView) Destroy(&existingVSView->node());
+    existingVSView = {};
+    TavoTimedTourneyEventInstance* focused = focusedEvent();
+    auto d = focused ? focused->GetTypedEventDefinition() : nullptr;
+    auto* vs = d && IsCurrentDealTournamentGame() ? InstantiateUnderUIRoot<TavoTimedTourneyVSView>(d->GetVSViewPrefab())
+                                                  : nullptr;
+    if (!vs) {
+        if (onCompletion) onCompletion();
+        return;
+    }
+    vs->node().SetActive(true);
+    existingVSView = Ref<Behaviour>(vs);
+    SetBannerBlocker(true);
+    Ref<Behaviour> shown = existingVSView;
+    vs->ShowPlayfieldState([this] { PrepareCustomizationForTournamentGameIfNeeded(); },
+                           [this, shown, onCompletion] {
+                               if (shown) Destroy(&shown->node());
+                               if (existingVSView == shown) existingVSView = {};
+                               SetBannerBlocker(false);
+                               if (onCompletion) onCompletion();
+                           });
+}
+
+void TavoTimedTourneyManager::ClearVSBanner(bool ignoreCallbacks) {
+    if (!existingVSView) return;
+    Ref<Behaviour> vs = std::move(existingVSView);
+    existingVSView = {};
+    SetBannerBlocker(false);
+    if (auto* view = dynamic_cast<TavoTimedTourneyVSView*>(vs.get())) view->ClearAllAnimations(ignoreCallbacks);
+    if (vs) Destroy(&vs->node());
+}
+
+void TavoTimedTourneyManager::ClearAllBanners(bool ignoreCallbacks) {
+    ClearEventBanner(ignoreCallbacks);
+    ClearVSBanner(ignoreCallbacks);
 }
 
 DateTime TavoTimedTourneyManager::GetReminderFireDate(DateTime now, DateTime nextStart) {
@@ -560,7 +695,10 @@ void TavoTimedTourneyManager::ShowEventExpirationPopup() {
             AttemptToAddAndUpdateAllEventStates(TavoDynamicEventCollectionConfiguration::CurrentServerTime());
             TavoTimedTourneyEventInstance* focused = focusedEvent();
             if (focused && !focused->GetTypedProgressArchive().IsCompleted()) {
-                // TODO(dynamicevents): re-initialise the tournament screen when it is the one showing.
+                if (auto* hub = dynamic_cast<TavoTimedTourneyScreenController*>(GetActiveEventScreenController())) {
+                    hub->ReinitToShowCurrentEventInstance(this);
+                    return;
+                }
                 focused->ShowEventScreen(TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_EXPIRED_POPUP, {}, {},
                                          true);
                 return;

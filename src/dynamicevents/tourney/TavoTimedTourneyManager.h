@@ -105,6 +105,18 @@ class TavoTimedTourneyManager
     /// Tells the user that the tournament ended before its match was played.
     void ShowEventExpirationPopup();
     void ShowTournamentCustomizationEnterPopup();
+    /// The new-tournament toast, queued while a tournament is active.
+    void ShowNewTTOAvailableToast();
+    /// Drops queued new-tournament toasts: the hub is opening.
+    void ClearScheduledToasts();
+    /// The winner (0) or loser (1) banner over the hub; completes at once without a tournament.
+    void ShowEventBanner(int state, Action onCompletion);
+    void ClearEventBanner(bool ignoreCallbacks);
+    /// The versus banner before a tournament deal; the table takes its look behind it.
+    void ShowVSBanner(Action onCompletion);
+    void ClearVSBanner(bool ignoreCallbacks);
+    void ClearAllBanners(bool ignoreCallbacks);
+    bool IsAnyBannerVisible() const;
     void ShowTournamentCustomizationUpdatePopup();
     /// The next-tournament reminder's time: the day after `now` at 09:00 whenever the next
     /// tournament starts after `now`'s midnight.
@@ -167,4 +179,6 @@ class TavoTimedTourneyManager
     /// A suspended game at a tournament's end loses its match.
     void ForfeitSuspendedGame(TavoTimedTourneyEventInstance* instance);
     Shared<TavoSuspendedGame> suspendedTournamentGame;
+    Ref<Behaviour> existingBannerView;
+    Ref<Behaviour> existingVSView;
 };

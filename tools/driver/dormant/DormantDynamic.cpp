@@ -95,6 +95,10 @@ void LoadTourneyContent() {
     if (!definition) return;
     definition->eventStatsPopupController = Template::Load("dynamicevents/tourney/StatsPopup");
     definition->eventStartPopupController = Template::Load("dynamicevents/tourney/Announcement");
+    definition->eventScreenControllerPrefab = Template::Load("dynamicevents/tourney/Screen");
+    definition->eventBannerView = Template::Load("dynamicevents/tourney/Banner");
+    definition->eventVSViewsByLayout = {Template::Load("dynamicevents/tourney/VersusPortrait"),
+                                        Template::Load("dynamicevents/tourney/VersusLandscape")};
 }
 
 // The tournament deal whose end was last counted, so that each game moves the bracket once.

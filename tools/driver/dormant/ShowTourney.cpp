@@ -3,9 +3,15 @@
 // the user), the announcement of a new tournament (`show tourneyAnnouncement`) and the notice of a
 // tournament that ended before its match was played (`show tourneyExpired`), and the play menu with
 // the tournament's entry (`show tourneyPlayMenu [completed]`, the second counting down to the next).
+// The hub (`show tourneyHub [qualifierWon|won|lost|forfeited]`: a fresh bracket, right after a won
+// qualifier, a tournament won, one lost in its qualifier, and one forfeited at generation), the
+// banner over it (`show tourneyBanner [loser]`), the versus banner before a match (`show tourneyVersus
+// [final]`) and the new-tournament toast (`show tourneyToast`).
 #include "DriveShow.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoToastManager.h"
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
@@ -50,5 +56,78 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyPlayMenu, "dynamic", kGates, kClosePages, ({"
     if (c.variant == "completed") tourney->OnTimedTourneyGameCompleted(false);
     ui->ShowPlayMenu();
     c.frames(30);
+    return true;
+});
+
+namespace {
+// Plays the user's matches as the game's end would: each entry true for a win.
+void PlayMatches(TavoTimedTourneyManager& tourney, std::initializer_list<bool> results) {
+    for (bool won : results) tourney.OnTimedTourneyGameCompleted(won);
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyHub, "dynamic", kGates, kClosePages, ({"qualifierWon", "won", "lost", "forfeited"}),
+                            [](DriveShowContext& c) {
+                                TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+                                if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+                                TavoTimedTourneyEventInstance* focused = tourney->focusedEvent();
+                                if (!focused) return c.Fail("no tournament is running");
+                                TavoTimedTourneyProgressArchive& a = focused->GetTypedProgressArchive();
+                                if (c.variant == "qualifierWon") PlayMatches(*tourney, {true});
+                                if (c.variant == "won") PlayMatches(*tourney, {true, true});
+                                if (c.variant == "lost") PlayMatches(*tourney, {false});
+                                if (c.variant == "forfeited") {
+                                    // A tier too small for the bracket: nothing was drawn.
+                                    a.allStages.clear();
+                                    a.didForfeitTournament = true;
+                                }
+                                focused = tourney->focusedEvent();
+                                if (!focused) return c.Fail("the tournament went away");
+                                // Opened from the results after the game, so the story of the match plays.
+                                focused->isViewingCompletionOfEventThisSession = !c.variant.empty();
+                                tourney->ShowEventScreen(
+                                    TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, {});
+                                c.frames(c.variant.empty() ? 400 : 600);
+                                return true;
+                            });
+
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kGates, kClosePages, ({"loser"}), [](DriveShowContext& c) {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+    if (!tourney->focusedEvent()) return c.Fail("no tournament is running");
+    const auto state =
+        c.variant == "loser" ? TavoTimedTourneyBannerView::State::Loser : TavoTimedTourneyBannerView::State::Winner;
+    tourney->ShowEventBanner(static_cast<int>(state), {});
+    if (!tourney->IsAnyBannerVisible()) return c.Fail("the tournament has no banner");
+    c.frames(20);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyVersus, "dynamic", kGates, kClosePages, ({"final"}), [](DriveShowContext& c) {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+    TavoTimedTourneyEventInstance* active = tourney->activeEvent().get();
+    if (!active) return c.Fail("no tournament is running");
+    if (c.variant == "final") PlayMatches(*tourney, {true});
+    if (!active->IsEligibleToStartANewTournamentGame() || !active->AttemptToStartNewTournamentGame())
+        return c.Fail("no tournament game can start now");
+    c.frames(10);
+    tourney->ShowVSBanner({});
+    if (!tourney->IsAnyBannerVisible()) return c.Fail("the tournament has no versus banner for this screen");
+    c.frames(30);
+    return true;
+});
+
+CORVANE_DRIVE_SHOW(tourneyToast, "dynamic", kGates, kClosePages, [](DriveShowContext& c) {
+    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+    if (!tourney->activeEvent()) return c.Fail("no tournament is running");
+    tourney->ShowNewTTOAvailableToast();
+    c.frames(40);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    const auto* shown = toasts ? toasts->currentToastInfo() : nullptr;
+    if (!shown || shown->type != KivoToastManager::ToastType::TimedTourneyAvailable)
+        return c.Fail("the new-tournament toast is not on screen");
     return true;
 });

@@ -1,11 +1,13 @@
 #include "dynamicevents/tourney/ui/TavoTimedTourneyStatsController.h"
 
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
 #include "engine/base/Format.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoBackgroundDimmer.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
@@ -45,11 +47,19 @@ void TavoTimedTourneyStatsController::Init(TavoTimedTourneyManager* argManager, 
 void TavoTimedTourneyStatsController::Dismiss() {
     std::function<void()> done = std::move(onCompletion);
     onCompletion = nullptr;
-    // TODO(dynamicevents): the genie shrink toward the tournament hub's trophy while the hub is the open screen.
+    auto d = manager && manager->scheduleDefinition ? manager->scheduleDefinition->eventDefinition : nullptr;
+    auto* hub =
+        manager ? dynamic_cast<TavoTimedTourneyScreenController*>(manager->GetActiveEventScreenController()) : nullptr;
+    Ref<KivoUIManager> genie = KivoUIManager::instance();
+    if (hub && genie) {
+        // The popup shrinks into the hub's trophy; its completion runs now and again when the shrink ends.
+        genie->DismissViewWithGenieEffect(this, hub->trophyRectTransform(), done,
+                                          d ? &d->tourneyAudioHooks.statsDoneButton : nullptr);
+        if (done) done();
+        return;
+    }
     if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance()) ui->DismissView(this, {}, {}, true, true, true);
-    if (manager)
-        if (auto d = manager->scheduleDefinition ? manager->scheduleDefinition->eventDefinition : nullptr)
-            TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.statsDoneButton);
+    if (d) TavoTimedTourneyAudioHooks::PlayIfSet(d->tourneyAudioHooks.statsDoneButton);
     if (done) done();
 }
 

@@ -1,0 +1,178 @@
+#include "dynamicevents/tourney/ui/TavoTimedTourneyToastController.h"
+
+#include "core/timers/KivoTimerBase.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
+#include "engine/ui/RectTransform.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
+#include "ui/tweens/KivoFloatTweeners.h"
+#include "ui/tweens/KivoMotionTweeners.h"
+#include "ui/tweens/KivoTweenManager.h"
+#include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoUIManagerBase.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/audio/KivoCoreAudioHooks.h"
+
+REFLECT(TavoTimedTourneyToastElement) {
+    using E = TavoTimedTourneyToastElement;
+    r.OwnNode(false);
+    r.Field("checkImageTransform", &E::checkImageTransform);
+    r.Field("maskContainer", &E::maskContainer);
+    r.Field("textBar", &E::textBar);
+    r.Field("checkCircle", &E::checkCircle);
+    r.Field("yOffsetFromToolbar", &E::yOffsetFromToolbar);
+}
+
+REFLECT(TavoTimedTourneyToastController) {
+    r.OwnNode(false);
+    r.RequireTransform<RectTransform>();
+}
+
+void TavoTimedTourneyToastElement::ConfigToast(const KivoToastConfig& config, bool) {
+    KivoToastElement::ConfigToast(config, false);
+    // The last showing ended faded out at the Play button.
+    if (Transform* target = GetPresentationTarget())
+        if (auto* group = target->node().GetComponent<CanvasGroup>()) group->setAlpha(1);
+    PlaceAboveToolbar();
+}
+
+void TavoTimedTourneyToastElement::PlaceAboveToolbar() { PlaceAtToolbar(yOffsetFromToolbar); }
+
+void TavoTimedTourneyToastElement::SetToastText(const KivoToastConfig& config) {
+    if (toastLabel) toastLabel->setText(config.text);
+}
+
+bool TavoTimedTourneyToastElement::shouldContinueAnimating() const {
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    return animating && !(ui && ui->WillAnyViewBeShowing());
+}
+
+void TavoTimedTourneyToastElement::Track(const Shared<KivoTweenerBase>& tweener) {
+    if (!tweener) return;
+    activeTweeners.push_back(tweener);
+    tweener->Start();
+}
+
+void TavoTimedTourneyToastElement::StartAnimatingAfterDelay() {
+    animating = true;
+    if (delay_) delay_->Stop();
+    auto timer = MakeShared<KivoCountdownTimer>(ANIMATION_DELAY,
+                                                KivoTimerBase::OnTimerCompleteCallback(this, [this](KivoTimerBase&) {
+                                                    delay_ = {};
+                                                    DoSlideAnimation();
+                                                }));
+    delay_ = timer;
+    timer->Start();
+}
+
+void TavoTimedTourneyToastElement::DoSlideAnimation() {
+    if (!shouldContinueAnimating() || !maskContainer || !textBar || !checkCircle) return CleanUpAnimations();
+    containerMaskOriginalPosition = maskContainer->localPosition();
+    textBarOriginalPosition = textBar->localPosition();
+    checkCircleOriginalPosition = checkCircle->localPosition();
+    if (Transform* target = GetPresentationTarget()) presentationTargetOriginalPosition = target->position();
+    setOriginalPositions = true;
+    auto* maskRect = maskContainer->node().transformAs<RectTransform>();
+    const float h = maskRect ? maskRect->rect().width / 2 : 0;
+    const Vector3 m = containerMaskOriginalPosition;
+    const float shift = 2 * (h - m.x);
+    const Vector3 c = checkCircleOriginalPosition;
+    const Vector3 t = textBarOriginalPosition;
+    using Easing = KivoTweenerBase::TweenEasing;
+    Track(KivoPositionTweener::GetPooledTween(m, {h, m.y, m.z}, maskContainer, false, SLIDE_ANIMATION_DURATION));
+    Track(
+        KivoPositionTweener::GetPooledTween(c, {c.x + shift, c.y, c.z}, checkCircle, false, SLIDE_ANIMATION_DURATION));
+    Track(KivoPositionTweener::GetPooledTween(t, {t.x - shift, t.y, t.z}, textBar, false, SLIDE_ANIMATION_DURATION, 0,
+                                              Easing::Linear, KivoTweenerBase::OnTweenCompletedCallback(this, [this] {
+                                                  if (!shouldContinueAnimating() || !checkImageTransform)
+                                                      return CleanUpAnimations();
+                                                  DoBounceAnimation(*checkImageTransform,
+                                                                    [this] { DoMoveToGoalButtonAnimation(); });
+                                              })));
+}
+
+void TavoTimedTourneyToastElement::DoBounceAnimation(Transform& bounceTarget, std::function<void()> onCompleteCB) {
+    using Easing = KivoTweenerBase::TweenEasing;
+    const Vector3 s = bounceTarget.localScale();
+    const float half = CHECK_BOUNCE_ANIMATION_DURATION / 2;
+    Ref<Transform> target(&bounceTarget);
+    Track(KivoScaleTweener::GetPooledTween(s, s * 1.35f, target, false, half, 0, Easing::QuadIn));
+    Track(KivoScaleTweener::GetPooledTween(s * 1.35f, s * 0.8f, target, false, half, half, Easing::QuadOut));
+    Track(KivoScaleTweener::GetPooledTween(s * 0.8f, s, target, false, CHECK_RESET_ANIMATION_DURATION,
+                                           CHECK_BOUNCE_ANIMATION_DURATION, Easing::Linear,
+                                           KivoTweenerBase::OnTweenCompletedCallback(this, [this, onCompleteCB] {
+                                               if (!shouldContinueAnimating()) return CleanUpAnimations();
+                                               if (onCompleteCB) onCompleteCB();
+                                           })));
+}
+
+void TavoTimedTourneyToastElement::DoMoveToGoalButtonAnimation() {
+    if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->newGoalsFlyUp);
+    Transform* check = GetGoalButtonCheck();
+    Transform* target = GetPresentationTarget();
+    if (!shouldContinueAnimating() || !check || !target) return CleanUpAnimations();
+    using Easing = KivoTweenerBase::TweenEasing;
+    const Vector3 p = target->position();
+    const Vector3 q = check->position();
+    const Vector3 control(p.x + 0.75f * (q.x - p.x), p.y + 0.25f * (q.y - p.y), q.z);
+    Ref<Transform> checkRef(check);
+    Track(KivoBezierCurvePositionTweener::GetPooledTween(
+        p, control, q, Ref<Transform>(target), true, GO_TO_GOALBUTTON_ANIMATION_DURATION, POST_BOUNCE_DELAY,
+        Easing::QuadOut, KivoTweenerBase::OnTweenCompletedCallback(this, [this, checkRef] {
+            if (!shouldContinueAnimating() || !checkRef) return CleanUpAnimations();
+            DoBounceAnimation(*checkRef, [this] { CleanUpAnimations(); });
+        })));
+    if (auto* group = target->node().GetComponent<CanvasGroup>())
+        Track(KivoCanvasGroupAlphaTweener::GetPooledTween(1, 0, Ref<CanvasGroup>(group), FADE_DURATION, FADE_DELAY));
+}
+
+Transform* TavoTimedTourneyToastElement::GetGoalButtonCheck() const {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    KivoTMPButton* play = ui && ui->toolBar ? ui->toolBar->GetToolbarButton(KivoToolbarButtons::Play) : nullptr;
+    if (!play || !play->node().activeInHierarchy()) return nullptr;
+    const std::vector<Node*> children = play->node().children();
+    return children.empty() ? nullptr : &children.front()->transform();
+}
+
+void TavoTimedTourneyToastElement::CleanUpAnimations() {
+    animating = false;
+    if (delay_) delay_->Stop();
+    delay_ = {};
+    const auto tweeners = std::move(activeTweeners);
+    activeTweeners.clear();
+    for (const Shared<KivoTweenerBase>& t : tweeners)
+        if (t) t->Remove(true, false);
+    if (Transform* target = GetPresentationTarget())
+        if (auto* group = target->node().GetComponent<CanvasGroup>()) group->setAlpha(0);
+    if (setOriginalPositions) {
+        if (maskContainer) maskContainer->setLocalPosition(containerMaskOriginalPosition);
+        if (textBar) textBar->setLocalPosition(textBarOriginalPosition);
+        if (checkCircle) checkCircle->setLocalPosition(checkCircleOriginalPosition);
+        if (Transform* target = GetPresentationTarget()) target->setPosition(presentationTargetOriginalPosition);
+    }
+}
+
+void TavoTimedTourneyToastElement::OnDestroyed() {
+    if (delay_) delay_->Stop();
+}
+
+TavoTimedTourneyToastElement* TavoTimedTourneyToastController::currentElement() {
+    return dynamic_cast<TavoTimedTourneyToastElement*>(currentlyDisplayedElement());
+}
+
+void TavoTimedTourneyToastController::ViewWillBeShown() {
+    KivoToastController::ViewWillBeShown();
+    if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->newGoalsNotify);
+}
+
+void TavoTimedTourneyToastController::ViewWasShown() {
+    if (TavoTimedTourneyToastElement* e = currentElement()) e->StartAnimatingAfterDelay();
+}
+
+void TavoTimedTourneyToastController::HandleScreenSizeChanged(const KivoLayout& layout) {
+    KivoToastController::HandleScreenSizeChanged(layout);
+    if (TavoTimedTourneyToastElement* e = currentElement()) e->CleanUpAnimations();
+}

@@ -1,0 +1,271 @@
+// The tournament hub's bracket: path fills, node states, the champion's podium, the sequencer that
+// joins parallel animations, and the banner and versus views, over a stand-in tier.
+#include <gtest/gtest.h>
+
+#include "core/storage/KivoDictionaryStorage.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyZoomedBracketView.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Reflect.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "game/leagues/CorvaneLeaguesManager.h"
+#include "leagues/participants/TavoLeaguesParticipantData.h"
+#include "leagues/participants/TavoLeaguesParticipantDefinition.h"
+#include "support/Testing.h"
+#include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
+
+class HubTourneyDefinition : public TavoTimedTourneyEventDefinition {
+    CORVANE_OBJECT(HubTourneyDefinition, TavoTimedTourneyEventDefinition)
+  public:
+    int GetNumberOfMatchesForQualifier() const override { return 2; }
+    int GetNumberOfWinningTeamsPerMatch() const override { return 1; }
+    int GetNumberOfPlayersPerTeam() const override { return 2; }
+    int GetNumberOfTeamsPerMatch() const override { return 2; }
+};
+REFLECT(HubTourneyDefinition) {}
+
+class HubTourneyInstance : public TavoTimedTourneyEventInstance {
+  public:
+    using TavoTimedTourneyEventInstance::TavoTimedTourneyEventInstance;
+    void OnNewLeaguesGameStarted() override {}
+    void DealNewLeaguesRound() override {}
+};
+
+class HubTourneyManager : public TavoTimedTourneyManager {
+  public:
+    using TavoTimedTourneyManager::TavoTimedTourneyManager;
+    bool IsUserEligibleToActivateANewEventOfType() override { return true; }
+    int GetGamePlacementOnLastTournamentGame() override { return 0; }
+    void CancelAndCleanupActiveTournamentGame() override {}
+    const TavoIModelRules* GetTournamentRules() override { return nullptr; }
+    std::string GetPlayfieldBannerSubText() override { return "sub"; }
+
+  protected:
+    Shared<TavoTimedTourneyEventInstance> CreateRunner(const std::string& eventId) override {
+        auto d = GetEventDefinitionById(eventId);
+        return d ? MakeShared<HubTourneyInstance>(this, d, scheduleDefinition) : nullptr;
+    }
+};
+
+namespace {
+
+using Node_ = TavoTimedTourneyBracketNodeView;
+
+TEST(TourneyPathFill, StepsAreFifthsOfTheWayToThePodiumAndALostTeamShowsNone) {
+    struct Case {
+        int won, completed, stages;
+        bool next;
+        float fill;
+    } cases[] = {
+        {0, 0, 2, true, 1.0f / 5},   // the start: the qualifier reached
+        {0, 0, 2, false, 0},         // before the entrance fills it
+        {1, 1, 2, true, 3.0f / 5},   // a qualifier won, the final reached
+        {2, 2, 2, true, 5.0f / 5},   // the champion on the podium
+        {2, 2, 2, false, 4.0f / 5},  // the final won, the podium not yet reached
+        {0, 1, 2, true, 0},          // lost, with the next match shown
+        {0, 1, 2, false, 1.0f / 5},  // lost, as it stood
+        {0, 0, 0, true, 0},          // no bracket at all
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(Node_::GetFillValueForStatus(c.won, c.completed, c.stages, c.next), c.fill)
+            << c.won << "/" << c.completed << "/" << c.stages << " next " << c.next;
+}
+
+TEST(TourneySequencer, CompletesOnceWhenTheLastAnimationEndsEvenWhenAllEndAtOnce) {
+    int done = 0;
+    Sequencer sync;
+    sync.Add([](std::function<void()> finished) { finished(); });
+    sync.Add([](std::function<void()> finished) { finished(); });
+    sync.OnCompletion([&] { ++done; });
+    EXPECT_EQ(done, 1);
+    sync.IncrementSequence();
+    EXPECT_EQ(done, 1) << "a stray call after the end runs nothing";
+
+    std::vector<std::function<void()>> pending;
+    Sequencer later;
+    later.Add([&](std::function<void()> finished) { pending.push_back(finished); });
+    later.Add([&](std::function<void()> finished) { pending.push_back(finished); });
+    later.OnCompletion([&] { ++done; });
+    pending[0]();
+    EXPECT_EQ(done, 1) << "one animation still runs";
+    pending[1]();
+    EXPECT_EQ(done, 2);
+
+    Sequencer cleared;
+    cleared.Add([&](std::function<void()> finished) { pending.push_back(finished); });
+    cleared.OnCompletion([&] { ++done; });
+    cleared.Clear();
+    pending.back()();
+    EXPECT_EQ(done, 2) << "a cleared sequence never calls back";
+
+    Sequencer empty;
+    empty.OnCompletion([&] { ++done; });
+    EXPECT_EQ(done, 3) << "nothing to wait for ends at once";
+}
+
+class TourneyHubTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        clock =
+            std::make_shared<ManualClock>(DateTime(2024, 3, 6, 4, 30, 0, DateTimeKind::Utc), TimeSpan::FromHours(-7));
+        Clock::Set(clock);
+        leagues = Node::Create("Leagues")->AddComponent<CorvaneLeaguesManager>();
+        leagues->sortedParticipantsInTier.clear();
+        leagues->sortedParticipantsInTier.push_back(MakeShared<TavoLeaguesParticipantData>(
+            true, 0, TavoLeaguesManager::CreateDefaultHumanParticipantDefinition()));
+        for (int i = 0; i < 9; ++i)
+            leagues->sortedParticipantsInTier.push_back(MakeShared<TavoLeaguesParticipantData>(
+                false, 0, TavoLeaguesParticipantDefinition::Make(100 + i, "Bot")));
+        definition = DataAsset::Create<HubTourneyDefinition>();
+        definition->eventId = "daily";
+        schedule = DataAsset::Create<TavoTimedTourneyScheduleDefinition>();
+        schedule->eventDefinition = definition;
+        manager = std::make_unique<HubTourneyManager>(schedule);
+        KivoDictionaryStorage store;
+        manager->SaveMyData(store);
+        store.SetString("ACTIVE_", "daily");
+        manager->LoadMyData(store);
+        instance = manager->activeEvent().get();
+        const DateTime now = Clock::current().Now();
+        instance->StartNewEvent(now, now.AddHours(24), now);
+        BuildBracket();
+    }
+    void TearDown() override { Clock::Set(nullptr); }
+
+    // Four team nodes and the podium's, each with a five-step path, a backing image and a group.
+    Node_* MakeNode(const std::string& name) {
+        Node* n = Node::Create(name);
+        n->AddComponent<CanvasGroup>();
+        auto* view = n->AddComponent<Node_>();
+        view->visibilityGroup = Ref<CanvasGroup>(n->GetComponent<CanvasGroup>());
+        view->appUserTeamColor = Color(0, 0, 1, 1);
+        view->opponentTeamColor = Color(1, 0, 0, 1);
+        Image* back = Node::Create("back", n)->AddComponent<Image>();
+        back->setColor(Color(1, 1, 1, 0.5f));
+        view->backingImages = {Ref<Image>(back)};
+        Node* pathNode = Node::Create("path", n);
+        pathNode->AddComponent<CanvasGroup>();
+        auto* path = pathNode->AddComponent<TavoMultiPathFill>();
+        path->canvasGroup = Ref<CanvasGroup>(pathNode->GetComponent<CanvasGroup>());
+        for (int i = 0; i < 5; ++i)
+            path->fillPaths.push_back(Ref<Image>(Node::Create("s", pathNode)->AddComponent<Image>()));
+        view->multiPath = Ref<TavoMultiPathFill>(path);
+        return view;
+    }
+    void BuildBracket() {
+        Node* root = Node::Create("Bracket");
+        bracket = root->AddComponent<TavoTimedTourneyZoomedBracketView>();
+        for (int i = 0; i < 4; ++i) bracket->nodeViews.push_back(Ref<Node_>(MakeNode("n" + std::to_string(i))));
+        Node_* podium = MakeNode("podium");
+        auto* final = podium->node().AddComponent<TavoTimedTourneyBracketFinalView>();
+        final->nodeView = Ref<Node_>(podium);
+        bracket->finalView = Ref<TavoTimedTourneyBracketFinalView>(final);
+        bracket->Init(manager.get(), instance);
+    }
+    TavoTimedTourneyProgressArchive& archive() { return instance->GetTypedProgressArchive(); }
+    Node_* podium() { return bracket->finalView->nodeView.get(); }
+    Node_* UserNode() { return bracket->GetNodeForTeam(archive().allStages[0][0].teams[0].get()); }
+
+    std::shared_ptr<ManualClock> clock;
+    TavoLeaguesManager* leagues = nullptr;
+    Shared<HubTourneyDefinition> definition;
+    Shared<TavoTimedTourneyScheduleDefinition> schedule;
+    std::unique_ptr<HubTourneyManager> manager;
+    TavoTimedTourneyEventInstance* instance = nullptr;
+    TavoTimedTourneyZoomedBracketView* bracket = nullptr;
+};
+
+TEST_F(TourneyHubTest, EachTeamKeepsItsNodeAndItsPathFollowsTheUsersMatches) {
+    bracket->PopulateAsCurrentState();
+    ASSERT_NE(UserNode(), nullptr);
+    EXPECT_EQ(UserNode(), bracket->nodeViews[0].get()) << "teams take nodes in bracket order";
+    for (const auto& node : bracket->nodeViews) EXPECT_FLOAT_EQ(node->fillValue(), 1.0f / 5);
+    EXPECT_FLOAT_EQ(podium()->visibilityGroup->alpha(), 0) << "no champion yet";
+
+    manager->OnTimedTourneyGameCompleted(true);
+    bracket->PopulateAsCurrentState();
+    EXPECT_FLOAT_EQ(UserNode()->fillValue(), 3.0f / 5);
+    const Team* beaten = archive().allStages[0][0].teams[1].get();
+    EXPECT_FLOAT_EQ(bracket->GetNodeForTeam(beaten)->fillValue(), 0) << "a team that lost shows no path";
+
+    // Before the advancement the user's node stands where it did before the match was decided.
+    bracket->PopulateAsBeforeAdvancement();
+    EXPECT_FLOAT_EQ(UserNode()->fillValue(), 1.0f / 5);
+
+    manager->OnTimedTourneyGameCompleted(true);
+    bracket->PopulateAsCurrentState();
+    EXPECT_EQ(podium()->team.get(), archive().allStages[0][0].teams[0].get()) << "the user's team stands on the podium";
+    EXPECT_FLOAT_EQ(podium()->visibilityGroup->alpha(), 1);
+    EXPECT_FLOAT_EQ(podium()->fillValue(), 5.0f / 5);
+    EXPECT_FLOAT_EQ(UserNode()->visibilityGroup->alpha(), 0) << "its own node gives way to the podium";
+}
+
+TEST_F(TourneyHubTest, AForfeitedTournamentHasNoChampionAndItsHubStillOpens) {
+    archive().allStages.clear();
+    archive().didForfeitTournament = true;
+    ASSERT_TRUE(archive().IsCompleted());
+    bracket->PopulateAsCurrentState();
+    bracket->DoImmediateAnimations();
+    EXPECT_EQ(podium()->team, nullptr);
+    EXPECT_FLOAT_EQ(podium()->visibilityGroup->alpha(), 0);
+
+    // A stage without a winner (a damaged record) is no champion either.
+    archive().allStages = {Stage(1), Stage(1)};
+    bracket->PopulateAsCurrentState();
+    EXPECT_EQ(podium()->team, nullptr);
+}
+
+TEST_F(TourneyHubTest, NodesWearTheirTeamsColourAndKeepTheirImagesAlpha) {
+    Node_* node = bracket->nodeViews[1].get();
+    const Image& back = *node->backingImages[0];
+    node->SetTeam(archive().allStages[0][0].teams[1]);
+    EXPECT_EQ(back.color(), Color(1, 0, 0, 0.5f));
+    node->SetTeam(archive().allStages[0][0].teams[0]);
+    EXPECT_EQ(back.color(), Color(0, 0, 1, 0.5f));
+    node->SetTeam(archive().allStages[0][0].teams[1]);
+    node->SetTeam(nullptr);
+    EXPECT_EQ(back.color(), Color(0, 0, 1, 0.5f)) << "an empty node wears the user's colour";
+}
+
+TEST_F(TourneyHubTest, TheStoryOfALostQualifierEndsWithTheOthersFinalAndTheHubAtRest) {
+    manager->OnTimedTourneyGameCompleted(false);
+    ASSERT_TRUE(archive().IsTournamentLoser());
+    // Without animators every state ends at once and the paths are tweens that need a tween manager:
+    // the story ends when each tween completes, so here it must finish with the flows' own fallbacks.
+    bracket->PopulateAsBeforeAdvancement();
+    int done = 0;
+    bracket->DoInFlowAnimations([&] { ++done; });
+    bracket->ClearAndSuspendAllAnimations();
+    EXPECT_LE(done, 1) << "the completion runs at most once";
+    EXPECT_TRUE(bracket->activeSequences.empty());
+    EXPECT_TRUE(bracket->activeTimers.empty());
+    EXPECT_TRUE(bracket->activeTweens.empty());
+}
+
+TEST_F(TourneyHubTest, ABannerStateOutsideWinnerAndLoserCompletesAtOnce) {
+    auto* banner = Node::Create("Banner")->AddComponent<TavoTimedTourneyBannerView>();
+    int done = 0;
+    banner->ShowState(static_cast<TavoTimedTourneyBannerView::State>(7), [&] { ++done; });
+    EXPECT_EQ(done, 1);
+    banner->ShowState(TavoTimedTourneyBannerView::State::Winner, [&] { ++done; });
+    EXPECT_EQ(done, 2) << "without an animator the winner's banner ends at once";
+}
+
+TEST_F(TourneyHubTest, SkippingTheVersusIntroStillCallsIdleOnceBeforeTheEnd) {
+    auto* vs = Node::Create("Versus")->AddComponent<TavoTimedTourneyVSView>();
+    std::vector<std::string> calls;
+    vs->ShowPlayfieldState([&] { calls.push_back("idle"); }, [&] { calls.push_back("done"); });
+    EXPECT_EQ(calls, (std::vector<std::string>{"idle", "done"}));
+    calls.clear();
+    vs->Skip();
+    EXPECT_EQ(calls, (std::vector<std::string>{"idle", "done"}));
+}
+
+}  // namespace
