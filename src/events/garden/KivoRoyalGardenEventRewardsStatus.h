@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/base/DateTime.h"
+#include "engine/base/EnumNames.h"
 #include "events/framework/model/KivoIEventRewardsStatus.h"
 
 /// How many gardens of an occurrence have had their reward collected; it also picks the pot
@@ -12,6 +13,7 @@ enum class KivoRoyalGardenEventGardenStatus : int32_t {
     SecondGarden = 2,
     ThirdGarden = 3,
 };
+ENUM_NAMES(KivoRoyalGardenEventGardenStatus, NONE, FirstGarden, SecondGarden, ThirdGarden)
 
 /// What one garden occurrence earned.
 class KivoRoyalGardenEventRewardsStatus : public KivoIEventRewardsStatus {

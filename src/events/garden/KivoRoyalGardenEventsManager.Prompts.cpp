@@ -17,6 +17,8 @@
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/garden/KivoRoyalGardenAudioHooks.h"
 #include "events/garden/KivoRoyalGardenEventsTexts.h"
+#include "events/garden/KivoRoyalGardenMiniGameData.h"
+#include "events/garden/screen/KivoRoyalGardenScreen.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoMessageBoxController.h"
 #include "ui/views/toasts/KivoPlayfieldButtonToast.h"
@@ -139,8 +141,8 @@ bool KivoRoyalGardenEventsManager::ShouldShowRoyalGardenToast() const {
         !IsPlayingEventDeal())
         return false;
     if (active->unusedWateringCans >= WATERING_CANS_REQUIRED_TO_SEE_TOAST) return true;
-    // TODO(events): also true while the garden screen exists and the cans in hand reach the board's unrevealed cells
-    return false;
+    return KivoRoyalGardenScreen::instance() && active->gardenGameData &&
+           active->unusedWateringCans >= active->gardenGameData->GetNumUnrevealedCells();
 }
 
 void KivoRoyalGardenEventsManager::ShowPlayfieldButtonToast() {

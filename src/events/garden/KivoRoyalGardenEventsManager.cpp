@@ -15,6 +15,9 @@
 #include "events/framework/hub/screen/KivoEventsHubController.h"
 #include "events/garden/KivoRoyalGardenAudioHooks.h"
 #include "events/garden/KivoRoyalGardenMiniGameLogic.h"
+#include "events/garden/screen/KivoRoyalGardenScreen.h"
+#include "events/garden/screen/KivoRoyalGardenScreenParameters.h"
+#include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
 #include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
@@ -28,6 +31,7 @@ REFLECT(KivoRoyalGardenEventsManager) {
     r.Field("eventDurationInDays", &T::eventDurationInDays);
     r.Field("defaultCansConfig", &T::defaultCansConfig);
     r.Field("gardenToastTemplate", &T::gardenToastTemplate);
+    r.Field("_screenAnimationParams", &T::_screenAnimationParams);
     r.Property(
         "_royalGardenDefinition", [](const T& m) { return m.royalGardenDefinition(); },
         [](T& m, const Shared<KivoRoyalGardenDefinition>& d) { m.SetRoyalGardenDefinition(d); });
@@ -252,9 +256,8 @@ void KivoRoyalGardenEventsManager::SetBadgeNumberOffset(int32_t offset) {
 
 bool KivoRoyalGardenEventsManager::IsRoyalGardenWateringCansEarnedSequencePlaying() const {
     if (!IsFeatureAvailable() || !IsPlayingEventDeal() || wateringCansPendingNotification <= 0) return false;
-    // TODO(events): true while the UI manager's wateringCansEarnedController exists and is not in its show
-    // transition
-    return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    return ui && ui->wateringCansEarnedController && !ui->wateringCansEarnedController->isTransitioning;
 }
 
 bool KivoRoyalGardenEventsManager::IsUserEngagedInEvent() const {
@@ -411,8 +414,7 @@ void KivoRoyalGardenEventsManager::PlayNextDealForGardenEvent() {
 void KivoRoyalGardenEventsManager::OnFlowerPotTapped(int32_t tierIndex) {
     Shared<KivoRoyalGardenEventInstance> active = activeEvent();
     if (!active || IsCurrentGardenCompleted() || active->IsEventCompleted()) return;
-    (void)tierIndex;
-    // TODO(events): the garden screen, when it exists, shows the garden of that tier (TryShowGardenAtIndex)
+    if (Ref<KivoRoyalGardenScreen> screen = KivoRoyalGardenScreen::instance()) screen->TryShowGardenAtIndex(tierIndex);
 }
 
 void KivoRoyalGardenEventsManager::ActivateRoyalGarden() {

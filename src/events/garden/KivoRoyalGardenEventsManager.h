@@ -21,6 +21,7 @@
 class KivoDealBase;
 class KivoGameLogic;
 class KivoPlayfieldButtonToastController;
+class KivoRoyalGardenScreenAnimationParameters;
 class Sprite;
 class Template;
 
@@ -64,7 +65,7 @@ class KivoRoyalGardenEventsManager
     static DateTime dateFeatureIntroduced();
 
     // ---- set on the component
-    // TODO(events): `_screenAnimationParams`, the garden screen's animation parameters asset
+    Shared<KivoRoyalGardenScreenAnimationParameters> _screenAnimationParams;
     int32_t eventRefreshHour = 0;
     DayOfWeek eventRefreshDayOfWeek = DayOfWeek::Sunday;
     int32_t eventDurationInDays = 0;
@@ -91,6 +92,10 @@ class KivoRoyalGardenEventsManager
     Ref<KivoGameLogic> kivoGameLogic;
 
     const Shared<KivoRoyalGardenDefinition>& royalGardenDefinition() const { return _royalGardenDefinition; }
+    /// The garden screen's timings; none leaves their defaults.
+    const Shared<KivoRoyalGardenScreenAnimationParameters>& screenAnimationParams() const {
+        return _screenAnimationParams;
+    }
     /// Also makes it the definition every board reads.
     void SetRoyalGardenDefinition(Shared<KivoRoyalGardenDefinition> definition);
     KivoRoyalGardenEventArchiveCollection& royalGardenEventArchiveCollection() const {

@@ -19,6 +19,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "events/garden/screen/KivoRoyalGardenResultsScreenElement.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
@@ -68,8 +69,7 @@ KivoResultsController* KivoUIManager::ShowResultsUI(bool performNewRecordAnimati
 
 void KivoUIManager::ConfigureResultsScreen(KivoResultsController* resultsScreen) {
     if (!resultsScreen || !ShouldShowRoyalGardenOnResultsScreen()) return;
-    // TODO(events): the garden's results component as the content type, once the garden event exists
-    resultsScreen->AttachCustomContent<Behaviour>(KivoResultsController::Section::Stats,
+    resultsScreen->AttachCustomContent<KivoRoyalGardenResultsScreenElement>(KivoResultsController::Section::Stats,
                                                   KivoResultsController::Placement::After,
                                                   LoadResultsScreenRoyalGardenPrefabs());
 }

@@ -23,9 +23,11 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawExtraPiecesPromptController.h"
 #include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "liveops/sponsoredads/KivoSponsoredAdManager.h"
 #include "ui/customise/KivoCustomImagePreview.h"
 #include "ui/customise/KivoCustomImageRepositioner.h"
@@ -44,6 +46,7 @@
 #include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleGallery.h"
 
 namespace {
 using BoxColor = KivoMessageBoxController::ButtonColor;
@@ -184,7 +187,9 @@ LinkStatus KivoUIManager::CanDeepLinkToView() {
     if (logic && logic->_winningSequencesQueue && logic->_winningSequencesQueue->currWinningSequence())
         return LinkStatus::Wait;
     if (ShouldCancelDeepLinkForGameInProgress()) return LinkStatus::Cancel;
-    // TODO(events): Wait while the travel-souvenir feature is available and its transition plays
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
+        KivoTravelSouvenirEventsManager::instance()->IsTransitionPlaying())
+        return LinkStatus::Wait;
     return LinkStatus::Handle;
 }
 
@@ -766,30 +771,72 @@ void KivoUIManager::ShowExtraPiecesPopup(Action buildAction, Action extraPiecesA
 void KivoUIManager::ShowCansEarnedPopup(Action callback) {
     KivoLazyLoadingDefinitions* defs = prefabDefs();
     if (!defs || !defs->royalGardenCansEarnedPath.IsSet()) return;
-    (void)callback;
-    // TODO(events): the cans popup under the root canvas, kept; the HUD hides; configured with the callback, shown
+    auto* popup = InstantiateMultiLayoutUI<KivoRoyalGardenWateringCansEarnedController>(
+        LoadLazy(&KivoLazyLoadingDefinitions::royalGardenCansEarnedPath));
+    if (!popup) return;
+    wateringCansEarnedController = Ref<KivoRoyalGardenWateringCansEarnedController>(popup);
+    ShowHUD(false);
+    popup->Configure(std::move(callback));
+    ShowView(popup);
 }
 
 void KivoUIManager::DismissCansEarnedPopup() {
     if (!wateringCansEarnedController) return;
     ShowHUD(true);
-    // TODO(events): dismissed with the default sound
+    DismissView(wateringCansEarnedController.get());
     wateringCansEarnedController.reset();
 }
 
 void KivoUIManager::ShowPuzzleGallery(const std::string& analyticsEventName) {
-    (void)analyticsEventName;
-    // TODO(weekly): none while a gallery shows; the gallery from puzzleGalleryPrefab, shown, its cancel dismissing
-    // it; the event name logged (TreasureData) when not empty
+    if (GetShowingUI<KivoPuzzleGalleryController>()) return;
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    auto* gallery = defs ? InstantiateMultiLayoutUI<KivoPuzzleGalleryController>(
+                               KivoLazyLoadingDefinitions::LoadTemplate(defs->puzzleGalleryPrefab))
+                         : nullptr;
+    if (!gallery) return;
+    ShowView(gallery);
+    Ref<KivoPuzzleGalleryController> shown(gallery);
+    auto dismiss = [this, shown] {
+        if (shown) DismissView(shown.get());
+    };
+    gallery->SetCancelButtonCB(dismiss);
+    for (const Ref<KivoPuzzleGalleryElements>& layout : gallery->GetInstancedLayouts())
+        if (layout) layout->SetCancelButtonCB(dismiss);
+    if (!analyticsEventName.empty())
+        KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, analyticsEventName);
 }
 
 void KivoUIManager::ShowPuzzleGalleryDetail(
     const KivoResourceDefinition* resource, Action onPreviewSet,
     std::function<const KivoResourceDefinition*(const KivoResourceDefinition*, bool)> onChangePage) {
-    (void)resource;
-    (void)onPreviewSet;
-    (void)onChangePage;
-    // TODO(weekly): none while a detail view shows; the view from puzzleDetailPrefab configured with the resource;
-    // cancel dismisses; preview set dismisses then runs onPreviewSet; a page change to another resource
-    // reconfigures it and plays the window-in sound
+    if (GetShowingUI<KivoPuzzleDetailController>() || !resource) return;
+    KivoLazyLoadingDefinitions* defs = prefabDefs();
+    auto* detail = defs ? InstantiateMultiLayoutUI<KivoPuzzleDetailController>(
+                              KivoLazyLoadingDefinitions::LoadTemplate(defs->puzzleDetailPrefab))
+                        : nullptr;
+    if (!detail) return;
+    // The gallery hands plain pointers; the screen keeps the option itself.
+    auto shared = [](const KivoResourceDefinition* r) -> Shared<KivoResourceDefinition> {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        if (!r || !logic || !logic->playCustomizationOptions) return nullptr;
+        return logic->playCustomizationOptions->GetBackgroundForId(r->UniqueId());
+    };
+    detail->ConfigureWithResourceDefinition(shared(resource));
+    ShowView(detail);
+    Ref<KivoPuzzleDetailController> shown(detail);
+    detail->SetCancelButtonCB([this, shown] {
+        if (shown) DismissView(shown.get());
+    });
+    detail->SetOnPreviewSetCB([this, shown, onPreviewSet] {
+        if (shown) DismissView(shown.get());
+        if (onPreviewSet) onPreviewSet();
+    });
+    detail->SetOnChangePageCB([shown, onChangePage, shared](const KivoResourceDefinition* current, bool forward) {
+        if (!onChangePage || !shown) return;
+        const KivoResourceDefinition* next = onChangePage(current, forward);
+        if (!next || next == current) return;
+        shown->ConfigureWithResourceDefinition(shared(next));
+        if (auto hooks = KivoCoreAudioHooks::instance()) KivoAudioHookExtensions::PlayNullCheck(&hooks->windowInSound);
+    });
 }

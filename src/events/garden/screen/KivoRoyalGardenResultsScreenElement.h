@@ -6,12 +6,15 @@
 #include "engine/scene/Behaviour.h"
 #include "ui/results/KivoResultsController.h"
 #include "ui/views/KivoLayout.h"
+#include "ui/views/KivoViewInterfaces.h"
 
 class Button;
 class Label;
 
 /// The garden's block on the results screen: cans in hand, time left and a button to the garden.
-class KivoRoyalGardenResultsScreenElement : public Behaviour, public KivoResultsController::IModularContent {
+class KivoRoyalGardenResultsScreenElement : public Behaviour,
+                                            public KivoIMultiLayoutElement,
+                                            public KivoResultsController::IModularContent {
     CORVANE_OBJECT(KivoRoyalGardenResultsScreenElement, Behaviour)
   public:
     KivoLayout _layoutType;
@@ -20,7 +23,7 @@ class KivoRoyalGardenResultsScreenElement : public Behaviour, public KivoResults
     Ref<Label> buttonCtaLabel;
     Ref<Button> royalGardenButton;
 
-    const KivoLayout& layoutType() const { return _layoutType; }
+    const KivoLayout& layoutType() const override { return _layoutType; }
     void Init(KivoResultsController& controller) override;
     void ContainerWasShown(KivoResultsController&) override {}
     void ContainerWillBeDismissed(KivoResultsController&) override {}

@@ -19,7 +19,7 @@ class KivoLayout;
 class KivoRoyalGardenBoardView;
 class KivoRoyalGardenContextualUITooltipController;
 class KivoRoyalGardenMiniGameData;
-class KivoRoyalGardenMiniGamePiece;
+struct KivoRoyalGardenMiniGamePiece;
 class KivoRoyalGardenMoveCounter;
 class KivoRoyalGardenScreenBackground;
 class KivoRoyalGardenUIController;

@@ -21,7 +21,7 @@ class KivoLongPressTMPButton;
 class KivoRoyalGardenBoardPieceProgressView;
 class KivoRoyalGardenEventInstance;
 class KivoRoyalGardenFlowerComposition;
-class KivoRoyalGardenMiniGamePiece;
+struct KivoRoyalGardenMiniGamePiece;
 class KivoRoyalGardenScreenAnimationParameters;
 class KivoTweenSequenceController;
 class Label;

@@ -52,6 +52,9 @@ class KivoRoyalGardenWateringCansEarnedElements : public KivoMultiLayoutElementB
     bool IsCollectionAnimationPlaying() const;
     /// The in-game events button's root in its current layout, or none.
     static RectTransform* GetEventButtonRectTransform();
+
+  private:
+    bool stopped_ = false;
 };
 
 /// After a won garden deal: the cans just earned fly one by one into the events button, whose
