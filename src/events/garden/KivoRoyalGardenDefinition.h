@@ -95,14 +95,15 @@ class KivoRoyalGardenDefinition : public DataAsset {
     Shared<Template> _emptyCellViewTemplate;
     Shared<Template> _dirtCellViewTemplate;
     std::vector<KivoRoyalGardenGridSizeConfig> gridSizeConfigs;
-    bool _useWateringCanEffect = false;
+    /// The template of the can pouring over a tapped cell.
+    Shared<Template> _useWateringCanEffect;
     std::vector<KivoRoyalGardenTierDefinition> _tierDatas;
 
     const Shared<Template>& royalGardenScreenTemplate() const { return _royalGardenScreenTemplate; }
     const Shared<Template>& tooltipTemplate() const { return _tooltipTemplate; }
     const Shared<Template>& emptyCellViewTemplate() const { return _emptyCellViewTemplate; }
     const Shared<Template>& dirtCellViewTemplate() const { return _dirtCellViewTemplate; }
-    bool useWateringCanEffect() const { return _useWateringCanEffect; }
+    const Shared<Template>& useWateringCanEffect() const { return _useWateringCanEffect; }
     const std::vector<KivoRoyalGardenTierDefinition>& tierDatas() const { return _tierDatas; }
 
     /// The garden events manager's definition, or none.

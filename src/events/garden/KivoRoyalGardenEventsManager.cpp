@@ -13,8 +13,10 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/framework/hub/screen/KivoEventsHubController.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/garden/KivoRoyalGardenAudioHooks.h"
 #include "events/garden/KivoRoyalGardenMiniGameLogic.h"
+#include "events/garden/board/KivoRoyalGardenMiniGame.h"
 #include "events/garden/screen/KivoRoyalGardenScreen.h"
 #include "events/garden/screen/KivoRoyalGardenScreenParameters.h"
 #include "events/garden/screen/KivoRoyalGardenWateringCansEarnedController.h"
@@ -72,12 +74,13 @@ DateTime KivoRoyalGardenEventsManager::dateFeatureIntroduced() { return DateTime
 
 void KivoRoyalGardenEventsManager::OnCreated() {
     KivoEventManagerBase::OnCreated();
-    // TODO(events): a new `royalGardenGame` mini game over the garden definition, when one is set
+    if (_royalGardenDefinition) royalGardenGame = MakeShared<KivoRoyalGardenMiniGame>(_royalGardenDefinition);
 }
 
 void KivoRoyalGardenEventsManager::SetRoyalGardenDefinition(Shared<KivoRoyalGardenDefinition> definition) {
     _royalGardenDefinition = std::move(definition);
     KivoRoyalGardenDefinition::instance() = _royalGardenDefinition;
+    royalGardenGame = _royalGardenDefinition ? MakeShared<KivoRoyalGardenMiniGame>(_royalGardenDefinition) : nullptr;
 }
 
 KivoRoyalGardenEventDefinitionCollection* KivoRoyalGardenEventsManager::royalGardenEventDefinitionCollection() const {
@@ -151,7 +154,7 @@ void KivoRoyalGardenEventsManager::SaveMyData(KivoIStorageWriter& writer) {
     writer.SetBool(HAS_SEEN_EARNED_CANS_KEY, hasSeenEarnedCansAnimation);
     writer.SetBool(HAS_SEEN_FTUE_KEY, hasSeenRoyalGardenFTUE);
     writer.SetBool(ENABLED_KEY, isRoyalGardenEnabled);
-    // TODO(events): the mini game's own keys through `royalGardenGame`, when it exists
+    if (royalGardenGame) royalGardenGame->SaveMyData(writer);
 }
 
 void KivoRoyalGardenEventsManager::LoadMyData(KivoIStorageReader& reader) {
@@ -164,7 +167,7 @@ void KivoRoyalGardenEventsManager::LoadMyData(KivoIStorageReader& reader) {
     hasSeenEarnedCansAnimation = reader.GetBool(HAS_SEEN_EARNED_CANS_KEY, false);
     hasSeenRoyalGardenFTUE = reader.GetBool(HAS_SEEN_FTUE_KEY, false);
     isRoyalGardenEnabled = reader.GetBool(ENABLED_KEY, false);
-    // TODO(events): the mini game's own keys through `royalGardenGame`, when it exists
+    if (royalGardenGame) royalGardenGame->LoadMyData(reader);
     UpdateLatestDateTimeEver();
 }
 
@@ -418,17 +421,20 @@ void KivoRoyalGardenEventsManager::OnFlowerPotTapped(int32_t tierIndex) {
 }
 
 void KivoRoyalGardenEventsManager::ActivateRoyalGarden() {
-    // TODO(events): the mini-game manager activates `royalGardenGame`, with no completion callback
+    Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+    if (miniGames && royalGardenGame) miniGames->ActivateGame(royalGardenGame);
 }
 
 void KivoRoyalGardenEventsManager::DeactivateRoyalGarden() {
-    // TODO(events): the mini-game manager deactivates `royalGardenGame`
+    Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+    if (miniGames && royalGardenGame) miniGames->DeactivateGame(royalGardenGame);
     if (Ref<KivoEventsHubManager> hub = Hub()) hub->RefreshPlayfieldButtonBadge();
 }
 
 bool KivoRoyalGardenEventsManager::IsRoyalGardenGameInProgress() const {
-    // TODO(events): `royalGardenGame` is the mini-game manager's active game and has a game in progress
-    return false;
+    Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+    return royalGardenGame && miniGames && miniGames->GetActiveGame() == royalGardenGame &&
+           royalGardenGame->HasGameInProgress();
 }
 
 void KivoRoyalGardenEventsManager::OnFTUEStarted() {
@@ -438,5 +444,5 @@ void KivoRoyalGardenEventsManager::OnFTUEStarted() {
 
 void KivoRoyalGardenEventsManager::OnFTUEEnded() {
     isShowingRoyalGardenFTUE = false;
-    // TODO(events): tell `royalGardenGame` that the walkthrough ended
+    if (royalGardenGame) royalGardenGame->OnFTUEEnded();
 }

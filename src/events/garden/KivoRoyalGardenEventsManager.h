@@ -21,6 +21,7 @@
 class KivoDealBase;
 class KivoGameLogic;
 class KivoPlayfieldButtonToastController;
+class KivoRoyalGardenMiniGame;
 class KivoRoyalGardenScreenAnimationParameters;
 class Sprite;
 class Template;
@@ -84,6 +85,9 @@ class KivoRoyalGardenEventsManager
     bool isRoyalGardenEnabled = DEFAULT_ROYAL_GARDEN_ENABLED;
     /// Whether the new-feature popup may still show.
     bool shouldShowRoyalGardenNewFeaturePopup = true;
+
+    /// The garden as a mini game; made whenever a garden definition is set. Saves its own keys.
+    Shared<KivoRoyalGardenMiniGame> royalGardenGame;
 
     // ---- not saved
     bool isShowingRoyalGardenFTUE = false;
