@@ -100,6 +100,8 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     virtual std::vector<KivoCanvasPair> GetAllCanvases();
     void MoveUIToOverlayCanvas(Transform& transform);
     Vector2 GetCanvasSize();
+    /// Sets a scaler as the UI's own for the current orientation, for canvases outside the UI root.
+    void UpdateCanvasScaler(CanvasScaler& scaler);
     virtual Vector2 GetCanvasSizeForOrientation(bool portrait);
     static float GetTargetScreenSizeFactor();
     Vector2 GetCanvasScaleFactor();
@@ -219,7 +221,6 @@ class KivoUIManagerBase : public Behaviour, public KivoIUpdatable, public KivoIS
     /// table stays visible.
     virtual bool CheckForUIVisibility(int startIndex);
     bool CheckForUIVisibility() { return CheckForUIVisibility(static_cast<int>(displayedViews.size()) - 1); }
-    void UpdateCanvasScaler(CanvasScaler& scaler);
     void UpdateSafeAreaEdgeOffsets();
     void UpdateDisplayedUILayout();
     void DimBackgroundForView(KivoIPresentableUIView* view, bool forceInstant);

@@ -6,24 +6,125 @@
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/logging/KivoLogger.h"
+#include "core/storage/KivoIStorageReader.h"
+#include "core/storage/KivoIStorageWriter.h"
 #include "dormant/Dormant.h"
 #include "dormant/DormantBrain.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "events/braintraining/KivoBrainTrainingEventDefinition.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
 
 REFLECT(DriveBrainTrainingEventsManager) {}
 
-KivoMiniGameBase* DriveBrainTrainingEventsManager::GetMiniGame() {
-    // TODO(events): the memory game, once it exists
-    return nullptr;
+KivoMiniGameBase* DriveBrainTrainingEventsManager::GetMiniGame() { return memoryGame(); }
+
+Shared<Sprite> DriveMiniGameMemory::GetMemoryPointBrainImageSprite() {
+    Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::instance();
+    Shared<KivoBrainTrainingEventInstance> week = brain ? brain->activeEvent() : nullptr;
+    Shared<KivoBrainTrainingEventDefinition> definition = week ? week->eventDefinition() : nullptr;
+    Shared<KivoBrainTrainingEventAssets> assets = definition ? definition->brainTrainingEventAssets() : nullptr;
+    return assets ? assets->miniGamePointSprite() : nullptr;
 }
+
+DriveMiniGameMemory* DriveBrainTrainingEventsManager::memoryGame() {
+    if (!memoryGame_) {
+        Shared<KivoMiniGameMemoryData> data = DataAsset::Load<KivoMiniGameMemoryData>(MEMORY_GAME_DATA);
+        if (!data) {
+            KivoLogger::LogError(Format("The memory game's data {0} is missing", MEMORY_GAME_DATA));
+            return nullptr;
+        }
+        memoryGame_ = MakeShared<DriveMiniGameMemory>(data);
+        memoryGame_->SetOnMatchMadeCallback({this, &DriveBrainTrainingEventsManager::OnMemoryMatch});
+        memoryGame_->SetCloseButtonCallback({this, [this] { CloseMemoryGame(true); }});
+        memoryGame_->SetCloseButtonLongPressCallback({this, [this] { CloseMemoryGame(false); }});
+    }
+    return memoryGame_.get();
+}
+
+void DriveBrainTrainingEventsManager::DoFirstUpdate() {
+    KivoBrainTrainingEventsManager::DoFirstUpdate();
+    if (DriveMiniGameMemory* game = memoryGame()) game->DoFirstUpdate();
+}
+
+void DriveBrainTrainingEventsManager::SaveMyData(KivoIStorageWriter& writer) {
+    KivoBrainTrainingEventsManager::SaveMyData(writer);
+    if (DriveMiniGameMemory* game = memoryGame()) writer.SaveMyDataWithPrefix(*game, MEMORY_GAME_KEY_PREFIX);
+}
+
+void DriveBrainTrainingEventsManager::LoadMyData(KivoIStorageReader& reader) {
+    KivoBrainTrainingEventsManager::LoadMyData(reader);
+    if (DriveMiniGameMemory* game = memoryGame()) reader.LoadMyDataWithPrefix(*game, MEMORY_GAME_KEY_PREFIX);
+}
+
+void DriveBrainTrainingEventsManager::OnPlayMiniGameButtonPressed() {
+    KivoBrainTrainingEventsManager::OnPlayMiniGameButtonPressed();
+    PlayMemoryGame();
+}
+
+bool DriveBrainTrainingEventsManager::PlayMemoryGame() {
+    Ref<KivoMiniGameManager> games = KivoMiniGameManager::instance();
+    DriveMiniGameMemory* game = memoryGame();
+    if (!games || !game) return false;
+    if (games->GetActiveGame().get() == game) return true;
+    DismissEventPage(false);
+    HandleStopMusic();
+    games->ActivateGame(memoryGame_, {this, &DriveBrainTrainingEventsManager::OnMemoryGameComplete});
+    return true;
+}
+
+void DriveBrainTrainingEventsManager::CloseMemoryGame(bool showPage) {
+    DriveMiniGameMemory* game = memoryGame_.get();
+    if (!game || !game->IsActive() || game->IsPerformingDismissAnimation()) return;
+    Ref<DriveBrainTrainingEventsManager> self(this);
+    game->StartDismissAnimation({this, [this, showPage] {
+                                     if (Ref<KivoMiniGameManager> games = KivoMiniGameManager::instance();
+                                         games && games->GetActiveGame() == memoryGame_)
+                                         games->DeactivateGame(memoryGame_);
+                                     if (showPage && activeEvent())
+                                         ShowEventPage(PageEntryPoint::EventHub, nullptr, true, {}, false);
+                                 }});
+}
+
+void DriveBrainTrainingEventsManager::OnMemoryMatch(KivoCard& card1, KivoCard&) {
+    DriveMiniGameMemory* game = memoryGame_.get();
+    if (!game || !AttemptToAwardMiniGamePoints(1)) return;
+    game->IncrementMemoryPointsPending(1);
+    game->UpdateMemoryPointsPendingText();
+    // The point flies from the pair to the brain at the top of the frame, where it stops being pending.
+    Image* brain = game->GetMemoryPointBrainImage();
+    RectTransform* body = game->GetUIBodyContainerTransform();
+    Camera* camera = game->GetMainCamera();
+    Canvas* canvas = game->GetUICanvas();
+    Action arrived{this, [game] {
+                       game->IncrementMemoryPointsPending(-1);
+                       game->UpdateMemoryPointsPendingText();
+                   }};
+    if (!pointsController || !brain || !body || !camera || !canvas) {
+        arrived();
+        return;
+    }
+    const Vector3 screen = camera->WorldToScreenPoint(card1.transform().position());
+    const Camera* uiCamera = canvas->worldCamera.get();
+    const Vector3 onCanvas =
+        uiCamera ? uiCamera->ScreenToWorldPoint({screen.x, screen.y, canvas->planeDistance}) : screen;
+    const Vector3 local = body->InverseTransformPoint(onCanvas);
+    pointsController->HandleMiniGamePointAwarded({local.x, local.y}, body, &brain->transform(), arrived);
+}
+
+void DriveBrainTrainingEventsManager::OnMemoryGameComplete() { CloseMemoryGame(true); }
 
 bool DriveBrainTrainingEventsManager::AwardWonDeal() {
     const bool awarded = AttemptToAwardCardPoint();

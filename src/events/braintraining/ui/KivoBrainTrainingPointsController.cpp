@@ -15,6 +15,7 @@
 #include "events/braintraining/ui/KivoBrainTrainingAnimationConfig.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/minigames/KivoMiniGameBase.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoFloatTweeners.h"
@@ -121,10 +122,13 @@ void KivoBrainTrainingPointsController::HandleMiniGamePointAwarded(Vector2 canva
                                                                    Transform* eventButtonTransform,
                                                                    Action onAnimationComplete) {
     Shared<KivoBrainTrainingEventAssets> assets = ActiveAssets();
-    // TODO(events): the arrival sound the mini game hands out for the point, once the memory game exists
+    // The mini game hands out the sound that ends this point's flight, one after another within a game.
+    Ref<KivoBrainTrainingEventsManager> manager = Manager();
+    KivoMiniGameBase* game = manager ? manager->GetMiniGame() : nullptr;
+    const KivoAudioHook* arrival = game ? game->GetBrainPointAnimationEndedSound() : nullptr;
     Shared<KivoTweenSequenceController> sequence = CreatePointAnimationSequence(
         canvasStartPosition, pointIconParent, assets ? assets->miniGamePointSprite() : nullptr, eventButtonTransform,
-        true, false, nullptr, {});
+        true, false, arrival, {});
     if (!sequence) {
         DelegateExtensions::InvokeNullCheck(onAnimationComplete);
         return;

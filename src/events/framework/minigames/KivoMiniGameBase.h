@@ -12,7 +12,7 @@
 class Camera;
 class Canvas;
 class KivoCountupTimer;
-class KivoSoundEffect;
+struct KivoAudioHook;
 
 /// A game played inside the card screen in place of the cards. The base owns what every mini game
 /// shares: being active, the completion of an activation, a play timer that counts real seconds
@@ -49,7 +49,8 @@ class KivoMiniGameBase : public Lifetime, public KivoIUpdatable, public KivoISav
     /// Resumes a paused count, takes the completion, shows or dismisses the banner, hides the cards.
     virtual void Activate(Delegate<void()> onComplete);
     virtual void Deactivate();
-    virtual Shared<KivoSoundEffect> GetBrainPointAnimationEndedSound() { return nullptr; }
+    /// The sound that ends the next point animation of the game, when it has one.
+    virtual KivoAudioHook* GetBrainPointAnimationEndedSound() { return nullptr; }
     virtual void HandleMiniGameLost(const AnalyticsParams* parameters);
     virtual void HandleScreenSizeChanged() {}
     virtual void OnTouchStarted(Vector3 worldPoint) {}
