@@ -25,7 +25,9 @@
 #include "engine/host/Application.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
 #include "online/TavoOnlineGameManager.h"
 #include "online/TavoOnlineGameServiceDataManager.h"
@@ -43,6 +45,80 @@ const char* OnOff(bool on) { return on ? "On" : "Off"; }
 KivoGameManagerBase* Manager() { return KivoGameManagerBase::instance().get(); }
 
 // The brain-training group when the type was available at construction, else its switch alone.
+// The name and definition id of an event type's running week, its progress and its badges.
+template <class TManager>
+void AddEventProgressEntries(KivoServiceDataCenter& center, const std::string& title) {
+    auto active = [] {
+        Ref<TManager> manager = TManager::instance();
+        return manager ? manager->activeEvent() : nullptr;
+    };
+    center.AddServiceDataEntry(
+        title + " Event",
+        [active] {
+            auto event = active();
+            if (!event) return std::string("N/A");
+            auto definition = event->eventDefinition();
+            return Format("{0}, ID:{1}", definition ? definition->GetEventName().GetEnglish() : std::string(),
+                          event->eventDefinitionId());
+        },
+        Both);
+    center.AddServiceDataEntry(
+        title + " Event Progress",
+        [active] {
+            auto event = active();
+            return event ? Format("{0}/{1}", event->GetEventProgress(), event->GetNumberOfLevelsInEvent())
+                         : std::string("N/A");
+        },
+        Both);
+}
+
+template <class TManager>
+void AddEventBadgeEntry(KivoServiceDataCenter& center, const std::string& title) {
+    center.AddServiceDataEntry(
+        title + " Events Num Badges",
+        [] {
+            Ref<TManager> manager = TManager::instance();
+            return manager ? std::to_string(manager->GetNumRewardsEarned()) : std::string("N/A");
+        },
+        Both);
+}
+
+// The holiday group when the type was available at construction, else its switch alone.
+void AddHolidayEventEntries(KivoServiceDataCenter& center) {
+    if (!KivoHolidayEventsManager::IsFeatureAvailable()) {
+        center.AddServiceDataEntry(
+            "Holiday Events Enabled", [] { return std::string("Off"); }, Both);
+        return;
+    }
+    center.AddServiceDataEntry(
+        "Holiday Events Enabled", [] { return std::string("On"); }, Both);
+    AddEventProgressEntries<KivoHolidayEventsManager>(center, "Holiday");
+    AddEventBadgeEntry<KivoHolidayEventsManager>(center, "Holiday");
+}
+
+// The travel group, with the objective's deal number while one of its deals is played.
+void AddTravelEventEntries(KivoServiceDataCenter& center) {
+    if (!KivoTravelEventsManager::IsFeatureAvailable()) {
+        center.AddServiceDataEntry(
+            "Travel Events Enabled", [] { return std::string("Off"); }, Both);
+        return;
+    }
+    center.AddServiceDataEntry(
+        "Travel Events Enabled",
+        [] { return std::string(KivoTravelEventsManager::IsFeatureAvailable() ? "On" : "Off"); }, Both);
+    AddEventProgressEntries<KivoTravelEventsManager>(center, "Travel");
+    center.AddServiceDataEntry(
+        "Current Travel Event Deal Seed",
+        [] {
+            Ref<KivoTravelEventsManager> travel = KivoTravelEventsManager::instance();
+            return travel && travel->activeEvent() && travel->IsPlayingEventDeal()
+                       ? std::to_string(travel->GetCurrentDealNumber())
+                       : std::string("N/A");
+        },
+        Both);
+    AddEventBadgeEntry<KivoTravelEventsManager>(center, "Travel");
+}
+
 void AddBrainTrainingEventEntries(KivoServiceDataCenter& center) {
     if (!KivoBrainTrainingEventsManager::IsFeatureAvailable()) {
         center.AddServiceDataEntry(
@@ -399,9 +475,9 @@ void KivoServiceDataCenter::PopulateApplicationInformation() {
         "App Identifier", [] { return std::string(DesktopDevice::PACKAGE_NAME); }, DeliveryLocation::Email);
     AddServiceDataEntry(
         "Environment", [] { return std::string(EnumName(EnvironmentType::Prod)); }, Both);
-    // TODO(events): the holiday and travel event entries, before the brain-training ones, when the events hub is
-    // available
     if (KivoEventsHubManager::IsFeatureAvailable()) {
+        AddHolidayEventEntries(*this);
+        AddTravelEventEntries(*this);
         AddBrainTrainingEventEntries(*this);
         AddJigsawEventEntries(*this);
     }
