@@ -45,6 +45,8 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
+#include "weekly/puzzles/KivoPuzzleManager.h"
+#include "weekly/puzzles/KivoPuzzlePieceAwardSequence.h"
 
 namespace {
 bool IsWeeklyDeal(const Shared<KivoDealBase>& deal) { return deal && deal->type == KivoDealBase::Type::WeeklyEvent; }
@@ -245,7 +247,12 @@ std::vector<Shared<KivoIWinningSequence>> KivoGameLogic::GetWinningSequences(con
     for (auto& s : GetProgressionWinningSequences(result ? result->expResult.get() : nullptr, victorySequenceInstance))
         list.push_back(s);
     for (auto& s : GetFeaturesWinningSequences(results)) list.push_back(s);
-    // TODO(weekly): the puzzle-piece award step, for a deal that is not the daily challenge's
+    if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
+        puzzles && result && result->puzzleResult && result->puzzleResult->pieceAdded)
+        if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance(); game && game->PuzzleFeaturesEnabled() &&
+                                                                             !(deal && deal->type == DealType::Daily) &&
+                                                                             puzzles->ShouldShowPuzzlePieceVisuals())
+            list.push_back(MakeShared<KivoPuzzlePieceAwardSequence>(*result));
     if (KivoJigsawEventsManager::IsFeatureAvailable())
         if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
             jigsaw && jigsaw->activeEvent()) {
@@ -426,7 +433,7 @@ void KivoGameLogic::CancelWinningAnimations() {
             if (ui && ui->goalController) ui->goalController->DoSimpleSkipOfGoalsAnimationsSequence();
             return;
         }
-        // TODO(events): a puzzle-piece award step is never skipped
+        if (current.As<KivoPuzzlePieceAwardSequence>()) return;
     }
     _winningSequencesQueue->SkipSequence();
 }

@@ -15,6 +15,7 @@
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
+#include "weekly/puzzles/KivoPuzzlePieceAwardSequence.h"
 
 namespace {
 
@@ -60,15 +61,16 @@ bool KivoGameLogic::AttemptToSkipEndGameAnimations() {
         return dynamic_cast<KivoITapToSkip&>(*sequence).PerformTapToSkip();
     if (dynamic_cast<KivoDailyChallengeVictoryAnimationSequence*>(sequence)) return false;
     if (auto* skippable = dynamic_cast<KivoITapToSkip*>(sequence)) return skippable->PerformTapToSkip();
-    // TODO(celebrations): a level-up, objective-achieved or puzzle-piece award sequence answers false
-    // after the cancel.
+    // TODO(celebrations): a level-up or objective-achieved sequence answers false after the cancel.
+    const bool puzzlePiece = dynamic_cast<KivoPuzzlePieceAwardSequence*>(sequence) != nullptr;
     CancelWinningAnimations();
-    return true;
+    return !puzzlePiece;
 }
 
 void KivoGameLogic::AdvancePuzzlePieceAwardSequence(bool screenSizeChanged) {
-    (void)screenSizeChanged;
-    // TODO(celebrations): a current puzzle-piece award sequence advances its animation.
+    if (!_winningSequencesQueue) return;
+    if (auto* award = dynamic_cast<KivoPuzzlePieceAwardSequence*>(_winningSequencesQueue->currWinningSequence().get()))
+        award->AdvanceAnimation(screenSizeChanged);
 }
 
 void KivoGameLogic::UpdateTapToSkipDate() {

@@ -18,6 +18,7 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleProgressView.h"
 #include "weekly/puzzles/KivoPuzzleTexts.h"
 
 namespace texts = kivo_puzzle_texts;
@@ -404,4 +405,5 @@ REFLECT(KivoPuzzleManager) {
     r.Field("canObtainPuzzleDayOne", &T::canObtainPuzzleDayOne);
     r.Field("firstPuzzleStartNumPiecesLeft", &T::firstPuzzleStartNumPiecesLeft);
     r.Field("notificationHour", &T::notificationHour);
+    r.Field("puzzleProgressView", &T::puzzleProgressView);
 }
