@@ -19,6 +19,7 @@
 #include "engine/scene/Transform.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
@@ -219,8 +220,10 @@ void KivoTouchInputManager::OnTouchEnded(Vector3 touchWorldPos) {
 
 void KivoTouchInputManager::OnCardsDragStarted(Vector3, KivoTouchCardGroup& group) {
     CancelAnimationsOnTouchStart(group);
-    // TODO(events): when the travel-souvenir event is available and its deal is played, tell its manager that
-    // cards began to be dragged.
+    if (KivoTravelSouvenirEventsManager::IsFeatureAvailable()) {
+        Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance();
+        if (souvenir->IsPlayingEventDeal()) souvenir->OnCardsDragStarted(group);
+    }
 }
 
 void KivoTouchInputManager::OnCardsDragEnded(Vector3, KivoTouchCardGroup& group) {

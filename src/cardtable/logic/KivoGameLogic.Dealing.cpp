@@ -148,7 +148,9 @@ void KivoGameLogic::DealGame(Shared<KivoDealBase> deal, bool isReplay) {
     if (KivoBrainTrainingEventsManager::IsFeatureAvailable() &&
         KivoBrainTrainingEventsManager::instance()->IsPlayingEventDeal())
         KivoBrainTrainingEventsManager::instance()->OnEventGameDealt();
-    // TODO(events): a travel-souvenir deal gets its tokens attached to the cards.
+    if (deal && deal->type == KivoDealBase::Type::TravelSouvenirEvent &&
+        KivoTravelSouvenirEventsManager::IsFeatureAvailable())
+        KivoTravelSouvenirEventsManager::instance()->AttachTokensToCards();
     currGameWonDateTime.reset();
 }
 

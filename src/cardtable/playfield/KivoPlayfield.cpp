@@ -5,7 +5,9 @@
 #include "cardtable/cards/KivoCustomizationOptions.h"
 #include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/deals/KivoDeck.h"
+#include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/playfield/KivoPlayfieldPositioner.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/logging/KivoLogger.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -15,6 +17,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/Transform.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
@@ -227,8 +230,12 @@ void KivoPlayfield::ClearAllStacks() {
     for (auto& stack : allStacks_)
         if (stack) stack->RemoveAllCards();
     if (KivoDeck* d = deck()) d->SetCardsVisiblity(false);
-    // TODO(events): when the travel-souvenir events manager exists, remove its tokens, emptying their pool too
-    // when a deal exists and it is not a souvenir deal.
+    if (Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance()) {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+        Shared<KivoDealBase> current = logic ? logic->currDealBase() : nullptr;
+        souvenir->RemoveAllTokens(current && current->type != KivoDealBase::Type::TravelSouvenirEvent);
+    }
 }
 
 void KivoPlayfield::DestroyAllStacks() {

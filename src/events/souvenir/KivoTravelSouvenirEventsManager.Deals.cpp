@@ -192,13 +192,6 @@ void KivoTravelSouvenirEventsManager::StartDealWithoutSagaMap() {
     ads->DisplayAd(nullptr, next, next);
 }
 
-void KivoTravelSouvenirEventsManager::ShowAirplaneTransitionBeforeDeal() {
-    // TODO(events): the airplane's flight first, then what follows
-    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->DismissEventsHub(false);
-    if (KivoGameLogic* logic = Logic()) logic->SetDontShowNextInterstitial();
-    DealNextTravelEventGame();
-}
-
 void KivoTravelSouvenirEventsManager::DealNextTravelEventGame() {
     Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
     if (!active) return;
@@ -318,16 +311,4 @@ bool KivoTravelSouvenirEventsManager::ShouldActivateRewardedVideo() const {
 void KivoTravelSouvenirEventsManager::HandleAdParamsReady() {
     if (!ShouldActivateRewardedVideo()) return;
     if (Ref<KivoAdManager> ads = KivoAdManager::instance()) ads->ActivateRewardedAds();
-}
-
-// ---- tokens
-
-int32_t KivoTravelSouvenirEventsManager::GetNumTokenAnimationsInProgress() const {
-    // TODO(events): count the card tokens whose coin animation runs
-    return 0;
-}
-
-float KivoTravelSouvenirEventsManager::GetLongestTokenAnimationTimeLeft() const {
-    // TODO(events): the longest remaining coin animation over the card tokens
-    return 0;
 }

@@ -10,18 +10,26 @@
 #include "engine/render/Sprite.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
+#include "engine/ui/controls/Button.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
+#include "events/framework/maps/buttons/KivoEventsHubSagaMapLevelNodeButtonTravelSouvenirBadge.h"
 #include "events/framework/maps/config/KivoEventsHubSagaMapDefinitions.h"
+#include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/screens/KivoEventsHubSagaMapEventSupport.h"
+#include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
 #include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventSagaMapWorldSpaceController.h"
 #include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+#include "events/souvenir/scrapbook/KivoTravelSouvenirEventsHubSagaMapScreenElements.h"
 #include "events/travel/KivoTravelEventsTexts.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoPlayMenuController.h"
 #include "ui/tweens/KivoTweenSequenceController.h"
+#include "ui/views/KivoBadge.h"
+#include "ui/widgets/buttons/KivoButton.h"
 #include "util/audio/KivoAudioManager.h"
 #include "util/audio/KivoCoreAudioHooks.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -72,10 +80,11 @@ void KivoTravelSouvenirEventsManager::HandleShowSagaMap(bool unlockNextLevel, bo
             ShowHubWithRewards();
         return;
     }
-    // TODO(events): with showTransition, the airplane's flight (StartAirplaneTransition, 0.25 s late after a
-    // won deal) ends in OnSagaMapTransitionInComplete
-    (void)showTransition;
-    OnSagaMapTransitionInComplete(unlockNextLevel);
+    if (showTransition)
+        ShowAirplane(unlockNextLevel ? AIRPLANE_TRANSITION_GAME_WON_DELAY : 0,
+                     {this, [this, unlockNextLevel] { OnSagaMapTransitionInComplete(unlockNextLevel); }});
+    else
+        OnSagaMapTransitionInComplete(unlockNextLevel);
     isWatchingBlockerRVFirstTime = true;
 }
 
@@ -238,16 +247,14 @@ bool KivoTravelSouvenirEventsManager::IsTravelSouvenirEventSagaMapActive() const
 }
 
 bool KivoTravelSouvenirEventsManager::IsEventViewDisplayed() const {
-    // TODO(events): an airplane transition in progress counts as displayed too
     KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
-    return screen && screen->node().activeInHierarchy() && screen->isShowing();
+    return (screen && screen->node().activeInHierarchy() && screen->isShowing()) || IsTransitionPlaying();
 }
 
 bool KivoTravelSouvenirEventsManager::ShouldHidePlayfieldButton() const {
-    // TODO(events): an airplane transition in progress hides the button too
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
-    return ui && screen && ui->IsViewDisplayed(screen);
+    return (ui && screen && ui->IsViewDisplayed(screen)) || IsTransitionPlaying();
 }
 
 void KivoTravelSouvenirEventsManager::AttemptStopSagaMapBadgeTweeners() {
@@ -295,8 +302,19 @@ void KivoTravelSouvenirEventsManager::ShowBadgeEarnedAnimation(Delegate<void(boo
     if (status && int(status->badgeStatus) > 0) {
         if (sagaMapWorldSpaceController) sagaMapWorldSpaceController->SetCloudLevel(won);
         sagaMapUIController->UpdatePlayButtonText(KivoLocalization::Get(MAP_PLAY_COLLECT), false);
-        // TODO(events): the shop's coin animation (StartTokenShopAnimation), then the scrapbook slides in and the
-        // sequence resumes from DismissScrapbook
+        const int32_t badge = int32_t(status->badgeStatus);
+        // The map goes on once the player closes the scrapbook (DismissScrapbook).
+        StartTokenShopAnimation(
+            highestUnlockedLevel(),
+            {this, [this, badge] {
+                 KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+                 if (!screen) return;
+                 screen->CreateScrapbook(badge);
+                 screen->StartShopBadgeToScrapbookAnimation({this, [this] { OnBadgeToScrapBookAnimationCompleted(); }},
+                                                            highestUnlockedLevel());
+                 screen->AnimateScrapbookSlideIn({this, [this] { OnScrapbookSlideInCompleted(); }});
+             }});
+        return;
     }
     DelegateExtensions::InvokeNullCheck(onCompleted, false);
 }
@@ -322,7 +340,8 @@ void KivoTravelSouvenirEventsManager::OnSagaMapEarnBadgeAnimationCompleted(bool)
     KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
     if (map && map->GetCloudLevel() < highestUnlockedLevel()) {
         map->ClearClouds();
-        // TODO(events): SetCloudsAtNextNode(highestUnlockedLevel()) of the souvenir map controller
+        if (auto* souvenirMap = dynamic_cast<KivoTravelSouvenirEventSagaMapWorldSpaceController*>(map))
+            souvenirMap->SetCloudsAtNextNode(highestUnlockedLevel());
     }
 }
 
@@ -339,10 +358,84 @@ bool KivoTravelSouvenirEventsManager::HasShopNodeBeenAchieved(KivoEventsHubSagaM
            activeButton->displayedLevelNumber == level && activeButton->currentState == Button::NodeState::Achieved;
 }
 
+// ---- the souvenir's show: shop coins, scrapbook, banner
+
+void KivoTravelSouvenirEventsManager::StartTokenShopAnimation(int32_t level, Delegate<void()> onComplete) {
+    using Shop = KivoEventsHubSagaMapLevelNodeButtonTravelSouvenirBadge;
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    Ref<KivoEventsHubSagaMapLevelNode> node = map && map->sagaMapWorldSpaceScrollView
+                                                  ? map->sagaMapWorldSpaceScrollView->GetNodeForLevel(level - 1)
+                                                  : Ref<KivoEventsHubSagaMapLevelNode>();
+    Ref<Shop> shop = node ? node->activeButton.As<Shop>() : Ref<Shop>();
+    if (!shop) {
+        DelegateExtensions::InvokeNullCheck(onComplete);
+        return;
+    }
+    shop->PlayBadgeTokenAnimation({this, [onComplete] { DelegateExtensions::InvokeNullCheck(onComplete); }});
+}
+
+void KivoTravelSouvenirEventsManager::OnScrapbookSlideInCompleted() {
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    if (screen)
+        screen->ForEachLayout([](KivoEventsHubSagaMapScreenElements& layout) {
+            if (Button* rewards = layout.GetRewardsButton()) KivoBadge::Attach(&rewards->transform(), true);
+            // Held sideways, the play button stands above the scrapbook and its dimmer.
+            if (layout.layoutType().orientation == 2)
+                if (KivoLongPressButton* play = layout.GetPlayButton()) {
+                    play->node().SetParent(&layout.node(), true);
+                    play->node().SetAsLastSibling();
+                }
+        });
+    KivoEventsHubSagaMapWorldSpaceController* map = sagaMapWorldSpaceController.get();
+    const int32_t won = highestUnlockedLevel() - 1;
+    Ref<KivoEventsHubSagaMapLevelNode> node = map && map->sagaMapWorldSpaceScrollView
+                                                  ? map->sagaMapWorldSpaceScrollView->GetNodeForLevel(won)
+                                                  : Ref<KivoEventsHubSagaMapLevelNode>();
+    if (!node) return;
+    // The souvenir is collected: its shop becomes a plain node.
+    node->SetNodeButton(KivoEventsHubSagaMapNodeButtonBase::NodeType::Normal, true);
+    map->SetSagaMapLevelMarkerToLevel(won, false);
+}
+
+void KivoTravelSouvenirEventsManager::OnBadgeToScrapBookAnimationCompleted() {
+    Shared<KivoTravelSouvenirEventInstance> active = activeEvent();
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    if (!active) {
+        DismissSagaMap();
+        ShowHubAtOnce();
+        OnBadgeEarnedAnimationCompleted();
+        return;
+    }
+    if (!active->IsEventCompleted() || !screen) {
+        OnBadgeEarnedAnimationCompleted();
+        return;
+    }
+    // A banner that cannot play runs no completion: the map must not stay locked after the last souvenir.
+    bool bannerPlays = false;
+    screen->ForEachLayout([&](KivoEventsHubSagaMapScreenElements& layout) {
+        if (auto* souvenir = dynamic_cast<KivoTravelSouvenirEventsHubSagaMapScreenElements*>(&layout))
+            bannerPlays = bannerPlays || souvenir->CanPlayEventCompleted();
+    });
+    if (!bannerPlays) {
+        OnBadgeEarnedAnimationCompleted();
+        return;
+    }
+    screen->StartEventCompletedAnimation({this, [this] { OnBadgeEarnedAnimationCompleted(); }});
+}
+
+bool KivoTravelSouvenirEventsManager::DismissScrapbook() {
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = sagaMapUIController.get();
+    if (!screen || !screen->IsScrapbookShowing()) return false;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DisableInput();
+    screen->SetPlayButtonEnabled(false, false, false);
+    screen->DismissScrapbook({this, [this] { OnSagaMapEarnBadgeAnimationCompleted(true); }});
+    return true;
+}
+
 // ---- buttons and taps
 
 void KivoTravelSouvenirEventsManager::OnSagaMapPlayButtonClicked() {
-    // TODO(events): a press that closes an open scrapbook (DismissScrapbook) does nothing else
+    if (DismissScrapbook()) return;
     const bool blocked = GetBlockerDefinitionForCurrentEvent().IsLevelBlocked(highestUnlockedLevel());
     KivoAnalyticsManager::LogEvent(AnalyticsServices::FlurryAndTD, "ClickedEventMapPlay", "parameter_if_has_rv_icon",
                                    TrueFalse(blocked));
@@ -353,7 +446,7 @@ void KivoTravelSouvenirEventsManager::OnSagaMapPlayButtonClicked() {
 }
 
 void KivoTravelSouvenirEventsManager::OnSagaMapBackButtonClicked() {
-    // TODO(events): a press that closes an open scrapbook (DismissScrapbook) does nothing else
+    if (DismissScrapbook()) return;
     PlayHook(&KivoCoreAudioHooks::sagaMapHomeButton);
     DismissSagaMap();
     ShowHubAtOnce();

@@ -27,6 +27,7 @@ REFLECT(KivoTravelSouvenirEventsManager) {
     r.Field("travelEventObjectives", &T::travelEventObjectives);
     r.Field("objectiveGoalsLibrary", &T::objectiveGoalsLibrary);
     r.Field("tokenAnimationParameters", &T::tokenAnimationParameters);
+    r.Field("travelSouvenirCardTokenPrefab", &T::travelSouvenirCardTokenPrefab);
     r.Field("eventDefinitionCollection", &T::travelSouvenirEventDefinitions);
 }
 
@@ -58,7 +59,7 @@ REFLECT(KivoTravelSouvenirTokenAnimationParameters) {
     r.Field("gameWonDelay", &T::gameWonDelay);
 }
 
-KivoTravelSouvenirEventsManager::KivoTravelSouvenirEventsManager() = default;
+KivoTravelSouvenirEventsManager::KivoTravelSouvenirEventsManager() { cardTokenPool.reserve(CARD_TOKEN_POOL_CAPACITY); }
 
 KivoTravelSouvenirEventsManager::~KivoTravelSouvenirEventsManager() = default;
 
@@ -146,8 +147,7 @@ void KivoTravelSouvenirEventsManager::HandleEventStarted(const Shared<KivoTravel
 void KivoTravelSouvenirEventsManager::HandleEventExpired(const Shared<KivoTravelSouvenirEventInstance>& instance) {
     if (IsPlayingEventDeal()) ClearCurrDeal();
     KivoGameLogic* logic = kivo_travel_common::Logic();
-    // TODO(events): an airplane transition in progress leaves the screens alone as well
-    if (!logic || !logic->IsDoingWinningSequence()) {
+    if ((!logic || !logic->IsDoingWinningSequence()) && !IsTransitionPlaying()) {
         // A map that was unlocking a level hands over to the hub once the week has closed.
         const bool wasUnlocking =
             sagaMapWorldSpaceController && sagaMapWorldSpaceController->isUnlockNextLevelTransitionInProgress;

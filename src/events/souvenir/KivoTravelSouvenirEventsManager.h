@@ -32,6 +32,15 @@ class KivoEventsHubSagaMapWorldSpaceController;
 class KivoTravelSouvenirEventsHubSagaMapScreenController;
 class KivoTravelSouvenirEventsSagaMapConfigData;
 class KivoTweenSequenceController;
+class KivoCardStack;
+class KivoTouchCardGroup;
+class KivoTravelSouvenirCardToken;
+class KivoTweenerBase;
+class RectTransform;
+class Template;
+namespace Kivo::Scripts::Events::TravelEvents {
+class KivoTravelSouvenirAirplane;
+}
 
 /// The weekly souvenir event: the travel event's twin whose objective deals hide tokens on some
 /// cards, to be found by turning them face up. It can be switched off remotely, follows a fixed
@@ -166,10 +175,37 @@ class KivoTravelSouvenirEventsManager
     }
 
     // ---- tokens
+    static constexpr size_t CARD_TOKEN_POOL_CAPACITY = 5;
+    /// The card token's template; unset, it is loaded at the next deal from `travelSouvenirCardTokenPath`.
+    Shared<Template> travelSouvenirCardTokenPrefab;
+    std::map<int32_t, Ref<KivoTravelSouvenirCardToken>> cardTokenInstances;
+    /// Detached, inactive tokens kept for the next deal; never more than the capacity.
+    std::vector<Ref<KivoTravelSouvenirCardToken>> cardTokenPool;
+
+    /// A token on every token card of a souvenir objective, listening for them to turn.
+    void AttachTokensToCards();
+    void AttachToken(int32_t cardId, KivoCard& card);
+    /// Also from a coin's end action while tokens are being removed: such a nested call is ignored.
+    void RemoveAllTokens(bool clearPool);
+    void CancelTokenAnimations();
     /// Coins on their way to the header.
     int32_t GetNumTokenAnimationsInProgress() const;
     /// The longest time a running coin animation still needs; 0 without one.
     float GetLongestTokenAnimationTimeLeft() const;
+    bool IsTopCardToken(const KivoCardStack* stack) const;
+    /// Lifting cards off a face-down token card flashes its token before the card turns.
+    void OnCardsDragStarted(KivoTouchCardGroup& group);
+    void OnTokenRevealed(int32_t cardId, int32_t tokensFound, int32_t tokenCards);
+    void OnTokenHidden(int32_t cardId, int32_t tokensFound, int32_t tokenCards);
+    /// A coin landed (or was cancelled): the header counts it.
+    void OnTokenAnimationComplete();
+
+    // ---- the airplane
+    Shared<KivoTweenerBase> airplaneTransitionTweener;
+    bool IsTransitionPlaying() const { return airplaneTransitionTweener != nullptr; }
+    void StartAirplaneTransition(Kivo::Scripts::Events::TravelEvents::KivoTravelSouvenirAirplane& airplane,
+                                 RectTransform& rect, float initialDelay, float canvasWidth,
+                                 Delegate<void()> showAction);
 
     // ---- deals and progress
     virtual void OnEventGameDealt();
@@ -264,6 +300,14 @@ class KivoTravelSouvenirEventsManager
     void OnSagaMapBlockerLevelUpdated();
     void ShowEventSagaMapBlockerPopup(int32_t level);
 
+    // ---- the scrapbook
+    /// The souvenir shop just reached plays its coins, then `onComplete` runs.
+    void StartTokenShopAnimation(int32_t highestUnlockedLevel, Delegate<void()> onComplete);
+    /// True when an open scrapbook began to close; the button that asked does nothing else then.
+    bool DismissScrapbook();
+    void OnScrapbookSlideInCompleted();
+    void OnBadgeToScrapBookAnimationCompleted();
+
     // ---- winning sequence, sounds and music
     void PlayObjectiveHeaderIntroInAudio() override;
     void PlayObjectiveHeaderIntroUpAudio() override;
@@ -303,4 +347,9 @@ class KivoTravelSouvenirEventsManager
     void HandleEventExpired(const Shared<KivoTravelSouvenirEventInstance>& instance) override;
     void ShowEventView(std::string_view entryPoint) override;
     void DismissEventMap() override;
+
+  private:
+    bool removingTokens_ = false;
+    /// Shows the map, or deals, once the airplane has crossed.
+    void ShowAirplane(float initialDelay, Delegate<void()> showAction);
 };

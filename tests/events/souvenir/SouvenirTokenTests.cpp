@@ -1,0 +1,332 @@
+// The souvenir deal's coins and the airplane: tokens ride on their cards and are pooled between
+// deals, a turned card's coin flies on game time and lands before its card turns up, an undo puts it
+// back, and the airplane holds the transition for its flight before the map or deal comes up.
+#include <gtest/gtest.h>
+
+#include "analytics/remote/FirebaseRemoteConfig.h"
+#include "cardtable/cards/KivoCard.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/StaticReset.h"
+#include "engine/content/ContentLoader.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Instantiate.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Resources.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/tokens/KivoTravelSouvenirAirplane.h"
+#include "events/souvenir/tokens/KivoTravelSouvenirCardToken.h"
+#include "platform/DesktopPlugins.h"
+#include "support/Testing.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoHeaderController.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+// The framework's UI manager leaves some parts to a game; the coins need only its header and input.
+class TokenTestUIManager : public KivoUIManager {
+    CORVANE_OBJECT(TokenTestUIManager, KivoUIManager)
+  public:
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return nullptr; }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+REFLECT(TokenTestUIManager) {}
+
+namespace {
+
+using Manager = KivoTravelSouvenirEventsManager;
+using Side = KivoCard::Side;
+using GoalState = KivoGoal::GoalState;
+
+class SouvenirTokenTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        StaticReset::RunAll();
+        DesktopPlugins::Install();
+        Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+        ContentLoader::instance().Reload();
+        Time::Reset();
+        clock = std::make_shared<ManualClock>(DateTime(2026, 3, 11, 10, 0, 0));
+        Clock::Set(clock);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        Node* canvas = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        canvas->AddComponent<Canvas>();
+        ui = canvas->AddComponent<TokenTestUIManager>();
+        Node* bar = Node::Create("Header", canvas, &RectTransform::StaticType());
+        ui->inGameHeader = Ref<KivoHeaderController>(bar->AddComponent<KivoHeaderController>());
+
+        auto definitions = DataAsset::Create<KivoTravelSouvenirEventDefinitionCollectionSO>();
+        for (int week = 1; week <= 53; ++week) {
+            auto definition = DataAsset::Create<KivoTravelSouvenirEventDefinition>();
+            definition->_definitionId = 200 + week;
+            definitions->eventDefinitions.push_back(definition);
+        }
+        manager = Node::Create("Souvenir")->AddComponent<Manager>();
+        manager->SetDefinitions(definitions);
+        auto goal = DataAsset::Create<KivoDealObjectiveFindTravelTokenGoal>();
+        goal->_goalID = 1;
+        goal->stats.push_back(DataAsset::Create<KivoDealObjectiveStatFindTravelTokens>());
+        manager->objectiveGoalsLibrary = {goal};
+        auto schedule = DataAsset::Create<KivoTravelSouvenirEventObjectives>();
+        for (int year = 0; year < 3; ++year) {
+            KivoTravelSouvenirYearsEventObjectives years;
+            for (int week = 0; week < 53; ++week) {
+                KivoTravelSouvenirWeeksEventObjectives weeks;
+                for (int deal = 0; deal < 30; ++deal)
+                    weeks.weekObjectives.push_back(
+                        MakeShared<KivoTravelSouvenirEventDealObjective>(1000 * year + deal, 1, "1,14,27"));
+                years.yearObjectives.push_back(weeks);
+            }
+            schedule->scheduledObjectives.push_back(years);
+        }
+        manager->travelEventObjectives = {schedule};
+        manager->latestDateTimeEver = clock->UtcNow();
+        manager->tokenAnimationParameters = DataAsset::Load<KivoTravelSouvenirTokenAnimationParameters>(
+            "data/events/souvenir/TokenAnimationParameters");
+        manager->travelSouvenirCardTokenPrefab = Template::Load("events/souvenir/CardToken");
+        ASSERT_TRUE(manager->tokenAnimationParameters && manager->travelSouvenirCardTokenPrefab);
+        FirebaseRemoteConfig config;
+        config.fallbackCache.Set(Manager::CONFIG_IS_ENABLED_KEY, AnalyticsValue("true"));
+        manager->LoadFirebaseRemoteConfigData(&config);
+        manager->DoFirstUpdate();
+        ASSERT_TRUE(manager->activeEvent() && manager->currentDealObjective);
+    }
+    void TearDown() override {
+        SceneManager::instance().Reset();
+        Clock::Set(nullptr);
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
+    }
+
+    KivoCard* Card(KivoCard::Rank rank, KivoCard::Suit suit) {
+        Node* node = Node::Create("card");
+        auto* card = node->AddComponent<KivoCard>();
+        card->Init(rank, suit);
+        card->cardComponents.renderer = Ref<MeshRenderer>(node->AddComponent<MeshRenderer>());
+        card->FlipToSide(Side::Back, false);
+        return card;
+    }
+    /// The objective's token cards laid as the deal would deal them, with their tokens on.
+    std::vector<KivoCard*> DealTokens() {
+        std::vector<KivoCard*> cards{Card(KivoCard::Rank::Ace, KivoCard::Suit::Spades),
+                                     Card(KivoCard::Rank::Ace, KivoCard::Suit::Diamonds),
+                                     Card(KivoCard::Rank::Ace, KivoCard::Suit::Clubs)};
+        KivoDealObjectiveStatFindTravelTokens* stat = manager->currentDealObjective->tokenGoal()->tokenStat();
+        stat->tokenCardInstances.emplace();
+        for (KivoCard* card : cards) stat->tokenCardInstances->emplace(manager->GetUniqueCardId(*card), card);
+        manager->AttachTokensToCards();
+        return cards;
+    }
+    /// Turns a card up as a move would, and lets the statistic see it.
+    void TurnUp(KivoCard& card) {
+        card.FlipToSide(Side::Front, false);
+        manager->currentDealObjective->tokenGoal()->tokenStat()->Evaluate(nullptr);
+    }
+    void Frames(float seconds, float dt = 0.05f) {
+        for (float t = 0; t < seconds; t += dt) {
+            elapsed += dt;
+            Time::BeginFrame(dt, elapsed);
+            timers->DoUpdate({dt, dt});
+            tweens->DoUpdate({dt, dt});
+        }
+    }
+    KivoTravelSouvenirCardToken* TokenOf(const KivoCard& card) {
+        auto it = manager->cardTokenInstances.find(manager->GetUniqueCardId(card));
+        return it == manager->cardTokenInstances.end() ? nullptr : it->second.get();
+    }
+    static bool ShowsBack(const KivoCard& card) {
+        return std::abs(card.transform().localEulerAngles().y - 180.0f) < 1.0f;
+    }
+
+    std::shared_ptr<ManualClock> clock;
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    KivoUIManager* ui = nullptr;
+    Manager* manager = nullptr;
+    double elapsed = 0;
+};
+
+TEST_F(SouvenirTokenTest, TokensRideOnTheBacksOfTheirCardsAndArePooledUpToFive) {
+    std::vector<KivoCard*> cards = DealTokens();
+    ASSERT_EQ(manager->cardTokenInstances.size(), 3u);
+    for (KivoCard* card : cards) {
+        KivoTravelSouvenirCardToken* token = TokenOf(*card);
+        ASSERT_TRUE(token);
+        EXPECT_EQ(token->attachedCard.get(), card);
+        EXPECT_EQ(token->node().parent(), &card->node());
+        EXPECT_TRUE(token->tokenCoin->activeSelf());
+        EXPECT_FALSE(token->flareSprite->node().activeSelf());
+    }
+    // A second token for the same card replaces the first.
+    ExpectError("Travel token already exists for card");
+    manager->AttachToken(1, *cards[0]);
+    EXPECT_EQ(manager->cardTokenInstances.size(), 3u);
+
+    // Seven tokens: five go to the pool, two are destroyed; the next deal takes its tokens from the pool.
+    for (int id = 2; id <= 5; ++id) manager->AttachToken(id, *Card(KivoCard::Rank(id), KivoCard::Suit::Spades));
+    ASSERT_EQ(manager->cardTokenInstances.size(), 7u);
+    std::vector<Ref<KivoTravelSouvenirCardToken>> all;
+    for (auto& [id, token] : manager->cardTokenInstances) all.push_back(token);
+    manager->RemoveAllTokens(false);
+    EXPECT_TRUE(manager->cardTokenInstances.empty());
+    ASSERT_EQ(manager->cardTokenPool.size(), Manager::CARD_TOKEN_POOL_CAPACITY);
+    int destroyed = 0;
+    for (auto& token : all) destroyed += token ? 0 : 1;
+    EXPECT_EQ(destroyed, 2);
+    for (auto& token : manager->cardTokenPool) {
+        ASSERT_TRUE(token);
+        EXPECT_FALSE(token->node().activeSelf());
+        EXPECT_FALSE(token->attachedCard);
+    }
+    Ref<KivoTravelSouvenirCardToken> reused = manager->cardTokenPool.back();
+    manager->AttachToken(1, *cards[0]);
+    EXPECT_EQ(manager->cardTokenInstances[1], reused);
+    EXPECT_EQ(manager->cardTokenPool.size(), 4u);
+
+    // Clearing the pool destroys every token, pooled or not.
+    manager->RemoveAllTokens(true);
+    EXPECT_TRUE(manager->cardTokenPool.empty());
+    EXPECT_FALSE(reused);
+
+    // Without a template the card gets no token.
+    manager->travelSouvenirCardTokenPrefab = nullptr;
+    ExpectError("Failed to create travel card token");
+    manager->AttachToken(1, *cards[0]);
+    EXPECT_TRUE(manager->cardTokenInstances.empty());
+}
+
+TEST_F(SouvenirTokenTest, ATurnedCardKeepsItsBackUntilItsCoinLandsAndTheHeaderCountsOnlyLandedCoins) {
+    std::vector<KivoCard*> cards = DealTokens();
+    KivoDealObjectiveStatFindTravelTokens* stat = manager->currentDealObjective->tokenGoal()->tokenStat();
+    TurnUp(*cards[0]);
+    TurnUp(*cards[1]);
+    KivoTravelSouvenirCardToken* first = TokenOf(*cards[0]);
+    ASSERT_TRUE(first && first->IsAnimating());
+    // Face up by rule, still drawn face down with its coin until the coin has left.
+    EXPECT_EQ(cards[0]->sideShown(), Side::Front);
+    EXPECT_TRUE(ShowsBack(*cards[0]));
+    EXPECT_EQ(manager->GetNumTokenAnimationsInProgress(), 2);
+    EXPECT_EQ(stat->progressCurVal(), 0);
+    const KivoTravelSouvenirTokenAnimationParameters& p = *manager->tokenAnimationParameters;
+    const float flight = p.flareTapDelay + p.flareDuration + p.coinGrowTapDelay + p.coinGrowDuration + p.coinFlyDelay +
+                         p.coinFlyDuration;
+    EXPECT_NEAR(first->GetAnimationTimeRemaining(), flight, 1e-4f);
+    EXPECT_NEAR(manager->GetObjectiveWinningSequenceDelay(), flight + p.gameWonDelay, 1e-4f);
+    ASSERT_TRUE(first->flyingCoin());
+    Ref<Node> coin(first->flyingCoin());
+
+    // After the flash the coin leaves the card.
+    Frames(p.flareTapDelay + p.flareDuration + 0.15f);
+    EXPECT_FALSE(first->tokenCoin->activeSelf());
+    EXPECT_TRUE(coin->activeSelf());
+    Frames(flight);
+    EXPECT_FALSE(first->IsAnimating());
+    EXPECT_FALSE(coin);
+    EXPECT_EQ(manager->GetNumTokenAnimationsInProgress(), 0);
+    EXPECT_EQ(stat->progressCurVal(), 2);
+    // The card turns up once its coin has landed.
+    Frames(0.3f);
+    EXPECT_FALSE(ShowsBack(*cards[0]));
+    EXPECT_EQ(manager->cardTokenInstances.size(), 3u);
+
+    // The last coin is the final one: longer, through the centre of the screen.
+    TurnUp(*cards[2]);
+    const float final = p.flareTapDelay + p.flareDuration + p.coinGrowTapDelay + p.finalCoinGrowDuration +
+                        p.finalCoinShrinkDelay + p.finalCoinShrinkDuration + p.finalCoinFlyDelay + p.coinFlyDuration;
+    EXPECT_NEAR(TokenOf(*cards[2])->GetAnimationTimeRemaining(), final, 1e-4f);
+    // Once the goal is achieved and the last coin is in, the tokens come off the cards.
+    manager->currentDealObjective->backingGoal->setCurrentGoalState(GoalState::Achieved);
+    Frames(final + 0.1f);
+    EXPECT_TRUE(manager->cardTokenInstances.empty());
+    EXPECT_EQ(manager->cardTokenPool.size(), 3u);
+}
+
+TEST_F(SouvenirTokenTest, AnUndoWhileTheCoinFliesPutsTheCoinBackOnTheCardAtOnce) {
+    std::vector<KivoCard*> cards = DealTokens();
+    TurnUp(*cards[0]);
+    KivoTravelSouvenirCardToken* token = TokenOf(*cards[0]);
+    Frames(0.5f);
+    ASSERT_TRUE(token->IsAnimating());
+    Ref<Node> coin(token->flyingCoin());
+    cards[0]->FlipToSide(Side::Back, false);
+    manager->currentDealObjective->tokenGoal()->tokenStat()->Evaluate(nullptr);
+    EXPECT_FALSE(token->IsAnimating());
+    EXPECT_FALSE(coin);
+    EXPECT_TRUE(token->tokenCoin->activeSelf());
+    EXPECT_TRUE(ShowsBack(*cards[0]));
+    EXPECT_EQ(token->GetAnimationTimeRemaining(), 0.0f);
+    EXPECT_EQ(manager->GetNumTokenAnimationsInProgress(), 0);
+}
+
+// Cancelling coins runs their end action, and the last one's asks for every token to go while the
+// tokens are being removed: each token must be pooled or destroyed once, the pool never past five.
+TEST_F(SouvenirTokenTest, RemovingTokensWhoseCoinsFlyForAnAchievedGoalTakesEachTokenOnce) {
+    std::vector<KivoCard*> cards = DealTokens();
+    for (int id = 2; id <= 5; ++id) manager->AttachToken(id, *Card(KivoCard::Rank(id), KivoCard::Suit::Spades));
+    for (auto& [id, token] : manager->cardTokenInstances)
+        token->AnimateCoinToObjectiveHeader(*manager->tokenAnimationParameters,
+                                            {manager, [this] { manager->OnTokenAnimationComplete(); }}, false, 1, 7);
+    ASSERT_EQ(manager->GetNumTokenAnimationsInProgress(), 7);
+    manager->currentDealObjective->backingGoal->setCurrentGoalState(GoalState::Achieved);
+    std::vector<Ref<KivoTravelSouvenirCardToken>> all;
+    for (auto& [id, token] : manager->cardTokenInstances) all.push_back(token);
+
+    manager->RemoveAllTokens(false);
+    EXPECT_TRUE(manager->cardTokenInstances.empty());
+    ASSERT_EQ(manager->cardTokenPool.size(), Manager::CARD_TOKEN_POOL_CAPACITY);
+    int alive = 0;
+    for (auto& token : all) alive += token ? 1 : 0;
+    EXPECT_EQ(alive, 5);
+    for (auto& token : manager->cardTokenPool) {
+        ASSERT_TRUE(token);
+        EXPECT_FALSE(token->IsAnimating());
+        EXPECT_EQ(std::count(manager->cardTokenPool.begin(), manager->cardTokenPool.end(), token), 1);
+    }
+    Frames(3);
+}
+
+TEST_F(SouvenirTokenTest, TheAirplaneHoldsTheTransitionForItsFlightThenShowsWhatItCovered) {
+    Node* node = Instantiate(Template::Load("events/maps/souvenir/Airplane"), &ui->node());
+    ASSERT_TRUE(node);
+    auto* airplane = node->GetComponent<KivoTravelSouvenirAirplane>();
+    ASSERT_TRUE(airplane && airplane->mapBlocker() && airplane->canvasGroup() && airplane->particles());
+    node->SetActive(false);
+    int shown = 0;
+    Ref<Node> plane(node);
+    manager->StartAirplaneTransition(*airplane, *node->transformAs<RectTransform>(), 0.25f, 1000,
+                                     {manager, [&shown] { ++shown; }});
+    EXPECT_TRUE(manager->IsTransitionPlaying());
+    EXPECT_TRUE(manager->IsEventViewDisplayed());
+    EXPECT_TRUE(manager->ShouldHidePlayfieldButton());
+    // Input stays on through the delay and goes while the airplane crosses.
+    Frames(0.2f);
+    EXPECT_FALSE(node->activeSelf());
+    EXPECT_TRUE(ui->IsInputEnabled());
+    Frames(0.3f);
+    EXPECT_TRUE(node->activeSelf());
+    EXPECT_FALSE(ui->IsInputEnabled());
+    EXPECT_LT(node->transformAs<RectTransform>()->anchoredPosition().x, 2000.0f);
+    Frames(0.75f);
+    EXPECT_TRUE(manager->IsTransitionPlaying());
+    // Then the flight is over; what it covered comes up a frame later, and the airplane fades out.
+    Frames(0.1f);
+    EXPECT_FALSE(manager->IsTransitionPlaying());
+    EXPECT_TRUE(ui->IsInputEnabled());
+    Frames(0.1f);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(plane);
+    Frames(0.4f);
+    EXPECT_FALSE(plane);
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
