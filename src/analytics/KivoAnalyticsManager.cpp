@@ -34,6 +34,7 @@
 #include "services/datarights/KivoUserDataRightsFlags.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "util/core/KivoUtil.h"
+#include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/puzzles/KivoPuzzleManager.h"
 
 namespace {
@@ -163,6 +164,7 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
     }
     if (Ref<KivoTimedEventLibraryManager> library = KivoTimedEventLibraryManager::instance())
         library->PopulatePlayerData(event);
+    if (KivoWeeklyEventsManager::IsFeatureAvailable()) KivoWeeklyEventsManager::instance()->PopulatePlayerData(event);
     if (KivoHolidayEventsManager::IsFeatureAvailable()) {
         std::map<std::string, std::string> columns;
         KivoHolidayEventsManager::instance()->PopulatePlayerData(columns);

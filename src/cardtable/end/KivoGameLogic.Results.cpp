@@ -8,6 +8,7 @@
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/end/KivoGameEndSupport.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
+#include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoAppRater.h"
 #include "core/prompts/KivoNickname.h"
@@ -19,9 +20,13 @@
 #include "daily/challenges/prompts/KivoDailyChallengeNotificationPrompt.h"
 #include "daily/streak/KivoDailyStreakManager.h"
 #include "engine/base/EnumNames.h"
+#include "engine/render/Sprite.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventInstance.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/KivoJigsawPuzzleAssets.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/DesktopNotifications.h"
@@ -64,6 +69,47 @@ KivoResultIcons DailyChallengeResultIcon(const DateTime& date) {
 }
 }  // namespace
 
+// The results screen's jigsaw section: the current puzzle's icon, the pieces still to place, and a
+// button that builds, first offering extra pieces when the event wants to.
+void ShowPuzzleUIFromResults() {
+    if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance())
+        jigsaw->ShowPuzzleUIFromResults();
+    else if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
+        hub->ShowEventsHub(false, {});
+}
+
+void ConfigureJigsawResults(KivoResultsController& screen, bool isDaily) {
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    Shared<KivoJigsawEventInstance> event = jigsaw ? jigsaw->activeEvent() : nullptr;
+    if (!event) return;
+    Shared<KivoJigsawPuzzleAssets> assets = event->GetPuzzleAssetsForIndex(event->currentPuzzleIndex());
+    Shared<Sprite> icon = assets ? assets->eventIcon() : nullptr;
+    Ref<KivoResultsController> shown(&screen);
+    screen.ConfigureJigsawEventResults(
+        icon ? icon->texture() : Shared<Texture>(),
+        {&screen,
+         [shown] {
+             if (shown)
+                 if (KivoCrossPromoResultScreenTray* tray = shown->resultsScreenCrossPromoTray())
+                     tray->CloseCrossPromoTray(true);
+             if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+                 KivoAudioHookExtensions::PlayNullCheck(&hooks->playYourJigsawButton);
+             Ref<KivoUIManager> ui = KivoUIManager::instance();
+             Ref<KivoJigsawEventsManager> events = KivoJigsawEventsManager::instance();
+             auto build = [] {
+                 if (Ref<KivoUIManager> manager = KivoUIManager::instance()) manager->DismissResultsUI();
+                 ShowPuzzleUIFromResults();
+             };
+             if (ui && events && events->ShouldShowExtraPiecesPopup())
+                 ui->ShowExtraPiecesPopup(build, build, events->GetNumExtraPiecesToAward(),
+                                          events->ShouldShowRVForExtraPieces());
+             else
+                 build();
+         }},
+        event->GetNumPiecesNotPlaced(), isDaily);
+    jigsaw->ClearPendingAwardedPiece();
+}
+
 void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (!result) return;
     Shared<KivoDealBase> deal = currDealBase();
@@ -87,9 +133,9 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     } else if (ui) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
         if (screen) {
-            // TODO(events): the jigsaw results set-up comes after the brain-training one when its event applies
             LeaderboardImages picture = LeaderboardImages::Winning;
             Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::IsFeatureAvailable()
+            Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
                                                             ? KivoBrainTrainingEventsManager::instance()
                                                             : Ref<KivoBrainTrainingEventsManager>();
             if (brain && brain->activeEvent() && brain->IsPlayingEventDeal()) {
@@ -105,6 +151,8 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
                          manager->SetUIForAfterGame();
                      }});
             } else if (type == DealType::Daily) {
+            } else if (jigsaw && jigsaw->ShouldShowJigsawWinningSequence(true)) {
+                ConfigureJigsawResults(*screen, type == DealType::Daily);
                 screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;
             } else if (result->puzzleResult && result->puzzleResult->pieceAdded) {

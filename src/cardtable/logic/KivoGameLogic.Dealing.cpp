@@ -27,6 +27,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/daily/KivoGoalsManager.h"
@@ -284,7 +285,10 @@ void KivoGameLogic::HandleDealFinished() {
     if (KivoEventsHubManager::IsFeatureAvailable())
         if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
             button->SetButtonInteractable(true);
-    // TODO(events): the jigsaw toast.
+    if (KivoJigsawEventsManager::IsFeatureAvailable())
+        if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+            jigsaw && jigsaw->ShouldShowJigsawToast())
+            jigsaw->ShowPlayfieldButtonToast();
 }
 
 Shared<KivoTweenerBase> KivoGameLogic::AnimateCardIntoPosition(KivoCard& card, float depth, bool showFront,

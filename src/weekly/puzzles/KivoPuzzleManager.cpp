@@ -18,6 +18,7 @@
 #include "ui/views/KivoMessageBoxController.h"
 #include "util/core/KivoUtil.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/puzzles/KivoPuzzleGallery.h"
 #include "weekly/puzzles/KivoPuzzleProgressView.h"
 #include "weekly/puzzles/KivoPuzzleTexts.h"
 
@@ -300,7 +301,9 @@ void KivoPuzzleManager::ShowOpenOSNotificationPagePrompt() {
             KivoLocalization::Get(texts::OS_PROMPT_NOT_NOW),
             [] {
                 if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->UpdateSettingsMenu();
-                // TODO(weekly): the puzzle detail screen's notification toggle, when that screen shows
+                if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+                    if (auto* detail = ui->GetShowingUI<KivoPuzzleDetailController>())
+                        detail->RefreshNotificationToggle();
             },
             KivoMessageBoxController::ButtonColor::Red)
         .SetButton2(
