@@ -170,7 +170,6 @@ void KivoAnalyticsManager::PopulatePlayerData(AnalyticsEvent& event) {
         KivoHolidayEventsManager::instance()->PopulatePlayerData(columns);
         for (auto& [key, value] : columns) event.Set(key, value);
     }
-    // TODO(events): the weekly manager's columns
     if (KivoBrainTrainingEventsManager::IsFeatureAvailable())
         KivoBrainTrainingEventsManager::instance()->PopulatePlayerData(event);
     if (KivoTravelEventsManager::IsFeatureAvailable()) {

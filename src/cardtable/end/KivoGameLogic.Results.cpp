@@ -22,11 +22,12 @@
 #include "engine/base/EnumNames.h"
 #include "engine/render/Sprite.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
-#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/jigsaw/KivoJigsawEventInstance.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/KivoJigsawPuzzleAssets.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "platform/DesktopNotifications.h"
@@ -67,7 +68,6 @@ KivoResultIcons DailyChallengeResultIcon(const DateTime& date) {
             return KivoResultIcons::Stars;
     }
 }
-}  // namespace
 
 // The results screen's jigsaw section: the current puzzle's icon, the pieces still to place, and a
 // button that builds, first offering extra pieces when the event wants to.
@@ -109,6 +109,7 @@ void ConfigureJigsawResults(KivoResultsController& screen, bool isDaily) {
         event->GetNumPiecesNotPlaced(), isDaily);
     jigsaw->ClearPendingAwardedPiece();
 }
+}  // namespace
 
 void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (!result) return;
@@ -134,8 +135,8 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
         if (screen) {
             LeaderboardImages picture = LeaderboardImages::Winning;
-            Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::IsFeatureAvailable()
             Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+            Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::IsFeatureAvailable()
                                                             ? KivoBrainTrainingEventsManager::instance()
                                                             : Ref<KivoBrainTrainingEventsManager>();
             if (brain && brain->activeEvent() && brain->IsPlayingEventDeal()) {
@@ -150,9 +151,9 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
                          manager->DismissResultsUI();
                          manager->SetUIForAfterGame();
                      }});
-            } else if (type == DealType::Daily) {
             } else if (jigsaw && jigsaw->ShouldShowJigsawWinningSequence(true)) {
                 ConfigureJigsawResults(*screen, type == DealType::Daily);
+            } else if (type == DealType::Daily) {
                 screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;
             } else if (result->puzzleResult && result->puzzleResult->pieceAdded) {
