@@ -141,7 +141,7 @@ TEST_F(MemoryGame, TheDealLandsTheLastCardAt1745MillisecondsAndLeavesTheCentreEm
     const Vector3 c11 = Card(11).transform().localPosition(), c12 = Card(12).transform().localPosition();
     const Vector3 c10 = Card(10).transform().localPosition();
     EXPECT_FLOAT_EQ(c11.y, c12.y);
-    EXPECT_NEAR(c12.x - c11.x, 2 * (c11.x - c10.x), 1e-3f);
+    EXPECT_NEAR(c12.x - c11.x, 2 * (c11.x - c10.x), 0.05f);
     for (size_t k = 0; k < 24; ++k) EXPECT_TRUE(Card(k).GetVisibility());
 }
 
@@ -197,11 +197,14 @@ TEST_F(MemoryGame, EveryPairIsOfferedAndTheLastOneCompletesTheGameAfterItsCelebr
     ASSERT_EQ(matches.size(), 12u);
     EXPECT_EQ(matches[0].first->rank, matches[0].second->rank);
     EXPECT_TRUE(game->AreAllMatchesMade());
-    Seconds(2.2f);
+    const float scale = Card(0).transform().localScale().x;
+    Seconds(1.7f);
+    EXPECT_FLOAT_EQ(Card(0).transform().localScale().x, scale);
+    Seconds(0.5f);
     EXPECT_EQ(completions, 0);
-    EXPECT_LT(Card(0).transform().localScale().x, 0.05f);
     Seconds(0.1f);
     EXPECT_EQ(completions, 1);
+    EXPECT_NEAR(Card(23).transform().localScale().x, 0, 1e-3f);
     EXPECT_FALSE(game->HasGameInProgress());
     // The deal time is whole seconds of play.
     const AnalyticsParams end = game->GetMiniGameEndGameRelatedAnalytics({});

@@ -113,7 +113,7 @@ void KivoMiniGameMemory::DoFirstUpdate() {
     if (!atlasLoaderLogic->DoestAtlasFileExist(shared ? KivoCardAtlasLoaderLogic::sharedAtlasOrientation : orientation,
                                                cardFaceDefinition.get(), logic->CurrentCardBack().get(),
                                                logic->CurrentCardShadow().get())) {
-        RenderCardAtlas();
+        LoadCardAtlas();
         FreeCardAtlas();
     }
 }
@@ -146,7 +146,7 @@ void KivoMiniGameMemory::Activate(Delegate<void()> onComplete) {
     FitCamera();
     UpdateCanvasScalers();
     // The cards exist before the show starts: a show that completes at once must find the deal waiting.
-    RenderCardAtlas();
+    LoadCardAtlas();
     CreateCards();
     nextAudioClipIndexForMatchedCards = GetNumberOfCardsMatched();
     numMemoryPointsPending = 0;
@@ -193,7 +193,7 @@ void KivoMiniGameMemory::StopDealSound() {
 
 // ---------------------------------------------------------------- cards
 
-void KivoMiniGameMemory::RenderCardAtlas() {
+void KivoMiniGameMemory::LoadCardAtlas() {
     KivoGameLogic* logic = Logic();
     if (!atlasLoaderLogic || !logic || !cardFaceDefinition) return;
     atlasLoaderLogic->LoadForLayout(CurrentOrientation(), cardFaceDefinition.get(), logic->CurrentCardBack().get(),
@@ -394,7 +394,7 @@ void KivoMiniGameMemory::HandleScreenSizeChanged() {
     ResetBackgroundSize();
     CancelDeal(true);
     FreeCardAtlas();
-    RenderCardAtlas();
+    LoadCardAtlas();
     ApplyCardImages();
     CalcScaleForCards();
     LayoutCards();

@@ -138,7 +138,8 @@ class KivoMiniGameMemory : public KivoMiniGameBase {
     void OnCloseButtonPressed();
     void CreateCards();
     KivoCard* CreateCard(KivoCard::Suit suit, KivoCard::Rank rank, float aspectRatio, bool faceUp);
-    void RenderCardAtlas();
+    /// Renders the card atlas for the current orientation, from disk when it is there.
+    void LoadCardAtlas();
     void FreeCardAtlas();
     void ApplyCardImages();
     float CardAspectRatio() const;

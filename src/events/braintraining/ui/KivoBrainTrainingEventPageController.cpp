@@ -342,40 +342,42 @@ void KivoBrainTrainingEventPageElements::AnimatePointsTextAndSliders(
     const int32_t ms = miniGameAnimationStartPoints, mc = currentMiniGamePoint;
     const int32_t rc = maxRewardCardPoint, rm = maxRewardMiniGamePoint;
     bool cardAnimates = isLayoutActive && cs != cc;
-    bool miniAnimates = isLayoutActive && ms != mc;
-    const bool badge = isLayoutActive && hasPendingBadgeAnimation;
+    bool shouldAnimateMiniGamePoints = isLayoutActive && ms != mc;
+    const bool shouldAnimateBadgeProgression = isLayoutActive && hasPendingBadgeAnimation;
     if (cc != 0 && cardAnimates) event->areCardGamePointsAnimating = true;
-    if (mc != 0 && miniAnimates) event->areMiniGamePointsAnimating = true;
-    int32_t cardIcons = cc - cs, miniIcons = mc - ms;
-    float cardStart = Fill(cs, maxCardPoint), cardEnd = Fill(cc, maxCardPoint);
-    float miniStart = Fill(ms, maxMiniGamePoint), miniEnd = Fill(mc, maxMiniGamePoint);
-    if (badge) {
+    if (mc != 0 && shouldAnimateMiniGamePoints) event->areMiniGamePointsAnimating = true;
+    int32_t cardIcons = cc - cs, numMiniGamePointsEarned = mc - ms;
+    float cardGameSliderStartValue = Fill(cs, maxCardPoint), cardGameSliderEndValue = Fill(cc, maxCardPoint);
+    float miniGameSliderStartValue = Fill(ms, maxMiniGamePoint), miniGameSliderEndValue = Fill(mc, maxMiniGamePoint);
+    if (shouldAnimateBadgeProgression) {
         // The points up to the completed tier's requirement, and those carried into the next one.
         event->isBadgeAnimating = true;
         cardIcons = cc - cs + rc;
         cardAnimates = cs != rc;
-        miniIcons = mc + rm - ms;
-        miniAnimates = ms != rm;
-        cardStart = Fill(cs, rc);
-        cardEnd = 1;
-        miniStart = Fill(ms, rm);
-        miniEnd = 1;
+        numMiniGamePointsEarned = mc + rm - ms;
+        shouldAnimateMiniGamePoints = ms != rm;
+        cardGameSliderStartValue = Fill(cs, rc);
+        cardGameSliderEndValue = 1;
+        miniGameSliderStartValue = Fill(ms, rm);
+        miniGameSliderEndValue = 1;
     }
     SetText(cardGameSectionComponents.pointText.get(), GetFormattedPointsText(cs, rc));
     SetText(miniGameSectionComponents.pointText.get(), GetFormattedPointsText(ms, rm));
     if (cardGameSectionComponents.pointSlider)
-        cardGameSectionComponents.pointSlider->setValue(cardAnimates ? cardStart : cardEnd);
+        cardGameSectionComponents.pointSlider->setValue(cardAnimates ? cardGameSliderStartValue
+                                                                     : cardGameSliderEndValue);
     if (miniGameSectionComponents.pointSlider)
-        miniGameSectionComponents.pointSlider->setValue(miniAnimates ? miniStart : miniEnd);
+        miniGameSectionComponents.pointSlider->setValue(shouldAnimateMiniGamePoints ? miniGameSliderStartValue
+                                                                                    : miniGameSliderEndValue);
     if (brainLightRays) brainLightRays->SetActive(false);
     if (const KivoBrainTrainingAnimationConfig* config = animationConfig())
         Tint(brainBulbImage.get(), config->defaultColor);
-    SetCompleteButtonFlashing(event->IsEventCompleted() && !badge);
+    SetCompleteButtonFlashing(event->IsEventCompleted() && !shouldAnimateBadgeProgression);
 
     const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
     Shared<KivoBrainTrainingEventAssets> assets = AssetsOf(*event);
     Ref<KivoBrainTrainingEventPageElements> self(this);
-    auto finish = [self, badge, isLayoutActive] {
+    auto onMiniGamePointsComplete = [self, shouldAnimateBadgeProgression, isLayoutActive] {
         if (!self || !self->activeEvent || !isLayoutActive) return;
         KivoBrainTrainingEventInstance& e = *self->activeEvent;
         e.cardGameAnimationStartPoints = e.cardGamePoints;
@@ -386,33 +388,38 @@ void KivoBrainTrainingEventPageElements::AnimatePointsTextAndSliders(
                 config.glowColor, config.defaultColor, Ref<Graphic>(self->brainBulbImage.get()),
                 config.brainBulbImageGlowUp.duration, config.brainBulbImageGlowUp.delay)
                 ->Start();
-        if (badge) self->PlayBadgeCompletionAnimation(true);
+        if (shouldAnimateBadgeProgression) self->PlayBadgeCompletionAnimation(true);
     };
-    auto miniMeter = [self, ms, mc, rm, badge, miniStart, miniEnd, finish] {
+    auto miniMeter = [self, ms, mc, rm, shouldAnimateBadgeProgression, miniGameSliderStartValue, miniGameSliderEndValue,
+                      onMiniGamePointsComplete] {
         if (self)
-            self->AnimatePointSlider(ms, badge ? rm : mc, rm, true, self->miniGameSectionComponents, miniStart, miniEnd,
-                                     Delegate<void()>::Unowned(finish));
+            self->AnimatePointSlider(ms, shouldAnimateBadgeProgression ? rm : mc, rm, true,
+                                     self->miniGameSectionComponents, miniGameSliderStartValue, miniGameSliderEndValue,
+                                     Delegate<void()>::Unowned(onMiniGamePointsComplete));
     };
     const float iconsDelay = c.awardAnimationDelayBeforeAnimatingPoints;
-    auto miniStep = [self, miniAnimates, miniIcons, assets, miniMeter, finish, iconsDelay] {
+    auto handleMiniGamePoints = [self, shouldAnimateMiniGamePoints, numMiniGamePointsEarned, assets, miniMeter,
+                                 onMiniGamePointsComplete, iconsDelay] {
         if (!self) return;
-        if (!miniAnimates) {
-            finish();
+        if (!shouldAnimateMiniGamePoints) {
+            onMiniGamePointsComplete();
             return;
         }
-        self->AnimateBrainIcons(miniIcons, assets ? assets->miniGamePointSprite() : nullptr,
+        self->AnimateBrainIcons(numMiniGamePointsEarned, assets ? assets->miniGamePointSprite() : nullptr,
                                 self->miniGameSectionComponents, iconsDelay, Delegate<void()>::Unowned(miniMeter));
     };
-    auto cardMeter = [self, cs, cc, rc, badge, cardStart, cardEnd, miniStep] {
+    auto cardMeter = [self, cs, cc, rc, shouldAnimateBadgeProgression, cardGameSliderStartValue, cardGameSliderEndValue,
+                      handleMiniGamePoints] {
         if (self)
-            self->AnimatePointSlider(cs, badge ? rc : cc, rc, false, self->cardGameSectionComponents, cardStart,
-                                     cardEnd, Delegate<void()>::Unowned(miniStep));
+            self->AnimatePointSlider(cs, shouldAnimateBadgeProgression ? rc : cc, rc, false,
+                                     self->cardGameSectionComponents, cardGameSliderStartValue, cardGameSliderEndValue,
+                                     Delegate<void()>::Unowned(handleMiniGamePoints));
     };
     if (cardAnimates)
         AnimateBrainIcons(cardIcons, assets ? assets->playfieldPointSprite() : nullptr, cardGameSectionComponents,
                           c.awardAnimationDelayBeforeAnimatingPoints, Delegate<void()>::Unowned(cardMeter));
     else
-        miniStep();
+        handleMiniGamePoints();
     if (cardGameSectionComponents.pointText && cardGameSectionComponents.pointText->text() == pointsFullText &&
         event->cardGamePendingInvalidPoints > 0)
         AnimateShakePointsTextObject(cardGameSectionComponents.pointRectTransform.get());
