@@ -119,11 +119,6 @@ bool KivoRoyalGardenScreen::isPerformingBoardTransition() const {
 
 // ---------------------------------------------------------------- layout
 
-float KivoRoyalGardenScreenLayoutParameters::AvailableHeight(float aspectRatio, float canvasHeight) const {
-    return canvasHeight - (headerToBoardSpacingHeight.GetValue(aspectRatio) +
-                           minHeaderAreaHeight.GetValue(aspectRatio) + minFooterAreaHeight.GetValue(aspectRatio));
-}
-
 Rect KivoRoyalGardenScreen::CalcCameraRect(float orthographicSize, Vector2 screenPixels) {
     const float height = 2 * orthographicSize;
     const float width = screenPixels.y > 0 ? height * screenPixels.x / screenPixels.y : height;

@@ -169,6 +169,7 @@ class KivoRoyalGardenUIController : public KivoMultiLayoutUI<KivoRoyalGardenScre
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;
     void HandleScreenSizeChanged(const KivoLayout& layout) override;
+    void DoFirstUpdate() override {}
     void DoUpdate(KivoTimeVals timeVals) override;
     void ViewWillBeShown() override {}
     void ViewWasShown() override {}

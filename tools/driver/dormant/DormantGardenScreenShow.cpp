@@ -1,0 +1,106 @@
+// The garden's own screen for the tour: the board with its header and pots, the first visit's info
+// page, a tooltip, the cans popup after a won game and the reward collection's garden pots, on the
+// first day of a garden week.
+#include "DriveShow.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "events/garden/KivoRoyalGardenEventsTexts.h"
+#include "events/garden/screen/KivoRoyalGardenScreen.h"
+#include "ui/manager/KivoUIManager.h"
+#include "util/localization/KivoLocalization.h"
+
+namespace {
+
+constexpr const char* kGates = R"({"_args": ["--dormant", "events,garden", "--date", "2025-06-10T10:00:01"]})";
+
+Ref<KivoRoyalGardenEventsManager> Ready(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
+    if (!garden) return (c.Fail("the garden event is not laid (--dormant garden)"), garden);
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) {
+        if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
+        game->isExistingUser = true;
+    }
+    if (!garden->activeEvent())
+        return (c.Fail("no garden week runs on this date"), Ref<KivoRoyalGardenEventsManager>());
+    return garden;
+}
+
+// Variants: "" a returning visitor with the week's five cans; "ftue" the first visit, whose info page
+// opens over the board; "finished" a garden whose flowers are all out, waiting to be collected;
+// "complete" every garden of the week done.
+bool OpenGarden(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
+    if (!garden) return false;
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
+    const std::string& v = c.variant;
+    garden->hasSeenRoyalGardenFTUE = v != "ftue";
+    Shared<KivoRoyalGardenEventInstance> week = garden->activeEvent();
+    garden->PrepareToShow();
+    if (v == "finished" || v == "complete") {
+        const int32_t gardens = v == "complete" ? week->maxTier() : 1;
+        for (int32_t g = 0; g < gardens; ++g) {
+            garden->PrepareToShow();
+            week->gardenGameData->revealedSpots.FillArrayWithValue(1);
+            garden->OnBoardWonImmediate();
+            if (g + 1 < gardens) garden->OnBoardWonAnimationComplete();
+        }
+        if (v == "complete") garden->OnBoardWonAnimationComplete();
+    }
+    garden->ShowRoyalGardenScreen("DeepLink");
+    c.frames(60);
+    Ref<KivoRoyalGardenScreen> screen = KivoRoyalGardenScreen::instance();
+    c.out["tier"] = week->currentTierIndex;
+    c.out["cans"] = week->unusedWateringCans;
+    c.out["infoScreen"] = screen && screen->isShowingInfoScreen;
+    return screen || c.Fail("the garden screen did not open");
+}
+
+// The move counter's explanation, over the board.
+bool OpenTooltip(DriveShowContext& c) {
+    if (!OpenGarden(c)) return false;
+    Ref<KivoRoyalGardenScreen> screen = KivoRoyalGardenScreen::instance();
+    screen->TryShowTooltipForTouchInput(KivoLocalization::Get(kivo_royal_garden_texts::MOVE_COUNTER_HELP));
+    c.frames(30);
+    return screen->tooltip || c.Fail("the tooltip did not open");
+}
+
+// After a won game over the table: the cans are pictured in the popup before they leave.
+bool OpenCans(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!garden || !ui) return false;
+    ui->DismissAllViewsImmediately();
+    if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->UpdatePlayfieldButton();
+    garden->OnDealComplete();
+    ui->ShowCansEarnedPopup([] {
+        if (Ref<KivoUIManager> shown = KivoUIManager::instance()) shown->DismissCansEarnedPopup();
+    });
+    c.frames(c.variant == "flying" ? 50 : 22);
+    c.out["pending"] = garden->NumberOfAwardedWateringCansPending();
+    return ui->wateringCansEarnedController || c.Fail("the cans popup did not open");
+}
+
+// The reward collection with this week's pot after its first garden.
+bool OpenRewards(DriveShowContext& c) {
+    Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
+    if (!garden) return false;
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return c.Fail("the events hub is not laid (--dormant events)");
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
+    Shared<KivoRoyalGardenEventInstance> week = garden->activeEvent();
+    garden->PrepareToShow();
+    week->gardenGameData->revealedSpots.FillArrayWithValue(1);
+    garden->OnBoardWonImmediate();
+    garden->OnBoardWonAnimationComplete();
+    auto* collection = KivoEventsHubManager::instance()->ShowEventsRewardCollection(week->GetEventStartTime());
+    c.frames(40);
+    return collection || c.Fail("the reward collection did not open");
+}
+
+}  // namespace
+
+CORVANE_DRIVE_SHOW_VARIANTS(garden, "events", kGates, "wait 1\npages", ({"ftue", "finished", "complete"}), OpenGarden);
+CORVANE_DRIVE_SHOW(gardenTooltip, "events", kGates, "wait 1\npages", OpenTooltip);
+CORVANE_DRIVE_SHOW_VARIANTS(gardenCans, "events", kGates, "wait 1\npages", ({"flying"}), OpenCans);
+CORVANE_DRIVE_SHOW(gardenRewards, "events", kGates, "wait 1\npages", OpenRewards);
