@@ -10,6 +10,7 @@
 #include "dynamicevents/TavoDynamicEventDefinitionBase.h"
 #include "dynamicevents/TavoIDynamicEventInstance.h"
 #include "dynamicevents/TavoIDynamicEventManager.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
 #include "engine/base/Format.h"
@@ -147,13 +148,18 @@ void TavoDynamicEventCollectionManager::MovePerformed() {
 // ---- menus and screens
 
 TavoDynamicEventResultsBannerController* TavoDynamicEventCollectionManager::TryGetDynamicEventResultsBanner(
-    Transform*) {
+    Transform* parent) {
     for (TavoIDynamicEventInstance* event : GetAllActiveEvents()) {
         Shared<TavoDynamicEventDefinitionBase> definition = event->GetEventDefinition();
         if (!definition || !definition->GetResultsBannerIfSupported()) continue;
-        // TODO(dynamicevents): the banner instantiated under the parent, populated with the event and hidden,
-        // once the results banner controller exists.
-        return nullptr;
+        Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+        auto* banner = ui ? ui->InstantiateMultiLayoutUI<TavoDynamicEventResultsBannerController>(
+                                definition->GetResultsBannerIfSupported(), parent ? &parent->node() : nullptr)
+                          : nullptr;
+        if (!banner) return nullptr;
+        banner->Populate(event);
+        banner->node().SetActive(false);
+        return banner;
     }
     return nullptr;
 }

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include "TestEventType.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "dynamicevents/ui/TavoDynamicEventScreenPagedButtonView.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetTrackerDynamic.h"
 #include "dynamicevents/ui/TavoDynamicEventWidgetUI.h"
 #include "dynamicevents/ui/TavoSpecialGoalsEventUICard.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/Transform.h"
@@ -110,6 +112,41 @@ TEST_F(ViewBaseTest, ATrackerKeepsTheWidgetOfTheEventItShowsAndMakesOneOnlyFromI
     EXPECT_TRUE(shown->node().isDestroyed());
     EXPECT_EQ(tracker.AssignDynamicEvent(&unplaced), nullptr) << "no template for the location";
     EXPECT_FALSE(tracker.HasDynamicEvent());
+}
+
+TEST_F(ViewBaseTest, AResultsBannerShowsOnTallUprightPhonesAndTabletsWhileItsEventMayBeViewed) {
+    auto schedule = MakeShared<TestDynamicSchedule>();
+    TestDynamicManager manager(schedule);
+    auto definition = TestDynamicDefinition::Make("weekly");
+    definition->AttachToEventManager(&manager);
+    TestDynamicInstance instance(&manager, definition, schedule);
+    auto* banner = Node::Create("Banner")->AddComponent<TavoDynamicEventResultsBannerController>();
+    const KivoLayout portrait(static_cast<int>(LayoutDevices::Phone), static_cast<int>(LayoutOrientations::Portrait),
+                              -1, -1);
+    const KivoLayout landscape(static_cast<int>(LayoutDevices::Phone), static_cast<int>(LayoutOrientations::Landscape),
+                               -1, -1);
+    const KivoLayout tablet(static_cast<int>(LayoutDevices::Tablet), static_cast<int>(LayoutOrientations::Portrait), -1,
+                            -1);
+    Camera::SetScreenSize(540, 1080);
+    EXPECT_FALSE(banner->IsSupportedInCurrentLayout(portrait)) << "no event yet";
+    banner->Populate(&instance);
+    struct Case {
+        int width, height;
+        const KivoLayout& layout;
+        bool shown;
+    } cases[] = {{500, 800, portrait, false},
+                 {540, 1080, portrait, true},
+                 {1080, 540, landscape, false},
+                 {600, 800, tablet, true},
+                 {800, 600, tablet, true}};
+    for (const Case& c : cases) {
+        Camera::SetScreenSize(c.width, c.height);
+        EXPECT_EQ(banner->IsSupportedInCurrentLayout(c.layout), c.shown) << c.width << "x" << c.height;
+    }
+    manager.SetEventsViewable(false);
+    Camera::SetScreenSize(540, 1080);
+    EXPECT_FALSE(banner->IsSupportedInCurrentLayout(portrait)) << "its manager forbids it";
+    Camera::SetScreenSize(540, 960);
 }
 
 }  // namespace

@@ -1,14 +1,12 @@
 #include "dynamicevents/tourney/TavoTimedTourneyEventDefinition.h"
 
-#include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
-#include "ui/views/KivoMultiLayoutUI.h"
-#include "ui/views/KivoUIManagerBase.h"
-
 #include "cardtable/logic/TavoUtil.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 #include "ui/views/KivoLayout.h"
+#include "ui/views/KivoMultiLayoutUI.h"
 #include "ui/views/KivoUIManagerBase.h"
 
 REFLECT_STRUCT(TavoTimedTourneyAudioHooks) {

@@ -1,7 +1,12 @@
 #include "game/results/CorvaneGameResultsController.h"
 
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerContent.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvanePlayerBubble.h"
@@ -84,7 +89,21 @@ void CorvaneGameResultsController::ViewWillBeShown() {
 }
 
 void CorvaneGameResultsController::ViewWasShown() {
-    // TODO(events): the special-event banner
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        specialEventBanner =
+            Ref<TavoDynamicEventResultsBannerController>(events->TryGetDynamicEventResultsBanner(&node().transform()));
+    if (specialEventBanner) {
+        const bool shown = !specialEventBanner->isBeingDismissed &&
+                           specialEventBanner->IsSupportedInCurrentLayout(KivoUIManagerBase::currentLayout());
+        ForEachLayout([](CorvaneGameResultsElements& e) {
+            if (e.specialEventBannerParent) e.specialEventBannerParent->SetActive(true);
+        });
+        specialEventBanner->node().SetActive(shown);
+        if (pendingEventBannerAnimations) {
+            pendingEventBannerAnimations = false;
+            if (specialEventBanner->node().activeSelf()) PushEventBanner(nullptr);
+        }
+    }
     if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
         tray->AttachCrossPromoTray();
         // The results hide the toolbar, so the tray sits where the toolbar stood.
@@ -98,6 +117,7 @@ void CorvaneGameResultsController::ViewWasShown() {
 }
 
 void CorvaneGameResultsController::ViewWillBeDismissed() {
+    DismissEventBanner();
     if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr)
         tray->CloseCrossPromoTray(true);
     ClearAllPersistentGameResultsEmote(true);
@@ -167,9 +187,44 @@ void CorvaneGameResultsController::PlayRematchAnimations() {
 }
 
 void CorvaneGameResultsController::DoEventBannerAnimationIfNeeded(std::function<void()> callback) {
-    // No dynamic event is registered, so there is never a banner to animate first.
-    pendingEventBannerAnimations = true;
-    if (callback) callback();
+    if (!specialEventBanner) {
+        pendingEventBannerAnimations = true;
+        if (callback) callback();
+        return;
+    }
+    pendingEventBannerAnimations = false;
+    PushEventBanner(std::move(callback));
+}
+
+void CorvaneGameResultsController::PushEventBanner(std::function<void()> callback) {
+    Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+    if (!ui || !specialEventBanner) {
+        if (callback) callback();
+        return;
+    }
+    Ref<CorvaneGameResultsController> self(this);
+    ui->ShowView(specialEventBanner.get(), {}, [self, callback] {
+        TavoDynamicEventResultsBannerContent* content =
+            self && self->specialEventBanner ? self->specialEventBanner->GetCurrentlyDisplayedContentForAnimations()
+                                             : nullptr;
+        if (!content) {
+            if (callback) callback();
+            return;
+        }
+        // The crowns fly from the user's own avatar on the second page.
+        if (auto* podium = dynamic_cast<TavoPodiumCompetitionResultsBanner*>(content))
+            if (CorvaneGameResultsElements* e = self->currentlyDisplayedElement(); e && e->pageTwoAllyTeamBox)
+                if (e->pageTwoAllyTeamBox->leftAvatar)
+                    podium->particleSource = Ref<Transform>(&e->pageTwoAllyTeamBox->leftAvatar->node().transform());
+        content->DoEventAnimations(callback);
+    });
+}
+
+void CorvaneGameResultsController::DismissEventBanner() {
+    if (!specialEventBanner) return;
+    Ref<TavoDynamicEventResultsBannerController> banner = std::move(specialEventBanner);
+    specialEventBanner = {};
+    banner->Dismiss();
 }
 
 void CorvaneGameResultsController::PlayPersistentGameResultsEmote(int emoteID) {
@@ -188,6 +243,7 @@ void CorvaneGameResultsController::ClearAllPersistentGameResultsEmote(bool cance
 }
 
 bool CorvaneGameResultsController::ShouldCrossPromoTrayBeShown() {
+    if (specialEventBanner) return false;
     Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
     if (!tray || !tray->IsResultScreenTrayReady()) return false;
     const KivoLayout& layout = KivoUIManagerBase::currentLayout();
@@ -217,5 +273,6 @@ void CorvaneGameResultsController::RecenterVerticallyInAvailableSpace() {
 }
 
 void CorvaneGameResultsController::Dismiss(bool animate) {
+    DismissEventBanner();
     if (auto ui = UI()) ui->DismissView(this, {}, {}, animate, true, false);
 }

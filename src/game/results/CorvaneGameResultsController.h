@@ -6,6 +6,7 @@
 #include "ui/views/KivoMultiLayoutUI.h"
 
 class KivoBackgroundDimmer;
+class TavoDynamicEventResultsBannerController;
 
 /// The end of a game: final scores, the winners' trophy and the way on to the next game.
 class CorvaneGameResultsController : public KivoMultiLayoutUI<CorvaneGameResultsElements>,
@@ -17,7 +18,8 @@ class CorvaneGameResultsController : public KivoMultiLayoutUI<CorvaneGameResults
 
     Ref<KivoBackgroundDimmer> bgDim;
     bool displayedInEndGameFlow = false;
-    // TODO(events): specialEventBanner, the dynamic event's results banner (no event is registered)
+    /// The dynamic event's banner; none while no event with a results banner runs.
+    Ref<TavoDynamicEventResultsBannerController> specialEventBanner;
     bool pendingEventBannerAnimations = false;
 
     void HandleScreenSizeChanged(const KivoLayout& currentLayout) override;
@@ -51,4 +53,7 @@ class CorvaneGameResultsController : public KivoMultiLayoutUI<CorvaneGameResults
 
   private:
     void InitResultsInfo();
+    /// Pushes the banner and runs its content's animations once it is in, then `callback`.
+    void PushEventBanner(std::function<void()> callback);
+    void DismissEventBanner();
 };

@@ -4,6 +4,8 @@
 
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/timers/KivoTimerBase.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/ui/TavoDynamicEventResultsBannerController.h"
 #include "engine/base/Format.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
@@ -595,6 +597,7 @@ void CorvaneRoundResultsController::Init(const KivoLayout* currentLayout, const 
 
 void CorvaneRoundResultsController::HandleScreenSizeChanged(const KivoLayout& currentLayout) {
     KivoMultiLayoutUI::HandleScreenSizeChanged(currentLayout);
+    if (specialEventBanner) specialEventBanner->HandleScreenSizeChanged(currentLayout);
     CancelCurrentTweenSequence();
     if (!node().activeInHierarchy()) return;
     if (Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr) {
@@ -610,6 +613,11 @@ void CorvaneRoundResultsController::ViewWillBeShown() {
     if (CorvaneUIManager* ui = UI()) {
         ui->SetToolBarButtonInteraction(KivoToolbarButtons::Hint, false);
         ui->UpdateToolbarUndoButtonInteractionForCurrentGameState();
+    }
+    if (Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance())
+        specialEventBanner =
+            Ref<TavoDynamicEventResultsBannerController>(events->TryGetDynamicEventResultsBanner(&node().transform()));
+    if (CorvaneUIManager* ui = UI()) {
         ui->SetToolBarButtonInteraction(KivoToolbarButtons::MoreGames, false);
         ui->SetToolbarShowing(false);
     }
@@ -626,6 +634,10 @@ void CorvaneRoundResultsController::ViewWasShown() {
 }
 
 void CorvaneRoundResultsController::ViewWillBeDismissed() {
+    if (Ref<TavoDynamicEventResultsBannerController> banner = std::move(specialEventBanner)) {
+        specialEventBanner = {};
+        banner->Dismiss();
+    }
     CancelCurrentTweenSequence();
     ForEachLayout([](CorvaneRoundResultsElement& element) {
         element.PlayOutroAnimation();
@@ -730,12 +742,12 @@ void CorvaneRoundResultsController::OnNextButton() {
 }
 
 void CorvaneRoundResultsController::UpdateAvatars() {
-    // TODO(events): the special-event banner refreshes its avatars; the layouts have nothing to refresh
+    // The layouts have nothing of their own to refresh.
+    if (specialEventBanner) specialEventBanner->UpdateAvatars();
 }
 
 bool CorvaneRoundResultsController::ShouldCrossPromoTrayBeShown() {
-    // TODO(events): no tray beside a special-event banner
-    if (TavoOnlineGameManager::IsPlayingAnOnlineGame()) return false;
+    if (specialEventBanner || TavoOnlineGameManager::IsPlayingAnOnlineGame()) return false;
     Ref<KivoCrossPromoResultScreenTray> tray = UI() ? UI()->resultsScreenCrossPromoTray : nullptr;
     if (!tray || !tray->IsResultScreenTrayReady()) return false;
     const KivoLayout& layout = KivoUIManagerBase::currentLayout();

@@ -113,6 +113,8 @@ class CorvaneRoundResultsElement : public KivoMultiLayoutElementBase {
     std::function<void(bool, bool)> onCompleted_;
 };
 
+class TavoDynamicEventResultsBannerController;
+
 /// The panel after each scored round: both partnerships' tricks and points, the round's medal,
 /// and Next, which hands over to whatever the game does next.
 class CorvaneRoundResultsController : public KivoMultiLayoutUI<CorvaneRoundResultsElement>,
@@ -122,7 +124,8 @@ class CorvaneRoundResultsController : public KivoMultiLayoutUI<CorvaneRoundResul
     static constexpr float ROUND_RESULTS_TRAY_SMALL_PHONE_CUTOFF = 1.313f;
 
     bool didPressNextButton = false;
-    // TODO(events): specialEventBanner, the dynamic event's results banner (no event is registered)
+    /// The dynamic event's banner; none while no event with a results banner runs.
+    Ref<TavoDynamicEventResultsBannerController> specialEventBanner;
     std::function<void()> onDismissCallback;
 
     void Init(const KivoLayout* currentLayout, const KivoLayout* supportedLayouts) override;

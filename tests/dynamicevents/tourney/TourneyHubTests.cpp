@@ -234,19 +234,20 @@ TEST_F(TourneyHubTest, NodesWearTheirTeamsColourAndKeepTheirImagesAlpha) {
     EXPECT_EQ(back.color(), Color(0, 0, 1, 0.5f)) << "an empty node wears the user's colour";
 }
 
-TEST_F(TourneyHubTest, TheStoryOfALostQualifierEndsWithTheOthersFinalAndTheHubAtRest) {
+TEST_F(TourneyHubTest, ClearingTheBracketDropsARunningStoryWithoutCallingItsEnd) {
     manager->OnTimedTourneyGameCompleted(false);
     ASSERT_TRUE(archive().IsTournamentLoser());
-    // Without animators every state ends at once and the paths are tweens that need a tween manager:
-    // the story ends when each tween completes, so here it must finish with the flows' own fallbacks.
     bracket->PopulateAsBeforeAdvancement();
     int done = 0;
+    // The losers' paths drain on tweens: the story waits on them.
     bracket->DoInFlowAnimations([&] { ++done; });
+    EXPECT_EQ(done, 0);
+    EXPECT_FALSE(bracket->activeTweens.empty());
     bracket->ClearAndSuspendAllAnimations();
-    EXPECT_LE(done, 1) << "the completion runs at most once";
     EXPECT_TRUE(bracket->activeSequences.empty());
     EXPECT_TRUE(bracket->activeTimers.empty());
     EXPECT_TRUE(bracket->activeTweens.empty());
+    EXPECT_EQ(done, 0) << "a dropped story never reports its end";
 }
 
 TEST_F(TourneyHubTest, ABannerStateOutsideWinnerAndLoserCompletesAtOnce) {

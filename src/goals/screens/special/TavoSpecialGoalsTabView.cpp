@@ -2,6 +2,13 @@
 
 #include <algorithm>
 
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
+#include "dynamicevents/TavoDynamicEventDefinitionBase.h"
+#include "dynamicevents/TavoIDynamicEventInstance.h"
+#include "dynamicevents/TavoIDynamicEventManager.h"
+#include "dynamicevents/ui/TavoSpecialGoalsEventUICard.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
 #include "goals/screens/TavoSpecialGoalsUICard.h"
@@ -10,6 +17,12 @@
 REFLECT(TavoSpecialGoalsTabView) {
     r.OwnNode(false);
     r.Field("specialOpponentCard", &TavoSpecialGoalsTabView::specialOpponentCard);
+    r.Field("availableEventCardObjects", &TavoSpecialGoalsTabView::availableEventCardObjects);
+}
+
+void TavoSpecialGoalsTabView::OnCreated() {
+    for (const auto& card : availableEventCardObjects)
+        if (card) card->node().SetActive(false);
 }
 
 void TavoSpecialGoalsTabView::Init(bool recomputeEventList, bool showSpecialOpponent, bool showDynamicEvents) {
@@ -23,9 +36,18 @@ void TavoSpecialGoalsTabView::Init(bool recomputeEventList, bool showSpecialOppo
         specialOpponentCard->node().SetActive(false);
     }
     if (!showDynamicEvents) return;
-    GetDisplayableDynamicEvents(recomputeEventList);
-    // TODO(events): for each event, a copy of its supporting card template (GetSupportingCard) under the
-    // template's parent, shown, initialised with the definition, instance and state, filled and added
+    for (const DynamicEventCardContent& event : GetDisplayableDynamicEvents(recomputeEventList)) {
+        TavoSpecialGoalsEventUICard* supporting =
+            event.eventDefinition ? GetSupportingCard(*event.eventDefinition) : nullptr;
+        if (!supporting) continue;
+        Node* copy = Instantiate(supporting->node(), supporting->node().parent());
+        auto* card = copy ? copy->GetComponent<TavoSpecialGoalsEventUICard>() : nullptr;
+        if (!card) continue;
+        copy->SetActive(true);
+        card->Init(event.eventDefinition, event.optionalEventInstance, event.state);
+        card->Populate();
+        displayedCards.emplace_back(card);
+    }
     SortUICards(displayedCards);
 }
 
@@ -33,11 +55,67 @@ const std::vector<TavoSpecialGoalsTabView::DynamicEventCardContent>&
 TavoSpecialGoalsTabView::GetDisplayableDynamicEvents(bool recompute) {
     if (displayableDynamicEventUICards && !recompute) return *displayableDynamicEventUICards;
     std::vector<DynamicEventCardContent> events;
-    // TODO(events): the collection manager's active events ("Active"), finished ones ("Finished"), then for a
-    // user eligible to any event system the locked definitions ("Locked") and those starting within two days
-    // of the event clock ("Upcoming"), each definition once and only where SupportsEvent
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    auto listed = [&events](const TavoDynamicEventDefinitionBase* d) {
+        return std::any_of(events.begin(), events.end(), [d](const auto& e) { return e.eventDefinition.get() == d; });
+    };
+    auto addInstances = [&](const std::vector<TavoIDynamicEventInstance*>& instances, std::string_view state) {
+        for (TavoIDynamicEventInstance* instance : instances) {
+            Shared<TavoDynamicEventDefinitionBase> d = instance ? instance->GetEventDefinition() : nullptr;
+            if (d && SupportsEvent(*d) && !listed(d.get())) events.push_back({std::string(state), d, instance});
+        }
+    };
+    if (collection) {
+        addInstances(collection->GetAllActiveEvents(), TavoSpecialGoalsEventUICard::ACTIVE_STATE);
+        addInstances(collection->GetAllFinishedEvents(), TavoSpecialGoalsEventUICard::FINISHED_STATE);
+    }
+    if (collection && TavoDynamicEventCollectionManager::isUserEligibleToExperienceAnyEventSystem()) {
+        for (const auto& manager : collection->GetAllEventManagers()) {
+            if (!manager || !manager->IsUserEligibleToActivateANewEventOfType()) continue;
+            for (const auto& d : manager->GetAllEventDefinitions())
+                if (d && SupportsEvent(*d) && !listed(d.get()) && d->IsEventLockedForAppUser())
+                    events.push_back({std::string(TavoSpecialGoalsEventUICard::LOCKED_STATE), d, nullptr});
+        }
+        for (const auto& [d, manager] : GetUpcomingEventsData())
+            if (d && SupportsEvent(*d) && !listed(d.get()) && manager &&
+                manager->IsUserEligibleToActivateANewEventOfType() && !d->IsEventLockedForAppUser())
+                events.push_back({std::string(TavoSpecialGoalsEventUICard::UPCOMING_STATE), d, nullptr});
+    }
     displayableDynamicEventUICards = std::move(events);
     return *displayableDynamicEventUICards;
+}
+
+std::vector<std::pair<Shared<TavoDynamicEventDefinitionBase>, TavoIDynamicEventManager*>>
+TavoSpecialGoalsTabView::GetUpcomingEventsData() {
+    std::vector<std::pair<Shared<TavoDynamicEventDefinitionBase>, TavoIDynamicEventManager*>> out;
+    Ref<TavoDynamicEventCollectionManager> collection = TavoDynamicEventCollectionManager::instance();
+    if (!collection) return out;
+    const DateTime now = TavoDynamicEventCollectionConfiguration::CurrentServerTime();
+    const DateTime horizon = now.AddDays(2);
+    for (const auto& manager : collection->GetAllEventManagers()) {
+        if (!manager) continue;
+        for (const auto& occurrence : manager->GetUpcomingEvents(now)) {
+            if (occurrence.eventStartDate > horizon) break;
+            const auto& d = occurrence.eventDefinition;
+            if (d && std::none_of(out.begin(), out.end(), [&d](const auto& e) { return e.first == d; }))
+                out.emplace_back(d, manager.get());
+        }
+    }
+    return out;
+}
+
+TavoSpecialGoalsEventUICard* TavoSpecialGoalsTabView::GetSupportingCard(
+    const TavoDynamicEventDefinitionBase& definition) const {
+    const TypeInfo* type = definition.GetSupportedEventCardType();
+    if (!type) return nullptr;
+    for (const auto& card : availableEventCardObjects)
+        if (card && card->typeInfo().IsA(*type)) return card.get();
+    return nullptr;
+}
+
+bool TavoSpecialGoalsTabView::SupportsEvent(const TavoDynamicEventDefinitionBase& definition) const {
+    TavoIDynamicEventManager* manager = definition.GetAssociatedManager();
+    return manager && manager->AreEventsViewable() && GetSupportingCard(definition);
 }
 
 int TavoSpecialGoalsTabView::GetSortingValueBetweenGivenUICards(const TavoSpecialGoalsUICard& a,

@@ -5,6 +5,7 @@
 
 #include "core/app/KivoTimeVals.h"
 #include "core/logging/KivoLogger.h"
+#include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Object.h"
 #include "engine/scene/Reflect.h"
@@ -43,8 +44,9 @@ bool TavoGoalsScreenElements::specialOpponentsImplemented() const {
 }
 
 bool TavoGoalsScreenElements::dynamicEventsImplemented() const {
-    // TODO(events): true when the TavoDynamicEventCollectionManager singleton exists
-    return false;
+    // The collection ships in the scene with no event registered: a tab for it waits for a first event.
+    Ref<TavoDynamicEventCollectionManager> events = TavoDynamicEventCollectionManager::instance();
+    return events && !events->GetAllEventManagers().empty();
 }
 
 void TavoGoalsScreenElements::InitToggleAndPages(TavoGoalsScreenController* screen) {

@@ -1,0 +1,60 @@
+#pragma once
+#include <functional>
+
+#include "engine/base/Ref.h"
+#include "ui/views/KivoMultiLayoutElementBase.h"
+#include "ui/views/KivoMultiLayoutUI.h"
+#include "ui/views/KivoViewInterfaces.h"
+
+class KivoButton;
+class TavoDynamicEventResultsBannerContent;
+class TavoIDynamicEventInstance;
+
+/// One layout of an event's banner on the results screens: its content and the tap that leads to the event.
+class TavoDynamicEventResultsBannerElement : public KivoMultiLayoutElementBase {
+    CORVANE_OBJECT(TavoDynamicEventResultsBannerElement, KivoMultiLayoutElementBase)
+  public:
+    bool isRelaxedMode = false;
+    Ref<KivoButton> button;
+    Ref<TavoDynamicEventResultsBannerContent> contentView;
+    TavoIDynamicEventInstance* eventData = nullptr;
+
+    void Populate(TavoIDynamicEventInstance* instance);
+    void UpdateAvatars();
+    void ViewWasShown();
+    void HandleScreenSizeChanged(const KivoLayout& layout);
+    void SkipAnimations(const std::function<void()>& callback);
+    void Dismiss();
+    TavoDynamicEventResultsBannerContent* GetContentView() const { return contentView.get(); }
+
+  private:
+    void OnTouch();
+};
+
+/// An event's banner on the round and game results; the collection makes it hidden, the results show it.
+class TavoDynamicEventResultsBannerController : public KivoMultiLayoutUI<TavoDynamicEventResultsBannerElement>,
+                                                public KivoIPresentableUIView {
+    CORVANE_OBJECT(TavoDynamicEventResultsBannerController, Behaviour)
+  public:
+    bool isBeingDismissed = false;
+    TavoIDynamicEventInstance* associatedEventInstance = nullptr;
+
+    void Populate(TavoIDynamicEventInstance* instance);
+    void UpdateAvatars();
+    /// A phone shows it only upright on a tall screen; a tablet always; never when its manager forbids it.
+    bool IsSupportedInCurrentLayout(const KivoLayout& layout) const;
+    /// The content to animate, after the other layouts have skipped theirs; none where it is not shown.
+    TavoDynamicEventResultsBannerContent* GetCurrentlyDisplayedContentForAnimations();
+    void Dismiss();
+
+    void HandleScreenSizeChanged(const KivoLayout& layout) override;
+    void DoFirstUpdate() override {}
+    void DoUpdate(KivoTimeVals) override {}
+    void ViewWillBeShown() override {}
+    void ViewWasShown() override;
+    void ViewWillBeDismissed() override { isBeingDismissed = true; }
+    void ViewWasDismissed() override;
+    bool HandleBackButtonPressed() override { return false; }
+    KivoPresentationParams* GetPresentationParams() override;
+    Transform* GetPresentationTarget() override;
+};
