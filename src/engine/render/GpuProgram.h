@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+
 #include "engine/base/Math.h"
 #include "engine/render/Shader.h"
 
@@ -18,6 +20,11 @@ bool Use(Shader& shader, int pass, const Material* material, Texture* mainTextur
 void InvalidateState();
 /// Deletes every compiled program.
 void ReleaseAll(Shader& shader);
+/// A software GL driver keeps a deleted texture's or target's storage while the state of its last
+/// draw still names it, so that a large one freed and another made at once are both held. Called
+/// after deleting a large one: a draw with no textures and nothing to rasterise makes it let go.
+/// The caller's GL state is left as it was.
+void LetGoOfDeletedStorage(size_t bytes);
 /// The viewport's size, for `corvane_ScreenParams`.
 void SetScreenParams(int width, int height);
 void SetTime(float seconds);

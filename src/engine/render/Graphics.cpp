@@ -42,6 +42,50 @@ StaticReset::Registration reset{[] {
     g.vertices = 0;
 }};
 
+// What lets the driver drop deleted storage: a program without textures and an empty vertex array.
+struct LetGo {
+    GLuint program = 0, vao = 0;
+    bool failed = false;
+};
+LetGo& L() {
+    static LetGo l;
+    return l;
+}
+void ForgetLetGo(bool deleteObjects) {
+    auto& l = L();
+    if (deleteObjects && G().context) {
+        if (l.program) glDeleteProgram(l.program);
+        if (l.vao) glDeleteVertexArrays(1, &l.vao);
+    }
+    l = {};
+}
+bool MakeLetGo() {
+    auto& l = L();
+    if (l.program || l.failed) return l.program != 0;
+    static const char* vs = "#version 300 es\nvoid main() { gl_Position = vec4(0.0, 0.0, 0.0, 1.0); }\n";
+    static const char* fs = "#version 300 es\nprecision mediump float;\nout vec4 c;\nvoid main() { c = vec4(0.0); }\n";
+    GLuint shaders[2] = {glCreateShader(GL_VERTEX_SHADER), glCreateShader(GL_FRAGMENT_SHADER)};
+    glShaderSource(shaders[0], 1, &vs, nullptr);
+    glShaderSource(shaders[1], 1, &fs, nullptr);
+    GLuint program = glCreateProgram();
+    for (GLuint s : shaders) {
+        glCompileShader(s);
+        glAttachShader(program, s);
+    }
+    glLinkProgram(program);
+    for (GLuint s : shaders) glDeleteShader(s);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(program);
+        l.failed = true;
+        return false;
+    }
+    l.program = program;
+    glGenVertexArrays(1, &l.vao);
+    return true;
+}
+
 DrawList& FrameList() {
     static DrawList list;
     return list;
@@ -126,6 +170,7 @@ void Graphics::SetDirty() { G().dirty = true; }
 bool Graphics::isDirty() { return G().dirty; }
 bool Graphics::hasContext() { return G().context; }
 void Graphics::SetContext(bool present) {
+    ForgetLetGo(false);  // a new context has none of the old one's objects
     G().context = present;
     GpuProgram::InvalidateState();
 }
@@ -142,6 +187,7 @@ int Graphics::framesDrawn() { return G().frames; }
 uint64_t Graphics::verticesLastFrame() { return G().vertices; }
 
 void Graphics::Reset() {
+    ForgetLetGo(true);
     Batcher::ReleaseGpu();
     Texture::ReleaseAllGpu();
     Mesh::ReleaseAllGpu();
@@ -150,6 +196,25 @@ void Graphics::Reset() {
     G().matrices.clear();
     GpuProgram::InvalidateState();
     SetDirty();
+}
+
+void GpuProgram::LetGoOfDeletedStorage(size_t bytes) {
+    // Small storage is not worth a draw.
+    constexpr size_t kLarge = size_t(1) << 20;
+    if (bytes < kLarge || !Graphics::hasContext() || !MakeLetGo()) return;
+    // An incomplete target draws nothing, and would leave an error behind.
+    if (glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) return;
+    GLint program = 0, vao = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao);
+    glUseProgram(L().program);
+    glBindVertexArray(L().vao);
+    // Three vertices at one point: a triangle of no area, which no pixel is drawn for.
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    // The frame's queued work holds what it drew until it is sent.
+    glFlush();
+    glBindVertexArray(GLuint(vao));
+    glUseProgram(GLuint(program));
 }
 
 void Graphics::RenderCamera(Camera& camera, int screenWidth, int screenHeight) {

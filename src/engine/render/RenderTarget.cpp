@@ -46,6 +46,12 @@ GLenum InternalOf(TextureFormat f) {
     }
     return GL_RGBA8;
 }
+
+// The colour and depth storage a target holds on the GPU.
+size_t StorageBytesOf(int width, int height, int depthBits, TextureFormat format) {
+    const size_t pixels = size_t(width) * size_t(height);
+    return pixels * Texture::BytesPerPixel(format) + (depthBits ? pixels * 4 : 0);
+}
 }  // namespace
 
 RenderTarget::RenderTarget(int width, int height, int depthBits, TextureFormat format)
@@ -66,6 +72,7 @@ RenderTarget::~RenderTarget() {
         if (fbo_) glDeleteFramebuffers(1, &fbo_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
         if (color_) glDeleteTextures(1, &color_);
+        if (fbo_) GpuProgram::LetGoOfDeletedStorage(StorageBytesOf(width_, height_, depthBits_, format_));
     }
 }
 
@@ -76,6 +83,7 @@ void RenderTarget::Release() {
         glDeleteFramebuffers(1, &fbo_);
         if (depth_) glDeleteRenderbuffers(1, &depth_);
         glDeleteTextures(1, &color_);
+        GpuProgram::LetGoOfDeletedStorage(StorageBytesOf(width_, height_, depthBits_, format_));
     }
     fbo_ = depth_ = color_ = 0;
     if (texture_) texture_->gl_ = 0;

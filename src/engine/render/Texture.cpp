@@ -9,6 +9,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/FileIO.h"
+#include "engine/render/GpuProgram.h"
 #include "engine/render/Graphics.h"
 
 namespace {
@@ -192,7 +193,10 @@ Texture::Texture(NoPixels, int width, int height, bool mipmaps)
 
 Texture::~Texture() {
     std::erase(LiveTextures(), this);
-    if (gl_ && Graphics::hasContext() && !wrapsTarget_) glDeleteTextures(1, &gl_);
+    if (gl_ && Graphics::hasContext() && !wrapsTarget_) {
+        glDeleteTextures(1, &gl_);
+        GpuProgram::LetGoOfDeletedStorage(size_t(width_) * size_t(height_) * BytesPerPixel(format_));
+    }
 }
 
 Shared<Texture> Texture::Create(int width, int height, TextureFormat format, bool mipmaps) {
@@ -699,6 +703,7 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
     if (width < 1 || height < 1 || width > maxSize() || height > maxSize())
         throw ArgumentException("Texture size " + std::to_string(width) + "x" + std::to_string(height) +
                                 " is out of range");
+    const size_t oldBytes = size_t(width_) * size_t(height_) * BytesPerPixel(format_);
     width_ = width, height_ = height, format_ = format, mipmaps_ = mipmaps;
     pixels_.assign(size_t(width) * size_t(height) * BytesPerPixel(format), 0);
     std::vector<uint8_t>().swap(encoded_);
@@ -707,7 +712,10 @@ void Texture::Reinitialize(int width, int height, TextureFormat format, bool mip
     dirty_ = true;
     ++version_;
     samplerDirty_ = true;
-    if (gl_ && Graphics::hasContext() && !wrapsTarget_) glDeleteTextures(1, &gl_);
+    if (gl_ && Graphics::hasContext() && !wrapsTarget_) {
+        glDeleteTextures(1, &gl_);
+        GpuProgram::LetGoOfDeletedStorage(oldBytes);
+    }
     gl_ = 0;
     Graphics::SetDirty();
 }

@@ -74,7 +74,10 @@ void GlyphAtlas::Clear() {
     // (this copy and the GPU's).
     width_ = height_ = std::max(width_, GrownSide(width_));
     glyphs_.clear();
-    // The old texture goes first: both at once would be the largest moment of the run.
+    // The old texture goes first: both at once would be the largest moment of the run. Canvases
+    // that show it let go of it only when they are laid out again, after the new one is made, so
+    // its storage goes now; none draws it again before it has its new glyphs.
+    if (texture_) texture_->Reinitialize(1, 1, TextureFormat::RGBA32, false);
     texture_.reset();
     texture_ = Texture::CreateOnGpu(width_, height_);
     texture_->name = "GlyphAtlas";
