@@ -327,6 +327,9 @@ void KivoRoyalGardenScreen::Init() {
     }
     UpdateLayout();
     if (uiController) uiController->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
+    // The layout pass above brings the progress views back; a finished week keeps them hidden.
+    if (manager && manager->activeEvent() && manager->completedAllTiers() && uiController)
+        uiController->HideProgressViews(false);
     if (manager) manager->HandleEventBoardViewed();
     if (manager && manager->activeEvent()) lastShownGardenIndex = manager->currentTierIndex();
 }
