@@ -39,6 +39,10 @@ Shared<Sprite> DriveMiniGameMemory::GetMemoryPointBrainImageSprite() {
     return assets ? assets->miniGamePointSprite() : nullptr;
 }
 
+float DriveMiniGameMemory::GetMaxGameRectSizeRatio() {
+    return KivoUIManagerBase::isPortrait() ? PORTRAIT_SHARE : LANDSCAPE_SHARE;
+}
+
 DriveMiniGameMemory* DriveBrainTrainingEventsManager::memoryGame() {
     if (!memoryGame_) {
         Shared<KivoMiniGameMemoryData> data = DataAsset::Load<KivoMiniGameMemoryData>(MEMORY_GAME_DATA);
@@ -81,8 +85,16 @@ bool DriveBrainTrainingEventsManager::PlayMemoryGame() {
     if (games->GetActiveGame().get() == game) return true;
     DismissEventPage(false);
     HandleStopMusic();
+    SetTableMarkersShown(false);
     games->ActivateGame(memoryGame_, {this, &DriveBrainTrainingEventsManager::OnMemoryGameComplete});
     return true;
+}
+
+void DriveBrainTrainingEventsManager::SetTableMarkersShown(bool shown) {
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return;
+    for (KivoCanvasPair& pair : ui->secondaryCanvases)
+        if (pair.canvas) pair.canvas->setEnabled(shown);
 }
 
 void DriveBrainTrainingEventsManager::CloseMemoryGame(bool showPage) {
@@ -93,6 +105,7 @@ void DriveBrainTrainingEventsManager::CloseMemoryGame(bool showPage) {
                                      if (Ref<KivoMiniGameManager> games = KivoMiniGameManager::instance();
                                          games && games->GetActiveGame() == memoryGame_)
                                          games->DeactivateGame(memoryGame_);
+                                     SetTableMarkersShown(true);
                                      if (showPage && activeEvent())
                                          ShowEventPage(PageEntryPoint::EventHub, nullptr, true, {}, false);
                                  }});

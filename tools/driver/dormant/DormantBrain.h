@@ -3,13 +3,15 @@
 #include "events/braintraining/memory/KivoMiniGameMemory.h"
 
 /// The memory game as the event plays it: the event's memory point picture, and the grid on most of
-/// the safe area's short side.
+/// the safe area, clear of the top bar and the toolbar.
 class DriveMiniGameMemory : public KivoMiniGameMemory {
   public:
-    static constexpr float GAME_RECT_SHARE = 0.9f;
+    /// Of the width held upright, of the height held sideways.
+    static constexpr float PORTRAIT_SHARE = 0.78f;
+    static constexpr float LANDSCAPE_SHARE = 0.6f;
     using KivoMiniGameMemory::KivoMiniGameMemory;
     Shared<Sprite> GetMemoryPointBrainImageSprite() override;
-    float GetMaxGameRectSizeRatio() override { return GAME_RECT_SHARE; }
+    float GetMaxGameRectSizeRatio() override;
 };
 
 /// The brain-training event as a game would make it concrete: a won deal earns one card point and
@@ -38,6 +40,8 @@ class DriveBrainTrainingEventsManager : public KivoBrainTrainingEventsManager {
     void DoFirstUpdate() override;
 
   private:
+    /// The table's own markers (seats, scores, hints) stand aside while the game shows.
+    void SetTableMarkersShown(bool shown);
     void OnMemoryMatch(KivoCard& card1, KivoCard& card2);
     void OnMemoryGameComplete();
 

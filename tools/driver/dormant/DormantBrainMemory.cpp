@@ -8,6 +8,9 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "dormant/Dormant.h"
 #include "dormant/DormantBrain.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
 
 namespace {
@@ -88,6 +91,16 @@ bool MemoryCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["pairs"] = game->GetNumberOfCardsMatched();
     out["pending"] = game->memoryPointsPending();
     out["grid"] = Grid(*game);
+    // The board's size in the game's world, and the body it is fitted to on the canvas.
+    if (KivoMiniGameMemoryReferences* refs = game->gameReferences()) {
+        if (refs->backgroundMeshFilter && refs->backgroundMeshFilter->mesh) {
+            const Bounds b = refs->backgroundMeshFilter->mesh->bounds();
+            out["board"] = {b.size().x, b.size().y};
+        }
+        if (refs->uiController)
+            if (RectTransform* body = refs->uiController->GetBodyBackgroundTransform())
+                out["body"] = {body->rect().width, body->rect().height};
+    }
     return true;
 }
 

@@ -377,9 +377,12 @@ void KivoMiniGameMemory::ResetBackgroundSize() {
     const std::array<Vector3, 4> vertices{Vector3{-w / 2, -h / 2, 0}, Vector3{w / 2, -h / 2, 0},
                                           Vector3{w / 2, h / 2, 0}, Vector3{-w / 2, h / 2, 0}};
     const std::array<Vector2, 4> uvs{Vector2{0, 0}, Vector2{1, 0}, Vector2{1, 1}, Vector2{0, 1}};
-    const std::array<uint32_t, 6> triangles{0, 2, 1, 0, 3, 2};
+    // Both windings, so the board shows whichever way the camera's culling faces.
+    const std::array<uint32_t, 12> triangles{0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2};
+    const std::array<Color, 4> colors{Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1), Color(1, 1, 1, 1)};
     mesh->Clear();
     mesh->setVertices(vertices);
+    mesh->setColors(colors);
     mesh->setUV(0, uvs);
     mesh->setTriangles(triangles);
     mesh->RecalculateBounds();
