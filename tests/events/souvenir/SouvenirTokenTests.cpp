@@ -9,7 +9,9 @@
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Instantiate.h"
@@ -19,8 +21,16 @@
 #include "engine/scene/Template.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/rewards/KivoTravelSouvenirRewardCollectionReward.h"
+#include "events/souvenir/scrapbook/KivoTravelSouvenirEventsHubSagaMapScreenElements.h"
+#include "events/souvenir/scrapbook/KivoTravelSouvenirScrapbookAnimationConfig.h"
+#include "events/souvenir/scrapbook/KivoTravelSouvenirScrapbookElements.h"
 #include "events/souvenir/tokens/KivoTravelSouvenirAirplane.h"
 #include "events/souvenir/tokens/KivoTravelSouvenirCardToken.h"
 #include "platform/DesktopPlugins.h"
@@ -64,12 +74,10 @@ class SouvenirTokenTest : public ::testing::Test {
         Node* bar = Node::Create("Header", canvas, &RectTransform::StaticType());
         ui->inGameHeader = Ref<KivoHeaderController>(bar->AddComponent<KivoHeaderController>());
 
-        auto definitions = DataAsset::Create<KivoTravelSouvenirEventDefinitionCollectionSO>();
-        for (int week = 1; week <= 53; ++week) {
-            auto definition = DataAsset::Create<KivoTravelSouvenirEventDefinition>();
-            definition->_definitionId = 200 + week;
-            definitions->eventDefinitions.push_back(definition);
-        }
+        // The shipped weeks, for their souvenirs' pictures.
+        auto definitions = DataAsset::Load<KivoTravelSouvenirEventDefinitionCollectionSO>(
+            "data/events/souvenir/SouvenirEventDefinitions");
+        ASSERT_TRUE(definitions);
         manager = Node::Create("Souvenir")->AddComponent<Manager>();
         manager->SetDefinitions(definitions);
         auto goal = DataAsset::Create<KivoDealObjectiveFindTravelTokenGoal>();
@@ -327,6 +335,109 @@ TEST_F(SouvenirTokenTest, TheAirplaneHoldsTheTransitionForItsFlightThenShowsWhat
     Frames(0.4f);
     EXPECT_FALSE(plane);
     EXPECT_EQ(shown, 1);
+}
+
+// The scrapbook of the second souvenir: the sticker stands on its page, the stamp's holder waits for
+// it; the page fits a 2000 x 2500 design into the space given.
+TEST_F(SouvenirTokenTest, TheScrapbookShowsTheSouvenirsWonBeforeAndFitsItsPageIntoItsSpace) {
+    Node* space = Node::Create("space", &ui->node(), &RectTransform::StaticType());
+    space->transformAs<RectTransform>()->setSizeDelta({1040, 2040});
+    Node* made = Instantiate(Template::Load("events/maps/souvenir/Scrapbook"), space);
+    auto* book = made ? made->GetComponent<KivoTravelSouvenirScrapbookElements>() : nullptr;
+    ASSERT_TRUE(book && book->_rewardList.size() == 3 && book->_rewardImageList.size() == 3);
+    book->Configure(2);
+    EXPECT_NEAR(book->scrapbookParentTransform->localScale().x, 0.5f, 1e-4f);
+    EXPECT_TRUE(book->_rewardList[0]->parent()->activeSelf());
+    EXPECT_FALSE(book->_rewardList[1]->parent()->activeSelf());
+    EXPECT_FALSE(book->_rewardList[2]->parent()->activeSelf());
+    auto definition = manager->activeEvent()->eventDefinition();
+    const auto& reward = definition->travelSouvenirEventRewards().travelSouvenirEventBadgeReward();
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_TRUE(book->_rewardImageList[i]->sprite()) << i;
+        EXPECT_EQ(book->_rewardImageList[i]->sprite(),
+                  reward.GetBadgeSpriteForCustomStatusIndex(definition.get(), i + 1));
+    }
+    EXPECT_FALSE(book->_rewardImageList[2]->sprite());
+    EXPECT_EQ(book->GetNewBadgeTransform(), book->_rewardList[1].get());
+    EXPECT_FALSE(book->IsKeychainBadge());
+
+    // The slide-in: the dimmer and the page wait half a second, the sparkle follows the landing.
+    made->SetActive(false);
+    const auto& config = book->animationConfig();
+    const Vector3 rest = book->scrapbookParentTransform->localPosition();
+    int done = 0;
+    book->AnimateScrapbookIn({manager, [&done] { ++done; }});
+    Frames(config.scrapbookSlideInDelay - 0.1f);
+    EXPECT_FALSE(made->activeSelf());
+    Frames(config.dimmerDuration + 0.15f);
+    EXPECT_TRUE(made->activeSelf());
+    EXPECT_NEAR(book->dimmer->color().a, config.dimmerEndColor.a, 1e-3f);
+    Frames(config.scrapbookSlideInDuration);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(book->scrapbookParentTransform->localPosition().x, rest.x, 1e-3f);
+    EXPECT_EQ(book->_tokenParticle->node().parent(), book->_rewardList[1].get());
+    EXPECT_FALSE(book->_tokenParticle->isPlaying());
+    Frames(config.badgeParticlesDelay + 0.1f);
+    EXPECT_TRUE(book->_tokenParticle->isPlaying());
+
+    // A status that names no slot has no new souvenir and slides in at once.
+    book->Configure(0);
+    ExpectError("Badge index invalid");
+    EXPECT_FALSE(book->GetNewBadgeTransform());
+    book->AnimateScrapbookIn({manager, [&done] { ++done; }});
+    EXPECT_EQ(done, 2);
+}
+
+// A finished week in the reward collection shows the set of the status it reached, with as many
+// souvenirs, and its name and date; a week without a souvenir shows none.
+TEST_F(SouvenirTokenTest, ARewardEntryShowsTheSetOfTheBadgeStatusReached) {
+    Node* made = Instantiate(Template::Load("events/souvenir/RewardEntry"), &ui->node());
+    auto* entry = made ? made->GetComponent<KivoTravelSouvenirRewardCollectionReward>() : nullptr;
+    ASSERT_TRUE(entry && entry->rewardContainersList.size() == 3);
+    auto active = manager->activeEvent();
+    auto definition = active->eventDefinition();
+    const auto& reward = definition->travelSouvenirEventRewards().travelSouvenirEventBadgeReward();
+    for (int status : {0, 3, 1}) {
+        active->rewardsStatus()->badgeStatus = KivoTravelSouvenirEventBadgeStatus(status);
+        entry->Init(MakeShared<KivoEventsRewardCollectionData>(*active));
+        for (int i = 0; i < 3; ++i) {
+            KivoTravelSouvenirRewardCollectionRewardSet& set = *entry->rewardContainersList[i];
+            EXPECT_EQ(set.node().activeSelf(), status == i + 1) << status << " " << i;
+            if (status != i + 1) continue;
+            ASSERT_EQ(set.rewardImagesList().size(), size_t(i + 1));
+            for (int j = 0; j <= i; ++j)
+                EXPECT_EQ(set.rewardImagesList()[j]->sprite(),
+                          reward.GetBadgeSpriteForCustomStatusIndex(definition.get(), j + 1));
+        }
+    }
+    EXPECT_EQ(entry->eventNameText->text(), definition->GetEventName().Get());
+    EXPECT_FALSE(entry->dateText->text().empty());
+    ExpectError("Provided reward data is not event reward data");
+    entry->Init(MakeShared<KivoRewardCollectionData>(nullptr, nullptr, DateTime(), DateTime()));
+}
+
+// The banner closing a finished week plays once in a layout, and not at all without its parts: the
+// manager then gives the map back at once instead of waiting for its end.
+TEST_F(SouvenirTokenTest, TheEventCompletedBannerPlaysOnceAndOnlyWithItsParts) {
+    Node* made = Instantiate(Template::Load("events/maps/screens/SouvenirMapScreenPortrait"), &ui->node());
+    auto* layout = made ? made->GetComponent<KivoTravelSouvenirEventsHubSagaMapScreenElements>() : nullptr;
+    ASSERT_TRUE(layout && layout->eventCompletedContainer);
+    ASSERT_TRUE(layout->CanPlayEventCompleted());
+    int done = 0;
+    layout->AnimateEventCompletedSequence({manager, [&done] { ++done; }});
+    EXPECT_TRUE(layout->eventCompletedContainer->activeSelf());
+    EXPECT_FALSE(layout->CanPlayEventCompleted());
+    Frames(2.0f);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(layout->eventCompletedCanvasGroup->alpha(), 1.0f, 1e-3f);
+    layout->AnimateEventCompletedSequence({manager, [&done] { ++done; }});
+    Frames(2.0f);
+    EXPECT_EQ(done, 1);
+
+    Node* bare = Instantiate(Template::Load("events/maps/screens/SouvenirMapScreenPortrait"), &ui->node());
+    auto* plain = bare->GetComponent<KivoTravelSouvenirEventsHubSagaMapScreenElements>();
+    plain->eventCompletedText = nullptr;
+    EXPECT_FALSE(plain->CanPlayEventCompleted());
 }
 
 }  // namespace

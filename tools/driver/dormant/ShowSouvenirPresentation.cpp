@@ -1,0 +1,82 @@
+// The souvenir event's own moments for `show` and the tour: the airplane crossing before the map
+// (`show souvenirAirplane`), the scrapbook after a shop level (`show souvenirScrapbook [stamp|completed]`)
+// and a week's souvenirs in the reward collection (`show souvenirRewards`).
+#include "DriveShow.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
+
+namespace {
+constexpr const char* kClosePages = "wait 5\npages";
+constexpr const char* kGates =
+    R"({"_args": ["--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"], "travel_souvenir_events_enabled": true})";
+
+// The airplane is taken at once, on its way across.
+constexpr const char* kGatesInFlight =
+    R"({"_args": ["--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"], "travel_souvenir_events_enabled": true, "_settle": 0})";
+
+Ref<KivoTravelSouvenirEventsManager> Ready(DriveShowContext& c) {
+    Ref<KivoTravelSouvenirEventsManager> souvenir = KivoTravelSouvenirEventsManager::instance();
+    if (!souvenir) return (c.Fail("the souvenir event is not laid (--dormant souvenir)"), souvenir);
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
+        if (KivoUserSettings* settings = game->baseSettings()) settings->eventsEnabled = true;
+    if (!souvenir->activeEvent())
+        return (c.Fail("no souvenir week runs on this date"), Ref<KivoTravelSouvenirEventsManager>());
+    return souvenir;
+}
+
+void WinUpTo(KivoTravelSouvenirEventsManager& souvenir, int progress) {
+    while (souvenir.activeEvent()->GetEventProgress() < progress) souvenir.OnDealComplete();
+}
+
+// Halfway across: the map opens behind the airplane once it has passed.
+bool OpenAirplane(DriveShowContext& c) {
+    Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
+    if (!souvenir) return false;
+    WinUpTo(*souvenir, 3);
+    souvenir->ShowSagaMap(false, true);
+    c.frames(30);
+    c.out["transition"] = souvenir->IsTransitionPlaying();
+    return souvenir->IsTransitionPlaying() || c.Fail("the airplane is not crossing");
+}
+
+// After the tenth level (the sticker), the twentieth (`stamp`) or the last (`completed`, with its banner).
+bool OpenScrapbook(DriveShowContext& c, const std::string& variant) {
+    Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
+    if (!souvenir) return false;
+    const int won = variant == "completed" ? 30 : variant == "stamp" ? 20 : 10;
+    WinUpTo(*souvenir, won - 1);
+    souvenir->ShowSagaMap(false, false);
+    souvenir->DismissSagaMap();
+    c.frames(2);
+    souvenir->OnDealComplete();
+    souvenir->ShowSagaMap(true, false);
+    c.frames(variant == "completed" ? 260 : 200);
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = souvenir->sagaMapUIController.get();
+    c.out["badge"] = int(souvenir->activeEvent()->rewardsStatus()->badgeStatus);
+    c.out["scrapbook"] = screen && screen->IsScrapbookShowing();
+    return (screen && screen->IsScrapbookShowing()) || c.Fail("the scrapbook is not showing");
+}
+
+bool OpenRewards(DriveShowContext& c) {
+    Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
+    if (!souvenir || !KivoEventsHubManager::IsFeatureAvailable()) return c.Fail("the events hub is not laid");
+    WinUpTo(*souvenir, 30);
+    if (Shared<KivoTravelSouvenirEventRewardsStatus> status = souvenir->activeEvent()->rewardsStatus())
+        status->SetRewardEarnedDateTime(souvenir->activeEvent()->GetEventStartTime());
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    hub->ShowEventsHub(true, {});
+    auto* collection = hub->ShowEventsRewardCollection(souvenir->activeEvent()->GetEventStartTime());
+    c.frames(40);
+    return collection || c.Fail("the reward collection did not open");
+}
+}  // namespace
+
+CORVANE_DRIVE_SHOW(souvenirAirplane, "souvenir", kGatesInFlight, kClosePages,
+                   [](DriveShowContext& c) { return OpenAirplane(c); });
+CORVANE_DRIVE_SHOW_VARIANTS(souvenirScrapbook, "souvenir", kGates, kClosePages, ({"stamp", "completed"}),
+                            [](DriveShowContext& c) { return OpenScrapbook(c, c.variant); });
+CORVANE_DRIVE_SHOW(souvenirRewards, "souvenir", kGates, kClosePages,
+                   [](DriveShowContext& c) { return OpenRewards(c); });
