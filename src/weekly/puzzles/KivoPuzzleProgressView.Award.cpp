@@ -81,6 +81,9 @@ void KivoPuzzleProgressView::StartPieceAwardAnimationSequence(const Shared<KivoP
     }
     if (auto* renderer = newPieceObject->GetComponent<MeshRenderer>())
         renderer->setSharedMaterial(puzzlePieceAwardMaterial);
+    // The piece shows its part of the same picture while it flies.
+    if (puzzlePieceAwardMaterial)
+        puzzlePieceAwardMaterial->SetTexture(PUZZLE_PIECE_MATERIAL_IMAGE_NAME, currPuzzleImage);
     if (puzzleContainer) puzzleContainer->node().SetActive(false);
 
     const Timing P = Of(animPiecePopInParams), S = Of(animPuzzleSlideInParams), L = Of(animPieceLandingParams),

@@ -206,9 +206,9 @@ void KivoPuzzleProgressView::UpdateWithPuzzleProgress(const Shared<KivoPuzzlePro
         puzzleNameText->setFontSize(puzzleHeight * ratioText);
         const float textHeight = puzzleHeight * puzzleNameTextHeightRatio;
         puzzleNameText->setSize({puzzleWidth, textHeight});
-        puzzleNameText->node().transform().setPosition({puzzleCenterX,
-                                                        puzzleCenterY - puzzleHeight / 2 + textHeight / 2,
-                                                        puzzleNameText->node().transform().position().z});
+        // In the view's own space, where the layout is.
+        Transform& t = puzzleNameText->node().transform();
+        t.setLocalPosition({puzzleCenterX, puzzleCenterY - puzzleHeight / 2 + textHeight / 2, t.localPosition().z});
     }
 
     if (puzzleCamera) {
@@ -312,15 +312,14 @@ Node* KivoPuzzleProgressView::AddPuzzlePiece(int32_t pieceRow, int32_t pieceCol,
 void KivoPuzzleProgressView::UpdateAwardText(bool forCompletion) {
     if (!awardText) return;
     Transform& t = awardText->node().transform();
-    const float z = t.position().z;
+    // In the view's space, as the layout is; the text may be under the container during a slide-out.
+    const Vector3 local = node().transform().InverseTransformPoint(t.position());
     const float x = cameraRect.x + cameraRect.width / 2;
-    if (forCompletion) {
-        awardText->setText(KivoLocalization::Get(kivo_puzzle_texts::AWARD_COMPLETE));
-        t.setPosition({x, (cameraRect.height + cameraRect.y + puzzleHeight * 0.5f) * 0.5f, z});
-    } else {
-        awardText->setText(KivoLocalization::Get(kivo_puzzle_texts::AWARD_PIECE));
-        t.setPosition({x, puzzleCenterY + awardTextYOffsetRatio * puzzleHeight, z});
-    }
+    const float y = forCompletion ? (cameraRect.height + cameraRect.y + puzzleHeight * 0.5f) * 0.5f
+                                  : puzzleCenterY + awardTextYOffsetRatio * puzzleHeight;
+    awardText->setText(
+        KivoLocalization::Get(forCompletion ? kivo_puzzle_texts::AWARD_COMPLETE : kivo_puzzle_texts::AWARD_PIECE));
+    t.setPosition(node().transform().TransformPoint({x, y, local.z}));
     awardText->setSize({cameraRect.width, cameraRect.height * 0.25f});
     const float ratio = IsTablet() ? awardTextFontSizeRatioTablet : awardTextFontSizeRatioPhone;
     awardText->setFontSize(ratio * std::min(cameraRect.width, cameraRect.height));

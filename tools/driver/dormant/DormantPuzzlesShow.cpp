@@ -8,6 +8,7 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/time/KivoDateTime.h"
+#include "engine/text/TextMesh.h"
 #include "engine/ui/Label.h"
 #include "ui/manager/KivoUIManager.h"
 #include "weekly/puzzles/KivoPuzzleGallery.h"
@@ -17,6 +18,8 @@
 
 namespace {
 constexpr const char* kGates = R"({"_args": ["--dormant", "puzzles"], "_settle": 2})";
+// The award moves on by itself: its picture is taken at once.
+constexpr const char* kAwardGates = R"({"_args": ["--dormant", "puzzles"], "_settle": 0})";
 
 Ref<KivoPuzzleManager> Ready(DriveShowContext& c) {
     Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
@@ -36,8 +39,8 @@ void PlaceUntil(KivoPuzzleManager& puzzles, int left) {
     puzzles.lastPieceAwardedDateTime = last;
 }
 
-// The end-of-game step itself, as a won game queues it; the picture is taken in the flash after the
-// landing, or once a finished picture's buttons are up.
+// The end-of-game step itself, as a won game queues it; the picture is taken while the piece flies to
+// its place, or once a finished picture's buttons are up.
 bool OpenAward(DriveShowContext& c) {
     Ref<KivoPuzzleManager> puzzles = Ready(c);
     if (!puzzles) return false;
@@ -53,11 +56,19 @@ bool OpenAward(DriveShowContext& c) {
     auto sequence = MakeShared<KivoPuzzlePieceAwardSequence>(won);
     bool ended = false;
     sequence->StartSequence({puzzles.get(), [&ended] { ended = true; }});
-    c.frames(complete ? 270 : 150);
+    c.frames(complete ? 270 : 100);
     KivoPuzzleProgressView& view = *puzzles->puzzleProgressView;
     c.out["piece"] = won.puzzleResult->pieceAddedIndex;
     c.out["stage"] = int(view.awardAnimStage);
     c.out["duration"] = sequence->GetDuration();
+    c.out["area"] = {view.cameraRect.x, view.cameraRect.y, view.cameraRect.width, view.cameraRect.height};
+    if (view.puzzleNameText) {
+        const Vector3 at = view.puzzleNameText->node().transform().localPosition();
+        c.out["name"] = {{"text", view.puzzleNameText->text()},
+                         {"shown", view.puzzleNameText->node().activeInHierarchy()},
+                         {"alpha", view.puzzleNameText->color().a},
+                         {"at", {at.x, at.y, at.z}}};
+    }
     if (ended) return c.Fail("the award ended before its picture");
     return true;
 }
@@ -116,4 +127,4 @@ bool OpenDetail(DriveShowContext& c) {
 
 CORVANE_DRIVE_SHOW(puzzleGallery, "weekly", kGates, "", OpenGallery);
 CORVANE_DRIVE_SHOW_VARIANTS(puzzleDetail, "weekly", kGates, "", ({"waiting", "finished"}), OpenDetail);
-CORVANE_DRIVE_SHOW_VARIANTS(puzzleAward, "weekly", kGates, "", ({"complete"}), OpenAward);
+CORVANE_DRIVE_SHOW_VARIANTS(puzzleAward, "weekly", kAwardGates, "", ({"complete"}), OpenAward);
