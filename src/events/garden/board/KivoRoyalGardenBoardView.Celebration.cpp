@@ -180,7 +180,9 @@ void KivoRoyalGardenBoardView::PerformAllPiecesEntirelyRevealedAnimation(Delegat
                     }
                 }
             }
+            // The queue holds exactly what the wave added; an empty wave ends the run.
             take = added;
+            if (take == 0) queue.clear();
             wave += P;
         }
         t4 = std::max(t4, lastWave);

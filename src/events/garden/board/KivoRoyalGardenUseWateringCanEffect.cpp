@@ -35,8 +35,6 @@ EffectPoolState& State() {
     (void)registered;
     return state;
 }
-
-const std::string kEffectName = "Effect";
 }  // namespace
 
 Shared<Template> KivoRoyalGardenUseWateringCanEffect::GetEffectTemplate() const {
@@ -52,7 +50,7 @@ void KivoRoyalGardenUseWateringCanEffect::InitializePool() {
     auto& state = State();
     if (state.pool) state.pool->Clear();
     // The pool's root belongs to no screen, so a closed garden keeps its waiting effects.
-    Node* root = Node::Create("[" + kEffectName + " Pool]");
+    Node* root = Node::Create("[Effect Pool]");
     root->transform().setPosition({0, 0, 0});
     state.root = Ref<Node>(root);
     Ref<Node> rootRef = state.root;
@@ -84,6 +82,7 @@ void KivoRoyalGardenUseWateringCanEffect::InitializePool() {
             if (rootRef) effect->node().SetParent(rootRef.get(), false);
             effect->isEffectInPool = true;
         });
+    // The class default of initialPoolCount: the pool is made before any instance exists to ask.
     state.pool->Prepopulate(1);
 }
 
