@@ -412,6 +412,12 @@ void KivoHolidayEventsManager::ShowBadgeEarnedAnimation(Delegate<void(bool)> onC
     KivoEndEventsHubSagaMapBadgeFlightsIfNone(badgeSequences_, pending);
 }
 
+bool KivoHolidayEventsManager::IsBadgeEarnedAnimationPlaying() const {
+    for (const auto& [element, sequence] : badgeSequences_)
+        if (sequence && sequence->isPlaying()) return true;
+    return false;
+}
+
 // ---- buttons and taps
 
 void KivoHolidayEventsManager::OnSagaMapBlockerLevelUpdated() {

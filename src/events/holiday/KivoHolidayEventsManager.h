@@ -284,6 +284,8 @@ class KivoHolidayEventsManager : public KivoEventManagerBase<KivoHolidayEventsMa
     void HandleUnlockNewLevel();
     /// Calls back once with whether the celebration played; at once when the won level earns no badge.
     void ShowBadgeEarnedAnimation(Delegate<void(bool)> onCompleted);
+    /// A badge's celebration runs on the map now.
+    bool IsBadgeEarnedAnimationPlaying() const;
     void OnSagaMapEarnBadgeAnimationCompleted(bool wasPlayed);
     void TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete);
     void OnSagaMapPlayButtonClicked();

@@ -39,8 +39,8 @@ nlohmann::ordered_json Week(const Shared<KivoHolidayEventInstance>& week) {
 }
 
 // `holiday` reports the weeks; `holiday win` completes the level in play and shows the map as a won
-// deal does, `holiday deal` deals the level, `holiday map` shows the map, `holiday restore N`
-// restores N past weeks.
+// deal does, `holiday deal` deals the level, `holiday map` shows the map, `holiday play` presses its
+// play button, `holiday restore N` restores N past weeks.
 bool HolidayCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     Ref<KivoHolidayEventsManager> holiday = Holiday();
     if (!holiday) return (error = "there is no holiday events manager", false);
@@ -54,11 +54,14 @@ bool HolidayCommand(const std::vector<std::string>& args, nlohmann::ordered_json
             holiday->DealNextHolidayEventGame();
         } else if (verb == "map" && args.size() == 1) {
             holiday->ShowSagaMap(false);
+        } else if (verb == "play" && args.size() == 1) {
+            // As the map's play button: the level, or the blocker's video when the level waits.
+            holiday->OnSagaMapPlayButtonClicked();
         } else if (verb == "restore" && args.size() == 2) {
             out["restored"] =
                 holiday->HandleMultiRestoreParameters({{KivoHolidayEventsManager::MULTI_RESTORE_KEY, args[1]}});
         } else {
-            return (error = "usage: holiday [win|deal|map|restore N]", false);
+            return (error = "usage: holiday [win|deal|map|play|restore N]", false);
         }
     }
     Shared<KivoHolidayEventInstance> active = holiday->activeEvent();
@@ -72,10 +75,20 @@ bool HolidayCommand(const std::vector<std::string>& args, nlohmann::ordered_json
     out["badge"] = status ? int(status->badgeStatus) : 0;
     out["blockerLevel"] = active ? active->blockerDefinition().blockerLevel() : -1;
     out["blockerState"] = active ? int(active->blockerDefinition().blockerTimerState()) : 0;
+    out["unblock"] = active ? Iso(active->blockerDefinition().blockerUnblockTime()) : std::string();
+    out["badgeAnimating"] = holiday->IsBadgeEarnedAnimationPlaying();
     out["deal"] = holiday->currentDealObjective ? holiday->currentDealObjective->dealNumber : -1;
     out["archives"] = holiday->holidayEventArchiveCollection()
                           ? holiday->holidayEventArchiveCollection()->GetEventArchivesTyped().size()
                           : 0;
+    // Each finished week: its definition and the levels it won.
+    nlohmann::ordered_json archived = nlohmann::ordered_json::array();
+    if (holiday->holidayEventArchiveCollection())
+        for (const auto& archive : holiday->holidayEventArchiveCollection()->GetEventArchivesTyped())
+            if (archive)
+                archived.push_back(
+                    {{"definition", archive->eventDefinitionId()}, {"progress", archive->eventProgress()}});
+    out["archived"] = archived;
     out["mapShown"] = holiday->IsEventViewDisplayed();
     return true;
 }
