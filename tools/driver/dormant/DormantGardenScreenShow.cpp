@@ -14,6 +14,9 @@
 namespace {
 
 constexpr const char* kGates = R"({"_args": ["--dormant", "events,garden", "--date", "2025-06-10T10:00:01"]})";
+// The cans popup closes itself within a second: pictured as it stands after its opener.
+constexpr const char* kCansGates =
+    R"({"_args": ["--dormant", "events,garden", "--date", "2025-06-10T10:00:01"], "_settle": 0})";
 
 Ref<KivoRoyalGardenEventsManager> Ready(DriveShowContext& c) {
     Ref<KivoRoyalGardenEventsManager> garden = KivoRoyalGardenEventsManager::instance();
@@ -77,7 +80,8 @@ bool OpenCans(DriveShowContext& c) {
     ui->ShowCansEarnedPopup([] {
         if (Ref<KivoUIManager> shown = KivoUIManager::instance()) shown->DismissCansEarnedPopup();
     });
-    c.frames(c.variant == "flying" ? 50 : 22);
+    // The cans show once the popup has scaled in (0.3 s).
+    c.frames(20);
     c.out["pending"] = garden->NumberOfAwardedWateringCansPending();
     return ui->wateringCansEarnedController || c.Fail("the cans popup did not open");
 }
@@ -102,5 +106,5 @@ bool OpenRewards(DriveShowContext& c) {
 
 CORVANE_DRIVE_SHOW_VARIANTS(garden, "events", kGates, "wait 1\npages", ({"ftue", "finished", "complete"}), OpenGarden);
 CORVANE_DRIVE_SHOW(gardenTooltip, "events", kGates, "wait 1\npages", OpenTooltip);
-CORVANE_DRIVE_SHOW_VARIANTS(gardenCans, "events", kGates, "wait 1\npages", ({"flying"}), OpenCans);
+CORVANE_DRIVE_SHOW(gardenCans, "events", kCansGates, "wait 1\npages", OpenCans);
 CORVANE_DRIVE_SHOW(gardenRewards, "events", kGates, "wait 1\npages", OpenRewards);

@@ -633,6 +633,8 @@ void KivoRoyalGardenScreen::TryShowTooltipForTouchInput(const std::string& text)
 
 Vector2 KivoRoyalGardenScreen::ScreenPointToCanvasPoint(Canvas& canvas, Camera* camera, Vector2 point) {
     Vector2 local{};
+    // An overlay canvas is not seen through any camera.
+    if (canvas.renderMode() == CanvasRenderMode::ScreenSpaceOverlay) camera = nullptr;
     if (auto* rect = canvas.node().transformAs<RectTransform>()) rect->ScreenPointToLocalPoint(point, camera, local);
     return local;
 }
