@@ -7,6 +7,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "events/garden/KivoRoyalGardenEventsTexts.h"
+#include "events/garden/KivoRoyalGardenMiniGameData.h"
 #include "events/garden/screen/KivoRoyalGardenScreen.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -31,8 +32,9 @@ Ref<KivoRoyalGardenEventsManager> Ready(DriveShowContext& c) {
 }
 
 // Variants: "" a returning visitor with the week's five cans; "ftue" the first visit, whose info page
-// opens over the board; "finished" a garden whose flowers are all out, waiting to be collected;
-// "complete" every garden of the week done.
+// opens over the board; "second" the second garden, the first pot in bloom; "lastCell" the first
+// garden with one flower cell still covered, so that one tap finishes it; "complete" every garden of
+// the week done.
 bool OpenGarden(DriveShowContext& c) {
     Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
     if (!garden) return false;
@@ -41,7 +43,7 @@ bool OpenGarden(DriveShowContext& c) {
     garden->hasSeenRoyalGardenFTUE = v != "ftue";
     Shared<KivoRoyalGardenEventInstance> week = garden->activeEvent();
     garden->PrepareToShow();
-    if (v == "finished" || v == "complete") {
+    if (v == "second" || v == "complete") {
         const int32_t gardens = v == "complete" ? week->maxTier() : 1;
         for (int32_t g = 0; g < gardens; ++g) {
             garden->PrepareToShow();
@@ -50,6 +52,12 @@ bool OpenGarden(DriveShowContext& c) {
             if (g + 1 < gardens) garden->OnBoardWonAnimationComplete();
         }
         if (v == "complete") garden->OnBoardWonAnimationComplete();
+    } else if (v == "lastCell") {
+        KivoRoyalGardenMiniGameData& board = *week->gardenGameData;
+        board.revealedSpots.FillArrayWithValue(1);
+        const Vector2Int last = board.boardPieces.back()->positions.front();
+        board.revealedSpots(last.x, last.y) = 0;
+        c.out["lastCell"] = {last.x, last.y};
     }
     garden->ShowRoyalGardenScreen("DeepLink");
     c.frames(60);
@@ -104,7 +112,8 @@ bool OpenRewards(DriveShowContext& c) {
 
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(garden, "events", kGates, "wait 1\npages", ({"ftue", "finished", "complete"}), OpenGarden);
+CORVANE_DRIVE_SHOW_VARIANTS(garden, "events", kGates, "wait 1\npages", ({"ftue", "second", "lastCell", "complete"}),
+                            OpenGarden);
 CORVANE_DRIVE_SHOW(gardenTooltip, "events", kGates, "wait 1\npages", OpenTooltip);
 CORVANE_DRIVE_SHOW(gardenCans, "events", kCansGates, "wait 1\npages", OpenCans);
 CORVANE_DRIVE_SHOW(gardenRewards, "events", kGates, "wait 1\npages", OpenRewards);
