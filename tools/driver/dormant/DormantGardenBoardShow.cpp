@@ -46,6 +46,11 @@ bool OpenPointer(DriveShowContext& c) {
         if (screen->ftueDimmer) screen->ftueDimmer->node().SetActive(true);
     board->SetUpBoardForFTUE();
     c.frames(40);
+    if (board->ftueCellView) {
+        const Vector2Int cell = board->ftueCellView->gridPos;
+        c.out["cell"] = {cell.x, cell.y};
+        c.out["layer"] = board->ftueCellView->node().layer();
+    }
     return board->isShowingPointerFTUE() || c.Fail("the board found no flower to point at");
 }
 
