@@ -23,6 +23,9 @@
 
 namespace {
 constexpr const char* kGates = R"({"_args": ["--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"], "_settle": 4})";
+// The toast leaves by itself after 4 s: its picture is taken as soon as it stands.
+constexpr const char* kToastGates =
+    R"({"_args": ["--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"], "_settle": 0})";
 
 Ref<KivoJigsawEventsManager> Ready(DriveShowContext& c) {
     Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
@@ -152,11 +155,18 @@ bool OpenToast(DriveShowContext& c) {
     bool visible = false;
     hub->GetPlayfieldButtonRectTransform(visible);
     if (!visible) return c.Fail("the events button is not on the table");
-    // A queued toast that never comes up must not pass for a picture of it.
+    // A queued toast that never comes up must not pass for a picture of it. It waits behind a toast
+    // already standing (the first start's new goals), as the toast manager shows one at a time.
     KivoToastManager* toasts = ui->toastManager();
-    const KivoToastManager::ToastDisplayInfo* shown = toasts ? toasts->currentToastInfo() : nullptr;
-    return (shown && KivoToastManager::IsToastTypePlayfieldButton(*shown)) ||
-           c.Fail("the toast was queued but is not shown");
+    auto ours = [toasts] {
+        const KivoToastManager::ToastDisplayInfo* shown = toasts ? toasts->currentToastInfo() : nullptr;
+        return shown && KivoToastManager::IsToastTypePlayfieldButton(*shown);
+    };
+    for (int waited = 0; waited < 600 && !ours(); waited += 10) c.frames(10);
+    if (!ours()) return c.Fail("the toast was queued but is not shown");
+    // Its slide out from the events button.
+    c.frames(30);
+    return true;
 }
 }  // namespace
 
@@ -166,7 +176,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(jigsawBoard, "events", kGates, "",
 CORVANE_DRIVE_SHOW(jigsawPrompt, "events",
                    R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})", "", OpenPrompt);
 
-CORVANE_DRIVE_SHOW(jigsawToast, "events", kGates, "wait 1\npages", OpenToast);
+CORVANE_DRIVE_SHOW(jigsawToast, "events", kToastGates, "wait 1\npages", OpenToast);
 
 CORVANE_DRIVE_SHOW_VARIANTS(
     jigsawPieceEarned, "events",

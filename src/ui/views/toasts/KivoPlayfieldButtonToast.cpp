@@ -112,7 +112,8 @@ bool KivoEventPlayfieldButtonToastElement::AttachToastToPlayfieldButton() {
     if (!layout) return false;
     const KivoLayout& buttonLayout = layout->layoutType();
     const bool tablet = buttonLayout.device == static_cast<int32_t>(LayoutDevices::Tablet);
-    if (buttonLayout.orientation != layoutType().orientation && !tablet) return false;
+    // A toast layout made for every orientation suits any button.
+    if (!layoutType().IsOrientationMatch(buttonLayout.orientation) && !tablet) return false;
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     const bool right = hub->ShouldShowPlayfieldButtonOnRight(buttonLayout, game && game->IsRightHandMode());
     toastRect = right ? rightPosition : leftPosition;
