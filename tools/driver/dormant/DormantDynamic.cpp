@@ -17,6 +17,7 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 #include "game/logic/CorvaneDeal.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotification.h"
 
@@ -37,16 +38,24 @@ namespace {
 class CorvaneTimedTourneyEventInstance : public TavoTimedTourneyEventInstance {
   public:
     using TavoTimedTourneyEventInstance::TavoTimedTourneyEventInstance;
-    void OnNewLeaguesGameStarted() override {}
+    // The game on the table ends as a new game of the game's own would end it, forfeit included.
+    void OnNewLeaguesGameStarted() override {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(game ? game->gameLogicBase() : nullptr))
+            corvane->OnNewCorvaneGameStarted(CorvaneGameLogic::GameMode::Relaxed, false);
+    }
     // The stage and retry seed the shuffle, so a match deals the same cards each time it is dealt.
     void DealNewLeaguesRound() override {
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic) return;
         const TavoTimedTourneyProgressArchive& a = GetTypedProgressArchive();
-        auto deal = MakeShared<CorvaneDeal>(KivoDealBase::Type::TimedTourneyGame, KivoDateTime::Now(), false);
-        deal->CreateRandomShuffle(static_cast<int>(a.scheduledStartDate.ticks() % 100000) +
-                                  a.numberOfStagesCompleted * 7 + a.numberOfRetries * 31);
+        auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic);
+        auto deal = CorvaneDeal::CreateSeedDeal(
+            KivoDealBase::Type::TimedTourneyGame,
+            static_cast<int>(a.scheduledStartDate.ticks() % 100000) + a.numberOfStagesCompleted * 7 +
+                a.numberOfRetries * 31,
+            corvane ? corvane->currentDealDifficulty : CorvaneUserSettings::BotsDifficulty::Normal, true);
         logic->DealGame(deal, false);
     }
 };
@@ -57,10 +66,11 @@ class CorvaneTimedTourneyManager : public TavoTimedTourneyManager {
     int GetGamePlacementOnLastTournamentGame() override { return 0; }
     void CancelAndCleanupActiveTournamentGame() override {}
     const TavoIModelRules* GetTournamentRules() override { return nullptr; }
+    // The banner's title names the match; its line under it names the tournament.
     std::string GetPlayfieldBannerSubText() override {
         TavoTimedTourneyEventInstance* focused = focusedEvent();
-        return focused ? focused->GetTypedProgressArchive().GetTitleForCurrentOrNextMatchWithoutTournamentTitle()
-                       : std::string();
+        auto definition = focused ? focused->GetTypedEventDefinition() : nullptr;
+        return definition ? definition->titleText.Get() : std::string();
     }
 
   protected:

@@ -8,6 +8,8 @@
 // banner over it (`show tourneyBanner [loser]`), the versus banner before a match (`show tourneyVersus
 // [final]`) and the new-tournament toast (`show tourneyToast`).
 #include "DriveShow.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "dynamicevents/podium/TavoPodiumCompetitionManager.h"
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "ui/manager/KivoUIManager.h"
@@ -15,7 +17,11 @@
 
 namespace {
 constexpr const char* kClosePages = "wait 5\npages";
+// A new deal waits for the first game's deal to settle.
+constexpr const char* kSettledTable = "wait 5\npages\nwait 6";
 constexpr const char* kGates = R"({"_args": ["--dormant", "dynamic"]})";
+// The banners hold still for the picture for a second and a half after their entrance.
+constexpr const char* kBannerGates = R"({"_args": ["--dormant", "dynamic"], "_settle": 0.1})";
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(tourneyStats, "dynamic", kGates, kClosePages, ({"played"}), [](DriveShowContext& c) {
@@ -60,8 +66,19 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyPlayMenu, "dynamic", kGates, kClosePages, ({"
 });
 
 namespace {
+// The podium race's start popup would come over these pictures: it counts as seen and the table is bare.
+void QuietTable() {
+    if (TavoPodiumCompetitionManager* podium = TavoPodiumCompetitionManager::instance())
+        if (Shared<TavoPodiumCompetitionEventInstance> race = podium->activeEvent())
+            podium->MarkStartPopupShown(race.get(), false);
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->DismissAllViewsImmediately();
+}
+
 // Plays the user's matches as the game's end would: each entry true for a win.
 void PlayMatches(TavoTimedTourneyManager& tourney, std::initializer_list<bool> results) {
+    // Entered as a started game would mark it, without dealing one.
+    if (TavoTimedTourneyEventInstance* focused = tourney.focusedEvent())
+        focused->GetTypedProgressArchive().didEnterAnyTournamentGame = true;
     for (bool won : results) tourney.OnTimedTourneyGameCompleted(won);
 }
 }  // namespace
@@ -85,16 +102,18 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyHub, "dynamic", kGates, kClosePages, ({"quali
                                 if (!focused) return c.Fail("the tournament went away");
                                 // Opened from the results after the game, so the story of the match plays.
                                 focused->isViewingCompletionOfEventThisSession = !c.variant.empty();
+                                QuietTable();
                                 tourney->ShowEventScreen(
                                     TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, {});
                                 c.frames(c.variant.empty() ? 400 : 600);
                                 return true;
                             });
 
-CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kGates, kClosePages, ({"loser"}), [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kBannerGates, kClosePages, ({"loser"}), [](DriveShowContext& c) {
     TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
     if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
     if (!tourney->focusedEvent()) return c.Fail("no tournament is running");
+    QuietTable();
     const auto state =
         c.variant == "loser" ? TavoTimedTourneyBannerView::State::Loser : TavoTimedTourneyBannerView::State::Winner;
     tourney->ShowEventBanner(static_cast<int>(state), {});
@@ -103,31 +122,46 @@ CORVANE_DRIVE_SHOW_VARIANTS(tourneyBanner, "dynamic", kGates, kClosePages, ({"lo
     return true;
 });
 
-CORVANE_DRIVE_SHOW_VARIANTS(tourneyVersus, "dynamic", kGates, kClosePages, ({"final"}), [](DriveShowContext& c) {
-    TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
-    if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
-    TavoTimedTourneyEventInstance* active = tourney->activeEvent().get();
-    if (!active) return c.Fail("no tournament is running");
-    if (c.variant == "final") PlayMatches(*tourney, {true});
-    if (!active->IsEligibleToStartANewTournamentGame() || !active->AttemptToStartNewTournamentGame())
-        return c.Fail("no tournament game can start now");
-    c.frames(10);
-    tourney->ShowVSBanner({});
-    if (!tourney->IsAnyBannerVisible()) return c.Fail("the tournament has no versus banner for this screen");
-    c.frames(30);
-    return true;
-});
+CORVANE_DRIVE_SHOW_VARIANTS(tourneyVersus, "dynamic", kBannerGates, kSettledTable, ({"final"}),
+                            [](DriveShowContext& c) {
+                                TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+                                if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
+                                TavoTimedTourneyEventInstance* active = tourney->activeEvent().get();
+                                if (!active) return c.Fail("no tournament is running");
+                                QuietTable();
+                                if (c.variant == "final") PlayMatches(*tourney, {true});
+                                if (!active->IsEligibleToStartANewTournamentGame() ||
+                                    !active->AttemptToStartNewTournamentGame())
+                                    return c.Fail("no tournament game can start now");
+                                c.frames(10);
+                                tourney->ShowVSBanner({});
+                                if (!tourney->IsAnyBannerVisible())
+                                    return c.Fail("the tournament has no versus banner for this screen");
+                                c.frames(30);
+                                return true;
+                            });
 
-CORVANE_DRIVE_SHOW(tourneyToast, "dynamic", kGates, kClosePages, [](DriveShowContext& c) {
+CORVANE_DRIVE_SHOW(tourneyToast, "dynamic", kBannerGates, kSettledTable, [](DriveShowContext& c) {
     TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
     if (!tourney) return c.Fail("the dynamic events are not laid (--dormant dynamic)");
     if (!tourney->activeEvent()) return c.Fail("no tournament is running");
-    tourney->ShowNewTTOAvailableToast();
-    c.frames(40);
+    QuietTable();
+    // Toasts wait while the first start's help is due.
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->isExistingUser = true;
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     KivoToastManager* toasts = ui ? ui->toastManager() : nullptr;
+    // The table's own toasts (the new daily goals) give way first.
+    if (toasts) {
+        toasts->DequeueAllPendingToasts();
+        toasts->DismissCurrentToast(true);
+        c.frames(60);
+    }
+    tourney->ShowNewTTOAvailableToast();
+    c.frames(40);
     const auto* shown = toasts ? toasts->currentToastInfo() : nullptr;
     if (!shown || shown->type != KivoToastManager::ToastType::TimedTourneyAvailable)
-        return c.Fail("the new-tournament toast is not on screen");
+        return c.Fail(toasts && toasts->IsToastOfTypeInToastQueue(KivoToastManager::ToastType::TimedTourneyAvailable)
+                          ? "the new-tournament toast is queued but not on screen"
+                          : "the new-tournament toast was not queued");
     return true;
 });
