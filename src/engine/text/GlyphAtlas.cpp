@@ -65,6 +65,11 @@ int GrownSide(int side) { return std::min({side + GlyphAtlas::kGrowth, GlyphAtla
 
 bool GlyphAtlas::Grow() {
     if (GrownSide(width_) <= width_) return false;
+    // Growing comes before any canvas is laid out in its frame, and every canvas is laid out anew
+    // before it draws: the old page's storage can go at once, though canvases hold the page until
+    // then. (A glyph that finds no room clears the atlas in the midst of a layout, where canvases
+    // already laid out still draw the old page.)
+    if (texture_) texture_->Reinitialize(1, 1, TextureFormat::RGBA32, false);
     Clear();
     return true;
 }
@@ -74,10 +79,7 @@ void GlyphAtlas::Clear() {
     // (this copy and the GPU's).
     width_ = height_ = std::max(width_, GrownSide(width_));
     glyphs_.clear();
-    // The old texture goes first: both at once would be the largest moment of the run. Canvases
-    // that show it let go of it only when they are laid out again, after the new one is made, so
-    // its storage goes now; none draws it again before it has its new glyphs.
-    if (texture_) texture_->Reinitialize(1, 1, TextureFormat::RGBA32, false);
+    // The old texture goes first: both at once would be the largest moment of the run.
     texture_.reset();
     texture_ = Texture::CreateOnGpu(width_, height_);
     texture_->name = "GlyphAtlas";
