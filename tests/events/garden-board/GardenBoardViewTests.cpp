@@ -42,8 +42,10 @@ TEST_F(GardenBoardViewTest, ATapOnACoveredCellSpendsOneCanRevealsItAndPoursAPool
     board->OnGridPosTapped(0, 1);
     board->OnGridPosTapped(2, 1);
     EXPECT_EQ(board->activeWateringCanEffects.size(), 3u);
-    Run(1.0f);
+    // Leaving the garden ends every pour at once; each one still goes back to the pool.
+    board->EndAllWateringCanEffects();
     EXPECT_TRUE(board->activeWateringCanEffects.empty());
+    Run(0.05f);
     ASSERT_TRUE(KivoRoyalGardenUseWateringCanEffect::effectPool());
     EXPECT_EQ(KivoRoyalGardenUseWateringCanEffect::effectPool()->Count(), 3);
     EXPECT_FALSE(WeedsShown(1, 1));
@@ -174,6 +176,14 @@ TEST_F(GardenBoardViewTest, CoveredCellsPulseFiveSecondsAfterTheLastTouchAndAgai
     EXPECT_FALSE(board->hintSequence);
     EXPECT_TRUE(board->hintTimer) << "the pulse's end waits for the next";
     EXPECT_TRUE(WeedsShown(1, 1));
+
+    // A touch during a pulse cancels it, and the pulse's clean-up waits again at once.
+    Run(5.05f);
+    ASSERT_TRUE(board->hintSequence);
+    board->OnTouchStarted(1, 1);
+    EXPECT_FALSE(board->hintSequence);
+    EXPECT_TRUE(board->hintTimer);
+    EXPECT_TRUE(WeedsShown(1, 1)) << "a cancelled pulse leaves the covered look";
 
     garden->activeEvent()->unusedWateringCans = 0;
     board->CancelHintTimer();
