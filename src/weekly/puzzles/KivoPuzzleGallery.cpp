@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ads/banners/KivoBannerAd.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "analytics/events/KivoAnalyticsTypes.h"
 #include "cardtable/cards/KivoCustomizationOptions.h"
@@ -43,6 +44,7 @@ REFLECT(KivoPuzzleGalleryElements) {
     r.Field("optionTemplate", &E::optionTemplate);
     r.Field("inProgressText", &E::inProgressText);
     r.Field("cancelButton", &E::cancelButton);
+    r.Field("bannerAd", &E::bannerAd);
 }
 
 REFLECT(KivoPuzzleGalleryController) {
@@ -338,9 +340,15 @@ void KivoPuzzleGalleryController::Init(const KivoLayout* currentLayout, const Ki
         if (!layout) continue;
         if (layout->cancelButton)
             layout->cancelButton->onClick.AddListener({this, &KivoPuzzleGalleryController::OnCancelButtonPressed});
-        // The house ad shows where the layout has a banner; without one the strip stays empty.
-        layout->_bannerAdDefinition = manager ? manager->puzzleGalleryBannerAdDefinition : nullptr;
-        // TODO(ads): the banner's tap logging "PuzzleBannerTap" to the event-data service
+        if (!layout->bannerAd) continue;
+        if (manager && manager->puzzleGalleryBannerAdDefinition) {
+            layout->bannerAd->Show(manager->puzzleGalleryBannerAdDefinition, [] {
+                KivoAnalyticsManager::LogEvent(AnalyticsServices::TreasureData, "PuzzleBannerTap");
+            });
+        } else {
+            layout->bannerAd->Hide();
+            layout->bannerAd->node().SetActive(false);
+        }
     }
 }
 

@@ -14,6 +14,7 @@
 #include "util/containers/KivoPool.h"
 
 class EventTrigger;
+class KivoBannerAd;
 class GridLayout;
 class KivoBackgroundDimmer;
 class KivoResourceDefinition;
@@ -38,6 +39,8 @@ class KivoPuzzleGalleryElements : public KivoMultiLayoutElementBase {
     Ref<KivoCustomizeItem> optionTemplate;
     Ref<Label> inProgressText;
     Ref<KivoTMPButton> cancelButton;
+    /// Shows the collection's house ad when the manager has one.
+    Ref<KivoBannerAd> bannerAd;
 
     std::unique_ptr<KivoPool<Ref<KivoCustomizeItem>>> viewPool;
     std::vector<Ref<KivoCustomizeItem>> activeViews;
