@@ -222,9 +222,13 @@ TEST_F(BrainPageTest, NewPointsRunInOnTheShownLayoutOnly) {
     EXPECT_FLOAT_EQ(shown->cardGameSectionComponents.pointSlider->value(), 0.0f);
     shown->HandleEventPageInteractivity(true);
     EXPECT_FALSE(shown->brainTrainingEventPageCanvasGroup->interactable());
-    // A resize cancels the run and frees the buttons.
+    // A resize cancels the run, frees the buttons and shows where the week stands at once.
     shown->CancelAllAnimation(true);
     EXPECT_FALSE(event->areCardGamePointsAnimating);
+    EXPECT_TRUE(shown->brainTrainingEventPageSequences.empty());
+    EXPECT_EQ(shown->cardGameSectionComponents.pointText->text(), "1 / 2");
+    EXPECT_FLOAT_EQ(shown->cardGameSectionComponents.pointSlider->value(), 0.5f);
+    EXPECT_EQ(shown->miniGameSectionComponents.pointText->text(), "0 / 1");
 }
 
 TEST_F(BrainPageTest, ACompletedEventShowsAllFourBadgesAndTheCompletedButton) {

@@ -57,7 +57,7 @@ bool OpenPage(DriveShowContext& c, const std::string& variant) {
     }
     brain->ShowEventPage(KivoBrainTrainingEventsManager::PageEntryPoint::EventHub, nullptr, true, {}, false);
     // The new points, and a badge with its celebration, run in before the picture.
-    c.frames(variant == "badge" ? 480 : variant == "points" ? 240 : 40);
+    c.frames(variant == "badge" ? 480 : variant == "points" || variant == "completed" ? 240 : 40);
     c.out["tier"] = int(week->currentTier);
     c.out["cardPoints"] = week->cardGamePoints;
     c.out["miniGamePoints"] = week->miniGamePoints;

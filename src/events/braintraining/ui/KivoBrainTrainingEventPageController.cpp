@@ -7,6 +7,7 @@
 #include "core/prompts/KivoUserSettings.h"
 #include "engine/base/Format.h"
 #include "engine/base/Random.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
@@ -327,6 +328,19 @@ const KivoBrainTrainingAnimationConfig& ConfigOrDefaults(const KivoBrainTraining
 bool ReducedAnimations(KivoGameManagerBase* game) {
     KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
     return settings && settings->isReducedAnimationsEnabled;
+}
+
+/// A particle template played at a world point under `parent`, gone after `seconds`.
+void PlayConfetti(const Shared<Template>& prefab, Transform* parent, Vector3 position, float seconds,
+                  bool asFinale = false) {
+    if (!prefab || !parent) return;
+    Node* made = Instantiate(prefab, &parent->node());
+    if (!made) return;
+    made->transform().setPosition(position);
+    // The finale is authored lying flat, seen from above.
+    if (asFinale) made->transform().setLocalEulerAngles({90, 0, 0});
+    if (auto* particles = made->GetComponent<ParticleSystem>()) particles->Play();
+    Destroy(made, seconds);
 }
 
 bool SameColor(const Color& a, const Color& b) {
@@ -652,11 +666,15 @@ void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLay
     auto grow = KivoScaleTweener::GetPooledTween(
         uniform(c.badgeDefaultScale), uniform(c.badgeScaleUpScale), Ref<Transform>(&temp->transform()), false,
         c.badgeSpawnScaleUp.duration / b, (T1 + c.badgeSpawnScaleUp.delay) / b);
+    Shared<Template> smallBurst = smallConfetti;
+    Ref<Transform> burstParent(rowParent);
     grow->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
-        this, [tempRef, earnedSprite, flyDelay] {
-            if (tempRef)
+        this, [tempRef, earnedSprite, flyDelay, smallBurst, burstParent] {
+            if (tempRef) {
+                PlayConfetti(smallBurst, burstParent.get(), tempRef->transform().position(), SMALL_CONFETTI_SECONDS);
                 if (auto* helper = tempRef->GetComponent<KivoBrainTrainingEventPageBadgeHelper>())
                     helper->SetBadgeImage(earnedSprite);
+            }
             PlayHook(&KivoCoreAudioHooks::brainEventPageBadgeEarned);
             PlayHook(&KivoCoreAudioHooks::brainEventPageBadgeFlyHud, flyDelay);
         }};
@@ -666,8 +684,10 @@ void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLay
         uniform(c.badgeScaleUpScale), uniform(c.badgeDefaultScale), Ref<Transform>(&temp->transform()), false,
         c.badgeSpawnScaleDown.duration / b, (T2 + c.badgeSpawnScaleDown.delay) / b);
     shrink->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
-        this, [self, tempRef, slotRef, earnedRef, earnedSprite, last] {
+        this, [self, tempRef, slotRef, earnedRef, earnedSprite, last, smallBurst, burstParent] {
             PlayHook(&KivoCoreAudioHooks::brainEventPageBadgeLandsHud);
+            if (tempRef)
+                PlayConfetti(smallBurst, burstParent.get(), tempRef->transform().position(), SMALL_CONFETTI_SECONDS);
             if (!self) return;
             if (slotRef && slotRef->GetBadgeLayoutElement())
                 self->badgeLayoutElementSize = int32_t(slotRef->GetBadgeLayoutElement()->preferredWidth());
@@ -736,12 +756,29 @@ void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLay
     auto miniCount = KivoNumericLabelTweener::GetPooledTween(0, 1, miniGameSectionComponents.pointText, countDown(rm),
                                                              c.miniGamePointsTextDrain.duration,
                                                              T4 + c.miniGamePointsTextDrain.delay);
-    miniCount->onTweenCompleted +=
-        KivoTweenerBase::OnTweenCompletedCallback{this, [self, last] {
-                                                      if (!self) return;
-                                                      if (last) self->SetCompleteButtonFlashing(true);
-                                                      self->SetBackCurrentTierValues(true);
-                                                  }};
+    miniCount->onTweenCompleted += KivoTweenerBase::OnTweenCompletedCallback{
+        this, [self, last, burstParent] {
+            if (!self) return;
+            if (last) {
+                Transform* row = self->badgeProgressTransform.get();
+                Transform* header = self->headerText ? &self->headerText->transform() : nullptr;
+                if (row && burstParent) {
+                    const Vector3 at{row->position().x, header ? header->position().y : row->position().y, 0};
+                    // Drawn in front of the page, far towards the camera.
+                    Vector3 local = burstParent->InverseTransformPoint(at);
+                    local.z = FINAL_CONFETTI_Z;
+                    PlayConfetti(self->finalConfettiCeleb, burstParent.get(), burstParent->TransformPoint(local),
+                                 FINAL_CONFETTI_SECONDS, true);
+                }
+                self->SetCompleteButtonFlashing(true);
+            }
+            self->SetBackCurrentTierValues(true);
+            if (self->rewardsImageReference) KivoBadge::Attach(self->rewardsImageReference.get());
+            if (self->activeEvent)
+                if (Shared<KivoBrainTrainingEventRewardsStatus> status = self->activeEvent->rewardsStatus())
+                    status->newlyEarnedBadge = true;
+            self->badgeRewardsCollectionAfterAnimation = false;
+        }};
     sequence->AddTweeners({glowUp, fadeIn, grow, fly, shrink, glowDown, raysOut, slotIn, widen, cardDrain, miniDrain,
                            cardCount, miniCount});
     brainTrainingEventPageSequences.push_back(sequence);
@@ -750,42 +787,103 @@ void KivoBrainTrainingEventPageElements::PlayBadgeCompletionAnimation(bool isLay
 
 void KivoBrainTrainingEventPageElements::SetBackCurrentTierValues(bool) {
     if (!activeEvent) return;
-    // Past the last tier the meters stay full; otherwise they start the next tier.
-    if (activeEvent->IsEventCompleted()) {
-        if (cardGameSectionComponents.pointSlider) cardGameSectionComponents.pointSlider->setValue(1);
-        if (miniGameSectionComponents.pointSlider) miniGameSectionComponents.pointSlider->setValue(1);
-        SetCompleteButtonFlashing(true);
+    Shared<KivoBrainTrainingEventRewardsStatus> status = activeEvent->rewardsStatus();
+    const bool allEarned = status && status->highestCompletedBadgeTier == Tier::Fourth;
+    Ref<KivoBrainTrainingEventsManager> manager = Manager();
+    if (allEarned && activeEvent->IsEventCompleted()) {
+        SetText(cardGameSectionComponents.pointText.get(), pointsFullText);
+        SetText(miniGameSectionComponents.pointText.get(), pointsFullText);
+        if (manager) manager->HandlePlayMusic();
     } else {
         SetText(cardGameSectionComponents.pointText.get(), GetFormattedPointsText(currentCardPoint, maxCardPoint));
         SetText(miniGameSectionComponents.pointText.get(),
                 GetFormattedPointsText(currentMiniGamePoint, maxMiniGamePoint));
-        if (cardGameSectionComponents.pointSlider)
-            cardGameSectionComponents.pointSlider->setValue(Fill(currentCardPoint, maxCardPoint));
-        if (miniGameSectionComponents.pointSlider)
-            miniGameSectionComponents.pointSlider->setValue(Fill(currentMiniGamePoint, maxMiniGamePoint));
     }
-    if (badgeRewardsCollectionAfterAnimation) {
-        badgeRewardsCollectionAfterAnimation = false;
-        if (Shared<KivoBrainTrainingEventRewardsStatus> status = activeEvent->rewardsStatus())
-            status->newlyEarnedBadge = true;
-        if (rewardsImageReference) KivoBadge::Attach(rewardsImageReference.get());
-    }
-    activeEvent->isBadgeAnimating = false;
+    const KivoBrainTrainingAnimationConfig& c = ConfigOrDefaults(animationConfig());
+    Tint(brainBulbImage.get(), c.defaultColor);
     if (brainLightRaysCanvasGroup) brainLightRaysCanvasGroup->setAlpha(0);
-    if (const KivoBrainTrainingAnimationConfig* config = animationConfig())
-        Tint(brainBulbImage.get(), config->defaultColor);
+    // The meters refill to the points carried into the new tier.
+    using Hook = KivoAudioHook KivoCoreAudioHooks::*;
+    auto refill = [this, allEarned](GameTypeComponents& section, int32_t points, int32_t required,
+                                    const BrainTrainingAnimationParams& step, Hook loop, Hook cap, bool isMiniGame) {
+        Slider* slider = section.pointSlider.get();
+        if (!slider) return;
+        if (points == 0 || allEarned) {
+            slider->setValue(Fill(points, required));
+            return;
+        }
+        slider->setValue(0);
+        Shared<KivoBrainTrainingEventInstance> event = activeEvent;
+        auto sequence = MakeShared<KivoTweenSequenceController>();
+        auto fill = KivoSliderValueTweener::GetPooledTween(0, Fill(points, required), section.pointSlider,
+                                                           step.duration, step.delay);
+        fill->onTweenBegan += KivoTweenerBase::OnTweenBeganCallback{
+            this, [event, loop, isMiniGame] {
+                if (event) (isMiniGame ? event->areMiniGamePointsAnimating : event->areCardGamePointsAnimating) = true;
+                if (Ref<KivoBrainTrainingEventsManager> m = Manager()) m->ForceToNextSong();
+                PlayHook(loop);
+            }};
+        sequence->AddTweener(fill);
+        sequence->onSequenceCompleted = {
+            this, [event, loop, cap, isMiniGame](bool, bool) {
+                StopHook(loop);
+                PlayHook(cap);
+                if (event) (isMiniGame ? event->areMiniGamePointsAnimating : event->areCardGamePointsAnimating) = false;
+                if (Ref<KivoBrainTrainingEventsManager> m = Manager()) m->HandlePlayMusic();
+            }};
+        brainTrainingEventPageSequences.push_back(sequence);
+        sequence->StartSequence();
+    };
+    refill(cardGameSectionComponents, currentCardPoint, maxCardPoint, c.cardPointsBrainImageSlider,
+           &KivoCoreAudioHooks::brainEventPageCardBarFillingLoop, &KivoCoreAudioHooks::brainEventPageCardBarCap, false);
+    refill(miniGameSectionComponents, currentMiniGamePoint, maxMiniGamePoint, c.miniGamePointsBrainImageSlider,
+           &KivoCoreAudioHooks::brainEventPageMiniGameBarFillingLoop, &KivoCoreAudioHooks::brainEventPageMiniGameBarCap,
+           true);
 }
 
-void KivoBrainTrainingEventPageElements::CancelAllAnimation(bool) {
-    for (const Shared<KivoTweenSequenceController>& sequence : brainTrainingEventPageSequences)
-        if (sequence) sequence->CancelSequence();
-    brainTrainingEventPageSequences.clear();
-    if (tempBadgeSceneObject) Destroy(tempBadgeSceneObject.get());
-    tempBadgeSceneObject.reset();
-    if (activeEvent) {
-        activeEvent->isBadgeAnimating = false;
-        activeEvent->areCardGamePointsAnimating = false;
-        activeEvent->areMiniGamePointsAnimating = false;
+void KivoBrainTrainingEventPageElements::CancelAllAnimation(bool isLayoutActive) {
+    // Cancelling runs each sequence's clean-up and completion; what they start joins the list afresh.
+    const std::vector<Shared<KivoTweenSequenceController>> running = brainTrainingEventPageSequences;
+    for (const Shared<KivoTweenSequenceController>& sequence : running) {
+        if (sequence) sequence->CancelSequence(false, false);
+        auto it = std::find(brainTrainingEventPageSequences.begin(), brainTrainingEventPageSequences.end(), sequence);
+        if (it != brainTrainingEventPageSequences.end()) brainTrainingEventPageSequences.erase(it);
+    }
+    if (!activeEvent) return;
+    activeEvent->isBadgeAnimating = false;
+    activeEvent->areCardGamePointsAnimating = false;
+    activeEvent->areMiniGamePointsAnimating = false;
+    // The page shows where the week stands now, in its current tier.
+    const KivoBrainTrainingEventTierPointsConfig* tier = activeEvent->GetCurrentTierPointsConfig();
+    const int32_t cardRequired = tier ? tier->cardGamePointsRequired() : 0;
+    const int32_t miniRequired = tier ? tier->miniGamePointsRequired() : 0;
+    SetText(cardGameSectionComponents.pointText.get(),
+            GetFormattedPointsText(activeEvent->cardGamePoints, cardRequired));
+    SetText(miniGameSectionComponents.pointText.get(),
+            GetFormattedPointsText(activeEvent->miniGamePoints, miniRequired));
+    if (cardGameSectionComponents.pointSlider)
+        cardGameSectionComponents.pointSlider->setValue(Fill(activeEvent->cardGamePoints, cardRequired));
+    if (miniGameSectionComponents.pointSlider)
+        miniGameSectionComponents.pointSlider->setValue(Fill(activeEvent->miniGamePoints, miniRequired));
+    if (brainLightRaysCanvasGroup) brainLightRaysCanvasGroup->setAlpha(0);
+    ConfigureBadgeProgression(activeEvent, false, isLayoutActive);
+    if (isLayoutActive && tempBadgeSceneObject) Destroy(tempBadgeSceneObject.get());
+    if (isLayoutActive) tempBadgeSceneObject.reset();
+
+    Ref<KivoBrainTrainingEventsManager> manager = Manager();
+    Ref<KivoMusicManager> music = KivoMusicManager::instance();
+    if (manager && !(music && music->isPlaying())) manager->ForceToNextSong();
+    Tint(brainBulbImage.get(), ConfigOrDefaults(animationConfig()).defaultColor);
+    if (Ref<KivoUIManager> ui = KivoUIManager::instance())
+        if (manager && dynamic_cast<KivoBrainTrainingEventPageController*>(ui->GetTopmostUI()))
+            manager->HandlePlayMusic();
+    Shared<KivoBrainTrainingEventRewardsStatus> status = activeEvent->rewardsStatus();
+    if (status && status->highestCompletedBadgeTier == Tier::Fourth && activeEvent->IsEventCompleted())
+        SetCompleteButtonFlashing(true);
+    if (badgeRewardsCollectionAfterAnimation) {
+        badgeRewardsCollectionAfterAnimation = false;
+        if (status) status->newlyEarnedBadge = true;
+        if (rewardsImageReference) KivoBadge::Attach(rewardsImageReference.get());
     }
 }
 

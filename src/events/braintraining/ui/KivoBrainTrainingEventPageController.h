@@ -94,6 +94,9 @@ class KivoBrainTrainingEventPageElements : public KivoMultiLayoutElementBase {
     Ref<Button> rewardsButton;
     /// Carries the new-item marker.
     Ref<Image> rewardsImageReference;
+    static constexpr float SMALL_CONFETTI_SECONDS = 1;
+    static constexpr float FINAL_CONFETTI_SECONDS = 5;
+    static constexpr float FINAL_CONFETTI_Z = -1000;
     Shared<Template> smallConfetti;
     Shared<Template> finalConfettiCeleb;
     Ref<KivoImageFlasher> completeButtonFlasher;
