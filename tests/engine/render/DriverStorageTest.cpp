@@ -13,6 +13,12 @@
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Texture.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVANE_HOLDS_FREED_MEMORY 1  // the sanitizer keeps freed blocks for a while
+#endif
+#endif
+
 namespace {
 // The process's resident memory in kB.
 long ResidentKb() {
@@ -46,6 +52,9 @@ using DriverStorage = RenderTest;
 TEST_F(DriverStorage, LargeStorageGoesWhenItsOwnerDoes) {
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     if (!renderer || !std::strstr(renderer, "llvmpipe")) GTEST_SKIP() << "the driver's memory is not the process's";
+#ifdef CORVANE_HOLDS_FREED_MEMORY
+    GTEST_SKIP() << "freed memory is held by the sanitizer";
+#endif
     if (Texture::maxSize() < kSide) GTEST_SKIP() << "no texture of " << kSide << " pixels";
 
     struct Case {
