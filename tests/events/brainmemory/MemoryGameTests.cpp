@@ -4,11 +4,13 @@
 // and colliders.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/Clock.h"
@@ -21,6 +23,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
 #include "events/braintraining/memory/KivoMiniGameMemory.h"
+#include "game/app/CorvaneGameManager.h"
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 
@@ -307,6 +310,32 @@ TEST_F(MemoryGame, PendingPointsReadPlusCountAndClearAtNone) {
     game->Deactivate();
     EXPECT_EQ(game->gameReferences(), nullptr);
     EXPECT_FALSE(game->IsActive());
+}
+
+TEST_F(MemoryGame, WithReducedAnimationsTheCardsArriveInTurnWithoutTravelling) {
+    auto* manager = Node::Create("GameManager")->AddComponent<CorvaneGameManager>();
+    ASSERT_TRUE(manager->baseSettings());
+    manager->baseSettings()->isReducedAnimationsEnabled = true;
+    game->Activate({});
+    Frames(2);
+    ASSERT_TRUE(game->IsDealing());
+    // Each card jumps to its cell 0.065 s after the one before it; none is ever between.
+    std::vector<std::vector<float>> heights(24);
+    for (int frame = 1; frame <= 110; ++frame) {
+        Frame();
+        for (size_t k = 0; k < 24; ++k) heights[k].push_back(Card(k).transform().localPosition().y);
+    }
+    EXPECT_FALSE(game->IsDealing());
+    std::vector<int> arrived(24, -1);
+    for (size_t k = 0; k < 24; ++k) {
+        const float start = heights[k].front(), end = heights[k].back();
+        for (size_t f = 0; f < heights[k].size(); ++f) {
+            const float y = heights[k][f];
+            EXPECT_TRUE(std::abs(y - start) < 1e-3f || std::abs(y - end) < 1e-3f) << k << " at frame " << f;
+            if (arrived[k] < 0 && std::abs(y - end) < 1e-3f) arrived[k] = int(f);
+        }
+    }
+    for (size_t k = 1; k < 24; ++k) EXPECT_NEAR(arrived[k] - arrived[0], 0.065 * 60 * double(k), 1.5) << k;
 }
 
 }  // namespace
