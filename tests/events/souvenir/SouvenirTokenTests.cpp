@@ -27,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "events/framework/hub/rewards/KivoRewardCollectionData.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
 #include "events/souvenir/rewards/KivoTravelSouvenirRewardCollectionReward.h"
 #include "events/souvenir/scrapbook/KivoTravelSouvenirEventsHubSagaMapScreenElements.h"
 #include "events/souvenir/scrapbook/KivoTravelSouvenirScrapbookAnimationConfig.h"
@@ -438,6 +439,35 @@ TEST_F(SouvenirTokenTest, TheEventCompletedBannerPlaysOnceAndOnlyWithItsParts) {
     auto* plain = bare->GetComponent<KivoTravelSouvenirEventsHubSagaMapScreenElements>();
     plain->eventCompletedText = nullptr;
     EXPECT_FALSE(plain->CanPlayEventCompleted());
+}
+
+// After the last souvenir the map waits for the week's banner before it gives play and input back;
+// a screen whose banner cannot play gives them back at once rather than never.
+TEST_F(SouvenirTokenTest, AfterTheLastSouvenirInputComesBackWithOrWithoutTheBanner) {
+    // The screen plays the week's music; this scene has no music manager to play it.
+    ExpectError("KivoMusicManager is null");
+    while (manager->activeEvent()->GetEventProgress() < 30) manager->OnDealComplete();
+    ASSERT_TRUE(manager->activeEvent()->IsEventCompleted());
+    for (bool banner : {true, false}) {
+        auto* screen = ui->InstantiateMultiLayoutUI<KivoTravelSouvenirEventsHubSagaMapScreenController>(
+            "events/maps/screens/SouvenirMapScreen", &ui->node());
+        ASSERT_TRUE(screen);
+        int layouts = 0;
+        screen->ForEachLayout([&](KivoEventsHubSagaMapScreenElements& layout) {
+            ++layouts;
+            if (!banner)
+                static_cast<KivoTravelSouvenirEventsHubSagaMapScreenElements&>(layout).eventCompletedText = nullptr;
+        });
+        ASSERT_GT(layouts, 0);
+        manager->sagaMapUIController = Ref<KivoTravelSouvenirEventsHubSagaMapScreenController>(screen);
+        ui->DisableInput();
+        manager->OnBadgeToScrapBookAnimationCompleted();
+        EXPECT_EQ(ui->IsInputEnabled(), !banner) << banner;
+        Frames(2.5f);
+        EXPECT_TRUE(ui->IsInputEnabled()) << banner;
+        Destroy(&screen->node());
+        Frames(0.05f);
+    }
 }
 
 }  // namespace
