@@ -23,6 +23,7 @@
 #include "support/Testing.h"
 #include "ui/tweens/KivoTweenManager.h"
 #include "ui/tweens/KivoTweenerParams.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/puzzles/KivoPuzzleGallery.h"
 #include "weekly/puzzles/KivoPuzzleManager.h"
@@ -346,6 +347,39 @@ TEST_F(PuzzleGallery, ASwipePagesOnceWhenFarOrFastEnoughAndMostlySideways) {
         EXPECT_EQ(pages.size(), c.pages ? 1u : 0u) << c.delta.x << "," << c.delta.y;
         if (c.pages) EXPECT_EQ(pages[0], c.delta.x < 0);
     }
+}
+
+TEST_F(PuzzleGallery, TheDetailOfThePuzzleInProgressOffersPlayUntilTheDaysPieceThenTheReminder) {
+    KivoPuzzleManager& puzzles = Collection({3, 3});
+    Node* root = Node::Create("Detail", nullptr, &RectTransform::StaticType());
+    auto* detail = root->AddComponent<KivoPuzzleDetailElements>();
+    auto button = [root](const char* name) {
+        return Node::Create(name, root, &RectTransform::StaticType())->AddComponent<KivoTMPButton>();
+    };
+    detail->backButtonNormal = button("back");
+    detail->backButtonAlternate = button("backAlternate");
+    detail->playButton = button("play");
+    detail->previewButton = button("preview");
+    detail->puzzleNotificationContainer = Node::Create("reminder", root, &RectTransform::StaticType());
+    Shared<KivoBackgroundDefinition> first = options->GetBackgroundForId(701);
+    first->IsInProgress = true;
+    auto shown = [&] {
+        return std::vector<bool>{detail->backButtonNormal->node().activeSelf(),
+                                 detail->backButtonAlternate->node().activeSelf(),
+                                 detail->playButton->node().activeSelf(), detail->previewButton->node().activeSelf(),
+                                 detail->puzzleNotificationContainer->activeSelf()};
+    };
+    detail->ConfigureWithResourceDefinition(first);
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, false, false}));
+    // Today's piece placed: the way back is the other button, and the reminder switch shows.
+    ASSERT_TRUE(puzzles.AwardNewPieceIfPossible()->pieceAdded);
+    detail->PrepareToDisplay();
+    EXPECT_EQ(shown(), (std::vector<bool>{false, true, false, false, true}));
+    // A finished picture can only be tried on the table. The test's puzzles have no names.
+    ExpectError("no translation");
+    first->IsInProgress = false;
+    detail->PrepareToDisplay();
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, false, true, false}));
 }
 
 }  // namespace
