@@ -16,6 +16,7 @@
 #include "core/storage/KivoStorageManager.h"
 #include "dormant/Dormant.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "events/garden/screen/KivoRoyalGardenEarnedAnimationSequence.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -145,6 +146,11 @@ bool GardenCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
 // A won round of a garden deal earns its cans once, as its results screen opens.
 bool resultsShowing = false;
 
+KivoRoyalGardenEarnedAnimationSequence& EarnedStep() {
+    static KivoRoyalGardenEarnedAnimationSequence step;
+    return step;
+}
+
 void Tick(KivoTimeVals timeVals) {
     Ref<KivoRoyalGardenEventsManager> garden = Garden();
     if (!garden) return;
@@ -153,7 +159,13 @@ void Tick(KivoTimeVals timeVals) {
     if (showing && !resultsShowing && garden->IsPlayingEventDeal()) {
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
-        if (logic && logic->IsEventDealWon()) garden->OnDealComplete();
+        if (logic && logic->IsEventDealWon()) {
+            garden->OnDealComplete();
+            // The cans just earned fly into the events button over the results, as a game's
+            // end-of-game queue would show them.
+            if (garden->IsAwardedWateringCansPending() && garden->ShouldShowRoyalGardenWinningSequence(true))
+                EarnedStep().StartSequence(nullptr);
+        }
     }
     resultsShowing = showing;
 }
