@@ -197,7 +197,8 @@ class KivoBrainTrainingEventsManager
     bool IsBrainTrainingEventPageActive() const;
     virtual void OnPlayMiniGameButtonPressed();
     virtual void OnCardGameButtonPressed();
-    void HandleScreenSizeChanged();
+    /// A subclass that shows its mini game passes the new size on to it as well.
+    virtual void HandleScreenSizeChanged();
 
     // ---- music
     const MusicTrack* GetMusicTrack() const override;

@@ -63,6 +63,13 @@ void DriveBrainTrainingEventsManager::DoFirstUpdate() {
     if (DriveMiniGameMemory* game = memoryGame()) game->DoFirstUpdate();
 }
 
+void DriveBrainTrainingEventsManager::HandleScreenSizeChanged() {
+    KivoBrainTrainingEventsManager::HandleScreenSizeChanged();
+    if (!memoryGame_ || !memoryGame_->IsActive()) return;
+    memoryGame_->UpdateCanvasScalers();
+    memoryGame_->HandleScreenSizeChanged();
+}
+
 void DriveBrainTrainingEventsManager::SaveMyData(KivoIStorageWriter& writer) {
     KivoBrainTrainingEventsManager::SaveMyData(writer);
     if (DriveMiniGameMemory* game = memoryGame()) writer.SaveMyDataWithPrefix(*game, MEMORY_GAME_KEY_PREFIX);

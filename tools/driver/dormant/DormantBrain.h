@@ -38,6 +38,8 @@ class DriveBrainTrainingEventsManager : public KivoBrainTrainingEventsManager {
     void SaveMyData(KivoIStorageWriter& writer) override;
     void LoadMyData(KivoIStorageReader& reader) override;
     void DoFirstUpdate() override;
+    /// The memory game is laid out again for the new screen, beside the page and the flights.
+    void HandleScreenSizeChanged() override;
 
   private:
     /// The table's own markers (seats, scores, hints) stand aside while the game shows.

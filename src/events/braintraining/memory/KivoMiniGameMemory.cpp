@@ -395,6 +395,12 @@ void KivoMiniGameMemory::HandleScreenSizeChanged() {
     FitCamera();
     if (references->uiController) references->uiController->HandleScreenSizeChanged(KivoUIManagerBase::currentLayout());
     ResetBackgroundSize();
+    // The canvas takes the new screen at the next layout step; the board is fitted again after it.
+    MakeShared<KivoFrameTimer>(2, KivoTimerBase::OnTimerCompleteCallback{this,
+                                                                         [this](KivoTimerBase&) {
+                                                                             if (IsActive()) ResetBackgroundSize();
+                                                                         }})
+        ->Start();
     CancelDeal(true);
     FreeCardAtlas();
     LoadCardAtlas();
