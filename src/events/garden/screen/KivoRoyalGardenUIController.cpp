@@ -310,6 +310,8 @@ void KivoRoyalGardenScreenHeaderElements::SetEventCompleteMessageVisible(bool vi
                                                                          const std::string* text, bool playAudio) {
     if (eventCompleteMessageText)
         eventCompleteMessageText->setText(text ? *text : KivoLocalization::Get(EVENT_COMPLETE));
+    // A later request wins over a message still fading in.
+    if (auto running = std::move(completeMessageSequence_)) running->CancelSequence(false, false, false);
     Node* message = eventCompleteMessageCanvasGroup ? &eventCompleteMessageCanvasGroup->node() : nullptr;
     Node* timer = timerCanvasGroup ? &timerCanvasGroup->node() : nullptr;
     if (visible && animate) {
@@ -348,6 +350,7 @@ void KivoRoyalGardenScreenHeaderElements::SetEventCompleteMessageVisible(bool vi
         auto sequence = MakeShared<KivoTweenSequenceController>();
         sequence->AddTweener(fade);
         sequence->AddTweener(scale);
+        completeMessageSequence_ = sequence;
         sequence->StartSequence();
         return;
     }

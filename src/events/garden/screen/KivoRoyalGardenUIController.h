@@ -151,6 +151,7 @@ class KivoRoyalGardenScreenHeaderElements : public KivoMultiLayoutElementBase {
     void OnPlayClicked();
     void FinishFinalAward();
     Shared<Material> playButtonMaterial_;
+    Shared<KivoTweenSequenceController> completeMessageSequence_;
     Action finalAwardComplete_;
     Ref<Node> finalAwardWidgetNode_;
 };
