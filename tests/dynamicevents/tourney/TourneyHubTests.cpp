@@ -6,6 +6,7 @@
 #include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBannerView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyBracketViews.h"
+#include "dynamicevents/tourney/ui/TavoTimedTourneyScreenController.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyVSView.h"
 #include "dynamicevents/tourney/ui/TavoTimedTourneyZoomedBracketView.h"
 #include "engine/base/Clock.h"
@@ -14,11 +15,14 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
 #include "game/leagues/CorvaneLeaguesManager.h"
 #include "leagues/participants/TavoLeaguesParticipantData.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "support/Testing.h"
+#include "ui/widgets/buttons/KivoTMPButton.h"
 #include "ui/widgets/cardlayer/TavoCardLayerHelpers.h"
+#include "util/localization/KivoLocalization.h"
 
 class HubTourneyDefinition : public TavoTimedTourneyEventDefinition {
     CORVANE_OBJECT(HubTourneyDefinition, TavoTimedTourneyEventDefinition)
@@ -267,6 +271,73 @@ TEST_F(TourneyHubTest, SkippingTheVersusIntroStillCallsIdleOnceBeforeTheEnd) {
     calls.clear();
     vs->Skip();
     EXPECT_EQ(calls, (std::vector<std::string>{"idle", "done"}));
+}
+
+TEST_F(TourneyHubTest, TheHubsButtonsAndWordsFollowTheBracket) {
+    Node* root = Node::Create("Hub");
+    auto* hub = root->AddComponent<TavoTimedTourneyScreenElement>();
+    auto button = [root](const char* name) {
+        auto* b = Node::Create(name, root)->AddComponent<KivoTMPButton>();
+        b->label = Ref<Label>(Node::Create("label", &b->node())->AddComponent<Label>());
+        return Ref<KivoTMPButton>(b);
+    };
+    hub->playButton = button("play");
+    hub->doneButton = button("done");
+    hub->replayButton = button("replay");
+    hub->descriptionLabel = Ref<Label>(Node::Create("description", root)->AddComponent<Label>());
+    hub->timerLabel = Ref<Label>(Node::Create("timer", root)->AddComponent<Label>());
+    auto tavo = [](const char* key) { return KivoLocalization::Get(LocKey::TavoKey(key)); };
+
+    hub->Init(manager.get(), instance, TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, nullptr);
+    EXPECT_TRUE(hub->playButton->node().activeSelf());
+    EXPECT_FALSE(hub->doneButton->node().activeSelf());
+    EXPECT_FALSE(hub->replayButton->node().activeSelf()) << "no rewarded replay without the manager's leave";
+    EXPECT_EQ(hub->descriptionLabel->text(), tavo("Tavo_TTO_HUB_DES_START_DEFAULT"));
+    EXPECT_EQ(hub->playButton->label->text(),
+              KivoLocalization::Get(LocKey::TavoKey("Tavo_TTO_HUB_ACTION_BUTTON_PLAY"),
+                                    archive().GetTitleForCurrentOrNextMatchWithoutTournamentTitle()));
+
+    archive().didEnterAnyTournamentGame = true;
+    manager->OnTimedTourneyGameCompleted(true);
+    manager->OnTimedTourneyGameCompleted(true);
+    hub->PopulateWithArchive(archive());
+    EXPECT_FALSE(hub->playButton->node().activeSelf());
+    EXPECT_TRUE(hub->doneButton->node().activeSelf());
+    EXPECT_EQ(hub->descriptionLabel->text(),
+              KivoLocalization::Get(LocKey::TavoKey("Tavo_TTO_HUB_DES_COMPLETED_WON"), "1"))
+        << "the tournament just won counts";
+    hub->UpdateDescriptionLabel(true);
+    EXPECT_EQ(hub->descriptionLabel->text(), tavo("Tavo_TTO_HUB_DES_START_DEFAULT"))
+        << "before the advancement the hub does not tell the end yet";
+    hub->RefreshButtonsVisibilityWithCanShow(false);
+    EXPECT_FALSE(hub->doneButton->node().activeSelf());
+}
+
+TEST_F(TourneyHubTest, TheCountdownIsWrittenOnceAMinuteAndOnceAtZero) {
+    auto* hub = Node::Create("Hub")->AddComponent<TavoTimedTourneyScreenElement>();
+    hub->timerLabel = Ref<Label>(Node::Create("timer", &hub->node())->AddComponent<Label>());
+    hub->Init(manager.get(), instance, TavoTimedTourneyEventDefinition::ENTRY_POINT_LOCATION_PLAY_MENU, nullptr);
+    const KivoTimeVals frame{};
+    clock->Advance(TimeSpan::FromSeconds(10));  // 23:59:50 left
+    hub->DoUpdate(frame);
+    EXPECT_NE(hub->timerLabel->text(), "");
+    hub->timerLabel->setText("kept");
+    clock->Advance(TimeSpan::FromSeconds(20));
+    hub->DoUpdate(frame);
+    EXPECT_EQ(hub->timerLabel->text(), "kept") << "the same minute is not written again";
+    clock->Advance(TimeSpan::FromSeconds(60));
+    hub->DoUpdate(frame);
+    EXPECT_NE(hub->timerLabel->text(), "kept");
+
+    clock->Advance(TimeSpan::FromHours(25));
+    hub->DoUpdate(frame);
+    const std::string zero = hub->timerLabel->text();
+    EXPECT_EQ(hub->doUpdate_RemainingMinutesLastTimerUpdate, 0);
+    EXPECT_TRUE(hub->doUpdate_DidUpdateTimerToAllZeros);
+    hub->timerLabel->setText("kept");
+    clock->Advance(TimeSpan::FromMinutes(3));
+    hub->DoUpdate(frame);
+    EXPECT_EQ(hub->timerLabel->text(), "kept") << "zero is written once";
 }
 
 }  // namespace
