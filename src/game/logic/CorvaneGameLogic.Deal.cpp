@@ -436,7 +436,7 @@ void CorvaneGameLogic::DealNextRound() {
 
 bool CorvaneGameLogic::IsEventGameType(KivoDealBase::Type type) {
     return type == KivoDealBase::Type::WeeklyEvent || type == KivoDealBase::Type::TravelEvent ||
-           type == KivoDealBase::Type::HolidayEvent;
+           type == KivoDealBase::Type::TravelSouvenirEvent || type == KivoDealBase::Type::HolidayEvent;
 }
 
 void CorvaneGameLogic::DealNextGame() {

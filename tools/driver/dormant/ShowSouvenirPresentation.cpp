@@ -1,7 +1,8 @@
 // The souvenir event's own moments for `show` and the tour: the airplane crossing before the map
-// (`show souvenirAirplane`), the scrapbook after a shop level (`show souvenirScrapbook [stamp|completed]`)
-// and a week's souvenirs in the reward collection (`show souvenirRewards`).
+// (`show souvenirAirplane`), a souvenir deal's coins (`show souvenirTokens`), the scrapbook after a shop level (`show
+// souvenirScrapbook [stamp|completed]`) and a week's souvenirs in the reward collection (`show souvenirRewards`).
 #include "DriveShow.h"
+#include "cardtable/cards/KivoCard.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
@@ -13,7 +14,7 @@ constexpr const char* kClosePages = "wait 5\npages";
 constexpr const char* kGates =
     R"({"_args": ["--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"], "travel_souvenir_events_enabled": true})";
 
-// The airplane is taken at once, on its way across.
+// Moments in motion are taken at once, while the airplane or a coin is on its way.
 constexpr const char* kGatesInFlight =
     R"({"_args": ["--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"], "travel_souvenir_events_enabled": true, "_settle": 0})";
 
@@ -40,6 +41,32 @@ bool OpenAirplane(DriveShowContext& c) {
     c.frames(30);
     c.out["transition"] = souvenir->IsTransitionPlaying();
     return souvenir->IsTransitionPlaying() || c.Fail("the airplane is not crossing");
+}
+
+// A souvenir deal with its coins on the token cards; the token card nearest the middle of the table
+// is turned, and its coin is on its way to the header.
+bool OpenTokens(DriveShowContext& c) {
+    Ref<KivoTravelSouvenirEventsManager> souvenir = Ready(c);
+    if (!souvenir) return false;
+    WinUpTo(*souvenir, 3);
+    souvenir->AssignNextDealObjective();
+    souvenir->DealNextTravelEventGame();
+    c.frames(150);
+    KivoDealObjectiveFindTravelTokenGoal* goal =
+        souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
+    if (!goal || souvenir->cardTokenInstances.empty()) return c.Fail("the souvenir deal has no tokens");
+    Ref<KivoCard> turned;
+    for (const auto& [id, card] : goal->GetTokenCards())
+        if (card && card->sideShown() == KivoCard::Side::Back &&
+            (!turned || card->transform().position().sqrMagnitude() < turned->transform().position().sqrMagnitude()))
+            turned = card;
+    if (!turned) return c.Fail("every token card is face up");
+    turned->FlipToSide(KivoCard::Side::Front, false);
+    if (KivoDealObjectiveStatFindTravelTokens* stat = goal->tokenStat()) stat->Evaluate(nullptr);
+    c.frames(40);
+    c.out["tokens"] = int(souvenir->cardTokenInstances.size());
+    c.out["flying"] = souvenir->GetNumTokenAnimationsInProgress();
+    return souvenir->GetNumTokenAnimationsInProgress() == 1 || c.Fail("no coin is flying");
 }
 
 // After the tenth level (the sticker), the twentieth (`stamp`) or the last (`completed`, with its banner).
@@ -76,6 +103,8 @@ bool OpenRewards(DriveShowContext& c) {
 
 CORVANE_DRIVE_SHOW(souvenirAirplane, "souvenir", kGatesInFlight, kClosePages,
                    [](DriveShowContext& c) { return OpenAirplane(c); });
+CORVANE_DRIVE_SHOW(souvenirTokens, "souvenir", kGatesInFlight, kClosePages,
+                   [](DriveShowContext& c) { return OpenTokens(c); });
 CORVANE_DRIVE_SHOW_VARIANTS(souvenirScrapbook, "souvenir", kGates, kClosePages, ({"stamp", "completed"}),
                             [](DriveShowContext& c) { return OpenScrapbook(c, c.variant); });
 CORVANE_DRIVE_SHOW(souvenirRewards, "souvenir", kGates, kClosePages,
