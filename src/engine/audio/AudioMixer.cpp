@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 #include <dlfcn.h>
 
 #include <cstdlib>
@@ -139,8 +140,10 @@ bool AudioMixer::Open() {
         return false;
     }
     // Each voice the device can mix costs it tens of kilobytes, all of them allocated at once; a
-    // source holds one only while it sounds, and a card table never sounds dozens at once.
-    const ALCint attributes[] = {ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, 0};
+    // source holds one only while it sounds, and a card table never sounds dozens at once. No
+    // sound goes through an effect, so the voices need no sends to one.
+    const ALCint attributes[] = {
+        ALC_MONO_SOURCES, kMonoVoices, ALC_STEREO_SOURCES, kStereoVoices, ALC_MAX_AUXILIARY_SENDS, 0, 0};
     m.context = alcCreateContext(m.device, attributes);
     if (!m.context || !alcMakeContextCurrent(m.context)) {
         Log::Warning("Sound device would not start; sound is silent");
