@@ -109,8 +109,8 @@ void CorvaneGameLogic::OnGameWon() {
             } else if (CorvaneDeal* deal = currDeal(); deal && deal->type == KivoDealBase::Type::OnlineGame) {
                 if (leagues->areSeasonsActive() && leagues->seasonsManager)
                     leagues->seasonsManager->AttemptToMarkGameAsCompletedThisSeason();
-                // Two partnerships: the winners share first place.
-                leagues->UpdateLeaguesPointsForHumanPlayer(model && model->HasGameBeenWonBySpecificTeam(0) ? 1 : 2);
+                // Places count from 0, as the points table does: the winning partnership shares the first.
+                leagues->UpdateLeaguesPointsForHumanPlayer(GetHumanPlayerGamePlacement());
                 leagues->IncrementGamesPlayedSinceBotProgression();
             }
         }
@@ -336,11 +336,10 @@ KivoGameLogic::ParamSet CorvaneGameLogic::GameEndAnalyticsParameters(const Share
     params.Set("Hints", std::to_string(state ? state->hintsUsed : 0));
     params.Set("round", std::to_string(state ? state->currentRoundIndex : 0));
     params.Set("total_rank", std::to_string(GetHumanPlayerGamePlacement() + 1));
-    if (TavoLeaguesManager::IsLeaguesEnabled() && DoesCurrentDealSupportLeaguesPoints()) {
-        TavoLeaguesManager* leagues = TavoLeaguesManager::Instance();
-        if (const auto& user = leagues->GetHumanPlayerParticipantData())
-            params.Set("league_rating", std::to_string(leagues->GetPointsForPlayer(*user, SeatTotals(*this))));
-    }
+    // The user's place, not a ranking of league participants: an online game earns points but seats none.
+    if (TavoLeaguesManager::IsLeaguesEnabled() && DoesCurrentDealSupportLeaguesPoints())
+        params.Set("league_rating", std::to_string(TavoLeaguesManager::Instance()->GetPointsForGameResultPlacement(
+                                        GetHumanPlayerGamePlacement())));
     AddCorvaneExtraParams(&params);
     return params;
 }
