@@ -93,8 +93,22 @@ TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowA
     }
 }
 
-// A round's last trick runs long enough for the room to resend its state: the reload that follows
-// must still end the round, on the table and in the room, or the game stands still at its end.
+/// The last "Game won" event of an online deal, as the event-data service got it.
+json LastOnlineGameEnd(const std::filesystem::path& data) {
+    json found;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        json entry = json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.value("service", "") == "treasuredata" &&
+            entry.value("event", "") == "Game won" && entry["parameters"].value("parameter_deal_type", "") == "Online")
+            found = entry["parameters"];
+    }
+    return found;
+}
+
+// A whole game, the user never readying up: each round starts when the ready-up time is over, the
+// table follows without the room resending its state, and the game's end gives the user the league
+// points of the partnership's place, logging nothing.
 TEST(DormantOnlineScenario, AWholeGamePlaysThroughEveryRoundToItsEnd) {
     for (const char* seed : {"7", ""}) {
         TempFolder data;
@@ -102,6 +116,7 @@ TEST(DormantOnlineScenario, AWholeGamePlaysThroughEveryRoundToItsEnd) {
         if (*seed) options.insert(options.end(), {"--seed", seed});
         DriveSession drive(data.path(), options);
         for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+        const int pointsBefore = drive("leagues")["points"].get<int>();
         json state = drive("online");
         ASSERT_EQ(state["playing"], true) << seed;
         int rounds = 1;
@@ -114,9 +129,22 @@ TEST(DormantOnlineScenario, AWholeGamePlaysThroughEveryRoundToItsEnd) {
                 last = state;
             }
         }
-        EXPECT_EQ(state["current"], "gameOver")
+        ASSERT_EQ(state["current"], "gameOver")
             << "seed " << seed << " stood at round " << last["round"] << " after " << last["moves"] << " moves";
         EXPECT_GT(rounds, 1) << seed;
+        EXPECT_EQ(state["resyncs"], 0) << seed;
+        EXPECT_FALSE(state.contains("host")) << "the rooms are left, and the seats with them";
+
+        drive("wait 3");
+        json score = drive("table")["score"];
+        ASSERT_EQ(score.size(), 2u) << seed;
+        const bool won = score[0].get<int>() >= score[1].get<int>();
+        json end = LastOnlineGameEnd(data.path());
+        ASSERT_TRUE(end.contains("parameter_league_rating")) << seed;
+        const int rating = std::stoi(end["parameter_league_rating"].get<std::string>());
+        EXPECT_EQ(rating > 0, won) << seed << ": the winners' place earns points, the losers' costs them";
+        EXPECT_EQ(drive("leagues")["points"].get<int>(), std::max(0, pointsBefore + rating)) << seed;
+        EXPECT_EQ(drive("errors")["errors"], json::array()) << seed;
     }
 }
 

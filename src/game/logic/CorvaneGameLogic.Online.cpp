@@ -38,10 +38,20 @@ void CorvaneGameLogic::StartTurnTimer(int appPlayerIndex, const TavoOnlineNetwor
     if (!huds || appPlayerIndex < 0 || appPlayerIndex > 3) return;
     float total = static_cast<float>(timer.visualDuration > 0 ? timer.visualDuration : timer.timeDuration) / 1000.0f;
     float left = timer.timeLeft / 1000.0f;
-    if (total <= 0 || left <= 0) return;
+    // Between rounds the timer is the ready-up time: once it is over the room deals the next round
+    // whether or not the user readied, and the table goes on to it from the round's results.
+    CorvanePlayerHUDController::TimerEnd readyUpOver;
+    if (model && model->IsBetweenRounds() && !model->HasGameBeenWon())
+        readyUpOver = [] {
+            if (TavoOnlineAppAttachment* online = OnlineAttachment()) online->AppTriggerReadyUp();
+        };
+    if (total <= 0 || left <= 0) {
+        if (readyUpOver) readyUpOver();
+        return;
+    }
     // The ring shows the part of the turn already gone; the server plays the move when it runs out.
     float start = std::clamp(1.0f - left / total, 0.0f, 1.0f);
-    huds->StartTurnTimer(appPlayerIndex, left, total, nullptr, start, 1.0f);
+    huds->StartTurnTimer(appPlayerIndex, left, total, std::move(readyUpOver), start, 1.0f);
 }
 
 void CorvaneGameLogic::StopAllTurnTimers() {

@@ -5,6 +5,7 @@
 #include "engine/base/Random.h"
 #include "game/rules/model/CorvaneModelConsts.h"
 #include "game/rules/model/CorvaneModelGame.h"
+#include "game/rules/model/CorvaneModelRound.h"
 #include "game/rules/model/CorvaneUtil.h"
 
 namespace {
@@ -262,3 +263,16 @@ void CorvaneOnlineNetworkHandler::StartCountdownTimer(float seconds, std::functi
 void CorvaneOnlineNetworkHandler::Log(const std::string& text) { KivoLogger::Log(text); }
 void CorvaneOnlineNetworkHandler::LogWarning(const std::string& text) { KivoLogger::LogWarning(text); }
 void CorvaneOnlineNetworkHandler::LogError(const std::string& text) { KivoLogger::LogError(text); }
+
+bool CorvaneOnlineAppAttachment::IsModelReadyForNextTurn() {
+    if (TavoOnlineAppAttachment::IsModelReadyForNextTurn()) return true;
+    // A dealer who orders the upcard up discards at once, with no change of turn between: the table
+    // is ready for that turn once it waits for it, or the host would never name it.
+    TavoIModelGame* model = appModel();
+    auto* round = model ? dynamic_cast<CorvaneModelRound*>(model->GetCurrentRound()) : nullptr;
+    if (!round) return false;
+    const auto& actions = round->GetAllActions();
+    const size_t count = actions.size();
+    return count >= 2 && dynamic_cast<const TavoIModelActionWaitingForInput*>(actions[count - 1].get()) &&
+           !dynamic_cast<const TavoIModelActionChangeTurn*>(actions[count - 2].get());
+}

@@ -122,4 +122,5 @@ class CorvaneOnlineAppAttachment : public TavoOnlineAppAttachment {
                                                   const Shared<TavoIModelInput>& input) override {
         return input;
     }
+    bool IsModelReadyForNextTurn() override;
 };

@@ -24,7 +24,9 @@ class TavoOnlineStandInRoomServer {
         int seats = 4;
         /// Humans awaited before the game is prepared.
         int humans = 1;
-        int pingIntervalMs = 1000;
+        /// Four pings with nothing else between make a client restore activity with the whole state:
+        /// the interval outlasts, with room to spare, the table's longest step (naming trump, ~4.5 s).
+        int pingIntervalMs = 2500;
         int turnDurationMs = 15000;
         int turnBufferMs = 2000;
         int readyDurationMs = 10000;

@@ -126,6 +126,8 @@ class DormantOnlineAttachment : public CorvaneOnlineAppAttachment {
   public:
     DormantOnlineTable table;
     int movesMade = 0;
+    /// The times the room sent the whole state again.
+    int resyncs = 0;
     explicit DormantOnlineAttachment(TavoOnlineNetworkHandler* handler) : CorvaneOnlineAppAttachment(handler) {
         table.attachment = this;
     }
@@ -140,6 +142,7 @@ class DormantOnlineAttachment : public CorvaneOnlineAppAttachment {
     }
     TavoOnlineAvatarDefinitions* GetAvatarDefs() override { return nullptr; }
     void UpdateMoveMadeStatisticsForAppUser(const Shared<TavoIModelInput>&, float, bool) override { ++movesMade; }
+    void PrepareForNewState() override { ++resyncs; }
 };
 
 // The table plays the step out at once, on the next pass of the main loop.
@@ -253,12 +256,14 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
     }
     if (handler && handler->gameRunner && handler->gameRunner->serverState) {
         TavoOnlineNetworkGameRoomState& state = *handler->gameRunner->serverState;
-        out["serverSeat"] = state.serverPlayerIndex;
-        out["host"] = state.isHost();
-        auto seats = nlohmann::ordered_json::array();
-        if (state.serverPlayers)
+        // The seats are the room's: once the rooms are left (the game's end) there are none to report.
+        if (state.serverPlayers) {
+            out["serverSeat"] = state.serverPlayerIndex;
+            out["host"] = state.isHost();
+            auto seats = nlohmann::ordered_json::array();
             for (const auto& [seat, player] : *state.serverPlayers) seats.push_back(player ? player->state : "");
-        out["seats"] = std::move(seats);
+            out["seats"] = std::move(seats);
+        }
         if (TavoIModelGame* model = state.serverModel.get()) {
             TavoIModelRound* round = model->GetCurrentRound();
             out["round"] = model->GetRoundInput() ? model->GetRoundInput()->GetNumberOfRounds() : 0;
@@ -277,14 +282,15 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
                                     : app->table.userToMove;
         out["timerSeat"] = app->table.lastTimerSeat;
         out["readyMarks"] = app->table.readyMarks;
+        out["resyncs"] = app->resyncs;
     }
     if (RoomServer()) out["rooms"] = RoomServer()->RoomIds();
     return out;
 }
 
-// `online` reports the ticket, the loading tags, the seats and the room; `online play [LOCATION]`
-// enters as the play menu would; `online start` starts matchmaking past the entry's popups;
-// `online move` plays the user's turn; `online terminate` ends the room from the server's side.
+// `online` reports the ticket, the loading tags, the seats, the room and how often it resent its state; `online play
+// [LOCATION]` enters as the play menu would; `online start` starts matchmaking past the entry's popups; `online move`
+// plays the user's turn; `online terminate` ends the room from the server's side.
 bool OnlineCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     Ref<CorvaneOnlineGameManager> manager = Online();
     if (!manager) return (error = "there is no online manager", false);
