@@ -358,8 +358,9 @@ void KivoHolidayEventsManager::PopulatePlayerData(std::map<std::string, std::str
         playerData.try_emplace("parameter_objective_event_deal_number",
                                std::to_string(GetEventDealNumberForAnalytics()));
         playerData.try_emplace("parameter_is_objective_event_tutorial_deal", tutorialsAreActive ? "True" : "False");
-        // TODO(ads): the count of rewarded videos watched this session
-        playerData.try_emplace("parameter_rv_watched_current_session", "0");
+        Ref<KivoAdManager> ads = KivoAdManager::instance();
+        playerData.try_emplace("parameter_rv_watched_current_session",
+                               std::to_string(ads ? ads->rvsWatchedInCurrentSession : 0));
         playerData.try_emplace("parameter_event_start_day_of_week", std::to_string(int(eventRefreshDayOfWeek)));
         playerData["parameter_deal_objective_type"] = goal ? goal->name() : std::string();
         playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));

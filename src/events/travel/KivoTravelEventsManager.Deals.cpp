@@ -222,7 +222,7 @@ void KivoTravelEventsManager::HandleAdParamsReady() {
 }
 
 void KivoTravelEventsManager::OnAdRewardedPlayLevel() {
-    // TODO(ads): suppress the next interstitial once the ad manager offers it
+    if (KivoGameLogic* logic = kivo_travel_common::Logic()) logic->SetDontShowNextInterstitial();
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (ui) ui->DisableInput();
     if (IsTravelEventSagaMapActive()) sagaMapUIController()->SetPlayButtonEnabled(false, false, false);

@@ -301,8 +301,7 @@ void KivoTravelEventsManager::OnSagaMapPlayButtonClicked() {
                                    TrueFalse(blocked));
     if (KivoGameLogic* logic = kivo_travel_common::Logic())
         logic->SetLastKnownEntryPoint(blocked ? "PlayLevelXButtonHasRVIcon" : "PlayLevelXButtonNoRVIcon");
-    // TODO(ui): a deal started from the goals screen asks first through the deal-forfeit warning
-    PlayNextLevelOnSagaMap(false);
+    kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { PlayNextLevelOnSagaMap(false); }}, IsPlayingEventDeal());
 }
 
 void KivoTravelEventsManager::OnSagaMapBackButtonClicked() {

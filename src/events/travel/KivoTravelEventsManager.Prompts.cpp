@@ -3,6 +3,7 @@
 #include "events/travel/KivoTravelEventsManager.h"
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "engine/base/Format.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
@@ -84,8 +85,7 @@ void KivoTravelEventsManager::NewEventPromptPlayNowPressed() {
     KivoTravelEventsManagerCommon::NewEventPromptPlayNowPressed();
     if (KivoGameLogic* logic = kivo_travel_common::Logic())
         logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("FirstPrompt")));
-    // TODO(ui): a deal started from the goals screen asks first through the deal-forfeit warning
-    PlayNextLevelOnSagaMap(false);
+    kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { PlayNextLevelOnSagaMap(false); }}, false);
 }
 
 void KivoTravelEventsManager::NewEventPromptTryLaterPressed() {
@@ -118,7 +118,7 @@ bool KivoTravelEventsManager::AttemptToShowEventEndingSoonPrompt() {
          [this] {
              if (KivoGameLogic* logic = kivo_travel_common::Logic())
                  logic->SetLastKnownEntryPoint(Format("{0}_{1}", "TryNow", AnalyticsName("EndingSoon")));
-             HandleShowSagaMap(false);
+             kivo_travel_common::PlayUnlessGoalsDeal({this, [this] { HandleShowSagaMap(false); }}, false);
          }},
         {this, [] { ShowPlayMenuWhenIdle(); }}, false, true, false, "", {}, "", "");
     active->MarkEventEndingSoonPopupSeen();
@@ -254,7 +254,9 @@ void KivoTravelEventsManager::HandlePlayMusic() {
             "the hierarchy");
         return;
     }
-    // TODO(util): nothing while the user's settings have audio off
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    if (KivoUserSettings* settings = game ? game->baseSettings() : nullptr; settings && !settings->isAudioEnabled)
+        return;
     switch (music->currentState()) {
         case MusicState::Paused:
             music->PlayMusic(true, false);
@@ -324,9 +326,8 @@ void KivoTravelEventsManager::PopulatePlayerData(std::map<std::string, std::stri
     if (IsPlayingEventDeal()) {
         for (auto& [key, value] : GetTravelEventsRVTreasureData()) playerData.try_emplace(key, value);
         Ref<KivoAdManager> ads = KivoAdManager::instance();
-        // TODO(ads): the count of rewarded videos watched this session
-        playerData.try_emplace("parameter_rv_watched_current_session", "0");
-        (void)ads;
+        playerData.try_emplace("parameter_rv_watched_current_session",
+                               std::to_string(ads ? ads->rvsWatchedInCurrentSession : 0));
         playerData.try_emplace("parameter_event_start_day_of_week",
                                std::to_string(int(active->GetEventStartTime().dayOfWeek())));
         playerData.try_emplace("parameter_current_event_week", Format("Week {0}", GetCurrentWeekIndex()));
@@ -342,6 +343,11 @@ void KivoTravelEventsManager::PopulatePlayerData(std::map<std::string, std::stri
         std::to_string(travelEventArchiveCollection().GetTotalNumCompletedEvents());
     playerData["stat_travel_badges"] = std::to_string(GetNumRewardsEarned());
     playerData["stat_total_travel_deals_completed"] = std::to_string(GetNumDealsCompleted());
-    playerData["setting_travel_event_popup"] = eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
-    // TODO(core): "Null" when the user settings switch events off
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoUserSettings* settings = game ? game->baseSettings() : nullptr;
+    if (settings && !settings->eventsEnabled)
+        playerData["setting_travel_event_popup"] = "Null";
+    else
+        playerData["setting_travel_event_popup"] =
+            eventPopupSuppression().doNotShowEventPromptsChecked() ? "Off" : "On";
 }

@@ -20,12 +20,14 @@
 #include "core/time/KivoDateTime.h"
 #include "engine/base/DateTime.h"
 #include "events/framework/model/KivoEventManagerBase.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/model/KivoGoalStatBase.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "util/core/KivoUtil.h"
+#include "util/extensions/DelegateExtensions.h"
 
 namespace kivo_travel_common {
 inline KivoGameLogic* Logic() {
@@ -36,6 +38,18 @@ inline KivoGameLogic* Logic() {
 inline KivoHeaderController* Header() {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     return ui ? ui->inGameHeader.get() : nullptr;
+}
+
+/// Plays at once, unless the deal in progress came from the goals screen (and is no event deal):
+/// leaving that one asks first through the deal-forfeit warning, whose deal button plays.
+inline void PlayUnlessGoalsDeal(Delegate<void()> play, bool eventDealInPlay) {
+    Ref<KivoGoalsManager> goals = KivoGoalsManager::instance();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!goals || !goals->IsGoalsDealInProgress() || eventDealInPlay || !ui) {
+        DelegateExtensions::InvokeNullCheck(play);
+        return;
+    }
+    ui->ShowDealForfeitPopup([play] { DelegateExtensions::InvokeNullCheck(play); }, false);
 }
 }  // namespace kivo_travel_common
 
