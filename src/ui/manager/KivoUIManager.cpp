@@ -236,7 +236,7 @@ void KivoUIManager::DoUpdate(KivoTimeVals timeVals) {
     if (KivoEventsHubManager::IsFeatureAvailable())
         if (KivoEventsPlayfieldButtonController* button = KivoEventsHubManager::instance()->eventsPlayfieldButton())
             button->DoUpdate(timeVals);
-    // TODO(events): then the play-menu header manager when its feature is supported
+    if (KivoPlayMenuHeaderManager::FeatureIsSupported()) KivoPlayMenuHeaderManager::instance()->DoUpdate(timeVals);
     FollowBottomBarHeight();
 }
 
