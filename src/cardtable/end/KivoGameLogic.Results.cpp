@@ -156,7 +156,9 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
             } else if (type == DealType::Daily) {
                 screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;
-            } else if (result->puzzleResult && result->puzzleResult->pieceAdded) {
+            } else if (Ref<KivoPuzzleManager> puzzles = KivoPuzzleManager::instance();
+                       puzzles && result->puzzleResult && result->puzzleResult->pieceAdded &&
+                       puzzles->ShouldShowPuzzlePieceVisuals()) {
                 screen->SetResultIcon(KivoResultIcons::PuzzlePiece);
                 screen->SetupPuzzlePieceButton(
                     {ui.get(), [manager = ui.get()] { manager->ShowPuzzleGallery("PuzzleGalleryResults"); }});
