@@ -5,10 +5,12 @@
 #include "cardtable/hints/KivoHintManager.h"
 #include "cardtable/input/KivoTouchCardGroup.h"
 #include "cardtable/logic/KivoGameLogicState.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
 #include "celebrations/daily/KivoDailyChallengeVictoryAnimationSequence.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/timers/KivoTimerBase.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
+#include "goals/objective/KivoObjectiveAchievedSequence.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/KivoHeaderController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -61,10 +63,12 @@ bool KivoGameLogic::AttemptToSkipEndGameAnimations() {
         return dynamic_cast<KivoITapToSkip&>(*sequence).PerformTapToSkip();
     if (dynamic_cast<KivoDailyChallengeVictoryAnimationSequence*>(sequence)) return false;
     if (auto* skippable = dynamic_cast<KivoITapToSkip*>(sequence)) return skippable->PerformTapToSkip();
-    // TODO(celebrations): a level-up or objective-achieved sequence answers false after the cancel.
-    const bool puzzlePiece = dynamic_cast<KivoPuzzlePieceAwardSequence*>(sequence) != nullptr;
+    // A step that cannot be cut short is not counted as a skip.
+    const bool unskippable = dynamic_cast<KivoLevelUpSequence*>(sequence) ||
+                             dynamic_cast<KivoObjectiveAchievedSequence*>(sequence) ||
+                             dynamic_cast<KivoPuzzlePieceAwardSequence*>(sequence);
     CancelWinningAnimations();
-    return !puzzlePiece;
+    return !unskippable;
 }
 
 void KivoGameLogic::AdvancePuzzlePieceAwardSequence(bool screenSizeChanged) {

@@ -12,6 +12,7 @@
 #include "cardtable/end/KivoIWinningSequence.h"
 #include "cardtable/end/KivoWinningSequenceQueue.h"
 #include "cardtable/input/KivoHoldUndoBehavior.h"
+#include "celebrations/banners/KivoLevelUpSequence.h"
 #include "core/timers/KivoTimerManager.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
@@ -30,6 +31,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "goals/objective/KivoObjectiveAchievedSequence.h"
 #include "ui/manager/KivoLazyLoadingDefinitions.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoTweenManager.h"
@@ -68,6 +70,17 @@ class GoalAwardStep : public WaitingStep, public KivoITapToSkip {
   public:
     int taps = 0;
     bool PerformTapToSkip() override { return ++taps > 0; }
+};
+
+/// A level-up or objective step that waits without showing anything.
+class WaitingLevelUp : public KivoLevelUpSequence {
+  public:
+    WaitingLevelUp() : KivoLevelUpSequence(3, 2) {}
+    void StartSequence(Action) override {}
+};
+class WaitingObjective : public KivoObjectiveAchievedSequence {
+  public:
+    void StartSequence(Action) override {}
 };
 
 REFLECT(BoxTestDefinitions) {}
@@ -221,6 +234,24 @@ TEST_F(TableBoxesTest, ATapThatSkipsAGoalAwardCountsOneSkipOfTheDay) {
     logic->OnTouchStarted({});
     EXPECT_EQ(goal->taps, 1);
     EXPECT_EQ(logic->GetDailyTapToSkips(), 1);
+}
+
+TEST_F(TableBoxesTest, ATapOnAStepThatCannotBeCutShortCountsNoSkip) {
+    ui->firebaseTapToSkipEnabled = true;
+    struct Case {
+        Shared<KivoIWinningSequence> step;
+        int skips;
+    };
+    for (const Case& c : {Case{MakeShared<WaitingLevelUp>(), 0}, Case{MakeShared<WaitingObjective>(), 0},
+                          Case{MakeShared<WaitingStep>(), 1}}) {
+        logic->_winningSequencesQueue->CancelAllSequences(false);
+        logic->tapToSkipDailyUses = 0;
+        logic->_winningSequencesQueue->Enqueue({c.step});
+        logic->_winningSequencesQueue->BeginSequences({});
+        ASSERT_TRUE(logic->IsDoingWinningSequence());
+        logic->OnTouchStarted({});
+        EXPECT_EQ(logic->GetDailyTapToSkips(), c.skips);
+    }
 }
 
 TEST_F(TableBoxesTest, NoMoreMovesIsNeverOfferedOnDailyOrMultiDeals) {
