@@ -1,4 +1,8 @@
 #include "core/app/KivoGameManagerBase.h"
+
+#include <array>
+#include <string_view>
+
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/logic/KivoGameLogic.h"
@@ -26,11 +30,13 @@
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "goals/progression/KivoProgressionManager.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "liveops/prompts/KivoSurveyPrompter.h"
 #include "liveops/sponsorship/KivoSponsorshipManager.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "services/notifications/KivoNotificationManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "util/core/KivoUtil.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 
@@ -266,11 +272,26 @@ bool KivoGameManagerBase::AttemptDisplayDailyChallengeMonthExpirationPopup() {
     return dailyChallengeMonthExpirationNotification->AttemptToShow();
 }
 
+namespace {
+
+struct CardBackRewardApp {
+    std::string_view packageId;
+    std::string_view rewardKey;
+};
+// Sibling apps that grant a card back when installed; none ships beside this desktop game.
+constexpr std::array<CardBackRewardApp, 0> CARD_BACK_REWARD_APPS{};
+
+}  // namespace
+
 bool KivoGameManagerBase::AttemptToShowCardBackRewardPopup() {
     if (isFreshInstall || cardBackPrompted) return false;
-    // TODO(events): the four other apps and their card backs, each tested with KivoUtil::ApplicationInstalled, then
-    // visualCustomizationUnlockableRewards->AttemptToUnlockCardBackReward(reward, true). No other app is installed
-    // beside a desktop game, so none qualifies.
+    if (!visualCustomizationUnlockableRewards) return false;
+    for (const CardBackRewardApp& app : CARD_BACK_REWARD_APPS)
+        if (KivoUtil::ApplicationInstalled(app.packageId) &&
+            visualCustomizationUnlockableRewards->AttemptToUnlockCardBackReward(std::string(app.rewardKey), true)) {
+            cardBackPrompted = true;
+            return true;
+        }
     return false;
 }
 

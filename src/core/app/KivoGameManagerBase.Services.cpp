@@ -2,6 +2,7 @@
 #include "ads/KivoAdManager.h"
 #include "analytics/KivoAnalyticsManager.h"
 #include "cardtable/cards/KivoCardLoader.h"
+#include "cardtable/deals/KivoWinDealLeaderboard.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "connected/gameservices/KivoSocialManager.h"
 #include "connected/support/KivoEmailCustomerServiceProvider.h"
@@ -155,10 +156,8 @@ void KivoGameManagerBase::OnImagePickerFailed(const std::string& argMessage) {
 }
 
 void KivoGameManagerBase::OnNicknameDialogConfirmed(const std::string& nickname) {
-    // TODO(events): KivoWinDealLeaderboardEntry::GetSanitizedNicknameString in place of the line-break removal below.
-    std::string name = KivoUtil::DecodeStringFromAndroidJava(nickname).value_or(std::string());
-    std::erase_if(name, [](char c) { return c == '\n' || c == '\t' || c == '\r'; });
-    KivoNicknameConfig::AttemptToSetNickname(name);
+    const std::string name = KivoUtil::DecodeStringFromAndroidJava(nickname).value_or(std::string());
+    KivoNicknameConfig::AttemptToSetNickname(KivoWinDealLeaderboardEntry::GetSanitizedNicknameString(name));
 }
 
 void KivoGameManagerBase::OnNicknameDialogCancelled(const std::string& error) {
