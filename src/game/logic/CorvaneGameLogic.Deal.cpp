@@ -394,7 +394,7 @@ void CorvaneGameLogic::ScoreRound() {
     gameWonPendingAnim = true;
     if (IsOnlineGame()) {
         // The round's end is the server's too: the attachment goes on to it while the results show.
-        // TODO(ui): dismiss every open view at once before the results show
+        if (auto* ui = CorvaneUIManager::gameInstance()) ui->DismissAllViewsImmediately();
         if (TavoOnlineAppAttachment* online = OnlineAttachment()) online->AppTriggerNextRequest();
     }
 }
