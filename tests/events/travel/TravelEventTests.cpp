@@ -2,11 +2,15 @@
 // remote configuration may set, won deals with their badges and blockers, saving and restoring.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
 #include <optional>
 #include <set>
 
 #include "ads/KivoAdManager.h"
 #include "analytics/remote/FirebaseRemoteConfig.h"
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -38,6 +42,19 @@ class VideoAds : public KivoAdManager {
     CORVANE_OBJECT(VideoAds, KivoAdManager)
   public:
     bool AreRewardedVideoAdsEnabled() override { return true; }
+};
+
+// A game manager with user settings only, for what the event reads from them.
+class SettingsGame : public KivoGameManagerBase {
+    CORVANE_OBJECT(SettingsGame, KivoGameManagerBase)
+  public:
+    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 
 // Wednesday of week 10 of 2026; its occurrence runs Tuesday 03-10 to Friday 03-13.
@@ -408,6 +425,23 @@ TEST_F(TravelTest, AVideoThatEndsAfterTheMapIsGoneGoesOnAtOnce) {
     EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
 }
 
+// ---- analytics
+
+TEST_F(TravelTest, ThePopupSettingIsNullWhileTheUserSwitchesEventsOff) {
+    StartThisWeek();
+    std::map<std::string, std::string> data;
+    manager->PopulatePlayerData(data);
+    EXPECT_EQ(data["setting_travel_event_popup"], "On");
+    auto* game = Node::Create("Game")->AddComponent<SettingsGame>();
+    game->settings->eventsEnabled = false;
+    manager->PopulatePlayerData(data);
+    EXPECT_EQ(data["setting_travel_event_popup"], "Null");
+    game->settings->eventsEnabled = true;
+    manager->eventPopupSuppression().SetDoNotShowEventPromptsChecked(true);
+    manager->PopulatePlayerData(data);
+    EXPECT_EQ(data["setting_travel_event_popup"], "Off");
+}
+
 // ---- saving and restoring
 
 TEST_F(TravelTest, SavedKeysComeBackAndEachInstanceKeepsItsOwnBlocker) {
@@ -489,6 +523,7 @@ TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
 }  // namespace
 
 REFLECT(VideoAds) {}
+REFLECT(SettingsGame) {}
 
 // ---- map pieces
 
