@@ -25,6 +25,7 @@
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "support/Testing.h"
+#include "ui/tweens/KivoTweenManager.h"
 #include "util/audio/KivoMusicManager.h"
 
 namespace {
@@ -229,6 +230,27 @@ TEST_F(BrainPageTest, NewPointsRunInOnTheShownLayoutOnly) {
     EXPECT_EQ(shown->cardGameSectionComponents.pointText->text(), "1 / 2");
     EXPECT_FLOAT_EQ(shown->cardGameSectionComponents.pointSlider->value(), 0.5f);
     EXPECT_EQ(shown->miniGameSectionComponents.pointText->text(), "0 / 1");
+}
+
+TEST_F(BrainPageTest, SettingBackRefillsAMeterToThePointsCarriedIntoTheTier) {
+    auto* tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+    tweens->DoFirstUpdate();
+    manager->AttemptToAwardCardPoint();  // 1 of 2 in the tier
+    KivoBrainTrainingEventPageElements* layout = MakeLayout();
+    layout->ConfigureBrainTrainingEvent(event, nullptr, false, false);
+    layout->SetBackCurrentTierValues(true);
+    Slider* card = layout->cardGameSectionComponents.pointSlider.get();
+    EXPECT_FLOAT_EQ(card->value(), 0.0f);
+    // The mini-game meter carries nothing and is set at once.
+    EXPECT_FLOAT_EQ(layout->miniGameSectionComponents.pointSlider->value(), 0.0f);
+    EXPECT_EQ(layout->cardGameSectionComponents.pointText->text(), "1 / 2");
+    for (int i = 0; i < 5; ++i) tweens->DoUpdate({0.1f, 0.1f});
+    EXPECT_TRUE(event->areCardGamePointsAnimating);
+    EXPECT_GT(card->value(), 0.0f);
+    EXPECT_LT(card->value(), 0.5f);
+    for (int i = 0; i < 8; ++i) tweens->DoUpdate({0.1f, 0.1f});
+    EXPECT_FLOAT_EQ(card->value(), 0.5f);
+    EXPECT_FALSE(event->areCardGamePointsAnimating);
 }
 
 TEST_F(BrainPageTest, ACompletedEventShowsAllFourBadgesAndTheCompletedButton) {
