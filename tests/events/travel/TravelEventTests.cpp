@@ -20,13 +20,19 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "events/travel/map/KivoTravelSouvenirSagaMapBlockerDefinition.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "platform/DesktopPlugins.h"
 #include "services/remote/KivoFirebaseCrashlyticsHandler.h"
 #include "support/Testing.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoMessageBoxController.h"
 
 namespace {
 
@@ -57,6 +63,16 @@ class SettingsGame : public KivoGameManagerBase {
     std::string GetAppStoreID() override { return "app.corvane.desktop"; }
 };
 
+// A UI manager that can show message boxes and nothing else of its own.
+class BoxesUI : public KivoUIManager {
+    CORVANE_OBJECT(BoxesUI, KivoUIManager)
+  public:
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return nullptr; }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+
 // Wednesday of week 10 of 2026; its occurrence runs Tuesday 03-10 to Friday 03-13.
 const DateTime kWednesday(2026, 3, 11, 10, 0, 0);
 
@@ -85,6 +101,8 @@ class TravelTest : public ::testing::Test {
     void TearDown() override {
         SceneManager::instance().Reset();
         Clock::Set(nullptr);
+        Resources::SetRoots({"content", "build/content"});
+        ContentLoader::instance().Reload();
     }
     Manager* Make() {
         auto* m = Node::Create("Travel")->AddComponent<Manager>();
@@ -425,6 +443,33 @@ TEST_F(TravelTest, AVideoThatEndsAfterTheMapIsGoneGoesOnAtOnce) {
     EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
 }
 
+TEST_F(TravelTest, PlayingFromTheMapDuringAGoalsDealAsksFirstAndItsDealButtonPlays) {
+    Resources::SetRoots({SourcePath("content").string(), SourcePath("build/content").string()});
+    ContentLoader::instance().Reload();
+    StartThisWeek();
+    Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+    root->AddComponent<Canvas>();
+    auto* ui = root->AddComponent<BoxesUI>();
+    ui->messageBoxUIPrefab = Template::Load("ui/views/MessageBox");
+    auto* goals = Node::Create("Goals")->AddComponent<KivoGoalsManager>();
+    goals->setIsCurrDealFromGoals(true);
+    // Dealing the next level clears the ignored count: it shows whether play went on.
+    manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+    manager->OnSagaMapPlayButtonClicked();
+    KivoMessageBoxController* box = ui->GetShowingUI<KivoMessageBoxController>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 1);
+    box->currentlyDisplayedElement()->OnButton2Clicked();
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
+
+    // Outside a goals deal the level is dealt at once.
+    goals->setIsCurrDealFromGoals(false);
+    ui->DismissAllViewsImmediately();
+    manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+    manager->OnSagaMapPlayButtonClicked();
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
+}
+
 // ---- analytics
 
 TEST_F(TravelTest, ThePopupSettingIsNullWhileTheUserSwitchesEventsOff) {
@@ -524,6 +569,7 @@ TEST_F(TravelTest, ARestoreLinkArchivesTheMostRecentEndedWeeksCompleted) {
 
 REFLECT(VideoAds) {}
 REFLECT(SettingsGame) {}
+REFLECT(BoxesUI) {}
 
 // ---- map pieces
 
