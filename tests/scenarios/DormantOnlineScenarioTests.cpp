@@ -112,39 +112,45 @@ json LastOnlineGameEnd(const std::filesystem::path& data) {
 TEST(DormantOnlineScenario, AWholeGamePlaysThroughEveryRoundToItsEnd) {
     for (const char* seed : {"7", ""}) {
         TempFolder data;
-        std::vector<std::string> options{"--dormant", "online"};
-        if (*seed) options.insert(options.end(), {"--seed", seed});
-        DriveSession drive(data.path(), options);
-        for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
-        const int pointsBefore = drive("leagues")["points"].get<int>();
-        json state = drive("online");
-        ASSERT_EQ(state["playing"], true) << seed;
-        int rounds = 1;
-        json last = state;
-        for (int step = 0; step < 150 && state["current"] != "gameOver"; ++step) {
-            drive("wait 30");
-            state = drive("online");
-            if (state.contains("round")) {
-                rounds = std::max(rounds, state["round"].get<int>());
-                last = state;
+        int pointsBefore = 0, pointsAfter = 0;
+        bool won = false;
+        {
+            std::vector<std::string> options{"--dormant", "online"};
+            if (*seed) options.insert(options.end(), {"--seed", seed});
+            DriveSession drive(data.path(), options);
+            for (const char* command : {"wait 5", "pages", "online start", "wait 8"}) drive(command);
+            pointsBefore = drive("leagues")["points"].get<int>();
+            json state = drive("online");
+            ASSERT_EQ(state["playing"], true) << seed;
+            int rounds = 1;
+            json last = state;
+            for (int step = 0; step < 150 && state["current"] != "gameOver"; ++step) {
+                drive("wait 30");
+                state = drive("online");
+                if (state.contains("round")) {
+                    rounds = std::max(rounds, state["round"].get<int>());
+                    last = state;
+                }
             }
-        }
-        ASSERT_EQ(state["current"], "gameOver")
-            << "seed " << seed << " stood at round " << last["round"] << " after " << last["moves"] << " moves";
-        EXPECT_GT(rounds, 1) << seed;
-        EXPECT_EQ(state["resyncs"], 0) << seed;
-        EXPECT_FALSE(state.contains("host")) << "the rooms are left, and the seats with them";
+            ASSERT_EQ(state["current"], "gameOver")
+                << "seed " << seed << " stood at round " << last["round"] << " after " << last["moves"] << " moves";
+            EXPECT_GT(rounds, 1) << seed;
+            EXPECT_EQ(state["resyncs"], 0) << seed;
+            EXPECT_FALSE(state.contains("host")) << "the rooms are left, and the seats with them";
 
-        drive("wait 3");
-        json score = drive("table")["score"];
-        ASSERT_EQ(score.size(), 2u) << seed;
-        const bool won = score[0].get<int>() >= score[1].get<int>();
+            drive("wait 3");
+            json score = drive("table")["score"];
+            ASSERT_EQ(score.size(), 2u) << seed;
+            won = score[0].get<int>() >= score[1].get<int>();
+            pointsAfter = drive("leagues")["points"].get<int>();
+            EXPECT_EQ(drive("errors")["errors"], json::array()) << seed;
+        }
+        // The events are all written once the app has quit.
         json end = LastOnlineGameEnd(data.path());
         ASSERT_TRUE(end.contains("parameter_league_rating")) << seed;
         const int rating = std::stoi(end["parameter_league_rating"].get<std::string>());
         EXPECT_EQ(rating > 0, won) << seed << ": the winners' place earns points, the losers' costs them";
-        EXPECT_EQ(drive("leagues")["points"].get<int>(), std::max(0, pointsBefore + rating)) << seed;
-        EXPECT_EQ(drive("errors")["errors"], json::array()) << seed;
+        EXPECT_EQ(pointsAfter, std::max(0, pointsBefore + rating)) << seed;
     }
 }
 
