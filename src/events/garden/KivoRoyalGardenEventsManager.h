@@ -201,6 +201,8 @@ class KivoRoyalGardenEventsManager
     virtual void DeactivateRoyalGarden();
     bool IsRoyalGardenGameInProgress() const;
     bool IsEventViewDisplayed() const override { return IsRoyalGardenGameInProgress(); }
+    // The in-game button waits behind the garden: the garden's footer stands where it would.
+    bool ShouldHidePlayfieldButton() const override { return IsEventViewDisplayed(); }
     void OnFTUEStarted();
     void OnFTUEEnded();
     bool IsShowingFTUE() const { return isShowingRoyalGardenFTUE; }

@@ -15,6 +15,8 @@
 #include "core/storage/KivoPlayerPrefs.h"
 #include "core/storage/KivoStorageManager.h"
 #include "dormant/Dormant.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
 #include "events/garden/screen/KivoRoyalGardenEarnedAnimationSequence.h"
 #include "game/ui/CorvaneUIManager.h"
@@ -83,6 +85,23 @@ bool SpendOn(KivoRoyalGardenEventsManager& garden, KivoRoyalGardenEventInstance&
     return true;
 }
 
+// The in-game events button: whether it should show, whether it does, the event it stands for
+// and its badge.
+nlohmann::ordered_json EventsButtonJson() {
+    nlohmann::ordered_json out;
+    if (!KivoEventsHubManager::IsFeatureAvailable()) return out;
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
+    if (!button) return out;
+    const Shared<KivoIEventInstance>& shown = button->eventToShow();
+    out["shows"] = hub->ShouldShowPlayfieldButton();
+    KivoEventsPlayfieldButtonElements* layout = button->currentlyDisplayedElement();
+    out["onScreen"] = layout && layout->buttonRoot && layout->buttonRoot->node().activeInHierarchy();
+    out["event"] = shown ? shown->eventDefinitionId() : 0;
+    out["badge"] = shown ? shown->GetPlayfieldButtonBadgeNumber() : 0;
+    return out;
+}
+
 // `garden` reports the week; `garden win` earns a won round's cans; `garden spend [N]` waters the
 // first N hidden cells (all the cans when N is left out); `garden tap X Y` waters one cell;
 // `garden finish` completes the board when its flowers are all out and makes the next one;
@@ -140,6 +159,7 @@ bool GardenCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["finishedBoards"] = active ? active->completedGardensGameData.size() : 0;
     out["archives"] = garden->royalGardenEventArchiveCollection().GetEventArchivesTyped().size();
     out["timeLeft"] = garden->GetTimeRemainingStringForCurrentEvent(true);
+    out["eventsButton"] = EventsButtonJson();
     return true;
 }
 

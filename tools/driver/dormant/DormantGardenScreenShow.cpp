@@ -77,19 +77,22 @@ bool OpenTooltip(DriveShowContext& c) {
     return screen->tooltip || c.Fail("the tooltip did not open");
 }
 
-// After a won game over the table: the cans are pictured in the popup before they leave.
+// After a won game over the table, by a player who has seen the garden (before that, the button
+// stays away during the first deal and the popup closes at once). Variants: "" the cans in the
+// popup before they leave; "flying" the first batch on its way to the events button, one landed.
 bool OpenCans(DriveShowContext& c) {
     Ref<KivoRoyalGardenEventsManager> garden = Ready(c);
     Ref<KivoUIManager> ui = KivoUIManager::instance();
     if (!garden || !ui) return false;
     ui->DismissAllViewsImmediately();
+    garden->hasViewedRoyalGardenScreen = true;
     if (KivoEventsHubManager::IsFeatureAvailable()) KivoEventsHubManager::instance()->UpdatePlayfieldButton();
     garden->OnDealComplete();
     ui->ShowCansEarnedPopup([] {
         if (Ref<KivoUIManager> shown = KivoUIManager::instance()) shown->DismissCansEarnedPopup();
     });
     // The cans show once the popup has scaled in (0.3 s).
-    c.frames(20);
+    c.frames(c.variant == "flying" ? 75 : 20);
     c.out["pending"] = garden->NumberOfAwardedWateringCansPending();
     return ui->wateringCansEarnedController || c.Fail("the cans popup did not open");
 }
@@ -115,5 +118,5 @@ bool OpenRewards(DriveShowContext& c) {
 CORVANE_DRIVE_SHOW_VARIANTS(garden, "events", kGates, "wait 1\npages", ({"ftue", "second", "lastCell", "complete"}),
                             OpenGarden);
 CORVANE_DRIVE_SHOW(gardenTooltip, "events", kGates, "wait 1\npages", OpenTooltip);
-CORVANE_DRIVE_SHOW(gardenCans, "events", kCansGates, "wait 1\npages", OpenCans);
+CORVANE_DRIVE_SHOW_VARIANTS(gardenCans, "events", kCansGates, "wait 1\npages", ({"flying"}), OpenCans);
 CORVANE_DRIVE_SHOW(gardenRewards, "events", kGates, "wait 1\npages", OpenRewards);
