@@ -1,5 +1,9 @@
 #include "ui/views/toasts/KivoPlayfieldButtonToast.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+
 #include "core/app/KivoGameManagerBase.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Reflect.h"
@@ -9,6 +13,7 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/menus/KivoToolbarController.h"
 #include "ui/tweens/KivoVector3Tweener.h"
 
 REFLECT(KivoPlayfieldButtonToastElement) {
@@ -121,8 +126,40 @@ bool KivoEventPlayfieldButtonToastElement::AttachToastToPlayfieldButton() {
     if (leftPosition) leftPosition->node().SetActive(!right);
     if (!layout->buttonRoot) return false;
     node().SetParent(&layout->buttonRoot->node(), false);
+    LiftStripClearOfToolbar();
     AdjustClickableAreaToToastRect();
     return true;
+}
+
+// Where the button stands beside the toolbar (a tablet), the strip would slide under the bar: it
+// rises until its lower edge meets the bar's top.
+void KivoEventPlayfieldButtonToastElement::LiftStripClearOfToolbar() {
+    if (!toastRect) return;
+    Vector2 at = toastRect->anchoredPosition();
+    at.y = 0;
+    toastRect->setAnchoredPosition(at);
+    auto ui = KivoUIManager::instance();
+    KivoToolbarElements* bar = ui && ui->toolBar ? ui->toolBar->currentlyDisplayedElement() : nullptr;
+    RectTransform* barRect = bar ? bar->toolbarContainerRect.get() : nullptr;
+    Transform* parent = toastRect->parent();
+    if (!barRect || !barRect->node().activeInHierarchy() || !parent) return;
+    // Measured at full width: the slide starts from nothing.
+    toastRect->setLocalScale({1, 1, 1});
+    const std::array<Vector3, 4> strip = toastRect->GetWorldCorners(), under = barRect->GetWorldCorners();
+    auto span = [](const std::array<Vector3, 4>& c, float Vector3::*axis) {
+        float low = c[0].*axis, high = low;
+        for (const Vector3& p : c) low = std::min(low, p.*axis), high = std::max(high, p.*axis);
+        return std::pair{low, high};
+    };
+    const auto [stripLeft, stripRight] = span(strip, &Vector3::x);
+    const auto [barLeft, barRight] = span(under, &Vector3::x);
+    const auto [stripBottom, stripTop] = span(strip, &Vector3::y);
+    const auto [barBottom, barTop] = span(under, &Vector3::y);
+    const bool crosses = stripLeft < barRight && stripRight > barLeft && stripBottom < barTop && stripTop > barBottom;
+    const float scale = parent->lossyScale().y;
+    if (!crosses || scale <= 0) return;
+    at.y = (barTop - stripBottom) / scale;
+    toastRect->setAnchoredPosition(at);
 }
 
 // ---- controller

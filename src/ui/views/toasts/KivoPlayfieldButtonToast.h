@@ -48,6 +48,9 @@ class KivoEventPlayfieldButtonToastElement : public KivoPlayfieldButtonToastElem
     void ConfigToast(const KivoToastConfig& argConfig, bool sizeToSafeArea) override;
     /// Whether the toast was attached to the events button.
     bool AttachToastToPlayfieldButton();
+
+  private:
+    void LiftStripClearOfToolbar();
 };
 
 /// The toast view of playfield-button toasts; ends the slide when dismissed or resized.
