@@ -10,7 +10,6 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/time/KivoDateTime.h"
-#include "engine/base/EnumNames.h"
 #include "engine/base/Format.h"
 #include "engine/render/Texture.h"
 #include "events/framework/maps/screens/KivoSagaMapScreenController.h"
@@ -49,6 +48,21 @@ bool EventsEnabled() {
 
 std::string EventName(const KivoWeeklyEventDefinition& definition, const DateTime& start) {
     return Format("{0}-{1}", definition.GetEnglishEventLocationName(), start.year());
+}
+// Analytics reads the status by these names, so they stay fixed whatever the enum is called.
+std::string StatusName(KivoWeeklyEventsManager::ObjectiveEventStatus status) {
+    using Status = KivoWeeklyEventsManager::ObjectiveEventStatus;
+    switch (status) {
+        case Status::STARTED:
+            return "STARTED";
+        case Status::MIDWAY:
+            return "MIDWAY";
+        case Status::COMPLETE:
+            return "COMPLETE";
+        case Status::NONE:
+            break;
+    }
+    return "NONE";
 }
 }  // namespace
 
@@ -175,7 +189,7 @@ void KivoWeeklyEventsManager::PopulatePlayerData(AnalyticsEvent& d) {
     d.Set("stat_totalobjectiveeventscompleted", int32_t(archives.GetTotalNumCompletedEvents()));
     d.Set("stat_badges", int32_t(archives.GetNumBadgesEarned()));
     d.Set("stat_totalobjectivedealscompleted", int32_t(archives.GetNumDealsCompleted()));
-    d.Set("parameter_objective_event_status", EnumName(GetCurrentEventStatus()));
+    d.Set("parameter_objective_event_status", StatusName(GetCurrentEventStatus()));
     d.TryAdd("parameter_num_objectives_in_event", int32_t(dealsInCurrentEvent));
     if (IsWeeklyDeal()) d.Set("parameter_is_weekly_event_tutorial_deal", isTutorialActive);
     auto dealsOfWeekBefore = [this, &start](int32_t days) {
