@@ -175,8 +175,11 @@ void KivoTravelSouvenirEventsManager::DealTravelSouvenirEventDeal() {
 void KivoTravelSouvenirEventsManager::OnEventGameDealt() {
     if (Shared<KivoTravelSouvenirEventInstance> active = activeEvent()) active->MarkEventAttempted();
     InitializeUIForCurrentDealObjective();
-    if (ShouldHideToolbarToShowHeaderObjective())
-        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetToolbarShowing(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    // The header chose its content before this deal became current: a deal dealt over another
+    // game would keep that game's stats in place of the objective its coins and progress go to.
+    if (ui) ui->ShowDealBasedHeaderContent();
+    if (ui && ShouldHideToolbarToShowHeaderObjective()) ui->SetToolbarShowing(false);
 }
 
 void KivoTravelSouvenirEventsManager::StartDealWithoutSagaMap() {

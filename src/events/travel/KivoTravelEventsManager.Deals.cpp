@@ -83,8 +83,11 @@ void KivoTravelEventsManager::DealTravelEventDeal() {
 void KivoTravelEventsManager::OnEventGameDealt() {
     if (Shared<KivoTravelEventInstance> active = activeEvent()) active->MarkEventAttempted();
     InitializeUIForCurrentDealObjective();
-    if (ShouldHideToolbarToShowHeaderObjective())
-        if (Ref<KivoUIManager> ui = KivoUIManager::instance()) ui->SetToolbarShowing(false);
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    // The header chose its content before this deal became current: a deal dealt over another
+    // game would keep that game's stats in place of the objective its coins and progress go to.
+    if (ui) ui->ShowDealBasedHeaderContent();
+    if (ui && ShouldHideToolbarToShowHeaderObjective()) ui->SetToolbarShowing(false);
 }
 
 void KivoTravelEventsManager::DealNextTravelEventGame() {

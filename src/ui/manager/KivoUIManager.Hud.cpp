@@ -252,14 +252,16 @@ void KivoUIManager::ShowDealBasedHeaderContent() {
     if (KivoTravelSouvenirEventsManager::IsFeatureAvailable() &&
         KivoTravelSouvenirEventsManager::instance()->IsEventInProgress())
         objectiveOpen = objectiveOpen || KivoTravelSouvenirEventsManager::instance()->IsPlayingEventDeal();
-    if (KivoWeeklyEventsManager::IsFeatureAvailable() && !KivoWeeklyEventsManager::instance()->eventCompleted()) {
+    if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsEventInProgress())
+        objectiveOpen = objectiveOpen || KivoHolidayEventsManager::instance()->IsPlayingEventDeal();
+    // A weekly deal decides only when no timed event's deal has opened the objective.
+    if (!objectiveOpen && KivoWeeklyEventsManager::IsFeatureAvailable()) {
         KivoGameLogic* logic = gameLogic();
         KivoGameLogicState* state = logic ? logic->logicStateBase() : nullptr;
         Shared<KivoDealBase> deal = state ? state->currDealBase() : nullptr;
-        objectiveOpen = deal && deal->type == KivoDealBase::Type::WeeklyEvent;
+        objectiveOpen = deal && deal->type == KivoDealBase::Type::WeeklyEvent &&
+                        !KivoWeeklyEventsManager::instance()->eventCompleted();
     }
-    if (KivoHolidayEventsManager::IsFeatureAvailable() && KivoHolidayEventsManager::instance()->IsEventInProgress())
-        objectiveOpen = objectiveOpen || KivoHolidayEventsManager::instance()->IsPlayingEventDeal();
     if (inGameHeader)
         inGameHeader->SetHeaderContentMode(objectiveOpen ? KivoHeaderController::HeaderContentMode::Objective
                                                          : KivoHeaderController::HeaderContentMode::Stats);

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Time.h"
 #include "engine/scene/Transform.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "events/souvenir/KivoTravelSouvenirAudioHooks.h"
 #include "events/souvenir/KivoTravelSouvenirTokenAnimationParameters.h"
@@ -289,7 +290,11 @@ Node* KivoTravelSouvenirCardToken::CreateUICoin() {
     // Over the card's coin, as large as it looks there.
     const Vector3 screen = game->WorldToScreenPoint(tokenCoin->transform().position());
     Vector2 local;
-    if (root->ScreenPointToLocalPoint(Vector2{screen.x, screen.y}, ui->GetUICamera(), local)) {
+    // An overlay canvas is in screen pixels: a camera ray would miss it.
+    const Canvas* canvas = root->canvas();
+    const Camera* uiCamera =
+        canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
+    if (root->ScreenPointToLocalPoint(Vector2{screen.x, screen.y}, uiCamera, local)) {
         rect->setPosition(root->TransformPoint(Vector3{local.x, local.y, 0}));
         Vector3 position = rect->localPosition();
         position.z = 0;
