@@ -19,6 +19,7 @@
 #include "engine/base/Format.h"
 #include "engine/scene/Transform.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
+#include "events/souvenir/KivoTravelSouvenirEventsManager.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
@@ -229,6 +230,8 @@ bool CorvaneGameLogic::OpensEventMapForResults() {
     if (deal->type == KivoDealBase::Type::WeeklyEvent) return KivoWeeklyEventsManager::IsFeatureAvailable();
     if (deal->type == KivoDealBase::Type::TravelEvent) return KivoTravelEventsManager::IsFeatureAvailable();
     if (deal->type == KivoDealBase::Type::HolidayEvent) return KivoHolidayEventsManager::IsFeatureAvailable();
+    if (deal->type == KivoDealBase::Type::TravelSouvenirEvent)
+        return KivoTravelSouvenirEventsManager::IsFeatureAvailable();
     return false;
 }
 
