@@ -29,7 +29,9 @@ class TavoOnlineStandInRoomServer {
         int pingIntervalMs = 2500;
         int turnDurationMs = 15000;
         int turnBufferMs = 2000;
-        int readyDurationMs = 10000;
+        /// The table shows a round's results some five seconds after the round's end: this leaves the
+        /// user ten more to read them before the next round is dealt.
+        int readyDurationMs = 15000;
         int responseBuffer = 0;
         int minimumInactivityTimer = 0;
         int restoreInactivityTimer = 0;
