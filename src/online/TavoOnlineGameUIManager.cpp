@@ -52,6 +52,8 @@ void TavoOnlineGameUIManager::LoadFirebaseRemoteCallback(bool isFirstRun) {
     firebaseUseMatchmakingLoadingScreen = value;
 }
 
+Ref<TavoOnlineGameManager> TavoOnlineGameUIManager::onlineManager() { return TavoOnlineGameManager::instance(); }
+
 // ---- matchmaking loading
 
 void TavoOnlineGameUIManager::StartMatchmakingUI(LoadingReport onLoadingCallback) {
@@ -170,8 +172,7 @@ void TavoOnlineGameUIManager::SendOnlinePopupClickedEvent(const std::string& key
 }
 
 void TavoOnlineGameUIManager::CancelOnlineMatchmakingAttempts() {
-    if (Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance())
-        manager->OnCancelOnlineMatchmakingAttempts();
+    if (Ref<TavoOnlineGameManager> manager = onlineManager()) manager->OnCancelOnlineMatchmakingAttempts();
 }
 
 void TavoOnlineGameUIManager::ShowOnlineGameFTUEPopup(std::function<void()> onDismiss) {
@@ -180,7 +181,7 @@ void TavoOnlineGameUIManager::ShowOnlineGameFTUEPopup(std::function<void()> onDi
     if (!box) return;
     std::string title = Text("ONLINE_FTUE_TITLE");
     std::string text = Text("ONLINE_FTUE_TEXT");
-    if (Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance(); manager && manager->configuration) {
+    if (Ref<TavoOnlineGameManager> manager = onlineManager(); manager && manager->configuration) {
         if (manager->configuration->onlineFtuePopupTitle.IsValid())
             title = manager->configuration->onlineFtuePopupTitle.Get();
         if (manager->configuration->onlineFtuePopupMainText.IsValid())
@@ -333,7 +334,7 @@ void TavoOnlineGameUIManager::ShowFreeGamePopup() {
         .SetImage(IMAGE_MULTIPLAYER)
         .SetButton1(Text("ONLINE_OK"), nullptr, KivoMessageBoxController::ButtonColor::Blue);
     box->SetButton2Active(false);
-    if (Ref<TavoOnlineGameManager> manager = TavoOnlineGameManager::instance())
+    if (Ref<TavoOnlineGameManager> manager = onlineManager())
         if (Shared<TavoOnlineAudioHooks> hooks = manager->GetAudioHooks())
             if (Ref<KivoAudioManager> audio = KivoAudioManager::instance())
                 audio->PlayAudioHook(&hooks->freeRoundPopup);

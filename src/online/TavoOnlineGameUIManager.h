@@ -14,6 +14,7 @@
 
 class KivoLoadingIndicator;
 class KivoMessageBoxController;
+class TavoOnlineGameManager;
 
 class TavoOnlineGameUIManager : public Lifetime {
   public:
@@ -41,6 +42,8 @@ class TavoOnlineGameUIManager : public Lifetime {
     bool usesMatchmakingLoadingScreen() const { return firebaseUseMatchmakingLoadingScreen; }
     bool usesPlayfieldMatchmaking() const { return !firebaseUseMatchmakingLoadingScreen; }
     virtual bool defaultUsesMatchmakingLoadingScreen() const { return true; }
+    /// The online game manager's single instance, or none.
+    static Ref<TavoOnlineGameManager> onlineManager();
 
     virtual void StartMatchmakingUI(LoadingReport onLoadingCallback);
     virtual void StopMatchmakingUI(const std::string& tag) {}
