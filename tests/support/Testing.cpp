@@ -14,6 +14,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/base/StaticReset.h"
+#include "engine/render/Graphics.h"
 
 namespace {
 struct Expectation {
@@ -162,7 +163,11 @@ int main(int argc, char** argv) {
     if (!std::getenv("CORVANE_TEST_LOG")) Log::SilenceStderr();
     Log::AddSink(OnLog);
     ::testing::UnitTest::GetInstance()->listeners().Append(new ErrorListener);
-    return RUN_ALL_TESTS();
+    int failed = RUN_ALL_TESTS();
+    // The shared test window is never shut down: what outlives the tests goes with the process, after the GL
+    // driver's own code may be gone, so it must make no GL call then.
+    Graphics::SetContext(false);
+    return failed;
 }
 
 // The software GL driver keeps allocations of its own for the life of the process; the leak
