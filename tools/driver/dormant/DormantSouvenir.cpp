@@ -72,6 +72,12 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
     out["tokens"] = souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenCardsValue : std::string();
     out["schedule"] = souvenir->GetCurrentDealSchedule();
     out["archives"] = souvenir->travelSouvenirEventArchiveCollection().GetEventArchivesTyped().size();
+    out["mapShown"] = souvenir->IsEventViewDisplayed();
+    out["transition"] = souvenir->IsTransitionPlaying();
+    KivoDealObjectiveFindTravelTokenGoal* goal =
+        souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
+    out["found"] = goal ? goal->GetFoundTokens().size() : 0;
+    out["flying"] = souvenir->GetNumTokenAnimationsInProgress();
     return true;
 }
 
