@@ -4,13 +4,16 @@
 // piece, a finished puzzle waiting to be collected, and pieces placed automatically; the new-event
 // prompt (`show jigsawPrompt`), the toast at the table's events button (`show jigsawToast`) and the
 // popup of a won round's pieces (`show jigsawPieceEarned`, and in flight to the events button) and
-// the offer of extra pieces for a video (`show jigsawExtraPieces`).
+// the offer of extra pieces for a video (`show jigsawExtraPieces`), and a past week in the events'
+// reward collection (`show jigsawRewards`: one puzzle finished and collected, then the week left
+// to end).
 //
 // The board's canvas is drawn by the pieces' own camera, so that the pieces lie over it: this file
 // hands it to the UI manager as the background canvas that the jigsaw screen is made under.
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
+#include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
@@ -168,6 +171,15 @@ bool OpenToast(DriveShowContext& c) {
     c.frames(30);
     return true;
 }
+bool OpenRewards(DriveShowContext& c) {
+    Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance();
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    if (!hub || !jigsaw) return c.Fail("the events hub and the jigsaw event are not laid (--dormant events,jigsaw)");
+    if (!jigsaw->expiredEvent()) return c.Fail("no jigsaw week has ended yet");
+    auto* collection = hub->ShowEventsRewardCollection(KivoDateTime::Now());
+    c.frames(40);
+    return collection || c.Fail("the reward collection did not open");
+}
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(jigsawBoard, "events", kGates, "",
@@ -184,3 +196,10 @@ CORVANE_DRIVE_SHOW_VARIANTS(
     OpenPieceEarned);
 
 CORVANE_DRIVE_SHOW(jigsawExtraPieces, "events", kGates, "", OpenExtraPieces);
+
+// The first puzzle earned by three won rounds, collected, and the week run out.
+CORVANE_DRIVE_SHOW(jigsawRewards, "events",
+                   R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})",
+                   "wait 5\npages\nwait 2\njigsaw tap\njigsaw win\njigsaw tap\njigsaw win\njigsaw tap\njigsaw "
+                   "collect\nclock 604800\nwait 3",
+                   OpenRewards);
