@@ -21,6 +21,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "ui/tweens/KivoColorTweener.h"
@@ -70,6 +71,10 @@ void KivoHintManager::DoUpdate(KivoTimeVals) {
 }
 
 bool KivoHintManager::CanShowHints() {
+    // A mini game covers the table: a hint for the hidden cards would stand over it.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        miniGames && miniGames->IsMiniGameActive())
+        return false;
     KivoGameLogic* logic = Logic();
     return logic && logic->gameState() == KivoGameLogic::State::Normal && logic->IsGameInProgress() &&
            !logic->IsGameBeingReplayed() && !logic->isAutoCompleteRunning;

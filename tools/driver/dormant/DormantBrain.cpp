@@ -24,6 +24,8 @@
 #include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
 
@@ -93,6 +95,10 @@ bool DriveBrainTrainingEventsManager::PlayMemoryGame() {
     DismissEventPage(false);
     HandleStopMusic();
     SetTableMarkersShown(false);
+    // A lesson up in the top bar belongs to the table, which the game hides.
+    if (Ref<KivoGameManagerBase> manager = KivoGameManagerBase::instance())
+        if (auto* logic = dynamic_cast<CorvaneGameLogic*>(manager->gameLogicBase()); logic && logic->hintManager)
+            logic->hintManager->ClearHints(true, true, false, true);
     games->ActivateGame(memoryGame_, {this, &DriveBrainTrainingEventsManager::OnMemoryGameComplete});
     return true;
 }
