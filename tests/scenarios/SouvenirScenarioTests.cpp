@@ -1,0 +1,83 @@
+// A souvenir deal from the table, played by real moves: the airplane crosses before the cards come,
+// coins leave the token cards as they turn up, and a game the user's side wins opens the souvenir
+// map on the next level, which a restart keeps.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+using scenario::HasButton;
+
+namespace {
+
+constexpr int kTarget = 10;
+
+json Souvenir(DriveSession& drive) { return drive("souvenir"); }
+
+// Taps through the last round's results until the map opens or nothing is left to tap.
+bool OnToTheMap(DriveSession& drive) {
+    for (int step = 0; step < 30; ++step) {
+        drive("wait 1");
+        if (Souvenir(drive).value("mapShown", false)) return true;
+        const json ui = drive("ui");
+        for (const char* text : {"See results", "Continue", "Close", "Got it", "Brilliant"})
+            if (HasButton(ui, text) && drive(std::string("tap \"") + text + "\"")["ok"].get<bool>()) break;
+    }
+    return Souvenir(drive).value("mapShown", false);
+}
+
+TEST(SouvenirScenario, ADealFliesInShedsItsCoinsAndAWinOpensTheMapOnTheNextLevel) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    json report = Souvenir(drive);
+    ASSERT_TRUE(report["available"]) << report;
+    ASSERT_FALSE(report["active"].is_null()) << report;
+    const int level = report["level"].get<int>();
+    bool won = false;
+    for (int game = 0; game < 4 && !won; ++game) {
+        SCOPED_TRACE("game " + std::to_string(game));
+        ASSERT_TRUE(drive("souvenir deal")["ok"]);
+        drive("wait 0.5");
+        EXPECT_TRUE(Souvenir(drive)["transition"]) << "the airplane crosses for a second";
+        drive("wait 1");
+        EXPECT_FALSE(Souvenir(drive)["transition"]);
+        int found = 0;
+        bool flew = false;
+        json last;
+        for (int round = 0; round < 40; ++round) {
+            json played = drive("play 1");
+            ASSERT_TRUE(played["ok"]) << played;
+            ASSERT_FALSE(played["rounds"].empty()) << played;
+            last = played["rounds"].back();
+            report = Souvenir(drive);
+            found = std::max(found, report["found"].get<int>());
+            flew = flew || report["flying"].get<int>() > 0;
+            if (std::max(last["score"][0].get<int>(), last["score"][1].get<int>()) >= kTarget) break;
+            EXPECT_FALSE(report["mapShown"]) << "a round of the game opens no map";
+        }
+        EXPECT_GT(found, 0) << "no token card turned up in a whole game";
+        won = last["score"][0].get<int>() > last["score"][1].get<int>();
+        if (!won) continue;
+        ASSERT_TRUE(OnToTheMap(drive)) << drive("ui")["views"];
+        EXPECT_EQ(Souvenir(drive)["level"].get<int>(), level + 1);
+    }
+    ASSERT_TRUE(won) << "the user's side won none of four games";
+    drive("wait 5");
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+    const json before = Souvenir(drive);
+    ASSERT_TRUE(drive("restart")["ok"]);
+    drive("wait 5");
+    const json after = Souvenir(drive);
+    for (const char* key : {"level", "progress", "badge", "deal", "tokens", "schedule"})
+        EXPECT_EQ(after[key], before[key]) << key;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+}  // namespace
