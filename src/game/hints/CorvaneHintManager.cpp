@@ -20,6 +20,7 @@
 #include "engine/scene/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/minigames/KivoMiniGameManager.h"
 #include "game/app/CorvaneAudioHooks.h"
 #include "game/app/CorvaneAudioManager.h"
 #include "game/app/CorvaneGameManager.h"
@@ -407,6 +408,10 @@ void CorvaneHintManager::ClearHints(bool forceClearAutoHints, bool forceClearTut
 // ---- situational texts
 
 bool CorvaneHintManager::CanShowSituationalHintNow() const {
+    // A lesson waits while a mini game covers the table.
+    if (Ref<KivoMiniGameManager> miniGames = KivoMiniGameManager::instance();
+        miniGames && miniGames->IsMiniGameActive())
+        return false;
     return !situationHintShowing && numSituationHintsShownThisRound < SITUATION_HINTS_PER_ROUND_MAX;
 }
 

@@ -1,5 +1,5 @@
 // The memory game over a table in its first deal, through the driver: the table's lesson leaves
-// with the table, and no hint for the hidden cards comes up while the game is played.
+// with the table, and no lesson or hint for the hidden cards comes up while the game is played.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -34,6 +34,17 @@ TEST(MemoryOverTheTable, NoTableLessonOrHintStandsOverTheMemoryGame) {
     ASSERT_TRUE(drive("show brainMemory resumed")["ok"]);
     EXPECT_FALSE(Shows(drive("ui"), "You can play any card."));
     drive("wait 12");
+    EXPECT_FALSE(Shows(drive("ui"), "You can play any card."));
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+TEST(MemoryOverTheTable, ALessonDueWhileTheMemoryGameIsOpenWaits) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "brain", "--date", "2026-02-03T12:00:00"});
+    for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    // Opened before the user's first turn, whose lesson the table would show meanwhile.
+    ASSERT_TRUE(drive("show brainMemory")["ok"]);
+    drive("wait 15");
     EXPECT_FALSE(Shows(drive("ui"), "You can play any card."));
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
