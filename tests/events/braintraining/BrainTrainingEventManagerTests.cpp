@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analytics/remote/FirebaseRemoteConfig.h"
+#include "cardtable/deals/KivoDealBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
@@ -225,6 +226,41 @@ TEST_F(BrainManagerTest, AwardsFillTheMetersAndTheFourthBadgeCompletesTheEvent) 
     At(DateTime(2026, 3, 14));
     clock->SetUtcNow(DateTime(2026, 3, 14));
     EXPECT_FALSE(manager->AttemptToAwardMiniGamePoints(1));
+}
+
+/// A deal of a chosen type and nothing else.
+class TypedDeal : public KivoDealBase {
+  public:
+    explicit TypedDeal(Type type) : KivoDealBase(type, DateTime::Now()) {}
+    std::string GetAnalyticsNameForLayout() override { return "test"; }
+    KivoDeck* GetDeck() override { return nullptr; }
+    std::optional<std::vector<KivoMoveData>> GetSolutionMoves() override { return std::nullopt; }
+    int GetNumSolutionMoves() override { return 0; }
+};
+
+TEST_F(BrainManagerTest, OnlyOrdinaryDealsOfARunningEventCount) {
+    using Type = KivoDealBase::Type;
+    EXPECT_FALSE(manager->IsEventDeal(MakeShared<TypedDeal>(Type::Random))) << "no event yet";
+    manager->DoFirstUpdate();
+    auto active = manager->activeEvent();
+    ASSERT_TRUE(active);
+    const std::pair<Type, bool> kinds[] = {
+        {Type::Random, true},    {Type::Winning, true},       {Type::Numbered, true},     {Type::Daily, false},
+        {Type::Tutorial, false}, {Type::HolidayEvent, false}, {Type::WeeklyEvent, false}, {Type::OnlineGame, false}};
+    for (const auto& [type, counts] : kinds)
+        EXPECT_EQ(manager->IsEventDeal(MakeShared<TypedDeal>(type)), counts) << int(type);
+    EXPECT_FALSE(manager->IsEventDeal(nullptr));
+
+    // Once completed, a deal counts only while the last badge waits to be shown.
+    for (const auto& [card, mini] : {std::pair{2, 1}, {3, 2}, {4, 3}, {5, 4}}) {
+        for (int i = 0; i < card; ++i) manager->AttemptToAwardCardPoint();
+        manager->AttemptToAwardMiniGamePoints(mini);
+    }
+    ASSERT_TRUE(active->IsEventCompleted());
+    active->hasPendingBadgeAnimation = true;
+    EXPECT_TRUE(manager->IsEventDeal(MakeShared<TypedDeal>(Type::Random)));
+    active->hasPendingBadgeAnimation = false;
+    EXPECT_FALSE(manager->IsEventDeal(MakeShared<TypedDeal>(Type::Random)));
 }
 
 TEST_F(BrainManagerTest, TheToastCounterFallsOneADealAndNotBelowZero) {
