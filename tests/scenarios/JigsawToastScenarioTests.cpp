@@ -1,0 +1,54 @@
+// The jigsaw toast at the events button, on every screen shape: its strip stands clear of the toolbar's
+// buttons, also on a tablet, where the button stands beside the bar rather than above it.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "ScreenArea.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::AreaOf;
+using scenario::DriveSession;
+
+namespace {
+
+TEST(JigsawToastScenario, TheStripNeverLiesUnderTheToolbar) {
+    const std::vector<std::vector<std::string>> windows = {{"--window", "540x960"},
+                                                           {"--window", "960x540"},
+                                                           {"--window", "1024x768", "--tablet"},
+                                                           {"--window", "768x1024", "--tablet"}};
+    const std::vector<std::string> toolbar = {"moreGames", "help", "play", "hint", "undo"};
+    for (const std::vector<std::string>& window : windows) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        TempFolder data;
+        std::vector<std::string> options = {"--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"};
+        options.insert(options.end(), window.begin(), window.end());
+        DriveSession drive(data.path(), options);
+        drive("wait 5");
+        drive("pages");
+        drive("wait 1");
+        ASSERT_TRUE(drive("show jigsawToast")["ok"]);
+        const json ui = drive("ui");
+        const json* strip = nullptr;
+        std::vector<const json*> bar;
+        for (const json& button : ui["buttons"]) {
+            const std::string node = button["node"];
+            if (node == "tap") strip = &button;
+            for (const std::string& name : toolbar)
+                if (node == name) bar.push_back(&button);
+        }
+        ASSERT_TRUE(strip) << ui;
+        ASSERT_FALSE(bar.empty()) << ui;
+        for (const json* button : bar)
+            EXPECT_FALSE(AreaOf((*strip)["rect"]).Meets(AreaOf((*button)["rect"])))
+                << (*button)["node"] << " " << scenario::Show(AreaOf((*button)["rect"])) << " under "
+                << scenario::Show(AreaOf((*strip)["rect"]));
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+}
+
+}  // namespace
