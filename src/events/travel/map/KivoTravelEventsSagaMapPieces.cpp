@@ -36,6 +36,12 @@ REFLECT(KivoTravelEventsSagaMapBlocker) {
     r.Field("openBlockerSprite", &C::openBlockerSprite);
 }
 
+REFLECT(KivoTravelSouvenirEventsSagaMapBlocker) {
+    using C = KivoTravelSouvenirEventsSagaMapBlocker;
+    r.Field("closedBlockerSprite", &C::closedBlockerSprite);
+    r.Field("openBlockerSprite", &C::openBlockerSprite);
+}
+
 REFLECT(KivoTravelEventsSagaMapLevelMarker) {
     using C = KivoTravelEventsSagaMapLevelMarker;
     r.Field("scaleTime", &C::scaleTime);
@@ -84,6 +90,14 @@ void KivoTravelEventsSagaMapBlocker::UpdateBlockerFromConfig(const Shared<KivoEv
     if (!travel) return;
     if (closedBlockerSprite) closedBlockerSprite->sprite = travel->blockerSprite;
     if (openBlockerSprite) openBlockerSprite->sprite = travel->blockerSprite;
+}
+
+void KivoTravelSouvenirEventsSagaMapBlocker::UpdateBlockerFromConfig(
+    const Shared<KivoEventsHubSagaMapConfigData>& config) {
+    auto* souvenir = dynamic_cast<KivoTravelSouvenirEventsSagaMapConfigData*>(config.get());
+    if (!souvenir) return;
+    if (closedBlockerSprite) closedBlockerSprite->sprite = souvenir->blockerSprite;
+    if (openBlockerSprite) openBlockerSprite->sprite = souvenir->blockerSprite;
 }
 
 // ---- marker

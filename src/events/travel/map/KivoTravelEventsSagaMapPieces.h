@@ -55,6 +55,16 @@ class KivoTravelEventsSagaMapBlocker : public KivoEventsHubSagaMapBlocker {
     void UpdateBlockerFromConfig(const Shared<KivoEventsHubSagaMapConfigData>& config) override;
 };
 
+/// The souvenir blocker: the same board, showing the souvenir week's blocker picture.
+class KivoTravelSouvenirEventsSagaMapBlocker : public KivoEventsHubSagaMapBlocker {
+    CORVANE_OBJECT(KivoTravelSouvenirEventsSagaMapBlocker, KivoEventsHubSagaMapBlocker)
+  public:
+    Ref<SpriteRenderer> closedBlockerSprite;
+    Ref<SpriteRenderer> openBlockerSprite;
+
+    void UpdateBlockerFromConfig(const Shared<KivoEventsHubSagaMapConfigData>& config) override;
+};
+
 /// The travel map's marker: it grows onto the current node, glides along the path to a newly
 /// unlocked one, and shrinks away while it stands on the blocker level.
 class KivoTravelEventsSagaMapLevelMarker : public KivoEventsHubSagaMapLevelMarker, public KivoSagaMapMarkerMotion {
