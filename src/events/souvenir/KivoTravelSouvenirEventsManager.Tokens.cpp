@@ -40,10 +40,9 @@ void ToggleToolbarWithStats(KivoUIManager& ui) {
 // ---- tokens on the cards
 
 void KivoTravelSouvenirEventsManager::AttachTokensToCards() {
-    if (!travelSouvenirCardTokenPrefab)
+    if (!cardTokenTemplate)
         if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->prefabDefs())
-            travelSouvenirCardTokenPrefab =
-                KivoLazyLoadingDefinitions::LoadTemplate(ui->prefabDefs()->travelSouvenirCardTokenPath);
+            cardTokenTemplate = KivoLazyLoadingDefinitions::LoadTemplate(ui->prefabDefs()->travelSouvenirCardTokenPath);
     KivoDealObjectiveFindTravelTokenGoal* goal = currentDealObjective ? currentDealObjective->tokenGoal() : nullptr;
     if (!goal) return;
     for (const auto& [id, card] : goal->GetTokenCards())
@@ -60,13 +59,13 @@ void KivoTravelSouvenirEventsManager::AttachToken(int32_t cardId, KivoCard& card
         cardTokenPool.pop_back();
     }
     if (!token) {
-        if (!travelSouvenirCardTokenPrefab) {
+        if (!cardTokenTemplate) {
             KivoLogger::LogError(
                 "Travel Souvenir Events Error: Failed to create travel card token, please configure lazy loading "
                 "definitions");
             return;
         }
-        Node* made = Instantiate(travelSouvenirCardTokenPrefab, &node());
+        Node* made = Instantiate(cardTokenTemplate, &node());
         token = Ref<KivoTravelSouvenirCardToken>(made ? made->GetComponent<KivoTravelSouvenirCardToken>() : nullptr);
         if (!token) {
             if (made) Destroy(made);

@@ -27,7 +27,7 @@ REFLECT(KivoTravelSouvenirEventsManager) {
     r.Field("travelEventObjectives", &T::travelEventObjectives);
     r.Field("objectiveGoalsLibrary", &T::objectiveGoalsLibrary);
     r.Field("tokenAnimationParameters", &T::tokenAnimationParameters);
-    r.Field("travelSouvenirCardTokenPrefab", &T::travelSouvenirCardTokenPrefab);
+    r.Field("cardTokenTemplate", &T::cardTokenTemplate);
     r.Field("eventDefinitionCollection", &T::travelSouvenirEventDefinitions);
 }
 

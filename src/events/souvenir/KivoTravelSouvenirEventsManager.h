@@ -177,7 +177,7 @@ class KivoTravelSouvenirEventsManager
     // ---- tokens
     static constexpr size_t CARD_TOKEN_POOL_CAPACITY = 5;
     /// The card token's template; unset, it is loaded at the next deal from `travelSouvenirCardTokenPath`.
-    Shared<Template> travelSouvenirCardTokenPrefab;
+    Shared<Template> cardTokenTemplate;
     std::map<int32_t, Ref<KivoTravelSouvenirCardToken>> cardTokenInstances;
     /// Detached, inactive tokens kept for the next deal; never more than the capacity.
     std::vector<Ref<KivoTravelSouvenirCardToken>> cardTokenPool;

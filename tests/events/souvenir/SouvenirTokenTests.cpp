@@ -101,8 +101,8 @@ class SouvenirTokenTest : public ::testing::Test {
         manager->latestDateTimeEver = clock->UtcNow();
         manager->tokenAnimationParameters = DataAsset::Load<KivoTravelSouvenirTokenAnimationParameters>(
             "data/events/souvenir/TokenAnimationParameters");
-        manager->travelSouvenirCardTokenPrefab = Template::Load("events/souvenir/CardToken");
-        ASSERT_TRUE(manager->tokenAnimationParameters && manager->travelSouvenirCardTokenPrefab);
+        manager->cardTokenTemplate = Template::Load("events/souvenir/CardToken");
+        ASSERT_TRUE(manager->tokenAnimationParameters && manager->cardTokenTemplate);
         FirebaseRemoteConfig config;
         config.fallbackCache.Set(Manager::CONFIG_IS_ENABLED_KEY, AnalyticsValue("true"));
         manager->LoadFirebaseRemoteConfigData(&config);
@@ -207,7 +207,7 @@ TEST_F(SouvenirTokenTest, TokensRideOnTheBacksOfTheirCardsAndArePooledUpToFive) 
     EXPECT_FALSE(reused);
 
     // Without a template the card gets no token.
-    manager->travelSouvenirCardTokenPrefab = nullptr;
+    manager->cardTokenTemplate = nullptr;
     ExpectError("Failed to create travel card token");
     manager->AttachToken(1, *cards[0]);
     EXPECT_TRUE(manager->cardTokenInstances.empty());
