@@ -118,10 +118,12 @@ def blocker():
             f'<path d="M60 160 V215 M180 160 V215" stroke="{INK}" stroke-width="12"/></svg>')
 
 
+# The border is drawn 1.75 times the badge's size, so its ring sits within the inner 1/1.75 of the
+# picture and wraps the badge rather than the whole entry.
 def badge_border():
     return (f'<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 240 240">'
-            f'<circle cx="120" cy="120" r="108" fill="none" stroke="#FFFFFF" stroke-width="16"/>'
-            f'<circle cx="120" cy="120" r="116" fill="none" stroke="{INK}" stroke-width="4"/></svg>')
+            f'<circle cx="120" cy="120" r="62" fill="none" stroke="#FFFFFF" stroke-width="9"/>'
+            f'<circle cx="120" cy="120" r="67" fill="none" stroke="{INK}" stroke-width="2.5"/></svg>')
 
 
 def badge_locked():
