@@ -231,6 +231,8 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     void ShowPuzzleUI(std::string_view entryPoint);
     void DismissPuzzleUI();
     bool IsPuzzleUIShowing() const { return IsEventViewDisplayed(); }
+    /// The board has its own way home: the events button, shown over it, would cover it.
+    bool ShouldHidePlayfieldButton() const override { return IsEventViewDisplayed(); }
     /// Opened from the results screen: the board while an event runs, else the hub.
     void ShowPuzzleUIFromResults();
     void HandleEventPuzzleViewed();
