@@ -1,5 +1,6 @@
 // The jigsaw toast at the events button, on every screen shape: its strip stands clear of the toolbar's
-// buttons, also on a tablet, where the button stands beside the bar rather than above it.
+// buttons, also on a tablet, where the button stands beside the bar rather than above it. And the events
+// button keeps off the board: after a finished puzzle is collected, the board's home button is uncovered.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -49,6 +50,21 @@ TEST(JigsawToastScenario, TheStripNeverLiesUnderTheToolbar) {
                 << scenario::Show(AreaOf((*strip)["rect"]));
         EXPECT_EQ(drive("errors")["errors"], json::array());
     }
+}
+
+TEST(JigsawToastScenario, TheBoardsHomeButtonStaysUncoveredAfterAPuzzleIsCollected) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"});
+    drive("wait 5");
+    drive("pages");
+    drive("wait 1");
+    ASSERT_TRUE(drive("show jigsawBoard complete")["ok"]);
+    ASSERT_TRUE(drive("tap \"Collect\"")["ok"]);
+    drive("wait 6");
+    // A tap fails on a covered target.
+    const json home = drive("tap home");
+    EXPECT_TRUE(home["ok"]) << home;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
 }  // namespace
