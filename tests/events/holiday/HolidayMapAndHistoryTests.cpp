@@ -2,20 +2,24 @@
 // data, restore links and the weekly events' history taken over, on a pinned clock.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 #include <stdexcept>
 
 #include "ads/KivoAdManager.h"
+#include "core/app/KivoGameManagerBase.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/holiday/KivoHolidayEventsTexts.h"
 #include "goals/objective/KivoObjectiveGoal.h"
 #include "goals/objective/KivoObjectiveHeaderTheme.h"
+#include "services/remote/KivoFirebaseRemoteConfig.h"
 #include "support/Testing.h"
 #include "util/localization/KivoLocalization.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
@@ -33,6 +37,27 @@ class VideoAds : public KivoAdManager {
     CORVANE_OBJECT(VideoAds, KivoAdManager)
   public:
     bool AreRewardedVideoAdsEnabled() override { return true; }
+};
+
+// A game manager that only carries the remote values.
+class RemoteGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(RemoteGameManager, KivoGameManagerBase)
+  public:
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return nullptr; }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+class SetRemoteValues : public KivoFirebaseRemoteConfig {
+  public:
+    std::map<std::string, int> ints;
+    int GetRemoteConfigValueInt(const std::string& key, int defaultValue) override {
+        auto it = ints.find(key);
+        return it == ints.end() ? defaultValue : it->second;
+    }
 };
 
 // A manager whose migration fails, as a damaged weekly history would make it.
@@ -367,7 +392,58 @@ TEST_F(HolidayHistoryTest, AFailedMigrationIsRetriedAndTheStartUpGoesOn) {
     EXPECT_FALSE(store.GetBool(Manager::HAS_MIGRATED_KEY, true));
 }
 
+TEST_F(HolidayHistoryTest, ABlockerLastsTheRemoteHoursButNeverLessThanOne) {
+    auto* game = Node::Create("Game")->AddComponent<RemoteGameManager>();
+    auto remote = MakeShared<SetRemoteValues>();
+    game->firebaseRemoteConfig = remote;
+    const DateTime now(2026, 3, 10, 12, 0, 0);
+    manager->latestDateTimeEver = now;
+    EXPECT_EQ(manager->GetNextUnblockTime(), now.AddHours(Manager::DEFAULT_CONFIG_BLOCKER_DURATION));
+    const std::pair<int, int> cases[] = {{0, 1}, {-5, 1}, {1, 1}, {30, 30}};
+    for (auto [value, hours] : cases) {
+        remote->ints[Manager::CONFIG_BLOCKER_DURATION_KEY] = value;
+        EXPECT_EQ(manager->GetNextUnblockTime(), now.AddHours(hours)) << value;
+    }
+}
+
+// Dealing a holiday level clears the ignored-events count, which shows whether a tap led to a deal.
+TEST_F(HolidayHistoryTest, OnlyTheHighestUnlockedNodeAnswersATap) {
+    auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(week);
+    week->HandleEventStarted(30, {3, 13, 25}, {5, 17}, {}, KivoSagaMapBlockerDefinition(5, {}, {}));
+    manager->OnDealComplete();
+    manager->OnDealComplete();
+    ASSERT_EQ(manager->highestUnlockedLevel(), 3);
+    for (int level : {1, 2, 4, 30}) {
+        manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+        manager->OnSagaMapNodeClicked(level);
+        EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 1) << level;
+        manager->eventPopupSuppression().ResetEventIgnoredCounter();
+    }
+    manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+    manager->OnSagaMapNodeClicked(3);
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
+}
+
+TEST_F(HolidayHistoryTest, ChoosingAnUnattemptedWeekInTheHubDealsWithoutTheMap) {
+    auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(week);
+    ASSERT_FALSE(week->HasEventBeenAttempted());
+    // The fixture's weeks have no names for the analytics.
+    ExpectErrors unnamed("There was no translation for 0");
+    manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+    manager->HandleEventSelected(week);
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 0);
+    EXPECT_FALSE(manager->sagaMapUIController());
+    // An attempted week opens its map instead, which deals nothing.
+    week->MarkEventAttempted();
+    manager->eventPopupSuppression().IncrementEventIgnoredCounter();
+    manager->HandleEventSelected(week);
+    EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 1);
+}
+
 }  // namespace
 
 REFLECT(VideoAds) {}
 REFLECT(FailingMigrationManager) {}
+REFLECT(RemoteGameManager) {}
