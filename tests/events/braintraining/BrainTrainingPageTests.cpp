@@ -21,6 +21,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Slider.h"
 #include "events/braintraining/KivoBrainTrainingEventsManager.h"
+#include "events/braintraining/ui/KivoBrainTrainingAnimationConfig.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventFtueController.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
@@ -392,6 +393,35 @@ TEST_F(BrainPageTest, PointFlightsNeedTheirTargetsAndEndAtOnceWithoutAController
     EXPECT_EQ(done, 2);
     manager->HandleScreenSizeChanged();
     EXPECT_TRUE(controller->pointRewardSequences.empty());
+}
+
+// The brains leave one by one so that the last lands when the span, longer for more brains, ends.
+TEST(BrainIconFlight, StartTimesSpreadTheFlightsOverASpanThatGrowsWithTheCount) {
+    StaticReset::RunAll();
+    auto config = DataAsset::Create<KivoBrainTrainingAnimationConfig>();
+    config->awardAnimationBrainMovementParams.duration = 0.5f;
+    struct Case {
+        int32_t count;
+        float flight;
+        std::vector<float> starts;
+    } cases[] = {
+        // span 0.75 + 1.05 * 5/60 = 0.8375 s, interval (0.8375 - 0.5) / 4
+        {5, 0.5f, {0.5f, 0.584375f, 0.66875f, 0.753125f, 0.8375f}},
+        {1, 0.5f, {0.5f}},
+        {0, 0.5f, {}},
+        // A flight longer than the span: later brains leave earlier.
+        {2, 1.0f, {0.5f, 0.5f + (0.75f + 1.05f * 2 / 60 - 1.0f)}},
+        // The span stops growing at the count maximum.
+        {61, 0.5f, {}},
+    };
+    for (const Case& c : cases) {
+        config->awardAnimationBrainMovementParams.duration = c.flight;
+        const std::vector<float> starts =
+            KivoBrainTrainingEventPageElements::BrainIconStartTimes(c.count, 0.5f, *config);
+        ASSERT_EQ(starts.size(), size_t(c.count)) << c.count;
+        for (size_t i = 0; i < c.starts.size(); ++i) EXPECT_NEAR(starts[i], c.starts[i], 1e-5f) << c.count << " " << i;
+        if (c.count == 61) EXPECT_NEAR(starts.back(), 0.5f + 1.8f - 0.5f, 1e-5f);
+    }
 }
 
 }  // namespace

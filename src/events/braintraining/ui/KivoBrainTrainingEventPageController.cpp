@@ -442,6 +442,22 @@ void KivoBrainTrainingEventPageElements::AnimatePointsTextAndSliders(
         AnimateShakePointsTextObject(miniGameSectionComponents.pointRectTransform.get());
 }
 
+std::vector<float> KivoBrainTrainingEventPageElements::BrainIconStartTimes(int32_t count, float initialDelay,
+                                                                           const KivoBrainTrainingAnimationConfig& c) {
+    std::vector<float> starts;
+    if (count <= 0) return starts;
+    const float t = std::clamp(float(count) / c.awardAnimationAllBrainsMovementCountMax, 0.0f, 1.0f);
+    const float span =
+        c.awardAnimationAllBrainsMovementMinDuration +
+        (c.awardAnimationAllBrainsMovementMaxDuration - c.awardAnimationAllBrainsMovementMinDuration) * t;
+    const float flight = c.awardAnimationBrainMovementParams.duration;
+    // A single brain has no gap to spread.
+    const float interval = count > 1 ? (span - flight) / float(count - 1) : 0.0f;
+    starts.reserve(size_t(count));
+    for (int32_t i = 0; i < count; ++i) starts.push_back(initialDelay + interval * float(i));
+    return starts;
+}
+
 void KivoBrainTrainingEventPageElements::AnimateBrainIcons(int32_t count, const Shared<Sprite>& sprite,
                                                            GameTypeComponents& components, float initialDelay,
                                                            Action onComplete) {
@@ -454,12 +470,8 @@ void KivoBrainTrainingEventPageElements::AnimateBrainIcons(int32_t count, const 
         const Vector3 p2 = components.brainAwardAnimationTargetPosition->position();
         const Vector3 delta = p2 - p0;
         const float d = delta.magnitude();
-        const float t = std::clamp(float(count) / c.awardAnimationAllBrainsMovementCountMax, 0.0f, 1.0f);
-        const float span =
-            c.awardAnimationAllBrainsMovementMinDuration +
-            (c.awardAnimationAllBrainsMovementMaxDuration - c.awardAnimationAllBrainsMovementMinDuration) * t;
         const float flight = c.awardAnimationBrainMovementParams.duration;
-        const float interval = count > 1 ? (span - flight) / float(count - 1) : 0.0f;
+        const std::vector<float> starts = BrainIconStartTimes(count, initialDelay, c);
         const float fade = flight * c.awardAnimationBrainFadeInOutDurationRatio;
         const Vector3 u = d > 0.00001f ? delta / d : Vector3{0, 0, 0};
         const float spread = d * c.awardAnimationBrainMovementSpreadRatio;
@@ -468,8 +480,8 @@ void KivoBrainTrainingEventPageElements::AnimateBrainIcons(int32_t count, const 
         Shared<Template> prefab =
             paths ? KivoLazyLoadingDefinitions::LoadTemplate(paths->brainTrainingPointIconPath) : nullptr;
         Node* parent = node().transform().parent() ? &node().transform().parent()->node() : &node();
-        float delay = initialDelay;
         for (int32_t i = 0; prefab && i < count; ++i) {
+            const float delay = starts[size_t(i)];
             Node* copy = Instantiate(prefab, parent);
             auto* icon = copy ? copy->GetComponent<KivoBrainTrainingPointIcon>() : nullptr;
             if (!icon) break;
@@ -492,7 +504,6 @@ void KivoBrainTrainingEventPageElements::AnimateBrainIcons(int32_t count, const 
             auto fadeOut = KivoCanvasGroupAlphaTweener::GetPooledTween(
                 1, 0, group, fade, delay + flight * (1 - c.awardAnimationBrainFadeInOutDurationRatio));
             sequence->AddTweeners({fadeIn, move, fadeOut});
-            delay += interval;
         }
     }
     Ref<Image> bulb = brainBulbImage;

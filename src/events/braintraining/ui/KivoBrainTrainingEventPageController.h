@@ -146,6 +146,10 @@ class KivoBrainTrainingEventPageElements : public KivoMultiLayoutElementBase {
     // ---- the page's motion: the points run in; a badge takes its slot at once
     void AnimatePointsTextAndSliders(const Shared<KivoBrainTrainingEventInstance>& event, bool hasPendingBadgeAnimation,
                                      bool isLayoutActive);
+    /// When each of `count` flying brains sets off: evenly spread so that the last lands at the end of
+    /// a span that grows with the count.
+    static std::vector<float> BrainIconStartTimes(int32_t count, float initialDelay,
+                                                  const KivoBrainTrainingAnimationConfig& config);
     /// Flies `count` brains from the section's picture to its meter, then `onComplete`.
     void AnimateBrainIcons(int32_t count, const Shared<Sprite>& sprite, GameTypeComponents& components,
                            float initialDelay, Action onComplete);
