@@ -1,6 +1,7 @@
 // The jigsaw toast at the events button, on every screen shape: its strip stands clear of the toolbar's
 // buttons, also on a tablet, where the button stands beside the bar rather than above it. And the events
-// button keeps off the board: after a finished puzzle is collected, the board's home button is uncovered.
+// button keeps off the board: after a finished puzzle is collected, the board's home button is uncovered,
+// and back at the table the button stands again.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -64,6 +65,10 @@ TEST(JigsawToastScenario, TheBoardsHomeButtonStaysUncoveredAfterAPuzzleIsCollect
     // A tap fails on a covered target.
     const json home = drive("tap home");
     EXPECT_TRUE(home["ok"]) << home;
+    // Back at the table, the button stands again.
+    drive("wait 2");
+    const json table = drive("table");
+    EXPECT_FALSE(table["places"]["features"]["events"].is_null()) << table["places"];
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

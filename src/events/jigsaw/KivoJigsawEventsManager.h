@@ -232,7 +232,7 @@ class KivoJigsawEventsManager : public KivoEventManagerBase<KivoJigsawEventsMana
     void DismissPuzzleUI();
     bool IsPuzzleUIShowing() const { return IsEventViewDisplayed(); }
     /// The board has its own way home: the events button, shown over it, would cover it.
-    bool ShouldHidePlayfieldButton() const override { return IsEventViewDisplayed(); }
+    bool ShouldHidePlayfieldButton() const override;
     /// Opened from the results screen: the board while an event runs, else the hub.
     void ShowPuzzleUIFromResults();
     void HandleEventPuzzleViewed();

@@ -60,6 +60,11 @@ bool EventsHubDisplayed(KivoUIManager& ui, KivoEventsHubManager* hub) {
 
 bool KivoJigsawEventsManager::IsEventViewDisplayed() const { return static_cast<bool>(jigsawController); }
 
+// The screen outlives its showings: only a board on screen hides the button.
+bool KivoJigsawEventsManager::ShouldHidePlayfieldButton() const {
+    return jigsawController && jigsawController->isShowing;
+}
+
 void KivoJigsawEventsManager::ShowEventView(std::string_view entryPoint) { ShowPuzzleUI(entryPoint); }
 
 void KivoJigsawEventsManager::ShowPuzzleUI(std::string_view entryPoint) {
