@@ -8,12 +8,14 @@
 
 #include "ads/KivoAdManager.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "events/holiday/KivoHolidayEventsTexts.h"
@@ -39,12 +41,13 @@ class VideoAds : public KivoAdManager {
     bool AreRewardedVideoAdsEnabled() override { return true; }
 };
 
-// A game manager that only carries the remote values.
+// A game manager that only carries the remote values, the settings and the install date.
 class RemoteGameManager : public KivoGameManagerBase {
     CORVANE_OBJECT(RemoteGameManager, KivoGameManagerBase)
   public:
     KivoGameLogic* gameLogicBase() const override { return nullptr; }
-    KivoUserSettings* baseSettings() const override { return nullptr; }
+    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
     void PauseGameplayTimer() override {}
     bool NeedsDataMigration() override { return false; }
     void MigrateUserData() override {}
@@ -440,6 +443,40 @@ TEST_F(HolidayHistoryTest, ChoosingAnUnattemptedWeekInTheHubDealsWithoutTheMap) 
     manager->eventPopupSuppression().IncrementEventIgnoredCounter();
     manager->HandleEventSelected(week);
     EXPECT_EQ(manager->eventPopupSuppression().eventIgnoredCounter(), 1);
+}
+
+// Once the install is a month old the start-up only announces new weeks.
+TEST_F(HolidayHistoryTest, WithReducedPopupsTheStartUpOnlyAnnouncesANewWeek) {
+    auto* game = Node::Create("Game")->AddComponent<RemoteGameManager>();
+    game->settings->eventsEnabled = true;
+    game->isExistingUser = true;
+    Node::Create("Events")->AddComponent<KivoEventsHubManager>();
+    auto ended = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(ended);
+    ended->MarkEventAttempted();
+    auto week = Start(DateTime(2026, 3, 15, 0, 0, 1));
+    ASSERT_TRUE(week);
+    ASSERT_EQ(manager->expiredEvent(), ended);
+    ExpectErrors unnamed("There was no translation for 0");
+
+    game->freshInstallDateTime = DateTime(2026, 2, 1);
+    EXPECT_TRUE(manager->AttemptToShowStartupPrompt());
+    EXPECT_TRUE(week->HasSeenEventStartedPopup());
+    EXPECT_FALSE(ended->HasSeenEventEndedPopup());
+    // Attempted and ending within the day: still nothing, the ending-soon prompt is off.
+    week->MarkEventAttempted();
+    clock->SetUtcNow(week->GetEventEndTime() - TimeSpan(1, 0, 0));
+    EXPECT_FALSE(manager->AttemptToShowStartupPrompt());
+    EXPECT_FALSE(ended->HasSeenEventEndedPopup());
+    EXPECT_FALSE(week->HasSeenEventEndingSoonPopup());
+
+    // A newer install: the ended week is told first, then the ending one.
+    game->freshInstallDateTime = DateTime(2026, 3, 10);
+    EXPECT_TRUE(manager->AttemptToShowStartupPrompt());
+    EXPECT_TRUE(ended->HasSeenEventEndedPopup());
+    EXPECT_FALSE(week->HasSeenEventEndingSoonPopup());
+    EXPECT_TRUE(manager->AttemptToShowStartupPrompt());
+    EXPECT_TRUE(week->HasSeenEventEndingSoonPopup());
 }
 
 }  // namespace
