@@ -10,8 +10,10 @@
 #include "core/app/KivoGameManagerBase.h"
 #include "core/prompts/KivoUserSettings.h"
 #include "core/storage/KivoDictionaryStorage.h"
+#include "core/time/KivoDateTime.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
+#include "engine/host/Application.h"
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -108,6 +110,7 @@ class HolidayHistoryTest : public ::testing::Test {
         manager = Make<Manager>();
     }
     void TearDown() override {
+        Application::setInternetReachabilityOverride(std::nullopt);
         SceneManager::instance().Reset();
         Clock::Set(nullptr);
     }
@@ -477,6 +480,36 @@ TEST_F(HolidayHistoryTest, WithReducedPopupsTheStartUpOnlyAnnouncesANewWeek) {
     EXPECT_FALSE(week->HasSeenEventEndingSoonPopup());
     EXPECT_TRUE(manager->AttemptToShowStartupPrompt());
     EXPECT_TRUE(week->HasSeenEventEndingSoonPopup());
+}
+
+// The ad stack here was never started, so each video asked for is told by that error.
+TEST_F(HolidayHistoryTest, ASecondPlayTapWhileTheVideoShowsAsksForNoOther) {
+    auto* ads = Node::Create("Ads")->AddComponent<VideoAds>();
+    Application::setInternetReachabilityOverride(NetworkReachability::ReachableViaLocalAreaNetwork);
+    auto week = Start(DateTime(2026, 3, 10, 12, 0, 0));
+    ASSERT_TRUE(week);
+    week->HandleEventStarted(30, {3, 13, 25}, {5, 17}, {}, KivoSagaMapBlockerDefinition(5, {}, {}));
+    manager->sagaMapConfigData = manager->CreateSagaMapConfigData();
+    for (int i = 0; i < 5; ++i) manager->OnDealComplete();
+    ASSERT_TRUE(manager->GetBlockerDefinitionForCurrentEvent().IsLevelBlocked(manager->highestUnlockedLevel()));
+    {
+        ExpectErrors asked("InitializeAds() must be called first.");
+        manager->isWatchingBlockerRVFirstTime = true;  // as the map sets it when shown
+        manager->PlayNextLevelOnSagaMap(false);
+        EXPECT_EQ(asked.count(), 1);
+        ads->isShowingAd = true;
+        ads->lastTimeAdShown = KivoDateTime::UtcNow();
+        manager->PlayNextLevelOnSagaMap(false);
+        EXPECT_EQ(asked.count(), 1);
+        // The first tap after the map is shown again is always answered.
+        manager->isWatchingBlockerRVFirstTime = true;
+        manager->PlayNextLevelOnSagaMap(false);
+        EXPECT_EQ(asked.count(), 2);
+        // Once the video is over, a tap asks again.
+        ads->isShowingAd = false;
+        manager->PlayNextLevelOnSagaMap(false);
+        EXPECT_EQ(asked.count(), 3);
+    }
 }
 
 }  // namespace
