@@ -1,0 +1,201 @@
+// The flights into the table's events button on a virtual clock of 60 frames a second, with the
+// events hub and the jigsaw week laid as the dormant overlay lays them: a won round's pieces leave
+// the piece-earned popup one after another, half a flight plus its delay apart, and the extra
+// pieces of a watched video leave half a second apart.
+#include <gtest/gtest.h>
+
+#include "support/DormantFixture.h"
+#include "support/SharedHost.h"
+
+#include <memory>
+#include <vector>
+
+#include "core/app/KivoGameManagerBase.h"
+#include "core/prompts/KivoUserSettings.h"
+#include "core/timers/KivoTimerManager.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Format.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/DataAsset.h"
+#include "engine/scene/Reflect.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/jigsaw/KivoJigsawEventsData.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawExtraPiecesPromptController.h"
+#include "events/jigsaw/ui/KivoJigsawPieceEarnedController.h"
+#include "ui/manager/KivoLazyLoadingDefinitions.h"
+#include "ui/manager/KivoUIManager.h"
+#include "ui/tweens/KivoTweenManager.h"
+
+namespace {
+
+class FlightUIManager : public KivoUIManager {
+    CORVANE_OBJECT(FlightUIManager, KivoUIManager)
+  public:
+    Shared<KivoLazyLoadingDefinitions> defs;
+    KivoLazyLoadingDefinitions* prefabDefs() const override { return defs.get(); }
+    void ShowSettingsMenu() override {}
+    std::vector<std::string> GetLeaderboardNames() override { return {}; }
+    std::vector<std::string> GetYourBestHeaders() override { return {}; }
+};
+
+/// A returning user with events switched on, so that the events button stands on the table.
+class FlightGameManager : public KivoGameManagerBase {
+    CORVANE_OBJECT(FlightGameManager, KivoGameManagerBase)
+  public:
+    std::unique_ptr<KivoUserSettings> settings = std::make_unique<KivoUserSettings>();
+    KivoGameLogic* gameLogicBase() const override { return nullptr; }
+    KivoUserSettings* baseSettings() const override { return settings.get(); }
+    void PauseGameplayTimer() override {}
+    bool NeedsDataMigration() override { return false; }
+    void MigrateUserData() override {}
+    std::string GetAppStoreID() override { return "app.corvane.desktop"; }
+};
+
+}  // namespace
+
+REFLECT(FlightUIManager) {}
+REFLECT(FlightGameManager) {}
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+class JigsawPopupTiming : public DormantFixture {
+  protected:
+    // The flying pieces are drawn from the board's pieces into small images.
+    static void SetUpTestSuite() { ASSERT_TRUE(SharedHost()) << "no offscreen GL ES 3 context"; }
+    void SetUp() override {
+        DormantFixture::SetUp();
+        Clock::Set(std::make_shared<ManualClock>(DateTime(2024, 3, 13, 12, 0, 0)));
+        Camera::SetScreenSize(540, 960);
+        timers = Node::Create("Timers")->AddComponent<KivoTimerManager>();
+        tweens = Node::Create("Tweens")->AddComponent<KivoTweenManager>();
+        tweens->DoFirstUpdate();
+        game = Node::Create("Game")->AddComponent<FlightGameManager>();
+        game->isExistingUser = true;
+        game->settings->eventsEnabled = true;
+        Node* root = Node::Create("UI", nullptr, &RectTransform::StaticType());
+        root->AddComponent<Canvas>();
+        ui = root->AddComponent<FlightUIManager>();
+        ui->uiRoot = Ref<RectTransform>(static_cast<RectTransform*>(&root->transform()));
+        ui->defs = DataAsset::Load<KivoLazyLoadingDefinitions>("data/game/ui/LazyLoadingDefinitions");
+        ASSERT_TRUE(ui->defs);
+        LayDormant("events,jigsaw");
+        FirstUpdate();
+        jigsaw = KivoJigsawEventsManager::instance().get();
+        ASSERT_TRUE(jigsaw);
+        ASSERT_TRUE(jigsaw->activeEvent());
+        hub = KivoEventsHubManager::instance().get();
+        ASSERT_TRUE(hub);
+        hub->UpdatePlayfieldButton();
+        ASSERT_TRUE(hub->ShouldShowPlayfieldButton());
+    }
+    void TearDown() override {
+        DormantFixture::TearDown();
+        Clock::Set(nullptr);
+    }
+    void Frame() {
+        Time::BeginFrame(kFrame, Time::realtimeSinceStartup() + kFrame);
+        timers->DoUpdate({kFrame, kFrame});
+        tweens->DoUpdate({kFrame, kFrame});
+        Update(kFrame);
+    }
+
+    KivoTimerManager* timers = nullptr;
+    KivoTweenManager* tweens = nullptr;
+    FlightGameManager* game = nullptr;
+    FlightUIManager* ui = nullptr;
+    KivoJigsawEventsManager* jigsaw = nullptr;
+    KivoEventsHubManager* hub = nullptr;
+};
+
+TEST_F(JigsawPopupTiming, EarnedPiecesLeaveHalfAFlightPlusItsDelayApartAndTheBadgeCountsThemIn) {
+    // A flight of 0.6 s after 0.1 s: each next piece leaves 0.4 s after the one before.
+    auto params = DataAsset::Create<KivoJigsawAnimationParameters>();
+    if (const KivoJigsawAnimationParameters* shipped = jigsaw->animationParameters.get()) {
+        params->transitionViewScaleUp = shipped->transitionViewScaleUp;
+        params->transitionPuzzleScaleUp = shipped->transitionPuzzleScaleUp;
+        params->playfieldButtonPulse = shipped->playfieldButtonPulse;
+        params->collectPuzzleScale = shipped->collectPuzzleScale;
+    }
+    params->collectPuzzlePosition.duration = 0.6f;
+    params->collectPuzzlePosition.delay = 0.1f;
+    params->puzzleCollectModifier = 0.5f;
+    jigsaw->animationParameters = params;
+    ASSERT_FLOAT_EQ(params->GetCollectPuzzleTimer(), 0.4f);
+
+    jigsaw->OnDealComplete();
+    const int32_t pending = jigsaw->NumberOfAwardedPuzzlePiecePending();
+    ASSERT_EQ(pending, 3);
+    int done = 0;
+    ui->ShowNewPieceEarnedPopup([&done] { ++done; });
+    ASSERT_TRUE(ui->pieceEarnedController);
+    KivoJigsawPieceEarnedElements* layout = ui->pieceEarnedController->currentlyDisplayedElement();
+    ASSERT_TRUE(layout);
+
+    // Where the slots stand in the popup once collecting begins: local, as the popup is still scaling in.
+    std::vector<Vector3> home;
+    std::vector<int> moved(3, -1);
+    const int badge = jigsaw->activeEvent()->GetPlayfieldButtonBadgeNumber();
+    std::vector<int> offsets;
+    int finished = -1;
+    for (int frame = 1; frame <= 180; ++frame) {
+        Frame();
+        if (home.empty() && layout->IsCollectionAnimationPlaying())
+            for (int k = 0; k < 3; ++k) home.push_back(layout->GetPuzzlePieceContainer(k)->localPosition());
+        for (size_t k = 0; k < home.size(); ++k)
+            if (moved[k] < 0 &&
+                Vector3::Distance(layout->GetPuzzlePieceContainer(int(k))->localPosition(), home[k]) > 0.01f)
+                moved[k] = frame;
+        if (done == 0) {
+            const int shown = jigsaw->activeEvent()->GetPlayfieldButtonBadgeNumber() - badge;
+            if (offsets.empty() || offsets.back() != shown) offsets.push_back(shown);
+        }
+        if (finished < 0 && done > 0) finished = frame;
+    }
+    // Collecting starts 0.3 s after the popup shows; each flight moves after its 0.1 s delay.
+    EXPECT_NEAR(moved[0], 24, 1);
+    EXPECT_NEAR(moved[1] - moved[0], 24, 1);
+    EXPECT_NEAR(moved[2] - moved[1], 24, 1);
+    // The badge held the new pieces back and took each one as it landed; the popup ended after the
+    // last pulse.
+    EXPECT_EQ(offsets, (std::vector<int>{0, -3, -2, -1, 0}));
+    EXPECT_EQ(done, 1);
+    EXPECT_GT(finished, moved[2] + 42);
+}
+
+TEST_F(JigsawPopupTiming, ExtraPiecesLeaveHalfASecondApart) {
+    jigsaw->OnDealComplete();
+    const int32_t extra = jigsaw->GetNumExtraPiecesToAward();
+    ASSERT_GE(extra, 1);
+    int awarded = 0;
+    ui->ShowExtraPiecesPopup(
+        nullptr, [&awarded] { ++awarded; }, extra, true);
+    Ref<KivoJigsawExtraPiecesPromptController> prompt(
+        ui->node().GetComponentInChildren<KivoJigsawExtraPiecesPromptController>());
+    ASSERT_TRUE(prompt);
+    for (int i = 0; i < 30; ++i) Frame();
+
+    // Three pieces of the current puzzle: flights at 0, 0.5 and 1.0 s.
+    const std::vector<int32_t> pieces{6, 7, 8};
+    prompt->OnAwardFinished(true, {pieces});
+    ASSERT_TRUE(prompt->pieceAwardInProgress);
+    std::vector<int> appeared(3, -1);
+    for (int frame = 0; frame <= 150; ++frame) {
+        for (size_t k = 0; k < 3; ++k)
+            if (appeared[k] < 0 && ui->node().FindDeep(Format("Earned_Piece_{0}", pieces[k]))) appeared[k] = frame;
+        Frame();
+    }
+    EXPECT_NEAR(appeared[0], 1, 1);
+    EXPECT_NEAR(appeared[1], 31, 1);
+    EXPECT_NEAR(appeared[2], 61, 1);
+    // Each flight lands 0.7 s after it leaves, the pulse takes 0.2 s and the prompt ends 0.3 s later.
+    EXPECT_EQ(awarded, 1);
+    EXPECT_FALSE(prompt->pieceAwardInProgress);
+}
+
+}  // namespace
