@@ -70,8 +70,8 @@ KivoResultsController* KivoUIManager::ShowResultsUI(bool performNewRecordAnimati
 void KivoUIManager::ConfigureResultsScreen(KivoResultsController* resultsScreen) {
     if (!resultsScreen || !ShouldShowRoyalGardenOnResultsScreen()) return;
     resultsScreen->AttachCustomContent<KivoRoyalGardenResultsScreenElement>(KivoResultsController::Section::Stats,
-                                                  KivoResultsController::Placement::After,
-                                                  LoadResultsScreenRoyalGardenPrefabs());
+                                                                            KivoResultsController::Placement::After,
+                                                                            LoadResultsScreenRoyalGardenPrefabs());
 }
 
 bool KivoUIManager::ShouldShowRoyalGardenOnResultsScreen() {
