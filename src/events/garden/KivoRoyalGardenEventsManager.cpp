@@ -224,6 +224,11 @@ void KivoRoyalGardenEventsManager::OnDealComplete() {
     active->unusedWateringCans += cans;
     active->totalCansEarnedCurrentEvent += cans;
     wateringCansPendingNotification = cans;
+    SaveProgress();
+}
+
+void KivoRoyalGardenEventsManager::SaveProgress() {
+    if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance()) game->SavePreferences(true);
 }
 
 void KivoRoyalGardenEventsManager::AddWateringCans(int32_t count) {
@@ -290,6 +295,7 @@ void KivoRoyalGardenEventsManager::OnBoardWonImmediate() {
                                                       KivoAnalyticsKeys::ROYAL_GARDEN_EVENT_TIER_COMPLETED, parameters);
     active->HandleRewardCollected();
     AttemptToCompleteTier();
+    SaveProgress();
 }
 
 bool KivoRoyalGardenEventsManager::AttemptToCompleteTier() {
@@ -312,6 +318,7 @@ void KivoRoyalGardenEventsManager::OnBoardWonAnimationComplete() {
     active->gardenGameData->Clear();
     KivoRoyalGardenMiniGameLogic::CreateNewGame(*_royalGardenDefinition, active->gardenGameData.get(),
                                                 active->currentTierIndex);
+    SaveProgress();
 }
 
 void KivoRoyalGardenEventsManager::PrepareToShow() {

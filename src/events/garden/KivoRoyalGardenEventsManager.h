@@ -148,6 +148,8 @@ class KivoRoyalGardenEventsManager
     void SyncNumWateringCansSeenCollected();
     /// The bookkeeping of a can the board spent.
     void OnWateringCanSpent();
+    /// Writes the game's save at once, so that a kill keeps every can, cell and garden.
+    void SaveProgress();
     int32_t NumberOfAwardedWateringCansPending() const { return wateringCansPendingNotification; }
     bool IsAwardedWateringCansPending() const { return wateringCansPendingNotification > 0; }
     void ClearWateringCansPendingNotification() { wateringCansPendingNotification = 0; }

@@ -15,12 +15,17 @@
 #include "core/storage/KivoPlayerPrefs.h"
 #include "core/storage/KivoStorageManager.h"
 #include "dormant/Dormant.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Label.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "events/garden/KivoRoyalGardenEventsManager.h"
+#include "events/garden/board/KivoRoyalGardenBoardView.h"
 #include "events/garden/screen/KivoRoyalGardenEarnedAnimationSequence.h"
+#include "events/garden/screen/KivoRoyalGardenScreen.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
+#include "ui/views/KivoBadge.h"
 
 namespace {
 
@@ -99,6 +104,30 @@ nlohmann::ordered_json EventsButtonJson() {
     out["onScreen"] = layout && layout->buttonRoot && layout->buttonRoot->node().activeInHierarchy();
     out["event"] = shown ? shown->eventDefinitionId() : 0;
     out["badge"] = shown ? shown->GetPlayfieldButtonBadgeNumber() : 0;
+    // The number drawn on the button: none below 1.
+    std::string drawn;
+    if (layout && layout->buttonRoot)
+        layout->buttonRoot->node().ForEachChild([&](Node& child) {
+            if (auto* badge = child.GetComponent<KivoBadge>(); badge && badge->textComponent)
+                drawn = badge->textComponent->text();
+        });
+    out["drawnBadge"] = drawn;
+    return out;
+}
+
+// Where each covered cell of the board on screen stands, as window pixels to tap: [x, y, px, py].
+nlohmann::ordered_json CoveredCellPoints(const KivoRoyalGardenMiniGameData& board) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    Ref<KivoRoyalGardenBoardView> view = KivoRoyalGardenBoardView::instance();
+    Ref<KivoRoyalGardenScreen> screen = KivoRoyalGardenScreen::instance();
+    if (!view || !screen || !screen->screenCamera) return out;
+    const float height = static_cast<float>(Camera::screenHeight());
+    for (int32_t y = 0; y < board.gridHeight; ++y)
+        for (int32_t x = 0; x < board.gridWidth; ++x) {
+            if (board.IsRevealed(x, y)) continue;
+            const Vector3 at = screen->screenCamera->WorldToScreenPoint(view->GetWorldPositionForGridPosition({x, y}));
+            out.push_back({x, y, std::lround(at.x), std::lround(height - at.y)});
+        }
     return out;
 }
 
@@ -158,13 +187,25 @@ bool GardenCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["board"] = active && active->gardenGameData ? BoardJson(*active->gardenGameData) : nlohmann::ordered_json();
     out["finishedBoards"] = active ? active->completedGardensGameData.size() : 0;
     out["archives"] = garden->royalGardenEventArchiveCollection().GetEventArchivesTyped().size();
+    nlohmann::ordered_json archived = nlohmann::ordered_json::array();
+    for (const auto& archive : garden->royalGardenEventArchiveCollection().GetEventArchivesTyped())
+        if (archive)
+            archived.push_back({{"start", Iso(archive->startTime())},
+                                {"completed", archive->eventCompleted()},
+                                {"progress", archive->eventProgress}});
+    out["archived"] = archived;
     out["timeLeft"] = garden->GetTimeRemainingStringForCurrentEvent(true);
     out["eventsButton"] = EventsButtonJson();
+    out["screen"] = static_cast<bool>(KivoRoyalGardenScreen::instance());
+    out["covered"] =
+        active && active->gardenGameData ? CoveredCellPoints(*active->gardenGameData) : nlohmann::ordered_json::array();
     return true;
 }
 
-// A won round of a garden deal earns its cans once, as its results screen opens.
+// A won round of a garden deal earns its cans once, as its results screen opens after a game
+// played in this run: a restart that shows a finished game's results again earns nothing.
 bool resultsShowing = false;
+bool gamePlayed = false;
 
 KivoRoyalGardenEarnedAnimationSequence& EarnedStep() {
     static KivoRoyalGardenEarnedAnimationSequence step;
@@ -175,10 +216,12 @@ void Tick(KivoTimeVals timeVals) {
     Ref<KivoRoyalGardenEventsManager> garden = Garden();
     if (!garden) return;
     garden->DoUpdate(timeVals);
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     const bool showing = ResultsShowing();
-    if (showing && !resultsShowing && garden->IsPlayingEventDeal()) {
-        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-        KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    if (!showing && logic && logic->IsGameInProgress() && !logic->IsEventDealWon()) gamePlayed = true;
+    if (showing && !resultsShowing && gamePlayed && garden->IsPlayingEventDeal()) {
+        gamePlayed = false;
         if (logic && logic->IsEventDealWon()) {
             garden->OnDealComplete();
             // The cans just earned fly into the events button over the results, as a game's
@@ -208,6 +251,7 @@ class GardenSubManager : public Lifetime, public KivoIUpdatable, public KivoISav
                 garden->LoadMyData(empty);
         }
         resultsShowing = false;
+        gamePlayed = false;
         garden->DoFirstUpdate();
     }
     void DoUpdate(KivoTimeVals timeVals) override { Tick(timeVals); }
@@ -228,8 +272,11 @@ bool& DrivenByGameManager() {
     return driven;
 }
 
-void SetUpGarden(Node&) {
+void SetUpGarden(Node& node) {
     DrivenByGameManager() = false;
+    // A game keeps its event managers under the hub's node, where the hub looks for a restore
+    // link's takers.
+    if (KivoEventsHubManager::IsFeatureAvailable()) node.SetParent(&KivoEventsHubManager::instance()->node(), false);
     if (TavoGameManager* game = TavoGameManager::tavoInstance()) {
         game->AddSubManager(MakeShared<GardenSubManager>());
         DrivenByGameManager() = true;
@@ -244,6 +291,7 @@ CORVANE_DORMANT(garden, {
                                 [] {
                                     if (DrivenByGameManager()) return;
                                     resultsShowing = false;
+                                    gamePlayed = false;
                                     if (Ref<KivoRoyalGardenEventsManager> garden = Garden()) garden->DoFirstUpdate();
                                 },
                             .update =

@@ -545,6 +545,7 @@ void KivoRoyalGardenBoardView::OnGridPosTapped(int32_t x, int32_t y) {
         active->MarkEventAttempted();
         active->SetEventProgress(active->currentTierIndex);
     }
+    manager->SaveProgress();
 
     if (isShowingPointerFTUE()) {
         HideTapHintForFTUE();

@@ -1,0 +1,196 @@
+// The garden week through the driver, by taps on its screen: the week's five cans spent, a won game's
+// cans on the events button, the three gardens finished and claimed, and the gold pot in the
+// reward collection; a kill keeps every step, and a signed link archives past weeks as completed.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+#include "util/core/KivoUtil.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+using scenario::HasButton;
+using scenario::HasView;
+
+namespace {
+
+constexpr const char* kSalt = "gardenrestore";
+
+std::vector<std::string> Options(const std::filesystem::path& settings) {
+    return {"--dormant", "events,garden", "--date", "2025-06-10T10:00:01", "--settings", settings.string()};
+}
+
+// What a restart must keep of the week.
+json Kept(const json& garden) {
+    return {{"tier", garden["tier"]},
+            {"cans", garden["cans"]},
+            {"board", garden["board"]},
+            {"finishedBoards", garden["finishedBoards"]},
+            {"status", garden["gardenStatus"]}};
+}
+
+// Taps covered cells, flowers first, until the cans or the flowers run out; answers the last report.
+json WaterFlowers(DriveSession& drive) {
+    json garden = drive("garden");
+    for (int guard = 0; guard < 80 && garden["cans"].get<int>() > 0 && !garden["board"]["complete"].get<bool>();
+         ++guard) {
+        std::vector<std::pair<int, int>> flowers;
+        for (const json& piece : garden["board"]["pieces"])
+            for (const json& cell : piece["cells"]) flowers.emplace_back(cell[0].get<int>(), cell[1].get<int>());
+        const json* target = nullptr;
+        for (const json& cell : garden["covered"])
+            for (auto [x, y] : flowers)
+                if (!target && cell[0] == x && cell[1] == y) target = &cell;
+        if (!target) break;
+        const json tap =
+            drive("tap " + std::to_string((*target)[2].get<int>()) + "," + std::to_string((*target)[3].get<int>()));
+        EXPECT_TRUE(tap["ok"]) << tap;
+        drive("wait 0.6");
+        garden = drive("garden");
+    }
+    return garden;
+}
+
+// Waits for the Collect button that a finished garden offers, and taps it.
+bool Collect(DriveSession& drive) {
+    for (int step = 0; step < 40; ++step) {
+        drive("wait 0.25");
+        if (HasButton(drive("ui"), "Collect")) return drive("tap \"Collect\"")["ok"].get<bool>();
+    }
+    return false;
+}
+
+class GardenScenario : public ::testing::Test {
+  protected:
+    TempFolder data;
+    std::filesystem::path settings = data.path() / "settings.json";
+    std::filesystem::path run = data.path() / "run";
+    void SetUp() override {
+        std::filesystem::create_directories(run);
+        std::ofstream(settings) << R"({"salts":{"multiRestore":")" << kSalt << R"("}})";
+    }
+};
+
+TEST_F(GardenScenario, AWeekIsPlayedFromItsFirstCansToItsGoldPotAndKeptAcrossKills) {
+    DriveSession drive(run, Options(settings));
+    for (const char* command : {"wait 5", "pages", "wait 6"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    json garden = drive("garden");
+    ASSERT_TRUE(garden["ok"]) << garden;
+    EXPECT_EQ(garden["active"]["start"], "2025-06-10 10:00");
+    EXPECT_EQ(garden["cans"], 5);
+
+    // The five starting cans, spent on the board by taps; the events button keeps away meanwhile.
+    ASSERT_TRUE(drive("show garden")["ok"]);
+    drive("wait 1");
+    garden = drive("garden");
+    ASSERT_TRUE(garden["screen"]) << garden;
+    ASSERT_GE(garden["covered"].size(), 5u) << garden;
+    const json covered = garden["covered"];
+    for (int i = 0; i < 5; ++i) {
+        ASSERT_TRUE(drive("tap " + std::to_string(covered[i][2].get<int>()) + "," +
+                          std::to_string(covered[i][3].get<int>()))["ok"]);
+        drive("wait 0.6");
+    }
+    drive("wait 1");
+    garden = drive("garden");
+    EXPECT_EQ(garden["cans"], 0);
+    EXPECT_EQ(garden["cansUsed"], 5);
+    EXPECT_EQ(garden["covered"].size(), covered.size() - 5);
+    EXPECT_FALSE(garden["eventsButton"]["onScreen"]) << "the button would stand over the garden's footer";
+
+    // A won game earns 3 + 3 cans, which the events button's badge shows.
+    ASSERT_TRUE(drive("tap exit")["ok"]);
+    drive("wait 1");
+    garden = drive("garden");
+    ASSERT_FALSE(garden["screen"]);
+    EXPECT_TRUE(garden["eventsButton"]["onScreen"]);
+    bool won = false;
+    for (int round = 0; round < 80 && !won; ++round) {
+        const json played = drive("play 1");
+        ASSERT_TRUE(played["ok"]) << played;
+        if (played["rounds"].back()["score"][0].get<int>() < 10) continue;
+        // The user's side won: through the last round's results to the game's, which earn the cans.
+        for (int step = 0; step < 100 && !won; ++step) {
+            won = drive("garden")["cansEarned"].get<int>() > 5;
+            const json ui = drive("ui");
+            if (!won && !HasView(ui, "CorvaneGameResultsController"))
+                for (const char* text : {"See results", "Continue"})
+                    if (HasButton(ui, text)) drive(std::string("tap \"") + text + "\"");
+            drive("wait 0.1");
+        }
+    }
+    drive("wait 8");
+    garden = drive("garden");
+    ASSERT_EQ(garden["cansEarned"], 11) << "no game was won in 80 rounds";
+    EXPECT_EQ(garden["cans"], 6);
+    EXPECT_EQ(garden["eventsButton"]["drawnBadge"], "6");
+    json before = Kept(garden);
+    ASSERT_TRUE(drive("crash")["ok"]);
+    drive("wait 3");
+    EXPECT_EQ(Kept(drive("garden")), before) << "a kill after the taps and the won game";
+
+    // Three gardens: watered, celebrated, claimed and slid away, each on cans earned by won games.
+    ASSERT_TRUE(drive("show garden")["ok"]);
+    for (int tier = 0; tier < 3; ++tier) {
+        SCOPED_TRACE("garden " + std::to_string(tier + 1));
+        garden = WaterFlowers(drive);
+        for (int game = 0; game < 20 && !garden["board"]["complete"].get<bool>(); ++game) {
+            drive("garden win");
+            garden = WaterFlowers(drive);
+        }
+        ASSERT_TRUE(garden["board"]["complete"]) << garden;
+        ASSERT_TRUE(Collect(drive)) << drive("ui")["buttons"];
+        if (tier < 2) {
+            drive("wait 3");
+            garden = drive("garden");
+            EXPECT_EQ(garden["tier"], tier + 1);
+            EXPECT_EQ(garden["finishedBoards"], tier + 1);
+            EXPECT_TRUE(garden["screen"]);
+            EXPECT_FALSE(garden["board"]["complete"]) << "the next garden slid in";
+            before = Kept(garden);
+            ASSERT_TRUE(drive("crash")["ok"]);
+            drive("wait 3");
+            EXPECT_EQ(Kept(drive("garden")), before) << "a kill after a claimed garden";
+            ASSERT_TRUE(drive("show garden")["ok"]);
+        }
+    }
+    // The final award takes 2.85 s before the reward collection opens in the garden's place.
+    int frames = 0;
+    for (; frames < 600 && drive("garden")["screen"].get<bool>(); ++frames) drive("wait 0.017");
+    EXPECT_NEAR(frames / 60.0, 2.85, 0.25);
+    drive("wait 1");
+    garden = drive("garden");
+    EXPECT_TRUE(garden["completed"]);
+    EXPECT_EQ(garden["gardenStatus"], 3) << "the third garden's pot is the gold one";
+    EXPECT_TRUE(HasView(drive("ui"), "KivoEventsRewardCollectionController"));
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+TEST_F(GardenScenario, ASignedLinkArchivesTwoPastWeeksAsCompleted) {
+    DriveSession drive(run, Options(settings));
+    for (const char* command : {"wait 5", "pages", "wait 6"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    ASSERT_EQ(drive("garden")["archives"], 0);
+    const std::string code = "royalGarden:2";
+    EXPECT_TRUE(drive("link corvane://launch?mrst=" + code + "&mrsth=" + KivoUtil::CalcMD5(code + "forged"))["ok"]);
+    drive("wait 1");
+    EXPECT_EQ(drive("garden")["archives"], 0) << "a link signed with another salt restores nothing";
+    ASSERT_TRUE(drive("link corvane://launch?mrst=" + code + "&mrsth=" + KivoUtil::CalcMD5(code + kSalt))["ok"]);
+    drive("wait 1");
+    const json garden = drive("garden");
+    ASSERT_EQ(garden["archives"], 2) << garden;
+    for (const json& archive : garden["archived"]) {
+        EXPECT_TRUE(archive["completed"]) << archive;
+        EXPECT_GT(archive["progress"].get<int>(), 0) << archive;
+    }
+    ASSERT_TRUE(drive("restart")["ok"]);
+    drive("wait 3");
+    EXPECT_EQ(drive("garden")["archived"], garden["archived"]);
+}
+
+}  // namespace
