@@ -10,6 +10,8 @@
 #include "engine/scene/Reflect.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/controls/Button.h"
+#include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
 #include "ui/progression/KivoResultsElementsRow.h"
 #include "ui/results/KivoResultsController.h"
 #include "ui/views/KivoBadge.h"
@@ -231,6 +233,35 @@ TEST_F(ResultsScreenTest, ALayoutWithoutItsTemplateGetsNothingAndOneError) {
     const KivoLayout phoneOnly{1, -1, -1, -1};
     screen->AttachCustomContent<TestResultsContent>(Section::Bottom, Placement::After, {ContentFor(phoneOnly)});
     EXPECT_EQ(screen->_modularContents.size(), 1u) << "the upright layout, made for any device, still takes it";
+}
+
+// Every layout carries the jigsaw section: it replaces the result's icon and header, counts the pieces
+// still to place on its badge and opens the board from its button.
+TEST_F(ResultsScreenTest, JigsawSectionInEveryLayout) {
+    for (const ScreenShape& shape : kShapes) {
+        SCOPED_TRACE(shape.name);
+        auto* screen = Open(shape);
+        ASSERT_TRUE(screen);
+        KivoResultsElements* e = screen->currentlyDisplayedElement();
+        ASSERT_TRUE(e && e->jigsawResultsDisplay);
+        KivoJigsawResultsDisplay& jigsaw = *e->jigsawResultsDisplay;
+        EXPECT_FALSE(jigsaw.node().activeSelf()) << "hidden until a won deal configures it";
+        screen->SetResultIcon(KivoResultIcons::Stars);
+        int built = 0;
+        screen->ConfigureJigsawEventResults({}, Delegate<void()>::Unowned([&] { ++built; }), 6, false);
+        EXPECT_TRUE(jigsaw.node().activeInHierarchy());
+        for (const Ref<Node>& icon : e->resultIcons) EXPECT_FALSE(icon && icon->activeSelf());
+        EXPECT_FALSE(e->headerLabel->node().activeInHierarchy());
+        ASSERT_TRUE(jigsaw.pieceCountBadge && jigsaw.pieceCountBadge->textComponent);
+        EXPECT_EQ(jigsaw.pieceCountBadge->textComponent->text(), "6");
+        EXPECT_FALSE(jigsaw.dailyChallengeSubHeaderLabel->node().activeSelf());
+        ASSERT_EQ(jigsaw.buildJigsawButtons.size(), 1u);
+        jigsaw.buildJigsawButtons[0]->Press();
+        EXPECT_EQ(built, 1);
+        e->SetJigsawResultsPieceCount(0);
+        EXPECT_FALSE(jigsaw.pieceBackground->GetComponentInChildren<KivoBadge>());
+        screen->ViewWasDismissed();
+    }
 }
 
 TEST_F(ResultsScreenTest, Pictures) {
