@@ -440,10 +440,11 @@ void KivoMiniGameMemory::DealCards() {
                                                                  HandleMiniGameDealt(nullptr);
                                                                  miniGameFirstMove = false;
                                                              }};
-    Shared<KivoTweenSequenceController> sequence = dealCardsSequence;
+    // The sequence's own handler must not own it, or a deal cut short would keep itself alive.
+    KivoTweenSequenceController* sequence = dealCardsSequence.get();
     dealCardsSequence->onSequenceCleanup = {this, [this](bool, bool) { StopDealSound(); }};
     dealCardsSequence->onSequenceCompleted = {this, [this, sequence](bool, bool) {
-                                                  if (dealCardsSequence == sequence) dealCardsSequence.reset();
+                                                  if (dealCardsSequence.get() == sequence) dealCardsSequence.reset();
                                               }};
     dealCardsSequence->StartSequence();
 }
