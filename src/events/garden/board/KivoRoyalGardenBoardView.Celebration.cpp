@@ -55,11 +55,12 @@ void KivoRoyalGardenBoardView::PerformPieceEntirelyRevealedAnimation(const Share
             if (auto tween = flower->GetPieceCompletedTween(0)) sequence->AddTweener(tween);
     sequence->onSequenceStarted.Add(
         {this, [] { KivoRoyalGardenAudioHooks::Play(&KivoRoyalGardenAudioHooks::royalGardenFlowerShapeComplete); }});
-    // The sequence is held by its own callbacks until it completes.
-    sequence->onSequenceCompleted = {this, [sequence, onComplete](bool, bool) {
-                                         (void)sequence;
-                                         DelegateExtensions::InvokeNullCheck(onComplete);
-                                     }};
+    // The view holds the sequences it starts, and lets go of those that have ended when it starts the next one or
+    // goes itself; a sequence that held itself would outlive a board that went first.
+    std::erase_if(pieceRevealSequences, [](const Shared<KivoTweenSequenceController>& s) { return !s->isPlaying(); });
+    pieceRevealSequences.push_back(sequence);
+    sequence->onSequenceCompleted = {this,
+                                     [onComplete](bool, bool) { DelegateExtensions::InvokeNullCheck(onComplete); }};
     sequence->StartSequence();
 }
 

@@ -79,6 +79,7 @@ class KivoRoyalGardenBoardView : public Behaviour {
     std::vector<Ref<KivoRoyalGardenUseWateringCanEffect>> activeWateringCanEffects;
     Shared<KivoCountdownTimer> hintTimer;
     Shared<KivoTweenSequenceController> hintSequence;
+    std::vector<Shared<KivoTweenSequenceController>> pieceRevealSequences;
     bool isInitialized = false;
     Delegate<void()> onBoardWonImmediate;
     Delegate<void()> onBoardWon;
