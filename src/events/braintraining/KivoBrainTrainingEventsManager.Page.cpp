@@ -17,6 +17,7 @@
 #include "events/braintraining/ui/KivoBrainTrainingEventFtueController.h"
 #include "events/braintraining/ui/KivoBrainTrainingEventPageController.h"
 #include "events/braintraining/ui/KivoBrainTrainingPointsController.h"
+#include "events/framework/audio/KivoEventMusic.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/minigames/KivoMiniGameBase.h"
 #include "events/framework/minigames/KivoMiniGameManager.h"
@@ -321,38 +322,19 @@ void KivoBrainTrainingEventsManager::HandlePlayMusic() {
         if (music->isPlaying()) HandleStopMusic();
         return;
     }
-    switch (music->currentState()) {
-        case MusicState::Paused:
-            music->PlayMusic(true, false);
-            break;
-        case MusicState::Stopped:
-            if (music->isPlaying()) break;
-            SetupAdditionalLogicForNextMusicTrack();
-            music->PlayMusic(true, false);
-            break;
-        default:
-            break;
-    }
+    kivo_event_music::Resume(*music, [this] { SetupAdditionalLogicForNextMusicTrack(); });
 }
 
 void KivoBrainTrainingEventsManager::HandleStopMusic() {
-    if (Ref<KivoMusicManager> music = KivoMusicManager::instance())
-        music->StopMusic(false);
-    else
-        KivoLogger::LogError(
-            "Error: KivoBrainTrainingEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be crated "
-            "within the hierarchy");
+    kivo_event_music::Stop(
+        "Error: KivoBrainTrainingEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be crated "
+        "within the hierarchy");
 }
 
 void KivoBrainTrainingEventsManager::HandlePauseMusic() {
-    Ref<KivoMusicManager> music = KivoMusicManager::instance();
-    if (!music) {
-        KivoLogger::LogError(
-            "Error: KivoBrainTrainingEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be "
-            "crated within the hierarchy");
-        return;
-    }
-    if (music->isPlaying()) music->PauseMusic(true);
+    kivo_event_music::Pause(
+        "Error: KivoBrainTrainingEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be "
+        "crated within the hierarchy");
 }
 
 // ---- the first-time overlay

@@ -9,6 +9,7 @@
 #include "engine/base/Format.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
+#include "events/framework/audio/KivoEventMusic.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/souvenir/KivoTravelSouvenirAudioHooks.h"
@@ -360,38 +361,19 @@ void KivoTravelSouvenirEventsManager::HandlePlayMusic() {
             "within the hierarchy");
         return;
     }
-    switch (music->currentState()) {
-        case MusicState::Paused:
-            music->PlayMusic(true, false);
-            break;
-        case MusicState::Stopped:
-            if (music->isPlaying()) break;
-            SetupAdditionalLogicForNextMusicTrack();
-            music->PlayMusic(true, false);
-            break;
-        default:
-            break;
-    }
+    kivo_event_music::Resume(*music, [this] { SetupAdditionalLogicForNextMusicTrack(); });
 }
 
 void KivoTravelSouvenirEventsManager::HandleStopMusic() {
-    if (Ref<KivoMusicManager> music = KivoMusicManager::instance())
-        music->StopMusic(false);
-    else
-        KivoLogger::LogError(
-            "Error: KivoTravelSouvenirEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be "
-            "crated within the hierarchy");
+    kivo_event_music::Stop(
+        "Error: KivoTravelSouvenirEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be "
+        "crated within the hierarchy");
 }
 
 void KivoTravelSouvenirEventsManager::HandlePauseMusic() {
-    Ref<KivoMusicManager> music = KivoMusicManager::instance();
-    if (!music) {
-        KivoLogger::LogError(
-            "Error: KivoTravelSouvenirEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be "
-            "crated within the hierarchy");
-        return;
-    }
-    if (music->isPlaying()) music->PauseMusic(true);
+    kivo_event_music::Pause(
+        "Error: KivoTravelSouvenirEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be "
+        "crated within the hierarchy");
 }
 
 // ---- analytics

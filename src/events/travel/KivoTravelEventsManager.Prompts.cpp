@@ -7,6 +7,7 @@
 #include "engine/base/Format.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Resources.h"
+#include "events/framework/audio/KivoEventMusic.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/definitions/KivoEventPopupSuppression.h"
 #include "events/travel/KivoTravelEventsTexts.h"
@@ -257,38 +258,19 @@ void KivoTravelEventsManager::HandlePlayMusic() {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     if (KivoUserSettings* settings = game ? game->baseSettings() : nullptr; settings && !settings->isAudioEnabled)
         return;
-    switch (music->currentState()) {
-        case MusicState::Paused:
-            music->PlayMusic(true, false);
-            break;
-        case MusicState::Stopped:
-            if (music->isPlaying()) break;
-            SetupAdditionalLogicForNextMusicTrack();
-            music->PlayMusic(true, false);
-            break;
-        default:
-            break;
-    }
+    kivo_event_music::Resume(*music, [this] { SetupAdditionalLogicForNextMusicTrack(); });
 }
 
 void KivoTravelEventsManager::HandleStopMusic() {
-    if (Ref<KivoMusicManager> music = KivoMusicManager::instance())
-        music->StopMusic(false);
-    else
-        KivoLogger::LogError(
-            "Error: KivoTravelEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be crated within "
-            "the hierarchy");
+    kivo_event_music::Stop(
+        "Error: KivoTravelEventsManager.HandleStopMusic(): KivoMusicManager is null and needs to be crated within "
+        "the hierarchy");
 }
 
 void KivoTravelEventsManager::HandlePauseMusic() {
-    Ref<KivoMusicManager> music = KivoMusicManager::instance();
-    if (!music) {
-        KivoLogger::LogError(
-            "Error: KivoTravelEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be crated within "
-            "the hierarchy");
-        return;
-    }
-    if (music->isPlaying()) music->PauseMusic(true);
+    kivo_event_music::Pause(
+        "Error: KivoTravelEventsManager.HandlePauseMusic(): KivoMusicManager is null and needs to be crated within "
+        "the hierarchy");
 }
 
 void KivoTravelEventsManager::PlayObjectiveHeaderIntroInAudio() {
