@@ -49,8 +49,8 @@ class SkeletonGraphic : public Graphic {
     std::unique_ptr<AnimationState> state_;
 };
 
-/// A skeleton animated in the world. It poses its skeleton every frame; drawing a skeleton in
-/// the world is left to the UI graphic for now.
+/// A skeleton animated in the world. It poses its skeleton every frame and draws nothing itself:
+/// every skeleton the game shows is drawn by a SkeletonGraphic on a canvas.
 class SkeletonAnimation : public Behaviour {
     CORVANE_OBJECT(SkeletonAnimation, Behaviour)
   public:
