@@ -3,8 +3,10 @@
 sizes the app must look right at: a phone upright, a phone on its side and a tablet, and writes
 build/tour/index.html with every picture, its name and anything logged while it was shown.
 
-Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N] [--more-sizes]
+Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N] [--more-sizes] [--dormant LIST]
   NAME|AREA  only those screens (a screen's name or its feature area)
+  --dormant  every screen with these switched-off features laid (all, or a comma list), in place of
+             the features a screen asks for itself, so that each is seen beside all the others
   --more-sizes  also a square window and the smallest phone, where layouts crowd first
   --script   the old form: run FILE's commands, then one picture at each size
 """
@@ -47,8 +49,21 @@ def problems(answers, stderr, status):
     return out
 
 
-def screens(build):
-    answers, stderr, status = drive(build, "540x960", False, "screens\n")
+def with_dormant(args, dormant):
+    """The driver's options with a screen's own --dormant replaced by the tour's."""
+    if not dormant:
+        return list(args)
+    out, it = [], iter(args)
+    for a in it:
+        if a == "--dormant":
+            next(it, None)
+        elif not a.startswith("--dormant="):
+            out.append(a)
+    return out + ["--dormant", dormant]
+
+
+def screens(build, dormant=None):
+    answers, stderr, status = drive(build, "540x960", False, "screens\n", args=with_dormant([], dormant))
     for a in answers:
         if a.get("cmd") == "screens" and a.get("ok"):
             return a["screens"]
@@ -71,7 +86,7 @@ def settings_for(gates, folder):
     return path
 
 
-def take(build, screen, variant, size_entry, folder):
+def take(build, screen, variant, size_entry, folder, dormant=None):
     name, size, tablet = size_entry
     label = screen["name"] + (("-" + variant) if variant else "")
     png = os.path.abspath(os.path.join(OUT, f"{label}.{name}.png"))
@@ -80,19 +95,23 @@ def take(build, screen, variant, size_entry, folder):
     show = f"show {screen['name']}" + (f" {variant}" if variant else "")
     gates = screen.get("gates") or {}
     script = (screen.get("script") or "") + f"\nwait 1\n{show}\nwait {gates.get('_settle', 2)}\nshot {png}\nerrors\n"
-    answers, stderr, status = drive(build, size, tablet, script, settings_for(gates, folder), gates.get("_args", []),
+    answers, stderr, status = drive(build, size, tablet, script, settings_for(gates, folder),
+                                    with_dormant(gates.get("_args", []), dormant),
                                     gates.get("_env"))
     return label, name, png if os.path.exists(png) else None, problems(answers, stderr, status)
 
 
-def write_index(results, sizes):
+def write_index(results, sizes, dormant=None):
     rows = {}
     for label, size, png, bad in results:
         rows.setdefault(label, {})[size] = (png, bad)
     parts = ["<!doctype html><meta charset=utf-8><title>Corvane tour</title>",
              "<style>body{font:14px sans-serif;background:#222;color:#eee}td{vertical-align:top;padding:6px}"
              "img{max-height:420px;border:1px solid #555}.bad{color:#f88;white-space:pre-wrap;max-width:420px}</style>",
-             f"<h1>Corvane tour: {len(rows)} screens</h1><table>"]
+             f"<h1>Corvane tour: {len(rows)} screens"
+             + (f", switched-off features laid: {html.escape(dormant)}" if dormant else "") + "</h1>",
+             f"<p>{sum(1 for r in rows.values() for png, bad in r.values() if bad or not png)} pictures"
+             " with a problem</p><table>"]
     for label in sorted(rows):
         parts.append(f"<tr><th colspan={len(sizes)} id='{html.escape(label)}'>{html.escape(label)}</th></tr><tr>")
         for size, _, _ in sizes:
@@ -128,12 +147,13 @@ def main():
     parser.add_argument("--script")
     parser.add_argument("--jobs", type=int, default=max(1, min(8, (os.cpu_count() or 2) // 2)))
     parser.add_argument("--more-sizes", action="store_true")
+    parser.add_argument("--dormant", metavar="LIST")
     args = parser.parse_args()
     sizes = SIZES + (MORE_SIZES if args.more_sizes else [])
     os.makedirs(OUT, exist_ok=True)
     if args.script:
         return old_form(args.build, args.script, sizes)
-    chosen = [s for s in screens(args.build) if not args.only or s["name"] in args.only or s["area"] in args.only]
+    chosen = [s for s in screens(args.build, args.dormant) if not args.only or s["name"] in args.only or s["area"] in args.only]
     if not chosen:
         sys.exit("tour: no screen matches " + " ".join(args.only))
     work = [(s, v, size) for s in chosen for v in [""] + list(s.get("variants") or []) for size in sizes]
@@ -142,12 +162,12 @@ def main():
             concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         # A copy of the driver, so that a rebuild during the tour neither stops nor mixes it.
         shutil.copy2(os.path.join(args.build, "corvane-drive"), folder)
-        for label, size, png, bad in pool.map(lambda w: take(folder, w[0], w[1], w[2], folder), work):
+        for label, size, png, bad in pool.map(lambda w: take(folder, w[0], w[1], w[2], folder, args.dormant), work):
             results.append((label, size, png, bad))
             print(f"{label:32} {size:10} {'ok' if png and not bad else 'PROBLEM'}")
             for b in bad:
                 print("  " + b)
-    write_index(results, sizes)
+    write_index(results, sizes, args.dormant)
     print("index:", os.path.abspath(os.path.join(OUT, "index.html")))
     return 1 if any(bad or not png for _, _, png, bad in results) else 0
 
