@@ -31,6 +31,8 @@ struct Animator::LayerRuntime {
     // Entered and not stepped yet: events at the state's start time still fire.
     bool fresh = false;
     bool nextFresh = false;
+    // Counts the plays and entries, so that a change of state made from exit callbacks is kept.
+    unsigned plays = 0;
 };
 
 struct Animator::Runtime {
@@ -283,6 +285,7 @@ void Animator::Enter(int layer, int state, float normalizedTime) {
     lr.elapsed = lr.duration = 0;
     lr.entered = true;
     lr.fresh = true;
+    ++lr.plays;
     Notify(layer, state, kEnter);
 }
 
@@ -327,16 +330,20 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
     if (lr.entered && lr.current == s && lr.next < 0) {
         lr.time = normalizedTime * StateLength(l, s);
         lr.fresh = true;
+        ++lr.plays;
         return;
     }
     Ref<Animator> self(this);
     int old = lr.entered ? lr.current : -1;
     int fading = lr.next;
+    const unsigned plays = ++lr.plays;
     lr.next = -1;
+    // Left before the exit callbacks run: a state they play does not leave it a second time.
+    lr.entered = false;
     if (fading >= 0) Exit(l, fading);
     if (!self || !rt_) return;
     if (old >= 0) Exit(l, old);
-    if (!self || !rt_) return;
+    if (!self || !rt_ || rt_->layers[static_cast<size_t>(l)].plays != plays) return;
     Enter(l, s, normalizedTime);
 }
 
@@ -344,8 +351,13 @@ void Animator::StartTransition(int layer, int state, float duration, float norma
     LayerRuntime& lr = rt_->layers[static_cast<size_t>(layer)];
     if (duration <= 0 || !lr.entered) {
         Ref<Animator> self(this);
-        Exit(layer, lr.entered ? lr.current : -1);
+        const unsigned plays = lr.plays;
+        const int old = lr.entered ? lr.current : -1;
+        lr.entered = false;
+        Exit(layer, old);
         if (!self || !rt_) return;
+        // A state played from the exit callbacks wins over the transition.
+        if (rt_->layers[static_cast<size_t>(layer)].plays != plays) return;
         Enter(layer, state, normalizedTime);
         return;
     }

@@ -71,6 +71,16 @@ class DestroyingBehaviour : public StateBehaviour {
 }  // namespace
 REFLECT(DestroyingBehaviour) {}
 
+namespace {
+/// Plays Pulse as its state is left, as a completion that starts the next animation would.
+class ReplayingBehaviour : public StateBehaviour {
+    CORVANE_OBJECT(ReplayingBehaviour, StateBehaviour)
+  public:
+    void OnStateExit(Animator& a, const AnimatorStateInfo&, int) override { a.Play("Pulse"); }
+};
+}  // namespace
+REFLECT(ReplayingBehaviour) {}
+
 // ---- curves ----
 
 TEST(AnimationCurve, EvaluatesSegmentsAndWrapModes) {
@@ -404,6 +414,22 @@ TEST_F(AnimatorFixture, ABehaviourThatDestroysTheNodeStopsTheStep) {
     EXPECT_EQ(gStateLog, (std::vector<std::string>{"enter Idle", "exit Idle"}));
     AnimationSystem::Update(0.1f, 0.1f);
     SceneManager::instance().EndOfFrame();
+}
+
+TEST_F(AnimatorFixture, AStatePlayedAsTheOldOneIsLeftWinsOverTheTransitionOrThePlay) {
+    controller->layers[0].states[1].behaviours = {"ReplayingBehaviour", "RecordingBehaviour"};
+    animator->setController(controller);
+    animator->Step(0.1f);
+    animator->SetTrigger("Go");
+    animator->Step(0.1f);
+    ASSERT_EQ(Current(), "Intro");
+    animator->Step(1.0f);
+    EXPECT_EQ(Current(), "Pulse") << "the exit time's way back to Idle gave way";
+    EXPECT_EQ(gStateLog.back(), "exit Intro");
+
+    animator->Play("Intro");
+    animator->Play("Hide");
+    EXPECT_EQ(Current(), "Pulse") << "Hide was played over by the exit of Intro";
 }
 
 TEST_F(AnimatorFixture, LayersBlendByWeightAndSpeedsFollowParameters) {
