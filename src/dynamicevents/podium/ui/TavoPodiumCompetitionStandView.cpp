@@ -161,10 +161,14 @@ void TavoPodiumCompetitionPodiumAnimation::PlayAnimationHop(std::function<void(f
         AddCallback(isLastHop ? participantHopStateName_End : participantHopStateName_Rebound,
                     KivoAnimatorComponent::Callback::Exit, {this, [this](float) { CancelAnimations(false); }});
     };
-    PlayWithCustomCallbacks(state, configure, {{participantHop_IsStandaloneStartParamName, !playStartLaunch}},
-                            {this, [onAnimationCompletion] {
-                                 if (onAnimationCompletion) onAnimationCompletion();
-                             }});
+    // The last-hop flag is also written now: a stand whose early launch has already run on into the hop
+    // state is not entered again when the hop is played, so the enter callback would not come.
+    PlayWithCustomCallbacks(
+        state, configure,
+        {{participantHop_IsStandaloneStartParamName, !playStartLaunch}, {participantHop_IsLastHopParamName, isLastHop}},
+        {this, [onAnimationCompletion] {
+             if (onAnimationCompletion) onAnimationCompletion();
+         }});
 }
 
 void TavoPodiumCompetitionPodiumAnimation::PlayAnimationPodiumLand() {
