@@ -58,6 +58,7 @@ const DormantTrace kTraces[] = {
      {"TravelEventFirstPrompt", "TravelEventEndingSoon", "TravelEventHasEnded", "TravelEventNoMoreObjectives",
       "TravelEventProgress", "TravelEventComplete", "ClickedEventMapPlay", "ClickedEventCurrentLevelNode",
       "ClickedEventHubPlayCurrentEvent"}},
+    {"souvenir", {"TravelSouvenirEvents", "shouldSeeTravelSouvenirNewFeaturePrompt"}, {}},
     {"holiday", {"HolidayEvents"}, {}},
     {"brain",
      {"BrainTraining"},

@@ -1,6 +1,7 @@
 // A souvenir deal from the table, played by real moves: the airplane crosses before the cards come,
 // coins leave the token cards as they turn up, and a game the user's side wins opens the souvenir
-// map on the next level, which a restart keeps.
+// map on the next level, which a restart keeps; a shop level's scrapbook slides in and play or back
+// closes it with the genie.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -78,6 +79,43 @@ TEST(SouvenirScenario, ADealFliesInShedsItsCoinsAndAWinOpensTheMapOnTheNextLevel
     for (const char* key : {"level", "progress", "badge", "deal", "tokens", "schedule"})
         EXPECT_EQ(after[key], before[key]) << key;
     EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// After the tenth level's shop the scrapbook slides in over the map; play or back only closes it,
+// the genie drawing it into the rewards button, and the map then takes taps again.
+TEST(SouvenirScenario, AShopLevelsScrapbookSlidesInAndPlayOrBackClosesItWithTheGenie) {
+    for (const char* button : {"play", "home"}) {
+        SCOPED_TRACE(button);
+        TempFolder data;
+        DriveSession drive(data.path(), {"--dormant", "travel,souvenir", "--date", "2026-03-11T10:00:00"});
+        for (const char* command : {"wait 5", "pages"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+        for (int i = 0; i < 10; ++i) ASSERT_TRUE(drive("souvenir win")["ok"]);
+        ASSERT_EQ(Souvenir(drive)["badge"], 1);
+        ASSERT_TRUE(drive("souvenir map unlock")["ok"]);
+        json report;
+        for (int step = 0; step < 40; ++step) {
+            drive("wait 0.25");
+            report = Souvenir(drive);
+            if (report["scrapbook"].get<bool>() && report["input"].get<bool>()) break;
+        }
+        ASSERT_TRUE(report["scrapbook"]) << report;
+        ASSERT_TRUE(report["input"]) << report;
+        EXPECT_TRUE(HasButton(drive("ui"), "Collect"));
+
+        ASSERT_TRUE(drive(std::string("tap ") + button)["ok"]);
+        drive("wait 0.25");
+        report = Souvenir(drive);
+        EXPECT_TRUE(report["scrapbook"]) << "the genie is still drawing it in";
+        EXPECT_FALSE(report["input"]);
+        for (int step = 0; step < 40 && Souvenir(drive)["scrapbook"].get<bool>(); ++step) drive("wait 0.25");
+        for (int step = 0; step < 40 && !Souvenir(drive)["input"].get<bool>(); ++step) drive("wait 0.25");
+        report = Souvenir(drive);
+        EXPECT_FALSE(report["scrapbook"]) << report;
+        EXPECT_TRUE(report["input"]) << report;
+        EXPECT_TRUE(report["mapShown"]) << "closing the scrapbook leaves the map open";
+        EXPECT_EQ(report["level"], 11);
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
 }
 
 }  // namespace

@@ -212,6 +212,8 @@ class KivoTravelEventsManager
     void HandleUnlockNewLevel();
     /// Calls back with whether the celebration played; at once when the won level earns no badge.
     void ShowBadgeEarnedAnimation(Delegate<void(bool)> onCompleted);
+    /// While a layout's badge is still on its way to the rewards button.
+    bool IsBadgeEarnedAnimationPlaying() const { return !badgeSequences_.empty(); }
     void OnSagaMapEarnBadgeAnimationCompleted(bool wasPlayed);
     void TransitionSagaMapFromLastLevelToCurrentLevel(Delegate<void()> onComplete);
 

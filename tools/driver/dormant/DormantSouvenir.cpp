@@ -7,8 +7,12 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
+#include "engine/scene/Node.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/souvenir/KivoTravelSouvenirEventsManager.h"
+#include "events/souvenir/map/KivoTravelSouvenirEventsHubSagaMapScreenController.h"
 #include "game/logic/CorvaneDeal.h"
+#include "ui/manager/KivoUIManager.h"
 
 namespace {
 
@@ -39,7 +43,8 @@ nlohmann::ordered_json Occurrence(const KivoTravelSouvenirEventsManager& souveni
 }
 
 // `souvenir` reports the occurrences; `souvenir win` completes the level in play, `souvenir deal`
-// deals it, `souvenir restore N` restores N past weeks.
+// deals it, `souvenir map [unlock]` shows the map (after a won level, as the results would),
+// `souvenir restore N` restores N past weeks.
 bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     Ref<KivoTravelSouvenirEventsManager> souvenir = Souvenir();
     if (!souvenir) return (error = "there is no souvenir events manager", false);
@@ -50,11 +55,13 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
             souvenir->AssignNextDealObjective();
         } else if (verb == "deal" && args.size() == 1) {
             souvenir->StartDealWithoutSagaMap();
+        } else if (verb == "map" && (args.size() == 1 || (args.size() == 2 && args[1] == "unlock"))) {
+            souvenir->ShowSagaMap(args.size() == 2, true);
         } else if (verb == "restore" && args.size() == 2) {
             out["restored"] =
                 souvenir->HandleMultiRestoreParameters({{KivoTravelSouvenirEventsManager::MULTI_RESTORE_KEY, args[1]}});
         } else {
-            return (error = "usage: souvenir [win|deal|restore N]", false);
+            return (error = "usage: souvenir [win|deal|map [unlock]|restore N]", false);
         }
     }
     Shared<KivoTravelSouvenirEventInstance> active = souvenir->activeEvent();
@@ -72,7 +79,18 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
     out["tokens"] = souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenCardsValue : std::string();
     out["schedule"] = souvenir->GetCurrentDealSchedule();
     out["archives"] = souvenir->travelSouvenirEventArchiveCollection().GetEventArchivesTyped().size();
+    nlohmann::ordered_json archived = nlohmann::ordered_json::array();
+    for (const auto& archive : souvenir->travelSouvenirEventArchiveCollection().GetEventArchivesTyped())
+        if (archive)
+            archived.push_back({{"start", Iso(archive->startTime())},
+                                {"completed", archive->eventCompleted()},
+                                {"progress", archive->eventProgress()}});
+    out["archived"] = archived;
     out["mapShown"] = souvenir->IsEventViewDisplayed();
+    KivoTravelSouvenirEventsHubSagaMapScreenController* screen = souvenir->sagaMapUIController.get();
+    out["scrapbook"] = screen && screen->IsScrapbookShowing();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    out["input"] = ui && ui->IsInputEnabled();
     out["transition"] = souvenir->IsTransitionPlaying();
     KivoDealObjectiveFindTravelTokenGoal* goal =
         souvenir->currentDealObjective ? souvenir->currentDealObjective->tokenGoal() : nullptr;
@@ -84,6 +102,12 @@ bool SouvenirCommand(const std::vector<std::string>& args, nlohmann::ordered_jso
 }  // namespace
 
 CORVANE_DORMANT(souvenir, {
+                              // Under the hub's node, where a restore link reaches it.
+                              .setUp =
+                                  [](Node& node) {
+                                      if (KivoEventsHubManager::IsFeatureAvailable())
+                                          node.SetParent(&KivoEventsHubManager::instance()->node(), false);
+                                  },
                               .firstUpdate =
                                   [] {
                                       if (Ref<KivoTravelSouvenirEventsManager> souvenir = Souvenir()) {

@@ -4,11 +4,20 @@
 // occurrence and plays its levels as the game-won path of such a game would.
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
+#include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
+#include "events/framework/maps/world/KivoEventsHubSagaMapWorldSpaceController.h"
 #include "events/travel/KivoTravelEventsManager.h"
 #include "game/logic/CorvaneDeal.h"
+#include "ui/manager/KivoUIManager.h"
 #include "util/audio/KivoMusicManager.h"
 
 namespace {
@@ -35,6 +44,18 @@ nlohmann::ordered_json Occurrence(const KivoTravelEventsManager& travel, const S
     out["name"] = definition ? definition->GetEventName().GetEnglish() : std::string();
     out["week"] = travel.GetWeekIndexForDate(week->GetEventStartTime().AddDays(travel.GetOffsetDaysToStartOfWeek()));
     return out;
+}
+
+// Where a level's node stands on the open map, as window pixels to tap; null off screen.
+nlohmann::ordered_json NodePoint(const KivoTravelEventsManager& travel, int level) {
+    KivoEventsHubSagaMapWorldSpaceController* map = travel.sagaMapWorldSpaceController.get();
+    if (!travel.IsEventViewDisplayed() || !map || !map->sagaMapCamera || !map->sagaMapWorldSpaceScrollView) return {};
+    Ref<KivoEventsHubSagaMapLevelNode> node = map->sagaMapWorldSpaceScrollView->GetNodeForLevel(level);
+    if (!node) return {};
+    const Vector3 at = map->sagaMapCamera->WorldToScreenPoint(node->transform().position());
+    const float height = static_cast<float>(Camera::screenHeight());
+    if (at.x < 0 || at.y < 0 || at.x > Camera::screenWidth() || at.y > height) return {};
+    return {std::lround(at.x), std::lround(height - at.y)};
 }
 
 // `travel` reports the occurrences; `travel win` completes the level in play, `travel deal` deals it,
@@ -71,13 +92,31 @@ bool TravelCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     out["blockerLevel"] = active ? active->blockerDefinition()->blockerLevel() : -1;
     out["deal"] = travel->currentDealObjective ? travel->currentDealObjective->dealNumber : -1;
     out["archives"] = travel->travelEventArchiveCollection().GetEventArchivesTyped().size();
+    nlohmann::ordered_json archived = nlohmann::ordered_json::array();
+    for (const auto& archive : travel->travelEventArchiveCollection().GetEventArchivesTyped())
+        if (archive)
+            archived.push_back({{"start", Iso(archive->startTime())},
+                                {"completed", archive->eventCompleted()},
+                                {"progress", archive->eventProgress()}});
+    out["archived"] = archived;
     out["mapShown"] = travel->IsEventViewDisplayed();
+    out["badgeFlying"] = travel->IsBadgeEarnedAnimationPlaying();
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    out["input"] = ui && ui->IsInputEnabled();
+    out["levelAt"] = NodePoint(*travel, travel->highestUnlockedLevel());
     return true;
 }
 
 }  // namespace
 
 CORVANE_DORMANT(travel, {
+                            // A game keeps its event managers under the hub's node, where the hub
+                            // looks for a restore link's takers.
+                            .setUp =
+                                [](Node& node) {
+                                    if (KivoEventsHubManager::IsFeatureAvailable())
+                                        node.SetParent(&KivoEventsHubManager::instance()->node(), false);
+                                },
                             .firstUpdate =
                                 [] {
                                     if (Ref<KivoMusicManager> music = KivoMusicManager::instance())
