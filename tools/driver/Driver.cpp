@@ -96,7 +96,6 @@ bool Driver::Start(std::string& error) {
     }
     clock_ = std::make_shared<ManualClock>(*start, TimeSpan::FromHours(options_.utcOffsetHours));
     Clock::Set(clock_);
-    Random::SetShared(options_.seed);
     Dormant::LayOverMainScene(options_.dormant);
     logSink_ = Log::AddSink([this](const LogEntry& e) {
         if (e.level == LogLevel::Error || e.level == LogLevel::Exception) errors_.push_back(e.message);
@@ -114,6 +113,10 @@ bool Driver::StartApp(std::string& error) {
     Files::SetCurrent(files_.get());
     // A restart's resets gave the app the device's clock back: it runs on the virtual one again.
     if (clock_) Clock::Set(clock_);
+    // The resets also seeded the shared random numbers from whichever clock was current then, which
+    // may be the device's: each start takes its own seed from --seed instead, so that a run after a
+    // restart plays the same as the last time.
+    Random::SetShared(options_.seed + static_cast<uint64_t>(starts_++));
     Input::Reset();
     PointerDispatcher::Reset();
     host_ = std::make_unique<Host>();

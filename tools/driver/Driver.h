@@ -111,6 +111,8 @@ class Driver {
     std::vector<std::string> errors_;
     std::vector<double> frameMs_;
     int64_t frames_ = 0;
+    /// Starts of the app so far, restarts included.
+    int64_t starts_ = 0;
     bool running_ = false;
     bool lastOk_ = true;
     /// The card `play` tapped last, so that a second look confirms it in place of tapping again.
