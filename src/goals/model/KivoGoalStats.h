@@ -5,6 +5,7 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "cardtable/deals/KivoDealBase.h"
 #include "goals/model/KivoGoalStatInt.h"
+#include "ui/widgets/banks/KivoHotSwapBanks.h"
 
 /// Counts won games, optionally of one deal type or of deals not won before.
 class KivoGoalStatWinCount : public KivoGoalStatInt {
@@ -151,4 +152,85 @@ class KivoGoalStatWinReplay : public KivoGoalStatBase {
   public:
     bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
     void GetStringEditorDisplayParameters(std::vector<std::string>&) override {}
+};
+
+/// Earned when a won daily challenge brings the month's crowns to exactly those of a trophy.
+class KivoGoalStatEarnTrophy : public KivoGoalStatBase {
+    CORVANE_OBJECT(KivoGoalStatEarnTrophy, KivoGoalStatBase)
+  public:
+    KivoDailyChallengeTrophyType trophyToEarn = KivoDailyChallengeTrophyType::None;
+
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>& parameters) override;
+    void GetDescriptionFormatParams(std::vector<std::string>& parameters) override;
+    bool GetRequiredDealDescription(KivoDealDescription& description) override;
+    bool RequirementsForAllowingGoalMet() override;
+};
+
+/// Earned by a won game that can still place one of the puzzle's last two pieces.
+class KivoGoalStatCompletePuzzle : public KivoGoalStatBase {
+    CORVANE_OBJECT(KivoGoalStatCompletePuzzle, KivoGoalStatBase)
+  public:
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>&) override {}
+    bool RequirementsForAllowingGoalMet() override { return CanCompletePuzzle(); }
+    static bool CanCompletePuzzle();
+};
+
+/// Earned by a won event deal; the goal is offered at most once an event week. The week's
+/// manager is reached through the three hooks, so that the weekly and holiday forms share it.
+class KivoGoalStatWinEventGameBase : public KivoGoalStatBase {
+    CORVANE_OBJECT(KivoGoalStatWinEventGameBase, KivoGoalStatBase)
+  public:
+    static constexpr const char* EVENT_INDEX_WHEN_GIVEN_GOAL_KEY = "EventIndexWhenGivenGoal";
+    /// The slot whose goal the admission watches (the Medium one).
+    static constexpr int EVENT_GOAL_SLOT_INDEX = 1;
+
+    int32_t eventIdWhenGivenGoal = -1;
+    bool existingGoalFromPreviousEvent = false;
+
+    bool EvaluateGameWin(KivoGameLogic* gameLogic) override;
+    void GetStringEditorDisplayParameters(std::vector<std::string>&) override {}
+    bool GetRequiredDealDescription(KivoDealDescription& description) override;
+    bool RequirementsForAllowingGoalMet() override;
+
+  protected:
+    virtual bool EventFeatureAvailable() const = 0;
+    virtual int32_t CurrentEventWeekIndex() const = 0;
+    virtual KivoDealBase::Type EventDealType() const = 0;
+    virtual bool& hasGivenEventGoal() = 0;
+    void SaveEventGoal(KivoIStorageWriter& writer, const char* givenKey);
+    void LoadEventGoal(KivoIStorageReader& reader, const char* givenKey);
+};
+
+class KivoGoalStatWinWeeklyEventGame : public KivoGoalStatWinEventGameBase {
+    CORVANE_OBJECT(KivoGoalStatWinWeeklyEventGame, KivoGoalStatWinEventGameBase)
+  public:
+    static constexpr const char* HAS_GIVEN_WEEKLY_EVENT_GOAL_KEY = "WeeklyEventGoal";
+    bool hasGivenWeeklyEventGoal = false;
+
+    void SaveMyData(KivoIStorageWriter& writer) override { SaveEventGoal(writer, HAS_GIVEN_WEEKLY_EVENT_GOAL_KEY); }
+    void LoadMyData(KivoIStorageReader& reader) override { LoadEventGoal(reader, HAS_GIVEN_WEEKLY_EVENT_GOAL_KEY); }
+
+  protected:
+    bool EventFeatureAvailable() const override;
+    int32_t CurrentEventWeekIndex() const override;
+    KivoDealBase::Type EventDealType() const override { return KivoDealBase::Type::WeeklyEvent; }
+    bool& hasGivenEventGoal() override { return hasGivenWeeklyEventGoal; }
+};
+
+class KivoGoalStatWinHolidayEventGame : public KivoGoalStatWinEventGameBase {
+    CORVANE_OBJECT(KivoGoalStatWinHolidayEventGame, KivoGoalStatWinEventGameBase)
+  public:
+    static constexpr const char* HAS_GIVEN_HOLIDAY_EVENT_GOAL_KEY = "HolidayEventGoal";
+    bool hasGivenHolidayEventGoal = false;
+
+    void SaveMyData(KivoIStorageWriter& writer) override { SaveEventGoal(writer, HAS_GIVEN_HOLIDAY_EVENT_GOAL_KEY); }
+    void LoadMyData(KivoIStorageReader& reader) override { LoadEventGoal(reader, HAS_GIVEN_HOLIDAY_EVENT_GOAL_KEY); }
+
+  protected:
+    bool EventFeatureAvailable() const override;
+    int32_t CurrentEventWeekIndex() const override;
+    KivoDealBase::Type EventDealType() const override { return KivoDealBase::Type::HolidayEvent; }
+    bool& hasGivenEventGoal() override { return hasGivenHolidayEventGoal; }
 };
