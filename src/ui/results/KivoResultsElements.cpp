@@ -64,7 +64,7 @@ REFLECT(KivoResultsElements) {
     r.Field("puzzlePieceTimerContainer", &E::puzzlePieceTimerContainer);
     r.Field("crossPromoButtonContainer", &E::crossPromoButtonContainer);
     r.Field("crossPromoButton", &E::crossPromoButton);
-    r.Field("jigsawResultsDisplay", &E::jigsawResultsDisplay);
+    r.Field("jigsawBuildPuzzleDisplay", &E::jigsawBuildPuzzleDisplay);
     r.Field("brainTrainingShouldRecenterHeaderGraphicContainer", &E::brainTrainingShouldRecenterHeaderGraphicContainer);
     r.Field("brainTrainingShouldSetHeightOfHeaderGraphicContainer",
             &E::brainTrainingShouldSetHeightOfHeaderGraphicContainer);
@@ -154,7 +154,7 @@ void KivoResultsElements::SetSubHeaderText(const std::string& text, bool newHigh
         }
         if (subHeaderParentObject) subHeaderParentObject->SetActive(false);
     }
-    if (jigsawResultsDisplay) jigsawResultsDisplay->SetSubheaderText(text);
+    if (jigsawBuildPuzzleDisplay) jigsawBuildPuzzleDisplay->SetSubheaderText(text);
 }
 
 void KivoResultsElements::SetInfoText(const std::string& text) {
@@ -162,7 +162,7 @@ void KivoResultsElements::SetInfoText(const std::string& text) {
         subHeaderLabel->node().SetActive(true);
         subHeaderLabel->setText(text);
     }
-    if (jigsawResultsDisplay) jigsawResultsDisplay->SetDailyChallengeSubheaderText(text);
+    if (jigsawBuildPuzzleDisplay) jigsawBuildPuzzleDisplay->SetDailyChallengeSubheaderText(text);
 }
 
 void KivoResultsElements::SetInfoDescriptionText(const std::string& text) {
@@ -273,7 +273,7 @@ void KivoResultsElements::ConfigureJigsawEventResults(const Shared<Texture>& pie
         if (icon) icon->SetActive(false);
     for (const Ref<Node>& header : embeddedContentHeaders)
         if (header) header->SetActive(false);
-    if (jigsawResultsDisplay) jigsawResultsDisplay->Configure(pieceImage, buttonAction, pieceCount, isDailyChallenge);
+    if (jigsawBuildPuzzleDisplay) jigsawBuildPuzzleDisplay->Configure(pieceImage, buttonAction, pieceCount, isDailyChallenge);
     if (crossPromoButtonContainer) crossPromoButtonContainer->SetActive(false);
 }
 
@@ -303,16 +303,16 @@ void KivoResultsElements::SetTimeLeftSB(const std::string& text) {
 }
 
 void KivoResultsElements::SetJigsawResultsPieceCount(int count) {
-    if (jigsawResultsDisplay) jigsawResultsDisplay->SetPieceCount(count);
+    if (jigsawBuildPuzzleDisplay) jigsawBuildPuzzleDisplay->SetPieceCount(count);
 }
 
 void KivoResultsElements::SetJigsawResultsButtonFlashing(bool flashing) {
-    if (jigsawResultsDisplay) jigsawResultsDisplay->SetButtonFlashing(flashing);
+    if (jigsawBuildPuzzleDisplay) jigsawBuildPuzzleDisplay->SetButtonFlashing(flashing);
 }
 
 bool KivoResultsElements::IsJigsawResultsButtonFlashing() const {
     // Without a jigsaw section its button never flashes.
-    return jigsawResultsDisplay && jigsawResultsDisplay->IsButtonFlashing();
+    return jigsawBuildPuzzleDisplay && jigsawBuildPuzzleDisplay->IsButtonFlashing();
 }
 
 Vector2 KivoResultsElements::GetCrossPromoResultsImageSize() const {

@@ -100,7 +100,7 @@ class KivoResultsElements : public KivoMultiLayoutElementBase {
     Ref<Node> crossPromoButtonContainer;
     Ref<KivoCrossPromoButton> crossPromoButton;
     /// The jigsaw section; none in layouts without one.
-    Ref<KivoJigsawResultsDisplay> jigsawResultsDisplay;
+    Ref<KivoJigsawResultsDisplay> jigsawBuildPuzzleDisplay;
     bool brainTrainingShouldRecenterHeaderGraphicContainer = false;
     bool brainTrainingShouldSetHeightOfHeaderGraphicContainer = false;
     float brainTrainingHeaderGraphicContainerHeight = 1275;

@@ -243,8 +243,8 @@ TEST_F(ResultsScreenTest, JigsawSectionInEveryLayout) {
         auto* screen = Open(shape);
         ASSERT_TRUE(screen);
         KivoResultsElements* e = screen->currentlyDisplayedElement();
-        ASSERT_TRUE(e && e->jigsawResultsDisplay);
-        KivoJigsawResultsDisplay& jigsaw = *e->jigsawResultsDisplay;
+        ASSERT_TRUE(e && e->jigsawBuildPuzzleDisplay);
+        KivoJigsawResultsDisplay& jigsaw = *e->jigsawBuildPuzzleDisplay;
         EXPECT_FALSE(jigsaw.node().activeSelf()) << "hidden until a won deal configures it";
         screen->SetResultIcon(KivoResultIcons::Stars);
         int built = 0;
