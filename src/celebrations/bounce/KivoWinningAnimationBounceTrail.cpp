@@ -277,6 +277,10 @@ float KivoWinningAnimationBounceTrail::GetXVelocityForCard(float x) const {
     float edge = s.width / 8;
     if (lo > -edge) lo = edge;
     if (hi < edge) hi = -edge;
+    return GetRandomWithinRangeAtLeast(lo, hi, minimum);
+}
+
+float KivoWinningAnimationBounceTrail::GetRandomWithinRangeAtLeast(float lo, float hi, float minimum) {
     float v = Random::shared().Range(lo, hi);
     if (std::abs(v) < minimum) v = v < 0 ? -minimum : minimum;
     return v;

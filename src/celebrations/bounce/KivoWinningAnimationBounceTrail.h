@@ -121,6 +121,8 @@ class KivoWinningAnimationBounceTrail : public KivoWinningAnimationBase {
     }
 
     float GetXVelocityForCard(float x) const;
+    /// A random value in [lo, hi], pushed out to `minimum` (with its own sign) when nearer to zero.
+    static float GetRandomWithinRangeAtLeast(float lo, float hi, float minimum);
     float GetYVelocityForCard() const;
 
   private:
