@@ -7,12 +7,13 @@
 class KivoDebugExceptionNotifier : public KivoSingletonBehaviour<KivoDebugExceptionNotifier> {
     CORVANE_OBJECT(KivoDebugExceptionNotifier, KivoSingletonBehaviour<KivoDebugExceptionNotifier>)
   public:
+    static constexpr const char* GAME_OBJECT_NAME = "DebugExceptionNotifier";
     float timeToShow = 5.0f;
     int simultaneousExceptionsToDisplay = 6;
     bool isEnabled = true;
     KivoEvent<> onExceptionClicked;
 
-    void Instantiate() {}
+    static void Instantiate() {}
 
   protected:
     void OnCreated() override;
