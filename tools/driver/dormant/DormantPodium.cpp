@@ -20,8 +20,10 @@
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
+#include "goals/daily/KivoGoalsManager.h"
 #include "goals/objective/TavoObjective.h"
 #include "goals/rewards/TavoUnlockableReward.h"
+#include "goals/screens/toggle/TavoGoalsScreenController.h"
 #include "services/notifications/KivoNotification.h"
 #include "ui/manager/KivoUIManager.h"
 
@@ -270,5 +272,27 @@ CORVANE_DRIVE_SHOW_VARIANTS(podiumBanner, "dynamic", kGates, kScript, ({"offline
     banner->Populate(active.get());
     banner->DoEventAnimations({});
     c.out["hop"] = banner->hasAHop;
+    return true;
+});
+
+// The race's card on the goals screen's Special tab, which this game shows only while an event is
+// registered; the tabbed goals screen is turned on first, as `goals achievements` does.
+constexpr const char* kGoalsScript = "wait 1\nnetwork on\ngoals achievements\nwait 2";
+
+CORVANE_DRIVE_SHOW(podiumGoalsCard, "dynamic", kGates, kGoalsScript, [](DriveShowContext& c) {
+    Shared<TavoPodiumCompetitionEventInstance> active = Running(c);
+    if (!active) return false;
+    Ref<KivoUIManager> ui = KivoUIManager::instance();
+    if (!ui) return c.Fail("the app has no UI manager");
+    if (Ref<KivoGoalsManager> goals = KivoGoalsManager::instance()) {
+        goals->OnGoalsTutorialWasShown();
+        goals->OnGoalsAchievementsTutorialWasShown();
+    }
+    ClearViews();
+    ui->ShowGoalsUI();
+    auto* screen = dynamic_cast<TavoGoalsScreenController*>(ui->goalController.get());
+    if (!screen) return c.Fail("the goals screen is not the tabbed one");
+    screen->UpdateViewFromToggleChange(TavoGoalsScreenController::Options::Special);
+    c.frames(2);
     return true;
 });
