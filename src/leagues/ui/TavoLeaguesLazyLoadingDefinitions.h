@@ -1,8 +1,12 @@
 #pragma once
 #include <vector>
 
+#include "core/logging/KivoLogger.h"
+#include "engine/base/Format.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Shared.h"
 #include "engine/scene/DataAsset.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "util/assets/KivoAssetDefinitions.h"
 
@@ -48,4 +52,22 @@ class TavoLeaguesLazyLoadingDefinitions : public DataAsset {
     virtual Shared<Template> GetMiniLeaguesHubPrefab() const { return _miniLeaguesHub; }
     /// The first footer made for this layout; none when no footer fits.
     virtual Shared<Template> GetHubFooterForLayout(const KivoLayout& layout) const;
+
+  protected:
+    /// The templates of the list, in order, as their root's T; one that does not load is logged and skipped.
+    template <class T>
+    static std::vector<Ref<T>> LoadPrefabOptions(const std::vector<KivoStringBackedSceneObjectAsset>& options) {
+        std::vector<Ref<T>> loaded;
+        for (const KivoStringBackedSceneObjectAsset& option : options) {
+            Shared<Template> prefab = option.LoadFromResources<Template>();
+            T* component = prefab && !prefab->empty() ? prefab->root().GetComponent<T>() : nullptr;
+            if (!component) {
+                KivoLogger::LogError(
+                    Format("Unable to load prefab {0} [leagues prefab list element]", T::StaticType().name()));
+                continue;
+            }
+            loaded.emplace_back(component);
+        }
+        return loaded;
+    }
 };

@@ -6,8 +6,10 @@
 #include "leagues/champions/TavoLeaguesChampionsManager.h"
 #include "leagues/points/TavoLeaguesPointsAllocationManager.h"
 #include "leagues/points/TavoLeaguesPointsDefinition.h"
+#include "leagues/ui/TavoLeaguesLazyLoadingDefinitions.h"
 #include "leagues/ui/TavoLeaguesPromotionController.h"
 #include "leagues/ui/TavoLeaguesUIManager.h"
+#include "ui/views/paged/KivoFTUEHelp.h"
 
 class LeaguesPopupTest : public LadderTest {};
 
@@ -110,4 +112,29 @@ TEST_F(LeaguesPopupTest, ThePromotionNamesTheChampionsSeriesPastTheFirst) {
         element->Init({});
         EXPECT_EQ(element->leagueInfoLabel->text(), c.shown);
     }
+}
+
+namespace {
+struct PrefabOptionsProbe : TavoLeaguesLazyLoadingDefinitions {
+    using TavoLeaguesLazyLoadingDefinitions::LoadPrefabOptions;
+};
+KivoStringBackedSceneObjectAsset Option(const std::string& path) {
+    KivoStringBackedSceneObjectAsset option;
+    option.setAssetPath(path);
+    return option;
+}
+}  // namespace
+
+TEST_F(LeaguesPopupTest, APrefabListKeepsItsOrderAndSkipsWhatDoesNotLoadAsItsType) {
+    Start();
+    std::vector<Ref<KivoFTUEHelpController>> loaded;
+    {
+        ExpectErrors skipped({"Missing Template \"leagues/Missing\"",
+                              "Unable to load prefab KivoFTUEHelpController [leagues prefab list element]"});
+        loaded = PrefabOptionsProbe::LoadPrefabOptions<KivoFTUEHelpController>(
+            {Option("Assets/Resources/leagues/LeaguesInfo.prefab"), Option("Assets/Resources/leagues/Missing.prefab"),
+             Option("Assets/Resources/leagues/LeaguesInfo.prefab")});
+    }
+    ASSERT_EQ(loaded.size(), 2u);
+    EXPECT_TRUE(loaded[0] && loaded[0] == loaded[1]);
 }
