@@ -75,6 +75,7 @@ REFLECT(TavoLeaguesHubNextGameView) {
     r.Field("rulesetTweenDuration", &V::rulesetTweenDuration);
     r.Field("newRulesetAnimation", &V::newRulesetAnimation);
     r.Field("dailyChallengerLeaguesHubToastContainer", &V::dailyChallengerLeaguesHubToastContainer);
+    r.Field("dailyChallengerLeaguesHubToastBanner", &V::dailyChallengerLeaguesHubToastBanner);
 }
 REFLECT(TavoLeaguesHub1v1NextGameView) {}
 REFLECT(CorvaneLeaguesHubNextGameView) {}
@@ -381,7 +382,7 @@ void TavoLeaguesHubNextGameView::RefreshBadges() {
 void TavoLeaguesHubNextGameView::AttemptToAnimateDailyChallengerToast() {
     TavoLeaguesManager* m = TavoLeaguesManager::Instance();
     if (!m || !m->ShouldShowMenuButtonOnLeaguesHubUI() || !dailyChallengerLeaguesHubToastContainer) return;
-    auto* toast = dailyChallengerLeaguesHubToastContainer->GetComponent<TavoDailyChallengerLeaguesHubToastElements>();
+    TavoDailyChallengerLeaguesHubToastElements* toast = dailyChallengerLeaguesHubToastBanner.get();
     Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance();
     if (!toast || !challenger || !challenger->ShouldShowLeaguesHubDailyChallengerToast()) return;
     dailyChallengerLeaguesHubToastContainer->SetActive(true);
@@ -390,11 +391,11 @@ void TavoLeaguesHubNextGameView::AttemptToAnimateDailyChallengerToast() {
 }
 
 void TavoLeaguesHubNextGameView::CancelDailyChallengerToastAnimation(bool markAsSeen) {
-    if (!dailyChallengerLeaguesHubToastContainer || !dailyChallengerLeaguesHubToastContainer->activeSelf()) return;
+    if (!dailyChallengerLeaguesHubToastContainer || !dailyChallengerLeaguesHubToastBanner ||
+        !dailyChallengerLeaguesHubToastContainer->activeSelf())
+        return;
     dailyChallengerLeaguesHubToastContainer->SetActive(false);
-    if (auto* toast =
-            dailyChallengerLeaguesHubToastContainer->GetComponent<TavoDailyChallengerLeaguesHubToastElements>())
-        toast->CancelAnimation();
+    dailyChallengerLeaguesHubToastBanner->CancelAnimation();
     if (!markAsSeen) return;
     if (Ref<TavoDailyChallengerManager> challenger = TavoDailyChallengerManager::TavoInstance())
         challenger->SetLastSeenLeaguesHubToastDate();

@@ -19,6 +19,7 @@ class KivoImageFlasher;
 class KivoTMPButton;
 class Label;
 class Node;
+class TavoDailyChallengerLeaguesHubToastElements;
 class TavoLeaguesHubAvatarView;
 class TavoLeaguesHubElements;
 class TavoLeaguesRulesetEditMenu;
@@ -69,6 +70,7 @@ class TavoLeaguesHubNextGameView : public Behaviour {
     float rulesetTweenDuration = 0.25f;
     Shared<AnimationClip> newRulesetAnimation;
     Ref<Node> dailyChallengerLeaguesHubToastContainer;
+    Ref<TavoDailyChallengerLeaguesHubToastElements> dailyChallengerLeaguesHubToastBanner;
     Shared<KivoEngineAnimationTweener> newRulesetAnimationTweener;
     Shared<KivoEngineAnimationTweener> contentInAnimationTweener;
     TavoLeaguesHubElements* leaguesHubElement = nullptr;
