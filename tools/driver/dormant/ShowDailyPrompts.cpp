@@ -1,6 +1,10 @@
 // The daily challenge's message boxes, each opened through its own object as its rule would open
 // it: the campaign's three messages, the reminder, the opt-in, the introduction, the stuck prompt,
 // the two crown explanations and the month's expiration notice.
+#include <map>
+#include <optional>
+#include <string>
+
 #include "DriveShow.h"
 #include "core/app/KivoDailyChallengesIntroPrompter.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -28,9 +32,32 @@ CORVANE_DRIVE_SHOW_VARIANTS(dailyCampaign, "daily", kGates, kClosePages, ({"acti
                             [](DriveShowContext& c) {
                                 Ref<KivoDailyChallengesManager> daily = Daily(c);
                                 if (!daily) return false;
-                                if (!daily->dailyChallengeCampaign) return c.Fail("the campaign was not loaded");
-                                const int prompt = c.variant == "active" ? 1 : c.variant == "ending" ? 2 : 0;
-                                daily->dailyChallengeCampaign->DebugForceShowCampaignMessage(prompt);
+                                auto& campaign = daily->dailyChallengeCampaign;
+                                if (!campaign) return c.Fail("the campaign was not loaded");
+                                // A sample campaign as its ad parameters would bring it: a year of
+                                // months open again for a fortnight from three days on.
+                                const DateTime start = KivoDailyChallengeCampaign::currentDate().AddDays(3);
+                                const std::map<std::string, std::string> sample = {
+                                    {KivoDailyChallengeCampaign::EVENT_ID_KEY, "catchup"},
+                                    {KivoDailyChallengeCampaign::NUMBER_OF_MONTHS_KEY, "12"},
+                                    {KivoDailyChallengeCampaign::TITLE_PRIOR_KEY, "Crown catch-up is coming"},
+                                    {KivoDailyChallengeCampaign::TITLE_DURING_KEY, "Crown catch-up is on"},
+                                    {KivoDailyChallengeCampaign::TITLE_ENDING_KEY, "Crown catch-up ends today"},
+                                    {KivoDailyChallengeCampaign::START_DATE_KEY, start.ToString("M/d/yyyy")},
+                                    {KivoDailyChallengeCampaign::END_DATE_KEY, start.AddDays(14).ToString("M/d/yyyy")},
+                                };
+                                campaign->ReadAdParameters([&](const std::string& key) -> std::optional<std::string> {
+                                    auto it = sample.find(key);
+                                    if (it == sample.end()) return std::nullopt;
+                                    return it->second;
+                                });
+                                using Status = KivoDailyChallengeCampaign::Status;
+                                const Status status = c.variant == "active"   ? Status::Active
+                                                      : c.variant == "ending" ? Status::Ending
+                                                                              : Status::Upcoming;
+                                // Each message with another of the three pictures.
+                                campaign->imageID = c.variant == "active" ? 1 : c.variant == "ending" ? 2 : 0;
+                                campaign->ShowCampaignMessage(status, campaign->GetCampaignMessageTitle(status));
                                 return true;
                             });
 
