@@ -18,6 +18,10 @@ CORVANE_DRIVE_SHOW_VARIANTS(weeklyPrompt, "weekly", kGates, kClosePages, ({"ende
                                 Ref<KivoWeeklyEventsManager> weekly = KivoWeeklyEventsManager::instance();
                                 Ref<KivoUIManager> ui = KivoUIManager::instance();
                                 if (!weekly || !ui) return c.Fail("the weekly events are not laid (--dormant weekly)");
+                                // With the events hub laid the weekly events stand aside: a prompt
+                                // forced then would tell of a week that never started.
+                                if (!KivoWeeklyEventsManager::IsFeatureAvailable())
+                                    return c.Fail("the weekly events are off while the events hub is laid");
                                 // A user who keeps the events switched on, past the new-user week.
                                 if (Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance())
                                     if (KivoUserSettings* settings = game->baseSettings())
