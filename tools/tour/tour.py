@@ -126,6 +126,26 @@ def write_index(results, sizes, dormant=None):
         f.write("\n".join(parts))
 
 
+def merged(results, args):
+    """This run's pictures over those of the last runs in the same mode, so that taking a few screens
+    again leaves the others in the index; kept in build/tour/results.json."""
+    path = os.path.join(OUT, "results.json")
+    mode = {"dormant": args.dormant or "", "moreSizes": args.more_sizes}
+    kept = []
+    try:
+        with open(path, encoding="utf-8") as f:
+            saved = json.load(f)
+        if saved.get("mode") == mode:
+            taken = {label for label, _, _, _ in results}
+            kept = [tuple(r) for r in saved.get("results", []) if r[0] not in taken and (not r[2] or os.path.exists(r[2]))]
+    except (OSError, ValueError):
+        pass
+    everything = kept + list(results)
+    with open(path, "w", encoding="utf-8") as f:
+        json.dump({"mode": mode, "results": everything}, f)
+    return everything
+
+
 def old_form(build, script_file, sizes):
     prelude = open(script_file, encoding="utf-8").read()
     failed = False
@@ -167,7 +187,7 @@ def main():
             print(f"{label:32} {size:10} {'ok' if png and not bad else 'PROBLEM'}")
             for b in bad:
                 print("  " + b)
-    write_index(results, sizes, args.dormant)
+    write_index(merged(results, args), sizes, args.dormant)
     print("index:", os.path.abspath(os.path.join(OUT, "index.html")))
     return 1 if any(bad or not png for _, _, png, bad in results) else 0
 
