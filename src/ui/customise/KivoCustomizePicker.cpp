@@ -310,16 +310,7 @@ void KivoCustomizePickerElements::LoadContentForType(CustomizationType type, con
     if (type == CustomizationType::CardFace || type == CustomizationType::CardBack)
         if (Ref<KivoUIManager> ui = KivoUIManager::instance())
             KivoCardLayoutDefinition::matchWidthHeight = ui->UIToScreenSpace(params.gridCellSize);
-    if (optionsLayout) {
-        optionsLayout->setCellSize(params.gridCellSize);
-        optionsLayout->setSpacing(params.gridCellSpacing);
-        if (params.columnCount < 1) {
-            optionsLayout->setConstraint(GridConstraint::Flexible);
-        } else {
-            optionsLayout->setConstraint(GridConstraint::FixedColumnCount);
-            optionsLayout->setConstraintCount(params.columnCount);
-        }
-    }
+    SetLayoutConfigurationForType(params);
     if (scrollRect) scrollRect->movementType = ScrollMovementType::Clamped;
     MoveSelectorToItem(nullptr);
     ReturnAllViewsToPool();
@@ -509,6 +500,18 @@ void KivoCustomizePickerElements::SetScrollRectMovementEnabled(bool enabled) {
     if (!scrollRect) return;
     if (!enabled) scrollRect->StopMovement();
     scrollRect->setEnabled(enabled);
+}
+
+void KivoCustomizePickerElements::SetLayoutConfigurationForType(const KivoCustomizationLayoutParams& params) {
+    if (!optionsLayout) return;
+    optionsLayout->setCellSize(params.gridCellSize);
+    optionsLayout->setSpacing(params.gridCellSpacing);
+    if (params.columnCount < 1) {
+        optionsLayout->setConstraint(GridConstraint::Flexible);
+    } else {
+        optionsLayout->setConstraint(GridConstraint::FixedColumnCount);
+        optionsLayout->setConstraintCount(params.columnCount);
+    }
 }
 
 void KivoCustomizePickerElements::PerformFrameDelayLayout() {

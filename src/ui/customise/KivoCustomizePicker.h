@@ -118,6 +118,7 @@ class KivoCustomizePickerElements : public KivoMultiLayoutElementBase {
     void UpdateDarkModeTopArrowPosition(int index);
     void SetScrollRectMovementEnabled(bool enabled);
     void PerformFrameDelayLayout();
+    void SetLayoutConfigurationForType(const KivoCustomizationLayoutParams& params);
     /// The step the layout routine runs one frame after the grid was filled.
     void FinishLayout();
     void ReturnAllViewsToPool();

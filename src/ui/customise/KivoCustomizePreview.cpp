@@ -99,6 +99,12 @@ void KivoCustomizePreviewElements::UpdateBackgroundDimensions() {
     const Vector2 size = parentRect->size();
     const bool rotated = bgPreview->RotateBackgroundIfNeeded(size.x, size.y, rect);
     rect->setSizeDelta(rotated ? Vector2(size.y, size.x) : size);
+    ClipBackgroundUVRect();
+}
+
+void KivoCustomizePreviewElements::ClipBackgroundUVRect() {
+    auto* rect = bgPreview && backgroundImage ? backgroundImage->node().transformAs<RectTransform>() : nullptr;
+    if (!rect) return;
     const Vector2 drawn = rect->size();
     backgroundImage->setUvRect(bgPreview->GetUVRectForBackground(drawn.x, drawn.y));
 }

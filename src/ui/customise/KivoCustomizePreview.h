@@ -46,6 +46,7 @@ class KivoCustomizePreviewElements : public KivoMultiLayoutElementBase {
                                const Shared<KivoCardShadowDefinition>& shadow);
     bool UpdateBackground();
     void UpdateBackgroundDimensions();
+    void ClipBackgroundUVRect();
     void CleanupResources();
     void StartLayout();
 
