@@ -402,9 +402,9 @@ void TavoCustomizeEmotePickerElements::AnimateSpecificSwapCase(TavoCustomizeItem
         Shared<TavoEmoteDefinition> twoDefinition = DefinitionOf(two.get());
         const KivoCustomizationLayoutParams* params = self->currentLayoutParams;
         if (one && one->isHeaderElement && twoDefinition && params)
-            one->LoadViewForData(twoDefinition, twoDefinition->resourceName, *params);
+            one->ReloadItemWithDefinition(twoDefinition, *params);
         if (two && two->isHeaderElement && oneDefinition && params)
-            two->LoadViewForData(oneDefinition, oneDefinition->resourceName, *params);
+            two->ReloadItemWithDefinition(oneDefinition, *params);
         if (self->controller) self->controller->pendingEquippedEmotes = self->ExportPendingEquippedEmotes();
         if (copy) copy->node().SetActive(false);
         if (one) SetCustomizeItemEmoteVisibility(*one, true);

@@ -43,6 +43,11 @@ void TavoCustomizeItem::OnStart() {
     longPressTMPButton->longPressTime = longPressTime;
 }
 
+void TavoCustomizeItem::ReloadItemWithDefinition(const Shared<KivoResourceDefinition>& definition,
+                                                 const KivoCustomizationLayoutParams& layout) {
+    if (definition) LoadViewForData(definition, definition->resourceName, layout);
+}
+
 void TavoCustomizeItem::LoadViewForData(const Shared<KivoResourceDefinition>& option, const std::string& previewAsset,
                                         const KivoCustomizationLayoutParams& layout) {
     KivoCustomizeItem::LoadViewForData(option, previewAsset, layout);

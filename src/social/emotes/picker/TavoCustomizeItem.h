@@ -33,6 +33,9 @@ class TavoCustomizeItem : public KivoCustomizeItem {
     void OnStart() override;
     void LoadViewForData(const Shared<KivoResourceDefinition>& option, const std::string& previewAsset,
                          const KivoCustomizationLayoutParams& layout) override;
+    /// Shows another option in this tile, with its own preview.
+    void ReloadItemWithDefinition(const Shared<KivoResourceDefinition>& definition,
+                                  const KivoCustomizationLayoutParams& layout);
     void ResetView() override;
     /// Emote pictures come from the emote bundles of the user's art style.
     Shared<Texture> LoadOptionTexture(KivoResourceDefinition& option, const std::string& name) override;
