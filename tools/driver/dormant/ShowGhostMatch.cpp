@@ -2,7 +2,12 @@
 // the in-process ghost-match server, the score bar above the toolbar and the three-second count
 // before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), or the
 // message that ends a match whose opponent was lost (`show ghostMatch disconnected`).
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "DriveShow.h"
+#include "cardtable/cards/KivoResourceDefinition.h"
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -10,6 +15,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/avatars/CorvaneAvatarManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/hud/KivoCountdownView.h"
 #include "weekly/ghosts/KivoGhostMatchesLocalService.h"
@@ -57,8 +63,24 @@ class CorvaneDormantGhostReplayer : public KivoMultiplayerBarGhostMatchReplayer 
             bar->Init(&KivoUIManagerBase::currentLayout(), &ui->supportedLayouts());
         return bar;
     }
-    Shared<Texture> GetAvatarForPlayer() override { return nullptr; }
-    Shared<Texture> GetAvatarForOpponent(const Shared<KivoMultiplayerGhostMatch>&) override { return nullptr; }
+    // The user's chosen avatar, and for the ghost another of the avatars offered, picked by its name
+    // so that one opponent keeps one face.
+    Shared<Texture> GetAvatarForPlayer() override {
+        CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
+        Shared<KivoAvatarDefinition> mine = avatars ? avatars->GetOfflineAvatarDefinition() : nullptr;
+        return mine ? mine->GetAvatarAsset() : nullptr;
+    }
+    Shared<Texture> GetAvatarForOpponent(const Shared<KivoMultiplayerGhostMatch>& match) override {
+        CorvaneAvatarManager* avatars = CorvaneAvatarManager::GameInstance();
+        if (!avatars) return nullptr;
+        std::vector<Shared<KivoAvatarDefinition>> offered;
+        for (auto& definition : avatars->GetOfflineAvatarDefinitions())
+            if (definition && definition->UniqueId() != avatars->GetUsersCurrAvatarId()) offered.push_back(definition);
+        if (offered.empty()) return nullptr;
+        const std::string name = match ? match->opponentDisplayName : std::string();
+        const size_t pick = std::hash<std::string>{}(name) % offered.size();
+        return offered[pick]->GetAvatarAsset();
+    }
     int GetMaxScore() override { return CARDS_PER_DEAL; }
     Color GetBarColorForScore(int score, int otherScore) override {
         return score >= otherScore ? Color(0.18f, 0.66f, 0.40f, 1) : Color(0.85f, 0.28f, 0.23f, 1);
