@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -66,6 +67,86 @@ TEST(DormantOnlineScenario, AMatchIsFoundHostedWithThreeComputerSeatsAndEndedByT
     for (const char* event : {"MultiplayerPlayButton", "MultiplayerMatchmakingStarted", "MultiplayerMatchmakingEnded",
                               "MultiplayerRoundStarted", "MultiplayerCrashed"})
         EXPECT_TRUE(events.count(event)) << event;
+}
+
+/// The parameters of every logged event of that name.
+std::vector<json> EventsNamed(const std::filesystem::path& data, const std::string& name) {
+    std::vector<json> found;
+    std::ifstream in(data / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);) {
+        json entry = json::parse(line, nullptr, false);
+        if (entry.is_object() && entry.value("event", "") == name && entry.contains("parameters"))
+            found.push_back(entry["parameters"]);
+    }
+    return found;
+}
+
+/// Where the text is drawn, or null when it is not shown.
+json LabelRect(const json& ui, const std::string& text) {
+    for (const json& t : ui["texts"])
+        if (t.value("text", "") == text) return t["rect"];
+    return nullptr;
+}
+
+// The seat to act shows its turn time on the table (its fill drains, the label says who bids or counts the
+// trick down), and when the user's time is out the move is played for the user and reported as such.
+TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysTheMove) {
+    TempFolder data;
+    {
+        DriveSession drive(data.path(), {"--dormant", "online"});
+        for (const char* command : {"wait 5", "pages", "online start"}) drive(command);
+        bool sawBidding = false, sawCount = false;
+        for (int step = 0; step < 240 && !(sawBidding && sawCount); ++step) {
+            drive("wait 0.5");
+            json state = drive("online");
+            if (!state.value("playing", false)) continue;
+            const int seat = state["toMove"].get<int>();
+            const std::string text = state["timerText"].get<std::string>();
+            if (seat <= 0 || seat >= 4 || !state["timers"][seat].is_number()) continue;
+            // Another seat's time: during bidding the label says who bids from the table's centre, in a trick it
+            // counts down at the seat's trick spot.
+            const bool bidding = text == (seat == 2 ? "Partner is bidding…" : "Opponent is bidding…");
+            const bool counting = text.size() == 4 && text[1] == ':';
+            if ((bidding && sawBidding) || (counting && sawCount) || !(bidding || counting)) continue;
+            json label = LabelRect(drive("ui"), text);
+            json tricks = drive("table")["places"]["tricks"];
+            if (label.is_null() || tricks.size() != 4) continue;
+            double x = 0, y = 0;
+            for (const json& t : tricks) x += t["middle"][0].get<double>() / 4, y += t["middle"][1].get<double>() / 4;
+            if (counting) x = tricks[seat]["middle"][0].get<double>(), y = tricks[seat]["middle"][1].get<double>();
+            const double cx = label[0].get<double>() + label[2].get<double>() / 2;
+            const double cy = label[1].get<double>() + label[3].get<double>() / 2;
+            EXPECT_LT(std::hypot(cx - x, cy - y), 40) << text << " stands at " << label << ", not at " << x << "," << y;
+            (bidding ? sawBidding : sawCount) = true;
+        }
+        json turn;
+        for (int step = 0; step < 240 && turn.is_null(); ++step) {
+            drive("wait 0.5");
+            json state = drive("online");
+            if (state.value("current", "") == "userTurn" && state["timers"][0].is_number() &&
+                state["timers"][0].get<double>() < 0.3)
+                turn = state;
+        }
+        EXPECT_TRUE(sawBidding) << "a bidding seat's time is labelled with who bids";
+        EXPECT_TRUE(sawCount) << "a trick turn's time counts down as minutes and seconds";
+        ASSERT_FALSE(turn.is_null()) << "the user's turn time never started";
+        const int moves = turn["moves"].get<int>();
+        drive("wait 5");
+        json running = drive("online");
+        ASSERT_EQ(running["moves"], moves) << "the user's turn waits while the time runs";
+        EXPECT_GT(running["timers"][0].get<double>(), turn["timers"][0].get<double>()) << "the fill drains";
+        drive("wait 14");
+        json after = drive("online");
+        EXPECT_GT(after["moves"].get<int>(), moves) << "the move is played once the time is out";
+        EXPECT_TRUE(after["timers"][0].is_null()) << "the user's countdown ends with the move";
+        EXPECT_EQ(drive("errors")["errors"], json::array());
+    }
+    std::vector<json> timeouts = EventsNamed(data.path(), "MultiplayerMoveTimeout");
+    EXPECT_FALSE(timeouts.empty()) << "the timed-out move is reported";
+    std::vector<json> made = EventsNamed(data.path(), "MultiplayerMoveMade");
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(), [](const json& p) {
+        return p.value("parameter_move_status", "") == "Auto";
+    })) << "the move made for the user counts as automatic";
 }
 
 TEST(DormantOnlineScenario, AGameKilledWhileOnlineRejoinsItsRoomInsideTheWindowAndNotAfter) {

@@ -3,6 +3,7 @@
 #include "cardtable/cards/KivoCardStack.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -40,9 +41,18 @@ KivoCardStack* TrickStack(int playerIndex) {
     return playfield->trickStacks()[static_cast<size_t>(playerIndex)].get();
 }
 
-void SetXY(Transform& transform, Vector3 point) {
-    Vector3 p = transform.position();
-    transform.setPosition(Vector3(point.x, point.y, p.z));
+/// Puts the label over a point of the table: the table camera's screen point, taken into the label's
+/// parent on the canvas (whose camera is none when the canvas overlays the screen); its Z stays.
+void PlaceOver(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoint) {
+    auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
+    if (!parent) return;
+    const Canvas* canvas = parent->canvas();
+    const Camera* uiCamera =
+        canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
+    Vector2 local;
+    if (!parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(tableWorldPoint).xy(), uiCamera, local)) return;
+    const Vector3 p = layout.transform().localPosition();
+    layout.transform().setLocalPosition(Vector3(local.x, local.y, p.z));
 }
 }  // namespace
 
@@ -65,13 +75,10 @@ void TurnTimerUIController::Init(const KivoLayout* currentLayout, const KivoLayo
 
 void TurnTimerUIController::SetTurnTimerTextPositionToPlayerTrickStack(int playerIndex) {
     KivoCardStack* stack = TrickStack(playerIndex);
-    auto ui = KivoUIManager::instance();
-    Camera* uiCamera = ui ? ui->GetUICamera() : nullptr;
     ForEachLayout([&](TurnTimerUIElement& layout) {
         Camera* main = layout.GetMainCamera();
-        if (!main || !stack || !uiCamera) return;
-        Vector3 viewport = main->WorldToViewportPoint(stack->transform().position());
-        SetXY(layout.transform(), uiCamera->ViewportToWorldPoint(viewport));
+        if (!main || !stack) return;
+        PlaceOver(layout, *main, stack->transform().position());
     });
 }
 
@@ -79,8 +86,12 @@ void TurnTimerUIController::CenterTurnTimerTextInPlayfield() {
     auto playfield = CorvanePlayfield::instance();
     CorvaneBackgroundDecal* decal = playfield ? playfield->backgroundDecal() : nullptr;
     if (!decal) return;
+    // The decal lies in the table's world and the label on the canvas: taken over unconverted, the label
+    // would sit wherever the table's origin falls on the canvas (off its corner).
     const Vector3 centre = decal->transform().position();
-    ForEachLayout([&](TurnTimerUIElement& layout) { SetXY(layout.transform(), centre); });
+    ForEachLayout([&](TurnTimerUIElement& layout) {
+        if (Camera* main = layout.GetMainCamera()) PlaceOver(layout, *main, centre);
+    });
 }
 
 void TurnTimerUIController::SetTurnBiddingText(int playerIndex) {

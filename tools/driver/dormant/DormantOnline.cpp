@@ -4,6 +4,7 @@
 // the game's own table; a scene without one (a test's) plays it on a table of the driver's own
 // that plays each step out at once. Moves come from taps, the `online move` command or, when the
 // turn's time runs out, from the runner.
+#include <cmath>
 #include <memory>
 
 #include <nlohmann/json.hpp>
@@ -17,12 +18,17 @@
 #include "engine/scene/Reflect.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Label.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvanePlayer.h"
 #include "game/online/CorvaneOnlineNetwork.h"
 #include "game/rules/model/CorvaneModelGame.h"
 #include "game/rules/model/CorvaneModelInputs.h"
+#include "game/seats/CorvanePlayerHUD.h"
+#include "game/ui/CorvaneUIManager.h"
+#include "game/ui/TurnTimerUIController.h"
 #include "online/TavoIOnlineGameLogic.h"
 #include "online/TavoOnlineAppAttachment.h"
 #include "online/TavoOnlineConfiguration.h"
@@ -34,6 +40,7 @@
 #include "online/TavoOnlineRoomClient.h"
 #include "online/standin/TavoOnlineLocalLobbyServices.h"
 #include "online/standin/TavoOnlineStandInRoomServer.h"
+#include "online/ui/TavoOnlineTextAnimatedMultipleLineUI.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/views/KivoLoadingIndicator.h"
 
@@ -238,11 +245,43 @@ std::string CurrentName(const TavoOnlineAppRequest& request) {
     return "other";
 }
 
+// What the game's table shows of the clock: per seat the share of its turn time gone (null while
+// its countdown does not run), the turn-timer label's text while it shows, the seats whose display
+// is veiled as not yet ready, and whether the waiting text between rounds stands.
+void TableClock(nlohmann::ordered_json& out) {
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvanePlayerHUDElement* shown = huds ? huds->currentlyDisplayedElement() : nullptr;
+    auto timers = nlohmann::ordered_json::array();
+    auto notReady = nlohmann::ordered_json::array();
+    for (int seat = 0; seat < 4; ++seat) {
+        if (huds && huds->turnCountdownTimers[static_cast<size_t>(seat)])
+            timers.push_back(
+                std::round(static_cast<double>(huds->timerCompletionAmounts[static_cast<size_t>(seat)]) * 100) / 100);
+        else
+            timers.push_back(nullptr);
+        CorvanePlayerHUD* hud = shown ? shown->GetHUD(seat) : nullptr;
+        if (hud && hud->onlineOverlayWaitingForPlayer && hud->onlineOverlayWaitingForPlayer->activeInHierarchy())
+            notReady.push_back(seat);
+    }
+    out["timers"] = std::move(timers);
+    std::string label;
+    CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+    if (TurnTimerUIController* view = ui ? ui->turnTimerUIController.get() : nullptr)
+        if (TurnTimerUIElement* e = view->currentlyDisplayedElement();
+            e && e->canvasGroup && e->canvasGroup->alpha() > 0 && e->timerText)
+            label = e->timerText->text();
+    out["timerText"] = label;
+    out["notReady"] = std::move(notReady);
+    out["waitingText"] =
+        shown && shown->onlineMatchmakingLabel && shown->onlineMatchmakingLabel->node().activeInHierarchy();
+}
+
 nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
     nlohmann::ordered_json out;
     out["ticket"] = manager.HasOnlineTicket();
     out["ticketSource"] = manager.lastTicketSource;
     out["gamesStarted"] = manager.onlineGamesStarted;
+    out["appTimeMs"] = TavoOnlineNetworkComponentTimer::CurrentAppTime();
     auto tags = nlohmann::ordered_json::array();
     if (manager.uiManager)
         for (const auto& [tag, id] : manager.uiManager->matchmakingLoadingTags) tags.push_back(tag);
@@ -280,8 +319,12 @@ nlohmann::ordered_json Report(CorvaneOnlineGameManager& manager) {
         out["userToMove"] = shipped ? shipped->GetHumanPlayer() && shipped->GetHumanPlayer()->isTakingTurn &&
                                           std::dynamic_pointer_cast<TavoOnlineAppRequestNewInput>(app->currentRequest)
                                     : app->table.userToMove;
-        out["timerSeat"] = app->table.lastTimerSeat;
-        out["readyMarks"] = app->table.readyMarks;
+        if (shipped) {
+            TableClock(out);
+        } else {
+            out["timerSeat"] = app->table.lastTimerSeat;
+            out["readyMarks"] = app->table.readyMarks;
+        }
         out["resyncs"] = app->resyncs;
     }
     if (RoomServer()) out["rooms"] = RoomServer()->RoomIds();

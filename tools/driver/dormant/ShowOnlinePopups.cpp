@@ -1,12 +1,16 @@
 // Online play's message boxes, each opened through the object that shows it in an online game:
 // the online UI manager's popups and the version gate's two prompts.
 #include <memory>
+#include <vector>
 
 #include "DriveShow.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/app/CorvaneGameManager.h"
+#include "game/logic/CorvaneGameLogic.h"
+#include "game/rules/model/CorvaneModelGame.h"
 #include "game/seats/CorvanePlayerHUD.h"
 #include "game/ui/CorvaneUIManager.h"
 #include "online/TavoOnlineGameManager.h"
@@ -98,19 +102,41 @@ CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "onli
                    });
 
 CORVANE_DRIVE_SHOW(onlineTable, "online", kGates, "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
-    c.frames(60 * 14);
+    // On to a trick in which the user's time runs: the seat's fill drains and the count stands at its trick spot.
+    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+    auto userTimed = [&] {
+        CorvaneGameLogic* logic = gm ? gm->gameLogic.get() : nullptr;
+        return huds && logic && logic->model && !logic->model->IsBiddingPhase() && huds->turnCountdownTimers[0] &&
+               huds->timerCompletionAmounts[0] > 0.2f;
+    };
+    for (int step = 0; step < 60 * 4 && !userTimed(); ++step) c.frames(15);
     if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is being played");
+    if (!userTimed()) return c.Fail("the user's turn time did not run in a trick");
     return true;
 });
 
-// The seats' waiting text between online rounds, as the user's ready-up starts it.
-CORVANE_DRIVE_SHOW(onlineWaiting, "online", kGates, "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
-    c.frames(60 * 14);
-    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
-    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame() || !huds) return c.Fail("no online game is being played");
-    huds->StartOnlineWaitingForNextRoundUI();
-    return true;
-});
+// Between online rounds, in a room that still waits on a seat: the round played out as the user would,
+// its results closed as the user's ready-up closes them, the waiting text over the empty table and the
+// partner's seat veiled as not yet ready. This room's only other seats are computer seats, ready at
+// once, and it would deal the next round within a frame: so the user's ready-up is not sent, and the
+// room waits out its ready-up time.
+CORVANE_DRIVE_SHOW(onlineWaiting, "online", R"({"_args": ["--dormant", "online"], "_settle": 0.5})",
+                   "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
+                       CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+                       CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+                       if (!ui || !huds) return c.Fail("there is no game UI");
+                       for (int step = 0; step < 4000 && !ui->IsRoundResultsShowing(); ++step)
+                           if (!c.playStep()) c.frames(15);
+                       if (!ui->IsRoundResultsShowing()) return c.Fail("the round's results did not show");
+                       if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is played");
+                       ui->DismissResultsMenu(false, nullptr);
+                       huds->SetVisibilityForAllHUDs(true, false);
+                       huds->StartOnlineWaitingForNextRoundUI();
+                       const std::vector<int> ready = {0, 1, 3};
+                       huds->RefreshReadyStatusVisualsForOnline(&ready);
+                       return true;
+                   });
 
 // The results of an online round, reached by playing the round out as the user would.
 CORVANE_DRIVE_SHOW(onlineRoundResults, "online", kGates, "wait 5\npages\nwait 1\nonline start",
