@@ -467,3 +467,75 @@ TEST_F(RunnerTest, AStateResentWhileTheRoomAwaitsTheNextTurnIsAnsweredByTheHost)
         if (c.answers) EXPECT_EQ(next[0]->nextTurnIndex, rig.round().GetWaitingForInputPlayerIndex());
     }
 }
+
+namespace {
+/// A client's end of a link to the stand-in, keeping what it was sent.
+struct RecordingPeer : TavoOnlineStandInRoomServer::Peer {
+    std::vector<std::pair<std::string, JsonValue>> got;
+    int closedWith = 0;
+    void Deliver(const std::string& type, const JsonValue& body) override { got.emplace_back(type, body); }
+    void Close(int code, const std::string&) override { closedWith = code; }
+    const JsonValue* Last(const std::string& type) const {
+        for (auto it = got.rbegin(); it != got.rend(); ++it)
+            if (it->first == type) return &it->second;
+        return nullptr;
+    }
+};
+}  // namespace
+
+// A server that outlives the process holding it: its rooms, saved and taken back by another, keep every
+// seat held at the save for the reconnection time, as a drop without consent would.
+TEST(StandInRoomKeeping, ASavedRoomKeepsItsHeldSeatsForTheReconnectionTime) {
+    int64_t now = 1'000'000;
+    auto clock = [&now] { return now; };
+    TavoOnlineStandInRoomServer::Settings settings;
+    settings.maximumReconnectionMs = 60'000;
+    settings.turnDurationMs = 9000;
+    std::string session;
+    JsonValue saved;
+    {
+        TavoOnlineStandInRoomServer first(clock);
+        ASSERT_TRUE(first.OpenRoom("r1", settings));
+        RecordingPeer alice;
+        first.Connect(&alice, "r1", "alice", "m1", "");
+        ASSERT_NE(alice.Last("$joined"), nullptr);
+        session = alice.Last("$joined")->GetString("sessionId");
+        first.Receive(first.LinkOfSeat("r1", 0), "joinGame", JsonValue::MakeObject());
+        ASSERT_NE(alice.Last("prepareGame"), nullptr) << "the host is asked to prepare the game";
+        // Through text, as the keeper writes it.
+        saved = JsonValue::Parse(first.Save().Dump());
+    }
+    const int64_t savedAt = now;
+    struct Case {
+        const char* name;
+        int64_t later;
+        bool rejoins;
+    };
+    for (auto c : {Case{"inside the time", 59'000, true}, Case{"after it", 61'000, false}}) {
+        TavoOnlineStandInRoomServer next(clock);
+        now = savedAt;
+        ASSERT_EQ(next.Restore(saved, savedAt), 1) << c.name;
+        EXPECT_EQ(next.LinkOfSeat("r1", 0), -1) << "the saved server's link is gone";
+        now = savedAt + c.later;
+        next.Tick();
+        RecordingPeer back;
+        next.Connect(&back, "r1", "alice", "m1", session);
+        if (!c.rejoins) {
+            ASSERT_NE(back.Last("$error"), nullptr) << c.name;
+            EXPECT_EQ(back.Last("$error")->GetInt("code"), TavoOnlineStandInRoomServer::SESSION_EXPIRED_CODE);
+            EXPECT_EQ(back.closedWith, TavoOnlineStandInRoomServer::SESSION_EXPIRED_CODE);
+            continue;
+        }
+        ASSERT_NE(back.Last("$joined"), nullptr) << c.name;
+        EXPECT_EQ(back.Last("$joined")->GetString("sessionId"), session);
+        const JsonValue* status = back.Last("updateStatus");
+        ASSERT_NE(status, nullptr) << "a rejoin is told the seats";
+        EXPECT_EQ(status->GetInt("hostIndex", -1), 0) << "the seat is the host's again";
+        // A new joiner takes a fresh session, not one the saved server gave.
+        RecordingPeer other;
+        next.OpenRoom("r2", settings);
+        next.Connect(&other, "r2", "bob", "m2", "");
+        ASSERT_NE(other.Last("$joined"), nullptr);
+        EXPECT_NE(other.Last("$joined")->GetString("sessionId"), session);
+    }
+}

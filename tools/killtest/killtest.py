@@ -3,11 +3,18 @@
 folder, and checks that nothing it had saved is lost: the restart logs no error (a damaged save
 would), and the counters that only grow (experience, goals won, statistics) never go back.
 
-Usage: killtest.py BUILD_DIR [--kills N] [--seed S] [--max-wait SECONDS] [--content DIR] [--baked DIR]"""
+With --dormant online it plays online games instead, hosted in the room inside the process, and checks that a
+game killed while online joins its room again when the app starts inside the reconnection window, and that one
+started again after the window is given up (the user no longer plays online, and nothing is logged).
+
+Usage: killtest.py BUILD_DIR [--kills N] [--seed S] [--max-wait SECONDS] [--content DIR] [--baked DIR]
+                   [--dormant online [--online-answers N] [--verbose]]"""
 import argparse
+import datetime
 import json
 import os
 import random
+import select
 import shutil
 import signal
 import subprocess
@@ -48,6 +55,127 @@ def counters(found):
     return found_counters
 
 
+ONLINE_PLAY = "wait 5\npages\nwait 1\nonline start\n" + "wait 2\nonline\n" * 300
+# Inside the reconnection window (600 s) the app starts again this long after the kill; after it, an hour later.
+INSIDE_WINDOW_SECONDS = 30
+AFTER_WINDOW_SECONDS = 3600
+ONLINE_CHECK = "wait 6\nonline\nwait 6\nonline\ntable\nerrors\n"
+
+
+def app_date(ms, seconds_later):
+    when = datetime.datetime.fromtimestamp(ms / 1000 + seconds_later, datetime.timezone.utc)
+    return when.strftime("%Y-%m-%dT%H:%M:%S")
+
+
+def read_answers(proc, cmd, deadline, count):
+    """The answers to CMD, from the first that finds a game being played, until COUNT of them came; the last one
+    read, or None when the deadline passes (or the game ends) before the first."""
+    buffered = ""
+    last = None
+    seen = 0
+    while time.time() < deadline:
+        ready, _, _ = select.select([proc.stdout], [], [], max(0.0, deadline - time.time()))
+        if not ready:
+            break
+        chunk = os.read(proc.stdout.fileno(), 65536).decode("utf-8", "replace")
+        if not chunk:
+            break
+        buffered += chunk
+        while "\n" in buffered:
+            line, buffered = buffered.split("\n", 1)
+            for found in answers(line):
+                if found.get("cmd") != cmd or not found.get("playing"):
+                    continue
+                last = found
+                seen += 1
+                if seen >= count:
+                    return last
+    return last
+
+
+def online_round(args, drive, where, env, rng, data, kill):
+    """One online kill: the game is played until it is on, killed at a random moment of it and started again,
+    inside the window on odd kills and after it on even ones. Returns the failures found."""
+    away = kill % 2 == 0
+    seed = rng.randrange(1, 1 << 30)
+    base = [drive, "--dormant", "online", "--data-dir", data, "--seed", str(seed)] + where
+    victim = subprocess.Popen(base, stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                              env=env)
+    problems = []
+    before = None
+    try:
+        victim.stdin.write(ONLINE_PLAY.encode())
+        victim.stdin.flush()
+        # Some moment of the game, each answer two seconds of it apart, then a little more.
+        before = read_answers(victim, "online", time.time() + 300, rng.randrange(1, args.online_answers + 1))
+        if not before:
+            problems.append("no online game was on before the kill")
+        else:
+            time.sleep(rng.uniform(0.0, 0.2))
+    finally:
+        victim.send_signal(signal.SIGKILL)
+        victim.wait()
+    if problems:
+        return problems, before, None, None
+    later = AFTER_WINDOW_SECONDS if away else INSIDE_WINDOW_SECONDS
+    check = subprocess.run(base + ["--date", app_date(before["appTimeMs"], later)], input=ONLINE_CHECK,
+                           capture_output=True, text=True, errors="replace", timeout=300, env=env)
+    found = answers(check.stdout)
+    states = [a for a in found if a.get("cmd") == "online"]
+    table = next((a for a in found if a.get("cmd") == "table" and a.get("ok")), None)
+    errors = next((a.get("errors") for a in found if a.get("cmd") == "errors"), None)
+    after = states[-1] if states else None
+    if check.returncode not in (0, 1) or errors is None:
+        problems.append(f"the restart failed with status {check.returncode}: " + check.stderr.strip()[-1500:])
+    for e in errors or []:
+        problems.append("logged: " + e)
+    if after is None:
+        problems.append("the restart did not answer `online`")
+    elif away:
+        if after.get("playing") or after.get("waiting"):
+            problems.append(f"a game started again after the window was resumed: {after}")
+    else:
+        first = states[0]
+        if not first.get("playing"):
+            problems.append(f"a game started again inside the window was not resumed: {first}")
+        elif first.get("room") != before.get("room"):
+            problems.append(f"another room was joined: {before.get('room')} before, {first.get('room')} after")
+        elif first.get("gamesStarted") != before.get("gamesStarted"):
+            problems.append(f"the resumed game was counted again: {before.get('gamesStarted')} before, "
+                            f"{first.get('gamesStarted')} after")
+        elif first.get("round", 0) < before.get("round", 0):
+            problems.append(f"the resumed game went back from round {before.get('round')} to {first.get('round')}")
+    return problems, before, after, table
+
+
+def main_online(args, drive, where, env, rng, data):
+    failures = 0
+    resumed = given_up = 0
+    for kill in range(1, args.kills + 1):
+        problems, before, after, table = online_round(args, drive, where, env, rng, data, kill)
+        away = kill % 2 == 0
+        if problems:
+            failures += 1
+            print(f"kill {kill} ({'after' if away else 'inside'} the window): FAILED")
+            for p in problems:
+                print("  " + p)
+        elif away:
+            given_up += 1
+        else:
+            resumed += 1
+        if kill % 10 == 0 or problems or args.verbose:
+            moves = (before or {}).get("moves")
+            print(f"kill {kill}: before round {(before or {}).get('round')} move {moves}; after "
+                  f"playing {(after or {}).get('playing')} round {(after or {}).get('round')} "
+                  f"move {(after or {}).get('moves')}, table {(table or {}).get('phase')} "
+                  f"score {(table or {}).get('score')}", flush=True)
+        # Each kill starts from a fresh data folder, so that the next one begins a game of its own.
+        shutil.rmtree(data, ignore_errors=True)
+        os.makedirs(data)
+    print(f"{args.kills} kills, {failures} failed; {resumed} resumed inside the window, {given_up} given up after it")
+    return 1 if failures else 0
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build", nargs="?", default="build/dev")
@@ -56,6 +184,10 @@ def main():
     parser.add_argument("--max-wait", type=float, default=8.0)
     parser.add_argument("--content", help="the content folder (default: this tree's)")
     parser.add_argument("--baked", help="the baked art and sounds (default: this tree's)")
+    parser.add_argument("--dormant", choices=["online"], help="kill online games instead")
+    parser.add_argument("--online-answers", type=int, default=60,
+                        help="online: the kill comes after 1 to N reports of the game, two seconds of it apart")
+    parser.add_argument("--verbose", action="store_true", help="online: a line for every kill")
     args = parser.parse_args()
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     drive = os.path.join(args.build, "corvane-drive")
@@ -67,6 +199,11 @@ def main():
     failures = 0
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy", ALSOFT_DRIVERS="null",
                LSAN_OPTIONS="exitcode=0", ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "intercept_tls_get_addr=0"))
+    if args.dormant == "online":
+        try:
+            return main_online(args, drive, where, env, rng, data)
+        finally:
+            shutil.rmtree(data, ignore_errors=True)
     try:
         for kill in range(1, args.kills + 1):
             seed = rng.randrange(1, 1 << 30)

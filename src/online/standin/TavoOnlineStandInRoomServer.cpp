@@ -21,6 +21,7 @@ TavoOnlineStandInRoomServer::~TavoOnlineStandInRoomServer() {
 }
 
 bool TavoOnlineStandInRoomServer::OpenRoom(const std::string& roomId, Settings settings) {
+    ++revision_;
     if (rooms_.count(roomId)) return false;
     Room room;
     room.id = roomId;
@@ -49,6 +50,7 @@ TavoOnlineStandInRoomServer::Room* TavoOnlineStandInRoomServer::RoomOf(int link,
 int TavoOnlineStandInRoomServer::Connect(Peer* peer, const std::string& roomId, const std::string& entityId,
                                          const std::string&, const std::string& sessionId) {
     int id = nextLink_++;
+    ++revision_;
     auto fail = [&](int code, const std::string& message) {
         JsonValue body = Body();
         body.Set("code", code);
@@ -94,6 +96,7 @@ int TavoOnlineStandInRoomServer::Connect(Peer* peer, const std::string& roomId, 
 }
 
 void TavoOnlineStandInRoomServer::Disconnected(int link, int code) {
+    ++revision_;
     int seatIndex = -1;
     Room* room = RoomOf(link, &seatIndex);
     links_.erase(link);
@@ -211,6 +214,7 @@ void TavoOnlineStandInRoomServer::Reject(Room& room, int seat, int link, const s
 }
 
 void TavoOnlineStandInRoomServer::Receive(int link, const std::string& type, const JsonValue& body) {
+    ++revision_;
     int seat = -1;
     Room* found = RoomOf(link, &seat);
     if (!found || seat < 0) return;
@@ -430,20 +434,27 @@ void TavoOnlineStandInRoomServer::Tick() {
     for (auto& [id, room] : rooms_) {
         if (room.settings.pingIntervalMs > 0 && now - room.lastPing >= room.settings.pingIntervalMs) {
             room.lastPing = now;
+            ++revision_;
             JsonValue ping = Body();
             ping.Set("pingInterval", room.settings.pingIntervalMs);
             ping.Set("pingTimestamp", now);
             Broadcast(room, "ping", ping);
         }
-        if (room.phase == "roundOver" && now - room.readyBegin >= room.settings.readyDurationMs) NextRound(room);
+        if (room.phase == "roundOver" && now - room.readyBegin >= room.settings.readyDurationMs) {
+            ++revision_;
+            NextRound(room);
+        }
         for (auto& seat : room.seats)
             if (seat.link < 0 && !seat.sessionId.empty() && seat.droppedAt > 0 &&
-                now - seat.droppedAt > room.settings.maximumReconnectionMs)
+                now - seat.droppedAt > room.settings.maximumReconnectionMs) {
+                ++revision_;
                 seat.sessionId.clear();
+            }
     }
 }
 
 void TavoOnlineStandInRoomServer::Terminate(const std::string& roomId, int errorCode) {
+    ++revision_;
     auto it = rooms_.find(roomId);
     if (it == rooms_.end()) return;
     Room& room = it->second;
@@ -476,6 +487,129 @@ int TavoOnlineStandInRoomServer::LinkOfSeat(const std::string& roomId, int seat)
 }
 
 void TavoOnlineStandInRoomServer::DropLink(int link) {
+    ++revision_;
     auto it = links_.find(link);
     if (it != links_.end()) it->second.peer->Close(1006, "dropped");
+}
+
+JsonValue TavoOnlineStandInRoomServer::Save() const {
+    JsonValue out = Body();
+    out.Set("nextSession", nextSession_);
+    JsonValue rooms = JsonValue::MakeArray();
+    for (const auto& [id, room] : rooms_) {
+        JsonValue r = Body();
+        r.Set("id", id);
+        const Settings& st = room.settings;
+        JsonValue settings = Body();
+        settings.Set("seats", st.seats);
+        settings.Set("humans", st.humans);
+        settings.Set("pingIntervalMs", st.pingIntervalMs);
+        settings.Set("turnDurationMs", st.turnDurationMs);
+        settings.Set("turnBufferMs", st.turnBufferMs);
+        settings.Set("readyDurationMs", st.readyDurationMs);
+        settings.Set("responseBuffer", st.responseBuffer);
+        settings.Set("minimumInactivityTimer", st.minimumInactivityTimer);
+        settings.Set("restoreInactivityTimer", st.restoreInactivityTimer);
+        settings.Set("maximumReconnectionMs", st.maximumReconnectionMs);
+        settings.Set("roundMovesKey", st.roundMovesKey);
+        r.Set("settings", std::move(settings));
+        JsonValue seats = JsonValue::MakeArray();
+        for (const Seat& seat : room.seats) {
+            JsonValue s = Body();
+            s.Set("state", seat.state);
+            s.Set("sessionId", seat.sessionId);
+            s.Set("entityId", seat.entityId);
+            s.Set("held", seat.link >= 0);
+            s.Set("everHuman", seat.everHuman);
+            s.Set("joinedGame", seat.joinedGame);
+            s.Set("droppedAt", seat.droppedAt);
+            s.Set("appData", seat.appData);
+            seats.Push(std::move(s));
+        }
+        r.Set("seats", std::move(seats));
+        r.Set("hostIndex", room.hostIndex);
+        r.Set("phase", room.phase);
+        r.Set("gameSetup", room.gameSetup);
+        r.Set("gameScore", room.gameScore);
+        r.Set("roundState", room.roundState);
+        r.Set("openMove", room.openMove);
+        r.Set("awaitingMoveFrom", room.awaitingMoveFrom);
+        if (room.hostQuestion) {
+            JsonValue question = JsonValue::MakeArray();
+            question.Push(room.hostQuestion->first);
+            question.Push(room.hostQuestion->second);
+            r.Set("hostQuestion", std::move(question));
+        }
+        r.Set("readyIndexes", Ints(room.readyIndexes));
+        r.Set("readyBegin", room.readyBegin);
+        r.Set("lastPing", room.lastPing);
+        rooms.Push(std::move(r));
+    }
+    out.Set("rooms", std::move(rooms));
+    return out;
+}
+
+int TavoOnlineStandInRoomServer::Restore(const JsonValue& saved, int64_t savedAtMs) {
+    int taken = 0;
+    nextSession_ = std::max(nextSession_, saved.GetInt("nextSession", 1));
+    const JsonValue& rooms = saved["rooms"];
+    for (size_t i = 0; rooms.isArray() && i < rooms.size(); ++i) {
+        const JsonValue& r = rooms[i];
+        const std::string id = r.GetString("id");
+        if (id.empty() || rooms_.count(id)) continue;
+        Room room;
+        room.id = id;
+        const JsonValue& st = r["settings"];
+        Settings settings;
+        settings.seats = st.GetInt("seats", settings.seats);
+        settings.humans = st.GetInt("humans", settings.humans);
+        settings.pingIntervalMs = st.GetInt("pingIntervalMs", settings.pingIntervalMs);
+        settings.turnDurationMs = st.GetInt("turnDurationMs", settings.turnDurationMs);
+        settings.turnBufferMs = st.GetInt("turnBufferMs", settings.turnBufferMs);
+        settings.readyDurationMs = st.GetInt("readyDurationMs", settings.readyDurationMs);
+        settings.responseBuffer = st.GetInt("responseBuffer", settings.responseBuffer);
+        settings.minimumInactivityTimer = st.GetInt("minimumInactivityTimer", settings.minimumInactivityTimer);
+        settings.restoreInactivityTimer = st.GetInt("restoreInactivityTimer", settings.restoreInactivityTimer);
+        settings.maximumReconnectionMs = st.GetInt("maximumReconnectionMs", settings.maximumReconnectionMs);
+        settings.roundMovesKey = st.GetString("roundMovesKey", settings.roundMovesKey);
+        room.settings = settings;
+        const JsonValue& seats = r["seats"];
+        room.seats.resize(static_cast<size_t>(std::max(1, settings.seats)));
+        for (size_t k = 0; seats.isArray() && k < seats.size() && k < room.seats.size(); ++k) {
+            const JsonValue& s = seats[k];
+            Seat& seat = room.seats[k];
+            seat.state = s.GetString("state", "bot");
+            seat.sessionId = s.GetString("sessionId");
+            seat.entityId = s.GetString("entityId");
+            seat.everHuman = s.GetBool("everHuman");
+            seat.joinedGame = s.GetBool("joinedGame");
+            seat.droppedAt = s.GetLong("droppedAt");
+            seat.appData = s["appData"];
+            // The saved server's links went with it: a seat held then was dropped without consent.
+            if (s.GetBool("held")) {
+                seat.state = "bot";
+                seat.droppedAt = savedAtMs;
+            }
+        }
+        room.hostIndex = r.GetInt("hostIndex", -1);
+        if (room.hostIndex >= 0 && room.hostIndex < static_cast<int>(room.seats.size()) &&
+            room.seats[static_cast<size_t>(room.hostIndex)].state == "bot")
+            room.hostIndex = -1;
+        room.phase = r.GetString("phase", "waiting");
+        room.gameSetup = r["gameSetup"];
+        room.gameScore = r["gameScore"];
+        room.roundState = r["roundState"];
+        room.openMove = r["openMove"];
+        room.awaitingMoveFrom = r.GetInt("awaitingMoveFrom", -1);
+        if (const JsonValue& q = r["hostQuestion"]; q.isArray() && q.size() == 2)
+            room.hostQuestion = std::make_pair(q[0].AsString(), q[1]);
+        const JsonValue& ready = r["readyIndexes"];
+        for (size_t k = 0; ready.isArray() && k < ready.size(); ++k) room.readyIndexes.push_back(ready[k].AsInt());
+        room.readyBegin = r.GetLong("readyBegin");
+        room.lastPing = r.GetLong("lastPing");
+        rooms_.emplace(id, std::move(room));
+        ++taken;
+    }
+    if (taken) ++revision_;
+    return taken;
 }

@@ -76,6 +76,14 @@ class TavoOnlineStandInRoomServer {
     /// The link that holds the seat, or -1.
     int LinkOfSeat(const std::string& roomId, int seat) const;
 
+    /// The rooms as they stand, for a server that outlives the process holding it.
+    JsonValue Save() const;
+    /// Takes back saved rooms: the links of the saved server are gone, so every seat held at `savedAtMs`
+    /// counts as dropped then without consent (kept for the reconnection time). Answers the rooms taken.
+    int Restore(const JsonValue& saved, int64_t savedAtMs);
+    /// Grows with every change of the rooms, so that a keeper saves only what changed.
+    uint64_t revision() const { return revision_; }
+
   private:
     struct Seat {
         std::string state = "bot";
@@ -136,4 +144,5 @@ class TavoOnlineStandInRoomServer {
     std::map<int, Link> links_;
     int nextLink_ = 1;
     int nextSession_ = 1;
+    uint64_t revision_ = 0;
 };

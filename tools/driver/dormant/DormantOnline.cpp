@@ -6,12 +6,15 @@
 // turn's time runs out, from the runner.
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "cardtable/logic/TavoIPlayer.h"
 #include "cardtable/logic/TavoLazyLoadingDefinitions.h"
 #include "dormant/Dormant.h"
+#include "engine/host/Files.h"
 #include "engine/net/MainThread.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
@@ -207,11 +210,31 @@ KivoLoadingIndicator* MakeIndicator(Node& feature) {
     return node ? node->GetComponent<KivoLoadingIndicator>() : nullptr;
 }
 
+// The room server stands for one that outlives the app: it keeps its rooms in the data folder, so that a
+// game killed while online finds its room again when the app starts anew.
+constexpr const char* kRoomsFile = "standin-rooms.json";
+uint64_t savedRevision = 0;
+
+void KeepRooms() {
+    Files* files = Files::current();
+    if (!files || !RoomServer() || RoomServer()->revision() == savedRevision) return;
+    savedRevision = RoomServer()->revision();
+    JsonValue kept = JsonValue::MakeObject();
+    kept.Set("savedAt", TavoOnlineNetworkComponentTimer::CurrentAppTime());
+    kept.Set("server", RoomServer()->Save());
+    files->Write(kRoomsFile, kept.Dump());
+}
+
 void SetUp(Node& node) {
     if (!RoomServer()) {
         RoomServer() = std::make_unique<TavoOnlineStandInRoomServer>(
             [] { return TavoOnlineNetworkComponentTimer::CurrentAppTime(); });
         TavoOnlineRoomClient::SetLocalServer(RoomServer().get());
+        if (Files* files = Files::current())
+            if (std::optional<std::string> text = files->Read(kRoomsFile))
+                if (std::optional<JsonValue> kept = JsonValue::TryParse(*text))
+                    RoomServer()->Restore((*kept)["server"], kept->GetLong("savedAt"));
+        savedRevision = RoomServer()->revision();
     }
     // Made inactive, so that the settings are in place when the manager is created.
     Node* holder = Node::Create("OnlineGameManager", &node);
@@ -381,6 +404,7 @@ CORVANE_DORMANT(online,
                     .update =
                         [](KivoTimeVals) {
                             if (RoomServer()) RoomServer()->Tick();
+                            KeepRooms();
                             Ref<CorvaneOnlineGameManager> manager = Online();
                             DormantOnlineAttachment* app = manager ? manager->table() : nullptr;
                             // The game's table readies up from its round results.
