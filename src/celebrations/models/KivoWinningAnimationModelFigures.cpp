@@ -3,6 +3,7 @@
 
 #include "cardtable/cards/KivoCard.h"
 #include "celebrations/models/KivoWinningAnimationModel3D.h"
+#include "engine/base/Format.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Transform.h"
@@ -53,19 +54,18 @@ void KivoWinningAnimationHouseOfCards::MakeHouseOfCards() {
             float x = a * static_cast<float>(r) / 2 - 2.5f * a + a * static_cast<float>(j);
             size_t triangle = static_cast<size_t>(firstTriangle + j);
             auto cardAt = [this](size_t index) { return index < cards.size() ? cards[index] : Ref<KivoCard>(); };
-            std::string prefix = "Row" + std::to_string(r) + "Col" + std::to_string(j);
             KivoWinningAnimationCardDestination bottom, left, right;
             bottom.position = {x + a / 2, y, 0};
             bottom.rotation = Quaternion::Euler(90, 0, -90);
-            bottom.name = prefix + "Bottom";
+            bottom.name = Format("Row{0}Col{1}Bottom", r, j);
             bottom.card = cardAt(3 * triangle + 2);
             left.position = {x + a / 4, y + a * std::sqrt(3.0f) / 4, 0};
             left.rotation = Quaternion::Euler(30, 90, 0);
-            left.name = prefix + "Left";
+            left.name = Format("Row{0}Col{1}Left", r, j);
             left.card = cardAt(3 * triangle);
             right.position = {x + 3 * a / 4, y + a * std::sqrt(3.0f) / 4, 0};
             right.rotation = Quaternion::Euler(30, -90, 0);
-            right.name = prefix + "Right";
+            right.name = Format("Row{0}Col{1}Right", r, j);
             right.card = cardAt(3 * triangle + 1);
             built.push_back(std::move(bottom));
             built.push_back(std::move(left));
@@ -136,7 +136,7 @@ void KivoWinningAnimationOutsideCylinder::MakeCylinder() {
         KivoWinningAnimationCardDestination d;
         d.rotation = q;
         d.position = q * Vector3(0, a * static_cast<float>(r) - 1.5f * a, -radius);
-        d.name = "Row" + std::to_string(r) + "Col" + std::to_string(c);
+        d.name = Format("Row{0}Col{1}", r, c);
         d.card = cards[i];
         built.push_back(std::move(d));
     }
@@ -203,7 +203,7 @@ void KivoWinningAnimationSaturn::CreateSaturnAnimation(float accuracy) {
             KivoWinningAnimationCardDestination d;
             d.position = p;
             d.rotation = Quaternion::LookRotation(forward, Vector3::up());
-            d.name = "Sphere_Row" + std::to_string(i) + "_Col" + std::to_string(j);
+            d.name = Format("Sphere_Row{0}_Col{1}", i, j);
             d.card = nextCard();
             ++next;
             built.push_back(std::move(d));
@@ -217,7 +217,7 @@ void KivoWinningAnimationSaturn::CreateSaturnAnimation(float accuracy) {
             KivoWinningAnimationCardDestination d;
             d.position = {1.5f * radius * std::cos(alpha * DEG), 0, 1.5f * radius * std::sin(alpha * DEG)};
             d.rotation = Quaternion::Euler(90, -alpha, 0);
-            d.name = "Ring_Card" + std::to_string(i);
+            d.name = Format("Ring_Card{0}", i);
             size_t index = sphere + i;
             d.card = index < cards.size() ? cards[index] : Ref<KivoCard>();
             built.push_back(std::move(d));

@@ -1,4 +1,5 @@
 #include "ui/customise/KivoCustomizePicker.h"
+#include "engine/base/Format.h"
 #include "ui/customise/KivoCustomizePreview.h"
 
 #include <algorithm>
@@ -241,7 +242,7 @@ KivoCustomizeItem* KivoCustomizePickerElements::FetchTile() {
     if (!tile) return nullptr;
     activeViews.push_back(tile);
     tile->node().SetAsLastSibling();
-    tile->node().setName("CustomizeView_" + std::to_string(activeViews.size()));
+    tile->node().setName(Format("CustomizeView_{0}", activeViews.size()));
     tile->node().SetActive(true);
     tile->IsLastItemInRow = false;
     return tile.get();
@@ -252,7 +253,7 @@ KivoCustomizeRowItem* KivoCustomizePickerElements::FetchRowButton() {
     if (!row) return nullptr;
     activeRowButtons.push_back(row);
     row->node().SetAsLastSibling();
-    row->node().setName("CustomizeRowButton_" + std::to_string(activeRowButtons.size()));
+    row->node().setName(Format("CustomizeRowButton_{0}", activeRowButtons.size()));
     row->node().SetActive(true);
     return row.get();
 }

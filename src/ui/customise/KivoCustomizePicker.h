@@ -51,6 +51,7 @@ const char* TypeName(CustomizationType type);
 class KivoCustomizePickerElements : public KivoMultiLayoutElementBase {
     CORVANE_OBJECT(KivoCustomizePickerElements, KivoMultiLayoutElementBase)
   public:
+    using CustomizationLayoutParams = KivoCustomizationLayoutParams;
     using CustomizationType = KivoCustomizePicker::CustomizationType;
     using Action = std::function<void()>;
     using CustomizationTabChangedDelegate = std::function<void(int)>;

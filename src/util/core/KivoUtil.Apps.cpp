@@ -58,7 +58,7 @@ void KivoUtil::TriggerAttributionLink(std::string_view link) {
     std::string url(link);
     Ref<KivoAnalyticsManager> analytics = KivoAnalyticsManager::instance();
     if (analytics && !analytics->advertisingID.empty() && !analytics->advertisingTrackingLimited)
-        url = Str::Replace(url, "device_id=device_id", "device_id=" + analytics->advertisingID);
+        url = Str::Replace(url, "device_id=device_id", Format("device_id={0}", analytics->advertisingID));
     KivoNetworkingManager::ExecuteAsyncRESTRequest(KivoRESTMethod::GET, url, "", nullptr,
                                                    std::vector<KivoRESTParameter>{},
                                                    KivoNetworkingManager::DEFAULT_TIME_OUT_SECONDS);
