@@ -160,6 +160,19 @@ TEST_F(DriverFixture, TheMonkeyRepeatsForTheSameSeed) {
     EXPECT_EQ(a.answers[2], b.answers[2]);
 }
 
+// A restart starts the app again from the seed, not from whatever clock the resets left: the games after
+// it are dealt and played the same on every run.
+TEST_F(DriverFixture, ARestartPlaysTheSameForTheSameSeed) {
+    const std::string script = "wait 5\npages\nplay 6\nrestart\nwait 3\nplay 4\nerrors\n";
+    auto a = Drive(script, "--seed 7");
+    auto b = Drive(script, "--seed 7");
+    ASSERT_EQ(a.answers.size(), 7u) << a.raw;
+    ASSERT_TRUE(a.answers[5]["ok"].get<bool>()) << a.answers[5];
+    EXPECT_EQ(a.answers[6]["errors"], json::array());
+    EXPECT_EQ(a.answers[2]["rounds"], b.answers[2]["rounds"]);
+    EXPECT_EQ(a.answers[5]["rounds"], b.answers[5]["rounds"]) << "the rounds after the restart";
+}
+
 // The game at the table through the driver: `table` reads the deal and card codes are targets.
 TEST_F(DriverFixture, TheTableIsReadAndItsCardsAreTargets) {
     // A first start shows how to play; its pages are turned before the first deal.

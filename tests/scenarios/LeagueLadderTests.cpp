@@ -314,7 +314,8 @@ std::vector<int> Thresholds(const fs::path& content) {
 
 // A league game whose points reach the next tier's threshold climbs it: the hub moves the user up once,
 // whether the app goes on, quits or crashes on the game's results, and a restart afterwards keeps the new
-// tier and its players. The driver's games differ from run to run, so the climbs are counted from the points.
+// tier and its players. The climbs are counted from the points, so that the test holds whatever games the
+// seed deals.
 TEST_F(LeagueLadder, APromotionIsTakenOnceAcrossARestartOnTheResults) {
     const std::string content = NarrowTiers(dir / "content").string();
     const std::vector<int> narrowed = Thresholds(content);
