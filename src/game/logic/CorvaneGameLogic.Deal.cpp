@@ -8,6 +8,8 @@
 #include "core/logging/KivoLogger.h"
 #include "core/timers/KivoTimerManager.h"
 #include "daily/challenges/manager/KivoDailyChallengesManager.h"
+#include "dynamicevents/tourney/TavoTimedTourneyEventInstance.h"
+#include "dynamicevents/tourney/TavoTimedTourneyManager.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/hints/CorvaneHintManager.h"
 #include "game/leagues/CorvaneLeaguesRematchManager.h"
@@ -415,6 +417,13 @@ void CorvaneGameLogic::DealNextRound() {
     }
     // Between rounds the framework's game is over; the league game goes on until a side reaches the target.
     if (IsLeaguesDeal() && !IsGameCompleted()) {
+        // A tournament match's later rounds are the tournament's, so that the match's end is its own.
+        if (TavoTimedTourneyManager* tourney = TavoTimedTourneyManager::instance();
+            tourney && tourney->IsCurrentDealTournamentGame())
+            if (TavoTimedTourneyEventInstance* match = tourney->focusedEvent()) {
+                match->AttemptToStartNextTournamentRound();
+                return;
+            }
         DealNewLeaguesRound();
         return;
     }

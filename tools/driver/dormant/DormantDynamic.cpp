@@ -18,6 +18,8 @@
 #include "engine/scene/Template.h"
 #include "game/logic/CorvaneDeal.h"
 #include "game/logic/CorvaneGameLogic.h"
+#include "game/logic/CorvaneGameLogicState.h"
+#include "game/rules/model/CorvaneUtil.h"
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotification.h"
 
@@ -44,18 +46,23 @@ class CorvaneTimedTourneyEventInstance : public TavoTimedTourneyEventInstance {
         if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(game ? game->gameLogicBase() : nullptr))
             corvane->OnNewCorvaneGameStarted(CorvaneGameLogic::GameMode::Relaxed, false);
     }
-    // The stage and retry seed the shuffle, so a match deals the same cards each time it is dealt.
+    // The stage, retry and round seed the shuffle, so a match deals the same cards each time it is
+    // dealt; later rounds pass the deal on, as a league game's do.
     void DealNewLeaguesRound() override {
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic) return;
         const TavoTimedTourneyProgressArchive& a = GetTypedProgressArchive();
         auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic);
+        const CorvaneGameLogicState* state = corvane ? corvane->logicState() : nullptr;
+        const bool laterRound = state && state->currentRoundIndex > 0 && !corvane->IsGameCompleted();
+        const int round = laterRound ? state->currentRoundIndex : 0;
         auto deal = CorvaneDeal::CreateSeedDeal(
             KivoDealBase::Type::TimedTourneyGame,
             static_cast<int>(a.scheduledStartDate.ticks() % 100000) + a.numberOfStagesCompleted * 7 +
-                a.numberOfRetries * 31,
+                a.numberOfRetries * 31 + round * 1009,
             corvane ? corvane->currentDealDifficulty : CorvaneUserSettings::BotsDifficulty::Normal, true);
+        if (laterRound) deal->dealerIndex = CorvaneUtil::GetNextPlayerIndex(state->currentRoundDealerIndex);
         logic->DealGame(deal, false);
     }
 };
@@ -128,7 +135,9 @@ void CountEndedTournamentGame(KivoTimeVals) {
     Shared<KivoDealBase> deal = logic->currDealBase();
     if (deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
-    tourney->OnTimedTourneyGameCompleted(static_cast<bool>(logic->gameWonResultBase()));
+    // A game that ends has a won result whichever side got there: the match is the user's when the
+    // user's side is ahead.
+    tourney->OnTimedTourneyGameCompleted(logic->IsEventDealWon());
 }
 
 nlohmann::ordered_json Participants(const Team& team) {
