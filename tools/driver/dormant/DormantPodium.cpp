@@ -56,7 +56,8 @@ void ForwardWonGames(KivoTimeVals) {
     Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
     KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
     auto* rounds = dynamic_cast<TavoIGameLogic*>(logic);
-    if (!collection || !Podium() || !rounds || !rounds->IsGameCompleted() || !logic->gameWonResultBase()) return;
+    // Every ended game has a won result: the user's side must be ahead.
+    if (!collection || !Podium() || !rounds || !rounds->IsGameCompleted() || !logic->IsEventDealWon()) return;
     Shared<KivoDealBase> deal = logic->currDealBase();
     if (!deal || deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
