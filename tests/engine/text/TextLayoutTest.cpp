@@ -156,18 +156,22 @@ TEST(GlyphAtlas, AFullAtlasGrowsToItsLargestSideBeforeItIsCleared) {
     auto& atlas = GlyphAtlas::instance();
     EXPECT_EQ(atlas.width(), GlyphAtlas::kFirstSide);
     const uint32_t g = face->GlyphIndex(U'M');
+    std::vector<int> grown;  // each step up, then the largest side once more for the clear
+    for (int side = GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth; side < GlyphAtlas::kLargestSide;
+         side += GlyphAtlas::kGrowth)
+        grown.push_back(side);
+    grown.insert(grown.end(), {GlyphAtlas::kLargestSide, GlyphAtlas::kLargestSide});
     std::vector<int> sides;  // the side at each change of generation
     uint64_t generation = atlas.generation();
-    for (int size = 300; size < 1000 && sides.size() < 3; ++size) {
+    for (int size = 300; size < 1000 && sides.size() < grown.size(); ++size) {
         const bool placed = !atlas.Get(*face, g, size).empty;
         if (atlas.generation() == generation) continue;
         generation = atlas.generation();
         sides.push_back(atlas.width());
         EXPECT_TRUE(placed) << "the glyph that found no room has it after the change";
     }
-    // Grown twice, then cleared at the same side.
-    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth, GlyphAtlas::kLargestSide,
-                                       GlyphAtlas::kLargestSide}));
+    // Grown a step at a time, then cleared at the largest side.
+    EXPECT_EQ(sides, grown);
     EXPECT_EQ(atlas.texture()->width(), GlyphAtlas::kLargestSide);
     GlyphAtlas::Reset();
 }

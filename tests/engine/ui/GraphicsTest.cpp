@@ -265,7 +265,7 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasStepByStepUpToItsLarg
     auto& glyphs = GlyphAtlas::instance();
     ASSERT_EQ(glyphs.width(), GlyphAtlas::kFirstSide);
     std::vector<Shared<Texture>> pictures;
-    for (int i = 0; i < 40; ++i) pictures.push_back(Texture::Create(300, 300));
+    for (int i = 0; i < 60; ++i) pictures.push_back(Texture::Create(200, 200));
     // Each frame draws them all; those without room keep their own texture for that frame.
     auto frame = [&] {
         bool rebuilt = UITextureAtlas::BeginFrame();
@@ -276,17 +276,19 @@ TEST(UITextureAtlasTest, PicturesThatFindNoRoomGrowTheAtlasStepByStepUpToItsLarg
     };
     std::vector<int> sides{glyphs.width()};
     std::vector<int> packed{frame().second};
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         auto [rebuilt, count] = frame();
         if (rebuilt) sides.push_back(GlyphAtlas::instance().width()), packed.push_back(count);
     }
     // A step at a time while every picture is in use: the atlas never shrinks.
-    EXPECT_EQ(sides, (std::vector<int>{GlyphAtlas::kFirstSide, GlyphAtlas::kFirstSide + GlyphAtlas::kGrowth,
-                                       GlyphAtlas::kLargestSide}));
-    ASSERT_EQ(packed.size(), 3u);
-    EXPECT_LT(packed[0], packed[1]);
-    EXPECT_LT(packed[1], packed[2]);
-    EXPECT_LT(packed[2], 40) << "still full at the largest side: nothing more happens";
+    std::vector<int> steps;
+    for (int side = GlyphAtlas::kFirstSide; side < GlyphAtlas::kLargestSide; side += GlyphAtlas::kGrowth)
+        steps.push_back(side);
+    steps.push_back(GlyphAtlas::kLargestSide);
+    EXPECT_EQ(sides, steps);
+    ASSERT_EQ(packed.size(), steps.size());
+    for (size_t i = 1; i < packed.size(); ++i) EXPECT_LT(packed[i - 1], packed[i]) << "step " << i;
+    EXPECT_LT(packed.back(), 60) << "still full at the largest side: nothing more happens";
     EXPECT_FALSE(frame().first);
     UITextureAtlas::Reset();
     GlyphAtlas::Reset();
