@@ -3,6 +3,7 @@
 #include <GLES3/gl3.h>
 #include <SDL2/SDL.h>
 
+#include <malloc.h>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -33,6 +34,7 @@ std::atomic<bool> g_quit{false};
 constexpr double kSettleSeconds = 0.25;
 constexpr float kPhoneDpi = 220.0f;   // a 540x960 window is then a 5-inch phone
 constexpr float kTabletDpi = 132.0f;  // and 1024x768 a 9.7-inch tablet
+constexpr int kOwnMappingBytes = 256 * 1024;
 
 // Waking a loop that waits for events: the window's own event wait where the video driver has
 // one, else a condition variable (the offscreen driver would poll every millisecond).
@@ -125,6 +127,11 @@ bool Host::Start(const HostOptions& options) {
         Log::Error("A host is already running");
         return false;
     }
+    // A fixed threshold: large blocks (pixels, the GL driver's textures) are mapped on their own
+    // and go back to the system when freed. The allocator's default raises the threshold after
+    // each such free, so that the next textures of that size land in the heap and stay resident
+    // after they go.
+    mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
     options_ = options;
     options_.width = std::max(1, options_.width);
     options_.height = std::max(1, options_.height);
