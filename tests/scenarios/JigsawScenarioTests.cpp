@@ -54,4 +54,44 @@ TEST(JigsawScenario, AWeeksPiecesArePlacedCollectedAndKeptAcrossARestart) {
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
+// A whole game during the week: each round brings pieces, the game's results show those not yet
+// placed in the podium's place, and their build button leaves the results for the board.
+TEST(JigsawScenario, AGamesResultsCarryThePiecesStillToPlaceAndTheirButtonOpensTheBoard) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"});
+    ASSERT_TRUE(drive("wait 5")["ok"]);
+    ASSERT_TRUE(drive("pages")["ok"]);
+    const json shown = drive("show jigsawResults");
+    ASSERT_TRUE(shown["ok"]) << shown;
+    const json report = drive("jigsaw");
+    int awarded = 0;
+    for (const json& puzzle : report["puzzles"]) {
+        EXPECT_EQ(puzzle["placed"], json::array()) << report;
+        awarded += int(puzzle["pending"].size());
+    }
+    for (const json& slot : report["slots"]) awarded += slot != -1;
+    // Nothing was placed during the game: every piece its rounds brought is still to place, and the
+    // section has shown the last round's, so none waits for a popup.
+    EXPECT_EQ(shown["piecesNotPlaced"], awarded) << report;
+    EXPECT_GE(awarded, 2 * report["piecesPerWin"].get<int>()) << report;
+    EXPECT_EQ(report["awarded"], json::array()) << report;
+    // Each round within the game has had its results, where its pieces, shown by their popup, were
+    // forgotten, so that no later popup shows them again.
+    EXPECT_GE(shown["roundResults"], 1) << shown;
+    EXPECT_EQ(shown["roundResultsWithPiecesToShow"], 0) << shown;
+
+    // The week has pieces to spare, so the button first offers more; building goes on without them.
+    ASSERT_TRUE(drive("tap \"Build the puzzle\"")["ok"]);
+    ASSERT_TRUE(drive("wait 1")["ok"]);
+    const std::string offered = drive("ui")["views"].dump();
+    EXPECT_NE(offered.find("KivoJigsawExtraPiecesPromptController"), std::string::npos) << offered;
+    const json built = drive("tap build");
+    ASSERT_TRUE(built["ok"]) << built;
+    ASSERT_TRUE(drive("wait 2")["ok"]);
+    const std::string views = drive("ui")["views"].dump();
+    EXPECT_NE(views.find("KivoJigsawScreenController"), std::string::npos) << views;
+    EXPECT_EQ(views.find("CorvaneGameResultsController"), std::string::npos) << views;
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include "cardtable/deals/KivoGameWonResult.h"
 #include "cardtable/deals/KivoStatistics.h"
 #include "cardtable/end/KivoGameEndSupport.h"
+#include "cardtable/end/KivoJigsawResults.h"
 #include "celebrations/cards/KivoWinningAnimations.h"
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -69,47 +70,52 @@ KivoResultIcons DailyChallengeResultIcon(const DateTime& date) {
     }
 }
 
-// The results screen's jigsaw section: the current puzzle's icon, the pieces still to place, and a
-// button that builds, first offering extra pieces when the event wants to.
+// Opens the board the results' build button leads to, or the hub once the week is gone.
 void ShowPuzzleUIFromResults() {
     if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance())
         jigsaw->ShowPuzzleUIFromResults();
     else if (Ref<KivoEventsHubManager> hub = KivoEventsHubManager::instance())
         hub->ShowEventsHub(false, {});
 }
+}  // namespace
 
-void ConfigureJigsawResults(KivoResultsController& screen, bool isDaily) {
+// The results' jigsaw section: the current puzzle's icon, the pieces still to place, and a button
+// that builds, first offering extra pieces when the event wants to.
+bool kivo_jigsaw_results::IsWanted() {
     Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
-    Shared<KivoJigsawEventInstance> event = jigsaw ? jigsaw->activeEvent() : nullptr;
-    if (!event) return;
+    return jigsaw && jigsaw->ShouldShowJigsawWinningSequence(true);
+}
+
+bool kivo_jigsaw_results::Configure(const Screen& screen, bool isDaily) {
+    if (!IsWanted() || !screen.configure) return false;
+    Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
+    Shared<KivoJigsawEventInstance> event = jigsaw->activeEvent();
+    if (!event) return false;
     Shared<KivoJigsawPuzzleAssets> assets = event->GetPuzzleAssetsForIndex(event->currentPuzzleIndex());
     Shared<Sprite> icon = assets ? assets->eventIcon() : nullptr;
-    Ref<KivoResultsController> shown(&screen);
-    screen.ConfigureJigsawEventResults(
-        icon ? icon->texture() : Shared<Texture>(),
-        {&screen,
-         [shown] {
-             if (shown)
-                 if (KivoCrossPromoResultScreenTray* tray = shown->resultsScreenCrossPromoTray())
-                     tray->CloseCrossPromoTray(true);
-             if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
-                 KivoAudioHookExtensions::PlayNullCheck(&hooks->playYourJigsawButton);
-             Ref<KivoUIManager> ui = KivoUIManager::instance();
-             Ref<KivoJigsawEventsManager> events = KivoJigsawEventsManager::instance();
-             auto build = [] {
-                 if (Ref<KivoUIManager> manager = KivoUIManager::instance()) manager->DismissResultsUI();
-                 ShowPuzzleUIFromResults();
-             };
-             if (ui && events && events->ShouldShowExtraPiecesPopup())
-                 ui->ShowExtraPiecesPopup(build, build, events->GetNumExtraPiecesToAward(),
-                                          events->ShouldShowRVForExtraPieces());
-             else
-                 build();
-         }},
-        event->GetNumPiecesNotPlaced(), isDaily);
+    std::function<void()> closeTray = screen.closeCrossPromoTray, dismiss = screen.dismiss;
+    screen.configure(icon ? icon->texture() : Shared<Texture>(),
+                     {screen.owner,
+                      [closeTray, dismiss] {
+                          if (closeTray) closeTray();
+                          if (Shared<KivoCoreAudioHooks> hooks = KivoCoreAudioHooks::instance())
+                              KivoAudioHookExtensions::PlayNullCheck(&hooks->playYourJigsawButton);
+                          Ref<KivoUIManager> ui = KivoUIManager::instance();
+                          Ref<KivoJigsawEventsManager> events = KivoJigsawEventsManager::instance();
+                          auto build = [dismiss] {
+                              if (dismiss) dismiss();
+                              ShowPuzzleUIFromResults();
+                          };
+                          if (ui && events && events->ShouldShowExtraPiecesPopup())
+                              ui->ShowExtraPiecesPopup(build, build, events->GetNumExtraPiecesToAward(),
+                                                       events->ShouldShowRVForExtraPieces());
+                          else
+                              build();
+                      }},
+                     event->GetNumPiecesNotPlaced(), isDaily);
     jigsaw->ClearPendingAwardedPiece();
+    return true;
 }
-}  // namespace
 
 void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
     if (!result) return;
@@ -135,7 +141,6 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
         KivoResultsController* screen = ui->ShowResultsUI(true, [this] { OnCongratsScreenShown(); });
         if (screen) {
             LeaderboardImages picture = LeaderboardImages::Winning;
-            Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance();
             Ref<KivoBrainTrainingEventsManager> brain = KivoBrainTrainingEventsManager::IsFeatureAvailable()
                                                             ? KivoBrainTrainingEventsManager::instance()
                                                             : Ref<KivoBrainTrainingEventsManager>();
@@ -151,8 +156,22 @@ void KivoGameLogic::ShowCongrats(const Shared<KivoGameWonResult>& result) {
                          manager->DismissResultsUI();
                          manager->SetUIForAfterGame();
                      }});
-            } else if (jigsaw && jigsaw->ShouldShowJigsawWinningSequence(true)) {
-                ConfigureJigsawResults(*screen, type == DealType::Daily);
+            } else if (kivo_jigsaw_results::IsWanted()) {
+                Ref<KivoResultsController> shown(screen);
+                kivo_jigsaw_results::Configure(
+                    {screen,
+                     [shown](const Shared<Texture>& icon, const Delegate<void()>& build, int count, bool daily) {
+                         if (shown) shown->ConfigureJigsawEventResults(icon, build, count, daily);
+                     },
+                     [shown] {
+                         if (shown)
+                             if (KivoCrossPromoResultScreenTray* tray = shown->resultsScreenCrossPromoTray())
+                                 tray->CloseCrossPromoTray(true);
+                     },
+                     [] {
+                         if (Ref<KivoUIManager> manager = KivoUIManager::instance()) manager->DismissResultsUI();
+                     }},
+                    type == DealType::Daily);
             } else if (type == DealType::Daily) {
                 screen->SetResultIcon(DailyChallengeResultIcon(deal->date));
                 picture = LeaderboardImages::Daily;

@@ -1,5 +1,7 @@
 #include "game/results/CorvaneGameResultsController.h"
 
+#include "cardtable/deals/KivoDealBase.h"
+#include "cardtable/end/KivoJigsawResults.h"
 #include "connected/crosspromo/ui/KivoCrossPromoResultScreenTray.h"
 #include "dynamicevents/TavoDynamicEventCollectionManager.h"
 #include "dynamicevents/podium/ui/TavoPodiumCompetitionResultsBanner.h"
@@ -8,6 +10,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
+#include "game/logic/CorvaneGameLogic.h"
 #include "game/results/CorvaneResultsSupport.h"
 #include "game/seats/CorvanePlayerBubble.h"
 #include "game/seats/CorvaneTeamScoreBox.h"
@@ -83,9 +87,33 @@ void CorvaneGameResultsController::InitResultsInfo() {
 }
 
 void CorvaneGameResultsController::ViewWillBeShown() {
+    if (displayedInEndGameFlow) ConfigureJigsawResults();
     InitResultsInfo();
     RecenterVerticallyInAvailableSpace();
     if (CorvaneUIManager* ui = UI()) ui->SetToolbarShowing(false);
+}
+
+void CorvaneGameResultsController::ConfigureJigsawResults() {
+    CorvaneGameLogic* logic = corvane_results::GameLogic();
+    Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+    Ref<CorvaneGameResultsController> self(this);
+    kivo_jigsaw_results::Configure(
+        {this,
+         [this](const Shared<Texture>& icon, const Delegate<void()>& build, int count, bool daily) {
+             ForEachLayout([&](CorvaneGameResultsElements& e) {
+                 if (e.jigsawBuildPuzzleDisplay) e.jigsawBuildPuzzleDisplay->Configure(icon, build, count, daily);
+             });
+         },
+         [] {
+             if (CorvaneUIManager* ui = UI(); ui && ui->resultsScreenCrossPromoTray)
+                 ui->resultsScreenCrossPromoTray->CloseCrossPromoTray(true);
+         },
+         // As Back does: the game's flow waits, and the board's play button or the toolbar's deals on.
+         [self] {
+             if (self)
+                 if (CorvaneGameResultsElements* e = self->currentlyDisplayedElement()) e->CloseGameResultsScreen();
+         }},
+        deal && deal->type == KivoDealBase::Type::Daily);
 }
 
 void CorvaneGameResultsController::ViewWasShown() {

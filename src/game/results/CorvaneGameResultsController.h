@@ -53,6 +53,8 @@ class CorvaneGameResultsController : public KivoMultiLayoutUI<CorvaneGameResults
 
   private:
     void InitResultsInfo();
+    /// A jigsaw week's section takes the podium's place when the game's last round brought pieces.
+    void ConfigureJigsawResults();
     /// Pushes the banner and runs its content's animations once it is in, then `callback`.
     void PushEventBanner(std::function<void()> callback);
     void DismissEventBanner();

@@ -14,6 +14,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneGameLogicState.h"
@@ -153,6 +154,7 @@ REFLECT(CorvaneGameResultsElements) {
     r.Field("trophyAnimation", &E::trophyAnimation);
     r.Field("podiumContainer", &E::podiumContainer);
     r.Field("specialOpponentProgressionWidget", &E::specialOpponentProgressionWidget);
+    r.Field("jigsawBuildPuzzleDisplay", &E::jigsawBuildPuzzleDisplay);
     r.Field("pageTwoGodRayGroup", &E::pageTwoGodRayGroup);
     r.Field("godRayImage", &E::godRayImage);
     r.Field("godRaysDots", &E::godRaysDots);
@@ -169,6 +171,10 @@ REFLECT(CorvaneGameResultsElements) {
 }
 
 bool CorvaneGameResultsElements::isPageOneActive() const { return pageOne && pageOne->activeSelf(); }
+
+bool CorvaneGameResultsElements::IsShowingJigsawResults() const {
+    return jigsawBuildPuzzleDisplay && jigsawBuildPuzzleDisplay->node().activeSelf();
+}
 
 bool CorvaneGameResultsElements::SupportsLeaguesPoints() {
     CorvaneGameLogic* logic = corvane_results::GameLogic();
@@ -287,7 +293,8 @@ void CorvaneGameResultsElements::SetupPageOne() {
 void CorvaneGameResultsElements::SetupPageTwo() {
     // Against the special opponent its progress card takes the podium's place.
     const bool againstOpponent = specialOpponentInGame && specialOpponentProgressionWidget;
-    if (podiumContainer) podiumContainer->SetActive(!againstOpponent);
+    // The jigsaw section, once configured, stands in the podium's place too.
+    if (podiumContainer) podiumContainer->SetActive(!againstOpponent && !IsShowingJigsawResults());
     if (specialOpponentProgressionWidget) specialOpponentProgressionWidget->node().SetActive(againstOpponent);
     if (againstOpponent) {
         TavoSpecialOpponentManager* opponents = TavoSpecialOpponentManager::Current();

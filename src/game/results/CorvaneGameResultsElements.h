@@ -24,6 +24,7 @@ class Texture;
 class KivoAudioRequest;
 class KivoBackgroundDimmer;
 class KivoGenericTweener;
+class KivoJigsawResultsDisplay;
 class KivoTimerBase;
 class KivoTMPButton;
 class KivoTweenerBase;
@@ -80,6 +81,8 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
     /// The special opponent of the game just played, or none.
     Shared<TavoSpecialOpponentDefinition> specialOpponentInGame;
     Ref<Node> specialEventBannerParent;
+    /// The jigsaw week's section, in the podium's place once a won round's pieces are to be shown.
+    Ref<KivoJigsawResultsDisplay> jigsawBuildPuzzleDisplay;
     std::function<void()> onTrophyAnimationCompleteAction;
     Shared<KivoTimerBase> leaguesPointsTimer;
     Shared<KivoTimerBase> animationsCompleteTimer;
@@ -96,6 +99,7 @@ class CorvaneGameResultsElements : public KivoMultiLayoutElementBase {
 
     bool IsSpecialOpponentGame() const { return specialOpponentInGame != nullptr; }
     bool isPageOneActive() const;
+    bool IsShowingJigsawResults() const;
 
     void Init(CorvaneGameResultsController& owner);
     void SetupPageOne();

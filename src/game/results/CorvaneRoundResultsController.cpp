@@ -15,6 +15,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/controls/Button.h"
+#include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "game/app/CorvaneGameManager.h"
 #include "game/logic/CorvaneGameLogic.h"
 #include "game/logic/CorvaneTeam.h"
@@ -622,6 +623,11 @@ void CorvaneRoundResultsController::ViewWillBeShown() {
         ui->SetToolbarShowing(false);
     }
     if (CorvaneRoundResultsElement* element = currentlyDisplayedElement()) element->SetAlpha(1);
+    // A round within the game carries no jigsaw section: the pieces it brought have had their popup, and
+    // are forgotten here as the section forgets them, so that a later round never shows them again.
+    if (CorvaneGameLogic* logic = corvane_results::GameLogic(); logic && !logic->IsGameCompleted())
+        if (Ref<KivoJigsawEventsManager> jigsaw = KivoJigsawEventsManager::instance())
+            jigsaw->ClearPendingAwardedPiece();
 }
 
 void CorvaneRoundResultsController::ViewWasShown() {

@@ -67,9 +67,6 @@ bool JigsawCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
                 for (int32_t slot = 0; slot < int32_t(active->holdingAreaPieces().size()); ++slot)
                     placed += active->PlacePieceByHoldingAreaIndex(slot) ? 1 : 0;
             }
-            while (active->GetCurrentPuzzleData() && !active->GetCurrentPuzzleData()->pendingAwardedPieces().empty() &&
-                   !active->holdingAreaPieces().empty())
-                ;
             out["placed"] = placed;
         } else if (verb == "hold" && args.size() == 1) {
             if (!active) return (error = "no jigsaw event is running", false);
