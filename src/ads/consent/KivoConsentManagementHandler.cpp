@@ -18,7 +18,7 @@ void KivoConsentManagementHandler::Initialize(const Shared<ConsentManagementConf
 
 Shared<ConsentManagementConfig> KivoConsentManagementHandler::GetConfig() {
     if (!consentConfig && consentConfigReference.IsSet())
-        consentConfig = consentConfigReference.LoadFromResources<ConsentManagementConfig>();
+        consentConfig = GetConfigFromStringBackedAsset<ConsentManagementConfig>(&consentConfigReference);
     return consentConfig;
 }
 

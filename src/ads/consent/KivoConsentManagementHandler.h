@@ -39,6 +39,11 @@ class KivoConsentManagementHandler : public ConsentManagementHandler {
     /// Waits half a second of game time, then gives consent.
     Task DelayConsentGivenCallback(Action onConsentGiven);
 
+    /// The asset the reference names, loaded from the content; none without a reference.
+    template <class T>
+    static Shared<T> GetConfigFromStringBackedAsset(const KivoStringBackedAsset* reference) {
+        return reference ? reference->LoadFromResources<T>() : nullptr;
+    }
     Shared<ConsentManagementConfig> GetConfig() override;
     void HandleAdParamsReady() override {}
 
