@@ -13,7 +13,10 @@
 #include "engine/scene/DataAsset.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/badges/KivoEventHubBadgeWidget.h"
 #include "events/framework/maps/holiday/KivoHolidayEventsHubSagaMapScreenController.h"
 #include "events/framework/maps/nodes/KivoEventsHubSagaMapLevelNode.h"
 #include "events/framework/maps/scrollview/KivoEventsHubSagaMapWorldSpaceScrollView.h"
@@ -140,6 +143,57 @@ TEST_F(HolidayMapScreenTest, ABadgeFliesOnEveryLayoutAndEndsOnce) {
     EXPECT_FALSE(holiday->IsBadgeEarnedAnimationPlaying());
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(played);
+}
+
+}  // namespace
+
+namespace {
+
+// The badge the user sees is the one that shrinks and flies: it lands, at the smallest scale, on the
+// lower right corner of the rewards button of the layout shown.
+TEST_F(HolidayMapScreenTest, TheSeenBadgeShrinksIntoTheRewardsButtonsCorner) {
+    holiday->ShowSagaMap(false);
+    Tick(0.5f);
+    const int badge = holiday->activeEvent()->badgeLevels().front();
+    while (holiday->activeEvent()->GetEventProgress() < badge) holiday->OnDealComplete();
+    holiday->ShowBadgeEarnedAnimation({});
+    const HolidayEventsSagaMapBadgeNodeConfig& config = holiday->holidayEventsData()->GetSagaMapBadgeNodeConfig();
+    int shown = 0;
+    auto each = [&](auto check) {
+        holiday->sagaMapUIController()->ForEachLayout([&](KivoEventsHubSagaMapScreenElements& element) {
+            if (!element.node().activeInHierarchy()) return;
+            ++shown;
+            KivoEventHubBadgeWidget* widget = holiday->earnedBadgeWidgets[&element].get();
+            Node* container = holiday->badgeContainerImageTransforms[&element].get();
+            ASSERT_TRUE(widget && container && widget->icon() && widget->badgeBorderImage());
+            check(element, *widget, *container);
+        });
+    };
+    Tick(1.5f);
+    each([&](KivoEventsHubSagaMapScreenElements&, KivoEventHubBadgeWidget& widget, Node& container) {
+        EXPECT_EQ(&container, widget.containerImage.get());
+        for (Node* part : {&widget.icon()->node(), &widget.badgeBorderImage()->node()}) {
+            EXPECT_TRUE(part->IsChildOf(container)) << part->name();
+            EXPECT_TRUE(part->activeInHierarchy()) << part->name();
+        }
+        EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(&widget.icon()->node()), 1);
+        // Held at the starting scale, in the middle of the layout.
+        EXPECT_NEAR(container.transform().localScale().x, holiday->badgeScale, 1e-4);
+        EXPECT_NEAR(container.transform().localPosition().x, 0, 1e-3);
+    });
+    ASSERT_GT(shown, 0);
+    Tick(config.moveToTabDuration + 0.5f);
+    each([&](KivoEventsHubSagaMapScreenElements& element, KivoEventHubBadgeWidget&, Node& container) {
+        RectTransform* button = element.GetRewardsButtonRectTransform();
+        ASSERT_TRUE(button);
+        const Vector3 corner =
+            button->position() +
+            Vector3{button->rect().width * 0.5f, -button->rect().height * 0.5f, 0} * button->lossyScale().x;
+        const Vector3 at = container.transform().position();
+        EXPECT_NEAR(at.x, corner.x, 1.0f);
+        EXPECT_NEAR(at.y, corner.y, 1.0f);
+        EXPECT_NEAR(container.transform().localScale().x, config.minimumBadgeScale, 1e-4);
+    });
 }
 
 }  // namespace
