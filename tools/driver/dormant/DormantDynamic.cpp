@@ -67,10 +67,16 @@ class CorvaneTimedTourneyEventInstance : public TavoTimedTourneyEventInstance {
     }
 };
 
+// The user's place in the tournament match that ended last: 0 for the side ahead, 1 behind.
+int& LastMatchPlacement() {
+    static int placement = 0;
+    return placement;
+}
+
 class CorvaneTimedTourneyManager : public TavoTimedTourneyManager {
   public:
     using TavoTimedTourneyManager::TavoTimedTourneyManager;
-    int GetGamePlacementOnLastTournamentGame() override { return 0; }
+    int GetGamePlacementOnLastTournamentGame() override { return LastMatchPlacement(); }
     void CancelAndCleanupActiveTournamentGame() override {}
     const TavoIModelRules* GetTournamentRules() override { return nullptr; }
     // The banner's title names the match; its line under it names the tournament.
@@ -135,6 +141,8 @@ void CountEndedTournamentGame(KivoTimeVals) {
     Shared<KivoDealBase> deal = logic->currDealBase();
     if (deal.get() == CountedDeal()) return;
     CountedDeal() = deal.get();
+    if (auto* corvane = dynamic_cast<CorvaneGameLogic*>(logic))
+        LastMatchPlacement() = corvane->GetHumanPlayerGamePlacement();
     // A game that ends has a won result whichever side got there: the match is the user's when the
     // user's side is ahead.
     tourney->OnTimedTourneyGameCompleted(logic->IsEventDealWon());
@@ -249,6 +257,7 @@ CORVANE_DORMANT(dynamic, {
                              .setUp =
                                  [](Node&) {
                                      CountedDeal() = nullptr;
+                                     LastMatchPlacement() = 0;
                                      SetUpTourney();
                                  },
                              .firstUpdate = LoadTourneyContent,
