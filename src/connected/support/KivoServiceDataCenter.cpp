@@ -282,7 +282,8 @@ void KivoServiceDataCenter::PopulateServiceData() {
     // The device.
     AddServiceDataEntry(
         "Device Orientation",
-        [] { return std::string(KivoScreen::width() >= KivoScreen::height() ? "Landscape" : "Portrait"); }, Both);
+        // The engine's name of the orientation: a wide window stands as its left-hand landscape.
+        [] { return std::string(KivoScreen::width() >= KivoScreen::height() ? "LandscapeLeft" : "Portrait"); }, Both);
     AddServiceDataEntry(
         "Screen Resolution", [] { return Format("{0} x {1}", KivoScreen::width(), KivoScreen::height()); }, Both);
     AddServiceDataEntry(
