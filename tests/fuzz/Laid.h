@@ -11,12 +11,14 @@
 
 #include "core/app/KivoISaveable.h"
 #include "dormant/Dormant.h"
+#include "dynamicevents/TavoDynamicEventCollectionConfiguration.h"
 #include "engine/base/Clock.h"
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "game/events/CorvaneSpecialEventManager.h"
 #include "platform/DesktopPlugins.h"
 #include "platform/PlatformSettings.h"
 
@@ -45,9 +47,18 @@ inline const std::vector<KivoISaveable*>& LayAll(std::string_view overlay = {}) 
         DesktopPlugins::Install();
         Resources::SetRoots({CORVANE_SOURCE_DIR "/content", CORVANE_SOURCE_DIR "/build/content"});
         ContentLoader::instance().Reload();
-        std::vector<KivoISaveable*> found;
-        for (Node* node : Dormant::Lay(Dormant::FeatureNames())) CollectSaveables(*node, found);
+        // The game's main scene holds the dynamic events' manager, which their features fill.
+        Node* special = Node::Create("SpecialEventManager");
+        special->SetActive(false);
+        auto* events = special->AddComponent<CorvaneSpecialEventManager>();
+        events->configuration = Resources::Load<TavoDynamicEventCollectionConfiguration>(
+            "data/dynamicevents/DynamicEventCollectionConfiguration");
+        special->SetActive(true);
+        std::vector<KivoISaveable*> found{events};
+        std::vector<Node*> laid = Dormant::Lay(Dormant::FeatureNames());
         Dormant::RunFirstUpdates();
+        // Some features add their managers at their first update.
+        for (Node* node : laid) CollectSaveables(*node, found);
         // Torn down before the statics they refer to, as the driver tears down a run.
         std::atexit([] {
             SceneManager::instance().Reset();
