@@ -259,6 +259,9 @@ void Tick(KivoTimeVals timeVals) {
 CORVANE_DORMANT(brain, {
                            .setUp =
                                [](Node& node) {
+                                   // Under the hub's node, where the hub hands on a restore link.
+                                   if (KivoEventsHubManager::IsFeatureAvailable())
+                                       node.SetParent(&KivoEventsHubManager::instance()->node(), false);
                                    // The page's music needs a music manager; the travel event may have
                                    // brought one already.
                                    if (KivoMusicManager::instance()) return;

@@ -7,6 +7,8 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
+#include "engine/scene/Node.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/holiday/KivoHolidayEventsManager.h"
 #include "game/logic/CorvaneDeal.h"
 
@@ -96,6 +98,12 @@ bool HolidayCommand(const std::vector<std::string>& args, nlohmann::ordered_json
 }  // namespace
 
 CORVANE_DORMANT(holiday, {
+                             // Under the hub's node, where the hub hands on a restore link.
+                             .setUp =
+                                 [](Node& node) {
+                                     if (KivoEventsHubManager::IsFeatureAvailable())
+                                         node.SetParent(&KivoEventsHubManager::instance()->node(), false);
+                                 },
                              .firstUpdate =
                                  [] {
                                      if (Ref<KivoHolidayEventsManager> holiday = Holiday()) {
