@@ -1,6 +1,7 @@
 // The holiday event's screens for `show` and the tour, opened through its manager as a game that ran
 // it would: the map at the level reached (`show holidayMap`), on a blocked level (`blocked`), after a
-// won badge level (`badge`) and after the last level (`last`); its prompts (`show holidayPrompt
+// won badge level, the badge standing (`badge`) or on its way to the rewards button (`flying`), and
+// after the last level (`last`); its prompts (`show holidayPrompt
 // [endingSoon|expired|blocker]`) and the objective's boxes (`show holidayBox [failed]`).
 #include "DriveShow.h"
 #include "core/app/KivoGameManagerBase.h"
@@ -44,14 +45,15 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
         holiday->OnDealComplete();
         holiday->ShowSagaMap(true);
         wait = 150;
-    } else if (variant == "badge" || variant == "last") {
-        // Level 3 earns the first badge; the last level, the fifth, and ends the week. The badge is
-        // pictured while it stands, before its flight to the rewards button.
-        const int won = variant == "badge" ? 3 : week->GetNumberOfLevelsInEvent();
+    } else if (variant == "badge" || variant == "flying" || variant == "last") {
+        // Level 3 earns the first badge; the last level, the fifth, and ends the week. The picture,
+        // taken two seconds after this, finds the badge standing just before its flight (at 1.95 s)
+        // or two thirds of the way through it.
+        const int won = variant == "last" ? week->GetNumberOfLevelsInEvent() : 3;
         WinUpTo(*holiday, won - 1);
         holiday->OnDealComplete();
         holiday->ShowSagaMap(true);
-        wait = variant == "badge" ? 40 : 240;
+        wait = variant == "badge" ? 1 : variant == "flying" ? 24 : 240;
     } else {
         WinUpTo(*holiday, 7);
         holiday->ShowSagaMap(false);
@@ -104,7 +106,7 @@ bool OpenBox(DriveShowContext& c, const std::string& variant) {
 }
 }  // namespace
 
-CORVANE_DRIVE_SHOW_VARIANTS(holidayMap, "holiday", kGates, kClosePages, ({"blocked", "badge", "last"}),
+CORVANE_DRIVE_SHOW_VARIANTS(holidayMap, "holiday", kGates, kClosePages, ({"blocked", "badge", "flying", "last"}),
                             [](DriveShowContext& c) { return OpenMap(c, c.variant); });
 CORVANE_DRIVE_SHOW_VARIANTS(holidayPrompt, "holiday", kGates, kClosePages, ({"endingSoon", "expired", "blocker"}),
                             [](DriveShowContext& c) { return OpenPrompt(c, c.variant); });
