@@ -142,4 +142,16 @@ TEST(DormantScenario, TheSwitchLaysTheFeaturesThatThePlainRunLacks) {
         EXPECT_NE(saved.find(key), std::string::npos) << key;
 }
 
+// Every feature at once: the race's invitation and its standings, which open on the user's first
+// turn, are put off and closed as a user who plays on would, and the rounds go on.
+TEST(DormantScenario, EveryFeatureLaidStillPlaysOn) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "all"});
+    for (const char* command : {"wait 5", "pages", "wait 1"}) ASSERT_TRUE(drive(command)["ok"]) << command;
+    json played = drive("play 2");
+    EXPECT_TRUE(played["ok"]) << played.dump();
+    EXPECT_EQ(played["rounds"].size(), 2u);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 }  // namespace

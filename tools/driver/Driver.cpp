@@ -577,6 +577,11 @@ bool Driver::PlayOneStep() {
     // An ad over the table is closed, as a user who skips it; the next deal waits for it.
     for (const ScreenItem* b : offered)
         if (b->node == "close" && InAd(b->target)) return tapItem(*b);
+    // An event's invitation that opens on the user's turn (a race or a tournament starting) is put
+    // off by its Later button, as a user who plays on; the deal waits under it.
+    // The race's standings, which follow it, are closed the same way.
+    for (const ScreenItem* b : offered)
+        if ((b->node == "later" || b->node == "closeButton") && !IsCovered(*b, host_->height())) return tapItem(*b);
     const DriveTable::UserMove move = DriveTable::ChooseUserMove();
     if (move.bidding) {
         if (move.bidSuit == 0 && (tapNode("orderUpPass") || tapNode("selectTrumpPass"))) return true;
