@@ -10,9 +10,11 @@
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Resources.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
@@ -137,6 +139,25 @@ TEST_F(JigsawBoardWidgets, TheEarnedStepCompletesOnceAtOnceWithoutAnEvent) {
     EXPECT_EQ(completed, 1);
     EXPECT_FALSE(sequence->canBeSkipped());
     EXPECT_FALSE(sequence->canBeAutoSkipped());
+}
+
+// The shipped widget: every tier's container carries the reward collection's "New" mark, shown only
+// while the week's status says its puzzles were newly earned.
+TEST_F(JigsawBoardWidgets, EveryTierOfTheShippedWidgetShowsTheNewMarkOnlyWhenNewlyEarned) {
+    Node* node = Instantiate(Template::Load("events/jigsaw/PuzzleWidget"));
+    ASSERT_NE(node, nullptr);
+    auto* widget = node->GetComponent<KivoEventHubPuzzleWidget>();
+    ASSERT_NE(widget, nullptr);
+    for (int tier = 1; tier <= 3; ++tier) {
+        widget->SetBadgeContainer(KivoJigsawEventPuzzleStatus(tier));
+        PuzzleBadgeContainerInfo* container = widget->badgeContainer();
+        ASSERT_TRUE(container && container->newKeywordIndicator) << "tier " << tier;
+        EXPECT_FALSE(container->newKeywordIndicator->activeSelf()) << "tier " << tier;
+        widget->SetNewlyEarned(true);
+        EXPECT_TRUE(container->newKeywordIndicator->activeSelf()) << "tier " << tier;
+        widget->SetNewlyEarned(false);
+        EXPECT_FALSE(container->newKeywordIndicator->activeSelf()) << "tier " << tier;
+    }
 }
 
 }  // namespace
