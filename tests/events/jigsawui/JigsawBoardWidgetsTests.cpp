@@ -7,8 +7,10 @@
 
 #include "engine/base/StaticReset.h"
 #include "engine/content/ContentLoader.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/Shader.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
@@ -21,6 +23,7 @@
 #include "events/jigsaw/KivoJigsawEventRewardsStatus.h"
 #include "events/jigsaw/ui/KivoEventHubPuzzleWidget.h"
 #include "events/jigsaw/ui/KivoJigsawEarnedAnimationSequence.h"
+#include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
 #include "events/jigsaw/ui/KivoJigsawResultsDisplay.h"
 #include "events/jigsaw/ui/KivoJigsawThumbnailToggle.h"
 #include "support/Testing.h"
@@ -157,6 +160,32 @@ TEST_F(JigsawBoardWidgets, EveryTierOfTheShippedWidgetShowsTheNewMarkOnlyWhenNew
         EXPECT_TRUE(container->newKeywordIndicator->activeSelf()) << "tier " << tier;
         widget->SetNewlyEarned(false);
         EXPECT_FALSE(container->newKeywordIndicator->activeSelf()) << "tier " << tier;
+    }
+}
+
+// The shipped pointer, placed as the board places it (under the progress view at a waiting slot, at
+// the waiting pieces' scale), lies inside the view camera's clip range and in front of the pieces.
+TEST_F(JigsawBoardWidgets, TheShippedPointerIsDrawnByTheViewsCameraOverThePieces) {
+    Node* view = Instantiate(Template::Load("events/jigsaw/ProgressView"));
+    ASSERT_NE(view, nullptr);
+    auto* progress = view->GetComponent<KivoJigsawEventProgressView>();
+    ASSERT_TRUE(progress && progress->puzzleCamera && progress->puzzleContainer);
+    Node* pointer = Instantiate(Template::Load("events/jigsaw/Pointer"), view);
+    ASSERT_NE(pointer, nullptr);
+    pointer->SetActive(true);
+    pointer->transform().setLocalPosition({-120, -300, 0});
+    pointer->transform().setLocalScale({90, 90, 1});
+    const Camera& camera = *progress->puzzleCamera;
+    const float cameraZ = camera.transform().position().z;
+    const float piecesZ = progress->puzzleContainer->position().z;
+    const std::vector<SpriteRenderer*> sprites = pointer->GetComponentsInChildren<SpriteRenderer>(true);
+    ASSERT_FALSE(sprites.empty());
+    for (SpriteRenderer* sprite : sprites) {
+        const float depth = sprite->transform().position().z - cameraZ;
+        EXPECT_GT(depth, camera.nearClipPlane);
+        EXPECT_LT(depth, camera.farClipPlane);
+        EXPECT_LT(sprite->transform().position().z, piecesZ);
+        EXPECT_NE(camera.cullingMask & (1 << sprite->node().layer()), 0);
     }
 }
 
