@@ -1,6 +1,7 @@
 // Restore links, as the support team issues them to a user: the input is the launch link, whose
-// restore codes each go to the laid manager that reads them. Each code is signed here as the
-// issuer signs it, so that what reads the code is reached and not only the refusal of a forgery.
+// restore codes each go to the laid manager that reads them (and the rewards' code to the registry
+// of unlockable rewards). Each code is signed here as the issuer signs it, so that what reads the
+// code is reached and not only the refusal of a forgery.
 #include <map>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "engine/base/Regex.h"
 #include "engine/base/Url.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
+#include "goals/rewards/KivoVisualCustomizationUnlockableRewards.h"
 #include "util/core/KivoUtil.h"
 #include "weekly/events/manager/KivoWeeklyEventsManager.h"
 #include "weekly/puzzles/KivoPuzzleManager.h"
@@ -22,7 +24,8 @@ namespace {
 // Salts of our own: the shipped settings carry none, which refuses every link.
 constexpr std::string_view kSalts = R"({"salts": {
     "multiRestore": "fuzz-multi", "dailyChallengeCrownRestore": "fuzz-crowns",
-    "weeklyBadgeRestore": "fuzz-badges", "puzzleRestore": "fuzz-puzzles", "dailyStreakRestore": "fuzz-streak"}})";
+    "weeklyBadgeRestore": "fuzz-badges", "puzzleRestore": "fuzz-puzzles", "dailyStreakRestore": "fuzz-streak",
+    "rewardsRestore": "fuzz-rewards"}})";
 
 std::string Param(const std::string& link, std::string_view name) {
     return KivoUtil::GetUrlParamByName(name, link).value_or(std::string());
@@ -62,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::string code = Param(link, "kert"); !code.empty())
             if (Ref<KivoDailyStreakManager> streak = KivoDailyStreakManager::instance())
                 streak->AttemptRestoreStreakFromUrl(code, Sign(code, KivoDailyStreakManager::STREAK_RESTORE_SALT()));
+        if (std::string code = Param(link, "urwd"); !code.empty()) {
+            // The game manager's registry of unlockable rewards, here with no reward assets.
+            static KivoVisualCustomizationUnlockableRewards rewards;
+            rewards.AttemptRewardRestoreAFromUrl(
+                code, Sign(code, KivoVisualCustomizationUnlockableRewards::REWARDS_RESTORE_MD5_SALT()));
+        }
         if (std::string code = Param(link, "mrst"); !code.empty()) {
             auto values = MultiValues(code);
             if (KivoEventsHubManager::IsFeatureAvailable())
