@@ -5,7 +5,8 @@ Starts an X server of its own (Xvfb), makes a data folder with a game waiting on
 benchmark program's first start reaches the user's turn and quits), starts the game on it in a
 window, lets it settle (the hint banner comes and goes), then reads the process's CPU time
 (/proc/PID/stat, all threads, and its main thread apart) and the frames it presented over
---seconds. Presented frames are counted by tools/measure/swapcount.c, preloaded.
+--seconds, and its peak resident memory (VmHWM). Presented frames are counted by
+tools/measure/swapcount.c, preloaded.
 
   tools/measure/idle.py --runs 3 build/release
 """
@@ -20,6 +21,14 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TICK = os.sysconf("SC_CLK_TCK")
+
+
+def peak_mb(status_path):
+    with open(status_path) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
 
 
 def cpu_of(stat_path):
@@ -94,12 +103,14 @@ def main():
             c0, m0, s0, w0 = cpu_of(stat), cpu_of(main_stat), swaps(count), time.monotonic()
             time.sleep(args.seconds)
             c1, m1, s1, w1 = cpu_of(stat), cpu_of(main_stat), swaps(count), time.monotonic()
+            peak = peak_mb(f"/proc/{game_run.pid}/status")
             load = os.getloadavg()[0]
             game_run.terminate()
             game_run.wait(timeout=30)
             span = w1 - w0
             print(f"run {run + 1}: {100 * (c1 - c0) / span:.1f} % of a core ({100 * (m1 - m0) / span:.1f} % on the "
-                  f"main thread), {(s1 - s0) / span:.2f} frames presented a second, load {load:.1f}", flush=True)
+                  f"main thread), {(s1 - s0) / span:.2f} frames presented a second, peak {peak:.1f} MB, load {load:.1f}",
+                  flush=True)
             run += 1
     finally:
         xvfb.terminate()
