@@ -91,6 +91,9 @@ TEST(JigsawScenario, AGamesResultsCarryThePiecesStillToPlaceAndTheirButtonOpensT
     const std::string views = drive("ui")["views"].dump();
     EXPECT_NE(views.find("KivoJigsawScreenController"), std::string::npos) << views;
     EXPECT_EQ(views.find("CorvaneGameResultsController"), std::string::npos) << views;
+    const json board = drive("jigsaw")["board"];
+    EXPECT_EQ(board["shown"], true) << board;
+    EXPECT_EQ(board["underPieces"], true) << board;
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 

@@ -7,7 +7,11 @@
 #include <charconv>
 
 #include "dormant/Dormant.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
+#include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
+#include "events/jigsaw/ui/KivoJigsawScreenController.h"
 
 namespace {
 
@@ -93,6 +97,15 @@ bool JigsawCommand(const std::vector<std::string>& args, nlohmann::ordered_json&
     Shared<KivoJigsawEventRewardsStatus> status = active ? active->rewardsStatus() : nullptr;
     out["puzzleStatus"] = status ? int32_t(status->puzzleStatus()) : 0;
     out["archives"] = jigsaw->jigsawEventArchiveCollection().GetEventArchivesTyped().size();
+    // The board once made: whether it shows, and whether it stands on a canvas that the pieces' own
+    // camera draws, so that the pieces show over it.
+    if (KivoJigsawScreenController* board = jigsaw->jigsawController.get()) {
+        const Canvas* canvas = board->GetComponentInParent<Canvas>(true);
+        const KivoJigsawEventProgressView* view = jigsaw->jigsawProgressView.get();
+        out["board"] = {{"shown", jigsaw->IsPuzzleUIShowing()},
+                        {"underPieces", canvas && view && view->puzzleCamera &&
+                                            canvas->worldCamera.get() == view->puzzleCamera.get()}};
+    }
     return true;
 }
 

@@ -16,7 +16,6 @@
 #include "core/time/KivoDateTime.h"
 #include "dormant/Dormant.h"
 #include "engine/scene/Node.h"
-#include "engine/ui/Canvas.h"
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/jigsaw/KivoJigsawEventsManager.h"
 #include "events/jigsaw/ui/KivoJigsawEventProgressView.h"
@@ -78,12 +77,6 @@ bool OpenBoard(DriveShowContext& c) {
         for (int i = 0; i < 2; ++i) jigsaw->OnDealComplete();
         PlaceAllBut(*event, 4);
     }
-    // Handed over only for the board: the events button, made under the background canvas, would
-    // otherwise stand on a canvas that is drawn only while the board shows.
-    Ref<KivoUIManager> ui = KivoUIManager::instance();
-    Node* parent = jigsaw->node().parent();
-    if (Node* board = ui && parent ? parent->Find("JigsawBoardCanvas") : nullptr)
-        ui->UIBackgroundCanvas = board->GetComponent<Canvas>();
     jigsaw->ShowPuzzleUI("DeepLink");
     c.frames(v == "boxIntro" ? 100 : 30);
     Shared<KivoJigsawPuzzleData> puzzle = event->GetCurrentPuzzleData();

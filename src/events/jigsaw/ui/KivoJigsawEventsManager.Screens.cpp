@@ -41,6 +41,18 @@ KivoGameLogic* Logic() {
     return game ? game->gameLogicBase() : nullptr;
 }
 
+// The board stands on the canvas that its pieces' camera draws, so that the pieces show over it;
+// without one, on the background canvas.
+Node* BoardParent(const KivoJigsawEventProgressView* view, const KivoUIManager& ui) {
+    if (view && view->puzzleCamera)
+        if (Node* parent = view->node().parent())
+            for (Canvas* canvas : parent->GetComponentsInChildren<Canvas>(true))
+                if (canvas->renderMode() == CanvasRenderMode::ScreenSpaceCamera &&
+                    canvas->worldCamera.get() == view->puzzleCamera.get())
+                    return &canvas->node();
+    return ui.UIBackgroundCanvas ? &ui.UIBackgroundCanvas->node() : nullptr;
+}
+
 bool GameInProgress() {
     KivoGameLogic* logic = Logic();
     return logic && logic->IsGameInProgress();
@@ -73,7 +85,7 @@ void KivoJigsawEventsManager::ShowPuzzleUI(std::string_view entryPoint) {
     if (!active || !ui) return;
     if (!jigsawController) {
         KivoLazyLoadingDefinitions* paths = ui->prefabDefs();
-        Node* parent = ui->UIBackgroundCanvas ? &ui->UIBackgroundCanvas->node() : nullptr;
+        Node* parent = BoardParent(jigsawProgressView.get(), *ui);
         auto* screen = paths ? ui->InstantiateMultiLayoutUI<KivoJigsawScreenController>(
                                    KivoLazyLoadingDefinitions::LoadTemplate(paths->jigsawUIScreenPath), parent)
                              : nullptr;
