@@ -77,7 +77,13 @@ class CorvaneTimedTourneyManager : public TavoTimedTourneyManager {
   public:
     using TavoTimedTourneyManager::TavoTimedTourneyManager;
     int GetGamePlacementOnLastTournamentGame() override { return LastMatchPlacement(); }
-    void CancelAndCleanupActiveTournamentGame() override {}
+    // A tournament game still being played is cleared off the table; one that has ended stays, as
+    // its results would.
+    void CancelAndCleanupActiveTournamentGame() override {
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        auto* corvane = dynamic_cast<CorvaneGameLogic*>(game ? game->gameLogicBase() : nullptr);
+        if (corvane && IsTournamentGameActive()) corvane->CleanupGameToEmptyState();
+    }
     const TavoIModelRules* GetTournamentRules() override { return nullptr; }
     // The banner's title names the match; its line under it names the tournament.
     std::string GetPlayfieldBannerSubText() override {
@@ -148,6 +154,17 @@ void CountEndedTournamentGame(KivoTimeVals) {
     tourney->OnTimedTourneyGameCompleted(logic->IsEventDealWon());
 }
 
+// The user's match ends with the given result, as its last round would end it: the bracket moves
+// once, the game on the table is over, and the tournament is free to go on or to finish.
+void EndUsersMatch(TavoTimedTourneyManager& tourney, bool won) {
+    Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+    KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
+    if (logic && tourney.IsTournamentGameActive()) CountedDeal() = logic->currDealBase().get();
+    LastMatchPlacement() = won ? 0 : 1;
+    tourney.OnTimedTourneyGameCompleted(won);
+    tourney.CancelAndCleanupActiveTournamentGame();
+}
+
 nlohmann::ordered_json Participants(const Team& team) {
     auto out = nlohmann::ordered_json::array();
     for (const auto& p : team.participants) out.push_back(p ? p->uniqueId : -1);
@@ -212,7 +229,8 @@ nlohmann::ordered_json Report() {
 }
 
 // `tourney` reports the managers and the tournament; `tourney play` starts or goes on with the
-// user's tournament game; `tourney win` and `tourney lose` end the user's match as a game would.
+// user's tournament game; `tourney win` and `tourney lose` end the user's match with that result, as
+// its last round would.
 bool TourneyCommand(const std::vector<std::string>& args, nlohmann::ordered_json& out, std::string& error) {
     TavoTimedTourneyManager* tourney = Tourney();
     if (!args.empty()) {
@@ -226,7 +244,7 @@ bool TourneyCommand(const std::vector<std::string>& args, nlohmann::ordered_json
             active->AttemptToStartNewTournamentGame();
         } else if (verb == "win" || verb == "lose") {
             if (!tourney->focusedEvent()) return (error = "there is no tournament", false);
-            tourney->OnTimedTourneyGameCompleted(verb == "win");
+            EndUsersMatch(*tourney, verb == "win");
         } else {
             return (error = "usage: tourney [play|win|lose]", false);
         }
