@@ -6,7 +6,8 @@ build/tour/index.html with every picture, its name and anything logged while it 
 Usage: tour.py BUILD_DIR [NAME|AREA ...] [--script FILE] [--jobs N] [--more-sizes] [--dormant LIST]
   NAME|AREA  only those screens (a screen's name or its feature area)
   --dormant  every screen with these switched-off features laid (all, or a comma list), in place of
-             the features a screen asks for itself, so that each is seen beside all the others
+             the features a screen asks for itself, so that each is seen beside all the others; the
+             pictures and their index go to build/tour/dormant-LIST/
   --more-sizes  also a square window and the smallest phone, where layouts crowd first
   --script   the old form: run FILE's commands, then one picture at each size
 """
@@ -170,6 +171,11 @@ def main():
     parser.add_argument("--dormant", metavar="LIST")
     args = parser.parse_args()
     sizes = SIZES + (MORE_SIZES if args.more_sizes else [])
+    if args.dormant:
+        # Pictures with switched-off features laid keep a folder of their own, so that a plain tour
+        # taken meanwhile neither replaces them nor mixes into their index.
+        global OUT
+        OUT = os.path.join(OUT, "dormant-" + "".join(c if c.isalnum() else "_" for c in args.dormant))
     os.makedirs(OUT, exist_ok=True)
     if args.script:
         return old_form(args.build, args.script, sizes)
