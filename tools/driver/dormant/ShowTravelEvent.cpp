@@ -48,7 +48,7 @@ bool OpenMap(DriveShowContext& c, const std::string& variant) {
         WinUpTo(*travel, 3);
         travel->ShowSagaMap(false);
     }
-    c.frames(variant == "badge" ? 75 : 30);
+    c.frames(variant == "badge" ? 1 : 30);
     c.out["level"] = travel->highestUnlockedLevel();
     c.out["badge"] = int(travel->activeEvent()->rewardsStatus()->badgeStatus);
     return travel->IsEventViewDisplayed() || c.Fail("the travel map screen did not open");
