@@ -20,6 +20,7 @@
 #include "services/notifications/KivoNotification.h"
 #include "support/Testing.h"
 #include "ui/widgets/buttons/KivoTMPButton.h"
+#include "util/localization/KivoLocalization.h"
 
 class TestTourneyDefinition : public TavoTimedTourneyEventDefinition {
     CORVANE_OBJECT(TestTourneyDefinition, TavoTimedTourneyEventDefinition)
@@ -326,6 +327,49 @@ TEST_F(TourneyTest, TheNextDaysReminderSaysHowTheLastTournamentEnded) {
     const DateTime eight(2024, 3, 6, 8, 0, 0, DateTimeKind::Local);
     EXPECT_EQ(TavoTimedTourneyManager::GetReminderFireDate(eight, eight.date().AddDays(1)),
               DateTime(2024, 3, 7, 9, 0, 0, DateTimeKind::Local));
+}
+
+TEST_F(TourneyTest, ATournamentPlayedToItsEndIsRemindedAsWonOnlyWhenBothStagesWereWon) {
+    auto texts = [](const char* outcome) {
+        std::set<std::string> out;
+        for (int i = 1; i <= 3; ++i)
+            out.insert(KivoLocalization::Get(LocKey::TavoKey(Format("Tavo_TTO_REMINDER_{0}_{1}", outcome, i))));
+        return out;
+    };
+    struct Case {
+        std::vector<bool> results;
+        int code;
+        std::set<std::string> bodies;
+    } cases[] = {{{true, true}, 108, texts("WON")}, {{false}, 109, texts("LOST")}, {{true, false}, 109, texts("LOST")}};
+    for (const Case& c : cases) {
+        // A save from before the tournament existed: no placement stored, the first one is played now.
+        manager = std::make_unique<TestTourneyManager>(schedule);
+        KivoDictionaryStorage store;
+        store.SetString("ACTIVE_", "daily");
+        manager->LoadMyData(store);
+        Shared<TestTourneyInstance> instance = manager->activeEvent().As<TestTourneyInstance>();
+        ASSERT_TRUE(instance);
+        const DateTime start = Clock::current().Now();
+        instance->StartNewEvent(start, start.AddHours(24), start);
+        instance->AttemptToStartNewTournamentGame();
+        for (bool won : c.results) manager->OnTimedTourneyGameCompleted(won);
+        ASSERT_TRUE(instance->GetTypedProgressArchive().IsCompleted()) << c.results.size();
+        std::vector<KivoNotification> list;
+        manager->AddEventNotifications(list);
+        EXPECT_TRUE(list.empty()) << "nothing recorded while the tournament is still shown";
+
+        clock->Advance(TimeSpan::FromHours(25));
+        manager->FinishEvent(instance);
+        manager->RemoveFinishedEvent();
+        manager->AddEventNotifications(list);
+        ASSERT_EQ(list.size(), 1u) << c.code;
+        EXPECT_EQ(list[0].requestCode, c.code) << c.results.size();
+        EXPECT_TRUE(c.bodies.count(list[0].body)) << list[0].body;
+        const DateTime now = Clock::current().Now();
+        EXPECT_EQ(list[0].fireDate, now.date().AddDays(1).AddHours(9)) << "the next day at 09:00";
+        EXPECT_GT(list[0].fireDate, now);
+        clock->Advance(TimeSpan::FromHours(-25));
+    }
 }
 
 TEST_F(TourneyTest, StatisticsCountEachPlacementOrBetterWithTheRunningTournament) {
