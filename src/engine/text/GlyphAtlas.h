@@ -30,9 +30,7 @@ class GlyphAtlas {
   public:
     static constexpr int kFirstSide = 1024;
     static constexpr int kLargestSide = 2048;
-    // A step of a quarter of the first side: each costs its side squared on the GPU, so a screen
-    // settles on the smallest side that holds it.
-    static constexpr int kGrowth = 256;
+    static constexpr int kGrowth = 512;
 
     static GlyphAtlas& instance();
     /// Clears everything (tests; a new app start).
