@@ -273,7 +273,8 @@ void KivoResultsElements::ConfigureJigsawEventResults(const Shared<Texture>& pie
         if (icon) icon->SetActive(false);
     for (const Ref<Node>& header : embeddedContentHeaders)
         if (header) header->SetActive(false);
-    if (jigsawBuildPuzzleDisplay) jigsawBuildPuzzleDisplay->Configure(pieceImage, buttonAction, pieceCount, isDailyChallenge);
+    if (jigsawBuildPuzzleDisplay)
+        jigsawBuildPuzzleDisplay->Configure(pieceImage, buttonAction, pieceCount, isDailyChallenge);
     if (crossPromoButtonContainer) crossPromoButtonContainer->SetActive(false);
 }
 
