@@ -2,6 +2,8 @@
 // the in-process ghost-match server, the score bar above the toolbar and the three-second count
 // before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), or the
 // message that ends a match whose opponent was lost (`show ghostMatch disconnected`).
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,10 +13,12 @@
 #include "cardtable/logic/KivoGameLogic.h"
 #include "cardtable/logic/KivoGameLogicState.h"
 #include "core/app/KivoGameManagerBase.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Instantiate.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "game/avatars/CorvaneAvatarManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/hud/KivoCountdownView.h"
@@ -28,6 +32,26 @@ namespace {
 constexpr const char* kGates = R"({"_args": ["--dormant", "ghosts"]})";
 // The first start shows the how-to-play pages, which are turned over first.
 constexpr const char* kPastThePages = "wait 5\npages";
+
+// Where the bar's strip stands on screen: x, y from the top left, width, height, as `ui` reports boxes.
+nlohmann::ordered_json BarBox(KivoMultiplayerBarController& bar) {
+    KivoMultiplayerBarElements* layout = bar.currentlyDisplayedElement();
+    RectTransform* rect = layout ? layout->barContainer.get() : nullptr;
+    Canvas* canvas = rect ? rect->canvas() : nullptr;
+    if (!canvas || !rect->node().activeInHierarchy()) return nullptr;
+    canvas = canvas->rootCanvas();
+    const Camera* uiCamera = nullptr;
+    if (canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay)
+        uiCamera = canvas->worldCamera ? canvas->worldCamera.get() : Camera::main();
+    float minX = 1e9f, minY = 1e9f, maxX = -1e9f, maxY = -1e9f;
+    for (const Vector3& corner : rect->GetWorldCorners()) {
+        const Vector3 p = uiCamera ? uiCamera->WorldToScreenPoint(corner) : corner;
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    const float height = static_cast<float>(Camera::screenHeight());
+    return {std::lround(minX), std::lround(height - maxY), std::lround(maxX - minX), std::lround(maxY - minY)};
+}
 
 Node* UnderTheUI(const char* templateName) {
     Ref<KivoUIManager> ui = KivoUIManager::instance();
@@ -120,6 +144,7 @@ CORVANE_DRIVE_SHOW_VARIANTS(
             c.frames(20);
         }
         c.out["state"] = int(replayer->currentMatchState);
+        c.out["bar"] = BarBox(*replayer->multiplayerBar);
         c.out["opponent"] = replayer->ghostMatch ? replayer->ghostMatch->opponentDisplayName : "";
         c.out["matchesLeft"] = batch->numMatchesRemaining();
         return true;

@@ -1,0 +1,81 @@
+// A ghost match laid by the switch, seen at the table: where the table fills the screen from the header to
+// the toolbar (a phone on its side, a tablet), its score bar must leave the seats, the cards and the controls
+// in view.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "DriveSession.h"
+#include "support/Testing.h"
+
+using nlohmann::json;
+using scenario::DriveSession;
+
+namespace {
+
+bool Overlap(const json& a, const json& b) {
+    if (!a.is_array() || !b.is_array() || a.size() != 4 || b.size() != 4) return false;
+    const double ax = a[0], ay = a[1], aw = a[2], ah = a[3], bx = b[0], by = b[1], bw = b[2], bh = b[3];
+    if (aw <= 0 || ah <= 0 || bw <= 0 || bh <= 0) return false;
+    return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
+}
+
+TEST(DormantGhostScenario, TheScoreBarCoversNoSeatCardOrControlOnAWideScreen) {
+    struct Shape {
+        const char* name;
+        std::vector<std::string> options;
+    };
+    const std::vector<Shape> shapes = {
+        {"a phone on its side", {"--window", "960x540"}},
+        {"a tablet", {"--window", "1024x768", "--tablet"}},
+    };
+    for (const Shape& shape : shapes) {
+        TempFolder data;
+        std::vector<std::string> options = {"--dormant", "ghosts"};
+        options.insert(options.end(), shape.options.begin(), shape.options.end());
+        DriveSession drive(data.path(), options);
+        for (const char* command : {"wait 5", "pages"}) drive(command);
+        json shown = drive("show ghostMatch bar");
+        ASSERT_TRUE(shown["ok"]) << shape.name << ": " << shown.dump();
+        const json bar = shown["bar"];
+        ASSERT_TRUE(bar.is_array()) << shape.name << ": the bar is not shown";
+        // The match's deal lands first.
+        drive("wait 6");
+
+        json places = drive("table")["places"];
+        json buttons = drive("ui")["buttons"];
+        // The top of the far seat's cards lies under the header's band, which hides it anyway.
+        double headerBottom = 0;
+        for (const json& button : buttons)
+            if (button["node"] == "settings")
+                headerBottom = button["rect"][1].get<double>() + button["rect"][3].get<double>();
+        auto belowHeader = [headerBottom](json rect) {
+            if (!rect.is_array() || rect.size() != 4) return rect;
+            const double top = rect[1], bottom = rect[1].get<double>() + rect[3].get<double>();
+            rect[1] = std::max(top, headerBottom), rect[3] = std::max(0.0, bottom - std::max(top, headerBottom));
+            return rect;
+        };
+        std::vector<std::pair<std::string, json>> covered;
+        for (size_t s = 0; s < places["seats"].size(); ++s)
+            covered.emplace_back("seat " + std::to_string(s), places["seats"][s]);
+        for (const json& card : places["hand"])
+            covered.emplace_back("card " + card["card"].get<std::string>(), card["rect"]);
+        for (size_t s = 0; s < places["held"].size(); ++s)
+            covered.emplace_back("held cards of seat " + std::to_string(s + 1), belowHeader(places["held"][s]));
+        covered.emplace_back("kitty", places["kitty"]);
+        for (size_t b = 0; b < places["boxes"].size(); ++b)
+            covered.emplace_back("score box " + std::to_string(b), places["boxes"][b]);
+        for (const json& button : buttons)
+            covered.emplace_back("button " + button.value("node", std::string()), button["rect"]);
+        for (const auto& [what, rect] : covered)
+            EXPECT_FALSE(Overlap(bar, rect))
+                << shape.name << ": the bar " << bar << " covers the " << what << " " << rect;
+        EXPECT_EQ(drive("errors")["errors"], json::array()) << shape.name;
+    }
+}
+
+}  // namespace
