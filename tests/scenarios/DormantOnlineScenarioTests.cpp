@@ -103,20 +103,34 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
             const int seat = state["toMove"].get<int>();
             const std::string text = state["timerText"].get<std::string>();
             if (seat <= 0 || seat >= 4 || !state["timers"][seat].is_number()) continue;
-            // Another seat's time: during bidding the label says who bids from the table's centre, in a trick it
-            // counts down at the seat's trick spot.
+            // Another seat's time: during bidding the label says who bids below the turned-up card, in a trick
+            // it counts down at the seat's trick spot.
             const bool bidding = text == (seat == 2 ? "Partner is bidding…" : "Opponent is bidding…");
             const bool counting = text.size() == 4 && text[1] == ':';
             if ((bidding && sawBidding) || (counting && sawCount) || !(bidding || counting)) continue;
             json label = LabelRect(drive("ui"), text);
-            json tricks = drive("table")["places"]["tricks"];
+            json places = drive("table")["places"];
+            json tricks = places["tricks"];
             if (label.is_null() || tricks.size() != 4) continue;
-            double x = 0, y = 0;
-            for (const json& t : tricks) x += t["middle"][0].get<double>() / 4, y += t["middle"][1].get<double>() / 4;
-            if (counting) x = tricks[seat]["middle"][0].get<double>(), y = tricks[seat]["middle"][1].get<double>();
             const double cx = label[0].get<double>() + label[2].get<double>() / 2;
             const double cy = label[1].get<double>() + label[3].get<double>() / 2;
-            EXPECT_LT(std::hypot(cx - x, cy - y), 40) << text << " stands at " << label << ", not at " << x << "," << y;
+            if (counting) {
+                const double x = tricks[seat]["middle"][0].get<double>(), y = tricks[seat]["middle"][1].get<double>();
+                EXPECT_LT(std::hypot(cx - x, cy - y), 40)
+                    << text << " stands at " << label << ", not at " << x << "," << y;
+            } else {
+                // Centred across the table, just below the turned-up card, which the seats bid on and must see.
+                double x = 0;
+                for (const json& t : tricks) x += t["middle"][0].get<double>() / 4;
+                EXPECT_LT(std::abs(cx - x), 40) << text << " stands at " << label << ", not across " << x;
+                const json kitty = places["kitty"];
+                ASSERT_TRUE(kitty.is_array()) << "the turned-up card is on the table while seats bid";
+                const double cardBottom = kitty[1].get<double>() + kitty[3].get<double>();
+                EXPECT_GE(label[1].get<double>(), cardBottom)
+                    << text << " at " << label << " covers the card " << kitty;
+                EXPECT_LT(label[1].get<double>() - cardBottom, 40)
+                    << text << " at " << label << " strays from the card";
+            }
             (bidding ? sawBidding : sawCount) = true;
         }
         json turn;

@@ -1,5 +1,7 @@
 #include "game/ui/TurnTimerUIController.h"
 
+#include <optional>
+
 #include "cardtable/cards/KivoCardStack.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -10,6 +12,7 @@
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvanePlayfield.h"
+#include "game/table/CorvanePlayfieldPositioner.h"
 #include "online/TavoOnlineGameManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "util/localization/KivoLocalization.h"
@@ -54,6 +57,21 @@ void PlaceOver(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoin
     const Vector3 p = layout.transform().localPosition();
     layout.transform().setLocalPosition(Vector3(local.x, local.y, p.z));
 }
+/// Lowers the label until its top stands a small gap below a point of the table.
+void DropBelow(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoint) {
+    auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
+    auto* box = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
+    if (!parent || !box) return;
+    const Canvas* canvas = parent->canvas();
+    const Camera* uiCamera =
+        canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
+    Vector2 local;
+    if (!parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(tableWorldPoint).xy(), uiCamera, local)) return;
+    constexpr float GAP = 24;
+    const Vector3 p = layout.transform().localPosition();
+    const float top = p.y + box->localPosition().y + box->rect().yMax();
+    if (top > local.y - GAP) layout.transform().setLocalPosition(Vector3(p.x, p.y - (top - (local.y - GAP)), p.z));
+}
 }  // namespace
 
 Camera* TurnTimerUIElement::GetMainCamera() {
@@ -89,8 +107,19 @@ void TurnTimerUIController::CenterTurnTimerTextInPlayfield() {
     // The decal lies in the table's world and the label on the canvas: taken over unconverted, the label
     // would sit wherever the table's origin falls on the canvas (off its corner).
     const Vector3 centre = decal->transform().position();
+    // During bidding the turned-up card lies at the centre too: the label drops just below it, so that
+    // the card stays readable while the seats bid on it.
+    std::optional<Vector3> cardBottom;
+    CorvanePlayfieldPositionerBase* positioner = playfield->CorvanePositioner();
+    if (KivoCardStack* kitty = playfield->kittyStack(); kitty && positioner && positioner->cardHeight() > 0) {
+        cardBottom = kitty->transform().position();
+        cardBottom->y -= positioner->cardHeight() / 2;
+    }
     ForEachLayout([&](TurnTimerUIElement& layout) {
-        if (Camera* main = layout.GetMainCamera()) PlaceOver(layout, *main, centre);
+        Camera* main = layout.GetMainCamera();
+        if (!main) return;
+        PlaceOver(layout, *main, centre);
+        if (cardBottom) DropBelow(layout, *main, *cardBottom);
     });
 }
 
