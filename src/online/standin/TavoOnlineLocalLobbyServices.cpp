@@ -49,9 +49,10 @@ TavoOnlineLocalLobbyServices::Answer Matchmaker(const std::string& path, const J
     auto found = State().polls.find(ticket);
     if (path == "GetMatchmakingTicket") {
         if (found == State().polls.end()) return Error(404, "no such ticket");
-        // The first poll still searches, so that the search shows.
+        // The first poll finds the ticket still queued, as the service reports a search under way, so
+        // that the search shows.
         if (found->second++ == 0) {
-            out.Set("status", "SEARCHING");
+            out.Set("status", "QUEUED");
             return Json(std::move(out));
         }
         std::string& match = State().matchOfTicket[ticket];
