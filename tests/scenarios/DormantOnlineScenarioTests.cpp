@@ -103,8 +103,8 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
             const int seat = state["toMove"].get<int>();
             const std::string text = state["timerText"].get<std::string>();
             if (seat <= 0 || seat >= 4 || !state["timers"][seat].is_number()) continue;
-            // Another seat's time: during bidding the label says who bids below the turned-up card, in a trick
-            // it counts down at the seat's trick spot.
+            // Another seat's time: during bidding the label says who bids beside the turned-up card, in a
+            // trick it counts down at the seat's trick spot.
             const bool bidding = text == (seat == 2 ? "Partner is bidding…" : "Opponent is bidding…");
             const bool counting = text.size() == 4 && text[1] == ':';
             if ((bidding && sawBidding) || (counting && sawCount) || !(bidding || counting)) continue;
@@ -119,17 +119,26 @@ TEST(DormantOnlineScenario, TurnTimesShowAtTheTableAndTheUsersRunningOutPlaysThe
                 EXPECT_LT(std::hypot(cx - x, cy - y), 40)
                     << text << " stands at " << label << ", not at " << x << "," << y;
             } else {
-                // Centred across the table, just below the turned-up card, which the seats bid on and must see.
+                // Centred across the table, just below or above the turned-up card, which the seats bid on and
+                // must see, and clear of the score boxes.
                 double x = 0;
                 for (const json& t : tricks) x += t["middle"][0].get<double>() / 4;
                 EXPECT_LT(std::abs(cx - x), 40) << text << " stands at " << label << ", not across " << x;
                 const json kitty = places["kitty"];
                 ASSERT_TRUE(kitty.is_array()) << "the turned-up card is on the table while seats bid";
-                const double cardBottom = kitty[1].get<double>() + kitty[3].get<double>();
-                EXPECT_GE(label[1].get<double>(), cardBottom)
-                    << text << " at " << label << " covers the card " << kitty;
-                EXPECT_LT(label[1].get<double>() - cardBottom, 40)
-                    << text << " at " << label << " strays from the card";
+                const double labelTop = label[1], labelBottom = labelTop + label[3].get<double>();
+                const double cardTop = kitty[1], cardBottom = cardTop + kitty[3].get<double>();
+                const double gap = labelTop >= cardBottom ? labelTop - cardBottom : cardTop - labelBottom;
+                EXPECT_GE(gap, 0) << text << " at " << label << " covers the card " << kitty;
+                EXPECT_LT(gap, 40) << text << " at " << label << " strays from the card " << kitty;
+                for (const json& box : places["boxes"]) {
+                    if (!box.is_array()) continue;
+                    const bool apart = label[0].get<double>() >= box[0].get<double>() + box[2].get<double>() ||
+                                       box[0].get<double>() >= label[0].get<double>() + label[2].get<double>() ||
+                                       labelTop >= box[1].get<double>() + box[3].get<double>() ||
+                                       box[1].get<double>() >= labelBottom;
+                    EXPECT_TRUE(apart) << text << " at " << label << " covers the score box " << box;
+                }
             }
             (bidding ? sawBidding : sawCount) = true;
         }

@@ -1,5 +1,6 @@
 #include "game/ui/TurnTimerUIController.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "cardtable/cards/KivoCardStack.h"
@@ -9,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "game/seats/CorvaneTeamScoreBox.h"
 #include "game/table/CorvaneBackgroundDecal.h"
 #include "game/table/CorvaneCardStack.h"
 #include "game/table/CorvanePlayfield.h"
@@ -57,20 +59,46 @@ void PlaceOver(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoin
     const Vector3 p = layout.transform().localPosition();
     layout.transform().setLocalPosition(Vector3(local.x, local.y, p.z));
 }
-/// Lowers the label until its top stands a small gap below a point of the table.
-void DropBelow(TurnTimerUIElement& layout, Camera& table, Vector3 tableWorldPoint) {
+/// Moves the label clear of the turned-up card: just below it, or just above it where below it would
+/// cover a team's score box (an upright phone keeps one beside the table's middle).
+void PlaceClearOfCard(TurnTimerUIElement& layout, Camera& table, Vector3 cardTop, Vector3 cardBottom) {
     auto* parent = dynamic_cast<RectTransform*>(layout.transform().parent());
     auto* box = layout.canvasGroup ? layout.canvasGroup->node().transformAs<RectTransform>() : nullptr;
     if (!parent || !box) return;
     const Canvas* canvas = parent->canvas();
     const Camera* uiCamera =
         canvas && canvas->renderMode() != CanvasRenderMode::ScreenSpaceOverlay ? canvas->worldCamera.get() : nullptr;
-    Vector2 local;
-    if (!parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(tableWorldPoint).xy(), uiCamera, local)) return;
+    Vector2 top, bottom;
+    if (!parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(cardTop).xy(), uiCamera, top) ||
+        !parent->ScreenPointToLocalPoint(table.WorldToScreenPoint(cardBottom).xy(), uiCamera, bottom))
+        return;
     constexpr float GAP = 24;
     const Vector3 p = layout.transform().localPosition();
-    const float top = p.y + box->localPosition().y + box->rect().yMax();
-    if (top > local.y - GAP) layout.transform().setLocalPosition(Vector3(p.x, p.y - (top - (local.y - GAP)), p.z));
+    const Vector3 offset = box->localPosition();
+    const Rect r = box->rect();
+    const float labelTop = p.y + offset.y + r.yMax();
+    if (labelTop <= bottom.y - GAP) return;
+    auto coversAScoreBox = [&](float y) {
+        CorvaneTeamScoreBoxController* boxes = CorvaneTeamScoreBoxController::gameInstance();
+        if (!boxes) return false;
+        const float minX = p.x + offset.x + r.xMin(), maxX = p.x + offset.x + r.xMax();
+        const float minY = y + offset.y + r.yMin(), maxY = y + offset.y + r.yMax();
+        for (bool ally : {true, false}) {
+            RectTransform* team = boxes->GetTeamScoreBoxTransform(ally);
+            if (!team || !team->node().activeInHierarchy()) continue;
+            float bMinX = 1e9f, bMinY = 1e9f, bMaxX = -1e9f, bMaxY = -1e9f;
+            for (const Vector3& corner : team->GetWorldCorners()) {
+                const Vector3 c = parent->InverseTransformPoint(corner);
+                bMinX = std::min(bMinX, c.x), bMaxX = std::max(bMaxX, c.x);
+                bMinY = std::min(bMinY, c.y), bMaxY = std::max(bMaxY, c.y);
+            }
+            if (minX < bMaxX && bMinX < maxX && minY < bMaxY && bMinY < maxY) return true;
+        }
+        return false;
+    };
+    float y = p.y - (labelTop - (bottom.y - GAP));
+    if (coversAScoreBox(y)) y = top.y + GAP - (offset.y + r.yMin());
+    layout.transform().setLocalPosition(Vector3(p.x, y, p.z));
 }
 }  // namespace
 
@@ -107,19 +135,20 @@ void TurnTimerUIController::CenterTurnTimerTextInPlayfield() {
     // The decal lies in the table's world and the label on the canvas: taken over unconverted, the label
     // would sit wherever the table's origin falls on the canvas (off its corner).
     const Vector3 centre = decal->transform().position();
-    // During bidding the turned-up card lies at the centre too: the label drops just below it, so that
+    // During bidding the turned-up card lies at the centre too: the label stands clear of it, so that
     // the card stays readable while the seats bid on it.
-    std::optional<Vector3> cardBottom;
+    std::optional<Vector3> card;
+    float halfHeight = 0;
     CorvanePlayfieldPositionerBase* positioner = playfield->CorvanePositioner();
     if (KivoCardStack* kitty = playfield->kittyStack(); kitty && positioner && positioner->cardHeight() > 0) {
-        cardBottom = kitty->transform().position();
-        cardBottom->y -= positioner->cardHeight() / 2;
+        card = kitty->transform().position();
+        halfHeight = positioner->cardHeight() / 2;
     }
     ForEachLayout([&](TurnTimerUIElement& layout) {
         Camera* main = layout.GetMainCamera();
         if (!main) return;
         PlaceOver(layout, *main, centre);
-        if (cardBottom) DropBelow(layout, *main, *cardBottom);
+        if (card) PlaceClearOfCard(layout, *main, *card + Vector3(0, halfHeight, 0), *card - Vector3(0, halfHeight, 0));
     });
 }
 
