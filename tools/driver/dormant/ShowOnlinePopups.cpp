@@ -101,20 +101,28 @@ CORVANE_DRIVE_SHOW(onlineMatchmaking, "online", R"({"_args": ["--dormant", "onli
                        return true;
                    });
 
-CORVANE_DRIVE_SHOW(onlineTable, "online", kGates, "wait 5\npages\nwait 1\nonline start", [](DriveShowContext& c) {
-    // On to a trick in which the user's time runs: the seat's fill drains and the count stands at its trick spot.
-    CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
-    CorvaneGameManager* gm = CorvaneGameManager::AsGM();
-    auto userTimed = [&] {
-        CorvaneGameLogic* logic = gm ? gm->gameLogic.get() : nullptr;
-        return huds && logic && logic->model && !logic->model->IsBiddingPhase() && huds->turnCountdownTimers[0] &&
-               huds->timerCompletionAmounts[0] > 0.2f;
-    };
-    for (int step = 0; step < 60 * 4 && !userTimed(); ++step) c.frames(15);
-    if (!TavoOnlineGameManager::IsPlayingAnOnlineGame()) return c.Fail("no online game is being played");
-    if (!userTimed()) return c.Fail("the user's turn time did not run in a trick");
-    return true;
-});
+// On to a trick in which the user's time runs (the seat's fill drains and the count stands at its trick
+// spot), or with `bidding` to the partner's bid (the label says who bids below the turned-up card).
+CORVANE_DRIVE_SHOW_VARIANTS(onlineTable, "online", kGates, "wait 5\npages\nwait 1\nonline start", ({"bidding"}),
+                            [](DriveShowContext& c) {
+                                CorvanePlayerHUDController* huds = CorvanePlayerHUDController::gameInstance();
+                                CorvaneGameManager* gm = CorvaneGameManager::AsGM();
+                                const bool bidding = c.variant == "bidding";
+                                auto timed = [&] {
+                                    CorvaneGameLogic* logic = gm ? gm->gameLogic.get() : nullptr;
+                                    if (!huds || !logic || !logic->model || logic->model->IsBiddingPhase() != bidding)
+                                        return false;
+                                    const int seat = bidding ? 2 : 0;
+                                    return huds->turnCountdownTimers[seat] && huds->timerCompletionAmounts[seat] > 0.2f;
+                                };
+                                for (int step = 0; step < 60 * 4 && !timed(); ++step) c.frames(15);
+                                if (!TavoOnlineGameManager::IsPlayingAnOnlineGame())
+                                    return c.Fail("no online game is being played");
+                                if (!timed())
+                                    return c.Fail(bidding ? "the partner's bid was not timed"
+                                                          : "the user's turn time did not run in a trick");
+                                return true;
+                            });
 
 // Between online rounds, in a room that still waits on a seat: the round played out as the user would,
 // its results closed as the user's ready-up closes them, the waiting text over the empty table and the
