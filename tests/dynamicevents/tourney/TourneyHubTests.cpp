@@ -27,9 +27,9 @@
 class HubTourneyDefinition : public TavoTimedTourneyEventDefinition {
     CORVANE_OBJECT(HubTourneyDefinition, TavoTimedTourneyEventDefinition)
   public:
-    int GetNumberOfMatchesForQualifier() const override { return 2; }
+    int GetNumberOfMatchesForQualifier() const override { return 4; }
     int GetNumberOfWinningTeamsPerMatch() const override { return 1; }
-    int GetNumberOfPlayersPerTeam() const override { return 2; }
+    int GetNumberOfPlayersPerTeam() const override { return 1; }
     int GetNumberOfTeamsPerMatch() const override { return 2; }
 };
 REFLECT(HubTourneyDefinition) {}
@@ -143,7 +143,7 @@ class TourneyHubTest : public ::testing::Test {
     }
     void TearDown() override { Clock::Set(nullptr); }
 
-    // Four team nodes and the podium's, each with a five-step path, a backing image and a group.
+    // Eight team nodes and the podium's, each with a five-step path, a backing image and a group.
     Node_* MakeNode(const std::string& name) {
         Node* n = Node::Create(name);
         n->AddComponent<CanvasGroup>();
@@ -166,7 +166,7 @@ class TourneyHubTest : public ::testing::Test {
     void BuildBracket() {
         Node* root = Node::Create("Bracket");
         bracket = root->AddComponent<TavoTimedTourneyZoomedBracketView>();
-        for (int i = 0; i < 4; ++i) bracket->nodeViews.push_back(Ref<Node_>(MakeNode("n" + std::to_string(i))));
+        for (int i = 0; i < 8; ++i) bracket->nodeViews.push_back(Ref<Node_>(MakeNode("n" + std::to_string(i))));
         Node_* podium = MakeNode("podium");
         auto* final = podium->node().AddComponent<TavoTimedTourneyBracketFinalView>();
         final->nodeView = Ref<Node_>(podium);
@@ -193,11 +193,22 @@ TEST_F(TourneyHubTest, EachTeamKeepsItsNodeAndItsPathFollowsTheUsersMatches) {
     for (const auto& node : bracket->nodeViews) EXPECT_FLOAT_EQ(node->fillValue(), 1.0f / 5);
     EXPECT_FLOAT_EQ(podium()->visibilityGroup->alpha(), 0) << "no champion yet";
 
+    ASSERT_EQ(archive().allStages.size(), 2u);
+    EXPECT_EQ(archive().allStages[1].size(), 2u) << "eight players: four qualifiers feed two final matches";
+    for (const auto& node : bracket->nodeViews) EXPECT_NE(node->team, nullptr) << "every node holds a player";
+
     manager->OnTimedTourneyGameCompleted(true);
     bracket->PopulateAsCurrentState();
     EXPECT_FLOAT_EQ(UserNode()->fillValue(), 3.0f / 5);
     const Team* beaten = archive().allStages[0][0].teams[1].get();
     EXPECT_FLOAT_EQ(bracket->GetNodeForTeam(beaten)->fillValue(), 0) << "a team that lost shows no path";
+    int through = 0, out = 0;
+    for (const auto& node : bracket->nodeViews) {
+        if (node->fillValue() == 3.0f / 5) ++through;
+        if (node->fillValue() == 0) ++out;
+    }
+    EXPECT_EQ(through, 4) << "each qualifier's winner reaches the final";
+    EXPECT_EQ(out, 4);
 
     // Before the advancement the user's node stands where it did before the match was decided.
     bracket->PopulateAsBeforeAdvancement();

@@ -1,5 +1,5 @@
 // The dynamic events as a game that offers them would register them with the collection: Corvane's
-// daily tournament (two qualifier matches of two partnerships, then the final), dealt as tournament
+// daily tournament (four qualifier matches of two players, then the final), dealt as tournament
 // deals. `network off|on|host` stands in for the machine's network, so that offline paths can be
 // driven; `tourney` reports the tournament and plays its matches.
 #include <nlohmann/json.hpp>
@@ -23,14 +23,15 @@
 #include "leagues/participants/TavoLeaguesParticipantDefinition.h"
 #include "services/notifications/KivoNotification.h"
 
-/// Four seats: two partnerships a match, one of them through.
+/// Eight in the bracket: two players a match, one of them through. The user's partner and the other
+/// opponent at the table are plain seats, not participants of the bracket.
 class CorvaneTimedTourneyEventDefinition : public TavoTimedTourneyEventDefinition {
     CORVANE_OBJECT(CorvaneTimedTourneyEventDefinition, TavoTimedTourneyEventDefinition)
   public:
-    // Two matches fit a tier of ten: four would need fifteen computer participants besides the user.
-    int GetNumberOfMatchesForQualifier() const override { return 2; }
+    // Seven computer participants besides the user fit a tier of ten; partnerships would need fifteen.
+    int GetNumberOfMatchesForQualifier() const override { return 4; }
     int GetNumberOfWinningTeamsPerMatch() const override { return 1; }
-    int GetNumberOfPlayersPerTeam() const override { return 2; }
+    int GetNumberOfPlayersPerTeam() const override { return 1; }
     int GetNumberOfTeamsPerMatch() const override { return 2; }
 };
 REFLECT(CorvaneTimedTourneyEventDefinition) {}
