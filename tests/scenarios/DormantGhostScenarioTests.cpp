@@ -1,6 +1,5 @@
-// A ghost match laid by the switch, seen at the table: where the table fills the screen from the header to
-// the toolbar (a phone on its side, a tablet), its score bar must leave the seats, the cards and the controls
-// in view.
+// A ghost match laid by the switch, seen at the table: on every shape of screen its score bar must leave the
+// seats, the cards and the controls in view, and a reminder in the top bar must not be drawn over it.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -24,20 +23,37 @@ bool Overlap(const json& a, const json& b) {
     return ax < bx + bw && bx < ax + aw && ay < by + bh && by < ay + ah;
 }
 
-TEST(DormantGhostScenario, TheScoreBarCoversNoSeatCardOrControlOnAWideScreen) {
-    struct Shape {
-        const char* name;
-        std::vector<std::string> options;
-    };
-    const std::vector<Shape> shapes = {
-        {"a phone on its side", {"--window", "960x540"}},
-        {"a tablet", {"--window", "1024x768", "--tablet"}},
-    };
-    for (const Shape& shape : shapes) {
+struct Shape {
+    const char* name;
+    std::vector<std::string> options;
+};
+
+const std::vector<Shape> kShapes = {
+    {"an upright phone", {"--window", "540x960"}},
+    {"the smallest phone", {"--window", "360x640"}},
+    {"a phone on its side", {"--window", "960x540"}},
+    {"a tablet", {"--window", "1024x768", "--tablet"}},
+};
+
+std::vector<std::string> Options(const Shape& shape) {
+    std::vector<std::string> options = {"--dormant", "ghosts"};
+    options.insert(options.end(), shape.options.begin(), shape.options.end());
+    return options;
+}
+
+// The rectangle of the shown text that is `wanted`, or starts with it, or null.
+json TextBox(const json& ui, const std::string& wanted, bool start = false) {
+    for (const json& text : ui["texts"]) {
+        const std::string shown = text.value("text", std::string());
+        if (shown == wanted || (start && shown.rfind(wanted, 0) == 0)) return text["rect"];
+    }
+    return nullptr;
+}
+
+TEST(DormantGhostScenario, TheScoreBarCoversNoSeatCardOrControl) {
+    for (const Shape& shape : kShapes) {
         TempFolder data;
-        std::vector<std::string> options = {"--dormant", "ghosts"};
-        options.insert(options.end(), shape.options.begin(), shape.options.end());
-        DriveSession drive(data.path(), options);
+        DriveSession drive(data.path(), Options(shape));
         for (const char* command : {"wait 5", "pages"}) drive(command);
         json shown = drive("show ghostMatch bar");
         ASSERT_TRUE(shown["ok"]) << shape.name << ": " << shown.dump();
@@ -74,6 +90,32 @@ TEST(DormantGhostScenario, TheScoreBarCoversNoSeatCardOrControlOnAWideScreen) {
         for (const auto& [what, rect] : covered)
             EXPECT_FALSE(Overlap(bar, rect))
                 << shape.name << ": the bar " << bar << " covers the " << what << " " << rect;
+        EXPECT_EQ(drive("errors")["errors"], json::array()) << shape.name;
+    }
+}
+
+TEST(DormantGhostScenario, TheScoreBarGivesWayToAReminderInTheTopBarAndComesBack) {
+    const std::string reminder = "Follow suit:";
+    for (const Shape& shape : kShapes) {
+        TempFolder data;
+        DriveSession drive(data.path(), Options(shape));
+        for (const char* command : {"wait 5", "pages"}) drive(command);
+        json shown = drive("show ghostMatch toast");
+        ASSERT_TRUE(shown["ok"]) << shape.name << ": " << shown.dump();
+        json ui = drive("ui");
+        const json toast = TextBox(ui, reminder, true);
+        ASSERT_TRUE(toast.is_array()) << shape.name << ": the reminder is not shown";
+        EXPECT_FALSE(Overlap(shown["bar"], toast))
+            << shape.name << ": the bar " << shown["bar"] << " stands under the reminder " << toast;
+        // The user's score is a text of the bar: hidden with it.
+        EXPECT_TRUE(TextBox(ui, "9").is_null()) << shape.name << ": the bar's score shows under the reminder";
+
+        drive("wait 6");
+        ui = drive("ui");
+        EXPECT_TRUE(TextBox(ui, reminder, true).is_null()) << shape.name << ": the reminder stayed";
+        const json score = TextBox(ui, "9");
+        ASSERT_TRUE(score.is_array()) << shape.name << ": the bar did not come back";
+        EXPECT_LT(score[1].get<double>(), 70) << shape.name << ": the bar came back away from the top bar";
         EXPECT_EQ(drive("errors")["errors"], json::array()) << shape.name;
     }
 }

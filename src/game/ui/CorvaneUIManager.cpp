@@ -63,6 +63,8 @@
 #include "ui/tweens/KivoVector3Tweener.h"
 #include "util/extensions/DelegateExtensions.h"
 #include "util/localization/KivoLocalization.h"
+#include "weekly/ghosts/KivoMultiplayerBarController.h"
+#include "weekly/ghosts/KivoMultiplayerGhostMatchReplayer.h"
 
 REFLECT(CorvaneUIManager) {
     using M = CorvaneUIManager;
@@ -255,6 +257,7 @@ void CorvaneUIManager::DoUpdate(KivoTimeVals timeVals) {
              !InShownTopBar(*hintBanner, inGameHeader.get()))
         PositionHintBanner();
     HideHintUnderTopBarBanner();
+    HideGhostMatchBarUnderTopBarText();
     if (playerBubblesController) playerBubblesController->DoUpdate(timeVals);
     if (isShowingGameResultsController) {
         if (gameResultsController && IsViewDisplayed(gameResultsController.get()))
@@ -279,6 +282,20 @@ void CorvaneUIManager::HideHintUnderTopBarBanner() {
     const bool show = !(inBar && TopBarBannerShown());
     hintBanner->ForEachLayout([show](KivoHintsBannerElements& e) {
         if (e.hintBanner && e.hintBanner->node().activeSelf() != show) e.hintBanner->node().SetActive(show);
+    });
+}
+
+void CorvaneUIManager::HideGhostMatchBarUnderTopBarText() {
+    CorvaneGameLogic* logic = gameLogic();
+    auto* race =
+        logic ? dynamic_cast<KivoMultiplayerBarGhostMatchReplayer*>(logic->multiplayerReplayer.get()) : nullptr;
+    KivoMultiplayerBarController* bar = race ? race->multiplayerBar : nullptr;
+    if (!bar) return;
+    // The text tells the user what to do now, so it keeps the band; the score comes back once it has gone.
+    const bool textInBar = hintBanner && hintBannerTableParent && hintBanner->node().activeInHierarchy() &&
+                           hintBanner->node().transform().parent() != hintBannerTableParent.get();
+    bar->ForEachLayout([show = !textInBar](KivoMultiplayerBarElements& e) {
+        if (e.barContainer && e.barContainer->node().activeSelf() != show) e.barContainer->node().SetActive(show);
     });
 }
 

@@ -184,6 +184,8 @@ class CorvaneUIManager : public TavoUIManager {
     /// Whether the trump or a moment's banner is up over the top bar.
     bool TopBarBannerShown();
     void HideHintUnderTopBarBanner();
+    /// A ghost match's score bar, which stands in the top bar's band, gives way while a text stands there.
+    void HideGhostMatchBarUnderTopBarText();
     void SetUseExtendedHintBannerWidthOverride(bool extend) { useExtendedHintBannerWidth = extend; }
     void SetHintBannerYPositionOverride(FloatFunction yPosOverride) { hintBannerYPositionOverride = yPosOverride; }
     /// The banner stands in the top bar between its two buttons, scaled to the bar, instead of over the table:

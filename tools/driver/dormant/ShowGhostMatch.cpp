@@ -1,7 +1,8 @@
 // A ghost match for `show` and the tour, as a Corvane with ghost matches would play it: the batch of
 // the in-process ghost-match server, the score bar above the toolbar and the three-second count
-// before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), or the
-// message that ends a match whose opponent was lost (`show ghostMatch disconnected`).
+// before the race (`show ghostMatch`), the bar mid-race with the user ahead (`show ghostMatch bar`), the
+// follow-suit reminder in the top bar mid-race (`show ghostMatch toast`), or the message that ends a match
+// whose opponent was lost (`show ghostMatch disconnected`).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -20,8 +21,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/avatars/CorvaneAvatarManager.h"
+#include "game/hints/CorvaneHintManager.h"
+#include "game/ui/CorvaneUIManager.h"
 #include "ui/manager/KivoUIManager.h"
 #include "ui/menus/hud/KivoCountdownView.h"
+#include "util/localization/KivoLocalization.h"
 #include "weekly/ghosts/KivoGhostMatchesLocalService.h"
 #include "weekly/ghosts/KivoMultiplayerBarController.h"
 #include "weekly/ghosts/KivoMultiplayerGhostMatch.h"
@@ -118,7 +122,7 @@ class CorvaneDormantGhostReplayer : public KivoMultiplayerBarGhostMatchReplayer 
 }  // namespace
 
 CORVANE_DRIVE_SHOW_VARIANTS(
-    ghostMatch, "ghosts", kGates, kPastThePages, ({"bar", "disconnected"}), [](DriveShowContext& c) {
+    ghostMatch, "ghosts", kGates, kPastThePages, ({"bar", "toast", "disconnected"}), [](DriveShowContext& c) {
         Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
         KivoGameLogic* logic = game ? game->gameLogicBase() : nullptr;
         if (!logic || !KivoUIManager::instance()) return c.Fail("there is no table");
@@ -132,11 +136,22 @@ CORVANE_DRIVE_SHOW_VARIANTS(
         replayer->InitializeReplayer(logic, batch, {}, [logic] { logic->OnMultiplayerEnded(); });
         if (!replayer->multiplayerBar) return c.Fail("no score bar");
         replayer->DealNextMatch();
-        if (c.variant == "bar") {
+        if (c.variant == "bar" || c.variant == "toast") {
             replayer->shownPlayerScore = 9;
             replayer->currentOpponentMoveIndex = 6;
             replayer->UpdateMultiplayerBarScores(replayer->GetPlayersScore(), replayer->GetOpponentsScore(), false);
             c.frames(90);
+            // The reminder a card of the wrong suit brings while a trick is played, which stands in the top bar.
+            auto* hints = dynamic_cast<CorvaneHintManager*>(logic->hintManagerBase());
+            CorvaneUIManager* ui = CorvaneUIManager::gameInstance();
+            if (c.variant == "toast" && hints && ui) {
+                hints->ShowHintText(
+                    KivoLocalization::GetTranslatedValueById(int32_t(CorvaneHintManager::TEXT_FOLLOW_SUIT)),
+                    CorvaneHintManager::HINT_FADE_IN_TIME, CorvaneHintManager::HINT_HOLD_TIME, false, nullptr, false);
+                ui->SetHintBannerInTopBar(true);
+                ui->PositionHintBanner();
+                c.frames(20);
+            }
         } else if (c.variant == "disconnected") {
             replayer->DisplayDisconnectedMessage([logic] { logic->OnMultiplayerEnded(); });
             c.frames(40);
