@@ -94,7 +94,11 @@ TEST_F(ScoreBarTest, TheLeadersMeterIsRaisedAndTheOtherLowered) {
         int player, opponent;
         float left, right;
     };
-    for (const Case& c : {Case{4, 3, 30, -30}, Case{3, 3, 0, 0}, Case{3, 4, -30, 30}}) {
+    // The shipped layout's offsets: the leader's meter up, the other's down by as much.
+    const float up = float(layout->winningPlayerMeterYOffset), down = float(layout->losingPlayerMeterYOffset);
+    ASSERT_GT(up, 0);
+    ASSERT_LT(down, 0);
+    for (const Case& c : {Case{4, 3, up, down}, Case{3, 3, 0, 0}, Case{3, 4, down, up}}) {
         Scores(c.player, c.opponent);
         EXPECT_FLOAT_EQ(LeftY(), c.left) << c.player << ":" << c.opponent;
         EXPECT_FLOAT_EQ(RightY(), c.right) << c.player << ":" << c.opponent;
