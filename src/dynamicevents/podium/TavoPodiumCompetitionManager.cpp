@@ -125,6 +125,11 @@ bool TavoPodiumCompetitionManager::AttemptToDoDynamicEventActionsOnPlayerTurn() 
     if (!active) return false;
     TavoIDynamicEventManager* owner = active->GetAssociatedManager();
     if (!owner || !owner->AreEventsViewable() || !ShouldAutoShowStartPopup(active.get())) return false;
+    // The prompt waits for the bare table: over another view it would bury that view or be buried,
+    // and a later turn asks again.
+    if (Ref<KivoUIManagerBase> ui = KivoUIManagerBase::instance();
+        ui && (ui->WillAnyViewBeShowing() || ui->IsViewAnimating()))
+        return false;
     active->ShowEventStartScreen(
         true, isUserShownStartPopupWithTryLater(),
         [this] {
