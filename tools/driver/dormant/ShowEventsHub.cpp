@@ -151,25 +151,33 @@ CORVANE_DRIVE_SHOW_VARIANTS(eventsRewards, "events", kGates, kClosePages, ({"las
                                 return collection || c.Fail("the reward collection did not open");
                             });
 
-CORVANE_DRIVE_SHOW_VARIANTS(eventsTable, "events", kGates, kClosePages, ({"leftHanded", "toolbarHidden"}),
-                            [](DriveShowContext& c) {
-                                Ref<KivoEventsHubManager> hub = Hub(c);
-                                Ref<KivoUIManager> ui = KivoUIManager::instance();
-                                if (!hub || !ui) return hub ? c.Fail("the app has no UI manager") : false;
-                                AsSettledUser(*hub);
-                                Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
-                                if (c.variant == "leftHanded" && game)
-                                    if (KivoUserSettings* settings = game->baseSettings())
-                                        settings->handedness.setValue(KivoHandedness::Left);
-                                hub->UpdatePlayfieldButton();
-                                if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton())
-                                    button->SetButtonVisible(true);
-                                if (c.variant == "toolbarHidden") ui->SetToolbarShowing(false);
-                                c.frames(40);
-                                if (!WaitForSettledTable(c, *ui)) return false;
-                                KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
-                                if (!button) return c.Fail("the events button was not made");
-                                c.out["buttonVisible"] = button->IsButtonVisibleForCurrentLayout();
-                                return button->IsButtonVisibleForCurrentLayout() ||
-                                       c.Fail("the events button is hidden");
-                            });
+CORVANE_DRIVE_SHOW_VARIANTS(
+    eventsTable, "events", kGates, kClosePages, ({"leftHanded", "toolbarHidden"}), [](DriveShowContext& c) {
+        Ref<KivoEventsHubManager> hub = Hub(c);
+        Ref<KivoUIManager> ui = KivoUIManager::instance();
+        if (!hub || !ui) return hub ? c.Fail("the app has no UI manager") : false;
+        AsSettledUser(*hub);
+        Ref<KivoGameManagerBase> game = KivoGameManagerBase::instance();
+        if (c.variant == "leftHanded" && game)
+            if (KivoUserSettings* settings = game->baseSettings()) settings->handedness.setValue(KivoHandedness::Left);
+        hub->UpdatePlayfieldButton();
+        if (KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton()) {
+            // A first start deals the tutorial, where an event that keeps its button off
+            // during it (the jigsaw's, the garden's) would hide it: a sample shows instead.
+            Ref<SampleEventsManager> samples = SampleEventsManager::instance();
+            const CorvaneGameLogic* logic = game ? game->GetGameLogic<CorvaneGameLogic>() : nullptr;
+            const Shared<KivoDealBase> deal = logic ? logic->currDealBase() : nullptr;
+            const Shared<KivoIEventInstance>& shown = button->eventToShow();
+            if (samples && !samples->active().empty() && shown && deal && deal->type == KivoDealBase::Type::Tutorial &&
+                !shown->ShouldShowPlayfieldButtonDuringFTUE())
+                button->SetEvent(Shared<KivoIEventInstance>(samples->active().front()));
+            button->SetButtonVisible(true);
+        }
+        if (c.variant == "toolbarHidden") ui->SetToolbarShowing(false);
+        c.frames(40);
+        if (!WaitForSettledTable(c, *ui)) return false;
+        KivoEventsPlayfieldButtonController* button = hub->eventsPlayfieldButton();
+        if (!button) return c.Fail("the events button was not made");
+        c.out["buttonVisible"] = button->IsButtonVisibleForCurrentLayout();
+        return button->IsButtonVisibleForCurrentLayout() || c.Fail("the events button is hidden");
+    });
