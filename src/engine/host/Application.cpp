@@ -6,6 +6,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <fstream>
 
 #include "engine/base/StaticReset.h"
@@ -138,16 +139,26 @@ void Application::setInternetReachabilityOverride(std::optional<NetworkReachabil
 
 NetworkReachability Application::internetReachability() {
     if (ReachabilityOverride()) return *ReachabilityOverride();
+    // Listing the interfaces is a netlink round trip, and features ask every frame: the answer
+    // stands for a second, as a device's own reachability flag lags its network too.
+    using Clock = std::chrono::steady_clock;
+    static std::optional<std::pair<Clock::time_point, NetworkReachability>> last;
+    static const bool resets = (StaticReset::Register([] { last.reset(); }), true);
+    (void)resets;
+    const Clock::time_point now = Clock::now();
+    if (last && now - last->first < std::chrono::seconds(1)) return last->second;
     ifaddrs* list = nullptr;
-    if (getifaddrs(&list) != 0) return NetworkReachability::NotReachable;
     bool up = false;
-    for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
-        if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
-        int family = a->ifa_addr->sa_family;
-        up = family == AF_INET || family == AF_INET6;
+    if (getifaddrs(&list) == 0) {
+        for (ifaddrs* a = list; a && !up; a = a->ifa_next) {
+            if (!a->ifa_addr || !(a->ifa_flags & IFF_UP) || (a->ifa_flags & IFF_LOOPBACK)) continue;
+            int family = a->ifa_addr->sa_family;
+            up = family == AF_INET || family == AF_INET6;
+        }
+        freeifaddrs(list);
     }
-    freeifaddrs(list);
-    return up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    last.emplace(now, up ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable);
+    return last->second;
 }
 
 std::string Application::temporaryCachePath() {
