@@ -30,11 +30,16 @@ struct RestoreCase {
 
 void PrintTo(const RestoreCase& c, std::ostream* os) { *os << c.feature; }
 
-// What the run logged, less the seasons' complaint that a restore link carries none of its keys.
+// What the run logged, less the refusal of the forged link and the seasons' complaint that a restore link
+// carries none of its keys.
 json Errors(DriveSession& drive) {
     json errors = json::array();
-    for (const json& error : drive("errors")["errors"])
-        if (error.get<std::string>().find("Skipping Seasons Badges Restore") == std::string::npos)
+    // Held by name: the loop would otherwise walk a member of a reply already gone.
+    const json reply = drive("errors");
+    for (const json& error : reply["errors"])
+        if (const std::string text = error.get<std::string>();
+            text.find("Skipping Seasons Badges Restore") == std::string::npos &&
+            text.find("Data restore hash code does not match") == std::string::npos)
             errors.push_back(error);
     return errors;
 }
