@@ -139,3 +139,25 @@ TEST_F(FeatureButtonLooks, TheTimedEventBarsButtonStandsClearOfTheTableInEitherH
 }
 
 }  // namespace
+
+// The events button and the bar's button stand on the same side, by the toolbar: while both show, neither
+// covers the other, and the bar's button, stepped aside, still keeps off the table.
+TEST_F(FeatureButtonLooks, TheEventsButtonAndTheTimedEventBarsButtonStandApartInEitherHand) {
+    for (const std::vector<std::string>& window : kWindows)
+        for (const bool leftHanded : {false, true}) {
+            SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : "") + (leftHanded ? " left-handed" : ""));
+            fs::remove_all(dir);
+            DriveSession drive(dir, With(window, "events,community"));
+            ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+            ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+            for (const std::string& step : {std::string("show eventsTable") + (leftHanded ? " leftHanded" : ""),
+                                            std::string("show communityBar"), std::string("wait 8")}) {
+                const json answer = drive(step);
+                ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+            }
+            const json features = drive("table")["places"]["features"];
+            ASSERT_TRUE(features["events"].is_array() && features["community"].is_array()) << features;
+            EXPECT_FALSE(AreaOf(features["events"]).Meets(AreaOf(features["community"]))) << features;
+            ExpectClear(drive, "community", leftHanded, std::stoi(window[1]));
+        }
+}

@@ -1,6 +1,7 @@
 #include "ui/menus/hud/KivoTimedEventToolbarController.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/app/KivoGameManagerBase.h"
 #include "core/loading/KivoLoadingScreenController.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/RectTransform.h"
+#include "events/framework/hub/KivoEventsHubManager.h"
+#include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
@@ -157,6 +160,7 @@ void KivoTimedEventToolbarController::Init() {
 
 void KivoTimedEventToolbarController::DoUpdate(KivoTimeVals timeVals) {
     KivoMultiLayoutUI<KivoTimedEventToolbarElements>::DoUpdate(timeVals);
+    KeepClearOfEventsButton();
     if (shown || !CanShowPlayfieldMessageToast()) return;
     shown = true;
     HandlePlayfieldButtonMessageAnimation();
@@ -240,7 +244,39 @@ void KivoTimedEventToolbarController::TogglePlayfieldToolbar(bool argToolbarShow
 
 bool KivoTimedEventToolbarController::BlocksScreenPoint(Vector2 screenPos, Camera* uiCam) {
     KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
-    return e && e->currentButtonParent && e->currentButtonParent->ContainsScreenPoint(screenPos, uiCam);
+    if (!e || !e->currentButtonParent) return false;
+    // The button may stand aside from its place (see KeepClearOfEventsButton): it blocks where it is drawn.
+    RectTransform* shown = e->timedEventPlayfieldButtonContainer ? e->timedEventPlayfieldButtonContainer.get()
+                                                                 : e->currentButtonParent.get();
+    return shown->ContainsScreenPoint(screenPos, uiCam);
+}
+
+// The events button stands on the same side of the table, by the toolbar. While both show, this bar's
+// button steps towards the middle, just past the events button, on the row where they would meet.
+void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
+    constexpr float kGap = 16;
+    KivoTimedEventToolbarElements* e = currentlyDisplayedElement();
+    if (!e || !e->currentButtonParent || !e->timedEventPlayfieldButtonContainer) return;
+    float shift = 0;
+    Ref<KivoEventsHubManager> hub =
+        KivoEventsHubManager::IsFeatureAvailable() ? KivoEventsHubManager::instance() : Ref<KivoEventsHubManager>();
+    KivoEventsPlayfieldButtonController* button = hub ? hub->eventsPlayfieldButton() : nullptr;
+    bool visible = false;
+    RectTransform* events =
+        button && button->IsButtonVisibleForCurrentLayout() ? hub->GetPlayfieldButtonRectTransform(visible) : nullptr;
+    if (events && visible) {
+        // Corners: bottom-left, top-left, top-right, bottom-right; both canvases share the screen's space.
+        const auto b = events->GetWorldCorners();
+        const auto p = e->currentButtonParent->GetWorldCorners();
+        const bool onLeft = e->currentButtonParent == e->buttonPositionLeft;
+        const float overlap = onLeft ? b[2].x - p[0].x : p[2].x - b[0].x;
+        if (b[0].y < p[1].y && p[0].y < b[1].y && overlap > 0) {
+            const float local = std::fabs(e->currentButtonParent->InverseTransformVector({overlap, 0, 0}).x) + kGap;
+            shift = onLeft ? local : -local;
+        }
+    }
+    const Vector2 at = e->timedEventPlayfieldButtonContainer->anchoredPosition();
+    if (std::fabs(at.x - shift) > 0.5f) e->timedEventPlayfieldButtonContainer->setAnchoredPosition({shift, at.y});
 }
 
 void KivoTimedEventToolbarController::OnDestroyed() {

@@ -97,4 +97,7 @@ class KivoTimedEventToolbarController : public KivoMultiLayoutUI<KivoTimedEventT
 
   protected:
     void OnDestroyed() override;
+
+  private:
+    void KeepClearOfEventsButton();
 };
