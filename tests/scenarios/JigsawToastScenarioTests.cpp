@@ -53,6 +53,19 @@ TEST(JigsawToastScenario, TheStripNeverLiesUnderTheToolbar) {
     }
 }
 
+// A first start deals the tutorial, where the jigsaw's event keeps the events button off until its deal
+// is played: the table's picture still has the button, on a sample event beside the jigsaw.
+TEST(JigsawToastScenario, TheTablesEventsButtonShowsWithTheJigsawLaidAtAFirstStart) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "events,jigsaw"});
+    drive("wait 5");
+    drive("pages");
+    const json shown = drive("show eventsTable");
+    EXPECT_TRUE(shown["ok"]) << shown;
+    EXPECT_TRUE(drive("table")["places"]["features"]["events"].is_array());
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
 TEST(JigsawToastScenario, TheBoardsHomeButtonStaysUncoveredAfterAPuzzleIsCollected) {
     TempFolder data;
     DriveSession drive(data.path(), {"--dormant", "jigsaw", "--date", "2024-03-13T12:00:00"});
