@@ -178,8 +178,11 @@ bool OpenRewards(DriveShowContext& c) {
 CORVANE_DRIVE_SHOW_VARIANTS(jigsawBoard, "events", kGates, "",
                             ({"tutorial", "boxIntro", "pointer", "complete", "autoPlacement"}), OpenBoard);
 
+// The game asks for the prompt among the start-up prompts of a returning user, never over the
+// first start's help: the help is put away first.
 CORVANE_DRIVE_SHOW(jigsawPrompt, "events",
-                   R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})", "", OpenPrompt);
+                   R"({"_args": ["--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"]})",
+                   "wait 5\npages\nwait 2", OpenPrompt);
 
 CORVANE_DRIVE_SHOW(jigsawToast, "events", kToastGates, "wait 1\npages", OpenToast);
 
