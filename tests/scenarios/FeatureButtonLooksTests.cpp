@@ -161,3 +161,29 @@ TEST_F(FeatureButtonLooks, TheEventsButtonAndTheTimedEventBarsButtonStandApartIn
             ExpectClear(drive, "community", leftHanded, std::stoi(window[1]));
         }
 }
+
+// The events button's toast slides out across the spot the bar's button stepped to: the bar's button gives
+// way while the toast is out and comes back once it has gone.
+TEST_F(FeatureButtonLooks, TheTimedEventBarsButtonGivesWayToTheEventsButtonsToast) {
+    for (const std::vector<std::string>& window : {kWindows[0], kWindows[1], kWindows[5]}) {
+        SCOPED_TRACE(window[1] + (window.size() > 2 ? " tablet" : ""));
+        fs::remove_all(dir);
+        std::vector<std::string> args = With(window, "events,jigsaw,community");
+        args.insert(args.end(), {"--date", "2024-03-13T12:00:00"});
+        DriveSession drive(dir, args);
+        ASSERT_TRUE(drive("wait 5")["ok"].get<bool>());
+        ASSERT_TRUE(drive("pages")["ok"].get<bool>());
+        for (const std::string step : {"show communityBar", "wait 8"}) {
+            const json answer = drive(step);
+            ASSERT_TRUE(answer["ok"].get<bool>()) << step << " " << answer;
+        }
+        ASSERT_TRUE(drive("table")["places"]["features"]["community"].is_array());
+        const json toast = drive("show jigsawToast");
+        ASSERT_TRUE(toast["ok"].get<bool>()) << toast;
+        const json during = drive("table")["places"]["features"];
+        ASSERT_TRUE(during["events"].is_array()) << during;
+        EXPECT_TRUE(during["community"].is_null()) << during;
+        ASSERT_TRUE(drive("wait 6")["ok"].get<bool>());
+        EXPECT_TRUE(drive("table")["places"]["features"]["community"].is_array());
+    }
+}

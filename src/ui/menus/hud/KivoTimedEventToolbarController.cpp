@@ -14,8 +14,10 @@
 #include "events/framework/hub/KivoEventsHubManager.h"
 #include "events/framework/hub/button/KivoEventsPlayfieldButtonController.h"
 #include "liveops/timedevents/KivoTimedEventLibraryManager.h"
+#include "ui/manager/KivoUIManager.h"
 #include "ui/tweens/KivoGenericTweener.h"
 #include "ui/tweens/KivoVector3Tweener.h"
+#include "ui/views/KivoToastManager.h"
 #include "ui/views/KivoUIManagerBase.h"
 #include "ui/widgets/buttons/KivoButton.h"
 #include "util/extensions/DelegateExtensions.h"
@@ -248,7 +250,7 @@ bool KivoTimedEventToolbarController::BlocksScreenPoint(Vector2 screenPos, Camer
     // The button may stand aside from its place (see KeepClearOfEventsButton): it blocks where it is drawn.
     RectTransform* shown = e->timedEventPlayfieldButtonContainer ? e->timedEventPlayfieldButtonContainer.get()
                                                                  : e->currentButtonParent.get();
-    return shown->ContainsScreenPoint(screenPos, uiCam);
+    return shown->node().activeInHierarchy() && shown->ContainsScreenPoint(screenPos, uiCam);
 }
 
 // The events button stands on the same side of the table, by the toolbar. While both show, this bar's
@@ -277,6 +279,15 @@ void KivoTimedEventToolbarController::KeepClearOfEventsButton() {
     }
     const Vector2 at = e->timedEventPlayfieldButtonContainer->anchoredPosition();
     if (std::fabs(at.x - shift) > 0.5f) e->timedEventPlayfieldButtonContainer->setAnchoredPosition({shift, at.y});
+    // The events button's toast slides out over the spot this button stepped to: it gives way until the
+    // toast has gone.
+    bool toastOut = false;
+    if (events && visible)
+        if (Ref<KivoUIManager> ui = KivoUIManager::instance(); ui && ui->toastManager())
+            if (const KivoToastManager::ToastDisplayInfo* toast = ui->toastManager()->currentToastInfo())
+                toastOut = toast->type == KivoToastManager::ToastType::EventPlayfieldButton;
+    Node& holder = e->timedEventPlayfieldButtonContainer->node();
+    if (holder.activeSelf() == toastOut) holder.SetActive(!toastOut);
 }
 
 void KivoTimedEventToolbarController::OnDestroyed() {
