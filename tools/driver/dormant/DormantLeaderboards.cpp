@@ -96,8 +96,9 @@ void FillSampleBoards(KivoLocalLeaderboardsManager& boards) {
     }
 }
 
-CORVANE_DRIVE_SHOW_VARIANTS(localLeaderboard, "leaderboards", R"({"_args": ["--dormant", "leaderboards"]})", "",
-                            {"empty"}, [](DriveShowContext& c) {
+// Opened from the table, once the first start's how-to-play pages are closed.
+CORVANE_DRIVE_SHOW_VARIANTS(localLeaderboard, "leaderboards", R"({"_args": ["--dormant", "leaderboards"]})",
+                            "wait 5\npages", {"empty"}, [](DriveShowContext& c) {
                                 auto boards = Boards();
                                 if (!boards) return c.Fail("run the driver with --dormant leaderboards");
                                 auto ui = KivoUIManager::instance();
