@@ -8,6 +8,7 @@
 
 using nlohmann::json;
 using scenario::DriveSession;
+using scenario::HasView;
 
 namespace {
 
@@ -51,6 +52,20 @@ TEST(JigsawScenario, AWeeksPiecesArePlacedCollectedAndKeptAcrossARestart) {
     EXPECT_EQ(after["slots"], before["slots"]);
     EXPECT_EQ(after["puzzles"], before["puzzles"]);
     EXPECT_EQ(after["puzzleStatus"], 1);
+    EXPECT_EQ(drive("errors")["errors"], json::array());
+}
+
+// The new-event prompt belongs to a returning user's start-up: a first start shows its how-to-play
+// pages alone, and putting them away brings no prompt either.
+TEST(JigsawScenario, AFirstStartOpensNoNewEventPrompt) {
+    TempFolder data;
+    DriveSession drive(data.path(), {"--dormant", "events,jigsaw", "--date", "2024-03-13T12:00:00"});
+    ASSERT_TRUE(drive("wait 5")["ok"]);
+    EXPECT_FALSE(HasView(drive("ui"), "KivoEventsPromptController"));
+    ASSERT_TRUE(drive("pages")["ok"]);
+    ASSERT_TRUE(drive("wait 3")["ok"]);
+    const json ui = drive("ui");
+    EXPECT_FALSE(HasView(ui, "KivoEventsPromptController")) << ui["views"];
     EXPECT_EQ(drive("errors")["errors"], json::array());
 }
 
