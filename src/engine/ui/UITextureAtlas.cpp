@@ -6,6 +6,7 @@
 #include <span>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/base/StaticReset.h"
@@ -52,6 +53,13 @@ struct State {
     bool repackWanted = false;
     // A picture found no room: the glyph atlas grows, while it can.
     bool roomWanted = false;
+    // Coarse copies that a finer one replaced. Graphics built before still read them, so their
+    // room goes back only before the next frame, when every canvas is built anew.
+    struct Block {
+        int x, y, width;
+        uint64_t layout;
+    };
+    std::vector<Block> replaced;
     // Pictures that live canvases show, gathered once a frame when room is wanted.
     std::unordered_set<const Texture*> shown;
     uint64_t shownFrame = 0;
@@ -205,6 +213,10 @@ bool UITextureAtlas::Find(const Shared<Texture>& source, Rect& uvRect, float mag
     }
     const int w = source->width(), h = source->height();
     if (coarse || !e.packed || e.width != w || e.height != h) {
+        if (coarse) {
+            st.replaced.push_back({e.x, e.y, e.blockWidth, e.layout});
+            e.packed = false;
+        }
         release();
         e.level = std::min(e.level, level);
         const int cw = w >> e.level, ch = h >> e.level;
@@ -232,13 +244,17 @@ void UITextureAtlas::Reset() {
 bool UITextureAtlas::BeginFrame() {
     State& st = S();
     ++st.frame;
+    const bool replaced = !st.replaced.empty();
+    for (const State::Block& b : std::exchange(st.replaced, {}))
+        if (b.layout == st.layout) GlyphAtlas::instance().ReleaseImage(b.x, b.y, b.width);
+    if (replaced) ++st.generation;
     // A full atlas first gives up the room of pictures no live canvas shows; it grows a step only
     // when every placement is in use, since it never shrinks.
     if (std::exchange(st.roomWanted, false) && !st.compactionWanted && GlyphAtlas::instance().Grow()) {
         // Every placement is gone with the old texture; the next finds pack anew.
         return true;
     }
-    if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return false;
+    if (!st.compactionWanted || st.frame < st.lastCompaction + kFramesBetweenCompactions) return replaced;
     st.compactionWanted = false;
     st.lastCompaction = st.frame;
     auto& entries = Entries();

@@ -69,6 +69,30 @@ TEST(UITextureAtlasTest, APictureDrawnSmallIsCopiedReducedAndWholeOnceDrawnLarge
     UITextureAtlas::Reset();
 }
 
+TEST(UITextureAtlasTest, ACoarseCopyKeepsItsRoomUntilTheNextFrameWhenAFinerOneReplacesIt) {
+    UITextureAtlas::Reset();
+    // A small graphic finds the picture first, a larger one of the same frame needs it whole,
+    // and a third picture of that frame must not land where the small graphic still reads.
+    auto picture = Texture::Create(8, 8), other = Texture::Create(2, 2);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) picture->SetPixel(x, y, Color32(255, 0, 0, 255));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) other->SetPixel(x, y, Color32(0, 255, 0, 255));
+    UITextureAtlas::BeginFrame();
+    const Texture& page = *GlyphAtlas::instance().texture();
+    Rect coarse, fine, uv;
+    ASSERT_TRUE(UITextureAtlas::Find(picture, coarse, 0.25f));
+    const int cx = int(std::lround(coarse.x * float(page.width())));
+    const int cy = int(std::lround(coarse.y * float(page.height())));
+    ASSERT_TRUE(UITextureAtlas::Find(picture, fine, 1));
+    EXPECT_GT(fine.width, coarse.width) << "copied whole";
+    ASSERT_TRUE(UITextureAtlas::Find(other, uv, 1));
+    EXPECT_EQ(page.GetPixel32(cx, cy), Color32(255, 0, 0, 255)) << "the coarse copy is still read this frame";
+    EXPECT_TRUE(UITextureAtlas::BeginFrame()) << "every canvas is built anew from the finer copy";
+    EXPECT_FALSE(UITextureAtlas::BeginFrame());
+    UITextureAtlas::Reset();
+}
+
 TEST(UITextureAtlasTest, SmallPicturesTakeAShelfOfTheirOwnBesideTallOnes) {
     GlyphAtlas::Reset();
     auto& glyphs = GlyphAtlas::instance();
