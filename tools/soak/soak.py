@@ -6,7 +6,9 @@
   they span simulated months, with a restart from the data folder now and then.
 Any failed command, logged error, sanitizer report or leak of ours fails the soak, and so does
 memory or a node count that keeps growing over the whole games.
-Usage: soak.py BUILD_DIR [STEPS] [SEEDS] [--jobs N] [--games N] [--days DAYS_PER_GAME] [--content DIR]."""
+With --dormant LIST the driver lays those switched-off features (all of them: --dormant all).
+Usage: soak.py BUILD_DIR [STEPS] [SEEDS] [--jobs N] [--games N] [--days DAYS_PER_GAME] [--content DIR]
+               [--dormant LIST]."""
 import argparse
 import json
 import os
@@ -37,9 +39,10 @@ def own_leaks(stderr, exe):
 class Driver:
     """One driver process, spoken to a command at a time."""
 
-    def __init__(self, build, seed, data_dir, content=None):
+    def __init__(self, build, seed, data_dir, content=None, dormant=None):
         self.exe = os.path.join(build, "corvane-drive")
         extra = ["--content", content] if content else []
+        extra += ["--dormant", dormant] if dormant else []
         env = dict(os.environ, LSAN_OPTIONS="exitcode=23:" + os.environ.get("LSAN_OPTIONS", ""))
         self.stderr = tempfile.TemporaryFile(mode="w+", errors="replace")
         self.proc = subprocess.Popen([self.exe, "--seed", str(seed), "--data-dir", data_dir, *extra],
@@ -113,9 +116,9 @@ class Driver:
         return problems
 
 
-def run_monkey(build, seed, steps, content):
+def run_monkey(build, seed, steps, content, dormant):
     with tempfile.TemporaryDirectory(prefix="corvane-soak-") as data:
-        d = Driver(build, seed, data, content)
+        d = Driver(build, seed, data, content, dormant)
         samples = [d.sample()]
         done = 0
         while done < steps and not d.failures:
@@ -135,10 +138,10 @@ def levelled(values, slack):
     return max(values[half:]) <= max(values[:half]) * (1 + slack) + 1
 
 
-def run_games(build, games, days, content):
+def run_games(build, games, days, content, dormant):
     """Plays `games` whole games; answers (games, rounds, samples, problems)."""
     with tempfile.TemporaryDirectory(prefix="corvane-soak-games-") as data:
-        d = Driver(build, 1, data, content)
+        d = Driver(build, 1, data, content, dormant)
         samples = [d.sample()]
         finished = rounds = 0
         last = None
@@ -181,6 +184,8 @@ def main():
     p.add_argument("--games", type=int, default=0, help="whole games to play after the monkey")
     p.add_argument("--days", type=float, default=1.0, help="days the date moves on after each game")
     p.add_argument("--content", help="another content folder for the driver")
+    p.add_argument("--dormant", help="switched-off features the driver lays (a list, or all)")
+    p.add_argument("--first-seed", type=int, default=1, help="the first monkey seed")
     args = p.parse_args()
     failed = 0
     lock = threading.Lock()
@@ -188,7 +193,7 @@ def main():
 
     def one(seed):
         nonlocal failed, total
-        steps, samples, problems = run_monkey(args.build, seed, args.steps, args.content)
+        steps, samples, problems = run_monkey(args.build, seed, args.steps, args.content, args.dormant)
         with lock:
             total += steps
             state = "ok" if not problems else "FAILED"
@@ -199,11 +204,11 @@ def main():
             failed += bool(problems)
 
     with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        list(pool.map(one, range(1, args.seeds + 1)))
+        list(pool.map(one, range(args.first_seed, args.first_seed + args.seeds)))
     print(f"monkey: {total} steps over {args.seeds} seeds")
 
     if args.games:
-        games, rounds, samples, problems = run_games(args.build, args.games, args.days, args.content)
+        games, rounds, samples, problems = run_games(args.build, args.games, args.days, args.content, args.dormant)
         if games < args.games and not problems:
             problems.append(f"only {games} of {args.games} games finished")
         for key, slack in (("nodes", 0.10), ("rss", 0.15)):
